@@ -1,0 +1,156 @@
+#include "platform/text/codepage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace qv::text {
+
+namespace {
+
+// Qt's "GBK" converter goes through ICU (windows-936: 0x80 is the euro sign). Converters are
+// cheap to reset but not to open, so each thread keeps one pair.
+QStringEncoder& gbkEncoder() {
+    thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    encoder.resetState();
+    return encoder;
+}
+
+QStringDecoder& gbkDecoder() {
+    thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    decoder.resetState();
+    return decoder;
+}
+
+bool isAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+bool isLead(uchar b) { return b >= 0x81 && b <= 0xFE; }
+bool isTrail(uchar b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+
+// True when the bytes end in a lead byte without its trail byte. The stateless decoder drops
+// such a byte silently; callers put a replacement character in its place so the damage shows.
+bool endsInLoneLead(const char* data, qsizetype size) {
+    qsizetype i = 0;
+    while (i < size) {
+        const auto b = uchar(data[i]);
+        if (isLead(b)) {
+            if (i + 1 >= size) return true;
+            i += isTrail(uchar(data[i + 1])) ? 2 : 1;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QByteArray toCp936(const QString& text, bool* lossless) {
+    if (isAscii(text)) {
+        if (lossless) *lossless = true;
+        return text.toLatin1();
+    }
+    QStringEncoder& encoder = gbkEncoder();
+    QByteArray bytes = encoder.encode(text);
+    if (lossless) {
+        // ICU may map some characters to look-alikes without reporting an error; only a
+        // round trip proves that nothing was lost.
+        *lossless = !encoder.hasError() && fromCp936(bytes) == text;
+    }
+    return bytes;
+}
+
+QByteArray toCp936(const QString& text) { return toCp936(text, nullptr); }
+
+QString fromCp936(const char* data, qsizetype size) {
+    if (size <= 0) return QString();
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i) ascii = uchar(data[i]) < 0x80;
+    if (ascii) return QString::fromLatin1(data, size);
+    QString text = gbkDecoder().decode(QByteArrayView(data, size));
+    if (endsInLoneLead(data, size)) text += QChar(QChar::ReplacementCharacter);
+    return text;
+}
+
+QString fromCp936(const QByteArray& bytes) { return fromCp936(bytes.constData(), bytes.size()); }
+
+bool cp936CanHold(const QString& text) {
+    bool lossless = false;
+    toCp936(text, &lossless);
+    return lossless;
+}
+
+QByteArray toGb2312(const QString& text) { return toCp936(text); }
+QString fromGb2312(const QByteArray& bytes) { return fromCp936(bytes); }
+
+qsizetype cp936Length(const QString& text) {
+    if (isAscii(text)) return text.size();
+    return toCp936(text).size();
+}
+
+QString cp936LeftBytes(const QString& text, qsizetype maxBytes) {
+    if (maxBytes <= 0) return QString();
+    if (text.size() <= maxBytes / 2) return text;  // no character takes more than two bytes
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // A surrogate pair is one character (written as a single '?' by the encoder).
+        qsizetype units = (text.at(i).isHighSurrogate() && i + 1 < text.size()
+                           && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        qsizetype width = text.at(i).unicode() < 0x80
+                              ? 1 : toCp936(text.mid(i, units)).size();
+        if (bytes + width > maxBytes) break;
+        bytes += width;
+        i += units;
+    }
+    return text.left(i);
+}
+
+namespace {
+
+// The value of encoding="..." in an XML declaration at the start of the bytes, or empty.
+QByteArray declaredEncoding(QByteArrayView bytes) {
+    if (!bytes.startsWith("<?xml")) return {};
+    qsizetype end = bytes.indexOf("?>");
+    if (end < 0) end = std::min<qsizetype>(bytes.size(), 512);
+    const QByteArrayView decl = bytes.first(end);
+    qsizetype at = decl.indexOf("encoding");
+    if (at < 0) return {};
+    at += 8;
+    while (at < decl.size() && (decl[at] == ' ' || decl[at] == '\t' || decl[at] == '\r'
+                                || decl[at] == '\n'))
+        ++at;
+    if (at >= decl.size() || decl[at] != '=') return {};
+    ++at;
+    while (at < decl.size() && (decl[at] == ' ' || decl[at] == '\t')) ++at;
+    if (at >= decl.size() || (decl[at] != '"' && decl[at] != '\'')) return {};
+    const char quote = decl[at++];
+    const qsizetype close = decl.indexOf(quote, at);
+    if (close < 0) return {};
+    return decl.sliced(at, close - at).toByteArray().trimmed().toLower();
+}
+
+}  // namespace
+
+QString decodeXmlBytes(const QByteArray& bytes) {
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(view.sliced(3));
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringConverter::Utf16);  // reads and drops the byte-order mark
+        return decoder.decode(view);
+    }
+    const QByteArray encoding = declaredEncoding(view);
+    if (encoding.isEmpty() || encoding == "utf-8" || encoding == "utf8")
+        return QString::fromUtf8(bytes);
+    if (encoding == "gb2312" || encoding == "gbk" || encoding == "cp936"
+        || encoding == "windows-936" || encoding == "x-gbk" || encoding == "euc-cn")
+        return fromCp936(bytes);
+    QStringDecoder decoder(encoding.constData());
+    if (!decoder.isValid()) return QString::fromUtf8(bytes);
+    return decoder.decode(view);
+}
+
+}  // namespace qv::text
