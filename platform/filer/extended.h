@@ -13,9 +13,10 @@ using Extended80 = std::array<uint8_t, 10>;  // little-endian, as stored
 // Exact for every double (denormals included); NaN stays NaN, infinities stay infinite.
 Extended80 doubleToExtended(double value);
 
-// Rounds to nearest double; values beyond the double range become +-infinity, values below
-// the smallest denormal become +-0. Pseudo-denormals and unnormals are read by their value;
-// invalid encodings (exponent set, integer bit clear) read as NaN.
+// Rounds to nearest double (ties to even); values beyond the double range become +-infinity,
+// values below half the smallest denormal become +-0. Denormals and pseudo-denormals
+// (exponent 0) are read by their value; encodings the x87 refuses (exponent set, integer
+// bit clear: unnormals, pseudo-infinities, pseudo-NaNs) read as NaN, as the x87 loads them.
 double extendedToDouble(const Extended80& bytes);
 double extendedToDouble(const uint8_t* bytes);
 
