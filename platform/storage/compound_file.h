@@ -104,6 +104,7 @@ public:
 
 private:
     explicit CompoundFile(std::unique_ptr<Impl> impl);
+    static Storage* handleFor(CompoundFile* file, StorageNode* node);
     std::unique_ptr<Impl> d;
     friend class Storage;
 };
