@@ -1,0 +1,21 @@
+#pragma once
+// The calculation and value-lookup contract of model objects. The base calculates nothing
+// and knows no codes.
+
+#include "model/base_node.h"
+
+namespace qv::model {
+
+class TCalcNode : public TBaseNode, public virtual ICalcNode {
+public:
+    void Calculate() override {}
+    void Recalc() override {}
+    bool GetValueByCode(const QString& ACode, double& AValue) override;
+    bool GetStrByCode(const QString& ACode, QString& AValue) override;
+    ICalcNode* GetParentCalcObject() override { return nullptr; }
+
+protected:
+    bool GetInterface(const TGUID& iid, void** obj) override;
+};
+
+}  // namespace qv::model

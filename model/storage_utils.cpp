@@ -1,0 +1,190 @@
+#include "model/storage_utils.h"
+
+#include "model/budget_exception.h"
+#include "model/model_types.h"
+#include "model/the_memory_stream.h"
+#include "platform/storage/compound_file.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <zlib.h>
+
+#include <optional>
+
+namespace qv::model {
+
+// ---- compound files -----------------------------------------------------------------------
+
+bool IsStorageFile(const QString& fileName) { return cfb::CompoundFile::isCompoundFile(fileName); }
+
+bool OpenOrCreateStorage(const QString& fileName, std::unique_ptr<cfb::CompoundFile>& storage,
+                         bool createIfMissing) {
+    storage.reset();
+    if (fileName.isEmpty())
+        return false;
+    const QFileInfo info(fileName);
+    if (info.exists()) {
+        // Whatever is there and is not a compound file belongs to someone: never replace it.
+        if (!info.isFile() || !cfb::CompoundFile::isCompoundFile(fileName))
+            return false;
+        storage = cfb::CompoundFile::open(fileName, cfb::CompoundFile::Mode::ReadWriteExclusive);
+    } else if (createIfMissing) {
+        storage = cfb::CompoundFile::create(fileName);
+    }
+    return storage != nullptr;
+}
+
+bool CopyOleStream(const cfb::Storage* source, const QString& sourceName, cfb::Storage* dest,
+                   const QString& destName) {
+    if (!source || !dest || !source->hasStream(sourceName))
+        return false;
+    return dest->copyStreamFrom(*source, sourceName, destName);
+}
+
+// ---- compression --------------------------------------------------------------------------
+
+namespace {
+
+std::optional<QByteArray> zlibCompress(const QByteArray& plain) {
+    uLongf bound = compressBound(uLong(plain.size()));
+    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
+                             reinterpret_cast<const Bytef*>(plain.constData()),
+                             uLong(plain.size()), Z_DEFAULT_COMPRESSION);
+    if (rc != Z_OK || bound == 0)
+        return std::nullopt;
+    out.truncate(qsizetype(bound));
+    return out;
+}
+
+// Inflates one zlib stream; bytes after its end are ignored. nullopt for damaged or
+// truncated data and for output beyond MaxDecompressedSize.
+std::optional<QByteArray> zlibDecompress(const QByteArray& packed) {
+    if (packed.isEmpty())
+        return std::nullopt;
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    out.resize(qMin<qint64>(qMax<qint64>(qint64(packed.size()) * 4, 256), MaxDecompressedSize));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    zs.avail_in = uInt(packed.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (qint64(zs.total_out) == out.size()) {
+            if (out.size() >= MaxDecompressedSize)
+                break;
+            out.resize(qMin<qint64>(qint64(out.size()) * 2, MaxDecompressedSize));
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(out.data()) + zs.total_out;
+        zs.avail_out = uInt(qMin<qint64>(out.size() - qint64(zs.total_out), 1 << 30));
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && zs.avail_out != 0)
+            break;  // input exhausted before the stream's end
+        if (rc == Z_BUF_ERROR)
+            rc = Z_OK;
+    }
+    const qint64 produced = qint64(zs.total_out);
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        return std::nullopt;
+    out.truncate(produced);
+    return out;
+}
+
+void replaceContent(TtheMemoryStream* stream, const QByteArray& bytes) {
+    stream->SetSize(0);
+    stream->seek(0);
+    stream->write(bytes);
+}
+
+}  // namespace
+
+bool CompressStream(TtheMemoryStream* stream) {
+    const std::optional<QByteArray> packed = zlibCompress(stream->Bytes());
+    if (!packed)
+        throw TBudgetException(CompressErrorMessage);
+    replaceContent(stream, *packed);
+    return true;
+}
+
+bool CompressStreamEx(TtheMemoryStream* stream, bool scramble) {
+    std::optional<QByteArray> packed = zlibCompress(stream->Bytes());
+    if (!packed)
+        return false;
+    if (scramble) {
+        QByteArray scrambled;
+        ScrambleBuffer(*packed, scrambled, PageKey(), true);
+        packed = std::move(scrambled);
+    }
+    replaceContent(stream, *packed);
+    return true;
+}
+
+bool DecompressStream(TtheMemoryStream* stream) { return DecompressStreamEx(stream, false); }
+
+bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble) {
+    try {
+        if (unscramble) {
+            QByteArray plain;
+            ScrambleBuffer(stream->Bytes(), plain, PageKey(), false);
+            replaceContent(stream, plain);
+            stream->seek(0);
+        }
+        const std::optional<QByteArray> unpacked = zlibDecompress(stream->Bytes());
+        if (!unpacked)
+            return false;
+        replaceContent(stream, *unpacked);
+        stream->seek(0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// ---- page scramble --------------------------------------------------------------------------
+
+namespace {
+// Only the length of the first modulus text mattered; the number is what is kept.
+constexpr int kFirstModulus = 11;
+constexpr int kFirstBytes = 100;
+
+QMutex gPageKeyLock;
+QByteArray* gPageKey = nullptr;
+}  // namespace
+
+bool ScrambleBuffer(const QByteArray& data, QByteArray& result, const QByteArray& key,
+                    bool encode) {
+    if (key.size() < PageKeyLength)
+        return false;
+    const qsizetype n = data.size();
+    QByteArray out(n, Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const uint8_t*>(data.constData());
+    auto* dst = reinterpret_cast<uint8_t*>(out.data());
+    const auto* k = reinterpret_cast<const uint8_t*>(key.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint8_t step = i < kFirstBytes ? k[i % kFirstModulus] : uint8_t(k[i % PageKeyLength] & 8);
+        dst[i] = encode ? uint8_t(in[i] + step) : uint8_t(in[i] - step);
+    }
+    result = std::move(out);
+    return true;
+}
+
+QByteArray DefaultPageKey() { return QByteArrayLiteral("Qv7pageMask26"); }
+
+QByteArray PageKey() {
+    QMutexLocker lock(&gPageKeyLock);
+    return gPageKey ? *gPageKey : DefaultPageKey();
+}
+
+bool SetPageKey(const QByteArray& key) {
+    if (key.size() != PageKeyLength)
+        return false;
+    QMutexLocker lock(&gPageKeyLock);
+    static QByteArray storage;
+    storage = key;
+    gPageKey = &storage;
+    return true;
+}
+
+}  // namespace qv::model

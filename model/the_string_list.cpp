@@ -1,0 +1,269 @@
+#include "model/the_string_list.h"
+
+#include "platform/filer/filer.h"
+#include "platform/rtl/rtl.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace qv::model {
+
+namespace {
+constexpr QChar kNameValueSeparator = QLatin1Char('=');
+
+QString nameOf(const QString& line, bool* hasName = nullptr) {
+    const qsizetype p = line.indexOf(kNameValueSeparator);
+    if (hasName)
+        *hasName = p >= 0;
+    return p >= 0 ? line.left(p) : QString();
+}
+}  // namespace
+
+QString TtheStringList::Strings(int index) const {
+    return index >= 0 && index < Count() ? fItems.at(index).Text : QString();
+}
+
+void TtheStringList::Put(int index, const QString& text) {
+    if (index < 0 || index >= Count())
+        return;
+    fItems[index].Text = text;
+    Changed();
+}
+
+void* TtheStringList::Objects(int index) const {
+    return index >= 0 && index < Count() ? fItems.at(index).Object : nullptr;
+}
+
+void TtheStringList::PutObject(int index, void* object) {
+    if (index >= 0 && index < Count())
+        fItems[index].Object = object;
+}
+
+int TtheStringList::AddObject(const QString& text, void* object) {
+    fItems.append({text, object});
+    const int index = Count() - 1;
+    // Appending cannot move an existing first occurrence: valid hashes only learn the new
+    // line's keys when they are new.
+    if (fHashesValid) {
+        if (const QString k = KeyOf(text); !fTextHash.contains(k))
+            fTextHash.insert(k, index);
+        bool hasName = false;
+        const QString name = nameOf(text, &hasName);
+        if (hasName)
+            if (const QString k = KeyOf(name); !fNameHash.contains(k))
+                fNameHash.insert(k, index);
+    }
+    return index;
+}
+
+void TtheStringList::InsertObject(int index, const QString& text, void* object) {
+    if (index < 0 || index > Count())
+        index = Count();
+    fItems.insert(index, {text, object});
+    Changed();
+}
+
+void TtheStringList::Delete(int index) {
+    if (index < 0 || index >= Count())
+        return;
+    fItems.removeAt(index);
+    Changed();
+}
+
+void TtheStringList::Clear() {
+    fItems.clear();
+    Changed();
+}
+
+void TtheStringList::Exchange(int a, int b) {
+    if (a < 0 || b < 0 || a >= Count() || b >= Count())
+        return;
+    fItems.swapItemsAt(a, b);
+    Changed();
+}
+
+void TtheStringList::Move(int from, int to) {
+    if (from < 0 || to < 0 || from >= Count() || to >= Count())
+        return;
+    fItems.move(from, to);
+    Changed();
+}
+
+QString TtheStringList::KeyOf(const QString& text) const {
+    return fCaseSensitive ? text : text.toUpper();
+}
+
+void TtheStringList::BuildHashes() const {
+    fTextHash.clear();
+    fNameHash.clear();
+    fTextHash.reserve(fItems.size());
+    // Walking backwards leaves the first occurrence of every key in the tables.
+    for (int i = Count() - 1; i >= 0; --i) {
+        const QString& line = fItems.at(i).Text;
+        fTextHash.insert(KeyOf(line), i);
+        bool hasName = false;
+        const QString name = nameOf(line, &hasName);
+        if (hasName)
+            fNameHash.insert(KeyOf(name), i);
+    }
+    fHashesValid = true;
+}
+
+int TtheStringList::IndexOf(const QString& text) const {
+    if (!fHashesValid)
+        BuildHashes();
+    return fTextHash.value(KeyOf(text), -1);
+}
+
+int TtheStringList::IndexOfName(const QString& name) const {
+    if (!fHashesValid)
+        BuildHashes();
+    return fNameHash.value(KeyOf(name), -1);
+}
+
+int TtheStringList::IndexOfObject(const void* object) const {
+    for (int i = 0; i < Count(); ++i)
+        if (fItems.at(i).Object == object)
+            return i;
+    return -1;
+}
+
+QString TtheStringList::Names(int index) const { return nameOf(Strings(index)); }
+
+QString TtheStringList::ValueFromIndex(int index) const {
+    const QString line = Strings(index);
+    const qsizetype p = line.indexOf(kNameValueSeparator);
+    return p >= 0 ? line.mid(p + 1) : QString();
+}
+
+QString TtheStringList::Values(const QString& name) const {
+    return ValueFromIndex(IndexOfName(name));
+}
+
+void TtheStringList::SetValues(const QString& name, const QString& value) {
+    int index = IndexOfName(name);
+    if (value.isEmpty()) {
+        Delete(index);
+        return;
+    }
+    if (index < 0)
+        index = Add(QString());
+    Put(index, name + kNameValueSeparator + value);
+}
+
+QString TtheStringList::Text() const {
+    QString result;
+    for (const TItem& item : fItems) {
+        result += item.Text;
+        result += QLatin1String("\r\n");
+    }
+    return result;
+}
+
+void TtheStringList::SetText(const QString& text) {
+    fItems.clear();
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        fItems.append({text.mid(start, i - start), nullptr});
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        fItems.append({text.mid(start), nullptr});
+    Changed();
+}
+
+void TtheStringList::Assign(const QStringList& lines) {
+    fItems.clear();
+    fItems.reserve(lines.size());
+    for (const QString& line : lines)
+        fItems.append({line, nullptr});
+    Changed();
+}
+
+QStringList TtheStringList::ToStringList() const {
+    QStringList result;
+    result.reserve(fItems.size());
+    for (const TItem& item : fItems)
+        result.append(item.Text);
+    return result;
+}
+
+void TtheStringList::SetCaseSensitive(bool value) {
+    if (fCaseSensitive == value)
+        return;
+    fCaseSensitive = value;
+    Changed();
+}
+
+void TtheStringList::Sort() {
+    // Each line gets a key once: (is an integer, its value). Non-integers all share the
+    // smallest key, so they stay first and in their order, and the comparison is a strict
+    // weak ordering whatever the texts are.
+    struct TKey {
+        bool IsInt;
+        qint32 Value;
+    };
+    std::vector<TKey> keys(fItems.size());
+    for (int i = 0; i < Count(); ++i) {
+        qint32 v = 0;
+        const bool isInt = rtl::TryStrToInt(fItems.at(i).Text, v);
+        keys[i] = {isInt, isInt ? v : 0};
+    }
+    std::vector<int> order(fItems.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        const TKey& x = keys[a];
+        const TKey& y = keys[b];
+        if (x.IsInt != y.IsInt)
+            return !x.IsInt;
+        return x.IsInt && x.Value < y.Value;
+    });
+    QList<TItem> sorted;
+    sorted.reserve(fItems.size());
+    for (int i : order)
+        sorted.append(fItems.at(i));
+    fItems = std::move(sorted);
+    Changed();
+}
+
+bool TtheStringList::LoadfromReader(filer::TReader& reader, int /*version*/) {
+    Clear();
+    const qint32 count = reader.ReadInteger();
+    // Every string costs at least two bytes, so a damaged count ends at the data's end
+    // instead of looping or allocating ahead.
+    for (qint32 i = 0; i < count; ++i)
+        fItems.append({reader.ReadString(), nullptr});
+    return true;
+}
+
+void TtheStringList::SavetoWriter(const TtheStringList& strings, filer::TWriter& writer,
+                                  int /*version*/) {
+    writer.WriteInteger(strings.Count());
+    for (const TItem& item : strings.fItems)
+        writer.WriteString(item.Text);
+}
+
+void TtheStringList::SavetoWriter(const QStringList& strings, filer::TWriter& writer,
+                                  int /*version*/) {
+    writer.WriteInteger(int(strings.size()));
+    for (const QString& line : strings)
+        writer.WriteString(line);
+}
+
+bool TtheStringList::operator==(const TtheStringList& other) const {
+    if (Count() != other.Count())
+        return false;
+    for (int i = 0; i < Count(); ++i)
+        if (fItems.at(i).Text != other.fItems.at(i).Text)
+            return false;
+    return true;
+}
+
+}  // namespace qv::model

@@ -1,0 +1,92 @@
+#pragma once
+// The model's string list: texts with an optional object link each, hashed lookups by text
+// and by name (the part before "=" of a name=value line), and an integer-order sort.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qv::filer {
+class TReader;
+class TWriter;
+}  // namespace qv::filer
+
+namespace qv::model {
+
+class TtheStringList {
+public:
+    TtheStringList() = default;
+    explicit TtheStringList(const QStringList& lines) { Assign(lines); }
+
+    int Count() const { return int(fItems.size()); }
+    // Empty text / nullptr for an index out of range; writes out of range are ignored.
+    QString Strings(int index) const;
+    void Put(int index, const QString& text);
+    void* Objects(int index) const;
+    void PutObject(int index, void* object);
+
+    int Add(const QString& text) { return AddObject(text, nullptr); }
+    int AddObject(const QString& text, void* object);
+    // Appends when the index is past the end.
+    void Insert(int index, const QString& text) { InsertObject(index, text, nullptr); }
+    void InsertObject(int index, const QString& text, void* object);
+    void Delete(int index);
+    void Clear();
+    void Exchange(int a, int b);
+    void Move(int from, int to);
+
+    // First index of the text (letter case ignored unless CaseSensitive), -1 when absent.
+    int IndexOf(const QString& text) const;
+    int IndexOfName(const QString& name) const;
+    int IndexOfObject(const void* object) const;
+
+    // name=value lines; a line without "=" has an empty name and no value.
+    QString Names(int index) const;
+    QString ValueFromIndex(int index) const;
+    QString Values(const QString& name) const;
+    // Sets the value of the first line with that name (added when missing); an empty value
+    // deletes the line.
+    void SetValues(const QString& name, const QString& value);
+
+    // Lines joined with CR LF, each line ended by CR LF.
+    QString Text() const;
+    // Splits at CR LF, LF or CR.
+    void SetText(const QString& text);
+
+    void Assign(const TtheStringList& source) { *this = source; }
+    void Assign(const QStringList& lines);
+    QStringList ToStringList() const;
+
+    bool CaseSensitive() const { return fCaseSensitive; }
+    void SetCaseSensitive(bool value);
+
+    // Orders the lines by their integer values; lines that are not integers come first, in
+    // their previous order. Equal values keep their order too (a stable sort).
+    void Sort();
+
+    // Clears the list, reads an integer count and that many strings. A damaged or short
+    // stream raises the reader's error.
+    bool LoadfromReader(filer::TReader& reader, int version);
+    static void SavetoWriter(const TtheStringList& strings, filer::TWriter& writer, int version);
+    static void SavetoWriter(const QStringList& strings, filer::TWriter& writer, int version);
+
+    bool operator==(const TtheStringList& other) const;
+
+private:
+    struct TItem {
+        QString Text;
+        void* Object = nullptr;
+    };
+    QString KeyOf(const QString& text) const;
+    void Changed() { fHashesValid = false; }
+    void BuildHashes() const;
+
+    QList<TItem> fItems;
+    bool fCaseSensitive = false;
+    mutable bool fHashesValid = false;
+    mutable QHash<QString, int> fTextHash;  // key of a text -> first index
+    mutable QHash<QString, int> fNameHash;  // key of a name -> first index
+};
+
+}  // namespace qv::model

@@ -1,0 +1,141 @@
+#include "model/the_list.h"
+#include "model/the_memory_stream.h"
+#include "model/the_string_list.h"
+#include "platform/filer/filer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace qv::model;
+
+TEST(TtheStringList, HashedLookupsFollowEveryChange) {
+    TtheStringList list;
+    list.Add(QStringLiteral("单价=12.5"));
+    list.Add(QStringLiteral("Code=A1"));
+    list.Add(QStringLiteral("plain"));
+    list.Add(QStringLiteral("code=second"));
+    EXPECT_EQ(list.IndexOf(QStringLiteral("PLAIN")), 2);
+    EXPECT_EQ(list.IndexOfName(QStringLiteral("CODE")), 1);  // the first match
+    EXPECT_EQ(list.Values(QStringLiteral("单价")), QStringLiteral("12.5"));
+    EXPECT_EQ(list.IndexOfName(QStringLiteral("plain")), -1);
+
+    // Every kind of change has to reach the hashes.
+    list.Delete(1);
+    EXPECT_EQ(list.Values(QStringLiteral("code")), QStringLiteral("second"));
+    EXPECT_EQ(list.IndexOf(QStringLiteral("plain")), 1);
+    list.Insert(0, QStringLiteral("code=first"));
+    EXPECT_EQ(list.IndexOfName(QStringLiteral("code")), 0);
+    list.Put(0, QStringLiteral("other=1"));
+    EXPECT_EQ(list.IndexOfName(QStringLiteral("code")), 3);
+    list.Add(QStringLiteral("plain"));
+    EXPECT_EQ(list.IndexOf(QStringLiteral("plain")), 2);
+    list.Exchange(2, 4);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("plain")), 2);
+    list.Delete(2);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("plain")), 3);
+    list.Clear();
+    EXPECT_EQ(list.IndexOf(QStringLiteral("plain")), -1);
+
+    list.SetCaseSensitive(true);
+    list.Add(QStringLiteral("Abc"));
+    EXPECT_EQ(list.IndexOf(QStringLiteral("abc")), -1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("Abc")), 0);
+}
+
+TEST(TtheStringList, ValuesAndText) {
+    TtheStringList list;
+    list.SetValues(QStringLiteral("a"), QStringLiteral("1"));
+    list.SetValues(QStringLiteral("b"), QStringLiteral("2"));
+    list.SetValues(QStringLiteral("A"), QStringLiteral("3"));
+    EXPECT_EQ(list.ToStringList(), (QStringList{"A=3", "b=2"}));
+    list.SetValues(QStringLiteral("b"), QString());
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Names(0), QStringLiteral("A"));
+    EXPECT_EQ(list.ValueFromIndex(0), QStringLiteral("3"));
+    EXPECT_TRUE(list.Strings(5).isEmpty());
+
+    list.SetText(QStringLiteral("x\r\ny\nz\r\rlast"));
+    EXPECT_EQ(list.ToStringList(), (QStringList{"x", "y", "z", "", "last"}));
+    EXPECT_EQ(list.Text(), QStringLiteral("x\r\ny\r\nz\r\n\r\nlast\r\n"));
+}
+
+TEST(TtheStringList, SortIsAStrictWeakOrderOnAnyTexts) {
+    std::mt19937 random(7);
+    const QStringList pool{"x", "", "abc", " 5", "1.5", "$10", "-3", "中", "99999999999"};
+    for (int round = 0; round < 200; ++round) {
+        TtheStringList list;
+        const int n = int(random() % 40);
+        for (int i = 0; i < n; ++i) {
+            const QString text = random() % 3 == 0 ? pool[random() % pool.size()]
+                                                   : QString::number(int(random() % 21) - 10);
+            // The object link remembers the original position.
+            list.AddObject(text, reinterpret_cast<void*>(quintptr(i + 1)));
+        }
+        list.Sort();
+        ASSERT_EQ(list.Count(), n);
+        auto key = [&](int i, bool& isInt) {
+            bool ok = false;
+            QString t = list.Strings(i).trimmed();
+            int v = t.startsWith(u'$') ? t.mid(1).toInt(&ok, 16) : t.toInt(&ok);
+            isInt = ok;
+            return v;
+        };
+        for (int i = 1; i < n; ++i) {
+            bool prevInt = false, curInt = false;
+            const int prev = key(i - 1, prevInt);
+            const int cur = key(i, curInt);
+            const auto prevPos = quintptr(list.Objects(i - 1));
+            const auto curPos = quintptr(list.Objects(i));
+            ASSERT_FALSE(prevInt && !curInt) << "non-integers come first";
+            if (prevInt && curInt) {
+                ASSERT_LE(prev, cur);
+            }
+            if (prevInt == curInt && (!curInt || prev == cur)) {
+                ASSERT_LT(prevPos, curPos) << "equal keys keep their order";
+            }
+        }
+    }
+}
+
+TEST(TtheStringList, StreamForm) {
+    TtheStringList list(QStringList{"单价", "", "a=b"});
+    TtheMemoryStream stream;
+    {
+        qv::filer::TWriter writer(&stream);
+        TtheStringList::SavetoWriter(list, writer, 139);
+    }
+    stream.seek(0);
+    TtheStringList back;
+    back.Add(QStringLiteral("stale"));
+    qv::filer::TReader reader(&stream);
+    ASSERT_TRUE(back.LoadfromReader(reader, 139));
+    EXPECT_EQ(back, list);
+
+    // A count far beyond the data ends at the data's end with a read error.
+    TtheMemoryStream damaged;
+    {
+        qv::filer::TWriter writer(&damaged);
+        writer.WriteInteger(0x7fffffff);
+        writer.WriteString(QStringLiteral("one"));
+    }
+    damaged.seek(0);
+    qv::filer::TReader damagedReader(&damaged);
+    EXPECT_THROW(back.LoadfromReader(damagedReader, 139), qv::filer::EReadError);
+}
+
+TEST(TtheList, NeverOwnsAndIgnoresBadIndexes) {
+    int a = 1, b = 2, c = 3;
+    TtheList<int> list;
+    list.Add(&a);
+    list.Add(&b);
+    list.Insert(99, &c);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Items(2), &c);
+    EXPECT_EQ(list.Items(3), nullptr);
+    EXPECT_EQ(list.Remove(&b), 1);
+    EXPECT_EQ(list.IndexOf(&b), -1);
+    list.Delete(-1);
+    list.Move(0, 1);
+    EXPECT_EQ(list.Items(0), &c);
+}
