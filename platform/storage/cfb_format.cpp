@@ -163,6 +163,16 @@ bool Backing::readSectors(const std::vector<quint32>& sectors, char* dst, quint6
     return true;
 }
 
+bool Backing::readTable(const std::vector<quint32>& sectors, std::vector<quint32>& table,
+                        QString* error) const {
+    QByteArray raw;
+    raw.resize(qsizetype(sectors.size()) * sectorSize_);
+    if (!readSectors(sectors, raw.data(), quint64(raw.size()), error)) return false;
+    table.resize(size_t(raw.size()) / 4);
+    for (size_t i = 0; i < table.size(); ++i) table[i] = u32(raw.constData() + 4 * i);
+    return true;
+}
+
 bool Backing::parse(QString* error) {
     char head[kHeaderSize];
     if (fileSize_ < kHeaderSize || !readAt(0, head, kHeaderSize)) {
@@ -220,13 +230,7 @@ bool Backing::parse(QString* error) {
             return false;
         }
     }
-    {
-        QByteArray raw;
-        raw.resize(qsizetype(fatSectors.size()) * sectorSize_);
-        if (!readSectors(fatSectors, raw.data(), quint64(raw.size()), error)) return false;
-        fat_.resize(fatSectors.size() * perSector);
-        for (size_t i = 0; i < fat_.size(); ++i) fat_[i] = u32(raw.constData() + 4 * i);
-    }
+    if (!readTable(fatSectors, fat_, error)) return false;
 
     // Directory.
     std::vector<quint32> chain;
@@ -279,12 +283,9 @@ bool Backing::parse(QString* error) {
 
     // Mini FAT.
     if (header_.numMiniFatSectors > 0 && header_.firstMiniFatSector != kEndOfChain) {
-        if (!walk(fat_, numSectors_, header_.firstMiniFatSector, 0, chain, error)) return false;
-        QByteArray raw;
-        raw.resize(qsizetype(chain.size()) * sectorSize_);
-        if (!readSectors(chain, raw.data(), quint64(raw.size()), error)) return false;
-        miniFat_.resize(chain.size() * perSector);
-        for (size_t i = 0; i < miniFat_.size(); ++i) miniFat_[i] = u32(raw.constData() + 4 * i);
+        if (!walk(fat_, numSectors_, header_.firstMiniFatSector, 0, chain, error) ||
+            !readTable(chain, miniFat_, error))
+            return false;
     }
     return true;
 }

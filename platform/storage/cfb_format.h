@@ -90,6 +90,8 @@ private:
     bool readAt(quint64 offset, char* dst, quint64 length) const;
     bool readSectors(const std::vector<quint32>& sectors, char* dst, quint64 length,
                      QString* error) const;
+    bool readTable(const std::vector<quint32>& sectors, std::vector<quint32>& table,
+                   QString* error) const;
     // Follows table from start; need == 0 means up to the end of the chain.
     bool walk(const std::vector<quint32>& table, quint64 limit, quint32 start, quint64 need,
               std::vector<quint32>& out, QString* error) const;

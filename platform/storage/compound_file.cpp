@@ -222,6 +222,16 @@ struct CompoundFile::Impl {
 
     Impl() : root(std::make_unique<StorageNode>()) { root->name = QStringLiteral("Root Entry"); }
 
+    // The tree of a parsed image (null when there is none or its directory is damaged).
+    static std::unique_ptr<Impl> load(std::shared_ptr<Backing> backing, QString* error) {
+        if (!backing) return nullptr;
+        auto impl = std::make_unique<Impl>();
+        if (!buildTree(backing, *impl->root, error)) return nullptr;
+        backing->dropEntries();
+        impl->backing = std::move(backing);
+        return impl;
+    }
+
     bool fail(const QString& text) {
         error = text;
         return false;
@@ -232,6 +242,21 @@ struct CompoundFile::Impl {
     }
     bool checkDepth(int depth) {
         return depth <= detail::kMaxDepth || fail(QStringLiteral("存储层次过深"));
+    }
+    QString notFound(const QString& name, ElementKind kind) {
+        return kind == ElementKind::Stream ? QStringLiteral("找不到流%1").arg(quoted(name))
+                                           : QStringLiteral("找不到存储%1").arg(quoted(name));
+    }
+    // The element a copy reads, once the copy is known to be allowed.
+    const Element* copySource(const StorageNode* from, const QString& name, const QString& destName,
+                              ElementKind kind) {
+        if (!canWrite() || !checkName(destName)) return nullptr;
+        const Element* e = findChild(from, name);
+        if (!e || e->kind != kind) {
+            fail(notFound(name, kind));
+            return nullptr;
+        }
+        return e;
     }
     Element* putElement(StorageNode* s, std::unique_ptr<Element> e) {
         modified = true;
@@ -268,7 +293,7 @@ bool Storage::hasStorage(const QString& name) const {
 Storage* Storage::openStorage(const QString& name) {
     Element* e = findChild(node_, name);
     if (!e || e->kind != ElementKind::Storage) {
-        file_->d->fail(QStringLiteral("找不到存储%1").arg(quoted(name)));
+        file_->d->fail(file_->d->notFound(name, ElementKind::Storage));
         return nullptr;
     }
     return CompoundFile::handleFor(file_, e->storage.get());
@@ -295,7 +320,7 @@ Storage* Storage::openOrCreateStorage(const QString& name) {
 std::optional<QByteArray> Storage::readStream(const QString& name) const {
     const Element* e = findChild(node_, name);
     if (!e || e->kind != ElementKind::Stream) {
-        file_->d->fail(QStringLiteral("找不到流%1").arg(quoted(name)));
+        file_->d->fail(file_->d->notFound(name, ElementKind::Stream));
         return std::nullopt;
     }
     if (!e->stream.backing) return e->stream.bytes;
@@ -321,10 +346,8 @@ bool Storage::writeStream(const QString& name, const QByteArray& data) {
 bool Storage::copyStreamFrom(const Storage& source, const QString& sourceName,
                              const QString& destName) {
     CompoundFile::Impl* d = file_->d.get();
-    if (!d->canWrite() || !d->checkName(destName)) return false;
-    const Element* from = findChild(source.node_, sourceName);
-    if (!from || from->kind != ElementKind::Stream)
-        return d->fail(QStringLiteral("找不到流%1").arg(quoted(sourceName)));
+    const Element* from = d->copySource(source.node_, sourceName, destName, ElementKind::Stream);
+    if (!from) return false;
     auto e = makeElement(destName, ElementKind::Stream);
     e->stream = from->stream;  // the stored bytes, shared, read when this file is written
     d->putElement(node_, std::move(e));
@@ -334,11 +357,8 @@ bool Storage::copyStreamFrom(const Storage& source, const QString& sourceName,
 bool Storage::copyStorageFrom(const Storage& source, const QString& sourceName,
                               const QString& destName) {
     CompoundFile::Impl* d = file_->d.get();
-    if (!d->canWrite() || !d->checkName(destName)) return false;
-    const Element* from = findChild(source.node_, sourceName);
-    if (!from || from->kind != ElementKind::Storage)
-        return d->fail(QStringLiteral("找不到存储%1").arg(quoted(sourceName)));
-    if (!d->checkDepth(node_->depth + 1 + height(*from->storage))) return false;
+    const Element* from = d->copySource(source.node_, sourceName, destName, ElementKind::Storage);
+    if (!from || !d->checkDepth(node_->depth + 1 + height(*from->storage))) return false;
     // Copied whole before it is put in place, so a storage may be copied into itself.
     auto e = makeElement(destName, ElementKind::Storage);
     e->storage = deepCopy(*from->storage, node_->depth + 1);
@@ -418,18 +438,15 @@ std::unique_ptr<CompoundFile> CompoundFile::open(const QString& path, Mode mode,
         return nullptr;
     }
     QString err;
-    std::shared_ptr<Backing> backing = Backing::openFd(fd, &err);
-    auto impl = std::make_unique<Impl>();
-    if (!backing || !buildTree(backing, *impl->root, &err)) {
+    auto impl = Impl::load(Backing::openFd(fd, &err), &err);
+    if (!impl) {
         report(error, err);
         return nullptr;
     }
-    backing->dropEntries();
     impl->path = path;
     impl->target = targetOf(path);
     impl->mode = mode;
     impl->writable = rw;
-    impl->backing = std::move(backing);
     return std::unique_ptr<CompoundFile>(new CompoundFile(std::move(impl)));
 }
 
@@ -461,14 +478,11 @@ std::unique_ptr<CompoundFile> CompoundFile::create(const QString& path, QString*
 
 std::unique_ptr<CompoundFile> CompoundFile::fromBytes(const QByteArray& bytes, QString* error) {
     QString err;
-    std::shared_ptr<Backing> backing = Backing::fromBytes(bytes, &err);
-    auto impl = std::make_unique<Impl>();
-    if (!backing || !buildTree(backing, *impl->root, &err)) {
+    auto impl = Impl::load(Backing::fromBytes(bytes, &err), &err);
+    if (!impl) {
         report(error, err);
         return nullptr;
     }
-    backing->dropEntries();
-    impl->backing = std::move(backing);
     return std::unique_ptr<CompoundFile>(new CompoundFile(std::move(impl)));
 }
 

@@ -218,24 +218,35 @@ struct ImageWriter::Impl {
         return i + 1 == first + count ? kEndOfChain : quint32(i + 1);
     }
 
+    // The chain entries of streams laid out one after another: each runs contiguously
+    // and ends at its last unit. Asked for in rising order.
+    class Runs {
+    public:
+        Runs(const Impl& w, const std::vector<size_t>& streams, quint64 unit) {
+            ends_.reserve(streams.size());
+            for (size_t i : streams)
+                ends_.push_back(w.entries[i].start + ceilDiv(w.entries[i].size, unit) - 1);
+        }
+        quint32 at(quint64 i) {
+            while (next_ < ends_.size() && ends_[next_] < i) ++next_;
+            return next_ < ends_.size() && ends_[next_] == i ? kEndOfChain : quint32(i + 1);
+        }
+
+    private:
+        std::vector<quint64> ends_;
+        size_t next_ = 0;
+    };
+
     void writeFat(Sink& sink) {
         // Every region and every big stream is one contiguous run.
-        std::vector<quint64> ends;  // sorted last sectors of big streams
-        ends.reserve(bigStreams.size());
-        for (size_t i : bigStreams)
-            ends.push_back(entries[i].start + ceilDiv(entries[i].size, kSectorSize) - 1);
-        size_t nextEnd = 0;
+        Runs big(*this, bigStreams, kSectorSize);
         writeTable(sink, fatSectors, [&](quint64 i) -> quint32 {
             if (i < fatSectors) return kFatSect;
             if (i < firstMiniFat) return kDifSect;
             if (i < firstDir) return chainEntry(i, firstMiniFat, miniFatSectors);
             if (i < firstMiniStream) return chainEntry(i, firstDir, dirSectors);
             if (i < firstBig) return chainEntry(i, firstMiniStream, miniStreamSectors);
-            if (i < totalSectors) {
-                while (nextEnd < ends.size() && ends[nextEnd] < i) ++nextEnd;
-                return ends[nextEnd] == i ? kEndOfChain : quint32(i + 1);
-            }
-            return kFreeSect;
+            return i < totalSectors ? big.at(i) : kFreeSect;
         });
     }
 
@@ -252,16 +263,9 @@ struct ImageWriter::Impl {
     }
 
     void writeMiniFat(Sink& sink) {
-        std::vector<quint64> ends;
-        ends.reserve(miniStreams.size());
-        for (size_t i : miniStreams)
-            ends.push_back(entries[i].start + ceilDiv(entries[i].size, kMiniSectorSize) - 1);
-        size_t nextEnd = 0;
-        writeTable(sink, miniFatSectors, [&](quint64 i) -> quint32 {
-            if (i >= miniSectors) return kFreeSect;
-            while (nextEnd < ends.size() && ends[nextEnd] < i) ++nextEnd;
-            return ends[nextEnd] == i ? kEndOfChain : quint32(i + 1);
-        });
+        Runs mini(*this, miniStreams, kMiniSectorSize);
+        writeTable(sink, miniFatSectors,
+                   [&](quint64 i) { return i < miniSectors ? mini.at(i) : kFreeSect; });
     }
 
     void writeDirectory(Sink& sink) {

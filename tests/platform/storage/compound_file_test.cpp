@@ -52,6 +52,15 @@ TEST_F(CompoundFileTest, MiniAndRegularStreamsInNestedStoragesReadByOlefile) {
     writeAndCheck(path(QStringLiteral("a.cfb")), e);
 }
 
+TEST_F(CompoundFileTest, EmptyFilesAndEmptyStreamsReadByOlefile) {
+    writeAndCheck(path(QStringLiteral("empty.cfb")), {});
+    Expected e;
+    e[QStringLiteral("z")] = QByteArray();
+    e[QStringLiteral("u")] = std::nullopt;
+    e[QStringLiteral("u/z")] = QByteArray();
+    writeAndCheck(path(QStringLiteral("zero.cfb")), e);
+}
+
 TEST_F(CompoundFileTest, ElementsComeInCompoundFileOrderAndMatchWithoutCase) {
     auto f = CompoundFile::create(path(QStringLiteral("o.cfb")));
     ASSERT_TRUE(f);
