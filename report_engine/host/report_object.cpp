@@ -1,0 +1,435 @@
+#include "report_engine/host/report_object.h"
+
+#include "platform/dataset/client_data_set.h"
+#include "platform/filer/filer.h"
+#include "platform/rtl/rtl.h"
+#include "report_engine/host/library_state.h"
+#include "report_engine/model/report_item.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+
+namespace qv::report {
+
+namespace {
+
+QString text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+
+void give(IValueSink* sink, const QString& value) {
+    if (!sink) return;
+    const QByteArray bytes = value.toUtf8();
+    sink->SetText(bytes.constData(), int32_t(bytes.size()));
+}
+
+QString valueText(const TReportValue* value) {
+    if (!value) return QString();
+    switch (value->Kind) {
+    case 2: return value->Text ? QString::fromUtf8(value->Text, value->TextSize) : QString();
+    case 3: return qv::rtl::FloatToStr(value->Number);
+    case 4: return value->Number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    default: return QString();
+    }
+}
+
+// The whole content of a host stream. A stream never yields more than a byte array holds.
+QByteArray readAll(IReportStream* stream, bool fromStart) {
+    QByteArray bytes;
+    if (!stream) return bytes;
+    if (fromStart && stream->Seek(0, 0) < 0) throw qv::filer::EReadError("报表数据流不能定位。");
+    char chunk[65536];
+    for (;;) {
+        const int64_t n = stream->Read(chunk, sizeof chunk);
+        if (n < 0) throw qv::filer::EReadError("报表数据流读取失败。");
+        if (n == 0) break;
+        if (bytes.size() + n > (qsizetype(1) << 31) - 1) throw qv::filer::EReadError("报表数据流过大。");
+        bytes.append(chunk, qsizetype(std::min<int64_t>(n, sizeof chunk)));
+    }
+    return bytes;
+}
+
+bool writeAll(IReportStream* stream, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const int64_t n = stream->Write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += qsizetype(n);
+    }
+    return true;
+}
+
+QByteArray packet(const void* data, int64_t size) {
+    if (!data || size <= 0) return QByteArray();
+    return QByteArray(static_cast<const char*>(data), qsizetype(size));
+}
+
+}  // namespace
+
+TReportOpr::TReportOpr(TWindowHandle application)
+    : template_(std::make_unique<TReportItem>()) {
+    rememberedApplication_ = Library().Application;
+    Library().Application = application;
+    newHost();
+}
+
+TReportOpr::~TReportOpr() {
+    Library().Application = rememberedApplication_;
+    variables_.clear();
+    template_->Model->PageNumberOffset = 0;
+}
+
+void TReportOpr::newHost() {
+    const bool header = host_ ? host_->ExcelHasPageHead : true;
+    host_ = std::make_unique<TEditScriptDlg>();
+    host_->ErrorList = &Library().ErrorList;
+    host_->Model = template_->Model.get();
+    host_->ExcelHasPageHead = header;
+}
+
+void TReportOpr::TakeCallbacksFromSlots() {
+    host_->Callback1 = Library().Slot1;
+    host_->Callback2 = Library().Slot2;
+    host_->Callback3 = Library().Slot3;
+}
+
+void TReportOpr::unavailable(const QString& what) {
+    host_->AddError(QStringLiteral("此版本的报表库不能%1。").arg(what));
+}
+
+// ---- IInterface ------------------------------------------------------------------------------
+int32_t TReportOpr::QueryInterface(const TGuid& iid, void** object) {
+    if (!object) return E_NOINTERFACE;
+    if (iid == IID_IUnknown || iid == IID_IReprotIntf) {
+        *object = static_cast<IReprotIntf*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+uint32_t TReportOpr::AddRef() { return ++refCount_; }
+
+uint32_t TReportOpr::Release() {
+    const uint32_t left = --refCount_;
+    if (left == 0) delete this;
+    return left;
+}
+
+// ---- templates -------------------------------------------------------------------------------
+int32_t TReportOpr::Reserved1() { return 0; }
+void TReportOpr::Reserved2() {}
+void TReportOpr::Reserved3(int32_t) {}
+
+bool TReportOpr::readTemplate(const QByteArray& bytes) {
+    // A load replaces the whole template; a refused stream leaves a new empty one.
+    template_ = std::make_unique<TReportItem>();
+    host_->Model = template_->Model.get();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        if (ReadTemplateStream(*template_, &buffer)) {
+            host_->Model = template_->Model.get();
+            return true;
+        }
+        host_->AddError(QStringLiteral("报表模板的版本过高，请升级程序。"));
+    } catch (const std::exception&) {
+        host_->AddError(QStringLiteral("报表模板数据已损坏。"));
+    }
+    host_->Model = template_->Model.get();
+    return false;
+}
+
+void TReportOpr::NewReport() {
+    const TReportItem empty;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WriteTemplateStream(empty, &buffer, kTemplateVersion);
+    readTemplate(bytes);
+}
+
+bool TReportOpr::LoadReportFromFile(const char* fileName) {
+    QFile file(text(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        template_ = std::make_unique<TReportItem>();
+        host_->Model = template_->Model.get();
+        host_->AddError(QStringLiteral("无法读取报表文件%1。").arg(file.fileName()));
+        return false;
+    }
+    return readTemplate(file.readAll());
+}
+
+bool TReportOpr::LoadReportFromStream(IReportStream* stream) {
+    try {
+        return readTemplate(readAll(stream, true));
+    } catch (const std::exception&) {
+        template_ = std::make_unique<TReportItem>();
+        host_->Model = template_->Model.get();
+        host_->AddError(QStringLiteral("报表模板数据流不能读取。"));
+        return false;
+    }
+}
+
+bool TReportOpr::SaveReportToFile(const char* fileName) {
+    QSaveFile file(text(fileName));
+    try {
+        if (file.open(QIODevice::WriteOnly)) {
+            WriteTemplateStream(*template_, &file, kTemplateVersion);
+            if (file.commit()) return true;
+        }
+    } catch (const std::exception&) {
+        file.cancelWriting();
+    }
+    host_->AddError(QStringLiteral("无法保存报表文件%1。").arg(file.fileName()));
+    return false;
+}
+
+bool TReportOpr::writeTemplate(IReportStream* stream, int version) {
+    if (!stream) return false;
+    if (version < 1 || version > kTemplateVersion) {
+        host_->AddError(QStringLiteral("报表模板不能保存为版本%1。").arg(version));
+        return false;
+    }
+    try {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        WriteTemplateStream(*template_, &buffer, version);
+        if (writeAll(stream, bytes)) return true;
+    } catch (const std::exception&) {
+    }
+    host_->AddError(QStringLiteral("报表模板不能写入数据流。"));
+    return false;
+}
+
+bool TReportOpr::SaveReportToStream(IReportStream* stream) {
+    return writeTemplate(stream, kTemplateVersion);
+}
+
+bool TReportOpr::SaveReportToStreamVer(IReportStream* stream, int32_t version) {
+    return writeTemplate(stream, version);
+}
+
+int32_t TReportOpr::GetReportVersion() { return kTemplateVersion; }
+
+// ---- data ----------------------------------------------------------------------------------
+void TReportOpr::SetMasterData(const void* data, int64_t size) { SetDataSetData(0, data, size); }
+
+void TReportOpr::SetDataSetData(int32_t index, const void* data, int64_t size) {
+    qv::dataset::TClientDataSet* set = host_->DataSet(index);
+    if (!set) return;
+    try {
+        set->SetData(packet(data, size));
+    } catch (const std::exception&) {
+        host_->AddError(QStringLiteral("数据集%1的数据包不能识别。").arg(set->Name()));
+    }
+}
+
+void TReportOpr::ResetDataSet(int32_t index) { host_->ResetDataSet(index); }
+
+void TReportOpr::ResetDataDesigner() {
+    newHost();
+    TakeCallbacksFromSlots();
+}
+
+void TReportOpr::LoadDataDesign(IReportStream* stream) {
+    try {
+        host_->DataStream = readAll(stream, true);
+    } catch (const std::exception&) {
+        host_->DataStream.clear();
+        host_->AddError(QStringLiteral("数据设计数据流不能读取。"));
+    }
+}
+
+bool TReportOpr::runScript(const char* title, const char* dataSource, const char* indStr,
+                           const char* x, const char* y, const char* z, bool always,
+                           bool setTitle) {
+    if (setTitle) {
+        title_ = text(title);
+        host_->Title = title_;
+    }
+    setVariable(QStringLiteral("$X"), text(x));
+    setVariable(QStringLiteral("$Y"), text(y));
+    setVariable(QStringLiteral("$Z"), text(z));
+    const QString ind = text(indStr);
+    host_->Model = template_->Model.get();
+    return host_->RunDataScript(*template_, text(dataSource), indStr ? &ind : nullptr, text(x),
+                                text(y), text(z), always || template_->ExecuteDataScript);
+}
+
+bool TReportOpr::PrepareData(const char* dataSource, const char* x, const char* y, const char* z) {
+    return runScript(nullptr, dataSource, nullptr, x, y, z, true, false);
+}
+
+bool TReportOpr::PrepareDataEx(const char* dataSource, const char* indStr, const char* x,
+                               const char* y, const char* z) {
+    return runScript(nullptr, dataSource, indStr ? indStr : "", x, y, z, false, false);
+}
+
+bool TReportOpr::PrepareDataSets(const char* title, const char* dataSource, const char* indStr,
+                                 const char* x, const char* y, const char* z) {
+    return runScript(title, dataSource, indStr ? indStr : "", x, y, z, false, true);
+}
+
+bool TReportOpr::PrepareDataSetsEx(const char* title, const char* dataSource, const char* indStr,
+                                   const char* x, const char* y, const char* z,
+                                   int32_t pageOffset) {
+    template_->Model->PageNumberOffset = pageOffset;
+    return PrepareDataSets(title, dataSource, indStr, x, y, z);
+}
+
+// ---- variables -----------------------------------------------------------------------------
+void TReportOpr::setVariable(const QString& name, const QString& value) {
+    for (auto& v : variables_)
+        if (v.first.compare(name, Qt::CaseInsensitive) == 0) {
+            v.second = value;
+            return;
+        }
+    variables_.append({name, value});
+}
+
+void TReportOpr::AddVariable(const char* name, const TReportValue* value) {
+    if (!name) return;
+    setVariable(text(name), valueText(value));
+}
+
+bool TReportOpr::ExistsVariable(const char* name) {
+    const QString n = text(name);
+    for (const auto& v : variables_)
+        if (v.first.compare(n, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void TReportOpr::DeleteVariable(const char* name) {
+    const QString n = text(name);
+    for (int i = 0; i < variables_.size(); ++i)
+        if (variables_[i].first.compare(n, Qt::CaseInsensitive) == 0) {
+            variables_.removeAt(i);
+            return;
+        }
+}
+
+void TReportOpr::ClearVariable() {
+    variables_.clear();
+    template_->Model->PageNumberOffset = 0;
+}
+
+bool TReportOpr::GetVariable(const char* name, IValueSink* value) {
+    const QString n = text(name);
+    for (const auto& v : variables_)
+        if (v.first.compare(n, Qt::CaseInsensitive) == 0) {
+            give(value, v.second);
+            return true;
+        }
+    return false;
+}
+
+void TReportOpr::GetErrorText(IValueSink* sink) {
+    QString all;
+    for (const QString& line : Library().ErrorList) all += line + QStringLiteral("\r\n");
+    give(sink, all);
+}
+
+// ---- field labels and fonts ------------------------------------------------------------------
+void TReportOpr::ClearFieldLables() { template_->FieldLables.clear(); }
+
+void TReportOpr::AddFieldLable(const char* name, const char* caption, const char* format,
+                               int32_t value, int32_t dataSet) {
+    TFieldLable label;
+    label.Name = text(name);
+    label.Caption = text(caption);
+    label.Format = text(format);
+    label.Value = value;
+    label.DataSetName = EngineDataSetName(dataSet);
+    template_->FieldLables.append(label);
+}
+
+void TReportOpr::SetAllFontName(const char* fontName) {
+    TzpReport& model = *template_->Model;
+    if (model.AdvancedFormat) {
+        // The layout is the second engine's stored report, which this build cannot edit.
+        unavailable(QStringLiteral("修改高级格式报表的字体"));
+        return;
+    }
+    const QString font = text(fontName);
+    for (int p = 0; p < model.PageCount(); ++p) {
+        TzpReportPage* page = model.Page(p);
+        for (int r = 0; r < page->RowCount(); ++r)
+            for (auto& cell : page->Row(r)->Cells) cell->FontName = font;
+    }
+}
+
+// ---- batches ---------------------------------------------------------------------------------
+void TReportOpr::BeginBatch() {
+    batch_ = true;
+    batchCaptured_ = false;
+}
+
+void TReportOpr::EndBatch() {
+    batch_ = false;
+    batchCaptured_ = false;
+    batchPages_.clear();
+    batchCopies_ = 1;
+    batchCollate_ = false;
+    batchParity_ = 0;
+}
+
+// ---- windows, printing and exports (not part of this build) --------------------------------
+void TReportOpr::EditDataScript() { unavailable(QStringLiteral("打开数据设计器")); }
+void TReportOpr::LoadScriptFromFile(const char*) { unavailable(QStringLiteral("打开数据设计器")); }
+void TReportOpr::Preview() { unavailable(QStringLiteral("预览报表")); }
+void TReportOpr::PreviewEx(int32_t) { unavailable(QStringLiteral("预览报表")); }
+void TReportOpr::Print() { unavailable(QStringLiteral("打印报表")); }
+bool TReportOpr::ShowPrintDialog() { return PrintDialog(); }
+bool TReportOpr::PrintDialog() {
+    unavailable(QStringLiteral("打印报表"));
+    return false;
+}
+bool TReportOpr::Design() {
+    unavailable(QStringLiteral("设计报表样式"));
+    return false;
+}
+bool TReportOpr::DesignReport() { return Design(); }
+void TReportOpr::ExportExcel(const char* fileName) { ExportExcelFile(fileName, 1); }
+void TReportOpr::ExportExcelFile(const char*, int32_t) { unavailable(QStringLiteral("导出Excel")); }
+void TReportOpr::ExportExcelFileEx(const char*, bool, int32_t) {
+    unavailable(QStringLiteral("导出Excel"));
+}
+bool TReportOpr::ExportExcelSheet(const char*, const char*, int32_t, int32_t) {
+    unavailable(QStringLiteral("导出Excel"));
+    return false;
+}
+int32_t TReportOpr::ExportPdfFile(const char*, int32_t) {
+    unavailable(QStringLiteral("导出PDF"));
+    return 99;
+}
+int32_t TReportOpr::ExportPdfStream(IReportStream*, int32_t) {
+    unavailable(QStringLiteral("导出PDF"));
+    return 99;
+}
+int32_t TReportOpr::GetPageCount() { return freeReportPageCount_; }
+TWindowHandle TReportOpr::PrepareReport(int32_t, TWindowHandle) {
+    unavailable(QStringLiteral("预览报表"));
+    return 0;
+}
+void TReportOpr::SetPreviewBounds(int32_t, int32_t, int32_t, int32_t) {}
+void TReportOpr::PreviewPage(int32_t) {}
+int32_t TReportOpr::GetPreviewPage() { return 0; }
+int32_t TReportOpr::SavePreparedToFile(const char*) {
+    if (!template_->Model->FastReportEngine) return 1;
+    unavailable(QStringLiteral("生成报表"));
+    return 2;
+}
+int32_t TReportOpr::SavePreparedToStream(IReportStream*) { return SavePreparedToFile(nullptr); }
+TWindowHandle TReportOpr::ShowPreparedFile(const char*, bool, TWindowHandle) {
+    unavailable(QStringLiteral("显示已生成的报表"));
+    return 0;
+}
+bool TReportOpr::PrintPreparedFile(const char*, TWindowHandle, bool, int32_t) {
+    unavailable(QStringLiteral("打印已生成的报表"));
+    return false;
+}
+
+}  // namespace qv::report
