@@ -1,0 +1,162 @@
+#include "platform/rtl/decimal.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace qv::rtl::detail {
+
+TDecimal exactDecimal(double value) {
+    TDecimal d;
+    d.negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) return d;
+
+    // value = m * 2^e2; a binary fraction of k bits has exactly k decimal fraction digits.
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const int field = int(bits >> 52);
+    uint64_t m = bits & ((uint64_t(1) << 52) - 1);
+    int e2 = -1074;
+    if (field != 0) {
+        m |= uint64_t(1) << 52;
+        e2 = field - 1075;
+    }
+    int fractionDigitCount = 0;
+    if (e2 < 0) fractionDigitCount = std::max(0, -e2 - std::countr_zero(m));
+
+    char buffer[1200];  // 309 integer digits or "0." and 1074 fraction digits at most
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::fixed, fractionDigitCount);
+    const char* end = result.ptr;
+    const char* p = buffer;
+    int integerCount = 0;
+    bool leading = true;
+    int leadingFractionZeros = 0;
+    for (; p < end && *p != '.'; ++p) {
+        if (leading && *p == '0') continue;
+        leading = false;
+        d.digits.push_back(*p);
+        ++integerCount;
+    }
+    if (p < end) ++p;  // '.'
+    for (; p < end; ++p) {
+        if (leading && *p == '0') {
+            ++leadingFractionZeros;
+            continue;
+        }
+        leading = false;
+        d.digits.push_back(*p);
+    }
+    d.exponent = integerCount > 0 ? integerCount : -leadingFractionZeros;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+void roundDigits(TDecimal& d, int count) {
+    if (count >= int(d.digits.size())) return;
+    if (count < 0) {
+        d.digits.clear();
+    } else {
+        const bool up = d.digits[size_t(count)] >= '5';
+        d.digits.resize(size_t(count));
+        if (up) {
+            while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
+            if (d.digits.empty()) {
+                d.digits = "1";
+                ++d.exponent;
+            } else {
+                ++d.digits.back();
+            }
+        }
+        while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    }
+    if (d.digits.empty()) d.exponent = 0;
+}
+
+const char* specialText(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    return "";
+}
+
+std::string integerDigits(const TDecimal& d) {
+    if (d.exponent <= 0) return std::string();
+    std::string out = d.digits.substr(0, size_t(d.exponent));
+    out.resize(size_t(d.exponent), '0');
+    return out;
+}
+
+std::string fractionDigits(const TDecimal& d, int decimals) {
+    std::string out;
+    if (decimals <= 0) return out;
+    out.reserve(size_t(decimals));
+    for (int i = 0; i < decimals; ++i) {
+        const int index = d.exponent + i;  // digit index of 10^-(i+1)
+        out.push_back(index >= 0 && index < int(d.digits.size()) ? d.digits[size_t(index)] : '0');
+    }
+    return out;
+}
+
+std::string groupThousands(const std::string& digits) {
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+std::string generalText(double value, int precision) {
+    if (*specialText(value)) return specialText(value);
+    TDecimal d = exactDecimal(value);
+    roundSignificant(d, precision);
+    if (d.isZero()) return "0";
+    std::string out = d.negative ? "-" : "";
+    const int x = d.exponent - 1;  // exponent of the first digit
+    if (x >= precision || x < -5) {
+        out.push_back(d.digits[0]);
+        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+        out += "E" + std::to_string(x);
+        return out;
+    }
+    if (d.exponent <= 0) {
+        out += "0." + std::string(size_t(-d.exponent), '0') + d.digits;
+        return out;
+    }
+    out += integerDigits(d);
+    if (int(d.digits.size()) > d.exponent) out += "." + d.digits.substr(size_t(d.exponent));
+    return out;
+}
+
+std::string fixedText(double value, int decimals, bool thousands) {
+    if (*specialText(value)) return specialText(value);
+    TDecimal d = exactDecimal(value);
+    roundDecimals(d, decimals);
+    std::string integer = integerDigits(d);
+    if (integer.empty()) integer = "0";
+    // A value that rounds to zero shows no sign: "-0.00" means nothing to a reader.
+    std::string out = d.negative && !d.isZero() ? "-" : "";
+    out += thousands ? groupThousands(integer) : integer;
+    if (decimals > 0) out += "." + fractionDigits(d, decimals);
+    return out;
+}
+
+std::string scientificText(double value, int precision, int expDigits) {
+    if (*specialText(value)) return specialText(value);
+    TDecimal d = exactDecimal(value);
+    roundSignificant(d, precision);
+    std::string mantissa = d.digits;
+    mantissa.resize(size_t(std::max(precision, 1)), '0');
+    const int x = d.isZero() ? 0 : d.exponent - 1;
+    std::string out = d.negative && !d.isZero() ? "-" : "";
+    out.push_back(mantissa[0]);
+    if (mantissa.size() > 1) out += "." + mantissa.substr(1);
+    std::string exp = std::to_string(std::abs(x));
+    if (int(exp.size()) < expDigits) exp.insert(0, size_t(expDigits) - exp.size(), '0');
+    out += (x < 0 ? "E-" : "E+") + exp;
+    return out;
+}
+
+}  // namespace qv::rtl::detail

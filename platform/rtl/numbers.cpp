@@ -1,0 +1,205 @@
+// Numbers to text and text to numbers, "." always.
+
+#include "platform/rtl/decimal.h"
+#include "platform/rtl/rtl.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace qv::rtl {
+
+using namespace detail;
+
+namespace {
+
+constexpr int kMaxPrecision = 18;
+constexpr int kMaxDecimals = 30;
+
+QString latin(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+bool isBlank(QChar c) { return c.unicode() <= ' '; }
+
+// The text between leading and trailing blanks, as ASCII; false when a character is not ASCII.
+bool trimmedAscii(const QString& text, std::string& out) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin))) ++begin;
+    while (end > begin && isBlank(text.at(end - 1))) --end;
+    out.clear();
+    out.reserve(size_t(end - begin));
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80) return false;
+        out.push_back(char(c));
+    }
+    return true;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Decimal or hexadecimal ("$FF", "0xFF") integer. Hexadecimal texts take the full width of
+// the type, so "$FFFFFFFF" is -1 as a 32-bit integer.
+template <typename T>
+bool parseInteger(const QString& text, T& value) {
+    std::string s;
+    if (!trimmedAscii(text, s) || s.empty()) return false;
+    size_t i = 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    using U = std::make_unsigned_t<T>;
+    U magnitude = 0;
+    if (i < s.size() && (s[i] == '$' || ((s[i] == 'x' || s[i] == 'X'))
+                         || (s[i] == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')))) {
+        i += s[i] == '0' ? 2 : 1;
+        if (i >= s.size()) return false;
+        for (; i < s.size(); ++i) {
+            const int h = hexValue(s[i]);
+            if (h < 0 || magnitude > (std::numeric_limits<U>::max() >> 4)) return false;
+            magnitude = U((magnitude << 4) | U(h));
+        }
+        value = T(negative ? U(0) - magnitude : magnitude);
+        return true;
+    }
+    if (i >= s.size()) return false;
+    const U limit = negative ? U(std::numeric_limits<T>::max()) + 1 : U(std::numeric_limits<T>::max());
+    for (; i < s.size(); ++i) {
+        if (!isDigit(s[i])) return false;
+        const U digit = U(s[i] - '0');
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = U(magnitude * 10 + digit);
+    }
+    value = negative ? T(U(0) - magnitude) : T(magnitude);
+    return true;
+}
+
+}  // namespace
+
+QString FloatToStr(double value) { return latin(generalText(value, 15)); }
+
+QString FloatToStrG(double value, int precision) {
+    return latin(generalText(value, std::clamp(precision, 1, kMaxPrecision)));
+}
+
+QString FloatToStrFixed(double value, int decimals) {
+    return latin(fixedText(value, std::clamp(decimals, 0, kMaxDecimals), false));
+}
+
+QString IntToStr(qint64 value) { return QString::number(value); }
+
+QString IntToHex(qint64 value, int digits) {
+    QString out = QString::number(quint64(value), 16).toUpper();
+    if (out.size() < digits) out.prepend(QString(digits - out.size(), QLatin1Char('0')));
+    return out;
+}
+
+bool TryStrToFloat(const QString& text, double& value) {
+    std::string s;
+    if (!trimmedAscii(text, s) || s.empty()) return false;
+    // Check the form ourselves: from_chars would also take "inf", "nan" and hexadecimal.
+    size_t i = 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    const size_t numberStart = i;
+    size_t digits = 0;
+    bool nonZero = false;
+    int firstNonZero = 0;  // decimal position of the first non-zero digit, for underflow
+    int position = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i, ++digits) {
+        if (!nonZero && s[i] != '0') nonZero = true;
+        if (nonZero) ++position;
+    }
+    firstNonZero = position;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        for (; i < s.size() && isDigit(s[i]); ++i, ++digits) {
+            if (!nonZero) {
+                if (s[i] != '0') nonZero = true;
+                else --firstNonZero;
+            }
+        }
+    }
+    if (digits == 0) return false;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
+        if (i >= s.size() || !isDigit(s[i])) return false;
+        for (; i < s.size() && isDigit(s[i]); ++i)
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+        if (expNegative) exponent = -exponent;
+    }
+    if (i != s.size()) return false;
+
+    std::string core = s.substr(numberStart);
+    // from_chars does not take an exponent sign "+"; drop it.
+    const size_t plus = core.find("e+") != std::string::npos ? core.find("e+") : core.find("E+");
+    if (plus != std::string::npos) core.erase(plus + 1, 1);
+    double parsed = 0;
+    const auto result = std::from_chars(core.data(), core.data() + core.size(), parsed);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (!nonZero || firstNonZero + exponent < 0) {
+            parsed = 0;  // below the smallest double: zero
+        } else {
+            return false;  // beyond the double range
+        }
+    } else if (result.ec != std::errc() || result.ptr != core.data() + core.size()) {
+        return false;
+    }
+    value = negative ? -parsed : parsed;
+    return true;
+}
+
+double StrToFloat(const QString& text) {
+    double value = 0;
+    if (!TryStrToFloat(text, value))
+        throw EConvertError(("'" + text + "' is not a valid floating point value").toStdString());
+    return value;
+}
+
+double StrToFloatDef(const QString& text, double fallback) {
+    double value = 0;
+    return TryStrToFloat(text, value) ? value : fallback;
+}
+
+bool IsFloatStr(const QString& text) {
+    double value = 0;
+    return TryStrToFloat(text, value);
+}
+
+bool TryStrToInt(const QString& text, qint32& value) { return parseInteger(text, value); }
+bool TryStrToInt64(const QString& text, qint64& value) { return parseInteger(text, value); }
+
+qint32 StrToInt(const QString& text) {
+    qint32 value = 0;
+    if (!TryStrToInt(text, value))
+        throw EConvertError(("'" + text + "' is not a valid integer value").toStdString());
+    return value;
+}
+
+qint32 StrToIntDef(const QString& text, qint32 fallback) {
+    qint32 value = 0;
+    return TryStrToInt(text, value) ? value : fallback;
+}
+
+qint64 StrToInt64(const QString& text) {
+    qint64 value = 0;
+    if (!TryStrToInt64(text, value))
+        throw EConvertError(("'" + text + "' is not a valid integer value").toStdString());
+    return value;
+}
+
+qint64 StrToInt64Def(const QString& text, qint64 fallback) {
+    qint64 value = 0;
+    return TryStrToInt64(text, value) ? value : fallback;
+}
+
+}  // namespace qv::rtl
