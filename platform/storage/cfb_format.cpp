@@ -321,7 +321,7 @@ bool Backing::readStream(quint32 start, quint64 size, bool mini, char* dst,
         return readSectors(chain, dst, size, error);
     }
     if (!loadMiniStream(error)) return false;
-    const quint64 miniCount = miniStreamSize_ / kMiniSectorSize;
+    const quint64 miniCount = ceilDiv(miniStreamSize_, kMiniSectorSize);
     if (!walk(miniFat_, miniCount, start, ceilDiv(size, kMiniSectorSize), chain, error))
         return false;
     // Mini sectors map onto the sectors of the mini stream; neighbours that land next to

@@ -45,7 +45,8 @@ public:
     std::optional<QByteArray> readStream(const QString& name) const;
     // Creates the stream or replaces its content.
     bool writeStream(const QString& name, const QByteArray& data);
-    // Copies the stored bytes of a stream of another (or the same) open file.
+    // Copies the stored bytes of a stream of another (or the same) open file. The bytes are
+    // read when this file is committed; the source may be closed or committed before that.
     bool copyStreamFrom(const Storage& source, const QString& sourceName, const QString& destName);
     // Copies a whole storage of another (or the same) open file, replacing destName.
     bool copyStorageFrom(const Storage& source, const QString& sourceName, const QString& destName);
