@@ -1,0 +1,907 @@
+#include "documents/math_parser.h"
+
+#include "model/model_interfaces.h"
+#include "platform/rtl/rtl.h"
+
+#include <QHash>
+#include <atomic>
+#include <cmath>
+#include <deque>
+#include <mutex>
+
+namespace qv::documents {
+
+namespace {
+
+// ---- tokens ---------------------------------------------------------------------------------
+
+enum class TTokenKind : uint8_t {
+    Operator,  // ( ) * + - /
+    Function,  // a function name
+    If,        // IF, directly followed by its parenthesis
+    Name,
+    Bracket,   // [reference]; Text is what lies between the brackets
+    Number,
+    IfChar,    // ! & , = > | inside an IF construct
+};
+
+struct TExpressLink {
+    QString Text;      // as written
+    QString Normal;    // the text put into the assembled text when nothing is substituted
+    TTokenKind Kind = TTokenKind::Operator;
+    bool ClosesIf = false;
+};
+
+using TTokenChain = std::vector<TExpressLink>;
+
+const char* const kFunctionNames[] = {"abs", "atan", "cos",  "tan",  "cot", "exp", "ln",
+                                      "round", "sin", "sqrt", "sqr", "sqr3", "trunc", "xsqz",
+                                      "jw",  "r0",  "r1",  "r2",  "r3",  "r4",  "r5", "r6"};
+
+enum TFunction {
+    fnAbs, fnAtan, fnCos, fnTan, fnCot, fnExp, fnLn, fnRound, fnSin, fnSqrt, fnSqr, fnSqr3,
+    fnTrunc, fnXsqz, fnJw, fnR0, fnR1, fnR2, fnR3, fnR4, fnR5, fnR6, fnNone
+};
+
+int functionIndex(const QString& word) {
+    for (int i = 0; i < fnNone; ++i)
+        if (word.compare(QLatin1String(kFunctionNames[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool isBlank(QChar c) { return c.unicode() <= ' '; }
+
+bool isSeparator(QChar c, bool inIf) {
+    switch (c.unicode()) {
+    case '(': case ')': case '*': case '+': case '-': case '/': case '[': case '{':
+        return true;
+    case '!': case '&': case ',': case '=': case '>': case '|':
+        return inIf;
+    default:
+        return false;
+    }
+}
+
+bool isNumberRun(const QString& t) {
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.'))
+            return false;
+    return true;
+}
+
+TTokenChain tokenize(const QString& text) {
+    TTokenChain chain;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool inIf = false;
+    int ifDepth = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        TExpressLink t;
+        switch (c.unicode()) {
+        case '(': case ')': case '*': case '+': case '-': case '/':
+            t.Text = t.Normal = QString(c);
+            t.Kind = TTokenKind::Operator;
+            if (inIf && c == QLatin1Char('(')) {
+                ++ifDepth;
+            } else if (inIf && c == QLatin1Char(')') && --ifDepth == 0) {
+                t.ClosesIf = true;
+                inIf = false;
+            }
+            chain.push_back(std::move(t));
+            ++i;
+            continue;
+        case '[': {
+            qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                close = n;
+            t.Text = text.mid(i + 1, close - i - 1);
+            t.Normal = QLatin1Char('[') + t.Text + QLatin1Char(']');
+            t.Kind = TTokenKind::Bracket;
+            chain.push_back(std::move(t));
+            i = close + 1;
+            continue;
+        }
+        case '{': {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
+            i = close < 0 ? n : close + 1;
+            continue;
+        }
+        default:
+            break;
+        }
+        if (inIf && isSeparator(c, true)) {
+            t.Text = t.Normal = QString(c);
+            t.Kind = TTokenKind::IfChar;
+            chain.push_back(std::move(t));
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && !isSeparator(text[j], inIf))
+            ++j;
+        t.Text = t.Normal = text.mid(i, j - i);
+        const QString word = t.Text.trimmed();
+        const bool directParen = j < n && text[j] == QLatin1Char('(') && !isBlank(text[j - 1]);
+        if (!inIf && directParen && word.compare(QLatin1String("if"), Qt::CaseInsensitive) == 0) {
+            t.Kind = TTokenKind::If;
+            inIf = true;
+            ifDepth = 0;
+        } else if (functionIndex(word) >= 0) {
+            t.Kind = TTokenKind::Function;
+        } else if (isNumberRun(word)) {
+            t.Kind = TTokenKind::Number;
+            if (word.startsWith(QLatin1Char('.')) && word.size() > 1)  // a lone point stays an error
+                t.Normal.insert(t.Normal.indexOf(QLatin1Char('.')), QLatin1Char('0'));
+        } else {
+            t.Kind = TTokenKind::Name;
+        }
+        chain.push_back(std::move(t));
+        i = j;
+    }
+    return chain;
+}
+
+QString prepare(const QString& text) {
+    QString s = text;
+    s.replace(QLatin1Char('%'), QLatin1String("*(0.01)"));
+    s.replace(QChar(0x2030), QLatin1String("*(0.001)"));  // per mille
+    return s;
+}
+
+// A value put into the text. A negative value goes in parentheses so that "5-[a]" with a
+// negative a reads as a subtraction rather than as a doubled minus.
+QString valueText(long double v) {
+    const QString s = rtl::FloatToStr(static_cast<double>(v));
+    return v < 0 ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+}
+
+// ---- the ICalcNode chain as a lookup -----------------------------------------------------------
+
+// A parent chain that loops back on itself must not hang an evaluation.
+constexpr int kMaxChainLength = 1024;
+
+class TNodeChainLookup final : public TMathLookup {
+public:
+    explicit TNodeChainLookup(ICalcNode* node) : node_(node) {}
+    bool FindValue(const QString& name, long double& value) override {
+        int hops = 0;
+        for (ICalcNode* n = node_; n && hops < kMaxChainLength; n = n->GetParentCalcObject(), ++hops) {
+            double v = 0;
+            if (n->GetValueByCode(name, v)) {
+                value = v;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool FindText(const QString& name, QString& value) override {
+        int hops = 0;
+        for (ICalcNode* n = node_; n && hops < kMaxChainLength; n = n->GetParentCalcObject(), ++hops)
+            if (n->GetStrByCode(name, value))
+                return true;
+        return false;
+    }
+
+private:
+    ICalcNode* node_;
+};
+
+// ---- arithmetic -----------------------------------------------------------------------------
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+// x written with 15 significant digits, then rounded to `decimals` places on those decimal
+// digits, halves away from zero: R2(2.675) is 2.68 although the double lies a hair below.
+long double roundDecimal(long double x, int decimals) {
+    const QString s = rtl::FloatToStrG(static_cast<double>(x), 15);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && s[i] == QLatin1Char('-')) {
+        negative = true;
+        ++i;
+    }
+    QString digits;
+    qsizetype pointPos = -1;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isDigit())
+            digits += c;
+        else if (c == QLatin1Char('.') && pointPos < 0)
+            pointPos = digits.size();
+        else
+            break;
+    }
+    if (digits.isEmpty())
+        return x;  // not a finite number: nothing to round
+    if (pointPos < 0)
+        pointPos = digits.size();
+    if (i < s.size()) {
+        if (s[i] != QLatin1Char('E') && s[i] != QLatin1Char('e'))
+            return x;
+        qint32 exponent = 0;
+        if (!rtl::TryStrToInt(s.mid(i + 1), exponent))
+            return x;
+        pointPos += exponent;
+    }
+    // Digits kept: those before the point plus `decimals` after it.
+    const qsizetype keep = pointPos + decimals;
+    QString kept;
+    bool roundUp = false;
+    if (keep <= 0) {
+        roundUp = keep == 0 && digits[0] >= QLatin1Char('5');
+    } else {
+        kept = digits.left(keep);
+        while (kept.size() < keep)
+            kept += QLatin1Char('0');
+        roundUp = keep < digits.size() && digits[keep] >= QLatin1Char('5');
+    }
+    if (kept.isEmpty())
+        kept = QStringLiteral("0");
+    if (roundUp) {
+        qsizetype k = kept.size() - 1;
+        while (k >= 0 && kept[k] == QLatin1Char('9'))
+            kept[k--] = QLatin1Char('0');
+        if (k < 0)
+            kept.prepend(QLatin1Char('1'));
+        else
+            kept[k] = QChar(kept[k].unicode() + 1);
+    }
+    while (kept.size() <= decimals)
+        kept.prepend(QLatin1Char('0'));
+    if (decimals > 0)
+        kept.insert(kept.size() - decimals, QLatin1Char('.'));
+    if (negative)
+        kept.prepend(QLatin1Char('-'));
+    return rtl::StrToFloatDef(kept, static_cast<double>(x));
+}
+
+// Away from zero to the next whole number, with a tolerance of 1e-9 either way.
+long double carryUp(long double x) {
+    const long double a = std::fabs(x);
+    const long double whole = std::trunc(a);
+    if (std::trunc(a + 1e-9L) >= a)
+        return x;
+    const long double r = a - whole > 1e-9L ? whole + 1 : whole;
+    return x < 0 ? -r : r;
+}
+
+bool applyFunction(int fn, long double x, long double& r) {
+    auto within = [x](long double limit) { return x >= -limit && x <= limit; };
+    switch (fn) {
+    case fnAbs: r = std::fabs(x); return true;
+    case fnAtan: r = std::atan(x); return true;
+    case fnCos: case fnSin: case fnTan: case fnCot: {
+        if (!within(9e18L))
+            return false;
+        const long double rad = x * kPi / 180;
+        if (fn == fnCos) r = std::cos(rad);
+        else if (fn == fnSin) r = std::sin(rad);
+        else {
+            const long double t = std::tan(rad);
+            if (fn == fnTan) r = t;
+            else if (t == 0) return false;
+            else r = 1 / t;
+        }
+        return true;
+    }
+    case fnExp:
+        if (!within(11356))
+            return false;
+        r = std::exp(x);
+        return true;
+    case fnLn:
+        if (x <= 0)
+            return false;
+        r = std::log(x);
+        return true;
+    case fnSqrt:
+        if (x < 0)
+            return false;
+        r = std::sqrt(x);
+        return true;
+    case fnSqr:
+        if (!within(1e2466L))
+            return false;
+        r = x * x;
+        return true;
+    case fnSqr3:
+        if (!within(1e2466L))
+            return false;
+        r = x * x * x;
+        return std::isfinite(r);
+    case fnRound: case fnTrunc: case fnXsqz:
+        if (!within(1e9L))
+            return false;
+        r = fn == fnRound ? std::nearbyint(x) : fn == fnTrunc ? std::trunc(x) : std::ceil(x);
+        return true;
+    case fnJw: r = carryUp(x); return true;
+    default:
+        if (fn >= fnR0 && fn <= fnR6) {
+            r = roundDecimal(x, fn - fnR0);
+            return true;
+        }
+        return false;
+    }
+}
+
+// ---- the grammar ----------------------------------------------------------------------------
+
+// Reads an assembled text. The depth argument counts the entries a bottom-up parser would hold
+// on its stack at that point (operands, operators, parentheses, function names), so the
+// nesting limit falls where the stack would overflow.
+class TTextReader {
+public:
+    TTextReader(const QString& text, TMathLookup* lookup) : s_(text), lookup_(lookup) {}
+
+    // false with code() (0 for an arithmetic error).
+    bool Read(long double& value) {
+        if (!expression(0, value))
+            return false;
+        skipBlanks();
+        if (pos_ < s_.size())
+            return fail(mpeOperatorExpected);
+        return true;
+    }
+    int code() const { return code_; }
+
+private:
+    enum class TWord { None, Function, Mod, Name };
+
+    bool fail(int code) {
+        if (code_ == 0)
+            code_ = code;
+        return false;
+    }
+    bool arithmetic() { return false; }  // an arithmetic error carries no code
+    bool shift(int& depth) {
+        if (++depth > TMathParser::ParseStackSize)
+            return fail(mpeStackFull);
+        return true;
+    }
+    void skipBlanks() {
+        while (pos_ < s_.size() && isBlank(s_[pos_]))
+            ++pos_;
+    }
+    bool peek(char c) {
+        skipBlanks();
+        return pos_ < s_.size() && s_[pos_] == QLatin1Char(c);
+    }
+    static bool nameStart(QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '[' || u == ']' || u >= 128;
+    }
+    static bool nameChar(QChar c) {
+        const char16_t u = c.unicode();
+        return nameStart(c) || (u >= '0' && u <= '9') || u == '#' || u == '@' || u == '_';
+    }
+    // The word at the read position, not consumed.
+    QString wordAt() const {
+        qsizetype j = pos_;
+        if (j >= s_.size() || !nameStart(s_[j]))
+            return {};
+        while (j < s_.size() && nameChar(s_[j]))
+            ++j;
+        return s_.mid(pos_, j - pos_);
+    }
+    bool isModAhead() {
+        skipBlanks();
+        return wordAt().compare(QLatin1String("mod"), Qt::CaseInsensitive) == 0;
+    }
+
+    bool expression(int depth, long double& v) {
+        if (!term(depth, v))
+            return false;
+        for (;;) {
+            const bool plus = peek('+');
+            if (!plus && !peek('-'))
+                return true;
+            ++pos_;
+            int d = depth + 1;
+            if (!shift(d))
+                return false;
+            long double r;
+            if (!term(d, r))
+                return false;
+            v = plus ? v + r : v - r;
+        }
+    }
+    bool term(int depth, long double& v) {
+        if (!modFactor(depth, v))
+            return false;
+        for (;;) {
+            const bool times = peek('*');
+            if (!times && !peek('/'))
+                return true;
+            ++pos_;
+            int d = depth + 1;
+            if (!shift(d))
+                return false;
+            long double r;
+            if (!factor(d, r))
+                return false;
+            if (times) {
+                v = v * r;
+            } else {
+                if (r == 0)
+                    return arithmetic();
+                v = v / r;
+            }
+        }
+    }
+    bool modFactor(int depth, long double& v) {
+        if (!factor(depth, v))
+            return false;
+        while (isModAhead()) {
+            pos_ += 3;
+            int d = depth + 1;
+            if (!shift(d))
+                return false;
+            long double r;
+            if (!factor(d, r))
+                return false;
+            const long double a = std::nearbyint(v), b = std::nearbyint(r);
+            if (b == 0)
+                return arithmetic();
+            v = std::fmod(a, b);
+        }
+        return true;
+    }
+    bool factor(int depth, long double& v) {
+        if (!unary(depth, v))
+            return false;
+        if (!peek('^'))
+            return true;
+        ++pos_;
+        int d = depth + 1;
+        if (!shift(d))
+            return false;
+        long double e;
+        if (!factor(d, e))
+            return false;
+        if (v <= 0)
+            return arithmetic();
+        const long double exponent = e * std::log(v);
+        if (exponent < -11356 || exponent > 11356)
+            return arithmetic();
+        v = std::pow(v, e);
+        return true;
+    }
+    bool unary(int depth, long double& v) {
+        if (!peek('-'))
+            return primary(depth, v);
+        ++pos_;
+        int d = depth;
+        if (!shift(d))
+            return false;
+        if (!primary(d, v))
+            return false;
+        v = -v;
+        return true;
+    }
+    bool primary(int depth, long double& v) {
+        skipBlanks();
+        if (pos_ >= s_.size())
+            return fail(mpeOperandExpected);
+        const QChar c = s_[pos_];
+        int d = depth;
+        if ((c.isDigit() && c.unicode() < 128) || c == QLatin1Char('.')) {
+            if (!shift(d))
+                return false;
+            return number(v);
+        }
+        if (c == QLatin1Char('(')) {
+            ++pos_;
+            if (!shift(d))
+                return false;
+            return inner(d, v);
+        }
+        const QString word = wordAt();
+        if (word.isEmpty())
+            return fail(mpeOperandExpected);
+        if (word.compare(QLatin1String("mod"), Qt::CaseInsensitive) == 0)
+            return fail(mpeOperandExpected);
+        pos_ += word.size();
+        if (!shift(d))
+            return false;
+        const int fn = functionIndex(word);
+        if (fn < 0) {
+            if (!lookup_ || !lookup_->FindValue(word, v))
+                return fail(mpeOperandExpected);
+            return true;
+        }
+        if (!peek('('))
+            return fail(mpeOpenParenExpected);
+        ++pos_;
+        if (!shift(d))
+            return false;
+        long double x;
+        if (!inner(d, x))
+            return false;
+        if (!applyFunction(fn, x, v))
+            return arithmetic();
+        return true;
+    }
+    // The expression after an opening parenthesis, and its closing parenthesis.
+    bool inner(int depth, long double& v) {
+        if (!expression(depth, v))
+            return false;
+        if (!peek(')'))
+            return fail(mpeCloseParenExpected);
+        ++pos_;
+        int d = depth + 1;  // the expression's entry
+        return shift(d);    // and the closing parenthesis
+    }
+    bool number(long double& v) {
+        const qsizetype start = pos_;
+        int points = 0, digits = 0;
+        while (pos_ < s_.size()) {
+            const QChar c = s_[pos_];
+            if (c == QLatin1Char('.'))
+                ++points;
+            else if (c.isDigit() && c.unicode() < 128)
+                ++digits;
+            else
+                break;
+            ++pos_;
+        }
+        if (points > 1 || digits == 0)
+            return fail(mpeBadNumber);
+        if (pos_ < s_.size() && (s_[pos_] == QLatin1Char('E') || s_[pos_] == QLatin1Char('e'))) {
+            ++pos_;
+            if (pos_ < s_.size() && (s_[pos_] == QLatin1Char('+') || s_[pos_] == QLatin1Char('-')))
+                ++pos_;
+            int expDigits = 0;
+            while (pos_ < s_.size() && s_[pos_].isDigit() && s_[pos_].unicode() < 128) {
+                ++pos_;
+                ++expDigits;
+            }
+            if (expDigits == 0 || expDigits > 4)
+                return fail(mpeBadNumber);
+        }
+        double parsed = 0;
+        if (!rtl::TryStrToFloat(s_.mid(start, pos_ - start), parsed))
+            return fail(mpeBadNumber);
+        v = parsed;
+        return true;
+    }
+
+    const QString& s_;
+    TMathLookup* lookup_;
+    qsizetype pos_ = 0;
+    int code_ = 0;
+};
+
+bool readText(const QString& text, TMathLookup* lookup, long double& value, int& code) {
+    TTextReader reader(text, lookup);
+    if (reader.Read(value)) {
+        code = 0;
+        return true;
+    }
+    value = 0;
+    code = reader.code();
+    return false;
+}
+
+bool evaluatePart(const QString& text, TMathLookup* lookup, long double& value) {
+    if (text.trimmed().isEmpty())
+        return false;
+    int code = 0;
+    return readText(text, lookup, value, code);
+}
+
+// One comparison "left op right"; false when it is incomplete or a side does not evaluate.
+bool comparison(const QString& text, TMathLookup* lookup) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] != QLatin1Char('>') && text[i] != QLatin1Char('=') &&
+           text[i] != QLatin1Char('!'))
+        ++i;
+    if (i >= text.size())
+        return false;
+    QString op(text[i]);
+    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('=') && op != QLatin1String("="))
+        op += QLatin1Char('=');
+    if (op == QLatin1String("!"))
+        return false;
+    long double a, b;
+    if (!evaluatePart(text.left(i), lookup, a) || !evaluatePart(text.mid(i + op.size()), lookup, b))
+        return false;
+    if (op == QLatin1String(">"))
+        return a > b;
+    if (op == QLatin1String(">="))
+        return a >= b;
+    if (op == QLatin1String("!="))
+        return a != b;
+    return std::fabs(a - b) < 1e-8L;
+}
+
+bool condition(const QString& text, TMathLookup* lookup) {
+    if (text.contains(QLatin1Char('&'))) {
+        for (const QString& part : text.split(QLatin1Char('&')))
+            if (!comparison(part, lookup))
+                return false;
+        return true;
+    }
+    for (const QString& part : text.split(QLatin1Char('|')))
+        if (comparison(part, lookup))
+            return true;
+    return false;
+}
+
+// The text that replaces one IF construct, given the joined texts between its parentheses;
+// false when the chosen part does not evaluate.
+bool ifValue(const QString& joined, TMathLookup* lookup, QString& out) {
+    const qsizetype first = joined.indexOf(QLatin1Char(','));
+    if (first < 0) {
+        out = joined;
+        return true;
+    }
+    const qsizetype second = joined.indexOf(QLatin1Char(','), first + 1);
+    if (second < 0) {
+        out = joined.mid(first + 1);
+        return true;
+    }
+    const QString chosen = condition(joined.left(first), lookup)
+                               ? joined.mid(first + 1, second - first - 1)
+                               : joined.mid(second + 1);
+    long double v;
+    if (!evaluatePart(chosen, lookup, v))
+        return false;
+    out = valueText(v);
+    return true;
+}
+
+// Concatenates the current texts, replacing each IF construct by its value. False when a
+// construct cannot be evaluated (the assembled text is then empty).
+bool assemble(const TTokenChain& chain, const std::vector<QString>& current, TMathLookup* lookup,
+              QString& out) {
+    out.clear();
+    for (size_t i = 0; i < chain.size(); ++i) {
+        if (chain[i].Kind != TTokenKind::If) {
+            out += current[i];
+            continue;
+        }
+        size_t close = i + 2;  // the tokenizer puts the IF's "(" right after it
+        while (close < chain.size() && !chain[close].ClosesIf)
+            ++close;
+        if (close >= chain.size()) {  // never closed
+            out.clear();
+            return false;
+        }
+        QString joined;
+        for (size_t k = i + 2; k < close; ++k)
+            joined += current[k];
+        QString value;
+        if (!ifValue(joined, lookup, value)) {
+            out.clear();
+            return false;
+        }
+        out += value;
+        i = close;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- the parser -----------------------------------------------------------------------------
+
+struct TMathParser::Impl {
+    mutable std::mutex cacheLock;
+    mutable QHash<QString, std::shared_ptr<const TTokenChain>> cache;
+    mutable std::deque<QString> cacheOrder;  // oldest first
+
+    mutable std::mutex stateLock;  // the classic "last evaluation" state
+    QString expression;
+    long double result = 0;
+    bool error = false;
+    std::atomic<bool> lateNames{true};
+
+    QStringList helpLines;
+    QStringList functionNames;
+
+    std::shared_ptr<const TTokenChain> chainOf(const QString& text, bool prepared) const {
+        // Texts that differ only in letter case share their tokens.
+        const QString key = (prepared ? QStringLiteral("1") : QStringLiteral("0")) + text.toCaseFolded();
+        {
+            std::lock_guard<std::mutex> lock(cacheLock);
+            auto it = cache.constFind(key);
+            if (it != cache.constEnd())
+                return it.value();
+        }
+        auto chain = std::make_shared<const TTokenChain>(tokenize(prepared ? prepare(text) : text));
+        std::lock_guard<std::mutex> lock(cacheLock);
+        if (!cache.contains(key)) {
+            while (cacheOrder.size() >= static_cast<size_t>(MaxCachedExpressions)) {
+                cache.remove(cacheOrder.front());
+                cacheOrder.pop_front();
+            }
+            cache.insert(key, chain);
+            cacheOrder.push_back(key);
+        }
+        return chain;
+    }
+};
+
+TMathParser::TMathParser() : d(std::make_unique<Impl>()) {
+    d->helpLines = QStringList{
+        QStringLiteral("abs(B)=B的绝对值 "),
+        QStringLiteral("atan(B) "),
+        QStringLiteral("cos(D)  = D的余弦值,D以度为单位"),
+        QStringLiteral("tan(D)  = D的正切值,D以度为单位"),
+        QStringLiteral("cot(D)  = D的余切值,D以度为单位"),
+        QStringLiteral("exp(B)  = B的指数 "),
+        QStringLiteral("ln(B)   = B的自然对数 "),
+        QStringLiteral("round(B)= 四舍五入取整  "),
+        QStringLiteral("sin(D)  = D的正弦值,D以度为单位"),
+        QStringLiteral("sqrt(B) = B的开方  "),
+        QStringLiteral("sqr(B)  = B的平方 "),
+        QStringLiteral("sqr3(B) = B的三次方 "),
+        QStringLiteral("trunc(B) "),
+        QStringLiteral("xsqz(B) = B向上取整 "),
+        QStringLiteral("jw(B)   = 小数点进位取整"),
+    };
+    for (int n = 0; n <= 6; ++n)
+        d->helpLines << QStringLiteral("r%1(B)= 四舍五入取%1位  ").arg(n);
+    d->helpLines << QStringLiteral("if(B)= 条件取值,B 条件,真,假 , 例如 if(1>2,1,2)")
+                 << QStringLiteral("      条件运算符: > 大于, = 等于, != 不等于, >= 大于等于")
+                 << QStringLiteral("      多个条件: & 并且(全部成立), | 或者(一个成立即可)")
+                 << QStringLiteral("      例如 if(2>=2&3=3,5,6) 结果为5");
+    for (const char* name : kFunctionNames)
+        d->functionNames << QLatin1String(name) + QLatin1String("()");
+    d->functionNames << QStringLiteral("if()");
+}
+
+TMathParser::~TMathParser() = default;
+
+model::HResult TMathParser::QueryInterface(const TGUID& iid, void** obj) {
+    if (iid == IMathParser::IID || iid == IInterface::IID) {
+        *obj = static_cast<IMathParser*>(this);
+        return model::S_OK;
+    }
+    *obj = nullptr;
+    return model::E_NOINTERFACE;
+}
+
+TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, bool lateNames) const {
+    TMathOutcome out;
+    const std::shared_ptr<const TTokenChain> chain = d->chainOf(text, true);
+    // The substituted texts belong to this call only; the cached chain is never written.
+    std::vector<QString> current;
+    current.reserve(chain->size());
+    for (const TExpressLink& t : *chain) {
+        QString cur = t.Normal;
+        if (t.Kind == TTokenKind::Bracket) {
+            long double v = 0;
+            if (!lookup || !lookup->FindValue(t.Text, v)) {
+                out.Errors << mpeNoReferenceValue << mpeNothingToEvaluate;
+                return out;
+            }
+            cur = valueText(v);
+        } else if (t.Kind == TTokenKind::Name && !lateNames) {
+            const QString name = t.Text.trimmed();
+            long double v = 0;
+            if (!name.isEmpty() && lookup && lookup->FindValue(name, v))
+                cur = valueText(v);
+        }
+        current.push_back(std::move(cur));
+    }
+    if (!assemble(*chain, current, lookup, out.Assembled) || out.Assembled.trimmed().isEmpty()) {
+        out.Assembled.clear();
+        out.Errors << mpeNothingToEvaluate;
+        return out;
+    }
+    int code = 0;
+    out.Ok = readText(out.Assembled, lookup, out.Result, code);
+    if (code != 0)
+        out.Errors << code;
+    return out;
+}
+
+TMathOutcome TMathParser::Evaluate(ICalcNode* context, const QString& text, bool lateNames) const {
+    TNodeChainLookup lookup(context);
+    return Evaluate(&lookup, text, lateNames);
+}
+
+void TMathParser::Report(const TMathOutcome& outcome) const {
+    if (OnParseError)
+        for (int code : outcome.Errors)
+            OnParseError(this, code);
+}
+
+void TMathParser::Store(const TMathOutcome& outcome) {
+    std::lock_guard<std::mutex> lock(d->stateLock);
+    d->expression = outcome.Assembled;
+    d->result = outcome.Ok ? outcome.Result : 0;
+    d->error = !outcome.Ok;
+}
+
+QString TMathParser::Expression() const {
+    std::lock_guard<std::mutex> lock(d->stateLock);
+    return d->expression;
+}
+
+void TMathParser::SetExpression(const QString& text) {
+    std::lock_guard<std::mutex> lock(d->stateLock);
+    d->expression = text;
+}
+
+void TMathParser::Parse(TMathLookup* AContext) {
+    const TMathOutcome outcome = Evaluate(AContext, Expression(), LateNames());
+    Store(outcome);
+    Report(outcome);
+}
+
+void TMathParser::Parse(ICalcNode* AContext) {
+    TNodeChainLookup lookup(AContext);
+    Parse(&lookup);
+}
+
+bool TMathParser::Calc(TMathLookup* ANode, const QString& AText) {
+    const TMathOutcome outcome = Evaluate(ANode, AText, LateNames());
+    Store(outcome);
+    Report(outcome);
+    return outcome.Ok;
+}
+
+bool TMathParser::Calc(ICalcNode* ANode, const QString& AText) {
+    TNodeChainLookup lookup(ANode);
+    return Calc(&lookup, AText);
+}
+
+double TMathParser::GetResult() { return static_cast<double>(Result()); }
+
+long double TMathParser::Result() const {
+    std::lock_guard<std::mutex> lock(d->stateLock);
+    return d->result;
+}
+
+bool TMathParser::HasError() const {
+    std::lock_guard<std::mutex> lock(d->stateLock);
+    return d->error;
+}
+
+bool TMathParser::LateNames() const { return d->lateNames.load(); }
+void TMathParser::SetLateNames(bool value) { d->lateNames.store(value); }
+
+void TMathParser::ExpandText(QString& AText, TMathLookup* AContext) const {
+    const std::shared_ptr<const TTokenChain> chain = d->chainOf(AText, false);
+    const bool lateNames = LateNames();
+    bool any = false;
+    QString out;
+    for (const TExpressLink& t : *chain) {
+        if (t.Kind == TTokenKind::Bracket) {
+            QString value;
+            if (!AContext || !AContext->FindText(t.Text, value))
+                return;
+            out += value;
+            any = true;
+        } else if (t.Kind == TTokenKind::Name && !lateNames && !t.Text.trimmed().isEmpty()) {
+            any = true;
+            QString value;
+            out += (AContext && AContext->FindText(t.Text.trimmed(), value)) ? value : t.Normal;
+        } else {
+            out += t.Normal;
+        }
+    }
+    if (any)
+        AText = out;
+}
+
+void TMathParser::ExpandText(QString& AText, ICalcNode* AContext) const {
+    TNodeChainLookup lookup(AContext);
+    ExpandText(AText, &lookup);
+}
+
+const QStringList& TMathParser::HelpLines() const { return d->helpLines; }
+const QStringList& TMathParser::FunctionNames() const { return d->functionNames; }
+
+int TMathParser::CachedExpressionCount() const {
+    std::lock_guard<std::mutex> lock(d->cacheLock);
+    return static_cast<int>(d->cache.size());
+}
+
+}  // namespace qv::documents
