@@ -1,0 +1,34 @@
+#pragma once
+// The message boxes through which the program talks to the user, and the one place where
+// modal dialogs run. Tests install answerers here, so no test ever waits on a window.
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace qv::app {
+
+enum class TMessageKind { mkInformation, mkWarning, mkError, mkOkCancel, mkYesNo };
+
+// Returns the user's answer: true on OK or Yes (ignored for the plain notices).
+using TMessageAnswerer = std::function<bool(TMessageKind kind, const QString& caption,
+                                            const QString& text)>;
+// An empty answerer puts the real boxes back.
+void SetMessageAnswerer(TMessageAnswerer answerer);
+
+bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text);
+
+void ShowInfo(const QString& text);        // "信息提示"
+void ShowWarning(const QString& text);     // "错误提示"
+void ShowError(const QString& text);       // "错误提示"
+bool ConfirmOkCancel(const QString& text); // "确认提示", true on OK
+bool ConfirmYesNo(const QString& text);    // "确认提示", true on Yes
+
+// Runs a dialog modally and returns its result code. A test's answerer receives the shown
+// dialog instead, may work its controls, and returns the result.
+using TDialogAnswerer = std::function<int(QDialog* dialog)>;
+void SetDialogAnswerer(TDialogAnswerer answerer);
+int ExecDialog(QDialog* dialog);
+
+}  // namespace qv::app
