@@ -1,0 +1,244 @@
+// The public face of the engine: registration, compile, run.
+
+#include "platform/pascal/script_engine.h"
+
+#include "platform/pascal/script_internal.h"
+
+namespace qv::pascal {
+
+// ---- classes ----------------------------------------------------------------------------------
+TScriptClass::TScriptClass(const QString& name, TScriptClass* parent, bool isInterface)
+    : FName(name), FParent(parent), FInterface(isInterface), FData(std::make_unique<TClassData>())
+{
+}
+
+TScriptClass::~TScriptClass() = default;
+
+bool TScriptClass::InheritsFrom(const TScriptClass* other) const
+{
+    for (const TScriptClass* c = this; c; c = c->FParent)
+        if (c == other) return true;
+    return false;
+}
+
+TScriptClass& TScriptClass::AddConstructor(const QString& declaration, TNativeProc fn)
+{
+    FData->methods.push_back({declaration, std::move(fn), true});
+    return *this;
+}
+
+TScriptClass& TScriptClass::AddMethod(const QString& declaration, TNativeProc fn)
+{
+    FData->methods.push_back({declaration, std::move(fn), false});
+    return *this;
+}
+
+TScriptClass& TScriptClass::AddProperty(const QString& name, const QString& typeText,
+                                        TPropertyAccess access, TNativeProc read, TNativeProc write)
+{
+    FData->props.push_back({name, typeText, access, std::move(read), std::move(write)});
+    return *this;
+}
+
+TScriptClass& TScriptClass::SetDefaultProperty(const QString& name)
+{
+    FData->defaultProp = name;
+    return *this;
+}
+
+TScriptClass& TScriptClass::SetDestructor(std::function<void(void*)> fn)
+{
+    FData->destroy = std::move(fn);
+    return *this;
+}
+
+TScriptClass& TScriptClass::SetResolver(std::function<TScriptClass*(void*)> fn)
+{
+    FData->resolve = std::move(fn);
+    return *this;
+}
+
+// ---- messages -----------------------------------------------------------------------------------
+QString TScriptMessage::ToString() const
+{
+    const char* kind = Kind == TMessageKind::Error ? "Error" : Kind == TMessageKind::Warning ? "Warning" : "Hint";
+    return QStringLiteral("[%1] (%2:%3): %4").arg(QLatin1String(kind)).arg(Row).arg(Col).arg(Text);
+}
+
+QString TRuntimeError::ToString() const
+{
+    return QStringLiteral("[Runtime error] (%1:%2), bytecode(%3:%4): %5")
+        .arg(Row).arg(Col).arg(Proc).arg(Position).arg(Message);
+}
+
+// ---- engine ---------------------------------------------------------------------------------------
+TScriptClass* TEngineData::NewClass(const QString& name, const QString& parent, bool isInterface)
+{
+    TScriptClass* p = parent.isEmpty() ? nullptr : classByName.value(parent.toUpper());
+    if (TScriptClass* old = classByName.value(name.toUpper())) return old;
+    classes.push_back(std::unique_ptr<TScriptClass>(new TScriptClass(name, p, isInterface)));
+    TScriptClass* c = classes.back().get();
+    classByName.insert(name.toUpper(), c);
+    return c;
+}
+
+TScriptEngine::TScriptEngine() : FData(std::make_unique<TEngineData>())
+{
+    FData->self = this;
+    RegisterStandardImports(*this);
+}
+
+TScriptEngine::~TScriptEngine() = default;
+
+void TScriptEngine::AddType(const QString& name, const QString& declaration)
+{
+    FData->named.push_back({0, name, declaration, TValue()});
+}
+
+TScriptClass* TScriptEngine::AddClass(const QString& name, const QString& parentName)
+{
+    return FData->NewClass(name, parentName, false);
+}
+
+TScriptClass* TScriptEngine::AddInterface(const QString& name, const QString& parentName,
+                                          const QString& guid)
+{
+    TScriptClass* c = FData->NewClass(name, parentName, true);
+    c->Data().guid = guid;
+    return c;
+}
+
+TScriptClass* TScriptEngine::FindClass(const QString& name) const
+{
+    return FData->classByName.value(name.toUpper());
+}
+
+void TScriptEngine::AddConstant(const QString& name, const QString& typeName, const TValue& value)
+{
+    FData->named.push_back({1, name, typeName, value});
+}
+
+void TScriptEngine::AddFunction(const QString& declaration, TNativeProc fn)
+{
+    FData->funcs.push_back({declaration, std::move(fn)});
+}
+
+void TScriptEngine::AddVariable(const QString& name, const QString& typeName,
+                                std::function<TValue()> bind,
+                                std::function<void(const TValue&)> writeBack)
+{
+    FData->vars.push_back({name, typeName, std::move(bind), std::move(writeBack)});
+}
+
+void TScriptEngine::SetDialogs(const TScriptDialogs& dialogs) { FData->dialogs = dialogs; }
+const TScriptDialogs& TScriptEngine::Dialogs() const { return FData->dialogs; }
+
+bool TScriptEngine::Compile(const QString& script)
+{
+    if (FData->running) {
+        FData->messages = {{TMessageKind::Error, 0, 0, QStringLiteral("The script engine is running")}};
+        return false;
+    }
+    return CompileProgram(*FData, script);
+}
+
+bool TScriptEngine::Compiled() const { return FData->compiled; }
+const QList<TScriptMessage>& TScriptEngine::Messages() const { return FData->messages; }
+
+QStringList TScriptEngine::MessageLines() const
+{
+    QStringList out;
+    for (const TScriptMessage& m : FData->messages) out << m.ToString();
+    if (FData->compiled) out << QLatin1String(SuccessText);
+    return out;
+}
+
+bool TScriptEngine::Running() const { return FData->running; }
+const TRuntimeError& TScriptEngine::LastError() const { return FData->lastError; }
+void TScriptEngine::Cancel() { FData->cancel = true; }
+void TScriptEngine::SetStepLimit(qint64 steps) { FData->stepLimit = steps > 0 ? steps : DefaultStepLimit; }
+
+void TScriptEngine::Disown(void* object)
+{
+    TExec* x = FData->exec;
+    if (!x || !object) return;
+    for (auto it = x->owned.rbegin(); it != x->owned.rend(); ++it)
+        if (it->first == object) {
+            x->owned.erase(std::next(it).base());
+            return;
+        }
+}
+
+bool TScriptEngine::OwnsObject(void* object) const
+{
+    return FData->exec && object && FData->exec->Owns(object);
+}
+
+bool TScriptEngine::Execute()
+{
+    TEngineData& d = *FData;
+    if (d.running.exchange(true)) {
+        // A script that reaches the engine again through a host function is refused; the
+        // running script goes on.
+        return false;
+    }
+    struct TRunning {
+        TEngineData& d;
+        ~TRunning()
+        {
+            d.exec = nullptr;
+            d.running = false;
+        }
+    } running{d};
+    d.lastError = TRuntimeError();
+    if (!d.compiled || !d.program) {
+        d.lastError.Message = QStringLiteral("No script is compiled");
+        return false;
+    }
+    d.cancel = false;
+    TProgram& prog = *d.program;
+    TExec x;
+    x.eng = &d;
+    x.prog = &prog;
+    x.limit = d.stepLimit;
+    x.cancel = &d.cancel;
+    x.globals.reserve(prog.globalInit.size());
+    for (const TValue& v : prog.globalInit) x.globals.push_back(CloneValue(v));
+    d.exec = &x;
+    bool ok = true;
+    auto fail = [&](int row, int col, int proc, int pos, const QString& message) {
+        d.lastError = {row, col, proc, pos, message};
+        ok = false;
+    };
+    try {
+        for (const auto& hv : prog.hostVars)
+            if (hv.decl->bind) {
+                TValue v = ConvertTo(&x, hv.decl->bind(), hv.type);
+                if ((v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p && !v.cls) v.cls = hv.type->cls;
+                x.globals[size_t(hv.slot)] = v;
+            }
+        prog.main->Exec(x);
+    } catch (const EPascalException& e) {
+        fail(e.row, e.col, e.proc, e.pos, e.message);
+    } catch (const EPascalAbort& e) {
+        fail(e.row, e.col, e.proc, e.pos, e.message);
+    } catch (const std::bad_alloc&) {
+        fail(x.cur ? x.cur->row : 0, x.cur ? x.cur->col : 0, x.cur ? x.cur->proc : 0, x.cur ? x.cur->pos : 0,
+             QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        fail(x.cur ? x.cur->row : 0, x.cur ? x.cur->col : 0, x.cur ? x.cur->proc : 0, x.cur ? x.cur->pos : 0,
+             QString::fromUtf8(e.what()));
+    }
+    // What the script changed stays changed; host variables bound by reference get theirs.
+    for (const auto& hv : prog.hostVars)
+        if (hv.decl->writeBack) {
+            try {
+                hv.decl->writeBack(x.globals[size_t(hv.slot)]);
+            } catch (...) {
+            }
+        }
+    x.FreeAll();
+    return ok;
+}
+
+}  // namespace qv::pascal

@@ -1,0 +1,36 @@
+#pragma once
+// A small host for the engine tests: writeln collects lines, Run gives the output or the
+// first message (compile error) or the run-time error line.
+
+#include "platform/pascal/script_engine.h"
+
+#include <QStringList>
+
+namespace qv::pascal::test {
+
+struct THarness {
+    TScriptEngine engine;
+    QStringList out;
+
+    THarness()
+    {
+        engine.AddFunction("procedure writeln(s: string)", [this](TCall& c) { out << c.Str(0); });
+    }
+
+    // Output lines joined by "|"; "compile: <message>" or "run: <error line>" on failure.
+    QString Run(const QString& script)
+    {
+        out.clear();
+        if (!engine.Compile(script)) {
+            for (const TScriptMessage& m : engine.Messages())
+                if (m.Kind == TMessageKind::Error) return QStringLiteral("compile: ") + m.ToString();
+            return QStringLiteral("compile: ?");
+        }
+        if (!engine.Execute()) {
+            out << QStringLiteral("run: ") + engine.LastError().ToString();
+        }
+        return out.join(QLatin1Char('|'));
+    }
+};
+
+}  // namespace qv::pascal::test
