@@ -7,12 +7,9 @@
 // version (ReadStreamVersion refuses 140 and above) and then the fields that version has.
 
 #include "model/calc_node.h"
+#include "model/model_fwd.h"
 
 class QIODevice;
-
-namespace qv::filer {
-class TReader;
-}
 
 namespace qv::model {
 

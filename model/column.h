@@ -1,13 +1,10 @@
 #pragma once
 // One column of a column set, with its stream form.
 
+#include "model/model_fwd.h"
+
 #include <QString>
 #include <cstdint>
-
-namespace qv::filer {
-class TReader;
-class TWriter;
-}  // namespace qv::filer
 
 namespace qv::model {
 

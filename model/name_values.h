@@ -1,16 +1,12 @@
 #pragma once
 // A small list of named value lists, with its stream form.
 
+#include "model/model_fwd.h"
 #include "model/the_string_list.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
-
-namespace qv::filer {
-class TReader;
-class TWriter;
-}  // namespace qv::filer
 
 namespace qv::model {
 

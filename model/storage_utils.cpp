@@ -22,14 +22,20 @@ bool OpenOrCreateStorage(const QString& fileName, std::unique_ptr<cfb::CompoundF
     storage.reset();
     if (fileName.isEmpty())
         return false;
-    const QFileInfo info(fileName);
-    if (info.exists()) {
-        // Whatever is there and is not a compound file belongs to someone: never replace it.
-        if (!info.isFile() || !cfb::CompoundFile::isCompoundFile(fileName))
-            return false;
-        storage = cfb::CompoundFile::open(fileName, cfb::CompoundFile::Mode::ReadWriteExclusive);
-    } else if (createIfMissing) {
-        storage = cfb::CompoundFile::create(fileName);
+    try {
+        const QFileInfo info(fileName);
+        if (info.exists()) {
+            // Whatever is there and is not a compound file belongs to someone: never
+            // replace it.
+            if (!info.isFile() || !cfb::CompoundFile::isCompoundFile(fileName))
+                return false;
+            storage = cfb::CompoundFile::open(fileName,
+                                              cfb::CompoundFile::Mode::ReadWriteExclusive);
+        } else if (createIfMissing) {
+            storage = cfb::CompoundFile::create(fileName);
+        }
+    } catch (const std::exception&) {
+        storage.reset();
     }
     return storage != nullptr;
 }

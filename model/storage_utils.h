@@ -1,14 +1,11 @@
 #pragma once
 // Compound files, stored-stream compression and the page scramble of the model.
 
+#include "model/model_fwd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
-
-namespace qv::cfb {
-class CompoundFile;
-class Storage;
-}  // namespace qv::cfb
 
 namespace qv::model {
 

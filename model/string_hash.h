@@ -2,13 +2,10 @@
 // Text keys to integers over a fixed number of buckets. Several tables are stored inside
 // documents bucket by bucket, so the hash function and the stored layout are a file format.
 
+#include "model/model_fwd.h"
+
 #include <QString>
 #include <vector>
-
-namespace qv::filer {
-class TReader;
-class TWriter;
-}  // namespace qv::filer
 
 namespace qv::model {
 

@@ -2,15 +2,12 @@
 // The model's string list: texts with an optional object link each, hashed lookups by text
 // and by name (the part before "=" of a name=value line), and an integer-order sort.
 
+#include "model/model_fwd.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-namespace qv::filer {
-class TReader;
-class TWriter;
-}  // namespace qv::filer
 
 namespace qv::model {
 

@@ -94,10 +94,22 @@ QString inflateWithOlefile(const QString& file, const QString& streamPath) {
                                python.readAllStandardError());
 }
 
+// Each test works in its own folder; freshRoot gives the root of a new compound file there.
+class StorageProtocol : public ::testing::Test {
+protected:
+    qv::cfb::Storage* freshRoot(const QString& name) {
+        files.push_back(nullptr);
+        if (!OpenOrCreateStorage(dir.filePath(name), files.back(), true))
+            return nullptr;
+        return files.back()->root();
+    }
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<CompoundFile>> files;
+};
+
 }  // namespace
 
-TEST(StorageProtocol, SavetoStroageCompressesSavetofileDoesNot) {
-    QTemporaryDir dir;
+TEST_F(StorageProtocol, SavetoStroageCompressesSavetofileDoesNot) {
     const QString cfbPath = dir.filePath(QStringLiteral("project.yss"));
     const QString plainPath = dir.filePath(QStringLiteral("record.bin"));
     TSampleRecord record(true);
@@ -128,12 +140,9 @@ TEST(StorageProtocol, SavetoStroageCompressesSavetofileDoesNot) {
     EXPECT_EQ(fromFile.LoadedVersion, CurrentFileVersion);
 }
 
-TEST(StorageProtocol, VersionGateAndTooNewRecords) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("v.yss"));
-    std::unique_ptr<CompoundFile> file;
-    ASSERT_TRUE(OpenOrCreateStorage(path, file, true));
-    qv::cfb::Storage* root = file->root();
+TEST_F(StorageProtocol, VersionGateAndTooNewRecords) {
+    qv::cfb::Storage* root = freshRoot(QStringLiteral("v.yss"));
+    ASSERT_TRUE(root);
 
     struct Case {
         int version;
@@ -166,12 +175,9 @@ TEST(StorageProtocol, VersionGateAndTooNewRecords) {
     EXPECT_THROW(back.Loadfromfile(plainPath), TBudgetException);
 }
 
-TEST(StorageProtocol, MissingEmptyAndUndecodableStreamsLoadAsFalse) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("f.yss"));
-    std::unique_ptr<CompoundFile> file;
-    ASSERT_TRUE(OpenOrCreateStorage(path, file, true));
-    qv::cfb::Storage* root = file->root();
+TEST_F(StorageProtocol, MissingEmptyAndUndecodableStreamsLoadAsFalse) {
+    qv::cfb::Storage* root = freshRoot(QStringLiteral("f.yss"));
+    ASSERT_TRUE(root);
     ASSERT_TRUE(root->writeStream(QStringLiteral("empty"), QByteArray()));
     ASSERT_TRUE(root->writeStream(QStringLiteral("plain"), QByteArray("not compressed")));
     TSampleRecord record(true);
@@ -187,11 +193,9 @@ TEST(StorageProtocol, MissingEmptyAndUndecodableStreamsLoadAsFalse) {
     EXPECT_FALSE(back.LoadfromStroage(nullptr, QStringLiteral("x"), 0));
 }
 
-TEST(StorageProtocol, FailedSavesReportAndKeepTheOldStream) {
-    QTemporaryDir dir;
-    std::unique_ptr<CompoundFile> file;
-    ASSERT_TRUE(OpenOrCreateStorage(dir.filePath(QStringLiteral("s.yss")), file, true));
-    qv::cfb::Storage* root = file->root();
+TEST_F(StorageProtocol, FailedSavesReportAndKeepTheOldStream) {
+    qv::cfb::Storage* root = freshRoot(QStringLiteral("s.yss"));
+    ASSERT_TRUE(root);
     TSampleRecord record(true);
     ASSERT_TRUE(record.SavetoStroage(root, QStringLiteral("self"), 139));
     const auto before = root->readStream(QStringLiteral("self"));
@@ -216,8 +220,7 @@ TEST(StorageProtocol, FailedSavesReportAndKeepTheOldStream) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-TEST(StorageProtocol, LoadsNeverCreateFiles) {
-    QTemporaryDir dir;
+TEST_F(StorageProtocol, LoadsNeverCreateFiles) {
     const QString missing = dir.filePath(QStringLiteral("missing.yss"));
     TSampleRecord record;
     EXPECT_FALSE(record.LoadfromStroageFile(missing, QStringLiteral("self")));
@@ -243,8 +246,7 @@ TEST(StorageProtocol, LoadsNeverCreateFiles) {
     }
 }
 
-TEST(StorageProtocol, OpenOrCreateStorageNeverReplacesOtherFiles) {
-    QTemporaryDir dir;
+TEST_F(StorageProtocol, OpenOrCreateStorageNeverReplacesOtherFiles) {
     const QString text = dir.filePath(QStringLiteral("notes.yss"));
     const QByteArray content("a plain text file, not a compound file\n");
     writeFile(text, content);
@@ -260,16 +262,15 @@ TEST(StorageProtocol, OpenOrCreateStorageNeverReplacesOtherFiles) {
     EXPECT_FALSE(OpenOrCreateStorage(QString(), file, true));
 }
 
-TEST(StorageProtocol, CopyOleStreamKeepsStoredBytes) {
-    QTemporaryDir dir;
-    std::unique_ptr<CompoundFile> a, b;
-    ASSERT_TRUE(OpenOrCreateStorage(dir.filePath(QStringLiteral("a.yss")), a, true));
-    ASSERT_TRUE(OpenOrCreateStorage(dir.filePath(QStringLiteral("b.yss")), b, true));
+TEST_F(StorageProtocol, CopyOleStreamKeepsStoredBytes) {
+    qv::cfb::Storage* a = freshRoot(QStringLiteral("a.yss"));
+    qv::cfb::Storage* b = freshRoot(QStringLiteral("b.yss"));
+    ASSERT_TRUE(a && b);
     TSampleRecord record(true);
-    ASSERT_TRUE(record.SavetoStroage(a->root(), QStringLiteral("s1"), 139));
-    ASSERT_TRUE(CopyOleStream(a->root(), QStringLiteral("s1"), b->root(), QStringLiteral("s7")));
-    EXPECT_EQ(b->root()->readStream(QStringLiteral("s7")), a->root()->readStream(QStringLiteral("s1")));
-    EXPECT_FALSE(CopyOleStream(a->root(), QStringLiteral("none"), b->root(), QStringLiteral("s8")));
-    EXPECT_FALSE(b->root()->hasStream(QStringLiteral("s8")));
-    EXPECT_FALSE(CopyOleStream(nullptr, QStringLiteral("s1"), b->root(), QStringLiteral("s9")));
+    ASSERT_TRUE(record.SavetoStroage(a, QStringLiteral("s1"), 139));
+    ASSERT_TRUE(CopyOleStream(a, QStringLiteral("s1"), b, QStringLiteral("s7")));
+    EXPECT_EQ(b->readStream(QStringLiteral("s7")), a->readStream(QStringLiteral("s1")));
+    EXPECT_FALSE(CopyOleStream(a, QStringLiteral("none"), b, QStringLiteral("s8")));
+    EXPECT_FALSE(b->hasStream(QStringLiteral("s8")));
+    EXPECT_FALSE(CopyOleStream(nullptr, QStringLiteral("s1"), b, QStringLiteral("s9")));
 }
