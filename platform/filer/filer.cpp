@@ -319,31 +319,37 @@ bool TReader::ReadBoolean() {
     wrongTag(tag, "a Boolean");
 }
 
-double TReader::ReadFloat() {
+// Float kinds take any integer in their place; otherwise the tag must be `expected`.
+bool TReader::integerInPlaceOf(uint8_t expected, const char* what, qint64& integer) {
     const uint8_t tag = NextValue();
-    if (isIntegerTag(tag)) return double(ReadInt64());
+    if (isIntegerTag(tag)) {
+        integer = ReadInt64();
+        return true;
+    }
     takeTag();
-    if (tag != vaExtended) wrongTag(tag, "a float");
+    if (tag != expected) wrongTag(tag, what);
+    return false;
+}
+
+double TReader::ReadFloat() {
+    qint64 integer = 0;
+    if (integerInPlaceOf(vaExtended, "a float", integer)) return double(integer);
     uint8_t ext[10];
     take(ext, 10);
     return extendedToDouble(ext);
 }
 
 float TReader::ReadSingle() {
-    const uint8_t tag = NextValue();
-    if (isIntegerTag(tag)) return float(ReadInt64());
-    takeTag();
-    if (tag != vaSingle) wrongTag(tag, "a single float");
+    qint64 integer = 0;
+    if (integerInPlaceOf(vaSingle, "a single float", integer)) return float(integer);
     char in[4];
     take(in, 4);
     return std::bit_cast<float>(loadLE<uint32_t>(in));
 }
 
 double TReader::ReadDate() {
-    const uint8_t tag = NextValue();
-    if (isIntegerTag(tag)) return double(ReadInt64());
-    takeTag();
-    if (tag != vaDate) wrongTag(tag, "a date");
+    qint64 integer = 0;
+    if (integerInPlaceOf(vaDate, "a date", integer)) return double(integer);
     char in[8];
     take(in, 8);
     return std::bit_cast<double>(loadLE<uint64_t>(in));

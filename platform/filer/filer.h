@@ -123,7 +123,7 @@ public:
     QString ReadString();             // tags 6, 12 (code page 936), 18 (UTF-16), 20 (UTF-8)
     QString ReadWideString() { return ReadString(); }
     QByteArray ReadAnsiBytes();       // tags 6, 12 as raw bytes; 18, 20 converted to code page 936
-    char ReadChar();                  // tag 6 of exactly one byte
+    char ReadChar();                  // tag 6 of one byte (a length of 0 reads as '\0')
     void ReadListBegin();             // tag 1
     void ReadListEnd();               // tag 0
     QByteArray ReadBlock();           // tagged count (bounded by the bytes left), then bytes
@@ -139,6 +139,7 @@ private:
     void take(void* data, qint64 size);
     bool fill(qint64 wanted);
     qint64 readLength32();
+    bool integerInPlaceOf(uint8_t expected, const char* what, qint64& integer);
 
     QIODevice* device_;
     QByteArray buffer_;

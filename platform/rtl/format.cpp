@@ -2,6 +2,7 @@
 
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/rtl.h"
+#include "platform/text/codepage.h"
 
 #include <cmath>
 #include <limits>
@@ -38,8 +39,15 @@ bool isFloatArg(const QVariant& v) {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
+// Byte strings are the script language's code page 936 strings.
 bool isStringArg(const QVariant& v) {
-    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar;
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar
+           || v.typeId() == QMetaType::QByteArray;
+}
+
+QString stringArg(const QVariant& v) {
+    if (v.typeId() == QMetaType::QByteArray) return text::fromCp936(v.toByteArray());
+    return v.toString();
 }
 
 bool isUnsignedType(const QVariant& v) {
@@ -182,7 +190,7 @@ QString Format(const QString& format, const QVariantList& args) {
             }
             case 'S': {
                 if (!isStringArg(arg)) formatError(format);
-                text = arg.toString();
+                text = stringArg(arg);
                 if (precision >= 0 && precision < text.size()) text.truncate(precision);
                 break;
             }
@@ -371,9 +379,9 @@ QString FormatFloat(const QString& format, double value) {
     TPattern pattern = analyse(sectionAt(chosen));
     TDecimal d = exactDecimal(value);
     if (!pattern.scientific) {
-        roundDecimals(d, pattern.decimalPlaces);
-        // Up to 18 significant digits, as the extended-precision original carried.
-        if (int(d.digits.size()) > 18) roundSignificant(d, 18);
+        // One rounding: at the pattern's decimals, but to no more than 18 significant digits
+        // (what an extended value carries).
+        roundDigits(d, std::min(d.exponent + pattern.decimalPlaces, 18));
     }
     if (d.isZero() && value != 0 && !sectionAt(2).isEmpty()) {
         chosen = 2;  // rounds to zero: the zero section

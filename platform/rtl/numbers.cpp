@@ -158,16 +158,30 @@ bool TryStrToFloat(const QString& text, double& value) {
     return true;
 }
 
-double StrToFloat(const QString& text) {
-    double value = 0;
-    if (!TryStrToFloat(text, value))
-        throw EConvertError(("'" + text + "' is not a valid floating point value").toStdString());
+namespace {
+
+template <typename T>
+T orThrow(const QString& text, bool (*tryParse)(const QString&, T&), const char* kind) {
+    T value{};
+    if (!tryParse(text, value))
+        throw EConvertError(("'" + text + "' is not a valid " + QLatin1String(kind)).toStdString());
     return value;
 }
 
+template <typename T>
+T orDefault(const QString& text, bool (*tryParse)(const QString&, T&), T fallback) {
+    T value{};
+    return tryParse(text, value) ? value : fallback;
+}
+
+}  // namespace
+
+double StrToFloat(const QString& text) {
+    return orThrow<double>(text, TryStrToFloat, "floating point value");
+}
+
 double StrToFloatDef(const QString& text, double fallback) {
-    double value = 0;
-    return TryStrToFloat(text, value) ? value : fallback;
+    return orDefault<double>(text, TryStrToFloat, fallback);
 }
 
 bool IsFloatStr(const QString& text) {
@@ -178,28 +192,18 @@ bool IsFloatStr(const QString& text) {
 bool TryStrToInt(const QString& text, qint32& value) { return parseInteger(text, value); }
 bool TryStrToInt64(const QString& text, qint64& value) { return parseInteger(text, value); }
 
-qint32 StrToInt(const QString& text) {
-    qint32 value = 0;
-    if (!TryStrToInt(text, value))
-        throw EConvertError(("'" + text + "' is not a valid integer value").toStdString());
-    return value;
-}
+qint32 StrToInt(const QString& text) { return orThrow<qint32>(text, TryStrToInt, "integer value"); }
 
 qint32 StrToIntDef(const QString& text, qint32 fallback) {
-    qint32 value = 0;
-    return TryStrToInt(text, value) ? value : fallback;
+    return orDefault<qint32>(text, TryStrToInt, fallback);
 }
 
 qint64 StrToInt64(const QString& text) {
-    qint64 value = 0;
-    if (!TryStrToInt64(text, value))
-        throw EConvertError(("'" + text + "' is not a valid integer value").toStdString());
-    return value;
+    return orThrow<qint64>(text, TryStrToInt64, "integer value");
 }
 
 qint64 StrToInt64Def(const QString& text, qint64 fallback) {
-    qint64 value = 0;
-    return TryStrToInt64(text, value) ? value : fallback;
+    return orDefault<qint64>(text, TryStrToInt64, fallback);
 }
 
 }  // namespace qv::rtl

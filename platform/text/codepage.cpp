@@ -53,12 +53,12 @@ QByteArray toCp936(const QString& text, bool* lossless) {
         if (lossless) *lossless = true;
         return text.toLatin1();
     }
-    QStringEncoder& encoder = gbkEncoder();
-    QByteArray bytes = encoder.encode(text);
+    QByteArray bytes = gbkEncoder().encode(text);
     if (lossless) {
-        // ICU may map some characters to look-alikes without reporting an error; only a
-        // round trip proves that nothing was lost.
-        *lossless = !encoder.hasError() && fromCp936(bytes) == text;
+        // Only a round trip proves that nothing was lost: ICU may map some characters to
+        // look-alikes without an error, and the error flag of Qt 6.4's ICU converter stays set
+        // after resetState(), so it cannot be asked per call.
+        *lossless = fromCp936(bytes) == text;
     }
     return bytes;
 }
@@ -94,16 +94,17 @@ qsizetype cp936Length(const QString& text) {
 QString cp936LeftBytes(const QString& text, qsizetype maxBytes) {
     if (maxBytes <= 0) return QString();
     if (text.size() <= maxBytes / 2) return text;  // no character takes more than two bytes
-    qsizetype bytes = 0;
+    // Every character becomes one unit of the code page: a byte below 0x81 (ASCII, '?' for
+    // what the code page lacks, 0x80 for the euro sign) or a lead byte and its trail byte.
+    const QByteArray bytes = toCp936(text);
+    qsizetype byte = 0;
     qsizetype i = 0;
-    while (i < text.size()) {
-        // A surrogate pair is one character (written as a single '?' by the encoder).
-        qsizetype units = (text.at(i).isHighSurrogate() && i + 1 < text.size()
-                           && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        qsizetype width = text.at(i).unicode() < 0x80
-                              ? 1 : toCp936(text.mid(i, units)).size();
-        if (bytes + width > maxBytes) break;
-        bytes += width;
+    while (i < text.size() && byte < bytes.size()) {
+        const qsizetype units = (text.at(i).isHighSurrogate() && i + 1 < text.size()
+                                 && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const qsizetype width = uchar(bytes[byte]) >= 0x81 ? 2 : 1;
+        if (byte + width > maxBytes) break;
+        byte += width;
         i += units;
     }
     return text.left(i);

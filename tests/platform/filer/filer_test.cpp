@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -30,6 +32,16 @@ QByteArray written(const std::function<void(TWriter&)>& write,
 QByteArray repeated(const char* header, int n, char c) {
     return QByteArray::fromHex(header) + QByteArray(n, c);
 }
+
+// A reader over its own copy of some bytes.
+struct TBytesReader {
+    explicit TBytesReader(const QByteArray& bytes) : data(bytes), buffer(&data) {
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QByteArray data;
+    QBuffer buffer;
+    TReader reader{&buffer};
+};
 
 struct Golden {
     const char* name;
@@ -144,12 +156,9 @@ TEST(Filer, GoldenBytesAndReadBack) {
         SCOPED_TRACE(g.name);
         const QByteArray bytes = written(g.write);
         EXPECT_EQ(bytes.toHex(), g.bytes.toHex());
-        QByteArray data = bytes;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        TReader reader(&buffer);
-        g.check(reader);
-        EXPECT_TRUE(reader.AtEnd());
+        TBytesReader in(bytes);
+        g.check(in.reader);
+        EXPECT_TRUE(in.reader.AtEnd());
     }
 }
 
@@ -157,11 +166,8 @@ TEST(Filer, TruncatedValuesFailTheRead) {
     for (const Golden& g : goldenTable()) {
         SCOPED_TRACE(g.name);
         for (qsizetype cut = 0; cut < g.bytes.size(); ++cut) {
-            QByteArray data = g.bytes.left(cut);
-            QBuffer buffer(&data);
-            buffer.open(QIODevice::ReadOnly);
-            TReader reader(&buffer);
-            EXPECT_THROW(g.check(reader), EReadError) << "cut at " << cut;
+            TBytesReader in(g.bytes.left(cut));
+            EXPECT_THROW(g.check(in.reader), EReadError) << "cut at " << cut;
         }
     }
 }
@@ -176,9 +182,8 @@ TEST(Filer, SkipValueSkipsEveryGoldenValue) {
         ++values;
     }
     data += QByteArray::fromHex("010102010300010600000009");  // nested lists, then true
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    TReader reader(&buffer);
+    TBytesReader in(data);
+    TReader& reader = in.reader;
     for (size_t i = 0; i < values + 1; ++i) reader.SkipValue();
     EXPECT_TRUE(reader.ReadBoolean());
     EXPECT_TRUE(reader.AtEnd());
@@ -217,11 +222,8 @@ TEST(Filer, StringsOfEveryTagReadAsAnsiBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        QByteArray data = QByteArray::fromHex(c.bytes);
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        TReader reader(&buffer);
-        EXPECT_EQ(reader.ReadAnsiBytes(), c.ansi);
+        TBytesReader in(QByteArray::fromHex(c.bytes));
+        EXPECT_EQ(in.reader.ReadAnsiBytes(), c.ansi);
     }
 }
 
@@ -258,17 +260,13 @@ TEST(Filer, WrongTagsFailEveryReader) {
         for (int tag = 0; tag <= 255; ++tag) {
             SCOPED_TRACE(std::string(k.name) + " tag " + std::to_string(tag));
             // Zero payload: every accepted tag then holds 0, an empty string or a 0-byte block.
-            QByteArray data(1, char(tag));
-            data += QByteArray(16, '\0');
-            QBuffer buffer(&data);
-            buffer.open(QIODevice::ReadOnly);
-            TReader reader(&buffer);
+            TBytesReader in(QByteArray(1, char(tag)) + QByteArray(16, '\0'));
             const bool accepted =
                 std::find(k.accepted.begin(), k.accepted.end(), tag) != k.accepted.end();
             if (accepted)
-                EXPECT_NO_THROW(k.read(reader));
+                EXPECT_NO_THROW(k.read(in.reader));
             else
-                EXPECT_THROW(k.read(reader), EReadError);
+                EXPECT_THROW(k.read(in.reader), EReadError);
         }
     }
 }
@@ -298,29 +296,21 @@ TEST(Filer, ImpossibleLengthsFailWithoutAllocating) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
-        QByteArray data = QByteArray::fromHex(c.hex);
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        TReader reader(&buffer);
-        EXPECT_THROW(c.read(reader), EReadError);
+        TBytesReader in(QByteArray::fromHex(c.hex));
+        EXPECT_THROW(c.read(in.reader), EReadError);
     }
 }
 
 TEST(Filer, IntegerReadersCheckTheRange) {
-    QByteArray data = QByteArray::fromHex("130000008000000000130500000000000000");
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    TReader reader(&buffer);
-    EXPECT_THROW(reader.ReadInteger(), EReadError);  // 2^31 under tag 19
-    EXPECT_EQ(reader.ReadInteger(), 5);              // a small value under tag 19 is fine
-    data = QByteArray::fromHex("0205030001040000010013000000000000f03f");
-    buffer.close();
-    buffer.open(QIODevice::ReadOnly);
-    TReader floats(&buffer);
-    EXPECT_EQ(floats.ReadFloat(), 5.0);
-    EXPECT_EQ(floats.ReadSingle(), 256.0f);
-    EXPECT_EQ(floats.ReadDate(), 65536.0);
-    EXPECT_EQ(floats.ReadFloat(), 4607182418800017408.0);
+    TBytesReader in(QByteArray::fromHex("130000008000000000130500000000000000"));
+    EXPECT_THROW(in.reader.ReadInteger(), EReadError);  // 2^31 under tag 19
+    EXPECT_EQ(in.reader.ReadInteger(), 5);              // a small value under tag 19 is fine
+
+    TBytesReader floats(QByteArray::fromHex("0205030001040000010013000000000000f03f"));
+    EXPECT_EQ(floats.reader.ReadFloat(), 5.0);
+    EXPECT_EQ(floats.reader.ReadSingle(), 256.0f);
+    EXPECT_EQ(floats.reader.ReadDate(), 65536.0);
+    EXPECT_EQ(floats.reader.ReadFloat(), 4607182418800017408.0);
 }
 
 // Records are read with a reader and the rest of the stream with raw reads or another reader:
@@ -328,39 +318,51 @@ TEST(Filer, IntegerReadersCheckTheRange) {
 // read ahead.
 TEST(Filer, ReaderPutsTheDeviceBackAfterTheLastValue) {
     const QByteArray big(300 * 1024, 'z');
-    QByteArray data = written([&](TWriter& w) {
+    const QByteArray bytes = written([&](TWriter& w) {
         w.WriteInteger(139);
         w.WriteBlock(big);
         w.WriteString(QStringLiteral("after"));
         w.WriteRaw("RAW", 3);
         w.WriteInteger(7);
     });
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    {
-        TReader reader(&buffer);
-        EXPECT_EQ(reader.ReadInteger(), 139);
-        EXPECT_EQ(reader.ReadBlock(), big);
-        EXPECT_EQ(reader.ReadString(), QStringLiteral("after"));
-        EXPECT_GT(reader.BytesLeft(), 0);
-    }
-    EXPECT_EQ(buffer.read(3), QByteArray("RAW"));
-    {
-        TReader reader(&buffer);
-        EXPECT_EQ(reader.BytesLeft(), 2);
-        EXPECT_EQ(reader.ReadInteger(), 7);
-        EXPECT_TRUE(reader.AtEnd());
-        EXPECT_THROW(reader.NextValue(), EReadError);
-    }
-    EXPECT_TRUE(buffer.atEnd());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("values.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
 
-    // FlushBuffer does the same without ending the reader.
-    buffer.seek(0);
-    TReader reader(&buffer);
-    EXPECT_EQ(reader.ReadInteger(), 139);
-    reader.FlushBuffer();
-    EXPECT_EQ(buffer.pos(), 3);  // 139 takes tag 3
-    EXPECT_EQ(reader.ReadBlock().size(), big.size());
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    for (QIODevice* device : {static_cast<QIODevice*>(&buffer), static_cast<QIODevice*>(&file)}) {
+        SCOPED_TRACE(device == &file ? "file" : "buffer");
+        {
+            TReader reader(device);
+            EXPECT_EQ(reader.ReadInteger(), 139);
+            EXPECT_EQ(reader.ReadBlock(), big);
+            EXPECT_EQ(reader.ReadString(), QStringLiteral("after"));
+            EXPECT_GT(reader.BytesLeft(), 0);
+        }
+        EXPECT_EQ(device->read(3), QByteArray("RAW"));
+        {
+            TReader reader(device);
+            EXPECT_EQ(reader.BytesLeft(), 2);
+            EXPECT_EQ(reader.ReadInteger(), 7);
+            EXPECT_TRUE(reader.AtEnd());
+            EXPECT_THROW(reader.NextValue(), EReadError);
+        }
+        EXPECT_TRUE(device->atEnd());
+
+        // FlushBuffer does the same without ending the reader.
+        device->seek(0);
+        TReader reader(device);
+        EXPECT_EQ(reader.ReadInteger(), 139);
+        reader.FlushBuffer();
+        EXPECT_EQ(device->pos(), 3);  // 139 takes tag 3
+        EXPECT_EQ(reader.ReadBlock().size(), big.size());
+    }
 }
 
 namespace {

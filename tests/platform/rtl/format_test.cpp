@@ -30,6 +30,7 @@ TEST(RtlFormat, Conversions) {
         {"[%6s]", {QStringLiteral("ab")}, "[    ab]"},
         {"[%-6s]", {QStringLiteral("ab")}, "[ab    ]"},
         {"%s", {QChar(u'A')}, "A"},
+        {"%s", {QByteArray("\xb9\xa4")}, "工"},  // a code page 936 byte string
         {"%f", {1.5}, "1.50"},
         {"%.3f", {2.0005}, "2.001"},   // 2.0005 lies just above the half
         {"%.0f", {2.5}, "3"},
@@ -115,6 +116,7 @@ TEST(RtlFormatFloat, Patterns) {
         {"\"¥\"#,##0.00", 1234.5, "¥1,234.50"}, {"0.00'元'", 3, "3.00元"},
         {"0.00 m", 1.5, "1.50 m"}, {"0%", 15, "15%"},
         {"0.00", 1e20, "100000000000000000000.00"},
+        {"0.00", 123456789012345678901.0, "123456789012345684000.00"},  // 18 digits carried
         {"0.00E+00", 123456, "1.23E+05"}, {"0E+0", 25, "3E+1"},
         {".00", 0.5, ".50"},
         {"0.00", std::numeric_limits<double>::quiet_NaN(), "NAN"},

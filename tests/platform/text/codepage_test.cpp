@@ -71,7 +71,8 @@ TEST(Codepage, LeftBytesNeverCutsACharacter) {
         {"工程量", 3, "工"}, {"工程量", 5, "工程"}, {"工程量", 6, "工程量"},
         {"工程量", 100, "工程量"}, {"a工b", 2, "a"}, {"a工b", 3, "a工"},
         {"abc", 2, "ab"},    {"a😀b", 2, "a😀"},   {"", 5, ""},
-        {"abc", -1, ""},
+        {"abc", -1, ""},     {"€工", 1, "€"},     {"€工", 3, "€工"},
+        {"😀工", 2, "😀"},  {"😀工", 3, "😀工"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " max " + std::to_string(c.max));
@@ -110,4 +111,11 @@ TEST(Codepage, XmlBytesByDeclaredEncoding) {
     const QString withDecl = u8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + body;
     utf16.append(reinterpret_cast<const char*>(withDecl.utf16()), withDecl.size() * 2);
     EXPECT_EQ(decodeXmlBytes(utf16), withDecl);
+}
+
+TEST(Codepage, AnUnmappableTextDoesNotTaintTheNextConversion) {
+    EXPECT_FALSE(cp936CanHold(u8("😀")));
+    bool lossless = false;
+    EXPECT_EQ(toCp936(u8("工"), &lossless), hex("b9a4"));
+    EXPECT_TRUE(lossless);
 }
