@@ -43,7 +43,7 @@ enum TFunction {
     fnTrunc, fnXsqz, fnJw, fnR0, fnR1, fnR2, fnR3, fnR4, fnR5, fnR6, fnNone
 };
 
-int functionIndex(const QString& word) {
+int functionIndex(QStringView word) {
     for (int i = 0; i < fnNone; ++i)
         if (word.compare(QLatin1String(kFunctionNames[i]), Qt::CaseInsensitive) == 0)
             return i;
@@ -379,17 +379,24 @@ private:
         return nameStart(c) || (u >= '0' && u <= '9') || u == '#' || u == '@' || u == '_';
     }
     // The word at the read position, not consumed.
-    QString wordAt() const {
+    QStringView wordAt() const {
         qsizetype j = pos_;
         if (j >= s_.size() || !nameStart(s_[j]))
             return {};
         while (j < s_.size() && nameChar(s_[j]))
             ++j;
-        return s_.mid(pos_, j - pos_);
+        return QStringView(s_).mid(pos_, j - pos_);
     }
     bool isModAhead() {
         skipBlanks();
         return wordAt().compare(QLatin1String("mod"), Qt::CaseInsensitive) == 0;
+    }
+
+    // The operand after a binary operator whose left side occupies the entry at depth: the
+    // operator's entry, then the operand.
+    bool operand(int depth, bool (TTextReader::*parse)(int, long double&), long double& r) {
+        int d = depth + 1;
+        return shift(d) && (this->*parse)(d, r);
     }
 
     bool expression(int depth, long double& v) {
@@ -400,11 +407,8 @@ private:
             if (!plus && !peek('-'))
                 return true;
             ++pos_;
-            int d = depth + 1;
-            if (!shift(d))
-                return false;
             long double r;
-            if (!term(d, r))
+            if (!operand(depth, &TTextReader::term, r))
                 return false;
             v = plus ? v + r : v - r;
         }
@@ -417,11 +421,8 @@ private:
             if (!times && !peek('/'))
                 return true;
             ++pos_;
-            int d = depth + 1;
-            if (!shift(d))
-                return false;
             long double r;
-            if (!factor(d, r))
+            if (!operand(depth, &TTextReader::factor, r))
                 return false;
             if (times) {
                 v = v * r;
@@ -437,11 +438,8 @@ private:
             return false;
         while (isModAhead()) {
             pos_ += 3;
-            int d = depth + 1;
-            if (!shift(d))
-                return false;
             long double r;
-            if (!factor(d, r))
+            if (!operand(depth, &TTextReader::factor, r))
                 return false;
             const long double a = std::nearbyint(v), b = std::nearbyint(r);
             if (b == 0)
@@ -456,11 +454,8 @@ private:
         if (!peek('^'))
             return true;
         ++pos_;
-        int d = depth + 1;
-        if (!shift(d))
-            return false;
         long double e;
-        if (!factor(d, e))
+        if (!operand(depth, &TTextReader::factor, e))
             return false;
         if (v <= 0)
             return arithmetic();
@@ -499,7 +494,7 @@ private:
                 return false;
             return inner(d, v);
         }
-        const QString word = wordAt();
+        const QStringView word = wordAt();
         if (word.isEmpty())
             return fail(mpeOperandExpected);
         if (word.compare(QLatin1String("mod"), Qt::CaseInsensitive) == 0)
@@ -509,7 +504,7 @@ private:
             return false;
         const int fn = functionIndex(word);
         if (fn < 0) {
-            if (!lookup_ || !lookup_->FindValue(word, v))
+            if (!lookup_ || !lookup_->FindValue(word.toString(), v))
                 return fail(mpeOperandExpected);
             return true;
         }
@@ -703,16 +698,16 @@ struct TMathParser::Impl {
     QStringList helpLines;
     QStringList functionNames;
 
-    std::shared_ptr<const TTokenChain> chainOf(const QString& text, bool prepared) const {
+    std::shared_ptr<const TTokenChain> chainOf(const QString& text) const {
         // Texts that differ only in letter case share their tokens.
-        const QString key = (prepared ? QStringLiteral("1") : QStringLiteral("0")) + text.toCaseFolded();
+        const QString key = text.toCaseFolded();
         {
             std::lock_guard<std::mutex> lock(cacheLock);
             auto it = cache.constFind(key);
             if (it != cache.constEnd())
                 return it.value();
         }
-        auto chain = std::make_shared<const TTokenChain>(tokenize(prepared ? prepare(text) : text));
+        auto chain = std::make_shared<const TTokenChain>(tokenize(prepare(text)));
         std::lock_guard<std::mutex> lock(cacheLock);
         if (!cache.contains(key)) {
             while (cacheOrder.size() >= static_cast<size_t>(MaxCachedExpressions)) {
@@ -768,7 +763,7 @@ model::HResult TMathParser::QueryInterface(const TGUID& iid, void** obj) {
 
 TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, bool lateNames) const {
     TMathOutcome out;
-    const std::shared_ptr<const TTokenChain> chain = d->chainOf(text, true);
+    const std::shared_ptr<const TTokenChain> chain = d->chainOf(text);
     // The substituted texts belong to this call only; the cached chain is never written.
     std::vector<QString> current;
     current.reserve(chain->size());
@@ -868,11 +863,12 @@ bool TMathParser::LateNames() const { return d->lateNames.load(); }
 void TMathParser::SetLateNames(bool value) { d->lateNames.store(value); }
 
 void TMathParser::ExpandText(QString& AText, TMathLookup* AContext) const {
-    const std::shared_ptr<const TTokenChain> chain = d->chainOf(AText, false);
+    // Not through the cache: the result keeps the letter case of this very text.
+    const TTokenChain chain = tokenize(AText);
     const bool lateNames = LateNames();
     bool any = false;
     QString out;
-    for (const TExpressLink& t : *chain) {
+    for (const TExpressLink& t : chain) {
         if (t.Kind == TTokenKind::Bracket) {
             QString value;
             if (!AContext || !AContext->FindText(t.Text, value))

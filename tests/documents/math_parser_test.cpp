@@ -202,6 +202,15 @@ TEST_F(MathParserTest, NestingLimitFallsAtTwentyNineParentheses) {
     const TMathOutcome deep = eval(nested(29));
     EXPECT_FALSE(deep.Ok);
     EXPECT_EQ(deep.Errors, QList<int>{1});
+    // Each level of "1+(" holds three entries (operand, operator, parenthesis).
+    auto sums = [](int n) {
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t += QStringLiteral("1+(");
+        return t + QStringLiteral("5") + QString(n, QLatin1Char(')'));
+    };
+    EXPECT_EQ(static_cast<double>(eval(sums(9)).Result), 14.0);
+    EXPECT_EQ(eval(sums(10)).Errors, QList<int>{1});
     // A very deep text fails the same way instead of exhausting the machine stack.
     EXPECT_EQ(eval(nested(20000)).Errors, QList<int>{1});
 }
@@ -338,6 +347,12 @@ TEST_F(MathParserTest, ExpandTextPutsInTextValues) {
     text = QStringLiteral("w+1{kept without references}");
     parser.ExpandText(text, &lookup);
     EXPECT_EQ(text, QStringLiteral("w+1{kept without references}"));
+
+    // The letter case of the text itself survives, whatever the parser saw before.
+    eval(QStringLiteral("ABC+[W]"));
+    text = QStringLiteral("abc+[w]");
+    parser.ExpandText(text, &lookup);
+    EXPECT_EQ(text, QStringLiteral("abc+12"));
 
     parser.SetLateNames(false);
     text = QStringLiteral("w+x");
