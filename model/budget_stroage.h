@@ -26,9 +26,10 @@ public:
     // unreadable (a too new version among them); the object then keeps whatever the failed
     // read left in it.
     bool LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
-    // Writes the object as the stream AName of AParent, replacing a stream of that name.
-    // False when the object cannot be written or encoded or the stream cannot be created;
-    // an existing stream of that name is then left as it was.
+    // Writes the object as the stream AName of AParent, replacing a stream of that name
+    // (on disk when the caller commits the compound file). False when the object cannot be
+    // written or encoded or the stream cannot be created; an existing stream of that name
+    // is then left as it was.
     bool SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
 
     // From a decoded stream positioned at its start. Base: false.

@@ -3,6 +3,9 @@
 // price-assistant bridge. This header stands alone: a plug-in includes it without linking
 // the model. Entries are declared in their fixed entry order (entries 0 to 2 are those of
 // IInterface), so every side that was built with the same compiler agrees on the layout.
+// The interfaces hold no data: under the Itanium C++ ABI each base interface shares the
+// table of the interface derived from it, and the entries keep their design numbers
+// (ICalcNode's own entries are 6 to 10, after IBaseNode's 3 to 5).
 //
 // Interface references never own: AddRef and Release of model objects return -1 and do
 // nothing. Interfaces derive virtually, so that a class implementing a derived interface

@@ -90,8 +90,16 @@ static_assert(std::size(kWindowKindKeys) == WindowKindKeyCount);
 // The endpoint settings are read by the start-up probe and written once from the settings
 // file; a mutex keeps a late change from tearing a list that another thread copies.
 QMutex gEndpointLock;
-QList<TServerRecord>* gInternetServers = nullptr;
-QStringList* gWebResourceBases = nullptr;
+
+QList<TServerRecord>& internetServers() {
+    static QList<TServerRecord> servers = DefaultInternetServerList();
+    return servers;
+}
+
+QStringList& webResourceBases() {
+    static QStringList bases = DefaultWebResourceBaseList();
+    return bases;
+}
 
 }  // namespace
 
@@ -150,26 +158,22 @@ QStringList DefaultWebResourceBaseList() {
 
 QList<TServerRecord> InternetServerList() {
     QMutexLocker lock(&gEndpointLock);
-    return gInternetServers ? *gInternetServers : DefaultInternetServerList();
+    return internetServers();
 }
 
 void SetInternetServerList(const QList<TServerRecord>& servers) {
     QMutexLocker lock(&gEndpointLock);
-    static QList<TServerRecord> storage;
-    storage = servers;
-    gInternetServers = &storage;
+    internetServers() = servers;
 }
 
 QStringList WebResourceBaseList() {
     QMutexLocker lock(&gEndpointLock);
-    return gWebResourceBases ? *gWebResourceBases : DefaultWebResourceBaseList();
+    return webResourceBases();
 }
 
 void SetWebResourceBaseList(const QStringList& bases) {
     QMutexLocker lock(&gEndpointLock);
-    static QStringList storage;
-    storage = bases;
-    gWebResourceBases = &storage;
+    webResourceBases() = bases;
 }
 
 }  // namespace qv::model

@@ -156,10 +156,14 @@ constexpr int kFirstModulus = 11;
 constexpr int kFirstBytes = 100;
 
 QMutex gPageKeyLock;
-QByteArray* gPageKey = nullptr;
+
+QByteArray& pageKey() {
+    static QByteArray key = DefaultPageKey();
+    return key;
+}
 }  // namespace
 
-bool ScrambleBuffer(const QByteArray& data, QByteArray& result, const QByteArray& key,
+bool ScrambleBuffer(const TBufArr& data, TBufArr& result, const QByteArray& key,
                     bool encode) {
     if (key.size() < PageKeyLength)
         return false;
@@ -180,16 +184,14 @@ QByteArray DefaultPageKey() { return QByteArrayLiteral("Qv7pageMask26"); }
 
 QByteArray PageKey() {
     QMutexLocker lock(&gPageKeyLock);
-    return gPageKey ? *gPageKey : DefaultPageKey();
+    return pageKey();
 }
 
 bool SetPageKey(const QByteArray& key) {
     if (key.size() != PageKeyLength)
         return false;
     QMutexLocker lock(&gPageKeyLock);
-    static QByteArray storage;
-    storage = key;
-    gPageKey = &storage;
+    pageKey() = key;
     return true;
 }
 

@@ -51,7 +51,8 @@ inline constexpr qint64 MaxDecompressedSize = qint64(1) << 30;
 // result gets the length of data. False (result untouched) when the key is shorter than
 // PageKeyLength.
 inline constexpr int PageKeyLength = 13;
-bool ScrambleBuffer(const QByteArray& data, QByteArray& result, const QByteArray& key,
+using TBufArr = QByteArray;  // the scramble's work buffer
+bool ScrambleBuffer(const TBufArr& data, TBufArr& result, const QByteArray& key,
                     bool encode);
 
 // The page key is a program setting, not a secret: the scramble only keeps casual readers

@@ -1,9 +1,14 @@
+// First, so that this file proves the plug-in header stands alone.
+#include "model/model_interfaces.h"
+
 #include "model/budget_stroage.h"
 #include "model/custom_node.h"
-#include "model/model_interfaces.h"
 #include "model/node_factory.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 using namespace qv::model;
 
@@ -49,6 +54,39 @@ TEST(ModelInterfaces, GuidsAreTheFixedOnes) {
     EXPECT_EQ(IFileStroage::IID.ToText(), QStringLiteral("{065EBC60-C3B0-457D-9F76-781A28424E0A}"));
     static_assert(IBaseNode::IID.D1 == 0xC8A7CC09u && IBaseNode::IID.D4[7] == 0x7A);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Plug-ins call the entries by position. Under the Itanium C++ ABI a pointer to a virtual
+// member holds 1 + the byte offset of its slot in the vtable, which gives the entry number.
+template <class M>
+long entryOf(M member) {
+    long raw[2];
+    static_assert(sizeof(member) == sizeof(raw));
+    std::memcpy(raw, &member, sizeof raw);
+    return (raw[0] - 1) / long(sizeof(void*));
+}
+
+TEST(ModelInterfaces, EntriesSitAtTheirFixedPositions) {
+    EXPECT_EQ(entryOf(&IInterface::QueryInterface), 0);
+    EXPECT_EQ(entryOf(&IInterface::Release), 2);
+    const long base[] = {entryOf(&IBaseNode::GetCanEdit), entryOf(&IBaseNode::GetCodeid),
+                         entryOf(&IBaseNode::SetCodeid)};
+    EXPECT_EQ(std::vector<long>(std::begin(base), std::end(base)), (std::vector<long>{3, 4, 5}));
+    const long calc[] = {entryOf(&ICalcNode::GetValueByCode), entryOf(&ICalcNode::GetStrByCode),
+                         entryOf(&ICalcNode::GetParentCalcObject), entryOf(&ICalcNode::Calculate),
+                         entryOf(&ICalcNode::Recalc)};
+    EXPECT_EQ(std::vector<long>(std::begin(calc), std::end(calc)),
+              (std::vector<long>{6, 7, 8, 9, 10}));
+    const long file[] = {entryOf(&IFileStroage::LoadfromStroage),
+                         entryOf(&IFileStroage::SavetoStroage),
+                         entryOf(&IFileStroage::LoadfromStroageFile),
+                         entryOf(&IFileStroage::Loadfromfile), entryOf(&IFileStroage::Savetofile)};
+    EXPECT_EQ(std::vector<long>(std::begin(file), std::end(file)),
+              (std::vector<long>{3, 4, 5, 6, 7}));
+    // Entries inherited from a base interface are the base's, at the same positions.
+    EXPECT_EQ(entryOf(&ICalcNode::GetCodeid), 4);
+}
+#endif
 
 TEST(ModelInterfaces, QueryInterfaceAnswersWhatTheClassImplements) {
     struct Case {
