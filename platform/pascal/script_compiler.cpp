@@ -1226,6 +1226,10 @@ TExpr* TCompiler::Coerce(TExpr* e, TType* to, bool explicitCast)
         }
         return ac;
     }
+    if (to->k == TK::Set && dynamic_cast<TSetCtorExpr*>(e)) {
+        if (!Compatible(from, to)) FailAt(e, QStringLiteral("Type mismatch"));
+        return Fold(e);
+    }
     if (auto* c = dynamic_cast<TConstExpr*>(e); c && from->k == TK::AStr && to->k == TK::Char && c->v.a.size() == 1)
         return Const(TValue::Int(quint8(c->v.a.at(0))), to, Tok());
     if (!Compatible(from, to)) {
@@ -1300,7 +1304,7 @@ TExpr* TCompiler::Expression()
         else if (AcceptSym("<=")) op = TOp::Le;
         else if (AcceptSym(">=")) op = TOp::Ge;
         else if (AcceptKw("IN")) {
-            TExpr* r = Simple();
+            TExpr* r = Fold(Simple());
             if (r->type->k != TK::Set) FailAt(r, QStringLiteral("Set expected"));
             if (!l->type->IsOrdinal()) FailAt(l, QStringLiteral("Ordinal expected"));
             if (r->type->elem && !Compatible(l->type, r->type->elem) && !(l->type->IsOrdinal() && r->type->elem->k == l->type->k))
@@ -1434,8 +1438,8 @@ TExpr* TCompiler::Binary(TOp op, TExpr* l, TExpr* r, const TToken& at)
         if (op != TOp::Add && op != TOp::Sub && op != TOp::Mul && op != TOp::Eq && op != TOp::Ne && op != TOp::Le && op != TOp::Ge) mismatch();
         if (!Compatible(lt, rt) && !Compatible(rt, lt)) mismatch();
         b->cat = TCat::Set;
-        b->l = l;
-        b->r = r;
+        b->l = Fold(l);
+        b->r = Fold(r);
         b->type = cmp ? tBoolean : (lt == tEmptySet ? rt : lt);
     } else if (lt->k == TK::Boolean && rt->k == TK::Boolean) {
         if (!cmp && op != TOp::And && op != TOp::Or && op != TOp::Xor) mismatch();
@@ -1526,7 +1530,8 @@ TExpr* TCompiler::Primary()
                 st->name = QStringLiteral("array constructor");
                 return s;   // only usable as an array argument
             }
-            return Fold(s);
+            // Folded where it is used as a set: as an argument it may still become an array.
+            return s;
         }
         if (AcceptSym("@")) Fail(QStringLiteral("Pointers are not supported"));
         Fail(QStringLiteral("Expression expected"));

@@ -5,6 +5,9 @@
 #include "platform/pascal/script_engine.h"
 
 #include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qv::pascal::test {
 
