@@ -445,18 +445,24 @@ int TzpReportPage::RowIndex(const TzpReportRow* row) const {
 void TzpReportPage::UpdateCovered() {
     for (auto& row : Rows.Rows)
         for (auto& cell : row->Cells) cell->Shown = true;
-    for (int b = 0; b < RowCount(); ++b) {
+    // Extents come from files: the area is cut to the page before it is walked, in 64 bits,
+    // so that no stored count can make the walk long or overflow.
+    const qint64 rows = RowCount();
+    for (qint64 b = 0; b < rows; ++b) {
         TzpReportRow* row = Rows.Rows[b].get();
-        for (int a = 0; a < row->CellCount(); ++a) {
+        for (qint64 a = 0; a < row->CellCount(); ++a) {
             const TzpReportMemoView* owner = row->Cells[a].get();
             if (!owner->Shown) continue;
-            const int l = std::max(0, owner->MergeExtents[0]), rt = std::max(0, owner->MergeExtents[1]);
-            const int t = std::max(0, owner->MergeExtents[2]), d = std::max(0, owner->MergeExtents[3]);
-            for (int y = b - t; y <= b + d; ++y)
-                for (int x = a - l; x <= a + rt; ++x) {
-                    if (x == a && y == b) continue;
-                    if (TzpReportMemoView* covered = Cell(x, y)) covered->Shown = false;
-                }
+            const qint64 y0 = std::max<qint64>(0, b - std::max(0, owner->MergeExtents[2]));
+            const qint64 y1 = std::min<qint64>(rows - 1, b + std::max(0, owner->MergeExtents[3]));
+            for (qint64 y = y0; y <= y1; ++y) {
+                TzpReportRow* other = Rows.Rows[y].get();
+                const qint64 x0 = std::max<qint64>(0, a - std::max(0, owner->MergeExtents[0]));
+                const qint64 x1 = std::min<qint64>(other->CellCount() - 1,
+                                                   a + std::max(0, owner->MergeExtents[1]));
+                for (qint64 x = x0; x <= x1; ++x)
+                    if (x != a || y != b) other->Cells[x]->Shown = false;
+            }
         }
     }
 }

@@ -167,3 +167,20 @@ TEST(ReportTemplate, RefusedAndDamagedStreams) {
     wrongTag[bytes.size() - 1] = char(6);
     EXPECT_THROW(read(target, wrongTag), qv::filer::EReadError);
 }
+
+TEST(ReportTemplate, CorruptedBytesNeverCrashTheReader) {
+    auto item = busyTemplate();
+    item->Model->Page(0)->Cell(0, 0)->Highlights = {TfrHighlightAttr{}};
+    const QByteArray bytes = write(*item, kTemplateVersion);
+    // Every byte in turn set to values that make lengths, counts and tags wrong.
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        for (char value : {char(0), char(0x7F), char(0xFF), char(0x13)}) {
+            QByteArray damaged = bytes;
+            damaged[i] = value;
+            TReportItem target;
+            try {
+                read(target, damaged);
+            } catch (const qv::filer::EReadError&) {
+            }
+        }
+}

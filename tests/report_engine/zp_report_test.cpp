@@ -369,6 +369,10 @@ TEST(ReportModel, MergedAreasCoverTheirNeighbours) {
     SetMergeExtent(*owner, TzpReportMemoView::msBottom, 0);
     EXPECT_TRUE(p->Cell(1, 1)->Shown);
     EXPECT_FALSE(p->Cell(2, 1)->Shown);
+    // Extents as large as a damaged file may give stop at the page's edges.
+    for (int side = 0; side < 4; ++side) SetMergeExtent(*p->Cell(1, 1), side, 0x7FFFFFFF);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(p->Cell(c, r)->Shown, r == 1 && c == 1) << r << c;
 }
 
 TEST(ReportModel, CellAssignmentAndHighlights) {
