@@ -19,6 +19,16 @@ TReportOpr* create(IReprotIntf** report, TWindowHandle application) {
     return object;
 }
 
+// A create function with a callback fills its own slot, empties the other two, and the new
+// engine host takes copies of all three.
+void createWithCallback(IReprotIntf** report, TWindowHandle application, IBackCallIntf* first,
+                        IBackCallIntf2* second, IBackCallIntf3* third) {
+    Library().Slot1 = first;
+    Library().Slot2 = second;
+    Library().Slot3 = third;
+    if (TReportOpr* object = create(report, application)) object->TakeCallbacksFromSlots();
+}
+
 }  // namespace
 
 #define QV_EXPORT extern "C" __attribute__((visibility("default")))
@@ -29,26 +39,17 @@ QV_EXPORT void CreateReport(IReprotIntf** report, TWindowHandle application) {
 
 QV_EXPORT void CreateReportEx(IReprotIntf** report, TWindowHandle application,
                               IBackCallIntf* callback) {
-    Library().Slot1 = callback;
-    Library().Slot2.reset();
-    Library().Slot3.reset();
-    if (TReportOpr* object = create(report, application)) object->TakeCallbacksFromSlots();
+    createWithCallback(report, application, callback, nullptr, nullptr);
 }
 
 QV_EXPORT void CreateReportEx2(IReprotIntf** report, TWindowHandle application,
                                IBackCallIntf2* callback) {
-    Library().Slot2 = callback;
-    Library().Slot1.reset();
-    Library().Slot3.reset();
-    if (TReportOpr* object = create(report, application)) object->TakeCallbacksFromSlots();
+    createWithCallback(report, application, nullptr, callback, nullptr);
 }
 
 QV_EXPORT void CreateReportEx3(IReprotIntf** report, TWindowHandle application,
                                IBackCallIntf3* callback) {
-    Library().Slot3 = callback;
-    Library().Slot1.reset();
-    Library().Slot2.reset();
-    if (TReportOpr* object = create(report, application)) object->TakeCallbacksFromSlots();
+    createWithCallback(report, application, nullptr, nullptr, callback);
 }
 
 QV_EXPORT void SetCallBackObject(IBackCallIntf* callback) { Library().Slot1 = callback; }
@@ -56,3 +57,13 @@ QV_EXPORT void SetCallBackObject(IBackCallIntf* callback) { Library().Slot1 = ca
 QV_EXPORT void SetCallBackObject2(IBackCallIntf2* callback) { Library().Slot2 = callback; }
 
 QV_EXPORT int32_t WebCreateReport(int32_t) { return 99; }
+
+// The loader binds these names to the pointer types of the interface header.
+#include <type_traits>
+static_assert(std::is_same_v<decltype(&CreateReport), TCreateReport>);
+static_assert(std::is_same_v<decltype(&CreateReportEx), TCreateReportEx>);
+static_assert(std::is_same_v<decltype(&CreateReportEx2), TCreateReportEx2>);
+static_assert(std::is_same_v<decltype(&CreateReportEx3), TCreateReportEx3>);
+static_assert(std::is_same_v<decltype(&SetCallBackObject), TSetCallBackObject>);
+static_assert(std::is_same_v<decltype(&SetCallBackObject2), TSetCallBackObject2>);
+static_assert(std::is_same_v<decltype(&WebCreateReport), TWebCreateReport>);

@@ -561,7 +561,9 @@ void TzpReport::SaveModelStream(QIODevice* device, const TStreamLayout& L) const
     const bool x = L.Exact;
     TWriter w(device, qv::filer::TextMode::Utf8WhenDiffers);
     w.WriteInteger(v);
-    const TzpReportPage* first = Page(0);
+    // Single-page layouts carry the first page; a model always has one.
+    const TzpReportPage fallback;
+    const TzpReportPage* first = PageCount() > 0 ? Page(0) : &fallback;
     if (x && v < 11) writeRows(w, *first, L);
     if (x && v < 7) w.WriteInteger(0);
     if (v < 22) {

@@ -1,6 +1,7 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/filer/filer.h"
 #include "report_engine/model/report_item.h"
+#include "stream_bytes.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -11,14 +12,10 @@ using qv::dataset::TClientDataSet;
 namespace {
 
 QByteArray write(const TReportItem& item, int version, bool exact = false) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
     TStreamLayout layout;
     layout.Version = version;
     layout.Exact = exact;
-    WriteTemplateStream(item, &b, layout);
-    return bytes;
+    return streamBytes([&](QIODevice* d) { WriteTemplateStream(item, d, layout); });
 }
 
 bool read(TReportItem& item, const QByteArray& bytes) {
@@ -110,13 +107,10 @@ TEST(ReportTemplate, Version17IsWrittenAs8) {
 TEST(ReportTemplate, Version5IsABareModel) {
     TzpReport model;
     model.Page(0)->Cell(0, 0)->Memo = {"旧"};
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
     TStreamLayout layout;
     layout.Version = 5;
     layout.Exact = true;
-    model.SaveModelStream(&b, layout);
+    const QByteArray bytes = streamBytes([&](QIODevice* d) { model.SaveModelStream(d, layout); });
 
     TReportItem item;
     ASSERT_TRUE(read(item, bytes));

@@ -3,6 +3,7 @@
 
 #include "report_engine/loader/report_library.h"
 #include "report_engine/model/report_item.h"
+#include "stream_bytes.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -95,11 +96,7 @@ QByteArray templateBytes(const QStringList& script, bool execute) {
     item.DataScript = script;
     item.ExecuteDataScript = execute;
     item.Model->Page(0)->Cell(0, 0)->Memo = {"标记"};
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    WriteTemplateStream(item, &b, kTemplateVersion);
-    return bytes;
+    return streamBytes([&](QIODevice* d) { WriteTemplateStream(item, d, kTemplateVersion); });
 }
 
 }  // namespace

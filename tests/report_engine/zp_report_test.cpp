@@ -1,5 +1,6 @@
 #include "platform/filer/filer.h"
 #include "report_engine/model/zp_report.h"
+#include "stream_bytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,14 +12,10 @@ using namespace qv::report;
 namespace {
 
 QByteArray save(const TzpReport& m, int version, bool exact = false) {
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
     TStreamLayout layout;
     layout.Version = version;
     layout.Exact = exact;
-    m.SaveModelStream(&b, layout);
-    return bytes;
+    return streamBytes([&](QIODevice* d) { m.SaveModelStream(d, layout); });
 }
 
 // A model with two pages, merges and every kept field away from its default.
@@ -259,12 +256,9 @@ TEST(ReportModel, RefusedAndDamagedStreamsLeaveTheModelAsItWas) {
 
     // A row whose cells claim a newer cell form refuses the model.
     TzpReport newerCells;
-    QByteArray b2;
-    QBuffer dev(&b2);
-    dev.open(QIODevice::WriteOnly);
     TStreamLayout layout;
     layout.CellVersion = 37;
-    newerCells.SaveModelStream(&dev, layout);
+    const QByteArray b2 = streamBytes([&](QIODevice* d) { newerCells.SaveModelStream(d, layout); });
     EXPECT_FALSE(target.LoadModelStream(b2));
     EXPECT_EQ(target.Page(0)->Name, "原来");
 }
