@@ -316,9 +316,26 @@ private:
         t->isSigned = sign;
         return t;
     }
+    // Values a variable of the type holds; bounded so that no script allocates without end.
+    static qint64 Cells(const TType* t)
+    {
+        if (t->k == TK::SArray) return (t->hi - t->lo + 1) * Cells(t->elem);
+        if (t->k == TK::Record) {
+            qint64 n = 1;
+            for (const TField& f : t->fields) n += Cells(f.type);
+            return n;
+        }
+        return 1;
+    }
+    static constexpr qint64 kMaxCells = 4 << 20;
+    qint64 globalCells = 0;
+
     // A slot for a variable of the current routine (or a global in the main block).
     TSym* NewVar(const QString& name, TType* t, int row, int col, bool declare = true)
     {
+        qint64& total = routine ? routine->cellCount : globalCells;
+        total += Cells(t);
+        if (total > kMaxCells) throw ECompile{row, col, QStringLiteral("Variables too large")};
         TSym* s;
         if (declare) s = Declare(name, SK::Var, row, col);
         else { symStore.emplace_back(); s = &symStore.back(); s->k = SK::Var; s->name = name; }
@@ -600,6 +617,8 @@ TType* TCompiler::TypeByName(const QString& upper)
 
 TType* TCompiler::ParseType(const QString& name)
 {
+    if (++nesting > kMaxNesting) Fail(QStringLiteral("Type nested too deeply"));
+    struct TNest { int& n; ~TNest() { --n; } } nest{nesting};
     const TToken& at = Tok();
     if (AcceptSym("(")) {
         TType* t = NewType(TK::Enum, name);
@@ -638,11 +657,12 @@ TType* TCompiler::ParseType(const QString& name)
                 NeedSym("..");
                 t->hi = ConstValue(Expression()).i;
             }
-            if (t->hi < t->lo || t->hi - t->lo >= (1 << 20)) throw ECompile{at.row, at.col, QStringLiteral("Invalid array bounds")};
+            if (t->hi < t->lo || t->hi - t->lo >= kMaxCells) throw ECompile{at.row, at.col, QStringLiteral("Invalid array bounds")};
             if (AcceptSym(",")) Fail(QStringLiteral("Use an array of arrays for more dimensions"));
             NeedSym("]");
             NeedKw("OF");
             t->elem = ParseType();
+            if (Cells(t) > kMaxCells) throw ECompile{at.row, at.col, QStringLiteral("Data type too large")};
             return t;
         }
         NeedKw("OF");
@@ -658,6 +678,7 @@ TType* TCompiler::ParseType(const QString& name)
             do names.push_back(Ident()); while (AcceptSym(","));
             NeedSym(":");
             TType* ft = ParseType();
+            if (Cells(t) + qint64(names.size()) * Cells(ft) > kMaxCells) Fail(QStringLiteral("Data type too large"));
             for (const QString& n : names) {
                 for (const TField& f : t->fields)
                     if (qv::rtl::SameText(f.name, n)) Fail(QStringLiteral("Duplicate identifier '%1'").arg(n));

@@ -134,6 +134,9 @@ struct TExpr : TNode {
     virtual TValue Eval(TExec& x) = 0;
     // The address of the value for assignable designators, else null.
     virtual TValue* Ref(TExec&) { return nullptr; }
+    // As Ref, and keep gets the aggregate that holds the value, so that a reference kept
+    // for a while (var parameters, with) stays valid when the container is replaced.
+    virtual TValue* RefKeep(TExec& x, std::shared_ptr<TAggregate>&) { return Ref(x); }
     virtual bool Addressable() const { return false; }
     virtual bool Storable() const { return Addressable(); }
     virtual void Store(TExec& x, TValue v) { *Ref(x) = std::move(v); }
@@ -157,6 +160,7 @@ struct TRoutine {
     TStmt* body = nullptr;
     bool defined = false;
     int stmtCount = 0;
+    qint64 cellCount = 0;       // values its frame holds, nested ones included
 };
 
 struct THostFunc {
@@ -223,6 +227,7 @@ struct TExec {
     std::vector<std::pair<void*, TScriptClass*>> owned;  // created by the script, in order
     QSet<void*> freed;
     const std::atomic<bool>* cancel = nullptr;
+    qint64 frameCells = 0;   // values held by the frames of running routines
 
     [[noreturn]] void Error(const QString& message);
     [[noreturn]] void Abort(const QString& message);

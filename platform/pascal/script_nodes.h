@@ -41,11 +41,17 @@ struct TVarExpr : TExpr {
 struct TFieldExpr : TExpr {
     TExpr* base = nullptr;
     int index = 0;
+    TValue* RefKeep(TExec& x, std::shared_ptr<TAggregate>& keep) override
+    {
+        TValue* b = base->RefKeep(x, keep);
+        if (!b || !b->agg) return nullptr;
+        keep = b->agg;
+        return &b->agg->items[size_t(index)];
+    }
     TValue* Ref(TExec& x) override
     {
-        TValue* b = base->Ref(x);
-        if (!b || !b->agg) return nullptr;
-        return &b->agg->items[size_t(index)];
+        std::shared_ptr<TAggregate> keep;
+        return RefKeep(x, keep);
     }
     TValue Eval(TExec& x) override
     {
@@ -63,23 +69,32 @@ struct TIndexExpr : TExpr {
     TExpr* base = nullptr;
     TExpr* index = nullptr;
     qint64 lo = 0;
-    TValue* At(TExec& x, TValue* arr)
+    static TValue* At(TExec& x, TValue* arr, qint64 i)
     {
-        qint64 i = index->Eval(x).i - lo;
-        if (!arr->agg || i < 0 || i >= qint64(arr->agg->items.size()))
+        if (!arr || !arr->agg || i < 0 || i >= qint64(arr->agg->items.size()))
             x.Error(QStringLiteral("Out of array range"));
         return &arr->agg->items[size_t(i)];
     }
+    TValue* RefKeep(TExec& x, std::shared_ptr<TAggregate>& keep) override
+    {
+        // The index first: its evaluation may replace the array the base points into.
+        qint64 i = index->Eval(x).i - lo;
+        TValue* b = base->RefKeep(x, keep);
+        TValue* r = At(x, b, i);
+        keep = b->agg;
+        return r;
+    }
     TValue* Ref(TExec& x) override
     {
-        TValue* b = base->Ref(x);
-        return At(x, b);
+        std::shared_ptr<TAggregate> keep;
+        return RefKeep(x, keep);
     }
     TValue Eval(TExec& x) override
     {
         if (base->Addressable()) return *Ref(x);
+        qint64 i = index->Eval(x).i - lo;
         TValue b = base->Eval(x);
-        return *At(x, &b);
+        return *At(x, &b, i);
     }
     bool Addressable() const override { return base->Addressable(); }
 };
@@ -100,8 +115,8 @@ struct TStrIndexExpr : TExpr {
     bool Storable() const override { return base->Addressable(); }
     void Store(TExec& x, TValue v) override
     {
-        TValue* s = base->Ref(x);
         qint64 i = index->Eval(x).i;
+        TValue* s = base->Ref(x);
         qint64 n = wide ? s->w.size() : s->a.size();
         if (i < 1 || i > n) x.Error(QStringLiteral("Out of string range"));
         if (wide) s->w[i - 1] = QChar(char16_t(v.i));
@@ -309,15 +324,17 @@ struct TForStmt : TStmt {
     TFlow Exec(TExec& x) override
     {
         qint64 a = from->Eval(x).i, b = to->Eval(x).i;
+        if (down ? a < b : a > b) return TFlow::Normal;
         TValue start = TValue::Int(a);
         if (var->type->k == TK::Boolean) start.k = TValueKind::Bool;
-        for (qint64 i = a; down ? i >= b : i <= b; down ? --i : ++i) {
+        for (qint64 i = a;; down ? --i : ++i) {
             TValue* v = var->Ref(x);
             *v = start;
             v->i = i;
             TFlow f = RunStmt(x, body);
             if (f == TFlow::Break) break;
             if (f == TFlow::Exit) return f;
+            if (i == b) break;   // before the step, so the last value of Int64 does not overflow
         }
         return TFlow::Normal;
     }
@@ -387,7 +404,7 @@ struct TWithStmt : TStmt {
             if (byRef[i]) {
                 TValue r;
                 r.k = TValueKind::Ref;
-                r.p = binds[i].second->Ref(x);
+                r.p = binds[i].second->RefKeep(x, r.agg);
                 *slot = r;
             } else {
                 *slot = binds[i].second->Eval(x);

@@ -12,7 +12,9 @@ namespace qv::pascal {
 namespace {
 
 constexpr int kMaxDepth = 400;              // nested script calls before "Stack overflow"
-constexpr qint64 kMaxLength = 256 << 20;    // longest string or array SetLength may make
+constexpr qint64 kMaxLength = 256 << 20;    // longest string a script may make
+constexpr qint64 kMaxElements = 16 << 20;   // longest dynamic array
+constexpr qint64 kMaxFrameCells = 16 << 20; // values in the frames of all running routines
 
 [[noreturn]] void Fail(TExec* x, const QString& message)
 {
@@ -628,10 +630,16 @@ TValue TBinaryExpr::Eval(TExec& x)
         if (op == TOp::Xor) return TValue::Bool((a.i != 0) != (b.i != 0));
         return CompareResult(op, CompareValues(TCat::Int, a, b));
     case TCat::AStr:
-        if (op == TOp::Add) return TValue::Ansi(a.a + b.a);
+        if (op == TOp::Add) {
+            if (a.a.size() + b.a.size() > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+            return TValue::Ansi(a.a + b.a);
+        }
         return CompareResult(op, CompareValues(cat, a, b));
     case TCat::WStr:
-        if (op == TOp::Add) return TValue::Wide(a.w + b.w);
+        if (op == TOp::Add) {
+            if (a.w.size() + b.w.size() > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+            return TValue::Wide(a.w + b.w);
+        }
         return CompareResult(op, CompareValues(cat, a, b));
     case TCat::Set: return SetOp(op, a, b);
     case TCat::Ptr: return CompareResult(op, a.p == b.p ? 0 : 1);
@@ -658,14 +666,14 @@ TValue TSetCtorExpr::Eval(TExec& x)
 TValue TScriptCallExpr::Eval(TExec& x)
 {
     TRoutine& rt = *routine;
-    if (x.depth >= kMaxDepth) x.Abort(QStringLiteral("Stack overflow"));
+    if (x.depth >= kMaxDepth || x.frameCells + rt.cellCount > kMaxFrameCells) x.Abort(QStringLiteral("Stack overflow"));
     std::vector<TValue> cells = rt.init;
     for (size_t i = 0; i < args.size(); ++i) {
         TParamMode mode = rt.sig.params[i].mode;
         if (mode == TParamMode::Var || mode == TParamMode::Out) {
             TValue ref;
             ref.k = TValueKind::Ref;
-            ref.p = args[i]->Ref(x);
+            ref.p = args[i]->RefKeep(x, ref.agg);
             if (!ref.p) x.Error(QStringLiteral("Variable required"));
             cells[i] = ref;
         } else if (mode == TParamMode::Value) {
@@ -683,6 +691,12 @@ TValue TScriptCallExpr::Eval(TExec& x)
     }
     {
         TFrameGuard guard(x);
+        x.frameCells += rt.cellCount;
+        struct TCells {
+            TExec& x;
+            qint64 n;
+            ~TCells() { x.frameCells -= n; }
+        } cellsGuard{x, rt.cellCount};
         x.frame = &f;
         rt.body->Exec(x);
     }
@@ -800,9 +814,10 @@ TValue TIntrinsicExpr::Eval(TExec& x)
     }
     case TIntr::Low: return TValue::Int(t->k == TK::AStr || t->k == TK::WStr ? 1 : 0);
     case TIntr::SetLength: {
-        TValue* v = args[0]->Ref(x);
         qint64 n = args[1]->Eval(x).i;
         CheckLength(x, n);
+        if (t->k == TK::DArray && n > kMaxElements) x.Error(QStringLiteral("Out of memory"));
+        TValue* v = args[0]->Ref(x);
         if (t->k == TK::AStr) v->a.resize(n, ' ');
         else if (t->k == TK::WStr) v->w.resize(n, QLatin1Char(' '));
         else {
@@ -832,9 +847,9 @@ TValue TIntrinsicExpr::Eval(TExec& x)
         return TValue::Int(sub.a.isEmpty() ? 0 : s.a.indexOf(sub.a) + 1);
     }
     case TIntr::Delete: {
-        TValue* s = args[0]->Ref(x);
         qint64 i = args[1]->Eval(x).i;
         qint64 n = args[2]->Eval(x).i;
+        TValue* s = args[0]->Ref(x);
         qint64 len = t->k == TK::WStr ? s->w.size() : s->a.size();
         if (i < 1 || i > len || n <= 0) return TValue();
         n = std::min(n, len - i + 1);
@@ -844,8 +859,8 @@ TValue TIntrinsicExpr::Eval(TExec& x)
     }
     case TIntr::Insert: {
         TValue sub = args[0]->Eval(x);
-        TValue* s = args[1]->Ref(x);
         qint64 i = args[2]->Eval(x).i;
+        TValue* s = args[1]->Ref(x);
         qint64 len = t->k == TK::WStr ? s->w.size() : s->a.size();
         i = std::clamp<qint64>(i, 1, len + 1);
         CheckLength(x, len + (t->k == TK::WStr ? sub.w.size() : sub.a.size()));
@@ -909,8 +924,8 @@ TValue TIntrinsicExpr::Eval(TExec& x)
     case TIntr::Randomize: return TValue();
     case TIntr::Include:
     case TIntr::Exclude: {
-        TValue* s = args[0]->Ref(x);
         qint64 e = args[1]->Eval(x).i;
+        TValue* s = args[0]->Ref(x);
         if (e < 0 || e > 255) x.Error(QStringLiteral("Set element out of range"));
         if (s->a.size() != 32) s->a = QByteArray(32, '\0');
         s->k = TValueKind::Set;
