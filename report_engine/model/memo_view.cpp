@@ -149,26 +149,74 @@ constexpr TNamedFlag kFlagNames[] = {
 };
 }  // namespace
 
-bool TfrMemoView::GetBoolProp(const QString& name, bool* known) const {
-    if (known) *known = true;
-    if (name.compare(QLatin1String("VISIBLE"), Qt::CaseInsensitive) == 0) return Visible;
-    for (const TNamedFlag& f : kFlagNames)
-        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return Flag(f.bit);
-    if (known) *known = false;
-    return false;
+namespace {
+
+// Script values arrive as texts as often as numbers; texts become numbers the one way.
+double numberOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) return qv::rtl::StrToFloatDef(v.toString(), 0);
+    return v.toDouble();
 }
 
-bool TfrMemoView::SetBoolProp(const QString& name, bool value) {
-    if (name.compare(QLatin1String("VISIBLE"), Qt::CaseInsensitive) == 0) {
-        Visible = value;
-        return true;
-    }
+bool boolOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString)
+        return qv::rtl::SameText(v.toString(), QStringLiteral("True")) || numberOf(v) != 0;
+    return v.toBool();
+}
+
+}  // namespace
+
+QVariant TfrMemoView::GetProp(const QString& name) const {
+    for (const TNamedFlag& f : kFlagNames)
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return Flag(f.bit);
+    const QString n = name.toUpper();
+    if (n == QLatin1String("MYCODE")) return MyCode;
+    if (n == QLatin1String("TAG")) return Tag;
+    if (n == QLatin1String("BANDALIGN")) return int(BandAlign);
+    if (n == QLatin1String("GAPX")) return GapX;
+    if (n == QLatin1String("GAPY")) return GapY;
+    if (n == QLatin1String("FRAMETYP")) return int(FrameTyp);
+    if (n == QLatin1String("FRAMEWIDTH")) return FrameWidth;
+    if (n == QLatin1String("FRAMECOLOR")) return FrameColor;
+    if (n == QLatin1String("FRAMESTYLE")) return int(FrameStyle);
+    if (n == QLatin1String("FILLCOLOR")) return FillColor;
+    if (n == QLatin1String("VISIBLE")) return Visible;
+    if (n == QLatin1String("MEMO")) return Memo.join(QStringLiteral("\r\n"));
+    if (n == QLatin1String("DATAFIELD")) return DataField;
+    if (n == QLatin1String("ALIGNMENT")) return Alignment;
+    if (n == QLatin1String("LINESPACING")) return LineSpacing;
+    if (n == QLatin1String("CHARSPACING")) return CharacterSpacing;
+    return QVariant();
+}
+
+bool TfrMemoView::SetProp(const QString& name, const QVariant& value) {
     for (const TNamedFlag& f : kFlagNames)
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) {
-            SetFlag(f.bit, value);
+            SetFlag(f.bit, boolOf(value));
             return true;
         }
-    return false;
+    const QString n = name.toUpper();
+    const auto i32 = [&] { return int32_t(std::llround(numberOf(value))); };
+    if (n == QLatin1String("MYCODE")) MyCode = value.toString();
+    else if (n == QLatin1String("TAG")) Tag = value.toString();
+    else if (n == QLatin1String("BANDALIGN")) BandAlign = uint8_t(i32());
+    else if (n == QLatin1String("GAPX")) GapX = i32();
+    else if (n == QLatin1String("GAPY")) GapY = i32();
+    else if (n == QLatin1String("FRAMETYP")) FrameTyp = uint16_t(i32());
+    else if (n == QLatin1String("FRAMEWIDTH")) FrameWidth = numberOf(value);
+    else if (n == QLatin1String("FRAMECOLOR")) FrameColor = i32();
+    else if (n == QLatin1String("FRAMESTYLE")) FrameStyle = uint16_t(i32());
+    else if (n == QLatin1String("FILLCOLOR")) FillColor = i32();
+    else if (n == QLatin1String("VISIBLE")) Visible = boolOf(value);
+    else if (n == QLatin1String("MEMO")) {
+        QString text = value.toString();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(13), QChar(10));
+        Memo = text.isEmpty() ? QStringList() : text.split(QChar(10));
+    } else if (n == QLatin1String("DATAFIELD")) DataField = value.toString();
+    else if (n == QLatin1String("ALIGNMENT")) Alignment = i32();
+    else if (n == QLatin1String("LINESPACING")) LineSpacing = i32();
+    else if (n == QLatin1String("CHARSPACING")) CharacterSpacing = i32();
+    else return false;
+    return true;
 }
 
 void TfrMemoView::WriteMemo(QByteArray& out, int v) const {

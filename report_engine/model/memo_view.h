@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
 
@@ -117,10 +118,15 @@ public:
     QList<TfrHighlightAttr> Highlights;
     int32_t TextShiftX = 0, TextShiftY = 0;
     int32_t RotationMode = 0;
+    QString DataField;        // run time
 
-    // Named Boolean properties ("Stretched", "WordWrap", ..., "VISIBLE"), case ignored.
-    bool GetBoolProp(const QString& name, bool* known = nullptr) const;
-    bool SetBoolProp(const QString& name, bool value);  // false for an unknown name
+    // Named properties, letter case ignored: "MYCODE", "TAG", "BANDALIGN", "GAPX", "GAPY",
+    // "FRAMETYP", "FRAMEWIDTH", "FRAMECOLOR", "FRAMESTYLE", "FILLCOLOR", "VISIBLE", "MEMO"
+    // (lines joined by CR LF), "DATAFIELD", "ALIGNMENT", "LINESPACING", "CHARSPACING" and
+    // the flag names ("Stretched", "WordWrap", ...). An unknown name reads as an invalid
+    // value and SetProp answers false.
+    QVariant GetProp(const QString& name) const;
+    bool SetProp(const QString& name, const QVariant& value);
 
     // Appends the view and memo parts at stream version v (23..36; below 23 the older
     // text forms). Throws qv::filer::EWriteError when a text does not fit its 16-bit length.

@@ -227,17 +227,31 @@ TEST(MemoView, ShortStreamsFailWithAReadError) {
     }
 }
 
-TEST(MemoView, NamedBooleanProperties) {
+TEST(MemoView, NamedProperties) {
     TfrMemoView m;
-    EXPECT_TRUE(m.GetBoolProp("stretched"));
-    EXPECT_TRUE(m.SetBoolProp("HIDEZEROS", true));
+    EXPECT_EQ(m.GetProp("stretched"), QVariant(true));
+    struct Case {
+        const char* name;
+        QVariant set;
+        QVariant get;
+    } cases[] = {
+        {"HIDEZEROS", true, true},          {"BillStandardUnitPos", "1", true},
+        {"visible", false, false},          {"MyCode", "HJ", "HJ"},
+        {"tag", "t", "t"},                  {"BandAlign", 3, 3},
+        {"GAPX", "4", 4},                   {"FrameWidth", "1.5", 1.5},
+        {"FILLCOLOR", 255, 255},            {"alignment", 2.0, 2},
+        {"MEMO", "a\r\nb", "a\r\nb"},       {"LineSpacing", 7, 7},
+        {"CHARSPACING", 1, 1},              {"DataField", "cdsMaster.金额", "cdsMaster.金额"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(m.SetProp(c.name, c.set)) << c.name;
+        EXPECT_EQ(m.GetProp(c.name), c.get) << c.name;
+    }
     EXPECT_TRUE(m.Flag(flHideZeros));
-    EXPECT_TRUE(m.SetBoolProp("visible", false));
+    EXPECT_EQ(m.Memo, QStringList({"a", "b"}));
     EXPECT_FALSE(m.Visible);
-    bool known = true;
-    m.GetBoolProp("nothing", &known);
-    EXPECT_FALSE(known);
-    EXPECT_FALSE(m.SetBoolProp("nothing", true));
+    EXPECT_FALSE(m.GetProp("nothing").isValid());
+    EXPECT_FALSE(m.SetProp("nothing", true));
 }
 
 TEST(MemoView, UnitDependentDecimals) {
