@@ -244,3 +244,28 @@ TEST(PascalHost, DeclarationErrorsAreReported)
     EXPECT_EQ(h.Run("begin end."),
               "compile: [Error] (0:0): Unknown type 'NoSuchType' (in the host declaration \"function Broken(A: NoSuchType): Boolean\")");
 }
+
+TEST(PascalHost, DeclarationsInTheHostsOwnWords)
+{
+    THarness h;
+    TScriptEngine& e = h.engine;
+    QStringList calls;
+    e.AddClass("TtheStringList", "TStringList");
+    TScriptClass* node = e.AddClass("TObjectNode", "TObject");
+    // A member may name a class registered after its own.
+    node->AddProperty("BaseFile", "TBaseFile", TPropertyAccess::ReadOnly, [](TCall& c) { c.Result = TValue::Nil(); });
+    e.AddClass("TBaseFile", "TObject");
+    e.AddFunction("function GetObjectNodeInBudgetDataBaseByCode(ACode:string;ABid:string):TObjectNode",
+                  [&](TCall& c) { calls << c.Str(0) + "/" + c.Str(1); c.Result = TValue::Nil(); });
+    e.AddFunction("function ShowOtherCementReplacedialogEx2(ANodesList:TStringList;AFile, ASzFile:TMemoryStream;ATitle:string):Boolean",
+                  [&](TCall& c) { calls << c.Str(3); c.Result = TValue::Bool(c[2].p != nullptr); });
+    e.AddFunction("procedure readln(var s: string)", [](TCall& c) { c[0] = TValue::Wide(QStringLiteral("输入")); });
+    EXPECT_EQ(h.Run("var l: TtheStringList; m: TMemoryStream; s: string; n: TObjectNode; begin\n"
+                    "  l := TtheStringList.Create; l.Add('a'); m := TMemoryStream.Create;\n"
+                    "  n := GetObjectNodeInBudgetDataBaseByCode('010101001', '');\n"
+                    "  if (n = nil) and not ShowOtherCementReplacedialogEx2(l, m, nil, '砂浆') then writeln('dialog');\n"
+                    "  readln(s); writeln(s + IntToStr(l.Count));\n"
+                    "end."),
+              "dialog|输入1");
+    EXPECT_EQ(calls.join('|'), "010101001/|砂浆");
+}

@@ -62,7 +62,7 @@ TEST(PascalSafety, GarbageNeverCrashesTheCompiler)
     for (int round = 0; round < 400; ++round) {
         QString s = seed;
         int edits = 1 + rng.bounded(4);
-        for (int e = 0; e < edits; ++e) {
+        for (int e = 0; e < edits && !s.isEmpty(); ++e) {
             int at = rng.bounded(int(s.size()));
             switch (rng.bounded(3)) {
             case 0: s.remove(at, 1 + rng.bounded(6)); break;
