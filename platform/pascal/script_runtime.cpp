@@ -59,7 +59,8 @@ TScriptClass* ResolveClass(TScriptClass* cls, void* p)
 void FixClass(TValue& v, const TType* t)
 {
     if ((v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p) {
-        if (!v.cls) v.cls = t->cls;
+        // A class outside the declared one would let methods run on the wrong C++ type.
+        if (!v.cls || (t->cls && !v.cls->InheritsFrom(t->cls))) v.cls = t->cls;
         if (v.k == TValueKind::Object) v.cls = ResolveClass(v.cls, v.p);
     }
 }

@@ -106,13 +106,9 @@ struct TModelHarness : THarness {
     }
 };
 
-struct TCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
 }  // namespace
+
+using qv::pascal::test::TCase;
 
 TEST(PascalHost, ClassesPropertiesAndMethods)
 {

@@ -6,23 +6,7 @@
 
 using qv::pascal::test::THarness;
 
-namespace {
-
-struct TCase {
-    const char* name;
-    const char* script;
-    const char* expected;
-};
-
-void RunTable(const std::vector<TCase>& cases)
-{
-    for (const TCase& c : cases) {
-        THarness h;
-        EXPECT_EQ(h.Run(QString::fromUtf8(c.script)), QString::fromUtf8(c.expected)) << c.name;
-    }
-}
-
-}  // namespace
+using qv::pascal::test::RunTable;
 
 TEST(PascalLanguage, StatementsAndLoops)
 {

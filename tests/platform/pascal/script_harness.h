@@ -5,6 +5,7 @@
 #include "platform/pascal/script_engine.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -35,5 +36,21 @@ struct THarness {
         return out.join(QLatin1Char('|'));
     }
 };
+
+// One small script, its name and the Run text it must give.
+struct TCase {
+    const char* name;
+    const char* script;
+    const char* expected;
+};
+
+// Runs each case in a fresh engine.
+inline void RunTable(const std::vector<TCase>& cases)
+{
+    for (const TCase& c : cases) {
+        THarness h;
+        EXPECT_EQ(h.Run(QString::fromUtf8(c.script)), QString::fromUtf8(c.expected)) << c.name;
+    }
+}
 
 }  // namespace qv::pascal::test
