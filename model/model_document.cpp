@@ -1,0 +1,56 @@
+#include "model/model_document.h"
+
+#include "model/budget_clipboard.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+
+namespace qv::model {
+
+bool TMemoryClipboardBackend::SetData(const QString& AFormat, const QByteArray& ABytes) {
+    fFormat = AFormat;
+    fBytes = ABytes;
+    fHas = true;
+    return true;
+}
+
+bool TMemoryClipboardBackend::HasData(const QString& AFormat) const {
+    return fHas && fFormat == AFormat;
+}
+
+bool TMemoryClipboardBackend::GetData(const QString& AFormat, QByteArray& ABytes) const {
+    if (!HasData(AFormat))
+        return false;
+    ABytes = fBytes;
+    return true;
+}
+
+TModelDocument::TModelDocument() = default;
+
+TModelDocument::~TModelDocument() = default;
+
+TBudgetClipboard* TModelDocument::Clipboard() {
+    if (!fClipboard)
+        fClipboard = std::make_unique<TBudgetClipboard>(this);
+    return fClipboard.get();
+}
+
+void TModelDocument::ReevaluateAmount(TObjectNode* ANode) {
+    double value = 0;
+    if (!ANode || !EvalExpression(ANode->View->AmountExpression, ANode, value))
+        return;
+    ANode->View->Amount = value;
+    MarkChanged(ANode);
+}
+
+namespace {
+TNodeFileHeaderIO& HeaderIO() {
+    static TNodeFileHeaderIO io;
+    return io;
+}
+}  // namespace
+
+void RegisterNodeFileHeaderIO(TNodeFileHeaderIO AIO) { HeaderIO() = std::move(AIO); }
+
+const TNodeFileHeaderIO& NodeFileHeaderIO() { return HeaderIO(); }
+
+}  // namespace qv::model

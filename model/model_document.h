@@ -1,0 +1,181 @@
+#pragma once
+// What a node tree needs of the document that owns it. The document classes derive from
+// TModelDocument; the tree reaches its document through this class only, so the model never
+// depends on the document layer. The hooks stand for parts that the document side supplies
+// (resource summary, calc list, data pool, expression parser, bill sequence numbers,
+// clipboard); their defaults do nothing, so a tree works in a bare document too.
+
+#include "model/model_fwd.h"
+#include "model/model_types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace qv::model {
+
+class TObjectNode;
+class TObjData;
+class TBudgetClipboard;
+
+enum TUndoAction : uint8_t { acInsert = 0, acDelete = 1, acEdit = 2, acAdd = 3 };
+
+// Bytes by format name: the system clipboard for the program, an in-memory store for tests.
+class IClipboardBackend {
+public:
+    virtual ~IClipboardBackend() = default;
+    // Empties the clipboard and puts the bytes under the format; false when it is busy.
+    virtual bool SetData(const QString& AFormat, const QByteArray& ABytes) = 0;
+    virtual bool HasData(const QString& AFormat) const = 0;
+    // False when the format is absent.
+    virtual bool GetData(const QString& AFormat, QByteArray& ABytes) const = 0;
+};
+
+class TMemoryClipboardBackend : public IClipboardBackend {
+public:
+    bool SetData(const QString& AFormat, const QByteArray& ABytes) override;
+    bool HasData(const QString& AFormat) const override;
+    bool GetData(const QString& AFormat, QByteArray& ABytes) const override;
+
+private:
+    QString fFormat;
+    QByteArray fBytes;
+    bool fHas = false;
+};
+
+// Sets a flag for a scope and puts back its previous value on every exit, exceptions
+// included.
+class TFlagGuard {
+public:
+    TFlagGuard(bool& AFlag, bool AValue) : fFlag(AFlag), fOld(AFlag) { AFlag = AValue; }
+    ~TFlagGuard() { fFlag = fOld; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& fFlag;
+    bool fOld;
+};
+
+class TModelDocument {
+public:
+    TModelDocument();
+    virtual ~TModelDocument();
+    TModelDocument(const TModelDocument&) = delete;
+    TModelDocument& operator=(const TModelDocument&) = delete;
+
+    // ---- flags ----------------------------------------------------------------------------
+    bool HasActionEvent = true;  // events fire only while set
+    bool Undoing = false;        // no undo records while set
+    bool Pasteing = false;
+    bool Calcing = false;
+    bool BatchCalc = false;
+    bool ExactCopy = false;      // linking applies no defaults to fresh nodes while set
+    bool Loading = false;
+    // The model's two guards, held per document: the re-entry guard stops resource-summary
+    // registration and nested defaults; the surcharge guard stops linked sub-items.
+    bool ReentryGuard = false;
+    bool SurchargeGuard = false;
+
+    TFileType FileType = ftNone;
+    bool IsProject() const { return FileType == ftPro; }
+    bool IsLibrary() const { return FileType == ftBill || FileType == ftRation || FileType == ftBasic; }
+
+    // The stored NextId counter, handed out post-increment.
+    int NextId = 0;
+    int NewNodeId() { return NextId++; }
+
+    // ---- calculation options read by the tree (the file rule) ------------------------------
+    virtual bool HasAutoCalc() const { return false; }
+    virtual bool OneUnitExchange() const { return false; }
+    virtual bool BillAutoincIdx() const { return false; }
+    virtual void SetBillAutoincIdx(bool /*AValue*/) {}
+    virtual bool BillAmountPos() const { return false; }
+    virtual bool AddRationAmountQ() const { return false; }
+    virtual bool UnitExchange() const { return false; }
+    virtual bool RecalcRationExpressionOnInsert() const { return false; }
+    virtual bool IsUseBudgetAmountvarCode() const { return false; }
+    // Decimal places of amounts and prices; -1 keeps a value as it is.
+    virtual int AmountDecimals() const { return -1; }
+    virtual int PriceDecimals() const { return -1; }
+    virtual int TaxMethod() const { return 0; }
+
+    // ---- hooks -----------------------------------------------------------------------------
+    // Resource summary of a structure node: registration and removal of one line.
+    virtual void RegisterInSummary(TObjectNode* /*AStructNode*/, TObjectNode* /*ALine*/) {}
+    virtual void UnregisterFromSummary(TObjectNode* /*AStructNode*/, TObjectNode* /*ALine*/) {}
+    // The tender GUID of the summary item with that resource key.
+    virtual void SetSummaryTenderGUID(TObjectNode* /*AStructNode*/, const QString& /*AGLJGUID*/,
+                                      const QString& /*ATenderGUID*/) {}
+    // Calculation: marks a node and its units as needing calculation; rebuilds and runs the
+    // calc list of a structure node.
+    virtual void MarkChanged(TObjectNode* /*ANode*/) {}
+    virtual void RunCalcList(TObjectNode* /*AStructNode*/) {}
+    // A structure node's content changed (the edit hooks mark it modified).
+    virtual void MarkStructModified(TObjectNode* /*AStructNode*/) {}
+    // Data pool: the shared record of entry ADataid, nullptr when there is none.
+    virtual bool HasDataPool() const { return false; }
+    virtual TObjData* DataPoolRecord(int /*ADataid*/) { return nullptr; }
+    // The pool takes over the library record of a node with a positive SortCode.
+    virtual void DataPoolTakeOver(TObjectNode* /*ANode*/) {}
+    // The document's expression parser, in the calculation context of ANode.
+    virtual bool EvalExpression(const QString& /*AText*/, TObjectNode* /*AContext*/,
+                                double& /*AValue*/) {
+        return false;
+    }
+    // Evaluates the node's quantity expression into its quantity (quantity evaluation with
+    // its linked sub-items); the default evaluates the text and stores the result.
+    virtual void ReevaluateAmount(TObjectNode* ANode);
+    // The quantity expression written at an older format version, with references to other
+    // lines' variable codes replaced by their quantities.
+    virtual QString AmountExpressionForVersion(TObjectNode* /*ANode*/, const QString& AText,
+                                               int /*AVer*/) {
+        return AText;
+    }
+    // Sets a norm item to one unit of its library quantity.
+    virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
+    // Gives a bill its next sequence number.
+    virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
+
+    // ---- clipboard -------------------------------------------------------------------------
+    IClipboardBackend* ClipboardBackend() const { return fClipboardBackend; }
+    void SetClipboardBackend(IClipboardBackend* ABackend) { fClipboardBackend = ABackend; }
+    TBudgetClipboard* Clipboard();
+
+    // ---- events (fired only while HasActionEvent is set) -----------------------------------
+    std::function<void(TObjectNode*)> OnBeforeEditedNode;
+    std::function<void(TObjectNode*)> OnAfterEditedNode;
+    std::function<void(TObjectNode*)> OnBeforeAddNode;
+    std::function<void(TObjectNode*)> OnAfterAddNode;
+    std::function<void(TObjectNode* ABeforeNode, TObjectNode* ANode)> OnBeforeInsertNode;
+    std::function<void(TObjectNode* ABeforeNode, TObjectNode* ANode)> OnAfterInsertNode;
+    std::function<void(TObjectNode* AOldNode, TObjectNode* ANewNode)> OnBeforeReplaceNode;
+    std::function<void(TObjectNode* ANewNode)> OnAfterReplaceNode;
+    std::function<void(TObjectNode* ANode, bool& Allow)> OnBeforeDeleteNode;
+    std::function<void(TObjectNode* AParentNode)> OnAfterDeleteNode;
+    std::function<void(void* Sender, const QString& ACaption, bool AAuto)> OnSavefileing;
+    std::function<void(void* Sender, const QString& ACaption)> OnLoadfileing;
+
+    // True when the event is assigned and events are on.
+    template <class F>
+    bool CanFire(const F& AEvent) const {
+        return HasActionEvent && bool(AEvent);
+    }
+
+private:
+    IClipboardBackend* fClipboardBackend = nullptr;
+    std::unique_ptr<TBudgetClipboard> fClipboard;
+};
+
+// The version record of a node file (stream "a"), supplied by the document layer: the
+// writer stores the format version with the node's class kind and kind, the reader gives
+// the version back. Without a registration node files cannot be written or read.
+struct TNodeFileHeaderIO {
+    std::function<bool(cfb::Storage*, int AVer, TNodeType AClassKind, TAttrib AKind)> Write;
+    std::function<bool(cfb::Storage*, int& AVer)> Read;
+};
+void RegisterNodeFileHeaderIO(TNodeFileHeaderIO AIO);
+const TNodeFileHeaderIO& NodeFileHeaderIO();
+
+}  // namespace qv::model

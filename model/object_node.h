@@ -1,0 +1,251 @@
+#pragma once
+// The node of which every document tree is made: its fields, its identity and links, the
+// navigation through the tree and the editing operations that keep the tree, the resource
+// summary, the undo stacks, the document's events and the automatic calculation in step.
+// The stored and JSON forms are in object_node_stream.cpp.
+
+#include "model/budget_stroage.h"
+#include "model/model_types.h"
+#include "model/the_string_list.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QJsonObject;
+
+namespace qv::model {
+
+class TModelDocument;
+class TObjData;
+class TObjView;
+class TObjVsView;
+class TObjExData;
+class TUnData;
+class TUndoList;
+
+enum TUndoAction : uint8_t;  // model_document.h
+
+enum TPostionModeType : uint8_t { pmtSheetPage = 0, pmtExchagnePage = 1 };
+enum TOriginType : uint8_t { OtFile = 0, OtTemp = 1, OtTender = 2 };
+enum TExchangeModeType : uint8_t {
+    emtNone = 0,
+    emtExchange = 1,
+    emtNew = 2,
+    emtDelete = 3,
+    emtRepalce = 4,
+    emtByRepalce = 5,
+    emtRepalceTong = 6,
+    emtByRepalceTong = 7,
+};
+enum TCalcType : uint8_t { cat_Base = 0, cat_Script = 1, cat_None = 2 };
+
+inline constexpr int NoNodeColor = 0x1FFFFFFF;
+
+// A node's own fee table; the fee layer supplies the class through RegisterNodeFeeClass.
+class TNodeFee {
+public:
+    virtual ~TNodeFee() = default;
+    virtual std::unique_ptr<TNodeFee> Clone() const = 0;
+    virtual void SavetoWriter(filer::TWriter& AWriter, int AVer) = 0;
+    virtual bool LoadfromReader(filer::TReader& AReader, int AVer) = 0;
+};
+void RegisterNodeFeeClass(std::function<std::unique_ptr<TNodeFee>()> ACreator);
+// nullptr when no class is registered.
+std::unique_ptr<TNodeFee> CreateNodeFee();
+
+class TObjectNode : public TBudgetStroage {
+public:
+    TObjectNode();
+    ~TObjectNode() override;
+
+    // ---- fields -------------------------------------------------------------------------
+    int ID = -1;
+    int GroupID = -1;
+    int TreeId = -1;
+    QString GLJGUID;
+    int Unid = -1;
+    QString Bid;
+    QString FeeCode;
+    TNodeType NodeType = ntObject;
+    int Level = -1;
+    QString LineNo;
+    bool Selected = false;
+    TPostionModeType PostionMode = pmtSheetPage;
+    int SortCode = 0;
+    QString TempStr;  // never stored
+    QString Remark;
+    bool Expanded = true;
+    int PartID = -1;
+    TAttrib Attrib = saNone;
+    TOriginType Origin = OtFile;
+    TExchangeModeType ExchangeMode = emtNone;
+    std::unique_ptr<TObjData> FData;      // the own library record
+    std::unique_ptr<TObjView> View;
+    std::unique_ptr<TObjVsView> VsView;   // optional
+    std::unique_ptr<TObjExData> ExData;
+    std::unique_ptr<TUnData> UnData;
+    TtheStringList ScriptCode;
+    TCalcType CalcType = cat_Base;
+    bool HasSplic = true;
+    bool HasZanguNode = false;
+    QString AnswerGuid;
+    int NodeColor = NoNodeColor;
+    QString TenderGUID;
+    QString VarCode;
+    QString ExtText;
+    bool LocalCost = false;
+    QString LocalCostText;
+    std::unique_ptr<TNodeFee> Fee;        // optional
+    // Called after a node has read its children, with a flag initialised to false.
+    std::function<void(TObjectNode*, bool&)> OnNodeLoaded;
+
+    // The effective library record: the data pool's entry for a Dataid of 0 or more that the
+    // pool holds, else the own record.
+    TObjData* Data() const;
+    TObjData* OwnData() const { return FData.get(); }
+
+    // ---- links --------------------------------------------------------------------------
+    TObjectNode* ParentNode() const { return fParent; }
+    TModelDocument* BaseFile();
+    void SetBaseFile(TModelDocument* ADocument) { fDocument = ADocument; }
+    TObjectNode* StructNode();
+    TObjectNode* SheetNode();
+    bool IsAnalysis() const { return PostionMode == pmtExchagnePage; }
+    bool HasScriptCalc() const { return CalcType == cat_Script; }
+    // A page's undo stacks; nullptr for every other node.
+    virtual TUndoList* GetUndoList() { return nullptr; }
+    virtual TUndoList* GetRedoList() { return nullptr; }
+    // The kind a blank child of a page gets.
+    virtual TAttrib PageOption() const { return saBlank; }
+
+    // ---- children and navigation ----------------------------------------------------------
+    int NodeCount() const { return int(fChildren.size()); }
+    TObjectNode* Nodes(int AIndex) const;
+    bool HasChild() const { return !fChildren.empty(); }
+    int IndexOf(const TObjectNode* ANode) const;
+    int IndexInParent() const { return fParent ? fParent->IndexOf(this) : -1; }
+    bool GetIsLastNode() const;
+    int NodefxCount() const;
+    TObjectNode* Nodefxs(int AIndex) const;
+    TObjectNode* GetObjectByID(int AID);
+    TObjectNode* GetObjectByTreeID(int ATreeID);
+    QString NodeText() const;
+    int GetDynamicValuesCount() const;
+    QString GetDynamicValues(int AIndex) const;
+
+    TObjectNode* GetfirstChild2() const { return Nodes(0); }
+    TObjectNode* GetTopitem2() const { return Nodes(0); }
+    TObjectNode* GetLastChild2() const { return Nodes(NodeCount() - 1); }
+    TObjectNode* GetNextSibling2() const;
+    TObjectNode* GetPrevSibling2() const;
+    TObjectNode* GetNextChild2(const TObjectNode* AChild) const;
+    TObjectNode* GetPrevChild2(const TObjectNode* AChild) const;
+    TObjectNode* GetNext2() const;
+    TObjectNode* GetPrev2() const;
+    TObjectNode* GetNofxNext2() const;
+    TObjectNode* GetStructNext2() const;
+
+    // ---- editing --------------------------------------------------------------------------
+    void AddNode(std::unique_ptr<TObjectNode> ANode);
+    void AddfxNode(std::unique_ptr<TObjectNode> ANode);
+    // Nothing (the node is freed) when AIndex is not an existing index.
+    void InsertNode(int AIndex, std::unique_ptr<TObjectNode> ANode);
+    void InsertfxNode(int AIndex, std::unique_ptr<TObjectNode> ANode);
+    void InsertNodeBefore(const TObjectNode* ARefNode, std::unique_ptr<TObjectNode> ANode);
+    bool DeleteNode(int AIndex);
+    bool DeleteChild(const TObjectNode* ANode) { return DeleteNode(IndexOf(ANode)); }
+    bool DeleteSelf();
+    // False (ANewNode freed) when AOldNode is not a child.
+    bool ReplaceNode(TObjectNode* AOldNode, std::unique_ptr<TObjectNode> ANewNode);
+    bool ReplacefxNode(TObjectNode* AOldNode, std::unique_ptr<TObjectNode> ANewNode);
+    bool ReplaceSelf(std::unique_ptr<TObjectNode> ANewNode);
+    bool Move(int ACurIndex, int ANewIndex);
+    bool MoveTo(int ANewIndex);
+    // Refuses the project root, the node itself and its descendants as the target.
+    bool MoveToParent(TObjectNode* AParent, int AIndex);
+    void ClearChildNodes();
+    virtual void Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,
+                          bool AKeepTenderGuid);
+    std::unique_ptr<TObjectNode> Clone() const;
+    void RecalcQExpressions(TObjectNode* ABill);
+    void SetTenderGUID(const QString& AValue);
+
+    // The link step of every operation that attaches a node.
+    virtual void InitChildNode(TObjectNode* AChild);
+    virtual void AddToBasicList();
+    virtual void RemoveFromBasicList();
+    virtual void ApplyUnData() {}
+    virtual void RevokeUnData() {}
+    virtual void SetSelected(bool AValue) { Selected = AValue; }
+    // Conversion state shown by the view's code; the exchange operations answer them.
+    virtual bool GetHasExchange() const { return false; }
+    virtual bool GetShowExchangeMark() const { return false; }
+
+    // Edit hooks around every change of the node's values.
+    void BeginEdit(TObjectNode* ANode);
+    void EndEdit(TObjectNode* ANode);
+    // The view's name changed (structure nodes pass it on to their file information).
+    virtual void ViewNameChanged(const QString& /*AName*/) {}
+
+    // ---- stored forms -----------------------------------------------------------------------
+    virtual bool SaveSelfToWriter(filer::TWriter& AWriter, int AVer);
+    virtual bool LoadSelfFromReader(filer::TReader& AReader, int AVer);
+    virtual bool SavetoWriter(filer::TWriter& AWriter, int AVer);
+    // Builds the children aside and puts them in place only when the whole subtree was read.
+    virtual bool LoadfromReader(filer::TReader& AReader, int AVer);
+    bool SaveToStream(QIODevice* AStream, int AVer) override;
+    bool LoadfromStream(QIODevice* AStream) override;
+    bool Savetofile(const QString& AFileName) override;
+    // Never creates a file.
+    bool Loadfromfile(const QString& AFileName) override;
+    virtual bool SavetoJSONObject(QJsonObject& AObject, int AVer);
+    virtual bool LoadfromJSONObject(const QJsonObject& AObject, int AVer);
+    QString SavetoJSON();
+    bool LoadfromJSON(const QString& AText);
+
+    // ---- calculation ------------------------------------------------------------------------
+    // Children first, then each node's Calculate.
+    void RecalcSubtree(TObjectNode* ANode);
+    void MarkChanged(TObjectNode* ANode);
+
+protected:
+    // Before a node file is written: lazily stored pages are loaded.
+    virtual void PrepareNodeFile() {}
+    // After AChild was linked (structure nodes set their hidden node's level).
+    virtual void AfterLinked() {}
+
+private:
+    friend class TUndoList;
+    friend class TBudgetClipboard;
+    // Appends without events, undo or summary bookkeeping.
+    void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
+    std::unique_ptr<TObjectNode> TakeChild(int AIndex);
+    // The undo stack of APage when records may be taken for ANode there, else nullptr.
+    static TUndoList* UndoStackFor(TObjectNode* APage, const TObjectNode* ANode);
+    static void PushUndo(TObjectNode* APage, TObjectNode* AParent, TObjectNode* ANode,
+                         TUndoAction AAction);
+    static void PurgeRedo(TObjectNode* APage, int AID);
+    void ApplyFreshDefaults(TObjectNode* AChild, TModelDocument* ADoc);
+    void ReevaluateGuarded(TObjectNode* ANode, TModelDocument* ADoc);
+    void RunAutoCalc(TModelDocument* ADoc);
+    bool LoadChildrenFromJSON(const QJsonObject& AObject, int AVer);
+    void SaveChildrenToJSON(QJsonObject& AObject, int AVer);
+    bool IsAncestorOf(const TObjectNode* ANode) const;
+
+    std::vector<std::unique_ptr<TObjectNode>> fChildren;
+    TObjectNode* fParent = nullptr;
+    TModelDocument* fDocument = nullptr;
+    TObjectNode* fStructNode = nullptr;
+    TObjectNode* fSheetNode = nullptr;
+};
+
+// Registers TObjectNode as the class of every node-class code without a class of its own;
+// the program calls it once at start, before the node classes register themselves.
+void RegisterObjectNodeClass();
+// A new node of the class of ANodeType; a plain TObjectNode when the factory has no class
+// for it, so that readers never meet a missing class.
+std::unique_ptr<TObjectNode> CreateObjectNode(int ANodeType);
+
+}  // namespace qv::model
