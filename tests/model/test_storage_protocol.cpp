@@ -274,3 +274,19 @@ TEST_F(StorageProtocol, CopyOleStreamKeepsStoredBytes) {
     EXPECT_FALSE(b->hasStream(QStringLiteral("s8")));
     EXPECT_FALSE(CopyOleStream(nullptr, QStringLiteral("s1"), b, QStringLiteral("s9")));
 }
+
+TEST_F(StorageProtocol, AnOpenFileIsHeldExclusively) {
+    const QString path = dir.filePath(QStringLiteral("held.yss"));
+    qv::cfb::Storage* root = freshRoot(QStringLiteral("held.yss"));
+    ASSERT_TRUE(root);
+    TSampleRecord record(true);
+    ASSERT_TRUE(record.SavetoStroage(root, QStringLiteral("node"), 139));
+    ASSERT_TRUE(files.back()->commit());
+
+    std::unique_ptr<CompoundFile> second;
+    EXPECT_FALSE(OpenOrCreateStorage(path, second, true));
+    TSampleRecord back;
+    EXPECT_FALSE(back.LoadfromStroageFile(path, QStringLiteral("node")));
+    files.clear();
+    EXPECT_TRUE(back.LoadfromStroageFile(path, QStringLiteral("node")));
+}
