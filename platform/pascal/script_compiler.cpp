@@ -327,7 +327,7 @@ private:
         }
         return 1;
     }
-    static constexpr qint64 kMaxCells = 4 << 20;
+    static constexpr qint64 kMaxCells = 1 << 20;
     qint64 globalCells = 0;
 
     // A slot for a variable of the current routine (or a global in the main block).

@@ -12,9 +12,9 @@ namespace qv::pascal {
 namespace {
 
 constexpr int kMaxDepth = 400;              // nested script calls before "Stack overflow"
-constexpr qint64 kMaxLength = 256 << 20;    // longest string a script may make
-constexpr qint64 kMaxElements = 16 << 20;   // longest dynamic array
-constexpr qint64 kMaxFrameCells = 16 << 20; // values in the frames of all running routines
+constexpr qint64 kMaxLength = 64 << 20;     // longest string a script may make
+constexpr qint64 kMaxElements = 4 << 20;    // longest dynamic array
+constexpr qint64 kMaxFrameCells = 4 << 20;  // values in the frames of all running routines
 
 [[noreturn]] void Fail(TExec* x, const QString& message)
 {

@@ -18,6 +18,8 @@ namespace qv::pascal {
 
 namespace {
 
+constexpr qint64 kMaxBytes = 64 << 20;   // largest stream or string the standard classes make
+
 QMutex gLiveLock;
 QSet<TStdObject*>& Live()
 {
@@ -340,7 +342,7 @@ void RegisterClasses(TScriptEngine& e)
                     [](TCall& c) { c.Result = TValue::Int(Stream(c).Data.size()); },
                     [](TCall& c) {
                         qint64 n = c.Int(0);
-                        if (n < 0 || n > (256 << 20)) throw EScriptError(QStringLiteral("Invalid stream size"));
+                        if (n < 0 || n > kMaxBytes) throw EScriptError(QStringLiteral("Invalid stream size"));
                         Stream(c).Data.resize(qsizetype(n), '\0');
                         Stream(c).Position = std::min(Stream(c).Position, n);
                     });
@@ -353,6 +355,7 @@ void RegisterClasses(TScriptEngine& e)
     auto write = [](TCall& c) {
         TStreamObject& s = Stream(c);
         QByteArray b = c[0].a.left(qsizetype(std::max<qint64>(0, c.Int(1))));
+        if (s.Position + b.size() > kMaxBytes) throw EScriptError(QStringLiteral("Invalid stream size"));
         s.Data.replace(qsizetype(s.Position), std::min<qsizetype>(b.size(), s.Data.size() - qsizetype(s.Position)), b);
         s.Position += b.size();
         c.Result = TValue::Int(b.size());
@@ -388,7 +391,7 @@ void RegisterClasses(TScriptEngine& e)
     ms->AddMethod("procedure Clear", [](TCall& c) { Stream(c).Data.clear(); Stream(c).Position = 0; });
     ms->AddMethod("procedure SetSize(NewSize: Int64)", [](TCall& c) {
         qint64 n = c.Int(0);
-        if (n < 0 || n > (256 << 20)) throw EScriptError(QStringLiteral("Invalid stream size"));
+        if (n < 0 || n > kMaxBytes) throw EScriptError(QStringLiteral("Invalid stream size"));
         Stream(c).Data.resize(qsizetype(n), '\0');
         Stream(c).Position = std::min(Stream(c).Position, n);
     });
@@ -522,7 +525,7 @@ void RegisterRuntime(TScriptEngine& e)
     e.AddFunction("function CompareStr(S1, S2: string): Integer", [](TCall& c) { c.Result = TValue::Int(CompareStr(c.Str(0), c.Str(1))); });
     e.AddFunction("function StringOfChar(Ch: Char; Count: Integer): string", [](TCall& c) {
         qint64 n = c.Int(1);
-        if (n > (256 << 20)) throw EScriptError(QStringLiteral("Out of memory"));
+        if (n > kMaxBytes) throw EScriptError(QStringLiteral("Out of memory"));
         c.Result = TValue::Ansi(QByteArray(qsizetype(std::max<qint64>(0, n)), char(c.Int(0))));
     });
     e.AddFunction("function Round(X: Extended): Int64", [](TCall& c) { c.Result = TValue::Int(FloatToInt64(std::nearbyint(c.Float(0)))); });
@@ -630,7 +633,7 @@ int TStringsObject::IndexOf(const QByteArray& s) const
 
 int TStringsObject::Add(const QByteArray& s, const TValue& object)
 {
-    if (Items.size() >= (1 << 26)) throw EScriptError(QStringLiteral("Out of memory"));
+    if (Items.size() >= (1 << 24)) throw EScriptError(QStringLiteral("Out of memory"));
     int at = int(Items.size());
     if (Sorted) {
         if (Find(s, at)) {

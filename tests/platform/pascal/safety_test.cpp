@@ -24,7 +24,7 @@ TEST(PascalSafety, HostileScriptsEndWithAnError)
         {"huge dynamic array", "var a: array of Integer; begin SetLength(a, 2000000000); end.", "Out of memory"},
         {"string doubling", "var s: string; begin s := 'x'; while True do s := s + s; end.", "Out of memory"},
         {"local arrays in recursion",
-         "procedure P; var a: array[0..1000000] of Byte; begin a[0] := 1; P; end; begin P; end.", "Stack overflow"},
+         "procedure P; var a: array[0..500000] of Byte; begin a[0] := 1; P; end; begin P; end.", "Stack overflow"},
         {"external", "procedure Beep; external 'kernel32.dll'; begin end.", "External routines are not allowed"},
         {"pointers", "var i: Integer; p: Pointer; begin p := @i; end.", "Pointers are not supported"},
     };
