@@ -22,19 +22,20 @@ TRegistry& registry() {
 }
 }  // namespace
 
-void RegisterNodeClass(int Kind, TNodeCreator creator) {
+TNodeCreator RegisterNodeClass(int Kind, TNodeCreator creator) {
     TRegistry& r = registry();
     std::unique_lock guard(r.lock);
+    TNodeCreator previous = r.creators.take(Kind);
     if (creator)
         r.creators.insert(Kind, std::move(creator));
-    else
-        r.creators.remove(Kind);
+    return previous;
 }
 
-void RegisterFallbackNodeClass(TNodeCreator creator) {
+TNodeCreator RegisterFallbackNodeClass(TNodeCreator creator) {
     TRegistry& r = registry();
     std::unique_lock guard(r.lock);
-    r.fallback = std::move(creator);
+    std::swap(r.fallback, creator);
+    return creator;
 }
 
 std::unique_ptr<TBudgetStroage> CreateNodeOfKind(int Kind) {

@@ -15,10 +15,12 @@ class TBudgetStroage;
 
 using TNodeCreator = std::function<std::unique_ptr<TBudgetStroage>()>;
 
-// Registers (or, with an empty creator, removes) the class of one node-class code.
-void RegisterNodeClass(int Kind, TNodeCreator creator);
-// The creator of every code without a class of its own; an empty creator removes it.
-void RegisterFallbackNodeClass(TNodeCreator creator);
+// Registers (or, with an empty creator, removes) the class of one node-class code; gives
+// back the creator it replaced.
+TNodeCreator RegisterNodeClass(int Kind, TNodeCreator creator);
+// The creator of every code without a class of its own; an empty creator removes it. Gives
+// back the creator it replaced.
+TNodeCreator RegisterFallbackNodeClass(TNodeCreator creator);
 
 // A new, unattached node of the class registered for Kind, else of the fallback class;
 // nullptr when neither is registered.

@@ -154,7 +154,12 @@ TEST(ModelInterfaces, GetImplementingObjectMapsBackOnlyModelObjects) {
 }
 
 TEST(NodeFactory, RegisteredClassesAndFallback) {
-    EXPECT_EQ(CreateNodeOfKind(ntPrice), nullptr);  // nothing registered yet
+    // The registry is the program's; whatever other code registered is put back at the end.
+    TNodeCreator savedFallback = RegisterFallbackNodeClass(nullptr);
+    TNodeCreator savedPrice = RegisterNodeClass(ntPrice, nullptr);
+    TNodeCreator savedObject = RegisterNodeClass(ntObject, nullptr);
+
+    EXPECT_EQ(CreateNodeOfKind(ntPrice), nullptr);  // nothing registered
     RegisterFallbackNodeClass([] { return std::make_unique<TPlainTestNode>(); });
     RegisterNodeClass(ntPrice, [] { return std::make_unique<TPriceTestNode>(); });
 
@@ -170,8 +175,12 @@ TEST(NodeFactory, RegisteredClassesAndFallback) {
     EXPECT_DOUBLE_EQ(value, 12.5);
     EXPECT_EQ(CreateNodeOfKindAs<TPriceTestNode>(ntBill), nullptr);
 
-    RegisterNodeClass(ntPrice, nullptr);
+    EXPECT_TRUE(RegisterNodeClass(ntPrice, nullptr));
     EXPECT_TRUE(dynamic_cast<TPlainTestNode*>(CreateNodeOfKind(ntPrice).get()));
     RegisterFallbackNodeClass(nullptr);
     EXPECT_EQ(CreateNodeOfKind(ntObject), nullptr);
+
+    RegisterFallbackNodeClass(std::move(savedFallback));
+    RegisterNodeClass(ntPrice, std::move(savedPrice));
+    RegisterNodeClass(ntObject, std::move(savedObject));
 }
