@@ -314,7 +314,12 @@ QString TBudgetBaseSocket::ReceiveLine(const QString& separator) {
     const QByteArray sep = qv::text::toCp936(separator);
     QByteArray line;
     char buf[512];
+    lastLineComplete_ = false;
     for (;;) {
+        if (line.size() > MaxLineBytes) {
+            HandleSocketError(10040);
+            break;
+        }
         int avail = PeekBuf(buf, 511);
         if (avail <= 0)
             break;
@@ -333,6 +338,7 @@ QString TBudgetBaseSocket::ReceiveLine(const QString& separator) {
         line.append(buf, got);
         if (found && got == take) {
             line.chop(sep.size());
+            lastLineComplete_ = true;
             break;
         }
     }

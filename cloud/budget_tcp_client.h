@@ -81,6 +81,11 @@ public:
     // Text is sent as code page 936.
     int SendLine(const QString& text, const QString& separator = QStringLiteral("\r\n"));
     QString ReceiveLine(const QString& separator = QStringLiteral("\r\n"));
+    // Whether the last ReceiveLine ended at its separator (false when the connection ended
+    // first and the text is only what had arrived).
+    bool LastLineComplete() const { return lastLineComplete_; }
+    // Longest line ReceiveLine takes; a longer one raises instead of growing without end.
+    static constexpr qsizetype MaxLineBytes = 16 * 1024 * 1024;
 
     TSocketNotifyEvent OnCreateHandle;
     TSocketNotifyEvent OnDestroyHandle;
@@ -104,6 +109,7 @@ protected:
     int received_ = 0;
     int sent_ = 0;
     int ioTimeoutMs_ = 10000;
+    bool lastLineComplete_ = false;
 };
 
 class TBudgetIpSocket : public TBudgetBaseSocket {

@@ -91,21 +91,23 @@ TCoopConnection::~TCoopConnection() {
     }
 }
 
-void TCoopConnection::Connect(const QString& host, int port) {
+void TCoopConnection::Connect(const QString& host, int port) { Connect(host, QString::number(port)); }
+
+void TCoopConnection::Connect(const QString& host, const QString& port) {
     client_->SetRemoteHost(host);
-    client_->SetRemotePort(QString::number(port));
+    client_->SetRemotePort(port);
     client_->Connect();
 }
 
 void TCoopConnection::checkField(const QString& value) const {
     if (!IsSafeCoopField(value))
-        throw ECoopFieldError(
-            QStringLiteral("发送的内容中不能含有分隔符“@*@”或换行：%1").arg(value).toStdString());
+        // The value stays out of the message: it may be a password.
+        throw ECoopFieldError(QStringLiteral("发送的内容中不能含有分隔符“@*@”或换行。").toStdString());
 }
 
 void TCoopConnection::SendLine(const QString& line) {
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
-        throw ECoopFieldError(QStringLiteral("发送的内容中不能含有换行：%1").arg(line).toStdString());
+        throw ECoopFieldError(QStringLiteral("发送的内容中不能含有换行。").toStdString());
     if (client_->SendLine(line, CoopLineSeparator) < 0)
         throw ESocketError(wsa::ESHUTDOWN_, SocketErrorMessage(wsa::ESHUTDOWN_));
 }
@@ -146,6 +148,13 @@ bool TCoopConnection::SendBlock(const QByteArray& bytes, bool md5First) {
 bool TCoopConnection::WaitReply(int timeoutMs) { return client_->WaitForData(timeoutMs); }
 
 QString TCoopConnection::ReadLine() { return client_->ReceiveLine(CoopLineSeparator); }
+
+QString TCoopConnection::ReadWholeLine() {
+    QString line = ReadLine();
+    if (!client_->LastLineComplete())
+        throw ECoopReplyError(QStringLiteral("服务器的回复不完整，连接已中断。").toStdString());
+    return line;
+}
 
 QByteArray TCoopConnection::ReadBlock(qint64 n) {
     QByteArray result;

@@ -55,6 +55,12 @@ public:
 };
 bool IsSafeCoopField(const QString& value);
 
+// A reply that ended before one of its lines was whole (the server closed the connection).
+class ECoopReplyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // One request connection. Connect raises the socket error of a refused or unreachable
 // server; the destructor disconnects, also after a failure.
 class TCoopConnection {
@@ -65,6 +71,8 @@ public:
     TCoopConnection& operator=(const TCoopConnection&) = delete;
 
     void Connect(const QString& host, int port);
+    // The port as text: a service name or a decimal number.
+    void Connect(const QString& host, const QString& port);
     TBudgetTcpClient* client() const { return client_.get(); }
 
     // The command word as one line.
@@ -83,6 +91,9 @@ public:
 
     bool WaitReply(int timeoutMs = CoopReplyTimeout);
     QString ReadLine();
+    // The next line, which must have arrived whole; raises ECoopReplyError when the connection
+    // ended first.
+    QString ReadWholeLine();
     // Exactly n bytes in receives of at most 512 bytes; shorter when the connection ends.
     QByteArray ReadBlock(qint64 n);
     // A count line, then the block.
