@@ -170,3 +170,29 @@ TEST(PascalLanguage, Strings)
         {"random in range", "var i, r: Integer; ok: Boolean; begin ok := True; for i := 1 to 100 do begin r := Random(5); if (r < 0) or (r > 4) then ok := False; end; if ok then writeln('ok'); end.", "ok"},
     });
 }
+
+TEST(PascalLanguage, Corners)
+{
+    RunTable({
+        {"calls with and without parentheses", "procedure P; begin writeln('p'); end; function F: Integer; begin Result := 2; end; begin P; P(); writeln(IntToStr(F + F())); end.", "p|p|4"},
+        {"exit in main", "begin writeln('a'); Exit; writeln('b'); end.", "a"},
+        {"break in repeat", "var i: Integer; begin i := 0; repeat Inc(i); if i = 3 then Break; until False; writeln(IntToStr(i)); end.", "3"},
+        {"case on enum", "type TE = (a, b, c); var e: TE; begin e := c; case e of a: writeln('a'); b, c: writeln('bc'); end; end.", "bc"},
+        {"wide and ansi compare", "var w: WideString; s: string; begin w := '清单'; s := '清单'; if w = s then writeln('eq'); if 'b' > w then writeln('gt'); end.", "eq"},
+        {"unsigned types", "var c: Cardinal; w: Word; begin c := 4294967295; w := 65535; Inc(w); writeln(IntToStr(c) + ' ' + IntToStr(w)); end.", "4294967295 0"},
+        {"mixed int64", "var a: Int64; i: Integer; begin i := 2000000000; a := i; a := a + i; writeln(IntToStr(a)); end.", "4000000000"},
+        {"char compare and succ", "var c: Char; begin c := 'a'; if c < 'b' then writeln(Succ(c)); end.", "b"},
+        {"nested record fields in arrays",
+         "type TIn = record v: Integer; end; TOut = record a: array[0..1] of TIn; end; var o: array of TOut; begin SetLength(o, 1); o[0].a[1].v := 7; writeln(IntToStr(o[0].a[1].v)); end.",
+         "7"},
+        {"with object", "var l: TStringList; begin l := TStringList.Create; with l do begin Add('a'); Add('b'); writeln(IntToStr(Count)); end; end.", "2"},
+        {"is on standard classes", "var o: TObject; begin o := TStringList.Create; if o is TStrings then writeln('strings'); if not (o is TMemoryStream) then writeln('not stream'); end.", "strings|not stream"},
+        {"dynamic arrays are references", "var a, b: array of Integer; begin SetLength(a, 1); b := a; b[0] := 5; writeln(IntToStr(a[0])); end.", "5"},
+        {"boolean to string through variant", "var v: Variant; begin v := True; writeln(VarToStr(v)); end.", "True"},
+        {"procedure value is no value", "procedure P; begin end; var i: Integer; begin i := P; end.", "compile: [Error] (1:52): Type mismatch"},
+        {"for variable must be ordinal", "var d: Double; begin for d := 1 to 2 do ; end.", "compile: [Error] (1:26): Ordinal variable expected"},
+        {"nil checks", "var l: TStringList; begin l := nil; if not Assigned(l) then writeln('none'); l := TStringList.Create; if l <> nil then writeln('some'); FreeAndNil(l); if l = nil then writeln('freed'); end.",
+         "none|some|freed"},
+    });
+}
+
