@@ -73,9 +73,10 @@ struct TPropDecl {
     TNativeProc read, write;
 };
 
+// Deques: a compiled program points at the callables, and the host may register more.
 struct TClassData {
-    std::vector<TMethodDecl> methods;
-    std::vector<TPropDecl> props;
+    std::deque<TMethodDecl> methods;
+    std::deque<TPropDecl> props;
     QString defaultProp;
     QString guid;
     std::function<void(void*)> destroy;

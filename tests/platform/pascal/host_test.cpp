@@ -265,3 +265,16 @@ TEST(PascalHost, DeclarationsInTheHostsOwnWords)
               "dialog|输入1");
     EXPECT_EQ(calls.join('|'), "010101001/|砂浆");
 }
+
+TEST(PascalHost, RegistrationsAfterACompileLeaveItRunnable)
+{
+    TModelHarness h;
+    ASSERT_TRUE(h.engine.Compile("begin CurrentStructNode.Name := 'kept'; writeln(CurrentStructNode.Name); end."));
+    for (int i = 0; i < 200; ++i) {
+        h.nodeClass->AddProperty(QStringLiteral("Extra%1").arg(i), "Integer", TPropertyAccess::ReadOnly,
+                                 [](TCall& c) { c.Result = TValue::Int(0); });
+        h.engine.AddFunction(QStringLiteral("procedure Extra%1").arg(i), [](TCall&) {});
+    }
+    EXPECT_TRUE(h.engine.Execute());
+    EXPECT_EQ(h.out.join('|'), "kept");
+}
