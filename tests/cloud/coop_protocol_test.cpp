@@ -147,3 +147,19 @@ TEST(CoopProtocol, CountedBlocksWithMd5) {
     EXPECT_EQ(server.receivedLines(2), (QStringList{"[diruploadfile]", md5, "1300"}));
     EXPECT_TRUE(server.received(2).endsWith(block));
 }
+
+// A line is whole only when its separator came; a reply the server cut short is told apart
+// from an empty line.
+TEST(CoopProtocol, WholeLinesAndCutReplies) {
+    CoopTestServer server;
+    server.addConnection({CoopStep::expectAny(), CoopStep::send({"", "0"}), CoopStep::sendRaw("par")});
+    TCoopConnection c;
+    c.Connect(server.host(), server.port());
+    c.SendCommand("[version]");
+    ASSERT_TRUE(c.WaitReply());
+    EXPECT_EQ(c.ReadWholeLine(), "");
+    EXPECT_EQ(c.ReadWholeLine(), "0");
+    EXPECT_THROW(c.ReadWholeLine(), ECoopReplyError);
+    EXPECT_FALSE(c.client()->LastLineComplete());
+    EXPECT_TRUE(server.waitFinished());
+}

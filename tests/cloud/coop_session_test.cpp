@@ -202,6 +202,7 @@ TEST_F(CoopWorkGroupTest, RequestCacheListAndChoice) {
     server.addConnection({CoopStep::expectAny(), CoopStep::expectAny(), CoopStep::expectAny(), CoopStep::send({"1"})});
     server.addConnection({CoopStep::expectAny(), CoopStep::expectAny(), CoopStep::expectAny(),
                           CoopStep::send({"0", "1000000", kGuid1, "only"})});
+    server.addConnection({CoopStep::expectAny(), CoopStep::expectAny(), CoopStep::expectAny(), CoopStep::close()});
     QList<TWorkGroupInfo> list = {TWorkGroupInfo{"old", "old", 1}};
     CoopGetWorkGroupInfo("u", list);
     ASSERT_EQ(list.size(), 2);
@@ -212,9 +213,12 @@ TEST_F(CoopWorkGroupTest, RequestCacheListAndChoice) {
     EXPECT_EQ(GetWorkGroupKind(QString(36, 'F')), 1);
     EXPECT_EQ(GetWorkGroupKind("abc"), 0);
 
-    // A failed status and a cut reply keep what was cached.
+    // A failed status, a cut reply and no reply keep what was cached.
     CoopGetWorkGroupInfo("u", list);
     CoopGetWorkGroupInfo("u", list);
+    EXPECT_TRUE(messages.empty());
+    CoopGetWorkGroupInfo("u", list);
+    EXPECT_EQ(messageTexts(), QStringList{"连接超时!"});
     expectServerDone();
     EXPECT_EQ(CoopWorkGroups().size(), 2);
     EXPECT_EQ(list.size(), 2);
