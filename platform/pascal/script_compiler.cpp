@@ -409,6 +409,13 @@ private:
     TExpr* Const(TValue v, TType* t, const TToken& at);
     TValue ConstValue(TExpr* e);
     TExpr* NeedVariable(TExpr* e);
+    // "[a, b]" of non-ordinal values is an array constructor, never a set.
+    TExpr* AsSet(TExpr* e)
+    {
+        if (e->type->k == TK::Set && e->type->name == QLatin1String("array constructor"))
+            FailAt(e, QStringLiteral("Set of ordinal values expected"));
+        return Fold(e);
+    }
 };
 
 // ---- imports ------------------------------------------------------------------------------------
@@ -1249,7 +1256,7 @@ TExpr* TCompiler::Coerce(TExpr* e, TType* to, bool explicitCast)
     }
     if (to->k == TK::Set && dynamic_cast<TSetCtorExpr*>(e)) {
         if (!Compatible(from, to)) FailAt(e, QStringLiteral("Type mismatch"));
-        return Fold(e);
+        return AsSet(e);
     }
     if (auto* c = dynamic_cast<TConstExpr*>(e); c && from->k == TK::AStr && to->k == TK::Char && c->v.a.size() == 1)
         return Const(TValue::Int(quint8(c->v.a.at(0))), to, Tok());
@@ -1325,8 +1332,9 @@ TExpr* TCompiler::Expression()
         else if (AcceptSym("<=")) op = TOp::Le;
         else if (AcceptSym(">=")) op = TOp::Ge;
         else if (AcceptKw("IN")) {
-            TExpr* r = Fold(Simple());
+            TExpr* r = Simple();
             if (r->type->k != TK::Set) FailAt(r, QStringLiteral("Set expected"));
+            r = AsSet(r);
             if (!l->type->IsOrdinal()) FailAt(l, QStringLiteral("Ordinal expected"));
             if (r->type->elem && !Compatible(l->type, r->type->elem) && !(l->type->IsOrdinal() && r->type->elem->k == l->type->k))
                 FailAt(l, QStringLiteral("Type mismatch"));
@@ -1459,8 +1467,8 @@ TExpr* TCompiler::Binary(TOp op, TExpr* l, TExpr* r, const TToken& at)
         if (op != TOp::Add && op != TOp::Sub && op != TOp::Mul && op != TOp::Eq && op != TOp::Ne && op != TOp::Le && op != TOp::Ge) mismatch();
         if (!Compatible(lt, rt) && !Compatible(rt, lt)) mismatch();
         b->cat = TCat::Set;
-        b->l = Fold(l);
-        b->r = Fold(r);
+        b->l = AsSet(l);
+        b->r = AsSet(r);
         b->type = cmp ? tBoolean : (lt == tEmptySet ? rt : lt);
     } else if (lt->k == TK::Boolean && rt->k == TK::Boolean) {
         if (!cmp && op != TOp::And && op != TOp::Or && op != TOp::Xor) mismatch();

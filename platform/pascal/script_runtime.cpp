@@ -756,16 +756,20 @@ TValue TPropExpr::Eval(TExec& x)
 {
     TValue s = self->Eval(x);
     x.CheckObject(s);
-    TValue buf[3];
-    const size_t n = idx.size();
-    for (size_t i = 0; i < n && i < 3; ++i) buf[i] = idx[i]->Eval(x);
     TCall call;
     call.Engine = x.eng->self;
     call.Self = s.p;
     call.Class = s.cls;
-    call.Args = buf;
-    call.Count = int(n);
-    CallNative(x, *prop->read, call);
+    const size_t n = idx.size();
+    if (n == 0) {
+        CallNative(x, *prop->read, call);
+    } else {
+        TValue buf[2];
+        for (size_t i = 0; i < n && i < 2; ++i) buf[i] = idx[i]->Eval(x);
+        call.Args = buf;
+        call.Count = int(n);
+        CallNative(x, *prop->read, call);
+    }
     TValue r = ConvertTo(&x, call.Result, prop->type);
     FixClass(r, prop->type);
     return r;
@@ -775,14 +779,20 @@ void TPropExpr::Store(TExec& x, TValue v)
 {
     TValue s = self->Eval(x);
     x.CheckObject(s);
-    TValue buf[4];
-    const size_t n = idx.size();
-    for (size_t i = 0; i < n && i < 3; ++i) buf[i] = idx[i]->Eval(x);
-    buf[n] = std::move(v);
     TCall call;
     call.Engine = x.eng->self;
     call.Self = s.p;
     call.Class = s.cls;
+    const size_t n = idx.size();
+    if (n == 0) {
+        call.Args = &v;
+        call.Count = 1;
+        CallNative(x, *prop->write, call);
+        return;
+    }
+    TValue buf[3];
+    for (size_t i = 0; i < n && i < 2; ++i) buf[i] = idx[i]->Eval(x);
+    buf[n] = std::move(v);
     call.Args = buf;
     call.Count = int(n + 1);
     CallNative(x, *prop->write, call);

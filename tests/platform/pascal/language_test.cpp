@@ -191,6 +191,7 @@ TEST(PascalLanguage, Corners)
         {"boolean to string through variant", "var v: Variant; begin v := True; writeln(VarToStr(v)); end.", "True"},
         {"procedure value is no value", "procedure P; begin end; var i: Integer; begin i := P; end.", "compile: [Error] (1:52): Type mismatch"},
         {"for variable must be ordinal", "var d: Double; begin for d := 1 to 2 do ; end.", "compile: [Error] (1:26): Ordinal variable expected"},
+        {"strings are no set", "var s: string; begin s := 'a'; if s in ['a', 'bc'] then writeln('x'); end.", "compile: [Error] (1:40): Set of ordinal values expected"},
         {"nil checks", "var l: TStringList; begin l := nil; if not Assigned(l) then writeln('none'); l := TStringList.Create; if l <> nil then writeln('some'); FreeAndNil(l); if l = nil then writeln('freed'); end.",
          "none|some|freed"},
     });
