@@ -22,20 +22,26 @@ TWorkGroupChoice& workGroupChoice() {
     return choice;
 }
 
+// The one pairing of profile fields and account fields, used in both directions.
+template <class User, class Account, class Copy>
+void pairFields(User& u, Account& a, Copy copy) {
+    copy(u.FAccountId, a.JointUserId);
+    copy(u.FLevel, a.JointLevel);
+    copy(u.FExtra1, a.JointOrgId);
+    copy(u.FUserKind, a.JointUserKind);
+    copy(u.FExtraInt, a.JointTableIndex);
+    copy(u.FExtra2, a.JointAccountText);
+    copy(u.FDisplayName, a.JointDisplayName);
+    copy(u.FFileStoreKind, a.JointStoreKind);
+    copy(u.FFileStoreHost, a.JointStoreHost);
+    copy(u.FFileStorePort, a.JointStorePort);
+}
+
 }  // namespace
 
 TCoopAccount ReadCoopAccount(const app::TUserClass& user) {
     TCoopAccount a;
-    a.JointUserId = user.FAccountId;
-    a.JointLevel = user.FLevel;
-    a.JointOrgId = user.FExtra1;
-    a.JointUserKind = user.FUserKind;
-    a.JointTableIndex = user.FExtraInt;
-    a.JointAccountText = user.FExtra2;
-    a.JointDisplayName = user.FDisplayName;
-    a.JointStoreKind = user.FFileStoreKind;
-    a.JointStoreHost = user.FFileStoreHost;
-    a.JointStorePort = user.FFileStorePort;
+    pairFields(user, a, [](const auto& from, auto& to) { to = from; });
     const TWorkGroupChoice& choice = workGroupChoice();
     if (choice.owner == &user && choice.accountId == user.FAccountId) {
         a.JointWorkGroupId = choice.id;
@@ -45,16 +51,7 @@ TCoopAccount ReadCoopAccount(const app::TUserClass& user) {
 }
 
 void WriteCoopAccount(app::TUserClass& user, const TCoopAccount& a) {
-    user.FAccountId = a.JointUserId;
-    user.FLevel = a.JointLevel;
-    user.FExtra1 = a.JointOrgId;
-    user.FUserKind = a.JointUserKind;
-    user.FExtraInt = a.JointTableIndex;
-    user.FExtra2 = a.JointAccountText;
-    user.FDisplayName = a.JointDisplayName;
-    user.FFileStoreKind = a.JointStoreKind;
-    user.SetFileStoreHost(a.JointStoreHost);
-    user.SetFileStorePort(a.JointStorePort);
+    pairFields(user, a, [](auto& to, const auto& from) { to = from; });
     TWorkGroupChoice& choice = workGroupChoice();
     choice.owner = &user;
     choice.accountId = a.JointUserId;
