@@ -4,7 +4,6 @@
 #include "platform/rtl/rtl.h"
 
 #include <arpa/inet.h>
-#include <cctype>
 
 namespace qv::cloud {
 
@@ -36,7 +35,7 @@ bool IsCoopStoreHost(const QString& host) {
     if (host.size() > 253)
         return false;
     const QByteArray ascii = host.toLatin1();
-    if (QString::fromLatin1(ascii) != host)
+    if (QString::fromLatin1(ascii) != host)  // not even Latin-1: no host name
         return false;
     in6_addr v6{};
     if (::inet_pton(AF_INET6, ascii.constData(), &v6) == 1)
@@ -47,7 +46,7 @@ bool IsCoopStoreHost(const QString& host) {
         if (label.isEmpty() || label.size() > 63 || label.startsWith('-') || label.endsWith('-'))
             return false;
         for (char c : label)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-'))
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
                 return false;
     }
     return true;

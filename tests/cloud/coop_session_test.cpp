@@ -59,7 +59,7 @@ TEST(CoopLogin, StoreAddressesFromTheServer) {
     for (const char* h : {"", "store.example.com", "127.0.0.1", "::1", "db-1", "fe80::1"})
         EXPECT_TRUE(IsCoopStoreHost(h)) << h;
     for (const char* h : {"a b", "host/../x", "-bad.com", "bad-.com", "a..b", "user@host", "主机",
-                          "mongodb://x", "h;rm"})
+                          "mongodb://x", "h;rm", "caf\u00e9.com"})
         EXPECT_FALSE(IsCoopStoreHost(h)) << h;
     EXPECT_FALSE(IsCoopStoreHost(QString(254, 'a')));
     EXPECT_TRUE(IsCoopStorePort(1));
