@@ -470,6 +470,7 @@ void TObjectNode::EndEdit(TObjectNode* ANode) {
 // ---- editing -----------------------------------------------------------------------------------------
 
 void TObjectNode::AppendChildDirect(std::unique_ptr<TObjectNode> ANode) {
+    ANode->fParent = this;
     fChildren.push_back(std::move(ANode));
 }
 

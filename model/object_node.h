@@ -219,7 +219,7 @@ protected:
 private:
     friend class TUndoList;
     friend class TBudgetClipboard;
-    // Appends without events, undo or summary bookkeeping.
+    // Appends as a child without linking, events, undo or summary bookkeeping.
     void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
     std::unique_ptr<TObjectNode> TakeChild(int AIndex);
     // The undo stack of APage when records may be taken for ANode there, else nullptr.
