@@ -723,6 +723,14 @@ void TObjectNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afro
                            bool AKeepTenderGuid) {
     if (!ASource || ASource == this)
         return;
+    if (IsAncestorOf(ASource)) {
+        // The source lies below this node and would be freed with the old children: copy it
+        // aside first, exactly.
+        std::unique_ptr<TObjectNode> aside = CreateObjectNode(ASource->NodeType);
+        aside->Copyfrom(ASource, AOnlySelf, true, true);
+        Copyfrom(aside.get(), AOnlySelf, Afromtemplate, AKeepTenderGuid);
+        return;
+    }
     if (Afromtemplate || NodeType == ntSheet || NodeType == ntStruct || NodeType == ntPart ||
         NodeType == ntBill)
         Codeid = ASource->Codeid;

@@ -331,6 +331,15 @@ TEST_F(TTreeFixture, CloneAndCopyfromIdAndOriginRules) {
     EXPECT_FALSE(Doc.Log.join(' ').contains("billseq"));
 }
 
+TEST_F(TTreeFixture, CopyingFromADescendantCopiesItBeforeTheChildrenGo) {
+    TObjectNode* bill = Add(Page, saBill, QStringLiteral("B"));
+    TObjectNode* ration = Add(bill, saRation, QStringLiteral("R"));
+    Add(ration, saCL, QStringLiteral("C"));
+    bill->Copyfrom(ration, false, false, true);
+    EXPECT_EQ(bill->View->Code, QStringLiteral("R"));
+    EXPECT_EQ(ChildCodes(bill), QStringList{"C"});
+}
+
 TEST_F(TTreeFixture, CopiesTakeThePooledRecordAsTheirOwn) {
     Doc.UsePool = true;
     Doc.Pool.push_back(std::make_unique<TObjData>());
