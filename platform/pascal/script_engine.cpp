@@ -184,8 +184,10 @@ bool TScriptEngine::Execute()
     }
     struct TRunning {
         TEngineData& d;
+        TExec* outer = CurrentExec();
         ~TRunning()
         {
+            CurrentExec() = outer;
             d.exec = nullptr;
             d.running = false;
         }
@@ -205,6 +207,7 @@ bool TScriptEngine::Execute()
     x.globals.reserve(prog.globalInit.size());
     for (const TValue& v : prog.globalInit) x.globals.push_back(CloneValue(v));
     d.exec = &x;
+    CurrentExec() = &x;
     bool ok = true;
     auto fail = [&](int row, int col, int proc, int pos, const QString& message) {
         d.lastError = {row, col, proc, pos, message};

@@ -401,6 +401,24 @@ void TExec::FreeAll()
     }
 }
 
+TExec*& CurrentExec()
+{
+    thread_local TExec* current = nullptr;
+    return current;
+}
+
+void NoteFreed(void* object)
+{
+    TExec* x = CurrentExec();
+    if (!x || !object) return;
+    for (auto it = x->owned.rbegin(); it != x->owned.rend(); ++it)
+        if (it->first == object) {
+            x->owned.erase(std::next(it).base());
+            x->freed.insert(object);
+            return;
+        }
+}
+
 QString ClassOfName(TScriptClass* cls) { return cls ? cls->Name() : QStringLiteral("TObject"); }
 
 void CallNative(TExec& x, const TNativeProc& fn, TCall& call)
