@@ -422,3 +422,34 @@ TEST(NodeFactory, ObjectNodeIsTheFallbackClass) {
     RegisterFallbackNodeClass(nullptr);
     EXPECT_TRUE(CreateObjectNode(ntBill));  // readers never meet a missing class
 }
+
+namespace {
+class TThrowingDocument : public TTestDocument {
+public:
+    bool EvalExpression(const QString&, TObjectNode*, double&) override {
+        throw std::runtime_error("parser failed");
+    }
+};
+}  // namespace
+
+TEST(NodeGuards, DocumentGuardsComeBackAfterAnException) {
+    TThrowingDocument doc;
+    doc.RationQ = true;
+    doc.BillAutoinc = true;
+    auto root = MakeNode(saUnit, {}, ntStruct);
+    root->SetBaseFile(&doc);
+    TObjectNode* bill = root.get();
+    bill->Attrib = saBill;
+    auto ration = MakeNode(saRation);
+    ration->View->AmountExpression = QStringLiteral("Q*2");
+    TObjectNode* raw = ration.get();
+    EXPECT_THROW(bill->AddNode(std::move(ration)), std::runtime_error);
+    EXPECT_FALSE(doc.ReentryGuard);
+    auto other = MakeNode(saBill);
+    TObjectNode* target = other.get();
+    root->AddNode(std::move(other));
+    target->Attrib = saBill;
+    EXPECT_THROW(raw->MoveToParent(target, -1), std::runtime_error);
+    EXPECT_FALSE(doc.ReentryGuard);
+    EXPECT_TRUE(doc.BillAutoinc);
+}
