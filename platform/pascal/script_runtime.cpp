@@ -425,7 +425,14 @@ void CallNative(TExec& x, const TNativeProc& fn, TCall& call)
 {
     try {
         fn(call);
-    } catch (const EPascalException&) {
+    } catch (EPascalException& e) {
+        // A conversion inside host code knows no position: it is the calling statement's.
+        if (e.row == 0 && x.cur) {
+            e.row = x.cur->row;
+            e.col = x.cur->col;
+            e.proc = x.cur->proc;
+            e.pos = x.cur->pos;
+        }
         throw;
     } catch (const EPascalAbort&) {
         throw;

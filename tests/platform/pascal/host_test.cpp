@@ -278,3 +278,11 @@ TEST(PascalHost, RegistrationsAfterACompileLeaveItRunnable)
     EXPECT_TRUE(h.engine.Execute());
     EXPECT_EQ(h.out.join('|'), "kept");
 }
+
+TEST(PascalHost, ConversionsInsideHostCodeReportTheCallingStatement)
+{
+    THarness h;
+    h.engine.AddFunction("function VarInt(V: Variant): Integer", [](TCall& c) { c.Result = TValue::Int(c[0].ToInt() + 1); });
+    EXPECT_EQ(h.Run("begin writeln(IntToStr(VarInt('41')));\n  VarInt('abc'); end."),
+              "42|run: [Runtime error] (2:3), bytecode(0:1): Could not convert variant of type (String) into type (Integer)");
+}
