@@ -66,6 +66,7 @@ struct TMethodDecl {
     QString text;
     TNativeProc fn;
     bool ctor = false;
+    QString name;   // as the declaration names it, for replacing a registration
 };
 struct TPropDecl {
     QString name, typeText;
@@ -115,6 +116,7 @@ struct TNamedDecl {
 struct TFuncDecl {
     QString text;
     TNativeProc fn;
+    QString name;
 };
 struct TVarDecl {
     QString name, type;
