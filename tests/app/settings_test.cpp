@@ -12,7 +12,17 @@
 namespace qv::app::test {
 namespace {
 
-using SettingsTest = AppTest;
+class SettingsTest : public AppTest {
+protected:
+    // The hand-written setting.xml, with its recent files a.yss and b.yss present.
+    void loadFixtureSetting(TClientSystem& s) {
+        writeAll(path(QStringLiteral("a.yss")), "x");
+        writeAll(path(QStringLiteral("b.yss")), "x");
+        writeAll(path(QStringLiteral("setting.xml")),
+                 fixture("setting.xml").replace("@DIR@", text::toGb2312(programDir())));
+        s.LoadSetting();
+    }
+};
 
 const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\"?>";
 
@@ -29,12 +39,8 @@ QStringList childNames(const TXmlElement* e) {
 }
 
 TEST_F(SettingsTest, ReadsHandWrittenSettingFile) {
-    writeAll(path(QStringLiteral("a.yss")), "x");
-    writeAll(path(QStringLiteral("b.yss")), "x");
-    writeAll(path(QStringLiteral("setting.xml")),
-             fixture("setting.xml").replace("@DIR@", text::toGb2312(programDir())));
     TClientSystem s(programDir(), programDir());
-    s.LoadSetting();
+    loadFixtureSetting(s);
     EXPECT_TRUE(s.FCloseNet);
     EXPECT_TRUE(s.FAutoLogin);
     EXPECT_EQ(s.FAutoSaveTime, 25);
@@ -89,12 +95,8 @@ TEST_F(SettingsTest, MissingSettingFileKeepsDefaults) {
 }
 
 TEST_F(SettingsTest, SavedSettingFileIsGb2312InTheGivenOrderWithProtectedPassword) {
-    writeAll(path(QStringLiteral("a.yss")), "x");
-    writeAll(path(QStringLiteral("b.yss")), "x");
-    writeAll(path(QStringLiteral("setting.xml")),
-             fixture("setting.xml").replace("@DIR@", text::toGb2312(programDir())));
     TClientSystem s(programDir(), programDir());
-    s.LoadSetting();
+    loadFixtureSetting(s);
     QFile::remove(path(QStringLiteral("a.yss")));  // deleted meanwhile: dropped, rest renumbered
     s.FUnitExchangeRates = {{QStringLiteral("kg"), QStringLiteral("t"), 0.001, 2, 3}};
     s.SaveSetting();
