@@ -730,6 +730,16 @@ TValue TScriptCallExpr::Eval(TExec& x)
     return TValue();
 }
 
+// The object a method or property runs on.
+static void BindSelf(TExec& x, TExpr* self, TCall& call)
+{
+    TValue s = self->Eval(x);
+    x.CheckObject(s);
+    call.Engine = x.eng->self;
+    call.Self = s.p;
+    call.Class = s.cls;
+}
+
 TValue THostCallExpr::Eval(TExec& x)
 {
     const size_t n = args.size();
@@ -742,12 +752,7 @@ TValue THostCallExpr::Eval(TExec& x)
     }
     TCall call;
     call.Engine = x.eng->self;
-    if (self) {
-        TValue s = self->Eval(x);
-        x.CheckObject(s);
-        call.Self = s.p;
-        call.Class = s.cls;
-    }
+    if (self) BindSelf(x, self, call);
     for (size_t i = 0; i < n; ++i) a[i] = args[i]->Eval(x);
     call.Args = a;
     call.Count = int(n);
@@ -779,12 +784,8 @@ TValue THostCallExpr::Eval(TExec& x)
 
 TValue TPropExpr::Eval(TExec& x)
 {
-    TValue s = self->Eval(x);
-    x.CheckObject(s);
     TCall call;
-    call.Engine = x.eng->self;
-    call.Self = s.p;
-    call.Class = s.cls;
+    BindSelf(x, self, call);
     const size_t n = idx.size();
     if (n == 0) {
         CallNative(x, *prop->read, call);
@@ -802,12 +803,8 @@ TValue TPropExpr::Eval(TExec& x)
 
 void TPropExpr::Store(TExec& x, TValue v)
 {
-    TValue s = self->Eval(x);
-    x.CheckObject(s);
     TCall call;
-    call.Engine = x.eng->self;
-    call.Self = s.p;
-    call.Class = s.cls;
+    BindSelf(x, self, call);
     const size_t n = idx.size();
     if (n == 0) {
         call.Args = &v;
