@@ -401,6 +401,12 @@ public:
     }
     TColumnBand Band() const { return FBand; }
 
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex across = static_cast<TBudgetTreeList*>(parentWidget())->crossBandMove(action);
+        return across.isValid() ? across : QTreeView::moveCursor(action, modifiers);
+    }
+
 private:
     TColumnBand FBand;
 };
@@ -964,6 +970,29 @@ void TBudgetTreeList::layoutBands() {
         }
     }
     FLayingOut = false;
+}
+
+QModelIndex TBudgetTreeList::crossBandMove(CursorAction action) {
+    const QModelIndex at = currentIndex();
+    int step = 0;
+    if (action == MoveRight || action == MoveNext)
+        step = 1;
+    else if (action == MoveLeft || action == MovePrevious)
+        step = -1;
+    const TBudgetTreeListColumn* from = at.isValid() ? Column(at.column()) : nullptr;
+    if (!step || !from)
+        return {};
+    const TBudgetTreeListColumn* to = VisibleColumn(VisiblePositionOf(from) + step);
+    QTreeView* target = ViewOf(to);
+    if (!target || target == ViewOf(from))
+        return {};
+    target->setFocus();
+    return FModel->index(at.row(), to->Index(), at.parent());
+}
+
+QModelIndex TBudgetTreeList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex across = crossBandMove(action);
+    return across.isValid() ? across : QTreeView::moveCursor(action, modifiers);
 }
 
 void TBudgetTreeList::scrollContentsBy(int dx, int dy) {

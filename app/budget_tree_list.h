@@ -219,6 +219,7 @@ signals:
     void ButtonClick(TTreeListRow node, int aCol);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     bool event(QEvent* e) override;
@@ -235,6 +236,10 @@ private:
     int acolOf(const TBudgetTreeListColumn* column) const;
     std::vector<TBudgetTreeListColumn*> orderedColumns() const;
     void syncExpansion(const QModelIndex& index, bool expanded);
+    friend class TTreeListBandView;
+    // A sideways move from the last column of one band into the next band: the cell there,
+    // with the focus given to the view that shows it; invalid for moves within a band.
+    QModelIndex crossBandMove(CursorAction action);
 
     ITreeListSource* FSource = nullptr;
     std::vector<std::unique_ptr<TBudgetTreeListColumn>> FColumns;

@@ -388,6 +388,12 @@ TEST_F(TreeListTest, RowChangesOfTheSourceReachTheView) {
     EXPECT_EQ(m->rowCount(), 5);
     (void)first;
 
+    // Painting tells each column the row it paints.
+    show();
+    name->PaintNode = 0;
+    grid.viewport()->repaint();
+    EXPECT_NE(name->PaintNode, 0u);
+
     grid.SetSource(nullptr);
     EXPECT_EQ(m->rowCount(), 0);
     EXPECT_EQ(rows.Listener(), nullptr);
@@ -478,6 +484,23 @@ TEST_F(FrozenBandTest, SelectionScrollingAndExpansionStayInStep) {
     EXPECT_EQ(rowY(right(), top[12]), rowY(&grid, top[12]));
     grid.ExpandNode(top[8], false);
     EXPECT_FALSE(left()->isExpanded(grid.IndexOf(top[8], code)));
+
+    // The arrow keys cross from band to band.
+    left()->setFocus();
+    left()->setCurrentIndex(grid.IndexOf(top[3], code));
+    QTest::keyClick(left(), Qt::Key_Right);
+    EXPECT_EQ(grid.currentIndex(), grid.IndexOf(top[3], grid.Column(1)));
+    EXPECT_TRUE(grid.hasFocus());
+    grid.setCurrentIndex(grid.IndexOf(top[3], grid.Column(8)));
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.currentIndex(), grid.IndexOf(top[3], total));
+    EXPECT_TRUE(right()->hasFocus());
+    QTest::keyClick(right(), Qt::Key_Left);
+    EXPECT_EQ(grid.currentIndex(), grid.IndexOf(top[3], grid.Column(8)));
+    grid.setCurrentIndex(grid.IndexOf(top[3], grid.Column(1)));
+    QTest::keyClick(&grid, Qt::Key_Left);
+    EXPECT_EQ(grid.FocusedColumn(), 0);
+    EXPECT_TRUE(left()->hasFocus());
 
     // The tree lines are drawn in the first visible column: the left band's.
     EXPECT_TRUE(left()->rootIsDecorated());
