@@ -257,13 +257,13 @@ QWidget* TTreeListDelegate::createEditor(QWidget* parent, const QStyleOptionView
                                          const QModelIndex& index) const {
     TBudgetTreeListColumn* c = FGrid->Column(index.column());
     const TTreeListRow row = FGrid->NodeOf(index);
-    if (!c || !FGrid->DoEditing(row, c))
-        return nullptr;
     const TBudgetTreeListColumn* b = nullptr;
+    const TColumnKind kind = kindAt(index, &b);
+    // Check cells are toggled in place (editorEvent), which asks the editing rule itself.
+    if (!c || kind == TColumnKind::Check || !FGrid->DoEditing(row, c))
+        return nullptr;
     QWidget* editor = nullptr;
-    switch (kindAt(index, &b)) {
-    case TColumnKind::Check:
-        return nullptr;  // toggled in place
+    switch (kind) {
     case TColumnKind::Number: {
         auto* e = new QLineEdit(parent);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -713,8 +713,9 @@ QModelIndex TBudgetTreeList::IndexOf(TTreeListRow row, const TBudgetTreeListColu
 TTreeListRow TBudgetTreeList::FocusedNode() const { return NodeOf(currentIndex()); }
 
 void TBudgetTreeList::SetFocusedNode(TTreeListRow row) {
-    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    const QModelIndex at = FModel->indexOf(row, std::max(0, column));
+    const TBudgetTreeListColumn* first = VisibleColumn(0);
+    const int column = currentIndex().isValid() ? currentIndex().column() : first ? first->Index() : 0;
+    const QModelIndex at = FModel->indexOf(row, column);
     if (at.isValid())
         selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
                                                   QItemSelectionModel::Rows);
@@ -798,7 +799,7 @@ QWidget* TBudgetTreeList::FooterWidget() const { return FFooter; }
 
 QRect TBudgetTreeList::FooterCellRect(const TBudgetTreeListColumn* column) const {
     QTreeView* view = ViewOf(column);
-    if (!view || !FFooter->isVisible())
+    if (!view || !FShowFooter)
         return {};
     const int logical = column->Index();
     const QPoint origin = view->viewport()->mapTo(this, QPoint(0, 0));

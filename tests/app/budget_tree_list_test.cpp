@@ -110,6 +110,9 @@ TEST_F(TreeListTest, ColumnIdentityThroughHiddenColumnsAndBands) {
     grid.SetFocusedColumn(0);
     EXPECT_EQ(grid.AbsFocusedColumn(), 3);
     EXPECT_EQ(grid.FocusedNode(), r);
+    grid.setCurrentIndex({});
+    grid.SetFocusedNode(r);
+    EXPECT_EQ(grid.FocusedColumn(), 0);  // the first column in band order
 }
 
 // ---- editing -------------------------------------------------------------------------------
@@ -206,7 +209,14 @@ TEST_F(TreeListTest, CheckPickListAndButtonEditors) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(grid.IndexOf(r, c)).center());
     };
+    int asked = 0;
+    grid.OnEditing = [&](TBudgetTreeList*, TTreeListRow, int aCol, bool&) {
+        ++asked;
+        EXPECT_EQ(aCol, 1);
+    };
     clickCell(check);
+    EXPECT_EQ(asked, 1);  // one question per toggle
+    grid.OnEditing = nullptr;
     EXPECT_EQ(rows.Text(r, 0), QStringLiteral("True"));
     EXPECT_EQ(grid.IndexOf(r, check).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(grid.CellText(r, check), QString());
