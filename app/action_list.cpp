@@ -28,11 +28,23 @@ QString strippedCaption(QString s) {
             s.remove(i, 1);  // "&&" keeps one "&"
     return s.trimmed();
 }
+// One timer runs the update pass of every list that asked for it, while the event loop is
+// otherwise idle; the lists of the main window and of each document window share it.
+struct TIdleUpdater {
+    QTimer* Timer = nullptr;
+    QList<TActionList*> Lists;
+};
+
+TIdleUpdater& idleUpdater() {
+    static TIdleUpdater updater;
+    return updater;
+}
+
 }  // namespace
 
 TActionList::TActionList(QObject* parent) : QObject(parent) {}
 
-TActionList::~TActionList() = default;
+TActionList::~TActionList() { SetAutoUpdate(false); }
 
 QAction* TActionList::Add(const QString& name, const QString& caption, const QString& category,
                           const QKeySequence& shortcut, const QString& hint) {
@@ -160,19 +172,34 @@ void TActionList::UpdateActions() {
 }
 
 void TActionList::SetAutoUpdate(bool on, int intervalMs) {
+    TIdleUpdater& u = idleUpdater();
     if (!on) {
-        if (FUpdateTimer)
-            FUpdateTimer->stop();
+        u.Lists.removeAll(this);
+        if (u.Lists.isEmpty() && u.Timer) {
+            delete u.Timer;
+            u.Timer = nullptr;
+        }
         return;
     }
-    if (!FUpdateTimer) {
-        FUpdateTimer = new QTimer(this);
-        connect(FUpdateTimer, &QTimer::timeout, this, &TActionList::UpdateActions);
+    if (!u.Lists.contains(this))
+        u.Lists.append(this);
+    if (!u.Timer) {
+        u.Timer = new QTimer;
+        QObject::connect(u.Timer, &QTimer::timeout, [] {
+            // A pass may close a window and free its list: walk a copy, skip the gone.
+            const QList<TActionList*> lists = idleUpdater().Lists;
+            for (TActionList* list : lists)
+                if (idleUpdater().Lists.contains(list))
+                    list->UpdateActions();
+        });
     }
-    FUpdateTimer->start(std::max(0, intervalMs));
+    u.Timer->start(std::max(0, intervalMs));
 }
 
-bool TActionList::AutoUpdate() const { return FUpdateTimer && FUpdateTimer->isActive(); }
+bool TActionList::AutoUpdate() const {
+    const TIdleUpdater& u = idleUpdater();
+    return u.Timer && u.Timer->isActive() && u.Lists.contains(const_cast<TActionList*>(this));
+}
 
 void TActionList::LoadHotkeys(const TClientSystem& system, int windowKind) {
     system.LoadHotkeys(windowKind, Actions());

@@ -14,7 +14,6 @@
 #include <vector>
 
 class QAction;
-class QTimer;
 
 namespace qv::app {
 
@@ -63,7 +62,8 @@ public:
 
     // One pass of every update function, in list order.
     void UpdateActions();
-    // Starts (or stops) the timer that runs UpdateActions while the event loop is idle.
+    // Enters the list into (or takes it out of) the one idle timer that runs the update
+    // passes of the program's lists.
     void SetAutoUpdate(bool on, int intervalMs = 200);
     bool AutoUpdate() const;
 
@@ -83,7 +83,6 @@ private:
 
     std::vector<std::unique_ptr<TItem>> FItems;
     TExecuteHook FExecuteHook;
-    QTimer* FUpdateTimer = nullptr;
 };
 
 }  // namespace qv::app

@@ -128,6 +128,17 @@ TEST_F(ActionListTest, OneUpdatePassFromTheIdleTimer) {
     list.SetAutoUpdate(true, 5);
     EXPECT_TRUE(list.AutoUpdate());
     EXPECT_TRUE(QTest::qWaitFor([&] { return a->isEnabled(); }, 2000));
+    // A second list shares the timer; a list freed while registered is left out.
+    int otherPasses = 0;
+    {
+        TActionList other;
+        other.Add(QStringLiteral("actC"), QStringLiteral("C"), QStringLiteral("1"));
+        other.SetUpdate(QStringLiteral("actC"), [&](QAction*) { ++otherPasses; });
+        other.SetAutoUpdate(true, 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return otherPasses > 0; }, 2000));
+    }
+    const int before = passes;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return passes > before; }, 2000));
     list.SetAutoUpdate(false);
     EXPECT_FALSE(list.AutoUpdate());
     const int stopped = passes;
