@@ -207,21 +207,27 @@ void TBasicNode::Calculate() {
                 FloatRate = line.FloatRate;
                 v.InitView();
             } else {
-                p = v.GetPriceOrDataPrice();
+                // The node's own price holds the detail total that the last calculation put
+                // in; it comes out again, so that every calculation adds the detail once.
+                p = v.GetPriceOrDataPrice() - fDetailInPrice;
                 q = v.DePrice;
             }
         } else {
-            p = q = d.Price;
+            p = q = d.Price - fDetailInPrice;
             d.ClearPrices();
         }
         *parts[PartOfKind(Attrib)] = p;
         if (!library)
             *norm[PartOfKind(Attrib)] = q;
     }
+    fDetailInPrice = 0;
     if (JxDetail) {
         if (library)
             JxDetail->Calculate();
         *parts[MachinePart] += JxDetail->GetTotal();
+        // Only a single node's price is its own; a composed one is rebuilt from its lines.
+        if (!composed)
+            fDetailInPrice = JxDetail->GetTotal();
     }
     const int digits = host.PricePos(Attrib);
     double values[PartCount + 3];
@@ -322,9 +328,13 @@ bool TBasicNode::SaveSelfToWriter(filer::TWriter& w, int v) {
     w.WriteBoolean(Primary);
     w.WriteString(dcCode);
     w.WriteFloat(dcxs);
-    w.WriteBoolean(bool(JxDetail));
-    if (JxDetail)
-        JxDetail->SavetoWriter(w, v);
+    // Records before version 10 have no detail; a flag written there would shift every later
+    // value for the reader.
+    if (v > 9) {
+        w.WriteBoolean(bool(JxDetail));
+        if (JxDetail)
+            JxDetail->SavetoWriter(w, v);
+    }
     if (v >= 48)
         w.WriteInteger(TenderMaterialType);
     if (v > 85)

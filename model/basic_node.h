@@ -56,6 +56,8 @@ public:
 
 private:
     bool SummaryAllowed() const;
+    // The detail total included in the node's own price by the last calculation (not stored).
+    double fDetailInPrice = 0;
 };
 
 }  // namespace qv::model
