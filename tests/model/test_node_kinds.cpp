@@ -246,8 +246,6 @@ TEST_F(TKindsFixture, RemovingAScriptCalculatedResourceTakesItOutOfTheSummary) {
     const int id = raw->ID;
     EXPECT_EQ(Doc.Registered.value(id), 1);
     for (int round = 0; round < 3; ++round) {
-        auto again = std::make_unique<TBasicNode>();
-        again->Copyfrom(raw, true, false, true);
         raw->RemoveFromBasicList();
         raw->AddToBasicList();
     }
