@@ -12,6 +12,7 @@
 #include "model/un_data.h"
 #include "platform/rtl/rtl.h"
 
+#include <QSet>
 #include <cmath>
 
 namespace qv::model {
@@ -241,8 +242,11 @@ void ApplyUnDataItem(TUnDataItem& AItem, TObjectNode* N) {
             s = RoundFloat(decimals, s);
     }
     target->View->SetAmountExpression(DecimalText(s));
+    // An empty bill code names no bill: the parent would otherwise be re-evaluated with the
+    // linking line under it, which applies its links again without end.
     TObjectNode* p = target->ParentNode();
-    if (p && p->Data()->Code == bill.BillCode && !FloatEquals(target->View->Amount, p->View->Amount))
+    if (p && !bill.BillCode.isEmpty() && p->Data()->Code == bill.BillCode &&
+        !FloatEquals(target->View->Amount, p->View->Amount))
         p->View->SetAmountExpression(DecimalText(target->View->UnitsRate * target->View->Amount));
 }
 
@@ -263,16 +267,37 @@ void RevokeUnDataItem(TUnDataItem& AItem, TObjectNode* N) {
     target->View->SetAmountExpression(FloatEquals(rest, 0) ? QStringLiteral("0") : DecimalText(rest));
 }
 
+namespace {
+
+// Links being applied or revoked: a quantity change they cause that comes back to the same
+// link is not passed on again.
+QSet<const TUnDataItem*>& LinksInProgress() {
+    static QSet<const TUnDataItem*> links;
+    return links;
+}
+
+void ForActiveItems(TUnData& AData, TObjectNode* ANode, void (*AAction)(TUnDataItem&, TObjectNode*)) {
+    for (int i = 0; i < AData.GetItemCount(); ++i) {
+        TUnDataItem* item = AData.GetItem(i);
+        if (!item->Selected || item->UnId == -1 || LinksInProgress().contains(item))
+            continue;
+        LinksInProgress().insert(item);
+        struct TDone {
+            const TUnDataItem* Item;
+            ~TDone() { LinksInProgress().remove(Item); }
+        } done{item};
+        AAction(*item, ANode);
+    }
+}
+
+}  // namespace
+
 void ApplyUnDataItems(TUnData& AData, TObjectNode* ANode) {
-    for (int i = 0; i < AData.GetItemCount(); ++i)
-        if (TUnDataItem* item = AData.GetItem(i); item->Selected && item->UnId != -1)
-            ApplyUnDataItem(*item, ANode);
+    ForActiveItems(AData, ANode, ApplyUnDataItem);
 }
 
 void RevokeUnDataItems(TUnData& AData, TObjectNode* ANode) {
-    for (int i = 0; i < AData.GetItemCount(); ++i)
-        if (TUnDataItem* item = AData.GetItem(i); item->Selected && item->UnId != -1)
-            RevokeUnDataItem(*item, ANode);
+    ForActiveItems(AData, ANode, RevokeUnDataItem);
 }
 
 }  // namespace qv::model
