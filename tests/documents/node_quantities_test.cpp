@@ -81,6 +81,13 @@ TEST_F(TQuantities, QIsTheParentsQuantityAsANameTokenOnly) {
               QStringLiteral("XSQZ((4))+SQR3((4))"));
 }
 
+TEST_F(TQuantities, RecalculatingQExpressionsLeavesFunctionNamesAlone) {
+    TRationNode* r = Line(Bill, QStringLiteral("SQR(q)+1"));
+    Bill->View->Amount = 3;
+    Bill->RecalcQExpressions(Bill);
+    EXPECT_DOUBLE_EQ(r->View->Amount, 10);
+}
+
 TEST_F(TQuantities, AnAnalysisLineAndAnExpressionThatDoesNotParseGetNoQuantity) {
     TRationNode* r = Line(Bill, QStringLiteral("1"));
     auto analysis = std::make_unique<TBasicNode>();

@@ -749,3 +749,40 @@ TEST_F(TKindsFixture, CopiesCarryTheKindsOwnFields) {
 
 }  // namespace
 }  // namespace qv::model::test
+
+namespace qv::model::test {
+namespace {
+
+TEST_F(TKindsFixture, GroupPricingCollectsLinesOfTheNamedCodesWithTheFactor) {
+    for (const char* code : {"A1", "A2"}) {
+        TRationNode* source = Add<TRationNode>(Page, saRation, QString::fromLatin1(code));
+        source->View->Amount = 1;
+        TBasicNode* labour = Resource(source, saRG, 2, 10, -1, QStringLiteral("R00"));
+        labour->GLJGUID = QStringLiteral("labour");
+        Resource(source, saCL, 1, 5);
+    }
+    TRationNode* group = Add<TRationNode>(Page, saRation, QStringLiteral("G"));
+    group->CalcType = cat_Script;
+    group->ScriptCode.Add(QStringLiteral("组价=(A1)|x|2"));
+    group->Recalc();
+    EXPECT_EQ(group->NodeCount(), 0);  // the kind is no number
+
+    group->ScriptCode.Clear();
+    group->ScriptCode.Add(QStringLiteral("组价=(A1\\A2)|10|2"));
+    group->ScriptCode.Add(QStringLiteral("定额工程量=$X*3"));
+    group->ScriptXParam = QStringLiteral("4");
+    group->Recalc();
+    // Both labour lines merge into one collected line; the first carries the factor.
+    ASSERT_EQ(group->NodeCount(), 1);
+    TObjectNode* collected = group->Nodes(0);
+    EXPECT_EQ(collected->Attrib, saRG);
+    EXPECT_TRUE(collected->IsAnalysis());
+    EXPECT_EQ(int(collected->Origin), 3);
+    EXPECT_DOUBLE_EQ(collected->View->Amount, 2 * 2 + 2);
+    EXPECT_DOUBLE_EQ(collected->OwnData()->Amount, 4);
+    EXPECT_EQ(group->View->AmountExpression, QStringLiteral("4*3"));
+    EXPECT_EQ(group->ScriptCode.Count(), 2);  // the lines are kept
+}
+
+}  // namespace
+}  // namespace qv::model::test
