@@ -1,5 +1,7 @@
 #include "app/client_system.h"
 
+#include "app/budget_error.h"
+#include "app/message_boxes.h"
 #include "app/settings_xml.h"
 #include "platform/rtl/rtl.h"
 #include "platform/secret/secret.h"
@@ -326,7 +328,18 @@ void TClientSystem::AddRecentFile(const QString& path) {
     FRecentFiles.prepend(path);
     while (FRecentFiles.size() > kMaxRecentFiles)
         FRecentFiles.removeLast();
-    SaveSetting();
+    SaveSettingOrReport();
+}
+
+bool TClientSystem::SaveSettingOrReport() {
+    try {
+        SaveSetting();
+        return true;
+    } catch (const ESettingsError& e) {
+        WriteDebugLog(e.Message());
+        ShowError(e.Message());
+        return false;
+    }
 }
 
 // ---- setting.xml --------------------------------------------------------------------------
