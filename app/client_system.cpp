@@ -82,7 +82,8 @@ void readIconList(const TXmlElement* group, const QString& programDir, QStringLi
     for (int i = 0; i < group->ChildCount(); ++i) {
         const TXmlElement* item = group->Child(i);
         const QString ind = item->Attr(QStringLiteral("ind")).trimmed();
-        const QString icon = item->Attr(QStringLiteral("icon")).trimmed();
+        QString icon = item->Attr(QStringLiteral("icon")).trimmed();
+        icon.replace(QLatin1Char('\\'), QLatin1Char('/'));  // written on Windows as "icons\a.png"
         if (ind.isEmpty() || icon.isEmpty())
             continue;
         const QString full = QDir(programDir).filePath(icon);
