@@ -247,21 +247,14 @@ void TBasicNode::Calculate() {
             host.CalcFeeValues(this);
         TSummaryLinePrices line;
         if (composed && !GLJGUID.isEmpty() && FindBasicItem(line)) {
-            const bool autoCalc = doc->HasAutoCalc();
-            host.SetHasAutoCalc(false);
-            try {
-                TObjectNode* structNode = StructNode();
-                if (!FloatEquals(line.NormPrice, v.DePrice))
-                    host.SetSummaryLinePrice(structNode, GLJGUID, v.DePrice);
-                if (const double sum = SumParts(parts); !FloatEquals(v.Price, sum))
-                    v.Price = sum;
-                if (!FloatEquals(v.Price, line.MarketPrice))
-                    host.SetSummaryLineNewPrice(structNode, GLJGUID, v.Price);
-            } catch (...) {
-                host.SetHasAutoCalc(autoCalc);
-                throw;
-            }
-            host.SetHasAutoCalc(autoCalc);
+            TAutoCalcOff calcOff(doc);
+            TObjectNode* structNode = StructNode();
+            if (!FloatEquals(line.NormPrice, v.DePrice))
+                host.SetSummaryLinePrice(structNode, GLJGUID, v.DePrice);
+            if (const double sum = SumParts(parts); !FloatEquals(v.Price, sum))
+                v.Price = sum;
+            if (!FloatEquals(v.Price, line.MarketPrice))
+                host.SetSummaryLineNewPrice(structNode, GLJGUID, v.Price);
         }
     }
     NeedCalc = false;

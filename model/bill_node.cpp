@@ -65,12 +65,7 @@ void TBillNode::SetAmount(double X) {
     const bool autoCalc = doc->HasAutoCalc();
     {
         TFlagGuard undoing(doc->Undoing, true);
-        host.SetHasAutoCalc(false);
-        struct TRestore {
-            INodeKindHost& Host;
-            bool Value;
-            ~TRestore() { Host.SetHasAutoCalc(Value); }
-        } restore{host, autoCalc};
+        TAutoCalcOff calcOff(doc);
         const double old = View->Amount;
         const double ratio = old != 0 ? X / old : 1;
         View->Amount = X;

@@ -20,6 +20,13 @@ INodeKindHost& KindHost(TModelDocument* ADocument) {
     return defaults;
 }
 
+TAutoCalcOff::TAutoCalcOff(TModelDocument* ADocument)
+    : fHost(KindHost(ADocument)), fWasOn(ADocument && ADocument->HasAutoCalc()) {
+    fHost.SetHasAutoCalc(false);
+}
+
+TAutoCalcOff::~TAutoCalcOff() { fHost.SetHasAutoCalc(fWasOn); }
+
 void FireCalcEvent(TModelDocument* ADocument,
                    std::function<void(TObjectNode*)> INodeKindHost::*AEvent, TObjectNode* ANode) {
     if (!ADocument || !ADocument->HasActionEvent)

@@ -94,6 +94,20 @@ public:
     std::function<void(TObjectNode*, int ACol)> OnRefreshNodeCell;
 };
 
+// Switches the document's automatic calculation off for a scope and puts it back on every
+// exit, exceptions included.
+class TAutoCalcOff {
+public:
+    explicit TAutoCalcOff(TModelDocument* ADocument);
+    ~TAutoCalcOff();
+    TAutoCalcOff(const TAutoCalcOff&) = delete;
+    TAutoCalcOff& operator=(const TAutoCalcOff&) = delete;
+
+private:
+    INodeKindHost& fHost;
+    bool fWasOn;
+};
+
 // The host side of ADocument; the shared defaults when it has none (or for nullptr).
 INodeKindHost& KindHost(TModelDocument* ADocument);
 

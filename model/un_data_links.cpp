@@ -220,13 +220,7 @@ void ApplyUnDataItem(TUnDataItem& AItem, TObjectNode* N) {
         }
         line->MarkChanged(line);
         TQuietEdit quiet(doc);
-        const bool autoCalc = doc->HasAutoCalc();
-        host.SetHasAutoCalc(false);
-        struct TRestore {
-            INodeKindHost& Host;
-            bool Value;
-            ~TRestore() { Host.SetHasAutoCalc(Value); }
-        } restore{host, autoCalc};
+        TAutoCalcOff calcOff(doc);
         if (AItem.HasExchange)
             AddExchange(AItem, line, host);
         line->View->SetAmountExpression(DecimalText(V));
