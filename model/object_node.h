@@ -215,12 +215,12 @@ protected:
     virtual void PrepareNodeFile() {}
     // After AChild was linked (structure nodes set their hidden node's level).
     virtual void AfterLinked() {}
+    // Appends as a child without linking, events, undo or summary bookkeeping.
+    void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
 
 private:
     friend class TUndoList;
     friend class TBudgetClipboard;
-    // Appends as a child without linking, events, undo or summary bookkeeping.
-    void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
     std::unique_ptr<TObjectNode> TakeChild(int AIndex);
     // The undo stack of APage when records may be taken for ANode there, else nullptr.
     static TUndoList* UndoStackFor(TObjectNode* APage, const TObjectNode* ANode);
