@@ -38,6 +38,8 @@ public:
     virtual QString NewStructCodeid(TAttrib /*AAttrib*/) { return {}; }
     // Older projects: node id (decimal text) -> tender GUID; false when not listed.
     virtual bool TenderGuidOf(const QString& /*AId*/, QString& /*AGuid*/) const { return false; }
+    // The document's structure root.
+    virtual TStructNode* StructRoot() { return nullptr; }
     // The project's template tree (loaded on demand); nullptr for other documents.
     virtual TStructNode* TemplateNodeRoot() { return nullptr; }
     // The document's calculation object, where climbs from a node to its parents end.
