@@ -30,7 +30,10 @@ QString TSheetNode::GetTitle() const { return Title.isEmpty() ? View->Name : Tit
 
 void TSheetNode::SetTitle(const QString& AValue) {
     Title = AValue;
-    View->SetNameOutUndo(Title);
+    if (BaseFile())
+        View->SetNameOutUndo(Title);
+    else
+        View->Name = Title;
 }
 
 QString TSheetNode::GetFullTitle() const {

@@ -378,6 +378,8 @@ bool TStructNode::LoadfromStroage(cfb::Storage* AParent, const QString& /*AName*
         auto page = std::make_unique<TSheetNode>();
         page->Codeid = value.Codeid;
         page->View->Name = value.Name;
+        // The title and the name are kept equal; an unread page shows it in its tab.
+        page->Title = value.Name;
         page->ID = value.ID;
         if (value.View) {
             page->View->Assign(*value.View);
