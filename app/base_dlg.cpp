@@ -154,7 +154,7 @@ namespace {
 
 bool runQuery(const QString& caption, const QString& prompt, QString& text, QString* code,
               bool password, bool integer) {
-    TInputQuery dlg(MainWindow());
+    TInputQuery dlg;  // owned by the application, centred on the desktop
     dlg.setWindowTitle(caption);
     dlg.lblPrompt->setText(prompt);
     dlg.SetIntegerMode(integer);

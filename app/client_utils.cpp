@@ -3,6 +3,7 @@
 #include "app/budget_error.h"
 #include "app/client_system.h"
 #include "platform/inet/inet.h"
+#include "platform/registry/registry.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
@@ -57,6 +58,31 @@ int CountPathDelimiters(const QString& path) {
 
 bool IsUncRoot(const QString& path) {
     return path.startsWith(QLatin1String("\\\\")) && CountPathDelimiters(path) == 3;
+}
+
+QString ExpandLongPathName(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String("/") || path == QLatin1String("\\") || IsUncRoot(path))
+        return path;
+    QString p = path;
+    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
+        p.chop(1);
+    const QFileInfo info(p);
+    QString folder = info.path();
+    if (folder == QLatin1String("."))
+        folder.clear();
+    const QString last = info.exists() ? info.fileName() : QString();
+    if (folder.isEmpty())
+        return last;
+    const QString expanded = ExpandLongPathName(folder);
+    return expanded.endsWith(QLatin1Char('/')) ? expanded + last : expanded + QLatin1Char('/') + last;
+}
+
+bool SetExcelTypeGuessRows(int n) {
+    registry::TRegistry reg(registry::TRootKey::HKEY_LOCAL_MACHINE);
+    if (reg.OpenKey(QStringLiteral("SOFTWARE\\Microsoft\\Jet\\4.0\\Engines\\Excel"), false) &&
+        reg.ValueExists(QStringLiteral("TypeGuessRows")))
+        reg.WriteInteger(QStringLiteral("TypeGuessRows"), n);
+    return false;
 }
 
 double ParseDateTimeYmd(const QString& text) {

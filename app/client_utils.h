@@ -22,6 +22,12 @@ bool HasMultiByteChar(const QString& text);
 bool IsLeadByteChar(char c);
 int CountPathDelimiters(const QString& path);
 bool IsUncRoot(const QString& path);
+// The path as the file system lists it: the last component is looked up (empty when it is not
+// found) and the folder part expanded the same way; "", "/" and share roots stay as they are.
+QString ExpandLongPathName(const QString& path);
+// Writes n into the registry value "TypeGuessRows" of the spreadsheet driver only when that
+// value exists already; the result is false in every case.
+bool SetExcelTypeGuessRows(int n);
 // The date and time "yyyy-mm-dd hh:nn" as a TDateTime; 0 when the text does not read.
 double ParseDateTimeYmd(const QString& text);
 

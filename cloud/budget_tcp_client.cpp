@@ -316,6 +316,7 @@ QString TBudgetBaseSocket::ReceiveLine(const QString& separator) {
     char buf[512];
     lastLineComplete_ = false;
     for (;;) {
+        // A peer that never ends its line must not make the line grow without end.
         if (line.size() > MaxLineBytes) {
             HandleSocketError(10040);
             break;

@@ -26,6 +26,13 @@ function(qv_library target)
   if(NOT A_SOURCES)
     file(GLOB_RECURSE A_SOURCES CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    # Sub-folders that are targets of their own keep their files.
+    file(GLOB_RECURSE nested RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(sub ${nested})
+      get_filename_component(subdir ${sub} DIRECTORY)
+      list(FILTER A_SOURCES EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/")
+    endforeach()
   endif()
   if(A_SHARED)
     add_library(${target} SHARED ${A_SOURCES})

@@ -141,39 +141,26 @@ void TObjView::ClearOwnerGLJGUID() {
         Owner->GLJGUID.clear();
 }
 
-void TObjView::SetFastCode(const QString& AValue) {
-    if (SameLatinText(FastCode, AValue))
+void TObjView::EditText(QString& AField, const QString& AValue, bool ALatinCase,
+                        bool AClearGLJGUID) {
+    if (ALatinCase ? SameLatinText(AField, AValue) : AField == AValue)
         return;
     BeginEdit();
-    FastCode = AValue;
+    AField = AValue;
+    if (AClearGLJGUID)
+        ClearOwnerGLJGUID();
     EndEdit();
 }
 
-void TObjView::SetSimpleName(const QString& AValue) {
-    if (SameLatinText(SimpleName, AValue))
-        return;
-    BeginEdit();
-    SimpleName = AValue;
-    EndEdit();
-}
+void TObjView::SetFastCode(const QString& AValue) { EditText(FastCode, AValue, true, false); }
 
-void TObjView::SetCode(const QString& AValue) {
-    if (SameLatinText(Code, AValue))
-        return;
-    BeginEdit();
-    Code = AValue;
-    ClearOwnerGLJGUID();
-    EndEdit();
-}
+void TObjView::SetSimpleName(const QString& AValue) { EditText(SimpleName, AValue, true, false); }
 
-void TObjView::SetSpecName(const QString& AValue) {
-    if (SameLatinText(SpecName, AValue))
-        return;
-    BeginEdit();
-    SpecName = AValue;
-    ClearOwnerGLJGUID();
-    EndEdit();
-}
+void TObjView::SetCode(const QString& AValue) { EditText(Code, AValue, true, true); }
+
+void TObjView::SetSpecName(const QString& AValue) { EditText(SpecName, AValue, true, true); }
+
+void TObjView::SetIndContent(const QString& AValue) { EditText(IndContent, AValue, false, false); }
 
 void TObjView::SetName(const QString& AValue) {
     if (Name == AValue)
@@ -202,14 +189,6 @@ void TObjView::SetIndStr(const QString& AValue) {
         return;
     BeginEdit();
     IndStr = AValue;
-    EndEdit();
-}
-
-void TObjView::SetIndContent(const QString& AValue) {
-    if (IndContent == AValue)
-        return;
-    BeginEdit();
-    IndContent = AValue;
     EndEdit();
 }
 

@@ -110,6 +110,8 @@ protected:
     // "own": the view stores its own texts and prices at that version.
     bool StoresOwnValues(int AVer) const;
     void SetPart(double& AField, double AValue);
+    // Stores a changed text between the owner's edit hooks.
+    void EditText(QString& AField, const QString& AValue, bool ALatinCase, bool AClearGLJGUID);
     void BeginEdit();
     void EndEdit();
     void ClearOwnerGLJGUID();

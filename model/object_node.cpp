@@ -353,41 +353,37 @@ void TObjectNode::ApplyFreshDefaults(TObjectNode* c, TModelDocument* doc) {
 
 // ---- resource summary ------------------------------------------------------------------------------
 
-void TObjectNode::AddToBasicList() {
+void TObjectNode::SummaryWalk(bool AAdd) {
     TModelDocument* doc = BaseFile();
     if (!doc || doc->ReentryGuard || IsConvertedAway(ExchangeMode))
         return;
     TObjectNode* structNode = StructNode();
     if (!structNode || !doc->IsProject())
         return;
-    if (HasSplic) {
-        for (const auto& child : fChildren) {
+    if (!HasSplic) {
+        if (AAdd)
+            doc->RegisterInSummary(structNode, this);
+        else
+            doc->UnregisterFromSummary(structNode, this);
+        return;
+    }
+    // The children stand for this node's resources.
+    for (const auto& child : fChildren) {
+        if (AAdd) {
             child->AddToBasicList();
             if (!doc->SurchargeGuard && !doc->Pasteing)
                 child->ApplyUnData();
-        }
-        return;
-    }
-    doc->RegisterInSummary(structNode, this);
-}
-
-void TObjectNode::RemoveFromBasicList() {
-    TModelDocument* doc = BaseFile();
-    if (!doc || doc->ReentryGuard || IsConvertedAway(ExchangeMode))
-        return;
-    TObjectNode* structNode = StructNode();
-    if (!structNode || !doc->IsProject())
-        return;
-    if (HasSplic) {
-        for (const auto& child : fChildren) {
+        } else {
             child->RemoveFromBasicList();
             if (!doc->SurchargeGuard)
                 child->RevokeUnData();
         }
-        return;
     }
-    doc->UnregisterFromSummary(structNode, this);
 }
+
+void TObjectNode::AddToBasicList() { SummaryWalk(true); }
+
+void TObjectNode::RemoveFromBasicList() { SummaryWalk(false); }
 
 void TObjectNode::SetTenderGUID(const QString& AValue) {
     TenderGUID = AValue;
@@ -723,6 +719,14 @@ void TObjectNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afro
                            bool AKeepTenderGuid) {
     if (!ASource || ASource == this)
         return;
+    if (IsAncestorOf(ASource)) {
+        // The source lies below this node and would be freed with the old children: copy it
+        // aside first, exactly.
+        std::unique_ptr<TObjectNode> aside = CreateObjectNode(ASource->NodeType);
+        aside->Copyfrom(ASource, AOnlySelf, true, true);
+        Copyfrom(aside.get(), AOnlySelf, Afromtemplate, AKeepTenderGuid);
+        return;
+    }
     if (Afromtemplate || NodeType == ntSheet || NodeType == ntStruct || NodeType == ntPart ||
         NodeType == ntBill)
         Codeid = ASource->Codeid;

@@ -233,6 +233,8 @@ private:
     bool LoadChildrenFromJSON(const QJsonObject& AObject, int AVer);
     void SaveChildrenToJSON(QJsonObject& AObject, int AVer);
     bool IsAncestorOf(const TObjectNode* ANode) const;
+    // Resource-summary registration (AAdd) or removal of this node or its children.
+    void SummaryWalk(bool AAdd);
 
     std::vector<std::unique_ptr<TObjectNode>> fChildren;
     TObjectNode* fParent = nullptr;

@@ -77,7 +77,7 @@ void TWriter::FlushBuffer() {
     if (buffer_.isEmpty()) return;
     const qint64 written = device_->write(buffer_);
     const qint64 size = buffer_.size();
-    buffer_.clear();
+    buffer_.resize(0);  // keeps the allocation: clear() would give it back every chunk
     if (written != size) throw EWriteError("Stream write error");
 }
 

@@ -651,26 +651,37 @@ TType* TCompiler::ParseType(const QString& name)
     }
     if (AcceptKw("ARRAY")) {
         if (AcceptSym("[")) {
-            TType* t = NewType(TK::SArray, name);
-            TType* idx = nullptr;
-            if (Tok().t == TT::Ident && TypeByName(Tok().s) && Peek().s != QLatin1String("..")) {
-                idx = TypeByName(Tok().s);
-                ++pos;
-                if (!idx->IsOrdinal() || idx->k == TK::Integer) Fail(QStringLiteral("Array index type must be a range or an enumeration"));
-                t->lo = idx->OrdLow();
-                t->hi = idx->OrdHigh();
-            } else {
-                t->lo = ConstValue(Expression()).i;
-                NeedSym("..");
-                t->hi = ConstValue(Expression()).i;
-            }
-            if (t->hi < t->lo || t->hi - t->lo >= kMaxCells) throw ECompile{at.row, at.col, QStringLiteral("Invalid array bounds")};
-            if (AcceptSym(",")) Fail(QStringLiteral("Use an array of arrays for more dimensions"));
+            // "array[a..b, c..d] of T" is an array of arrays.
+            std::vector<std::pair<qint64, qint64>> dims;
+            do {
+                qint64 lo, hi;
+                TType* idx = Tok().t == TT::Ident && Peek().s != QLatin1String("..") ? TypeByName(Tok().s) : nullptr;
+                if (idx) {
+                    ++pos;
+                    if (!idx->IsOrdinal() || (idx->k == TK::Integer && idx->size > 2))
+                        Fail(QStringLiteral("Array index type must be a range or an enumeration"));
+                    lo = idx->OrdLow();
+                    hi = idx->OrdHigh();
+                } else {
+                    lo = ConstValue(Expression()).i;
+                    NeedSym("..");
+                    hi = ConstValue(Expression()).i;
+                }
+                if (hi < lo || hi - lo >= kMaxCells) throw ECompile{at.row, at.col, QStringLiteral("Invalid array bounds")};
+                dims.emplace_back(lo, hi);
+            } while (AcceptSym(","));
             NeedSym("]");
             NeedKw("OF");
-            t->elem = ParseType();
-            if (Cells(t) > kMaxCells) throw ECompile{at.row, at.col, QStringLiteral("Data type too large")};
-            return t;
+            TType* elem = ParseType();
+            for (size_t i = dims.size(); i-- > 0;) {
+                TType* t = NewType(TK::SArray, i == 0 ? name : QString());
+                t->lo = dims[i].first;
+                t->hi = dims[i].second;
+                t->elem = elem;
+                if (Cells(t) > kMaxCells) throw ECompile{at.row, at.col, QStringLiteral("Data type too large")};
+                elem = t;
+            }
+            return elem;
         }
         NeedKw("OF");
         if (AcceptKw("CONST")) return tConstArray;

@@ -3,8 +3,33 @@
 #include "platform/pascal/script_engine.h"
 
 #include "platform/pascal/script_internal.h"
+#include "platform/rtl/rtl.h"
+
+#include <QRegularExpression>
 
 namespace qv::pascal {
+
+// Registering a name again replaces it, so a host may run its registrations before every
+// compile without piling them up.
+namespace {
+
+QString DeclName(const QString& declaration)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(?:function|procedure|constructor)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(declaration).captured(1);
+}
+
+template <class C, class Get>
+auto* FindByName(C& list, const QString& name, Get get)
+{
+    for (auto& item : list)
+        if (!name.isEmpty() && qv::rtl::SameText(get(item), name)) return &item;
+    return static_cast<typename C::value_type*>(nullptr);
+}
+
+}  // namespace
 
 // ---- classes ----------------------------------------------------------------------------------
 TScriptClass::TScriptClass(const QString& name, TScriptClass* parent, bool isInterface)
@@ -21,22 +46,31 @@ bool TScriptClass::InheritsFrom(const TScriptClass* other) const
     return false;
 }
 
+static void AddMember(TClassData& d, const QString& declaration, TNativeProc fn, bool ctor)
+{
+    TMethodDecl m{declaration, std::move(fn), ctor, DeclName(declaration)};
+    if (auto* old = FindByName(d.methods, m.name, [](const TMethodDecl& x) { return x.name; })) *old = std::move(m);
+    else d.methods.push_back(std::move(m));
+}
+
 TScriptClass& TScriptClass::AddConstructor(const QString& declaration, TNativeProc fn)
 {
-    FData->methods.push_back({declaration, std::move(fn), true});
+    AddMember(*FData, declaration, std::move(fn), true);
     return *this;
 }
 
 TScriptClass& TScriptClass::AddMethod(const QString& declaration, TNativeProc fn)
 {
-    FData->methods.push_back({declaration, std::move(fn), false});
+    AddMember(*FData, declaration, std::move(fn), false);
     return *this;
 }
 
 TScriptClass& TScriptClass::AddProperty(const QString& name, const QString& typeText,
                                         TPropertyAccess access, TNativeProc read, TNativeProc write)
 {
-    FData->props.push_back({name, typeText, access, std::move(read), std::move(write)});
+    TPropDecl p{name, typeText, access, std::move(read), std::move(write)};
+    if (auto* old = FindByName(FData->props, name, [](const TPropDecl& x) { return x.name; })) *old = std::move(p);
+    else FData->props.push_back(std::move(p));
     return *this;
 }
 
@@ -90,9 +124,15 @@ TScriptEngine::TScriptEngine() : FData(std::make_unique<TEngineData>())
 
 TScriptEngine::~TScriptEngine() = default;
 
+static void AddNamed(std::vector<TNamedDecl>& named, TNamedDecl d)
+{
+    if (auto* old = FindByName(named, d.name, [](const TNamedDecl& x) { return x.name; })) *old = std::move(d);
+    else named.push_back(std::move(d));
+}
+
 void TScriptEngine::AddType(const QString& name, const QString& declaration)
 {
-    FData->named.push_back({0, name, declaration, TValue()});
+    AddNamed(FData->named, {0, name, declaration, TValue()});
 }
 
 TScriptClass* TScriptEngine::AddClass(const QString& name, const QString& parentName)
@@ -115,19 +155,23 @@ TScriptClass* TScriptEngine::FindClass(const QString& name) const
 
 void TScriptEngine::AddConstant(const QString& name, const QString& typeName, const TValue& value)
 {
-    FData->named.push_back({1, name, typeName, value});
+    AddNamed(FData->named, {1, name, typeName, value});
 }
 
 void TScriptEngine::AddFunction(const QString& declaration, TNativeProc fn)
 {
-    FData->funcs.push_back({declaration, std::move(fn)});
+    TFuncDecl f{declaration, std::move(fn), DeclName(declaration)};
+    if (auto* old = FindByName(FData->funcs, f.name, [](const TFuncDecl& x) { return x.name; })) *old = std::move(f);
+    else FData->funcs.push_back(std::move(f));
 }
 
 void TScriptEngine::AddVariable(const QString& name, const QString& typeName,
                                 std::function<TValue()> bind,
                                 std::function<void(const TValue&)> writeBack)
 {
-    FData->vars.push_back({name, typeName, std::move(bind), std::move(writeBack)});
+    TVarDecl v{name, typeName, std::move(bind), std::move(writeBack)};
+    if (auto* old = FindByName(FData->vars, name, [](const TVarDecl& x) { return x.name; })) *old = std::move(v);
+    else FData->vars.push_back(std::move(v));
 }
 
 void TScriptEngine::SetDialogs(const TScriptDialogs& dialogs) { FData->dialogs = dialogs; }
@@ -184,8 +228,10 @@ bool TScriptEngine::Execute()
     }
     struct TRunning {
         TEngineData& d;
+        TExec* outer = CurrentExec();
         ~TRunning()
         {
+            CurrentExec() = outer;
             d.exec = nullptr;
             d.running = false;
         }
@@ -205,6 +251,7 @@ bool TScriptEngine::Execute()
     x.globals.reserve(prog.globalInit.size());
     for (const TValue& v : prog.globalInit) x.globals.push_back(CloneValue(v));
     d.exec = &x;
+    CurrentExec() = &x;
     bool ok = true;
     auto fail = [&](int row, int col, int proc, int pos, const QString& message) {
         d.lastError = {row, col, proc, pos, message};

@@ -77,6 +77,8 @@ struct TRuntimeError {
 };
 
 // The answers of the message functions come from the host, so tests can give them.
+// Without an answerer ShowMessage shows nothing, MessageDlg gives mrCancel and
+// InputQuery/InputBox act as cancelled.
 struct TScriptDialogs {
     std::function<void(const QString& text)> ShowMessage;
     // Returns a modal result (mrOk = 1 ... mrYesToAll = 10); type is the TMsgDlgType

@@ -66,6 +66,7 @@ struct TMethodDecl {
     QString text;
     TNativeProc fn;
     bool ctor = false;
+    QString name;   // as the declaration names it, for replacing a registration
 };
 struct TPropDecl {
     QString name, typeText;
@@ -115,6 +116,7 @@ struct TNamedDecl {
 struct TFuncDecl {
     QString text;
     TNativeProc fn;
+    QString name;
 };
 struct TVarDecl {
     QString name, type;
@@ -281,6 +283,11 @@ qint64 NarrowInt(qint64 v, const TType* t);
 QString VariantToString(const TValue& v);
 void RegisterStandardImports(TScriptEngine& engine);
 bool CompileProgram(TEngineData& eng, const QString& source);
+// The run on this thread (null when none); set by the engine around a run.
+TExec*& CurrentExec();
+// An object that its owner freed: the running script no longer owns it, and using it is
+// an error from now on.
+void NoteFreed(void* object);
 // Calls a host procedure with converted arguments; translates host exceptions.
 void CallNative(TExec& x, const TNativeProc& fn, TCall& call);
 

@@ -401,13 +401,38 @@ void TExec::FreeAll()
     }
 }
 
+TExec*& CurrentExec()
+{
+    thread_local TExec* current = nullptr;
+    return current;
+}
+
+void NoteFreed(void* object)
+{
+    TExec* x = CurrentExec();
+    if (!x || !object) return;
+    for (auto it = x->owned.rbegin(); it != x->owned.rend(); ++it)
+        if (it->first == object) {
+            x->owned.erase(std::next(it).base());
+            x->freed.insert(object);
+            return;
+        }
+}
+
 QString ClassOfName(TScriptClass* cls) { return cls ? cls->Name() : QStringLiteral("TObject"); }
 
 void CallNative(TExec& x, const TNativeProc& fn, TCall& call)
 {
     try {
         fn(call);
-    } catch (const EPascalException&) {
+    } catch (EPascalException& e) {
+        // A conversion inside host code knows no position: it is the calling statement's.
+        if (e.row == 0 && x.cur) {
+            e.row = x.cur->row;
+            e.col = x.cur->col;
+            e.proc = x.cur->proc;
+            e.pos = x.cur->pos;
+        }
         throw;
     } catch (const EPascalAbort&) {
         throw;
@@ -705,6 +730,16 @@ TValue TScriptCallExpr::Eval(TExec& x)
     return TValue();
 }
 
+// The object a method or property runs on.
+static void BindSelf(TExec& x, TExpr* self, TCall& call)
+{
+    TValue s = self->Eval(x);
+    x.CheckObject(s);
+    call.Engine = x.eng->self;
+    call.Self = s.p;
+    call.Class = s.cls;
+}
+
 TValue THostCallExpr::Eval(TExec& x)
 {
     const size_t n = args.size();
@@ -717,12 +752,7 @@ TValue THostCallExpr::Eval(TExec& x)
     }
     TCall call;
     call.Engine = x.eng->self;
-    if (self) {
-        TValue s = self->Eval(x);
-        x.CheckObject(s);
-        call.Self = s.p;
-        call.Class = s.cls;
-    }
+    if (self) BindSelf(x, self, call);
     for (size_t i = 0; i < n; ++i) a[i] = args[i]->Eval(x);
     call.Args = a;
     call.Count = int(n);
@@ -754,12 +784,8 @@ TValue THostCallExpr::Eval(TExec& x)
 
 TValue TPropExpr::Eval(TExec& x)
 {
-    TValue s = self->Eval(x);
-    x.CheckObject(s);
     TCall call;
-    call.Engine = x.eng->self;
-    call.Self = s.p;
-    call.Class = s.cls;
+    BindSelf(x, self, call);
     const size_t n = idx.size();
     if (n == 0) {
         CallNative(x, *prop->read, call);
@@ -777,12 +803,8 @@ TValue TPropExpr::Eval(TExec& x)
 
 void TPropExpr::Store(TExec& x, TValue v)
 {
-    TValue s = self->Eval(x);
-    x.CheckObject(s);
     TCall call;
-    call.Engine = x.eng->self;
-    call.Self = s.p;
-    call.Class = s.cls;
+    BindSelf(x, self, call);
     const size_t n = idx.size();
     if (n == 0) {
         call.Args = &v;

@@ -142,10 +142,9 @@ void RegisterClasses(TScriptEngine& e)
         auto* owner = static_cast<TStdObject*>(c.Args[0].p);
         auto* ownerComp = owner && IsLive(owner) ? dynamic_cast<TComponentObject*>(owner) : nullptr;
         if (ownerComp) {
+            // The owner frees it with itself; until then the script may free it alone.
             o->Owner = ownerComp;
             ownerComp->Components.push_back(o);
-            // The owner frees it; if the script owns the owner, it goes with the owner.
-            c.HostOwnsResult = true;
         }
     });
     comp->SetDestructor(DeleteStd);
@@ -577,6 +576,7 @@ TComponentObject::~TComponentObject()
     children.swap(Components);
     for (TComponentObject* c : children) {
         c->Owner = nullptr;
+        NoteFreed(c);
         delete c;
     }
 }

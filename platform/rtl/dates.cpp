@@ -22,11 +22,13 @@ const QDate& epoch() {
 // Whole days and milliseconds of the day, rounded to the millisecond as a whole so that
 // 0.99999999999 is the next midnight rather than 23:59:59.1000.
 void split(double value, qint64& days, qint64& ms) {
-    if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
+    // 0001-01-01 to 9999-12-31, the years a date of this system can have.
+    if (!std::isfinite(value) || value <= -693594.0 || value >= 2958466.0)
         throw EConvertError("Invalid floating point date value");
     const qint64 total = std::llround(value * double(kMsPerDay));
     days = total / kMsPerDay;
     ms = std::llabs(total % kMsPerDay);
+    if (days >= 2958466) throw EConvertError("Invalid floating point date value");
 }
 
 double compose(qint64 days, qint64 ms) {

@@ -32,7 +32,10 @@ QString IntToStr(qint64 value);
 QString IntToHex(qint64 value, int digits);
 
 // Delphi Format: %d %u %e %f %g %n %m %p %s %x with index ("%1:s"), width, "-" and
-// precision ("%-8.2f", "%*d"); "%%". Wrong argument kinds raise EConvertError.
+// precision ("%-8.2f", "%*d"); "%%". Wrong argument kinds raise EConvertError: integers
+// (int types) for %d %u %x %p, doubles for %e %f %g %n %m, QString/QChar or a code page 936
+// QByteArray for %s. %e is "1.50000000000000E+000"; %n groups with ","; %m is "¥1,234.50"
+// ("-¥1.00"); %p is 8 hexadecimal digits.
 QString Format(const QString& format, const QVariantList& args);
 
 // ---- text to numbers ------------------------------------------------------------------
@@ -50,6 +53,8 @@ qint64 StrToInt64Def(const QString& text, qint64 fallback);
 bool IsFloatStr(const QString& text);
 
 // ---- texts ------------------------------------------------------------------------------
+// Letter case is folded on ASCII letters only. Orders follow the code page 936 bytes (Chinese
+// text in GB order), as the stored lists were sorted.
 bool SameText(const QString& a, const QString& b);      // case-insensitive equality
 int CompareText(const QString& a, const QString& b);    // case-insensitive order (<0, 0, >0)
 int CompareStr(const QString& a, const QString& b);     // exact order
@@ -79,7 +84,11 @@ double EncodeTime(int hour, int minute, int second, int msec);
 void DecodeDate(double value, int& year, int& month, int& day);
 void DecodeTime(double value, int& hour, int& minute, int& second, int& msec);
 // Delphi FormatDateTime: yyyy yy m mm mmm mmmm d dd ddd dddd h hh n nn s ss z zzz am/pm
-// "c" "t" "tt" "ddddd", quoted literals; "/" and ":" as the separators "-" and ":" .
+// a/p ampm "c" "t" "tt" "ddddd" "dddddd", quoted literals; "/" and ":" as the separators "-"
+// and ":". Fixed settings, no locale: short date "yyyy-mm-dd", long date "yyyy年m月d日",
+// times "hh:nn" and "hh:nn:ss", month names "1月"/"一月", day names "周一"/"星期一",
+// "ampm" as "上午"/"下午". Values outside the years 1..9999 (NaN, infinities) raise
+// EConvertError here and in DecodeDate, DecodeTime, DoubleToDateTime and the *ToStr helpers.
 QString FormatDateTime(const QString& format, double value);
 QString DateTimeToStr(double value);   // "yyyy-mm-dd hh:nn:ss"
 QString DateToStr(double value);       // "yyyy-mm-dd"

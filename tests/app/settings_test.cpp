@@ -1,4 +1,5 @@
 #include "app/client_system.h"
+#include "app/message_boxes.h"
 #include "app/settings_xml.h"
 #include "app/user_class.h"
 #include "platform/text/codepage.h"
@@ -12,7 +13,17 @@
 namespace qv::app::test {
 namespace {
 
-using SettingsTest = AppTest;
+class SettingsTest : public AppTest {
+protected:
+    // The hand-written setting.xml, with its recent files a.yss and b.yss present.
+    void loadFixtureSetting(TClientSystem& s) {
+        writeAll(path(QStringLiteral("a.yss")), "x");
+        writeAll(path(QStringLiteral("b.yss")), "x");
+        writeAll(path(QStringLiteral("setting.xml")),
+                 fixture("setting.xml").replace("@DIR@", text::toGb2312(programDir())));
+        s.LoadSetting();
+    }
+};
 
 const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\"?>";
 
@@ -29,12 +40,8 @@ QStringList childNames(const TXmlElement* e) {
 }
 
 TEST_F(SettingsTest, ReadsHandWrittenSettingFile) {
-    writeAll(path(QStringLiteral("a.yss")), "x");
-    writeAll(path(QStringLiteral("b.yss")), "x");
-    writeAll(path(QStringLiteral("setting.xml")),
-             fixture("setting.xml").replace("@DIR@", text::toGb2312(programDir())));
     TClientSystem s(programDir(), programDir());
-    s.LoadSetting();
+    loadFixtureSetting(s);
     EXPECT_TRUE(s.FCloseNet);
     EXPECT_TRUE(s.FAutoLogin);
     EXPECT_EQ(s.FAutoSaveTime, 25);
@@ -89,12 +96,8 @@ TEST_F(SettingsTest, MissingSettingFileKeepsDefaults) {
 }
 
 TEST_F(SettingsTest, SavedSettingFileIsGb2312InTheGivenOrderWithProtectedPassword) {
-    writeAll(path(QStringLiteral("a.yss")), "x");
-    writeAll(path(QStringLiteral("b.yss")), "x");
-    writeAll(path(QStringLiteral("setting.xml")),
-             fixture("setting.xml").replace("@DIR@", text::toGb2312(programDir())));
     TClientSystem s(programDir(), programDir());
-    s.LoadSetting();
+    loadFixtureSetting(s);
     QFile::remove(path(QStringLiteral("a.yss")));  // deleted meanwhile: dropped, rest renumbered
     s.FUnitExchangeRates = {{QStringLiteral("kg"), QStringLiteral("t"), 0.001, 2, 3}};
     s.SaveSetting();
@@ -272,6 +275,20 @@ TEST_F(SettingsTest, SettingFileThatCannotBeWrittenRaises) {
     TClientSystem s(programDir(), programDir());
     QDir().mkpath(s.SettingFileName());  // a folder where the file should be
     EXPECT_THROW(s.SaveSetting(), ESettingsError);
+    // The reporting form tells the user instead of losing the change silently.
+    QStringList shown;
+    SetMessageAnswerer([&](TMessageKind kind, const QString& caption, const QString& text) {
+        shown << QStringLiteral("%1|%2").arg(int(kind)).arg(caption) << text;
+        return false;
+    });
+    EXPECT_FALSE(s.SaveSettingOrReport());
+    writeAll(path(QStringLiteral("a.yss")), "x");
+    s.AddRecentFile(path(QStringLiteral("a.yss")));
+    SetMessageAnswerer({});
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], QStringLiteral("2|错误提示"));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("setting.xml")));
+    EXPECT_EQ(s.FRecentFiles.first(), path(QStringLiteral("a.yss")));  // kept in memory
     try {
         s.SaveSystemXml(false);
         QFile::remove(s.SystemFileName());

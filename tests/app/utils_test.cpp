@@ -148,6 +148,28 @@ TEST(ClientUtils, DatesAndSortOrders) {
     EXPECT_EQ(Md5DigestToBase64(QByteArray(16, '\0')), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA=="));
 }
 
+TEST_F(AppTest, LongPathNamesAndTheSpreadsheetRegistryValue) {
+    writeAll(path(QStringLiteral("子目录/文件.txt")), "x");
+    EXPECT_EQ(ExpandLongPathName(path(QStringLiteral("子目录/文件.txt"))), path(QStringLiteral("子目录/文件.txt")));
+    EXPECT_EQ(ExpandLongPathName(path(QStringLiteral("子目录/none.txt"))), path(QStringLiteral("子目录/")));
+    EXPECT_EQ(ExpandLongPathName(QString()), QString());
+    EXPECT_EQ(ExpandLongPathName(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(ExpandLongPathName(QStringLiteral("\\\\srv\\share")), QStringLiteral("\\\\srv\\share"));
+
+    const QString key = QStringLiteral("SOFTWARE\\Microsoft\\Jet\\4.0\\Engines\\Excel");
+    EXPECT_FALSE(SetExcelTypeGuessRows(0));
+    EXPECT_FALSE(registry::TRegistry(registry::TRootKey::HKEY_LOCAL_MACHINE).KeyExists(key));
+    {
+        registry::TRegistry reg(registry::TRootKey::HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteInteger(QStringLiteral("TypeGuessRows"), 8);
+    }
+    EXPECT_FALSE(SetExcelTypeGuessRows(0));
+    registry::TRegistry reg(registry::TRootKey::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("TypeGuessRows"), -1), 0);
+}
+
 TEST_F(AppTest, FileInUseWhileAnotherHolderLocksIt) {
     const QString f = path(QStringLiteral("x.yss"));
     EXPECT_FALSE(IsFileInUse(f));

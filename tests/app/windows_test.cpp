@@ -1,5 +1,6 @@
 #include "app/base_dlg.h"
 #include "app/base_frame.h"
+#include "app/client_system.h"
 #include "app/edit_button.h"
 #include "app/hooks.h"
 #include "app/message_boxes.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
@@ -239,6 +241,22 @@ TEST(BaseDlg, ScaleColumnsByTheWidthOfOneCharacter) {
     ScaleColumns(&grid, 9);
     EXPECT_EQ(grid.header()->sectionSize(0), 100 * b / a);
     EXPECT_EQ(grid.header()->sectionSize(1), 41 * b / a);
+}
+
+TEST(BaseDlg, ConfiguredFontSizeReachesTheTreeViews) {
+    QTemporaryDir dir;
+    TClientSystem system(dir.path(), dir.path());
+    system.FFontSizeIndex = 1;
+    SetClientSystem(&system);
+    TBaseDlg dlg;
+    auto* tree = new QTreeWidget(&dlg);
+    tree->setColumnCount(1);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->resizeSection(0, 80);
+    dlg.ApplyFontSize(true);
+    SetClientSystem(nullptr);
+    EXPECT_EQ(tree->font().pointSize(), 15);
+    EXPECT_EQ(tree->header()->sectionSize(0), 80);  // only the program's grids rescale
 }
 
 // ---- pickers -------------------------------------------------------------------------------

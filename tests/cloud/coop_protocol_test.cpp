@@ -163,3 +163,18 @@ TEST(CoopProtocol, WholeLinesAndCutReplies) {
     EXPECT_FALSE(c.client()->LastLineComplete());
     EXPECT_TRUE(server.waitFinished());
 }
+
+TEST(CoopProtocol, EndlessLineIsRefused) {
+    CoopTestServer server;
+    server.addConnection({CoopStep::expectAny(), CoopStep::sendRaw(QByteArray(TBudgetBaseSocket::MaxLineBytes + 4096, 'a'))});
+    TCoopConnection c;
+    c.Connect(server.host(), server.port());
+    c.SendCommand("[version]");
+    ASSERT_TRUE(c.WaitReply());
+    try {
+        c.ReadLine();
+        ADD_FAILURE() << "no error";
+    } catch (const ESocketError& e) {
+        EXPECT_EQ(e.code(), 10040);
+    }
+}

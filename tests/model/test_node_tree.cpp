@@ -331,6 +331,15 @@ TEST_F(TTreeFixture, CloneAndCopyfromIdAndOriginRules) {
     EXPECT_FALSE(Doc.Log.join(' ').contains("billseq"));
 }
 
+TEST_F(TTreeFixture, CopyingFromADescendantCopiesItBeforeTheChildrenGo) {
+    TObjectNode* bill = Add(Page, saBill, QStringLiteral("B"));
+    TObjectNode* ration = Add(bill, saRation, QStringLiteral("R"));
+    Add(ration, saCL, QStringLiteral("C"));
+    bill->Copyfrom(ration, false, false, true);
+    EXPECT_EQ(bill->View->Code, QStringLiteral("R"));
+    EXPECT_EQ(ChildCodes(bill), QStringList{"C"});
+}
+
 TEST_F(TTreeFixture, CopiesTakeThePooledRecordAsTheirOwn) {
     Doc.UsePool = true;
     Doc.Pool.push_back(std::make_unique<TObjData>());
@@ -412,4 +421,35 @@ TEST(NodeFactory, ObjectNodeIsTheFallbackClass) {
         EXPECT_TRUE(dynamic_cast<TObjectNode*>(CreateNodeOfKind(kind).get())) << kind;
     RegisterFallbackNodeClass(nullptr);
     EXPECT_TRUE(CreateObjectNode(ntBill));  // readers never meet a missing class
+}
+
+namespace {
+class TThrowingDocument : public TTestDocument {
+public:
+    bool EvalExpression(const QString&, TObjectNode*, double&) override {
+        throw std::runtime_error("parser failed");
+    }
+};
+}  // namespace
+
+TEST(NodeGuards, DocumentGuardsComeBackAfterAnException) {
+    TThrowingDocument doc;
+    doc.RationQ = true;
+    doc.BillAutoinc = true;
+    auto root = MakeNode(saUnit, {}, ntStruct);
+    root->SetBaseFile(&doc);
+    TObjectNode* bill = root.get();
+    bill->Attrib = saBill;
+    auto ration = MakeNode(saRation);
+    ration->View->AmountExpression = QStringLiteral("Q*2");
+    TObjectNode* raw = ration.get();
+    EXPECT_THROW(bill->AddNode(std::move(ration)), std::runtime_error);
+    EXPECT_FALSE(doc.ReentryGuard);
+    auto other = MakeNode(saBill);
+    TObjectNode* target = other.get();
+    root->AddNode(std::move(other));
+    target->Attrib = saBill;
+    EXPECT_THROW(raw->MoveToParent(target, -1), std::runtime_error);
+    EXPECT_FALSE(doc.ReentryGuard);
+    EXPECT_TRUE(doc.BillAutoinc);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 using namespace qv::filer;
 
@@ -425,4 +426,30 @@ TEST(Filer, WriterBuffersAndReportsRefusedWrites) {
     TWriter refused(&closed);
     refused.WriteInteger(1);
     EXPECT_THROW(refused.FlushBuffer(), EWriteError);
+}
+
+// Damaged streams: whatever the bytes, every read either succeeds or throws EReadError, and a
+// reader never runs past the end.
+TEST(Filer, RandomBytesNeverCrashOrHang) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes(int(random() % 64), '\0');
+        for (char& b : bytes) b = char(random() % 23);  // mostly valid tags, wild lengths
+        TBytesReader in(bytes);
+        for (int step = 0; step < 100; ++step) {
+            try {
+                switch (random() % 6) {
+                    case 0: in.reader.SkipValue(); break;
+                    case 1: in.reader.ReadString(); break;
+                    case 2: in.reader.ReadBlock64(); break;
+                    case 3: in.reader.ReadFloat(); break;
+                    case 4: in.reader.ReadInteger(); break;
+                    default: in.reader.ReadAnsiBytes(); break;
+                }
+            } catch (const EReadError&) {
+                break;
+            }
+            ASSERT_GE(in.reader.BytesLeft(), 0);
+        }
+    }
 }

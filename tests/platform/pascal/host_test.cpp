@@ -278,3 +278,26 @@ TEST(PascalHost, RegistrationsAfterACompileLeaveItRunnable)
     EXPECT_TRUE(h.engine.Execute());
     EXPECT_EQ(h.out.join('|'), "kept");
 }
+
+TEST(PascalHost, ConversionsInsideHostCodeReportTheCallingStatement)
+{
+    THarness h;
+    h.engine.AddFunction("function VarInt(V: Variant): Integer", [](TCall& c) { c.Result = TValue::Int(c[0].ToInt() + 1); });
+    EXPECT_EQ(h.Run("begin writeln(IntToStr(VarInt('41')));\n  VarInt('abc'); end."),
+              "42|run: [Runtime error] (2:3), bytecode(0:1): Could not convert variant of type (String) into type (Integer)");
+}
+
+TEST(PascalHost, RegisteringAgainReplaces)
+{
+    // A host may run all its registrations before each compile.
+    THarness h;
+    for (int round = 0; round < 2; ++round) {
+        h.engine.AddType("TKind", "(kA, kB)");
+        h.engine.AddConstant("PasScriptVersion", "Longint", TValue::Int(round + 1));
+        h.engine.AddVariable("Row", "Longint", [round] { return TValue::Int(round * 10); });
+        h.engine.AddFunction("function Tag: string", [round](TCall& c) { c.Result = TValue::Wide(QString::number(round)); });
+        TScriptClass* c = h.engine.AddClass("TThing", "TObject");
+        c->AddMethod("function Name: string", [round](TCall& call) { call.Result = TValue::Wide(QStringLiteral("n%1").arg(round)); });
+    }
+    EXPECT_EQ(h.Run("var k: TKind; begin k := kB; writeln(IntToStr(PasScriptVersion) + IntToStr(Row) + Tag + IntToStr(Ord(k))); end."), "21011");
+}

@@ -192,6 +192,8 @@ TEST(PascalLanguage, Corners)
         {"procedure value is no value", "procedure P; begin end; var i: Integer; begin i := P; end.", "compile: [Error] (1:52): Type mismatch"},
         {"for variable must be ordinal", "var d: Double; begin for d := 1 to 2 do ; end.", "compile: [Error] (1:26): Ordinal variable expected"},
         {"strings are no set", "var s: string; begin s := 'a'; if s in ['a', 'bc'] then writeln('x'); end.", "compile: [Error] (1:40): Set of ordinal values expected"},
+        {"two dimensions", "var m: array[0..1, 1..2] of Integer; begin m[1, 2] := 5; m[0][1] := 1; writeln(IntToStr(m[1][2] + m[0, 1])); end.", "6"},
+        {"enum and byte indexes", "type TE = (a, b); var x: array[TE] of string; y: array[Byte] of Boolean; begin x[b] := 'B'; y[255] := True; if y[255] then writeln(x[b] + IntToStr(Length(y))); end.", "B256"},
         {"nil checks", "var l: TStringList; begin l := nil; if not Assigned(l) then writeln('none'); l := TStringList.Create; if l <> nil then writeln('some'); FreeAndNil(l); if l = nil then writeln('freed'); end.",
          "none|some|freed"},
     });

@@ -56,8 +56,11 @@ TEST(PascalStdlib, StreamsAndComponents)
         {"component owner",
          "var a, b: TComponent; begin a := TComponent.Create(nil); b := TComponent.Create(a); b.Name := 'child'; writeln(IntToStr(a.ComponentCount) + a.Components[0].Name + b.Owner.ClassName); end.",
          "1childTComponent"},
-        {"owned component cannot be freed by script twice",
-         "var a, b: TComponent; begin a := TComponent.Create(nil); b := TComponent.Create(a); a.Free; writeln('ok'); end.", "ok"},
+        {"owner frees its components",
+         "var a, b: TComponent; begin a := TComponent.Create(nil); b := TComponent.Create(a); a.Free; writeln('ok'); b.Name := 'x'; end.",
+         "ok|run: [Runtime error] (1:108), bytecode(0:4): The object has already been freed"},
+        {"owned component freed first",
+         "var a, b: TComponent; begin a := TComponent.Create(nil); b := TComponent.Create(a); b.Free; writeln(IntToStr(a.ComponentCount)); end.", "0"},
     });
 }
 

@@ -40,7 +40,9 @@ TEST(RtlDates, EncodeDecodeRoundTrips) {
     EXPECT_EQ(DateTimeToStr(-1.25), QStringLiteral("1899-12-29 06:00:00"));
     // A value a hair below midnight is midnight of the next day, not 24:00.
     EXPECT_EQ(DateTimeToStr(1.0 - 1e-12), QStringLiteral("1899-12-31 00:00:00"));
-    EXPECT_THROW(DateToStr(std::numeric_limits<double>::quiet_NaN()), EConvertError);
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), 2958466.0, -693594.0, 1e300})
+        EXPECT_THROW(DateToStr(bad), EConvertError) << bad;
+    EXPECT_EQ(DateTimeToStr(2958465.99999999), QStringLiteral("9999-12-31 23:59:59"));
 }
 
 TEST(RtlDates, QDateTimeBothWays) {
