@@ -302,9 +302,10 @@ TEST_F(StructureVersionTest, NodeStreamFormRoundTripsWithRecordsAndGates) {
         EXPECT_EQ(TextOf(back.CostTableList.get()), QStringLiteral("tables"));
         // Stored as "none": an existing record is freed; not stored: it stays.
         EXPECT_TRUE(back.HasFileInfoList()) << v;
-        if (v > 18)
+        if (v > 18) {
             EXPECT_EQ(back.GetFileInfoList()->GetItems(0)->GetValue(QStringLiteral("gcmc")),
                       QStringLiteral("一号楼"));
+        }
         EXPECT_EQ(back.HasDynamicData() && TextOf(back.GetDynamicData()) == u"dynamic", v > 24) << v;
         EXPECT_TRUE(back.HasIndexTable()) << v;
         EXPECT_EQ(LineCodes(back.GetSheetNodes(1)), LineCodes(unit->GetSheetNodes(1))) << v;
