@@ -40,6 +40,15 @@ bool SameLines(const TObjectNode* A, const TObjectNode* B) {
 }
 
 QString NumberText(double AValue) { return rtl::FloatToStr(AValue); }
+
+// A node's value for a code as a number (0 for text that is no number).
+bool ValueOf(TObjectNode* ANode, const QString& ACode, double& AValue) {
+    QString text;
+    if (!ANode->GetStrByCode(ACode, text))
+        return false;
+    AValue = rtl::StrToFloatDef(text.trimmed(), 0);
+    return true;
+}
 }  // namespace
 
 void TStructNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,
@@ -193,6 +202,9 @@ bool TStructNode::GetStrByCode(const QString& ACode, QString& AValue) {
                 pageCode = ACode.left(dot);
                 sub = ACode.mid(dot + 1);
             }
+            // "P.合计": the letter alone names every page.
+            if (pageCode.size() == 1)
+                pageCode.clear();
             QChar filter;
             if (const qsizetype hash = sub.indexOf(u'#'); hash >= 0) {
                 filter = hash + 1 < sub.size() ? sub[hash + 1].toUpper() : QChar();
@@ -205,7 +217,7 @@ bool TStructNode::GetStrByCode(const QString& ACode, QString& AValue) {
                     continue;
                 double value = 0;
                 if (filter.isNull()) {
-                    if (page->GetValueByCode(sub, value))
+                    if (ValueOf(page, sub, value))
                         sum += value;
                     continue;
                 }
@@ -215,7 +227,7 @@ bool TStructNode::GetStrByCode(const QString& ACode, QString& AValue) {
                         TObjectNode* n = AParent->Nodes(k);
                         const bool match =
                             !n->IsAnalysis() && n->View->IndStr.toUpper().contains(filter);
-                        if (match && n->GetValueByCode(sub, value))
+                        if (match && ValueOf(n, sub, value))
                             sum += value;
                         if (!match || k == AParent->NodeCount() - 1)
                             walk(n);
@@ -246,7 +258,7 @@ bool TStructNode::GetStrByCode(const QString& ACode, QString& AValue) {
             for (int i = 0; i < GetStructCount(); ++i) {
                 TStructNode* child = GetStructNodes(i);
                 if ((structCode.isEmpty() || rtl::SameText(child->Codeid, structCode)) &&
-                    child->GetValueByCode(sub, value)) {
+                    ValueOf(child, sub, value)) {
                     AValue = NumberText(value);
                     return true;
                 }
@@ -254,7 +266,7 @@ bool TStructNode::GetStrByCode(const QString& ACode, QString& AValue) {
                     for (int j = 0; j < child->GetStructCount(); ++j) {
                         TStructNode* trade = child->GetStructNodes(j);
                         if (rtl::SameText(trade->Codeid, structCode) &&
-                            trade->GetValueByCode(sub, value)) {
+                            ValueOf(trade, sub, value)) {
                             AValue = NumberText(value);
                             return true;
                         }
@@ -271,12 +283,12 @@ bool TStructNode::GetStrByCode(const QString& ACode, QString& AValue) {
         double sum = 0, value = 0;
         for (int i = 0; i < GetStructCount(); ++i) {
             TStructNode* child = GetStructNodes(i);
-            if (child->GetValueByCode(rest, value))
+            if (ValueOf(child, rest, value))
                 sum += child->BuildingCount * value;
             if (grandChildren)
                 for (int j = 0; j < child->GetStructCount(); ++j) {
                     TStructNode* grand = child->GetStructNodes(j);
-                    if (grand->GetValueByCode(rest, value))
+                    if (ValueOf(grand, rest, value))
                         sum += grand->BuildingCount * value;
                 }
         }
