@@ -6,7 +6,7 @@
 #include "model/struct_document_site.h"
 #include "model/struct_root.h"
 #include "model/the_memory_stream.h"
-#include "platform/filer/filer.h"
+#include "model/record_stream.h"
 #include "platform/storage/compound_file.h"
 
 #include <QDir>
@@ -189,9 +189,7 @@ bool TAttachFileList::SavetoStroage(cfb::Storage* AParent, const QString& AName,
 }
 
 bool TAttachFileList::LoadfromStream(QIODevice* AStream) {
-    filer::TReader r(AStream);
-    try {
-        ReadStreamVersion(r);
+    return LoadVersionedStream(AStream, [this](filer::TReader& r, int) {
         const int nextId = r.ReadInteger();
         const int count = r.ReadInteger();
         // An entry takes at least four bytes.
@@ -209,15 +207,11 @@ bool TAttachFileList::LoadfromStream(QIODevice* AStream) {
         NextId = nextId;
         fItems = std::move(items);
         return true;
-    } catch (const filer::EReadError&) {
-        return false;
-    }
+    });
 }
 
 bool TAttachFileList::SaveToStream(QIODevice* AStream, int Aver) {
-    try {
-        filer::TWriter w(AStream);
-        w.WriteInteger(Aver);
+    return SaveVersionedStream(AStream, Aver, [this](filer::TWriter& w) {
         w.WriteInteger(NextId);
         w.WriteInteger(GetCount());
         for (const auto& entry : fItems) {
@@ -226,11 +220,7 @@ bool TAttachFileList::SaveToStream(QIODevice* AStream, int Aver) {
             w.WriteBoolean(entry->Hidden);
             w.WriteInteger(entry->Id);
         }
-        w.FlushBuffer();
-        return true;
-    } catch (const filer::EWriteError&) {
-        return false;
-    }
+    });
 }
 
 }  // namespace qv::model

@@ -1,6 +1,6 @@
 #include "model/budget_tab_set.h"
 
-#include "model/budget_stroage.h"
+#include "model/record_stream.h"
 #include "model/model_types.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
@@ -119,22 +119,14 @@ bool TBudgetTabSetGroup::LoadfromReader(filer::TReader& r, int AVer) {
 }
 
 bool TBudgetTabSetGroup::SaveToStream(QIODevice* AStream) const {
-    filer::TWriter writer(AStream);
-    writer.WriteInteger(CurrentFileVersion);
-    SavetoWriter(writer, CurrentFileVersion);
-    writer.FlushBuffer();
-    return true;
+    return SaveVersionedStream(AStream, CurrentFileVersion, [this](filer::TWriter& w) {
+        SavetoWriter(w, CurrentFileVersion);
+    });
 }
 
 bool TBudgetTabSetGroup::LoadFromStream(QIODevice* AStream) {
-    filer::TReader reader(AStream);
-    int version = 0;
-    try {
-        version = ReadStreamVersion(reader);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-    return LoadfromReader(reader, version);
+    return LoadVersionedStream(AStream,
+                               [this](filer::TReader& r, int v) { return LoadfromReader(r, v); });
 }
 
 }  // namespace qv::model

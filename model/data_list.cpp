@@ -2,7 +2,7 @@
 
 #include "model/obj_data.h"
 #include "model/object_node.h"
-#include "platform/filer/filer.h"
+#include "model/record_stream.h"
 
 namespace qv::model {
 
@@ -78,9 +78,7 @@ void TDataList::AddToDataList(TObjectNode* ANode) {
 }
 
 bool TDataList::LoadfromStream(QIODevice* AStream) {
-    filer::TReader r(AStream);
-    try {
-        const int version = ReadStreamVersion(r);
+    return LoadVersionedStream(AStream, [this](filer::TReader& r, int version) {
         ClearItems();
         const int count = r.ReadInteger();
         // An item takes well over four bytes.
@@ -96,15 +94,11 @@ bool TDataList::LoadfromStream(QIODevice* AStream) {
             fItems.push_back(std::move(item));
         }
         return KeyIndex.LoadfromReader(r);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
+    });
 }
 
 bool TDataList::SaveToStream(QIODevice* AStream, int Aver) {
-    try {
-        filer::TWriter w(AStream);
-        w.WriteInteger(Aver);
+    return SaveVersionedStream(AStream, Aver, [&](filer::TWriter& w) {
         w.WriteInteger(GetCount());
         for (const auto& item : fItems) {
             w.WriteInteger(item->RefCount);
@@ -113,11 +107,7 @@ bool TDataList::SaveToStream(QIODevice* AStream, int Aver) {
             item->Data->SavetoWriter(w, Aver);
         }
         KeyIndex.SavetoWriter(w);
-        w.FlushBuffer();
-        return true;
-    } catch (const filer::EWriteError&) {
-        return false;
-    }
+    });
 }
 
 }  // namespace qv::model

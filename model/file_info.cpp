@@ -4,6 +4,7 @@
 #include "model/model_document.h"
 #include "model/model_types.h"
 #include "model/obj_view.h"
+#include "model/record_stream.h"
 #include "model/struct_document_site.h"
 #include "model/struct_node.h"
 #include "platform/filer/filer.h"
@@ -310,26 +311,11 @@ bool TFileInfo::LoadBody(filer::TReader& r, int v) {
 }
 
 bool TFileInfo::LoadfromStream(QIODevice* AStream) {
-    filer::TReader reader(AStream);
-    int version = 0;
-    try {
-        version = ReadStreamVersion(reader);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-    return LoadBody(reader, version);
+    return LoadVersionedStream(AStream, [this](filer::TReader& r, int v) { return LoadBody(r, v); });
 }
 
 bool TFileInfo::SaveToStream(QIODevice* AStream, int Aver) {
-    try {
-        filer::TWriter writer(AStream);
-        writer.WriteInteger(Aver);
-        SaveBody(writer, Aver);
-        writer.FlushBuffer();
-        return true;
-    } catch (const filer::EWriteError&) {
-        return false;
-    }
+    return SaveVersionedStream(AStream, Aver, [&](filer::TWriter& w) { SaveBody(w, Aver); });
 }
 
 // ---- list ----------------------------------------------------------------------------------
@@ -444,26 +430,12 @@ bool TFileInfoList::LoadfromReader(filer::TReader& r, int AVer) {
 }
 
 bool TFileInfoList::LoadfromStream(QIODevice* AStream) {
-    filer::TReader reader(AStream);
-    int version = 0;
-    try {
-        version = ReadStreamVersion(reader);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-    return LoadfromReader(reader, version);
+    return LoadVersionedStream(AStream,
+                               [this](filer::TReader& r, int v) { return LoadfromReader(r, v); });
 }
 
 bool TFileInfoList::SaveToStream(QIODevice* AStream, int Aver) {
-    try {
-        filer::TWriter writer(AStream);
-        writer.WriteInteger(Aver);
-        SavetoWriter(writer, Aver);
-        writer.FlushBuffer();
-        return true;
-    } catch (const filer::EWriteError&) {
-        return false;
-    }
+    return SaveVersionedStream(AStream, Aver, [&](filer::TWriter& w) { SavetoWriter(w, Aver); });
 }
 
 }  // namespace qv::model

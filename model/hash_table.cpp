@@ -1,7 +1,7 @@
 #include "model/hash_table.h"
 
 #include "model/budget_utils.h"
-#include "platform/filer/filer.h"
+#include "model/record_stream.h"
 
 namespace qv::model {
 
@@ -24,28 +24,16 @@ QString THashTable::GetGUIDByKey(const QString& AKey) {
 }
 
 bool THashTable::LoadfromStream(QIODevice* AStream) {
-    filer::TReader r(AStream);
-    try {
-        const int version = ReadStreamVersion(r);
-        if (!Values.LoadfromReader(r, version))
-            return false;
-        return KeyIndex.LoadfromReader(r);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
+    return LoadVersionedStream(AStream, [this](filer::TReader& r, int v) {
+        return Values.LoadfromReader(r, v) && KeyIndex.LoadfromReader(r);
+    });
 }
 
 bool THashTable::SaveToStream(QIODevice* AStream, int Aver) {
-    try {
-        filer::TWriter w(AStream);
-        w.WriteInteger(Aver);
+    return SaveVersionedStream(AStream, Aver, [&](filer::TWriter& w) {
         TtheStringList::SavetoWriter(Values, w, Aver);
         KeyIndex.SavetoWriter(w);
-        w.FlushBuffer();
-        return true;
-    } catch (const filer::EWriteError&) {
-        return false;
-    }
+    });
 }
 
 }  // namespace qv::model

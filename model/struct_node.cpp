@@ -109,52 +109,49 @@ bool TStructNode::ReplaceStructNode(TObjectNode* AOld, std::unique_ptr<TStructNo
     return ReplaceNode(AOld, std::move(ANew));
 }
 
-int TStructNode::GetSheetCount() const {
-    int count = 0;
-    for (int i = 0; i < NodeCount(); ++i)
-        count += Nodes(i)->NodeType == ntSheet ? 1 : 0;
-    return count;
+// Children of one class kind, counted among themselves. AFind == nullptr with AIndex < 0
+// counts them; with AIndex >= 0 gives that one; with AFind gives its position.
+static int OfKind(const TObjectNode* AParent, TNodeType AKind, int AIndex,
+                  const TObjectNode* AFind, TObjectNode** AFound) {
+    int k = 0;
+    for (int i = 0; i < AParent->NodeCount(); ++i) {
+        TObjectNode* child = AParent->Nodes(i);
+        if (child->NodeType != AKind)
+            continue;
+        if ((AFind && child == AFind) || (!AFind && k == AIndex)) {
+            if (AFound)
+                *AFound = child;
+            return k;
+        }
+        ++k;
+    }
+    return AFind || AIndex >= 0 ? -1 : k;
 }
+
+int TStructNode::GetSheetCount() const { return OfKind(this, ntSheet, -1, nullptr, nullptr); }
 
 TSheetNode* TStructNode::GetSheetNodes(int AIndex) const {
-    for (int i = 0, k = 0; i < NodeCount(); ++i)
-        if (Nodes(i)->NodeType == ntSheet && k++ == AIndex)
-            return dynamic_cast<TSheetNode*>(Nodes(i));
-    return nullptr;
+    TObjectNode* found = nullptr;
+    if (AIndex >= 0)
+        OfKind(this, ntSheet, AIndex, nullptr, &found);
+    return dynamic_cast<TSheetNode*>(found);
 }
 
-int TStructNode::GetStructCount() const {
-    int count = 0;
-    for (int i = 0; i < NodeCount(); ++i)
-        count += Nodes(i)->NodeType == ntStruct ? 1 : 0;
-    return count;
-}
+int TStructNode::GetStructCount() const { return OfKind(this, ntStruct, -1, nullptr, nullptr); }
 
 TStructNode* TStructNode::GetStructNodes(int AIndex) const {
-    for (int i = 0, k = 0; i < NodeCount(); ++i)
-        if (Nodes(i)->NodeType == ntStruct && k++ == AIndex)
-            return dynamic_cast<TStructNode*>(Nodes(i));
-    return nullptr;
+    TObjectNode* found = nullptr;
+    if (AIndex >= 0)
+        OfKind(this, ntStruct, AIndex, nullptr, &found);
+    return dynamic_cast<TStructNode*>(found);
 }
 
 int TStructNode::IndexOfSheet(const TObjectNode* ASheetNode) const {
-    for (int i = 0, k = 0; i < NodeCount(); ++i)
-        if (Nodes(i)->NodeType == ntSheet) {
-            if (Nodes(i) == ASheetNode)
-                return k;
-            ++k;
-        }
-    return -1;
+    return ASheetNode ? OfKind(this, ntSheet, 0, ASheetNode, nullptr) : -1;
 }
 
 int TStructNode::IndexOfStructChild(const TObjectNode* ANode) const {
-    for (int i = 0, k = 0; i < NodeCount(); ++i)
-        if (Nodes(i)->NodeType == ntStruct) {
-            if (Nodes(i) == ANode)
-                return k;
-            ++k;
-        }
-    return -1;
+    return ANode ? OfKind(this, ntStruct, 0, ANode, nullptr) : -1;
 }
 
 int TStructNode::IndexOfStruct() const {

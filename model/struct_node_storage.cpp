@@ -578,34 +578,23 @@ bool TStructNode::LoadfromReader(filer::TReader& r, int AVer) {
         if (!BasicList->LoadfromReader(r, AVer) || !MacroList->LoadfromReader(r, AVer) ||
             !CostTableList->LoadfromReader(r, AVer))
             return false;
-        if (AVer > 18) {
-            if (r.ReadBoolean()) {
-                if (!fFileInfoList)
-                    fFileInfoList = std::make_unique<TFileInfoList>(this);
-                if (!fFileInfoList->LoadfromReader(r, AVer))
-                    return false;
-            } else {
-                fFileInfoList.reset();
+        // A record stored as "none" frees the node's own.
+        auto optional = [&](int AGate, auto& ARecord, auto ACreate) {
+            if (AVer <= AGate)
+                return true;
+            if (!r.ReadBoolean()) {
+                ARecord.reset();
+                return true;
             }
-        }
-        if (AVer > 24) {
-            if (r.ReadBoolean()) {
-                CreateDynamicData();
-                if (!fDynamicData->LoadfromReader(r, AVer))
-                    return false;
-            } else {
-                fDynamicData.reset();
-            }
-        }
-        if (AVer > 78) {
-            if (r.ReadBoolean()) {
-                CreateIndexTable();
-                if (!fIndexTable->LoadfromReader(r, AVer))
-                    return false;
-            } else {
-                fIndexTable.reset();
-            }
-        }
+            if (!ARecord)
+                ACreate();
+            return ARecord->LoadfromReader(r, AVer);
+        };
+        if (!optional(18, fFileInfoList,
+                      [this] { fFileInfoList = std::make_unique<TFileInfoList>(this); }) ||
+            !optional(24, fDynamicData, [this] { CreateDynamicData(); }) ||
+            !optional(78, fIndexTable, [this] { CreateIndexTable(); }))
+            return false;
     } catch (const filer::EReadError&) {
         return false;
     }
