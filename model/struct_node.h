@@ -109,6 +109,12 @@ public:
     void SetBuildingCount(int AValue);
     void AssignCodeidObj(TObjectNode* ANode);
     bool GetStrByCode(const QString& ACode, QString& AValue) override;
+    // A line of this node's pages whose quantity variable code is AVarCode (letter case
+    // ignored): nearest before AFrom, else after it in its page, else in the other pages.
+    TObjectNode* FindByVarCode(const QString& AVarCode, TObjectNode* AFrom);
+    // Evaluates again the quantity expressions that refer to AVarCode and calculates the
+    // node.
+    void RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode);
 
     // ---- copies -------------------------------------------------------------------------
     void Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,

@@ -12,6 +12,9 @@
 #include "model/struct_root.h"
 #include "platform/rtl/rtl.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace qv::model {
 
 namespace {
@@ -179,6 +182,108 @@ bool TStructNode::CopyfromTemplateByAttrib(TAttrib AAttrib) {
         root ? FirstTemplateNode(root, [&](TStructNode* s) { return s->Attrib == AAttrib; })
              : nullptr;
     return found && CopyfromTemplate(found->ID);
+}
+
+// ---- quantity variables ---------------------------------------------------------------------------
+
+namespace {
+// The lines of a page in pre-order, analysis lines passed.
+std::vector<TObjectNode*> PageLines(const TObjectNode* APage) {
+    std::vector<TObjectNode*> lines;
+    std::function<void(const TObjectNode*)> walk = [&](const TObjectNode* AParent) {
+        for (int i = 0; i < AParent->NodeCount(); ++i) {
+            TObjectNode* n = AParent->Nodes(i);
+            if (!n->IsAnalysis())
+                lines.push_back(n);
+            walk(n);
+        }
+    };
+    walk(APage);
+    return lines;
+}
+
+bool HasVarCode(const TObjectNode* ANode, const QString& AVarCode) {
+    return ANode->VarCode.compare(AVarCode, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+TObjectNode* TStructNode::FindByVarCode(const QString& AVarCode, TObjectNode* AFrom) {
+    if (AVarCode.isEmpty())
+        return nullptr;
+    if (!AFrom) {
+        for (int i = 0; i < GetSheetCount(); ++i)
+            for (TObjectNode* n : PageLines(GetSheetNodes(i)))
+                if (HasVarCode(n, AVarCode))
+                    return n;
+        return nullptr;
+    }
+    for (TObjectNode* n = AFrom->GetPrev2(); n; n = n->GetPrev2())
+        if (!n->IsAnalysis() && HasVarCode(n, AVarCode))
+            return n;
+    TObjectNode* page = AFrom->SheetNode();
+    if (page) {
+        const std::vector<TObjectNode*> lines = PageLines(page);
+        auto at = std::find(lines.begin(), lines.end(), AFrom);
+        for (auto it = at == lines.end() ? at : at + 1; it != lines.end(); ++it)
+            if (HasVarCode(*it, AVarCode))
+                return *it;
+    }
+    // The match in the last other page that has one wins.
+    TObjectNode* result = nullptr;
+    for (int i = 0; i < GetSheetCount(); ++i) {
+        if (GetSheetNodes(i) == page)
+            continue;
+        for (TObjectNode* n : PageLines(GetSheetNodes(i)))
+            if (HasVarCode(n, AVarCode)) {
+                result = n;
+                break;
+            }
+    }
+    return result;
+}
+
+void TStructNode::RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode) {
+    TModelDocument* doc = ANode ? ANode->BaseFile() : nullptr;
+    TObjectNode* page = ANode ? ANode->SheetNode() : nullptr;
+    if (!doc || !page)
+        return;
+    const QString key = AVarCode.toUpper();
+    const QString whole = QStringLiteral("[GCLMX]");
+    std::vector<TObjectNode*> users;
+    auto refers = [&](const TObjectNode* n) {
+        const QString text = n->View->AmountExpression.toUpper();
+        return text != whole && text.contains(key);
+    };
+    // Forwards up to the next line that defines the code again.
+    auto collect = [&](const std::vector<TObjectNode*>& ALines, size_t AFrom) {
+        for (size_t i = AFrom; i < ALines.size(); ++i) {
+            if (ALines[i]->VarCode == AVarCode)
+                break;
+            if (refers(ALines[i]))
+                users.push_back(ALines[i]);
+        }
+    };
+    const std::vector<TObjectNode*> lines = PageLines(page);
+    const size_t at = size_t(std::find(lines.begin(), lines.end(), ANode) - lines.begin());
+    collect(lines, std::min(at + 1, lines.size()));
+    for (int i = 0; i < GetSheetCount(); ++i)
+        if (GetSheetNodes(i) != page)
+            collect(PageLines(GetSheetNodes(i)), 0);
+    for (size_t i = 0; i < at && i < lines.size(); ++i) {
+        TObjectNode* n = lines[i];
+        const QString text = n->View->AmountExpression.toUpper();
+        const bool uses = text.contains(key) && (text != whole || key.size() >= text.size());
+        if (uses && std::find(users.begin(), users.end(), n) == users.end())
+            users.push_back(n);
+    }
+    if (users.empty())
+        return;
+    TFlagGuard restore(doc->Calcing, doc->Calcing);
+    doc->Calcing = true;
+    for (TObjectNode* n : users)
+        doc->ReevaluateAmount(n);
+    doc->Calcing = false;
+    doc->RunCalcList(this);
 }
 
 // ---- values by code ------------------------------------------------------------------------------

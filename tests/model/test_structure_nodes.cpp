@@ -250,3 +250,35 @@ TEST_F(StructureNodeTest, PageUndoAndRedo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StructureNodeTest, QuantityVariablesAcrossLinesAndPages) {
+    TStructNode* unit = Root->GetStructNodes(0);
+    TSheetNode* first = unit->GetSheetNodes(0);
+    TSheetNode* second = unit->GetSheetNodes(1);
+    TObjectNode* a = first->Nodes(0);           // 010101-1.1
+    TObjectNode* b = first->Nodes(1);           // 010102-1.1
+    TObjectNode* c = second->Nodes(1);          // 010102-1.2
+    a->VarCode = QStringLiteral("L1");
+    c->VarCode = QStringLiteral("l1");
+    EXPECT_EQ(unit->FindByVarCode(QStringLiteral("L1"), nullptr), a);
+    EXPECT_EQ(unit->FindByVarCode(QStringLiteral("L1"), b), a);  // backwards first
+    EXPECT_EQ(unit->FindByVarCode(QStringLiteral("L1"), a->Nodes(0)), a);
+    EXPECT_EQ(unit->FindByVarCode(QString(), b), nullptr);
+    EXPECT_EQ(unit->FindByVarCode(QStringLiteral("none"), b), nullptr);
+
+    b->View->AmountExpression = QStringLiteral("L1*2");
+    second->Nodes(0)->View->AmountExpression = QStringLiteral("l1+1");
+    Doc.Log.clear();
+    unit->RecalcVarCodeUsers(QStringLiteral("L1"), a);
+    EXPECT_EQ(Doc.Log, (QStringList{QStringLiteral("eval:%1").arg(b->ID),
+                                    QStringLiteral("eval:%1").arg(second->Nodes(0)->ID),
+                                    QStringLiteral("calclist:%1").arg(unit->ID)}));
+    EXPECT_FALSE(Doc.Calcing);
+    Doc.Log.clear();
+    unit->RecalcVarCodeUsers(QStringLiteral("Q9"), a);
+    EXPECT_TRUE(Doc.Log.isEmpty());
+}
+
+}  // namespace
