@@ -5,6 +5,7 @@
 #include "model/joint_class.h"
 #include "model/model_document.h"
 #include "model/node_factory.h"
+#include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/sheet_node.h"
 #include "model/struct_document_site.h"
@@ -281,6 +282,21 @@ void TStructNode::SetBuildArea(double AValue) {
                 page->SetValue(code, rtl::FloatToStr(AValue));
         }
     ReevaluateAreaLines();
+}
+
+void TStructNode::ViewNameChanged(const QString& AName) {
+    if (!fFileInfoList)
+        return;
+    const QString code = QStringLiteral("工程名称");
+    for (int i = 0; i < fFileInfoList->GetItemCount(); ++i) {
+        TFileInfo* page = fFileInfoList->GetItems(i);
+        for (int row = 0; row < page->GetItemCount(); ++row)
+            if (rtl::SameText(page->GetItemCode(row), code)) {
+                if (!SameLatinText(page->GetItemValue(row), AName))
+                    page->SetItemValue(row, AName);
+                break;
+            }
+    }
 }
 
 void TStructNode::ReevaluateAreaLines() {

@@ -106,6 +106,8 @@ public:
 
     // ---- values -------------------------------------------------------------------------
     void SetBuildArea(double AValue);
+    // A renamed node's project information shows the new project name.
+    void ViewNameChanged(const QString& AName) override;
     void SetBuildingCount(int AValue);
     void AssignCodeidObj(TObjectNode* ANode);
     bool GetStrByCode(const QString& ACode, QString& AValue) override;

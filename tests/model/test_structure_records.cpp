@@ -98,6 +98,9 @@ TEST(FileInfo, LookupsClimbToTheProjectAndAreaFollowsTheNode) {
     EXPECT_EQ(fired, 2);
     page->SetValue(QStringLiteral("工程名称"), QStringLiteral("二号楼"));
     EXPECT_EQ(unit->View->Name, QStringLiteral("二号楼"));
+    // And the other way: a renamed node shows its new name in its project information.
+    unit->View->SetName(QStringLiteral("三号楼"));
+    EXPECT_EQ(page->GetValue(QStringLiteral("工程名称")), QStringLiteral("三号楼"));
     unit->SetBuildArea(30);
     EXPECT_EQ(page->GetValue(QStringLiteral("建筑面积")), QStringLiteral("30"));
     ASSERT_TRUE(unit->GetStrByCode(QStringLiteral("建筑面积"), value));
