@@ -396,3 +396,37 @@ TEST_F(StructureStorageTest, RootOpenedByItselfUsesAPrivateWorkCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StructureStorageTest, EveryCutOfASelfStreamIsRefusedWithoutACrash) {
+    TStructTestDocument doc;
+    std::unique_ptr<TStructRoot> built = BuildProject(doc);
+    const QString path = Path("p.yss");
+    ASSERT_TRUE(SaveProject(built.get(), path));
+    const QByteArray self =
+        *StreamAt(path, {QStringLiteral("root"), QStringLiteral("u1"), QStringLiteral("self")});
+    for (qsizetype cut = 0; cut < self.size(); cut += 7) {
+        QBuffer buffer;
+        buffer.setData(self.left(cut));
+        buffer.open(QIODevice::ReadOnly);
+        TStructNode node;
+        TSheetNodeValueArray values;
+        bool a, b, c;
+        EXPECT_FALSE(node.ReadSelfStream(&buffer, values, CurrentFileVersion, a, b, c)) << cut;
+    }
+    // Bytes flipped one at a time: the reader may accept or refuse, never crash.
+    for (qsizetype at = 0; at < self.size(); at += 3) {
+        QByteArray bad = self;
+        bad[at] = char(bad[at] ^ 0x5A);
+        QBuffer buffer;
+        buffer.setData(bad);
+        buffer.open(QIODevice::ReadOnly);
+        TStructNode node;
+        TSheetNodeValueArray values;
+        bool a, b, c;
+        node.ReadSelfStream(&buffer, values, CurrentFileVersion, a, b, c);
+    }
+}
+
+}  // namespace
