@@ -382,7 +382,11 @@ bool TStructNode::LoadfromStroage(cfb::Storage* AParent, const QString& /*AName*
         page->Title = value.Name;
         page->ID = value.ID;
         if (value.View) {
+            // Stored values, not an edit: the page is not marked for calculation.
+            TObjectNode* owner = page->View->Owner;
+            page->View->Owner = nullptr;
             page->View->Assign(*value.View);
+            page->View->Owner = owner;
             page->View->Name = value.Name;
         }
         page->GroupNo = value.GroupNo;

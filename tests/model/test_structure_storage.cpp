@@ -84,6 +84,9 @@ TEST_F(StructureStorageTest, OpenLeavesPagesInTheWorkCopyAndSavesThemByteForByte
     std::unique_ptr<TStructRoot> root = OpenProject(opened, path, Path("p.~yss"), &ok);
     ASSERT_TRUE(root && ok) << opened.Logs.join(u'\n').toStdString();
     ASSERT_EQ(root->GetStructCount(), 2);
+    // Reading is no edit: nothing was marked for calculation.
+    EXPECT_FALSE(opened.Log.join(u',').contains(QStringLiteral("changed:")))
+        << opened.Log.join(u',').toStdString();
     QSet<int> ids;
     for (int u = 0; u < 2; ++u) {
         TStructNode* unit = root->GetStructNodes(u);
