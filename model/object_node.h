@@ -217,6 +217,8 @@ protected:
     virtual void PrepareNodeFile() {}
     // After AChild was linked (structure nodes set their hidden node's level).
     virtual void AfterLinked() {}
+    // Appends as a child without linking, events, undo or summary bookkeeping.
+    void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
 
 private:
     friend class TUndoList;
