@@ -217,8 +217,6 @@ protected:
     virtual void PrepareNodeFile() {}
     // After AChild was linked (structure nodes set their hidden node's level).
     virtual void AfterLinked() {}
-    // Appends as a child without linking, events, undo or summary bookkeeping.
-    void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
 
 private:
     friend class TUndoList;

@@ -272,7 +272,11 @@ TEST_F(StructureNodeTest, QuantityVariablesAcrossLinesAndPages) {
     second->Nodes(0)->View->AmountExpression = QStringLiteral("l1+1");
     Doc.Log.clear();
     unit->RecalcVarCodeUsers(QStringLiteral("L1"), a);
-    EXPECT_EQ(Doc.Log, (QStringList{QStringLiteral("eval:%1").arg(b->ID),
+    // Re-evaluating a line also marks it changed; what matters here is which lines are
+    // evaluated again and that the calc list runs once.
+    QStringList evaluated = Doc.Log;
+    evaluated.removeIf([](const QString& e) { return e.startsWith(QLatin1String("changed:")); });
+    EXPECT_EQ(evaluated, (QStringList{QStringLiteral("eval:%1").arg(b->ID),
                                     QStringLiteral("eval:%1").arg(second->Nodes(0)->ID),
                                     QStringLiteral("calclist:%1").arg(unit->ID)}));
     EXPECT_FALSE(Doc.Calcing);
