@@ -1,5 +1,7 @@
 #include "app/client_system.h"
 
+#include "app/budget_error.h"
+#include "app/message_boxes.h"
 #include "app/settings_xml.h"
 #include "platform/rtl/rtl.h"
 #include "platform/secret/secret.h"
@@ -80,7 +82,8 @@ void readIconList(const TXmlElement* group, const QString& programDir, QStringLi
     for (int i = 0; i < group->ChildCount(); ++i) {
         const TXmlElement* item = group->Child(i);
         const QString ind = item->Attr(QStringLiteral("ind")).trimmed();
-        const QString icon = item->Attr(QStringLiteral("icon")).trimmed();
+        QString icon = item->Attr(QStringLiteral("icon")).trimmed();
+        icon.replace(QLatin1Char('\\'), QLatin1Char('/'));  // written on Windows as "icons\a.png"
         if (ind.isEmpty() || icon.isEmpty())
             continue;
         const QString full = QDir(programDir).filePath(icon);
@@ -326,7 +329,18 @@ void TClientSystem::AddRecentFile(const QString& path) {
     FRecentFiles.prepend(path);
     while (FRecentFiles.size() > kMaxRecentFiles)
         FRecentFiles.removeLast();
-    SaveSetting();
+    SaveSettingOrReport();
+}
+
+bool TClientSystem::SaveSettingOrReport() {
+    try {
+        SaveSetting();
+        return true;
+    } catch (const ESettingsError& e) {
+        WriteDebugLog(e.Message());
+        ShowError(e.Message());
+        return false;
+    }
 }
 
 // ---- setting.xml --------------------------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     // ---- files --------------------------------------------------------------------------
     void LoadSetting();
     void SaveSetting();  // raises ESettingsError
+    // SaveSetting for callers that cannot handle the error: a file that cannot be written is
+    // shown to the user and logged; false then.
+    bool SaveSettingOrReport();
     void LoadSystemXml();
     void SaveSystemXml(bool takeOfferedUpgrade);  // raises ESettingsError
     void LoadHotkeys(int windowKind, const QList<QAction*>& actions) const;
@@ -77,7 +80,7 @@ public:
     QString SystemFileName() const;
     QString HotkeyFileName() const;
 
-    void AddRecentFile(const QString& path);  // writes setting.xml; raises ESettingsError
+    void AddRecentFile(const QString& path);  // writes setting.xml, reporting a failure
     QString NewTempFileName();
     QString NewHtmlFileName() const;
     QString GetVersionText() const;

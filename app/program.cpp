@@ -2,6 +2,7 @@
 
 #include "app/budget_error.h"
 #include "app/client_system.h"
+#include "app/model_classes.h"
 #include "app/hooks.h"
 #include "app/message_boxes.h"
 #include "app/progress_form.h"
@@ -304,6 +305,7 @@ int TProgram::Finish() {
 int RunProgram(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("quantiva"));
     QApplication::setOrganizationName(QStringLiteral("quantiva"));
+    RegisterModelClasses();
     TProgram program(DefaultProgramDir(), QCoreApplication::applicationDirPath(),
                      QCoreApplication::applicationFilePath());
     int code = 0;

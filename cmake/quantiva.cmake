@@ -46,7 +46,8 @@ function(qv_library target)
 endfunction()
 
 # qv_test(<target> SOURCES files... DEPS libs...): one GoogleTest program registered with CTest.
-# Tests find their data through QV_SOURCE_DIR / QV_BINARY_DIR and run windows offscreen.
+# Tests find their data through QV_SOURCE_DIR / QV_BINARY_DIR and run windows offscreen; the
+# test mains mark the process as a test run (QUANTIVA_TEST=1) however the program is started.
 function(qv_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT A_SOURCES)
@@ -68,7 +69,7 @@ function(qv_test target)
   include(GoogleTest)
   gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUANTIVA_TEST=1")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # qv_bench(<target> SOURCES files... DEPS libs...): one Google Benchmark program.

@@ -3,6 +3,7 @@
 #include "model/budget_clipboard.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
+#include "model/quantity_evaluation.h"
 
 namespace qv::model {
 
@@ -35,11 +36,8 @@ TBudgetClipboard* TModelDocument::Clipboard() {
 }
 
 void TModelDocument::ReevaluateAmount(TObjectNode* ANode) {
-    double value = 0;
-    if (!ANode || !EvalExpression(ANode->View->AmountExpression, ANode, value))
-        return;
-    ANode->View->Amount = value;
-    MarkChanged(ANode);
+    if (ANode)
+        EvaluateAmount(*ANode->View, ANode->View->AmountExpression);
 }
 
 namespace {

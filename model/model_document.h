@@ -125,7 +125,7 @@ public:
         return false;
     }
     // Evaluates the node's quantity expression into its quantity (quantity evaluation with
-    // its linked sub-items); the default evaluates the text and stores the result.
+    // its linked sub-items, model/quantity_evaluation.h), reading it through EvalExpression.
     virtual void ReevaluateAmount(TObjectNode* ANode);
     // The quantity expression written at an older format version, with references to other
     // lines' variable codes replaced by their quantities.

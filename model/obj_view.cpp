@@ -5,6 +5,7 @@
 #include "model/model_document.h"
 #include "model/obj_data.h"
 #include "model/object_node.h"
+#include "model/quantity_evaluation.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
@@ -31,25 +32,11 @@ TObjView::~TObjView() = default;
 // ---- values by name -----------------------------------------------------------------------
 
 bool TObjView::GetValueByName(const QString& AName, QVariant& AValue) {
-    const int i = DynamicValues.IndexOfName(AName);
-    if (i < 0)
-        return false;
-    const QString text = DynamicValues.ValueFromIndex(i);
-    double d = 0;
-    if (rtl::TryStrToFloat(text, d))
-        AValue = d;
-    else
-        AValue = text;
-    return true;
+    return GetViewValueByName(*this, AName, AValue);
 }
 
 bool TObjView::SetValueByName(const QString& AName, const QVariant& AValue) {
-    if (AName.isEmpty())
-        return false;
-    DynamicValues.SetValues(AName, AValue.typeId() == QMetaType::Double
-                                       ? rtl::FloatToStr(AValue.toDouble())
-                                       : AValue.toString());
-    return true;
+    return SetViewValueByName(*this, AName, AValue);
 }
 
 // ---- getters ------------------------------------------------------------------------------
@@ -206,8 +193,12 @@ void TObjView::SetAmountExpression(const QString& AValue) {
     BeginEdit();
     AmountExpression = AValue;
     if (Owner)
-        if (TModelDocument* doc = Owner->BaseFile())
+        if (TModelDocument* doc = Owner->BaseFile()) {
             doc->ReevaluateAmount(Owner);
+            if (TObjectNode* structNode = Owner->StructNode();
+                structNode && doc->HasAutoCalc() && !doc->Calcing)
+                doc->RunCalcList(structNode);
+        }
     EndEdit();
 }
 

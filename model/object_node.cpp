@@ -1,4 +1,5 @@
 #include "model/object_node.h"
+#include "model/quantity_evaluation.h"
 
 #include "model/budget_utils.h"
 #include "model/model_document.h"
@@ -822,8 +823,14 @@ void TObjectNode::RecalcQExpressions(TObjectNode* ABill) {
         if (child->IsAnalysis())
             continue;
         if (ContainsQ(child->View->AmountExpression)) {
-            const QString text = ReplaceAllText(child->View->AmountExpression, QStringLiteral("Q"),
-                                                quantity);
+            // On name tokens: SQR, XSQZ or a variable QTY keep their letters.
+            const QString text = ReplaceNameTokens(
+                child->View->AmountExpression, [&](const QString& AName, QString& AText) {
+                    if (AName.compare(QStringLiteral("Q"), Qt::CaseInsensitive) != 0)
+                        return false;
+                    AText = quantity;
+                    return true;
+                });
             double value = 0;
             if (doc->EvalExpression(text, child.get(), value)) {
                 child->View->Amount = value;

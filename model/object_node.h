@@ -211,6 +211,8 @@ public:
     void MarkChanged(TObjectNode* ANode);
 
 protected:
+    // Appends as a child without linking, events, undo or summary bookkeeping.
+    void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
     // Before a node file is written: lazily stored pages are loaded.
     virtual void PrepareNodeFile() {}
     // After AChild was linked (structure nodes set their hidden node's level).
@@ -219,8 +221,6 @@ protected:
 private:
     friend class TUndoList;
     friend class TBudgetClipboard;
-    // Appends as a child without linking, events, undo or summary bookkeeping.
-    void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
     std::unique_ptr<TObjectNode> TakeChild(int AIndex);
     // The undo stack of APage when records may be taken for ANode there, else nullptr.
     static TUndoList* UndoStackFor(TObjectNode* APage, const TObjectNode* ANode);

@@ -11,7 +11,10 @@
 #include "app_fixture.h"
 
 #include <QFileInfo>
+#include <QApplication>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -120,6 +123,22 @@ TEST_F(ProgramTest, StartsInOrderKeepsTheSplashUpAndEndsCleanly) {
     EXPECT_EQ(steps, (QStringList{"plugins:工具", "main:", "help", "share", "start", "load plugins",
                                   "index", "timer:1", "finalize start", "destroy", "free plugins"}));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ProgramTest, StandInMainWindowRunsTheLoopUntilItCloses) {
+    auto p = program();
+    ASSERT_TRUE(p->Start({QStringLiteral("quantiva")}));
+    ASSERT_NE(p->MainWindow(), nullptr);
+    EXPECT_EQ(p->MainWindow()->windowTitle(), QStringLiteral("quantiva"));
+    QTimer::singleShot(50, p->MainWindow(), [&] {
+        EXPECT_TRUE(p->MainWindow()->isVisible());
+        p->MainWindow()->close();
+    });
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(p->Run(*app), 0);
+    EXPECT_EQ(p->Finish(), 0);
+    EXPECT_EQ(ClientSystem(), nullptr);
 }
 
 TEST_F(ProgramTest, OfflineStartDoesNotConfigureTheNetwork) {

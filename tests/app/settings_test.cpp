@@ -1,4 +1,5 @@
 #include "app/client_system.h"
+#include "app/message_boxes.h"
 #include "app/settings_xml.h"
 #include "app/user_class.h"
 #include "platform/text/codepage.h"
@@ -274,6 +275,20 @@ TEST_F(SettingsTest, SettingFileThatCannotBeWrittenRaises) {
     TClientSystem s(programDir(), programDir());
     QDir().mkpath(s.SettingFileName());  // a folder where the file should be
     EXPECT_THROW(s.SaveSetting(), ESettingsError);
+    // The reporting form tells the user instead of losing the change silently.
+    QStringList shown;
+    SetMessageAnswerer([&](TMessageKind kind, const QString& caption, const QString& text) {
+        shown << QStringLiteral("%1|%2").arg(int(kind)).arg(caption) << text;
+        return false;
+    });
+    EXPECT_FALSE(s.SaveSettingOrReport());
+    writeAll(path(QStringLiteral("a.yss")), "x");
+    s.AddRecentFile(path(QStringLiteral("a.yss")));
+    SetMessageAnswerer({});
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], QStringLiteral("2|错误提示"));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("setting.xml")));
+    EXPECT_EQ(s.FRecentFiles.first(), path(QStringLiteral("a.yss")));  // kept in memory
     try {
         s.SaveSystemXml(false);
         QFile::remove(s.SystemFileName());

@@ -1,0 +1,16 @@
+#include "app/model_classes.h"
+
+#include "model/node_kinds.h"
+#include "model/object_node.h"
+#include "model/struct_node.h"
+
+namespace qv::app {
+
+void RegisterModelClasses() {
+    // The plain node first: it is the fallback the node classes then override by kind.
+    model::RegisterObjectNodeClass();
+    model::RegisterNodeKindClasses();
+    model::RegisterStructureClasses();
+}
+
+}  // namespace qv::app

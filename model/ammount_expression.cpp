@@ -1,0 +1,194 @@
+#include "model/ammount_expression.h"
+
+#include "model/budget_utils.h"
+#include "model/model_document.h"
+#include "model/obj_data.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/quantity_evaluation.h"
+#include "platform/filer/filer.h"
+#include "platform/rtl/rtl.h"
+
+#include <QIODevice>
+
+namespace qv::model {
+
+TAmmountExpressionItem* TAmmountExpression::AddItem() {
+    auto line = std::make_unique<TAmmountExpressionItem>();
+    line->Index = GetItemCount() + 1;
+    fItems.push_back(std::move(line));
+    return fItems.back().get();
+}
+
+TAmmountExpressionItem* TAmmountExpression::InsertItem(int AIndex) {
+    if (AIndex < 0 || AIndex >= GetItemCount())
+        return AddItem();
+    auto it = fItems.insert(fItems.begin() + AIndex, std::make_unique<TAmmountExpressionItem>());
+    Renumber();
+    return it->get();
+}
+
+void TAmmountExpression::DeleteItem(int AIndex) {
+    if (AIndex < 0 || AIndex >= GetItemCount())
+        return;
+    fItems.erase(fItems.begin() + AIndex);
+    Renumber();
+}
+
+void TAmmountExpression::Renumber() {
+    for (size_t i = 0; i < fItems.size(); ++i)
+        fItems[i]->Index = int(i) + 1;
+}
+
+TAmmountExpressionItem* TAmmountExpression::GetItems(int AIndex) const {
+    return AIndex >= 0 && AIndex < GetItemCount() ? fItems[size_t(AIndex)].get() : nullptr;
+}
+
+int TAmmountExpression::IndexOf(const TAmmountExpressionItem* ALine) const {
+    for (size_t i = 0; i < fItems.size(); ++i)
+        if (fItems[i].get() == ALine)
+            return int(i);
+    return -1;
+}
+
+void TAmmountExpression::Assign(const TAmmountExpression* ASource) {
+    if (!ASource || ASource == this)
+        return;
+    fItems.clear();
+    for (const auto& line : ASource->fItems)
+        fItems.push_back(std::make_unique<TAmmountExpressionItem>(*line));
+    Total = ASource->Total;
+    Decimals = ASource->Decimals;
+}
+
+bool TAmmountExpression::GetStrByCode(const QString& ACode, QString& AValue) {
+    // During a calculation only the lines above the current one answer, the nearest first.
+    const int last = CurrentLine < 0 ? GetItemCount() - 1 : CurrentLine - 1;
+    auto answer = [&](int i) {
+        if (!SameLatinText(fItems[size_t(i)]->Code, ACode))
+            return false;
+        AValue = DecimalText(fItems[size_t(i)]->Value);
+        return true;
+    };
+    if (CurrentLine < 0) {
+        for (int i = 0; i <= last; ++i)
+            if (answer(i))
+                return true;
+    } else {
+        for (int i = last; i >= 0; --i)
+            if (answer(i))
+                return true;
+    }
+    return false;
+}
+
+bool TAmmountExpression::GetValueByCode(const QString& ACode, double& AValue) {
+    QString text;
+    if (!GetStrByCode(ACode, text))
+        return false;
+    AValue = rtl::StrToFloatDef(text, 0);
+    return true;
+}
+
+ICalcNode* TAmmountExpression::GetParentCalcObject() { return Node; }
+
+void TAmmountExpression::Calculate() {
+    TModelDocument* doc = Node ? Node->BaseFile() : nullptr;
+    if (!doc)
+        return;
+    double sum = 0;
+    {
+        TFlagGuard evaluating(AmountEvaluating(), true);
+        struct TReset {
+            int& Line;
+            ~TReset() { Line = -1; }
+        } reset{CurrentLine};
+        for (int k = 0; k < GetItemCount(); ++k) {
+            CurrentLine = k;
+            TAmmountExpressionItem& line = *fItems[size_t(k)];
+            if (line.Expression.isEmpty()) {
+                line.Value = 0;
+            } else {
+                // Codes of the lines above are put in; every other name goes to the owner.
+                const QString text = ReplaceNameTokens(line.Expression, [&](const QString& n, QString& r) {
+                    if (!GetStrByCode(n, r))
+                        return false;
+                    r = u'(' + r + u')';
+                    return true;
+                });
+                double value = 0;
+                line.Value = doc->EvalExpression(text, Node, value) ? RoundFloat(Decimals + 1, value) : 0;
+            }
+            if (!line.NoSum)
+                sum += line.Value;
+        }
+    }
+    const double t = RoundFloat(Decimals, sum);
+    if (FloatEquals(t, Total))
+        return;
+    Total = t;
+    if (Node->View->AmountExpression.contains(QStringLiteral("GCLMX"), Qt::CaseInsensitive)) {
+        EvaluateAmount(*Node->View, Node->View->AmountExpression);
+        Node->MarkChanged(Node);
+    }
+}
+
+void TAmmountExpression::SavetoWriter(filer::TWriter& w, int AVer) const {
+    w.WriteInteger(GetItemCount());
+    for (const auto& line : fItems) {
+        w.WriteString(line->Code);
+        w.WriteInteger(line->ItemType);
+        w.WriteString(line->Content);
+        w.WriteString(line->Expression);
+        w.WriteFloat(line->Value);
+        w.WriteBoolean(line->NoSum);
+        w.WriteString(line->Remark);
+        if (AVer > 42)
+            w.WriteInteger(line->Index);
+    }
+    w.WriteFloat(Total);
+    w.WriteInteger(Decimals);
+}
+
+bool TAmmountExpression::LoadfromReader(filer::TReader& r, int AVer) {
+    fItems.clear();
+    const int count = r.ReadInteger();
+    // Each line takes at least seven bytes; a count beyond the bytes left is a broken record.
+    if (count < 0 || count > r.BytesLeft() / 7 + 1)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        auto line = std::make_unique<TAmmountExpressionItem>();
+        line->Code = r.ReadString();
+        line->ItemType = r.ReadInteger();
+        line->Content = r.ReadString();
+        line->Expression = r.ReadString();
+        line->Value = r.ReadFloat();
+        line->NoSum = r.ReadBoolean();
+        line->Remark = r.ReadString();
+        line->Index = AVer > 42 ? r.ReadInteger() : i + 1;
+        fItems.push_back(std::move(line));
+    }
+    Total = r.ReadFloat();
+    Decimals = r.ReadInteger();
+    return true;
+}
+
+bool TAmmountExpression::SaveToStream(QIODevice* AStream, int /*AVer*/) {
+    filer::TWriter w(AStream);
+    w.WriteInteger(CurrentFileVersion);
+    SavetoWriter(w, CurrentFileVersion);
+    w.FlushBuffer();
+    return true;
+}
+
+bool TAmmountExpression::LoadfromStream(QIODevice* AStream) {
+    filer::TReader r(AStream);
+    try {
+        const int v = ReadStreamVersion(r);
+        return LoadfromReader(r, v);
+    } catch (const filer::EReadError&) {
+        return false;
+    }
+}
+
+}  // namespace qv::model

@@ -1,0 +1,39 @@
+#include "model/node_kind_host.h"
+
+#include "model/model_document.h"
+#include "model/object_node.h"
+
+namespace qv::model {
+
+std::unique_ptr<TObjectNode> INodeKindHost::SearchLibraryNode(const QString&, const QString&) {
+    return nullptr;
+}
+
+std::unique_ptr<TObjectNode> INodeKindHost::SearchBillNode(const QString&, const QString&) {
+    return nullptr;
+}
+
+INodeKindHost& KindHost(TModelDocument* ADocument) {
+    if (auto* host = dynamic_cast<INodeKindHost*>(ADocument))
+        return *host;
+    static INodeKindHost defaults;
+    return defaults;
+}
+
+TAutoCalcOff::TAutoCalcOff(TModelDocument* ADocument)
+    : fHost(KindHost(ADocument)), fWasOn(ADocument && ADocument->HasAutoCalc()) {
+    fHost.SetHasAutoCalc(false);
+}
+
+TAutoCalcOff::~TAutoCalcOff() { fHost.SetHasAutoCalc(fWasOn); }
+
+void FireCalcEvent(TModelDocument* ADocument,
+                   std::function<void(TObjectNode*)> INodeKindHost::*AEvent, TObjectNode* ANode) {
+    if (!ADocument || !ADocument->HasActionEvent)
+        return;
+    INodeKindHost& host = KindHost(ADocument);
+    if (const auto& event = host.*AEvent)
+        event(ANode);
+}
+
+}  // namespace qv::model

@@ -1,0 +1,66 @@
+#pragma once
+// A norm item (定额): a line whose unit price is built up from its resource lines and nested
+// norm items, whose children's quantities are consumptions per unit of the item. It carries
+// work content and note texts, script parameters, quantity details, its linked sub-items,
+// submitted copies for audits and the unit-multiple operations.
+
+#include "model/object_node.h"
+
+#include <memory>
+#include <vector>
+
+namespace qv::model {
+
+class TAmmountExpression;
+
+class TRationNode : public TObjectNode {
+public:
+    TRationNode();
+    ~TRationNode() override;
+
+    QString JobContent;
+    QString AnNote;
+    bool NeedCalc = false;
+    bool NeedCalc2 = false;
+    QString ScriptXParam, ScriptYParam, ScriptZParam;
+    std::unique_ptr<TAmmountExpression> AmmountExpression;
+    bool ShowExchangeMark = true;
+    QString IndexItem;
+    double RationFactor = 1.0;
+    std::vector<std::unique_ptr<TRationNode>> VsNodes;  // submitted copies, the last in use
+
+    TAmmountExpression* GetAmmountExpression() const { return AmmountExpression.get(); }
+    TRationNode* GetVsNode() const { return VsNodes.empty() ? nullptr : VsNodes.back().get(); }
+    void ClearVsNodes() { VsNodes.clear(); }
+    TObjExData* GetExData() const { return ExData.get(); }
+
+    void Calculate() override;
+    // The script calculation of a script norm item; for others it clears the mark only.
+    void Recalc() override;
+    bool GetHasExchange() const override;
+    bool GetShowExchangeMark() const override { return ShowExchangeMark; }
+    void ApplyUnData() override;
+    void RevokeUnData() override;
+    void Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,
+                  bool AKeepTenderGuid) override;
+    bool LoadSelfFromReader(filer::TReader& AReader, int AVer) override;
+    bool SaveSelfToWriter(filer::TWriter& AWriter, int AVer) override;
+    bool SavetoJSONObject(QJsonObject& AObject, int AVer) override;
+    bool LoadfromJSONObject(const QJsonObject& AObject, int AVer) override;
+
+    // Evaluates the quantity expression again.
+    void ReevaluateAmount();
+    // "设置定额为一单位": the item and its lines restated for one unit.
+    void BranchOneUnit();
+    // The same with the divisor X in place of the stored multiples.
+    void SetOneUnitBy(double X);
+    // The conversion description: conversions, coefficients, added and removed lines.
+    QString GetExchangeText() const;
+
+private:
+    void CalculateParts(bool ALibrary);
+    void ApplyGroupPriceLine(const QString& ALine);
+    void ScaleToOneUnit(double ADataDivisor, double AViewDivisor, bool AStoredMultiples);
+};
+
+}  // namespace qv::model
