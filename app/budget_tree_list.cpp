@@ -5,7 +5,6 @@
 #include "platform/rtl/rtl.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
