@@ -1,5 +1,10 @@
 #include "model/object_node_intf.h"
 
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <vector>
+
 #include "model/basic_node.h"
 #include "model/bill_node.h"
 #include "model/file_info.h"
@@ -14,10 +19,6 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 
-#include <algorithm>
-#include <mutex>
-#include <vector>
-
 namespace qv::model {
 
 namespace {
@@ -28,9 +29,7 @@ I* As(TObjectNode* ANode) {
     return ANode ? QueryInterfaceAs<I>(static_cast<ICalcNode*>(ANode)) : nullptr;
 }
 
-IObjectNode* Intf(TObjectNode* ANode) {
-    return ANode ? static_cast<IObjectNode*>(ANode) : nullptr;
-}
+IObjectNode* Intf(TObjectNode* ANode) { return ANode ? static_cast<IObjectNode*>(ANode) : nullptr; }
 
 struct TUnattachedNodes {
     std::mutex Lock;
@@ -42,23 +41,13 @@ TUnattachedNodes& Unattached() {
     return nodes;
 }
 
-// A new node of class kind AKind, not yet attached.
-std::unique_ptr<TObjectNode> NewNode(int AKind, bool AScript) {
-    std::unique_ptr<TObjectNode> node = CreateObjectNode(AKind);
-    if (node && AScript)
-        node->CalcType = cat_Script;
-    return node;
-}
-
 // The unattached node behind ANode, taken for attaching under AParent; nullptr for any other
 // node and for one that AParent lies in (it would become its own ancestor).
 std::unique_ptr<TObjectNode> Adopt(TObjectNode* AParent, IObjectNode* ANode) {
     TObjectNode* node = GetImplementingObjectAs<TObjectNode>(ANode);
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
     for (TObjectNode* p = AParent; p; p = p->ParentNode())
-        if (p == node)
-            return nullptr;
+        if (p == node) return nullptr;
     return TakeUnattachedNode(node);
 }
 
@@ -66,15 +55,42 @@ bool IsIndex(const TObjectNode* AParent, int AIndex) {
     return AIndex >= 0 && AIndex < AParent->NodeCount();
 }
 
-}  // namespace
-
-TObjectNode* NodeOf(IInterface* ANode) {
-    return GetImplementingObjectAs<TObjectNode>(ANode);
+// Appends ANode to AParent (no index) or inserts it at AIndex, as an analysis line when AFx.
+void Attach(TObjectNode* AParent, std::unique_ptr<TObjectNode> ANode, std::optional<int> AIndex,
+            bool AFx) {
+    if (!AIndex)
+        AFx ? AParent->AddfxNode(std::move(ANode)) : AParent->AddNode(std::move(ANode));
+    else
+        AFx ? AParent->InsertfxNode(*AIndex, std::move(ANode))
+            : AParent->InsertNode(*AIndex, std::move(ANode));
 }
 
+// A new node of class kind AKind attached under AParent; at an index out of range nothing is
+// created (no node is left unattached).
+IObjectNode* AttachNew(TObjectNode* AParent, int AKind, std::optional<int> AIndex, bool AFx,
+                       bool AScript) {
+    if (AIndex && !IsIndex(AParent, *AIndex)) return nullptr;
+    std::unique_ptr<TObjectNode> node = CreateObjectNode(AKind);
+    if (!node) return nullptr;
+    if (AScript) node->CalcType = cat_Script;
+    TObjectNode* added = node.get();
+    Attach(AParent, std::move(node), AIndex, AFx);
+    return added;
+}
+
+// Attaches the unattached node behind ANode; nothing for any other node or a bad index.
+void AttachTaken(TObjectNode* AParent, IObjectNode* ANode, std::optional<int> AIndex, bool AFx) {
+    if (AIndex && !IsIndex(AParent, *AIndex)) return;
+    if (std::unique_ptr<TObjectNode> node = Adopt(AParent, ANode))
+        Attach(AParent, std::move(node), AIndex, AFx);
+}
+
+}  // namespace
+
+TObjectNode* NodeOf(IInterface* ANode) { return GetImplementingObjectAs<TObjectNode>(ANode); }
+
 IObjectNode* HoldUnattachedNode(std::unique_ptr<TObjectNode> ANode) {
-    if (!ANode)
-        return nullptr;
+    if (!ANode) return nullptr;
     TObjectNode* node = ANode.get();
     TUnattachedNodes& pool = Unattached();
     std::lock_guard<std::mutex> guard(pool.Lock);
@@ -83,14 +99,13 @@ IObjectNode* HoldUnattachedNode(std::unique_ptr<TObjectNode> ANode) {
 }
 
 std::unique_ptr<TObjectNode> TakeUnattachedNode(TObjectNode* ANode) {
-    if (!ANode)
-        return nullptr;
+    if (!ANode) return nullptr;
     TUnattachedNodes& pool = Unattached();
     std::lock_guard<std::mutex> guard(pool.Lock);
-    auto it = std::find_if(pool.Nodes.begin(), pool.Nodes.end(),
-                           [ANode](const std::unique_ptr<TObjectNode>& p) { return p.get() == ANode; });
-    if (it == pool.Nodes.end())
-        return nullptr;
+    auto it =
+        std::find_if(pool.Nodes.begin(), pool.Nodes.end(),
+                     [ANode](const std::unique_ptr<TObjectNode>& p) { return p.get() == ANode; });
+    if (it == pool.Nodes.end()) return nullptr;
     std::unique_ptr<TObjectNode> node = std::move(*it);
     pool.Nodes.erase(it);
     return node;
@@ -203,32 +218,16 @@ bool TObjectNodeIntf::GetHasSplic() { return Self()->HasSplic; }
 void TObjectNodeIntf::SetHasSplic(bool AValue) { Self()->HasSplic = AValue; }
 
 IObjectNode* TObjectNodeIntf::AddNewNode(int AKind) {
-    std::unique_ptr<TObjectNode> node = NewNode(AKind, false);
-    TObjectNode* added = node.get();
-    Self()->AddNode(std::move(node));
-    return Intf(added);
+    return AttachNew(Self(), AKind, std::nullopt, false, false);
 }
-
 IObjectNode* TObjectNodeIntf::InsertNewNode(int AIndex, int AKind) {
-    // An index out of range inserts nothing; the new node is not kept unattached.
-    if (!IsIndex(Self(), AIndex))
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewNode(AKind, false);
-    TObjectNode* added = node.get();
-    Self()->InsertNode(AIndex, std::move(node));
-    return Intf(added);
+    return AttachNew(Self(), AKind, AIndex, false, false);
 }
-
 void TObjectNodeIntf::AddNode(IObjectNode* ANode) {
-    if (std::unique_ptr<TObjectNode> node = Adopt(Self(), ANode))
-        Self()->AddNode(std::move(node));
+    AttachTaken(Self(), ANode, std::nullopt, false);
 }
-
 void TObjectNodeIntf::InsertNode(int AIndex, IObjectNode* ANode) {
-    if (!IsIndex(Self(), AIndex))
-        return;
-    if (std::unique_ptr<TObjectNode> node = Adopt(Self(), ANode))
-        Self()->InsertNode(AIndex, std::move(node));
+    AttachTaken(Self(), ANode, AIndex, false);
 }
 
 int TObjectNodeIntf::GetDynamicValuesCount() { return Self()->GetDynamicValuesCount(); }
@@ -254,8 +253,7 @@ IObjectNode* TObjectNodeIntf::GetObjectByCodeid(const QString&) { return nullptr
 bool TObjectNodeIntf::Calc() {
     // With automatic calculation the unit's calc list runs; otherwise only this node.
     auto* unit = dynamic_cast<TStructNode*>(Self()->StructNode());
-    if (unit && unit->GetHasAutoCalc())
-        return unit->Calc();
+    if (unit && unit->GetHasAutoCalc()) return unit->Calc();
     Self()->Calculate();
     return true;
 }
@@ -298,11 +296,9 @@ void TObjectNodeIntf::SetAnswerGuid(const QString& AValue) { Self()->AnswerGuid 
 
 bool TObjectNodeIntf::ReplaceItem(int AIndex, IObjectNode* ANewNode) {
     TObjectNode* old = Self()->Nodes(AIndex);
-    if (!old)
-        return false;
+    if (!old) return false;
     std::unique_ptr<TObjectNode> node = Adopt(Self(), ANewNode);
-    if (!node)
-        return false;
+    if (!node) return false;
     return Self()->ReplaceNode(old, std::move(node));
 }
 
@@ -314,47 +310,22 @@ int TObjectNodeIntf::IndexOf(IObjectNode* ANode) {
 // ---- IObjectNodeEx ----------------------------------------------------------------------------
 
 IObjectNode* TObjectNodeIntf::AddNewfxNode(int AKind) {
-    std::unique_ptr<TObjectNode> node = NewNode(AKind, false);
-    TObjectNode* added = node.get();
-    Self()->AddfxNode(std::move(node));
-    return Intf(added);
+    return AttachNew(Self(), AKind, std::nullopt, true, false);
 }
-
 IObjectNode* TObjectNodeIntf::InsertNewfxNode(int AIndex, int AKind) {
-    if (!IsIndex(Self(), AIndex))
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewNode(AKind, false);
-    TObjectNode* added = node.get();
-    Self()->InsertfxNode(AIndex, std::move(node));
-    return Intf(added);
+    return AttachNew(Self(), AKind, AIndex, true, false);
 }
-
 void TObjectNodeIntf::AddfxNode(IObjectNode* ANode) {
-    if (std::unique_ptr<TObjectNode> node = Adopt(Self(), ANode))
-        Self()->AddfxNode(std::move(node));
+    AttachTaken(Self(), ANode, std::nullopt, true);
 }
-
 void TObjectNodeIntf::InsertfxNode(int AIndex, IObjectNode* ANode) {
-    if (!IsIndex(Self(), AIndex))
-        return;
-    if (std::unique_ptr<TObjectNode> node = Adopt(Self(), ANode))
-        Self()->InsertfxNode(AIndex, std::move(node));
+    AttachTaken(Self(), ANode, AIndex, true);
 }
-
 IObjectNode* TObjectNodeIntf::AddNewScriptNode(int AKind) {
-    std::unique_ptr<TObjectNode> node = NewNode(AKind, true);
-    TObjectNode* added = node.get();
-    Self()->AddNode(std::move(node));
-    return Intf(added);
+    return AttachNew(Self(), AKind, std::nullopt, false, true);
 }
-
 IObjectNode* TObjectNodeIntf::InsertNewScriptNode(int AIndex, int AKind) {
-    if (!IsIndex(Self(), AIndex))
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewNode(AKind, true);
-    TObjectNode* added = node.get();
-    Self()->InsertNode(AIndex, std::move(node));
-    return Intf(added);
+    return AttachNew(Self(), AKind, AIndex, false, true);
 }
 
 void TObjectNodeIntf::SetScriptCodeText(const QString& AText) { Self()->ScriptCode.SetText(AText); }
@@ -416,8 +387,7 @@ double TStructNodeIntf::GetBuildArea() { return Self()->BuildArea; }
 ICustomNode* TStructNodeIntf::GetIndexTable() { return nullptr; }
 bool TStructNodeIntf::HasIndexTable() { return Self()->HasIndexTable(); }
 void TStructNodeIntf::AssignCodeid(IObjectNode* ANode) {
-    if (TObjectNode* node = NodeOf(ANode))
-        Self()->AssignCodeidObj(node);
+    if (TObjectNode* node = NodeOf(ANode)) Self()->AssignCodeidObj(node);
 }
 int TStructNodeIntf::GetBuildingCount() { return Self()->BuildingCount; }
 
@@ -597,13 +567,14 @@ void TObjViewIntf::SetC_XZ(bool AValue) { Self()->C_XZ = AValue; }
 
 double TObjViewIntf::GetCollectAmountUpTo(IObjectNode* AStop) {
     // Without a stop the whole way up; a stop that is no model node gives nothing.
-    if (!AStop)
-        return Self()->GetCollectAmountTo(nullptr);
+    if (!AStop) return Self()->GetCollectAmountTo(nullptr);
     TObjectNode* stop = NodeOf(AStop);
     return stop ? Self()->GetCollectAmountTo(stop) : 0;
 }
 
-QString TObjViewIntf::GetDynamicValue(const QString& AName) { return Self()->GetDynamicValue(AName); }
+QString TObjViewIntf::GetDynamicValue(const QString& AName) {
+    return Self()->GetDynamicValue(AName);
+}
 
 TObjVsView* TObjVsViewIntf::Self() { return static_cast<TObjVsView*>(this); }
 double TObjVsViewIntf::GetIncValue() { return Self()->GetIncValue(); }

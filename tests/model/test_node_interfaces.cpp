@@ -465,7 +465,8 @@ TEST(NodeInterfaces, AStructureNodeGivesItsPagesAndRecords) {
     EXPECT_EQ(pageIntf, static_cast<ISheetNode*>(root->GetStructNodes(0)->GetSheetNodes(1)));
     EXPECT_EQ(pageIntf->GetTitle(), QStringLiteral("措施项目"));
     pageIntf->SetTitle(QStringLiteral("其他项目"));
-    EXPECT_EQ(root->GetStructNodes(0)->GetSheetNodes(1)->GetTitle(), QStringLiteral("其他项目"));
+    EXPECT_EQ(root->GetStructNodes(0)->GetSheetNodes(1)->GetTitle(),
+              QStringLiteral("其他项目"));
     EXPECT_EQ(unit->GetSheetNodes(2), nullptr);
 
     // A line of a page reaches its page and its structure node.
