@@ -328,6 +328,62 @@ TEST_F(TKindsFixture, ANodeIsReachedThroughItsInterfaceWithChildrenDataAndView) 
     EXPECT_EQ(audit->GetIncValue(), 4);
 }
 
+TEST(NodeInterfaces, PlainAccessorsReachTheirOwnFields) {
+    TObjectNode node;
+    IObjectNode* intf = &node;
+    struct TTextCase {
+        void (IObjectNode::*Set)(const QString&);
+        QString (IObjectNode::*Get)();
+        QString TObjectNode::*Field;
+    };
+    const TTextCase texts[] = {
+        {&IObjectNode::SetLineNo, &IObjectNode::GetLineNo, &TObjectNode::LineNo},
+        {&IObjectNode::SetBid, &IObjectNode::GetBid, &TObjectNode::Bid},
+        {&IObjectNode::SetFeeCode, &IObjectNode::GetFeeCode, &TObjectNode::FeeCode},
+        {&IObjectNode::SetRemark, &IObjectNode::GetRemark, &TObjectNode::Remark},
+        {&IObjectNode::SetTempStr, &IObjectNode::GetTempStr, &TObjectNode::TempStr},
+        {&IObjectNode::SetGLJGUID, &IObjectNode::GetGLJGUID, &TObjectNode::GLJGUID},
+        {&IObjectNode::SetTenderGUID, &IObjectNode::GetTenderGUID, &TObjectNode::TenderGUID},
+        {&IObjectNode::SetAnswerGuid, &IObjectNode::GetAnswerGuid, &TObjectNode::AnswerGuid},
+    };
+    int n = 0;
+    for (const TTextCase& c : texts) {
+        const QString value = QStringLiteral("值%1").arg(++n);
+        (intf->*c.Set)(value);
+        EXPECT_EQ(node.*c.Field, value) << n;
+        EXPECT_EQ((intf->*c.Get)(), value) << n;
+    }
+    // Each setter wrote its own field only.
+    n = 0;
+    for (const TTextCase& c : texts)
+        EXPECT_EQ(node.*c.Field, QStringLiteral("值%1").arg(++n));
+
+    intf->SetCodeid(QStringLiteral("P1"));
+    EXPECT_EQ(node.Codeid, QStringLiteral("P1"));
+    intf->SetSortCode(7);
+    intf->SetPartID(9);
+    intf->SetAttrib(saBill);
+    intf->SetOrigin(OtTender);
+    intf->SetExchangeMode(emtRepalce);
+    intf->SetHasSplic(false);
+    intf->SetSelected(true);
+    intf->SetHasZanguNode(true);
+    EXPECT_EQ(node.SortCode, 7);
+    EXPECT_EQ(node.PartID, 9);
+    EXPECT_EQ(node.Attrib, saBill);
+    EXPECT_EQ(node.Origin, OtTender);
+    EXPECT_EQ(node.ExchangeMode, emtRepalce);
+    EXPECT_FALSE(node.HasSplic);
+    EXPECT_TRUE(node.Selected);
+    EXPECT_TRUE(node.HasZanguNode);
+    EXPECT_EQ(intf->GetExchangeMode(), emtRepalce);
+    EXPECT_EQ(intf->GetAnswerID(), -1);
+    EXPECT_EQ(intf->Reserved94(), 0);
+    node.TreeId = 12;
+    EXPECT_EQ(static_cast<IObjectNodeEx*>(&node)->GetTreeId(), 12);
+    EXPECT_EQ(static_cast<IObjectNodeEx*>(&node)->GetObjectByTreeID(12), intf);
+}
+
 TEST_F(TKindsFixture, OnlyUnattachedNodesAreTakenIntoATree) {
     IObjectNode* page = static_cast<IObjectNode*>(Page);
     IObjectNode* bill = page->AddNewNode(ntBill);
