@@ -16,7 +16,7 @@ struct TSummaryLinePrices;
 // real price on the node.
 bool& BasicRegistering();
 
-class TBasicNode : public TObjectNode {
+class TBasicNode : public TObjectNode, public TBasicNodeIntf {
 public:
     TBasicNode();
     ~TBasicNode() override;

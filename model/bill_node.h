@@ -23,7 +23,7 @@ struct TBillZYItemRec {
 };
 using PBillZyItemRec = TBillZYItemRec*;
 
-class TBillNode : public TObjectNode {
+class TBillNode : public TObjectNode, public TBillNodeIntf {
 public:
     TBillNode();
     ~TBillNode() override;

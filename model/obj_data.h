@@ -5,6 +5,7 @@
 
 #include "model/custom_node.h"
 #include "model/model_fwd.h"
+#include "model/object_node_intf.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ class TObjectNode;
 // Equal ignoring the letter case of Latin letters only (other letters compare exactly).
 bool SameLatinText(const QString& a, const QString& b);
 
-class TObjData : public TCustomNode {
+class TObjData : public TCustomNode, public TObjDataIntf {
 public:
     TObjectNode* Owner = nullptr;  // not owned
     int Dataid = -1;
@@ -52,6 +53,9 @@ public:
     bool LoadfromReader(filer::TReader& AReader, int AVer);
     void SavetoJSONObject(QJsonObject& AObject) const;
     bool LoadfromJSONObject(const QJsonObject& AObject);
+
+protected:
+    bool GetInterface(const TGUID& iid, void** obj) override;
 
 private:
     void SetText(QString& AField, const QString& AValue);

@@ -6,6 +6,7 @@
 
 #include "model/custom_node.h"
 #include "model/model_fwd.h"
+#include "model/object_node_intf.h"
 #include "model/the_string_list.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ int ParseUnitsRate(const QString& AUnits);
 // The mark appended to the code of a converted norm item.
 inline const QString ExchangeMarkText = QStringLiteral("换");
 
-class TObjView : public TCustomNode {
+class TObjView : public TCustomNode, public TObjViewIntf {
 public:
     TObjView();
     ~TObjView() override;
@@ -107,6 +108,7 @@ public:
     bool LoadfromJSONObject(const QJsonObject& AObject);
 
 protected:
+    bool GetInterface(const TGUID& iid, void** obj) override;
     // "own": the view stores its own texts and prices at that version.
     bool StoresOwnValues(int AVer) const;
     void SetPart(double& AField, double AValue);

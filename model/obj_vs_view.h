@@ -6,7 +6,7 @@
 
 namespace qv::model {
 
-class TObjVsView : public TObjView {
+class TObjVsView : public TObjView, public TObjVsViewIntf {
 public:
     explicit TObjVsView(TObjectNode* AOwner = nullptr);
 

@@ -6,6 +6,7 @@
 
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
+#include "model/object_node_intf.h"
 #include "model/the_string_list.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ void RegisterNodeFeeClass(std::function<std::unique_ptr<TNodeFee>()> ACreator);
 // nullptr when no class is registered.
 std::unique_ptr<TNodeFee> CreateNodeFee();
 
-class TObjectNode : public TBudgetStroage {
+class TObjectNode : public TBudgetStroage, public TObjectNodeIntf {
 public:
     TObjectNode();
     ~TObjectNode() override;
@@ -211,6 +212,7 @@ public:
     void MarkChanged(TObjectNode* ANode);
 
 protected:
+    bool GetInterface(const TGUID& iid, void** obj) override;
     // Appends as a child without linking, events, undo or summary bookkeeping.
     void AppendChildDirect(std::unique_ptr<TObjectNode> ANode);
     // Before a node file is written: lazily stored pages are loaded.

@@ -5,7 +5,7 @@
 
 namespace qv::model {
 
-class TPartNode : public TObjectNode {
+class TPartNode : public TObjectNode, public virtual IPartNode {
 public:
     TPartNode();
 

@@ -3,6 +3,7 @@
 // price and a supply price.
 
 #include "model/basic_node.h"
+#include "model/part_node.h"
 
 #include <array>
 
@@ -10,7 +11,7 @@ namespace qv::model {
 
 class TPartNode;
 
-class TPriceNode : public TBasicNode {
+class TPriceNode : public TBasicNode, public TPriceNodeIntf {
 public:
     TPriceNode();
 

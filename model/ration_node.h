@@ -13,7 +13,7 @@ namespace qv::model {
 
 class TAmmountExpression;
 
-class TRationNode : public TObjectNode {
+class TRationNode : public TObjectNode, public TRationNodeIntf {
 public:
     TRationNode();
     ~TRationNode() override;

@@ -12,7 +12,7 @@
 
 namespace qv::model {
 
-class TSheetNode : public TObjectNode {
+class TSheetNode : public TObjectNode, public TSheetNodeIntf {
 public:
     TSheetNode();
     ~TSheetNode() override;

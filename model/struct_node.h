@@ -33,7 +33,7 @@ struct TSheetNodeValue {
 };
 using TSheetNodeValueArray = std::vector<TSheetNodeValue>;
 
-class TStructNode : public TObjectNode {
+class TStructNode : public TObjectNode, public TStructNodeIntf {
 public:
     TStructNode();
     ~TStructNode() override;

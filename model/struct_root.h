@@ -9,7 +9,7 @@
 
 namespace qv::model {
 
-class TStructRoot : public TStructNode {
+class TStructRoot : public TStructNode, public virtual IStructRoot {
 public:
     TStructRoot();
     ~TStructRoot() override;
