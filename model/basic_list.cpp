@@ -6,6 +6,7 @@
 #include "model/budget_utils.h"
 #include "model/hash_table.h"
 #include "model/model_document.h"
+#include "model/node_kind_host.h"
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/price_parts.h"
@@ -56,6 +57,31 @@ bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
         if (L->MaterialCategory.compare(basic->MaterialCategory, Qt::CaseInsensitive) != 0)
             return false;
     return true;
+}
+
+// The texts on which ItemMatchesNode compares, folded the way it compares them.
+QString IdentityText(int AAttrib, const QString& ACode, const QString& AName,
+                     const QString& ASpec, const QString& AUnits, int AOrigin,
+                     const QString& ATender, bool ASplit, const QString& ACategory) {
+    const QChar sep(0x1f);
+    const QString units = AUnits == QStringLiteral("%") ? QStringLiteral("元") : AUnits;
+    const QString origin = AOrigin == 2 ? u'2' + ATender.toCaseFolded() : QStringLiteral("0");
+    return QString::number(AAttrib) + sep + ACode.toCaseFolded() + sep + AName + sep + ASpec +
+           sep + units + sep + origin + sep + (ASplit ? u'1' : u'0') + sep +
+           ACategory.toCaseFolded();
+}
+
+QString IdentityOfLine(const TBasicItem* L) {
+    return IdentityText(L->Attrib, L->Code, L->Name, L->SpecName, L->Units, L->Origin,
+                        L->TenderGUID, L->Split, L->MaterialCategory);
+}
+
+QString IdentityOfNode(TObjectNode* N) {
+    auto* basic = dynamic_cast<TBasicNode*>(N);
+    TObjView* v = N->View.get();
+    return IdentityText(int(N->Attrib), v->GetCode(), v->GetName(), v->SpecName, v->GetUnits(),
+                        int(N->Origin), N->TenderGUID, IsComposed(N),
+                        basic ? basic->MaterialCategory : QString());
 }
 
 template <class F>
@@ -125,11 +151,17 @@ std::vector<TBasicItem*> TBasicList::ItemsOfKey(const QString& AKey) const {
 // ---- lines ---------------------------------------------------------------------------------------
 
 TBasicItem* TBasicList::Add() {
+    fIdentitiesValid = false;
+    return AppendLine();
+}
+
+TBasicItem* TBasicList::AppendLine() {
     fItems.push_back(std::make_unique<TBasicItem>(this));
     return fItems.back().get();
 }
 
 TBasicItem* TBasicList::Insert(int AIndex) {
+    fIdentitiesValid = false;
     AIndex = std::clamp(AIndex, 0, GetItemCount());
     auto it = fItems.insert(fItems.begin() + AIndex, std::make_unique<TBasicItem>(this));
     for (auto k = fKeys.begin(); k != fKeys.end(); ++k)
@@ -140,6 +172,7 @@ TBasicItem* TBasicList::Insert(int AIndex) {
 }
 
 void TBasicList::Delete(int AIndex) {
+    fIdentitiesValid = false;
     if (AIndex < 0 || AIndex >= GetItemCount())
         return;
     TBasicItem* item = fItems[AIndex].get();
@@ -164,6 +197,7 @@ TBasicItem* TBasicList::GetItems(int AIndex) const {
 }
 
 void TBasicList::ItemClear() {
+    fIdentitiesValid = false;
     fItems.clear();
     fKeys.clear();
 }
@@ -236,10 +270,7 @@ int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
         if (it != fKeys.constEnd() && GetItems(it.value().back()))
             return it.value().back();
     }
-    int found = -1;
-    for (int i = 0; i < GetItemCount() && found < 0; ++i)
-        if (ItemMatchesNode(fItems[i].get(), ANode))
-            found = i;
+    const int found = MatchByIdentity(ANode);
     if (found < 0)
         return -1;
     TBasicItem* line = fItems[found].get();
@@ -254,6 +285,35 @@ int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
         FloatEquals(ANode->View->Price, fItems[j]->RealPrice))
         return j;
     return found;
+}
+
+void TBasicList::NoteIdentity(int AIndex) {
+    if (fIdentitiesValid)
+        fIdentities[IdentityOfLine(fItems[AIndex].get())].push_back(AIndex);
+}
+
+int TBasicList::MatchByIdentity(TObjectNode* ANode) {
+    if (!fIdentitiesValid) {
+        fIdentities.clear();
+        fIdentitiesValid = true;
+        for (int i = 0; i < GetItemCount(); ++i)
+            NoteIdentity(i);
+    }
+    auto it = fIdentities.constFind(IdentityOfNode(ANode));
+    if (it != fIdentities.constEnd()) {
+        // The first matching line in order, as the scan would find it, unless a line
+        // changed behind the hint.
+        int first = -1;
+        for (int i : it.value())
+            if (GetItems(i) && ItemMatchesNode(fItems[i].get(), ANode) && (first < 0 || i < first))
+                first = i;
+        if (first >= 0)
+            return first;
+    }
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (ItemMatchesNode(fItems[i].get(), ANode))
+            return i;
+    return -1;
 }
 
 TBasicItem* TBasicList::GetItemByGUID(const QString& AKey) const {
@@ -328,7 +388,8 @@ void TBasicList::AddToBulk(const QString& AdcCode, double AAmount, double Adcxs)
 
 TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
     TObjView* v = ANode->View.get();
-    TBasicItem* line = Add();
+    // Appended without forgetting the identity hint: the line is noted once it is filled.
+    TBasicItem* line = AppendLine();
     line->FastCode = v->GetFastCode();
     line->Code = v->GetCode();
     line->Name = v->GetName();
@@ -398,6 +459,7 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
                                     FloatEquals(line->ProTaxPrice, 0)
                                 ? line->NewPrice
                                 : line->Price;
+    NoteIdentity(GetItemCount() - 1);
     AddToBulk(line->dcCode, AAmount, line->dcxs);
     line->RecomputeTotals();
     line->Calculate();
@@ -561,12 +623,13 @@ void TBasicList::AddToParentList(TBasicItem* L, double x) {
         t->Calculate();
         t->Announce(2);
     } else {
-        t = P->Add();
+        t = P->AppendLine();
         t->Assign(*L);
         t->Amount = w;
         t->JGAmount = t->AllJG ? w : 0;
         t->RecomputeTotals();
         P->KeyAdd(t->GLJGUID, P->GetItemCount() - 1);
+        P->NoteIdentity(P->GetItemCount() - 1);
         t->Announce(0);
     }
     P->AddToBulk(t->dcCode, w, t->dcxs);
@@ -836,6 +899,7 @@ void TBasicList::SortItems(const TBasicListSortArray& AKeys) {
         return false;
     };
     std::stable_sort(fItems.begin(), fItems.end(), before);
+    fIdentitiesValid = false;
     RebuildKeys();
 }
 
@@ -876,6 +940,7 @@ bool TBasicList::LoadfromReader(filer::TReader& r, int Aver) {
             fItems.push_back(std::move(item));
         }
         RebuildKeys();
+        fIdentitiesValid = false;
         std::vector<std::unique_ptr<TBasicItem>> bulk;
         const qint32 dcCount = readCount();
         for (qint32 i = 0; i < dcCount; ++i) {
@@ -948,6 +1013,44 @@ void TModelDocument::SetSummaryTenderGUID(TObjectNode* AStructNode, const QStrin
     if (TBasicList* list = SummaryOf(AStructNode))
         for (TBasicItem* item : list->ItemsOfKey(AGLJGUID))
             item->TenderGUID = ATenderGUID;
+}
+
+bool INodeKindHost::FindSummaryLine(TObjectNode* AStructNode, const QString& AGLJGUID,
+                                    TSummaryLinePrices& ALine) {
+    TBasicList* list = SummaryOf(AStructNode);
+    TBasicItem* item = list ? list->GetItemByGUID(AGLJGUID) : nullptr;
+    if (!item)
+        return false;
+    ALine.RealPrice = item->RealPrice;
+    ALine.NormPrice = item->Price;
+    ALine.MarketPrice = item->NewPrice;
+    ALine.HasZanguNode = item->HasZanguItem;
+    ALine.FloatRate = item->FloatRate;
+    return true;
+}
+
+void INodeKindHost::SetSummaryLinePrice(TObjectNode* AStructNode, const QString& AGLJGUID,
+                                        double ANormPrice) {
+    if (TBasicList* list = SummaryOf(AStructNode))
+        if (TBasicItem* item = list->GetItemByGUID(AGLJGUID))
+            item->SetPrice(ANormPrice);
+}
+
+void INodeKindHost::SetSummaryLineNewPrice(TObjectNode* AStructNode, const QString& AGLJGUID,
+                                           double AMarketPrice) {
+    if (TBasicList* list = SummaryOf(AStructNode))
+        if (TBasicItem* item = list->GetItemByGUID(AGLJGUID))
+            item->SetNewPrice(AMarketPrice);
+}
+
+bool INodeKindHost::HasJxSplit(TObjectNode* AStructNode) const {
+    TBasicList* list = SummaryOf(AStructNode);
+    return !list || list->HasJxSplit;
+}
+
+bool INodeKindHost::HasTongSplit(TObjectNode* AStructNode) const {
+    TBasicList* list = SummaryOf(AStructNode);
+    return !list || list->HasTongSplit;
 }
 
 }  // namespace qv::model

@@ -127,6 +127,13 @@ private:
     std::vector<std::unique_ptr<TBasicItem>> fDcItems;
     // Key text -> indexes of its lines, in filing order (the last one is the most recent).
     QHash<QString, std::vector<int>> fKeys;
+    // Identity of a line (what a node without key is matched on) -> its indexes. A hint
+    // only: lines' texts may change behind it, so a hit is checked and a miss scans.
+    QHash<QString, std::vector<int>> fIdentities;
+    bool fIdentitiesValid = false;
+    int MatchByIdentity(TObjectNode* ANode);
+    TBasicItem* AppendLine();
+    void NoteIdentity(int AIndex);
 };
 
 // The summary of a structure node; nullptr when it has none of this class.

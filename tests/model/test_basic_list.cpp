@@ -10,6 +10,7 @@
 #include "model/budget_exception.h"
 #include "model/budget_utils.h"
 #include "model/hash_table.h"
+#include "model/node_kind_host.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
@@ -257,6 +258,55 @@ TEST_F(SummaryTest, AfterAnySequenceEverySummaryEqualsAFreshRebuild) {
             EXPECT_EQ(Text(kept), Text(Snapshot())) << "after step " << int(s.Op);
         }
     }
+}
+
+// A node without key finds its line by kind, code (letter case ignored), name,
+// specification, unit, origin, analysis and category.
+TEST_F(SummaryTest, NodesWithoutKeyMatchTheirLine) {
+    TBasicNode* first = AddResource(U1, QStringLiteral("C1"), 1, 10);
+    first->View->Units = QStringLiteral("%");
+    first->RemoveFromBasicList();
+    ASSERT_EQ(S(U1)->GetItemCount(), 1);
+    S(U1)->ItemClear();
+    first->GLJGUID.clear();
+    first->AddToBasicList();
+    EXPECT_EQ(S(U1)->GetItems(0)->Units, QStringLiteral("元"));
+    struct TCase {
+        const char* Name;
+        std::function<void(TBasicNode*)> Change;
+        bool SameLine;
+    };
+    const TCase cases[] = {
+        {"identical", [](TBasicNode*) {}, true},
+        {"code in other letter case", [](TBasicNode* n) { n->View->Code = QStringLiteral("c1"); }, true},
+        {"other name", [](TBasicNode* n) { n->View->Name = QStringLiteral("别的"); }, false},
+        {"other unit", [](TBasicNode* n) { n->View->Units = QStringLiteral("kg"); }, false},
+        {"other kind", [](TBasicNode* n) { n->Attrib = saJX; }, false},
+        {"template origin", [](TBasicNode* n) { n->Origin = OtTemp; }, true},
+        {"tender origin", [](TBasicNode* n) { n->Origin = OtTender; }, false},
+        {"other category", [](TBasicNode* n) { n->MaterialCategory = QStringLiteral("钢材"); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto node = std::make_unique<TBasicNode>();
+        node->Attrib = saCL;
+        node->View->Code = QStringLiteral("C1");
+        node->View->Name = QStringLiteral("材料C1");
+        node->View->Units = QStringLiteral("%");
+        node->View->Amount = 1;
+        node->View->Price = 10;
+        c.Change(node.get());
+        const int before = S(U1)->GetItemCount();
+        TBasicNode* raw = node.get();
+        U1->GetSheetNodes(0)->AddNode(std::move(node));
+        EXPECT_EQ(S(U1)->GetItemCount(), c.SameLine ? before : before + 1);
+        EXPECT_EQ(raw->GLJGUID == first->GLJGUID, c.SameLine);
+        raw->DeleteSelf();
+    }
+    // The node kinds read their line through the document's defaults.
+    TSummaryLinePrices prices;
+    ASSERT_TRUE(first->FindBasicItem(prices));
+    EXPECT_DOUBLE_EQ(prices.RealPrice, 10);
 }
 
 TEST_F(SummaryTest, TheOnePriceRuleGivesANewLineTheWholeProjectPrice) {
