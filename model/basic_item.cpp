@@ -268,27 +268,49 @@ void TBasicItem::AssignToNode(TObjectNode* ANode) const {
 
 // ---- values by name ------------------------------------------------------------------------
 
+namespace {
+
+// The line's numeric values by name; Settable ones may be assigned plainly by name.
+struct TNamedValue {
+    const char16_t* Name;
+    double TBasicItemValues::*Field;
+    bool Settable;
+};
+const TNamedValue NamedValues[] = {
+    {u"定额价", &TBasicItemValues::Price, true},
+    {u"预算价", &TBasicItemValues::BudgetPrice, true},
+    {u"其他价", &TBasicItemValues::OtherPrice, true},
+    {u"市场价", &TBasicItemValues::NewPrice, true},
+    {u"实际价", &TBasicItemValues::RealPrice, true},
+    {u"消耗量", &TBasicItemValues::Amount, false},
+    {u"甲供量", &TBasicItemValues::JGAmount, true},
+    {u"浮动率", &TBasicItemValues::FloatRate, true},
+    {u"A单价", &TBasicItemValues::A_dj, true},
+    {u"B单价", &TBasicItemValues::B_dj, true},
+    {u"C单价", &TBasicItemValues::C_dj, true},
+    {u"D单价", &TBasicItemValues::D_dj, true},
+    {u"E单价", &TBasicItemValues::E_dj, true},
+    {u"除税价", &TBasicItemValues::ProTaxPrice, true},
+    {u"税率", &TBasicItemValues::TaxRate, false},  // set by name with its side effects
+    {u"损耗率", &TBasicItemValues::LossRate, true},
+    {u"营业税率", &TBasicItemValues::BusinessTaxRate, false},
+    {u"含税价", &TBasicItemValues::IncTaxPrice, true},
+};
+
+const TNamedValue* FindNamedValue(const QString& AName) {
+    for (const TNamedValue& n : NamedValues)
+        if (AName.compare(QString::fromUtf16(n.Name), Qt::CaseInsensitive) == 0)
+            return &n;
+    return nullptr;
+}
+
+}  // namespace
+
 bool TBasicItem::ValueByName(const QString& AName, double& AValue) const {
-    struct TNamed {
-        const char16_t* Name;
-        double TBasicItem::*Field;
-    };
-    static const TNamed named[] = {
-        {u"定额价", &TBasicItem::Price},         {u"预算价", &TBasicItem::BudgetPrice},
-        {u"其他价", &TBasicItem::OtherPrice},    {u"市场价", &TBasicItem::NewPrice},
-        {u"实际价", &TBasicItem::RealPrice},     {u"消耗量", &TBasicItem::Amount},
-        {u"甲供量", &TBasicItem::JGAmount},      {u"浮动率", &TBasicItem::FloatRate},
-        {u"A单价", &TBasicItem::A_dj},           {u"B单价", &TBasicItem::B_dj},
-        {u"C单价", &TBasicItem::C_dj},           {u"D单价", &TBasicItem::D_dj},
-        {u"E单价", &TBasicItem::E_dj},           {u"除税价", &TBasicItem::ProTaxPrice},
-        {u"税率", &TBasicItem::TaxRate},         {u"损耗率", &TBasicItem::LossRate},
-        {u"营业税率", &TBasicItem::BusinessTaxRate}, {u"含税价", &TBasicItem::IncTaxPrice},
-    };
-    for (const TNamed& n : named)
-        if (AName.compare(QString::fromUtf16(n.Name), Qt::CaseInsensitive) == 0) {
-            AValue = this->*n.Field;
-            return true;
-        }
+    if (const TNamedValue* n = FindNamedValue(AName)) {
+        AValue = this->*n->Field;
+        return true;
+    }
     struct TFlag {
         const char16_t* Name;
         bool TBasicItem::*Field;
@@ -337,25 +359,10 @@ bool TBasicItem::GetValueByCode(const QString& ACode, double& AValue) {
 }
 
 bool TBasicItem::SetValueByName(const QString& AName, double AValue) {
-    struct TNamed {
-        const char16_t* Name;
-        double TBasicItem::*Field;
-    };
-    static const TNamed plain[] = {
-        {u"定额价", &TBasicItem::Price},      {u"预算价", &TBasicItem::BudgetPrice},
-        {u"其他价", &TBasicItem::OtherPrice}, {u"市场价", &TBasicItem::NewPrice},
-        {u"实际价", &TBasicItem::RealPrice},  {u"甲供量", &TBasicItem::JGAmount},
-        {u"浮动率", &TBasicItem::FloatRate},  {u"A单价", &TBasicItem::A_dj},
-        {u"B单价", &TBasicItem::B_dj},        {u"C单价", &TBasicItem::C_dj},
-        {u"D单价", &TBasicItem::D_dj},        {u"E单价", &TBasicItem::E_dj},
-        {u"除税价", &TBasicItem::ProTaxPrice}, {u"损耗率", &TBasicItem::LossRate},
-        {u"含税价", &TBasicItem::IncTaxPrice},
-    };
-    for (const TNamed& n : plain)
-        if (AName.compare(QString::fromUtf16(n.Name), Qt::CaseInsensitive) == 0) {
-            this->*n.Field = AValue;
-            return true;
-        }
+    if (const TNamedValue* n = FindNamedValue(AName); n && n->Settable) {
+        this->*n->Field = AValue;
+        return true;
+    }
     if (AName == QStringLiteral("税率")) {
         TaxRate = AValue;
         UpdateNodes(false);

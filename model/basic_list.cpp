@@ -27,8 +27,9 @@ bool OneOriginClass(int A, int B) { return (A < 2) == (B < 2); }
 bool Price4Equal(double A, double B) { return RoundFloat(4, A) == RoundFloat(4, B); }
 
 bool ItemsEqual(const TBasicItem* A, const TBasicItem* B) {
-    return A->Attrib == B->Attrib && A->Code.compare(B->Code, Qt::CaseInsensitive) == 0 &&
-           A->Name == B->Name && A->SpecName == B->SpecName && A->Units == B->Units &&
+    // Exact comparisons first: they reject almost every line of a scan at once.
+    return A->Attrib == B->Attrib && A->Name == B->Name && A->SpecName == B->SpecName &&
+           A->Units == B->Units && A->Code.compare(B->Code, Qt::CaseInsensitive) == 0 &&
            A->Split == B->Split && A->Origin == B->Origin &&
            A->MaterialCategory.compare(B->MaterialCategory, Qt::CaseInsensitive) == 0;
 }
@@ -37,8 +38,9 @@ bool IsComposed(const TObjectNode* ANode) { return ANode->HasChild() && ANode->H
 
 bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
     TObjView* v = N->View.get();
-    if (L->Attrib != int(N->Attrib) || L->Code.compare(v->GetCode(), Qt::CaseInsensitive) != 0 ||
-        L->Name != v->GetName() || L->SpecName != v->SpecName)
+    // Exact comparisons first: they reject almost every line of a scan at once.
+    if (L->Attrib != int(N->Attrib) || L->Name != v->GetName() || L->SpecName != v->SpecName ||
+        L->Code.compare(v->GetCode(), Qt::CaseInsensitive) != 0)
         return false;
     const QString units = v->GetUnits();
     if (L->Units != units && !(L->Units == QStringLiteral("元") && units == QStringLiteral("%")))
@@ -126,9 +128,28 @@ void TBasicList::KeyRemove(const QString& AKey, int AIndex) {
 
 void TBasicList::RebuildKeys() {
     fKeys.clear();
+    fHasUnkeyed = false;
     for (int i = 0; i < GetItemCount(); ++i)
         if (!fItems[i]->GLJGUID.isEmpty())
             KeyAdd(fItems[i]->GLJGUID, i);
+}
+
+template <class F>
+TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
+    auto it = fKeys.constFind(AKey);
+    if (it == fKeys.constEnd()) {
+        if (AKey.isEmpty() || !fHasUnkeyed)
+            return nullptr;
+        for (const auto& item : fItems)
+            if (item->GLJGUID == AKey && APredicate(item.get()))
+                return item.get();
+        return nullptr;
+    }
+    const std::vector<int>& v = it.value();
+    for (auto i = v.rbegin(); i != v.rend(); ++i)
+        if (TBasicItem* item = GetItems(*i); item && APredicate(item))
+            return item;
+    return nullptr;
 }
 
 std::vector<TBasicItem*> TBasicList::ItemsOfKey(const QString& AKey) const {
@@ -142,6 +163,8 @@ std::vector<TBasicItem*> TBasicList::ItemsOfKey(const QString& AKey) const {
         return result;
     }
     // Lines without hash entries (a copied list) are still found by their key.
+    if (!fHasUnkeyed)
+        return result;
     for (const auto& item : fItems)
         if (item->GLJGUID == AKey && !AKey.isEmpty())
             result.push_back(item.get());
@@ -152,6 +175,7 @@ std::vector<TBasicItem*> TBasicList::ItemsOfKey(const QString& AKey) const {
 
 TBasicItem* TBasicList::Add() {
     fIdentitiesValid = false;
+    fHasUnkeyed = true;
     return AppendLine();
 }
 
@@ -162,6 +186,7 @@ TBasicItem* TBasicList::AppendLine() {
 
 TBasicItem* TBasicList::Insert(int AIndex) {
     fIdentitiesValid = false;
+    fHasUnkeyed = true;
     AIndex = std::clamp(AIndex, 0, GetItemCount());
     auto it = fItems.insert(fItems.begin() + AIndex, std::make_unique<TBasicItem>(this));
     for (auto k = fKeys.begin(); k != fKeys.end(); ++k)
@@ -185,12 +210,16 @@ void TBasicList::Delete(int AIndex) {
                 --i;
 }
 
-int TBasicList::IndexOf(const TBasicItem* AItem) const {
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (fItems[i].get() == AItem)
-            return i;
+namespace {
+int IndexIn(const std::vector<std::unique_ptr<TBasicItem>>& AList, const TBasicItem* AItem) {
+    for (size_t i = 0; i < AList.size(); ++i)
+        if (AList[i].get() == AItem)
+            return int(i);
     return -1;
 }
+}  // namespace
+
+int TBasicList::IndexOf(const TBasicItem* AItem) const { return IndexIn(fItems, AItem); }
 
 TBasicItem* TBasicList::GetItems(int AIndex) const {
     return AIndex >= 0 && AIndex < GetItemCount() ? fItems[AIndex].get() : nullptr;
@@ -198,6 +227,7 @@ TBasicItem* TBasicList::GetItems(int AIndex) const {
 
 void TBasicList::ItemClear() {
     fIdentitiesValid = false;
+    fHasUnkeyed = false;
     fItems.clear();
     fKeys.clear();
 }
@@ -212,12 +242,7 @@ void TBasicList::Deletedc(int AIndex) {
         fDcItems.erase(fDcItems.begin() + AIndex);
 }
 
-int TBasicList::IndexDcOf(const TBasicItem* AItem) const {
-    for (int i = 0; i < dcItemCount(); ++i)
-        if (fDcItems[i].get() == AItem)
-            return i;
-    return -1;
-}
+int TBasicList::IndexDcOf(const TBasicItem* AItem) const { return IndexIn(fDcItems, AItem); }
 
 TBasicItem* TBasicList::dcItems(int AIndex) const {
     return AIndex >= 0 && AIndex < dcItemCount() ? fDcItems[AIndex].get() : nullptr;
@@ -292,42 +317,36 @@ void TBasicList::NoteIdentity(int AIndex) {
         fIdentities[IdentityOfLine(fItems[AIndex].get())].push_back(AIndex);
 }
 
-int TBasicList::MatchByIdentity(TObjectNode* ANode) {
-    if (!fIdentitiesValid) {
-        fIdentities.clear();
-        fIdentitiesValid = true;
-        for (int i = 0; i < GetItemCount(); ++i)
-            NoteIdentity(i);
-    }
-    auto it = fIdentities.constFind(IdentityOfNode(ANode));
-    if (it != fIdentities.constEnd()) {
-        // The first matching line in order, as the scan would find it, unless a line
-        // changed behind the hint.
-        int first = -1;
-        for (int i : it.value())
-            if (GetItems(i) && ItemMatchesNode(fItems[i].get(), ANode) && (first < 0 || i < first))
-                first = i;
-        if (first >= 0)
-            return first;
-    }
+void TBasicList::EnsureIdentities() {
+    if (fIdentitiesValid)
+        return;
+    fIdentities.clear();
+    fIdentitiesValid = true;
     for (int i = 0; i < GetItemCount(); ++i)
-        if (ItemMatchesNode(fItems[i].get(), ANode))
-            return i;
-    return -1;
+        NoteIdentity(i);
+}
+
+// The hint holds every line under the identity it had when noted; a hit is checked against
+// the line as it is now, and the first line in order wins, as a scan would find it.
+int TBasicList::MatchByIdentity(TObjectNode* ANode) {
+    EnsureIdentities();
+    auto it = fIdentities.constFind(IdentityOfNode(ANode));
+    if (it == fIdentities.constEnd())
+        return -1;
+    int first = -1;
+    for (int i : it.value())
+        if (GetItems(i) && ItemMatchesNode(fItems[i].get(), ANode) && (first < 0 || i < first))
+            first = i;
+    return first;
 }
 
 TBasicItem* TBasicList::GetItemByGUID(const QString& AKey) const {
-    for (TBasicItem* item : ItemsOfKey(AKey))
-        if (!FloatEquals(item->Amount, 0))
-            return item;
-    return nullptr;
+    return FirstOfKey(AKey, [](const TBasicItem* item) { return !FloatEquals(item->Amount, 0); });
 }
 
 TBasicItem* TBasicList::GetVsItemByGUID(const QString& AKey) const {
-    for (TBasicItem* item : ItemsOfKey(AKey))
-        if (!FloatEquals(item->VsAmount, 0))
-            return item;
-    return nullptr;
+    return FirstOfKey(AKey,
+                      [](const TBasicItem* item) { return !FloatEquals(item->VsAmount, 0); });
 }
 
 std::vector<TObjectNode*> TBasicList::LocalObjectByBasicItem(const TBasicItem* AItem,
@@ -535,12 +554,10 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
 void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
     // The line the node was filed under: of its key and at its price, so that two lines of
     // one resource at two prices each lose what their own nodes gave.
-    TBasicItem* line = nullptr;
-    for (TBasicItem* item : ItemsOfKey(ANode->GLJGUID))
-        if (!FloatEquals(item->Amount, 0) && FloatEquals(item->RealPrice, ANode->View->Price)) {
-            line = item;
-            break;
-        }
+    const double price = ANode->View->Price;
+    TBasicItem* line = FirstOfKey(ANode->GLJGUID, [&](const TBasicItem* item) {
+        return !FloatEquals(item->Amount, 0) && FloatEquals(item->RealPrice, price);
+    });
     if (!line)
         line = GetItemByGUID(ANode->GLJGUID);
     if (!line)
@@ -571,18 +588,25 @@ bool TBasicList::AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const {
 }
 
 TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L) const {
-    auto it = fKeys.constFind(L->GLJGUID);
-    if (it != fKeys.constEnd()) {
-        for (TBasicItem* t : ItemsOfKey(L->GLJGUID))
-            if (OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
-                return t;
+    if (fKeys.contains(L->GLJGUID))
+        return FirstOfKey(L->GLJGUID, [&](const TBasicItem* t) {
+            return OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L);
+        });
+    // A key this summary has never seen: a line of the same identity (one without key, or
+    // filed under another key) takes the consumption.
+    const_cast<TBasicList*>(this)->EnsureIdentities();
+    auto it = fIdentities.constFind(IdentityOfLine(L));
+    if (it == fIdentities.constEnd())
         return nullptr;
-    }
-    // The scan runs only for a key this summary has never seen.
-    for (const auto& t : fItems)
-        if (ItemsEqual(t.get(), L) && AgreesInPrice(t.get(), L))
-            return t.get();
-    return nullptr;
+    TBasicItem* first = nullptr;
+    int firstIndex = -1;
+    for (int i : it.value())
+        if (TBasicItem* t = GetItems(i);
+            t && (firstIndex < 0 || i < firstIndex) && ItemsEqual(t, L) && AgreesInPrice(t, L)) {
+            first = t;
+            firstIndex = i;
+        }
+    return first;
 }
 
 void TBasicList::AddToParentList(TBasicItem* L, double x) {
@@ -686,10 +710,9 @@ void TBasicList::ClearKeys(bool AZeroQuantities) {
 
 TBasicItem* TBasicList::FindTwin(const TBasicItem* AItem, double ANewPrice) const {
     const bool onePrice = OnePrice();
-    for (TBasicItem* t : ItemsOfKey(AItem->GLJGUID))
-        if (t != AItem && (onePrice || FloatEquals(t->RealPrice, ANewPrice)))
-            return t;
-    return nullptr;
+    return FirstOfKey(AItem->GLJGUID, [&](const TBasicItem* t) {
+        return t != AItem && (onePrice || FloatEquals(t->RealPrice, ANewPrice));
+    });
 }
 
 void TBasicList::UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc) {

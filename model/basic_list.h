@@ -58,6 +58,9 @@ public:
     void dcItemClear();
     TBasicItem* GetItemBydcCode(const QString& ACode) const;
     void Assign(const TBasicList& ASource);
+    // A caller that rewrote a line's kind, code, name, specification, unit, origin, tender
+    // key, analysis or category tells the summary, which matches nodes on them.
+    void IdentitiesChanged() { fIdentitiesValid = false; }
 
     // ---- lookups --------------------------------------------------------------------------
     int FindItemByObjectNode(TObjectNode* ANode);
@@ -127,13 +130,22 @@ private:
     std::vector<std::unique_ptr<TBasicItem>> fDcItems;
     // Key text -> indexes of its lines, in filing order (the last one is the most recent).
     QHash<QString, std::vector<int>> fKeys;
-    // Identity of a line (what a node without key is matched on) -> its indexes. A hint
-    // only: lines' texts may change behind it, so a hit is checked and a miss scans.
+    // Identity of a line (what a node without key is matched on) -> its indexes, so that
+    // matching never scans the summary. Rebuilt after Add, Insert, Delete, sorting, loading
+    // and IdentitiesChanged.
     QHash<QString, std::vector<int>> fIdentities;
     bool fIdentitiesValid = false;
+    // Lines made through Add, Insert or Assign have no hash entry until the keys are rebuilt;
+    // only then does a key without entry need a scan.
+    bool fHasUnkeyed = false;
     int MatchByIdentity(TObjectNode* ANode);
+    // The first line of the key walk for which APredicate holds; nullptr when none. Walks
+    // without allocating: it runs for every registered line at every level.
+    template <class F>
+    TBasicItem* FirstOfKey(const QString& AKey, F&& APredicate) const;
     TBasicItem* AppendLine();
     void NoteIdentity(int AIndex);
+    void EnsureIdentities();
 };
 
 // The summary of a structure node; nullptr when it has none of this class.
