@@ -34,7 +34,13 @@ public:
     QStringList Evaluated;
     std::vector<std::pair<QString, int>> Changes;
 
+    bool FailingCalc = false;  // the automatic calculation is on and raises
     bool SameBasicSamePrice() const override { return OnePrice; }
+    bool HasAutoCalc() const override { return FailingCalc; }
+    void RunCalcList(TObjectNode*) override {
+        if (FailingCalc)
+            throw TBudgetException(QStringLiteral("计算出错"));
+    }
     int TaxMethod() const override { return Tax; }
     THashTable* IdentityHash() override { return &Identity; }
     TStructNode* StructRoot() override { return Root; }
@@ -307,6 +313,20 @@ TEST_F(SummaryTest, NodesWithoutKeyMatchTheirLine) {
     TSummaryLinePrices prices;
     ASSERT_TRUE(first->FindBasicItem(prices));
     EXPECT_DOUBLE_EQ(prices.RealPrice, 10);
+}
+
+// A price edit whose recalculation fails still leaves the consumption in the enclosing
+// summaries, at the new price.
+TEST_F(SummaryTest, APriceEditThatFailsHalfwayKeepsTheEnclosingTotals) {
+    TBasicNode* a = AddResource(T, QStringLiteral("C1"), 2, 10);
+    AddResource(U1, QStringLiteral("C1"), 1, 10);
+    Doc.FailingCalc = true;
+    EXPECT_THROW(LineOf(T, a)->SetRealPrice(12), TBudgetException);
+    Doc.FailingCalc = false;
+    const TSnapshot kept = Snapshot();
+    EXPECT_EQ(kept.at(QString()).at(QStringLiteral("C1@12")), std::vector<double>{6});
+    Rebuild();
+    EXPECT_EQ(Text(kept), Text(Snapshot()));
 }
 
 TEST_F(SummaryTest, TheOnePriceRuleGivesANewLineTheWholeProjectPrice) {
