@@ -5,6 +5,7 @@
 #include "model/budget_exception.h"
 #include "model/budget_utils.h"
 #include "model/hash_table.h"
+#include "model/joint_class.h"
 #include "model/model_document.h"
 #include "model/node_kind_host.h"
 #include "model/obj_data.h"
@@ -12,6 +13,7 @@
 #include "model/price_parts.h"
 #include "model/record_stream.h"
 #include "model/sheet_node.h"
+#include "model/struct_document_site.h"
 #include "model/struct_node.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
@@ -583,6 +585,12 @@ TBasicList* TBasicList::ParentList() const {
     return parent ? SummaryOf(parent) : nullptr;
 }
 
+void TBasicList::MarkJointChanged() {
+    TModelDocument* doc = Document();
+    if (TJointClass* joint = doc && doc->IsCloudProject() ? fStructNode->GetJointClass() : nullptr)
+        joint->Changed = true;
+}
+
 bool TBasicList::AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const {
     return OnePrice() || Price4Equal(A->RealPrice, B->RealPrice);
 }
@@ -657,6 +665,7 @@ void TBasicList::AddToParentList(TBasicItem* L, double x) {
         t->Announce(0);
     }
     P->AddToBulk(t->dcCode, w, t->dcxs);
+    P->MarkJointChanged();
     P->AddToParentList(L, w);
 }
 
@@ -675,6 +684,7 @@ void TBasicList::RemoveFromParentList(TBasicItem* L, double x) {
         t->Calculate();
         t->Announce(2);
         P->AddToBulk(t->dcCode, -w, t->dcxs);
+        P->MarkJointChanged();
     }
     P->RemoveFromParentList(L, w);
 }
@@ -964,6 +974,14 @@ bool TBasicList::LoadfromReader(filer::TReader& r, int Aver) {
         }
         RebuildKeys();
         fIdentitiesValid = false;
+        // Older projects kept the tender keys of summary lines in a document list by key.
+        if (Aver < 67)
+            if (TStructDocumentSite* site = StructSiteOf(Document()))
+                for (const auto& item : fItems) {
+                    QString tender;
+                    if (site->TenderGuidOf(item->GLJGUID, tender))
+                        item->TenderGUID = tender;
+                }
         std::vector<std::unique_ptr<TBasicItem>> bulk;
         const qint32 dcCount = readCount();
         for (qint32 i = 0; i < dcCount; ++i) {

@@ -146,6 +146,8 @@ private:
     TBasicItem* AppendLine();
     void NoteIdentity(int AIndex);
     void EnsureIdentities();
+    // Marks the collaboration record of a cloud project's structure node.
+    void MarkJointChanged();
 };
 
 // The summary of a structure node; nullptr when it has none of this class.

@@ -113,6 +113,9 @@ public:
                                       const QString& ATenderGUID);
     // The file rule's "same material, same price" flag (相同材料必须相同单价).
     virtual bool SameBasicSamePrice() const { return false; }
+    // A collaboration (cloud) project: summary changes mark the structure nodes'
+    // collaboration records.
+    virtual bool IsCloudProject() const { return false; }
     // The document's identity hash; nullptr when it keeps none.
     virtual THashTable* IdentityHash() { return nullptr; }
     // Calculation: marks a node and its units as needing calculation; rebuilds and runs the

@@ -35,6 +35,8 @@ public:
     std::vector<std::pair<QString, int>> Changes;
 
     bool FailingCalc = false;  // the automatic calculation is on and raises
+    bool Cloud = false;
+    bool IsCloudProject() const override { return Cloud; }
     bool SameBasicSamePrice() const override { return OnePrice; }
     bool HasAutoCalc() const override { return FailingCalc; }
     void RunCalcList(TObjectNode*) override {
@@ -44,6 +46,13 @@ public:
     int TaxMethod() const override { return Tax; }
     THashTable* IdentityHash() override { return &Identity; }
     TStructNode* StructRoot() override { return Root; }
+    QHash<QString, QString> TenderGuids;  // older projects' tender keys by line key
+    bool TenderGuidOf(const QString& AKey, QString& AGuid) const override {
+        if (!TenderGuids.contains(AKey))
+            return false;
+        AGuid = TenderGuids.value(AKey);
+        return true;
+    }
     bool EvalExpression(const QString& AText, TObjectNode*, double& AValue) override {
         Evaluated << AText;
         static const QRegularExpression form(QStringLiteral("^([-0-9.eE]+)\\*\\(1\\+([-0-9.eE]+)\\)$"));
@@ -329,6 +338,20 @@ TEST_F(SummaryTest, APriceEditThatFailsHalfwayKeepsTheEnclosingTotals) {
     EXPECT_EQ(Text(kept), Text(Snapshot()));
 }
 
+TEST_F(SummaryTest, ACloudProjectMarksTheCollaborationRecordsOfEnclosingNodes) {
+    TJointClass* unitJoint = U2->CreateJointClass();
+    TJointClass* tradeJoint = T->CreateJointClass();
+    AddResource(T, QStringLiteral("C1"), 1, 10);
+    EXPECT_FALSE(unitJoint->Changed);  // not a cloud project
+    Doc.Cloud = true;
+    TBasicNode* b = AddResource(T, QStringLiteral("C2"), 1, 10);
+    EXPECT_TRUE(unitJoint->Changed);
+    EXPECT_FALSE(tradeJoint->Changed);  // the trade's own summary is fed by lines, not rolled up
+    unitJoint->Changed = false;
+    b->DeleteSelf();
+    EXPECT_TRUE(unitJoint->Changed);
+}
+
 TEST_F(SummaryTest, TheOnePriceRuleGivesANewLineTheWholeProjectPrice) {
     Doc.OnePrice = true;
     TBasicNode* a = AddResource(U1, QStringLiteral("C1"), 1, 10);
@@ -523,6 +546,14 @@ TEST_F(SummaryTest, StoredFormRoundTripsAtItsVersionGates) {
             EXPECT_FALSE(damaged.LoadfromStream(&part)) << cut;
         }
     }
+    // Before tender keys were stored, the document's list supplies them by line key.
+    Doc.TenderGuids.insert(QStringLiteral("{k}"), QStringLiteral("{old}"));
+    TtheMemoryStream older;
+    ASSERT_TRUE(list.SaveToStream(&older, 66));
+    older.seek(0);
+    TBasicList inUnit(U1);
+    ASSERT_TRUE(inUnit.LoadfromStream(&older));
+    EXPECT_EQ(inUnit.GetItems(0)->TenderGUID, QStringLiteral("{old}"));
     // A too new version is refused with the system's message.
     TtheMemoryStream newer;
     ASSERT_TRUE(list.SaveToStream(&newer, 140));
