@@ -107,7 +107,7 @@ void TBasicItem::SetHasZanguItem(bool AValue) {
     HasZanguItem = AValue;
     Calculate();
     if (fOwner)
-        for (TObjectNode* node : fOwner->LocalObjectByBasicItem(this, true))
+        for (TObjectNode* node : fOwner->NodesOfLine(this, RealPrice))
             node->MarkChanged(node);
 }
 
@@ -180,12 +180,15 @@ void TBasicItem::SetRealPrice(double AValue) {
     const std::vector<TBasicItem*> sources =
         list ? list->LocalBasicItemSource(this, true) : std::vector<TBasicItem*>{};
     TBasicItem* twin = list ? list->FindTwin(this, AValue) : nullptr;
+    // The nodes of this line, told apart from other lines of the key by the old price.
+    const std::vector<TObjectNode*> nodes =
+        list ? list->NodesOfLine(this, RealPrice) : std::vector<TObjectNode*>{};
     RealPrice = AValue;
     RecomputeTotals();
     Calculate();
     if (list) {
         TFlagGuard rollUp(list->NoRollUp, false);
-        list->UpdateNodesFromItem(this, true);
+        list->UpdateNodesFromItem(this, true, nodes);
     }
     if (twin) {
         Amount = 0;

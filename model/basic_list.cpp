@@ -725,11 +725,24 @@ TBasicItem* TBasicList::FindTwin(const TBasicItem* AItem, double ANewPrice) cons
     });
 }
 
+std::vector<TObjectNode*> TBasicList::NodesOfLine(const TBasicItem* AItem, double APrice) {
+    std::vector<TObjectNode*> nodes = LocalObjectByBasicItem(AItem, true);
+    const bool shared = FirstOfKey(AItem->GLJGUID, [&](const TBasicItem* t) { return t != AItem; });
+    if (shared)
+        std::erase_if(nodes, [&](TObjectNode* n) { return !FloatEquals(n->View->Price, APrice); });
+    return nodes;
+}
+
 void TBasicList::UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc) {
+    if (fStructNode && Document())
+        UpdateNodesFromItem(AItem, ARecalc, NodesOfLine(AItem, AItem->RealPrice));
+}
+
+void TBasicList::UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc,
+                                     const std::vector<TObjectNode*>& nodes) {
     TModelDocument* doc = Document();
     if (!fStructNode || !doc)
         return;
-    const std::vector<TObjectNode*> nodes = LocalObjectByBasicItem(AItem, true);
     for (TObjectNode* node : nodes) {
         if (ARecalc)
             node->MarkChanged(node);

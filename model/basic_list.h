@@ -81,8 +81,15 @@ public:
     void AddToParentList(TBasicItem* AItem, double AAmount);
     void RemoveFromParentList(TBasicItem* AItem, double AAmount);
 
+    // The nodes of this node's pages filed under the line: those of its key, and when other
+    // lines share the key, only those at APrice (the line's real price unless given).
+    std::vector<TObjectNode*> NodesOfLine(const TBasicItem* AItem, double APrice);
+
     // ---- propagation ----------------------------------------------------------------------
     void UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc);
+    // The same for nodes gathered before the line changed.
+    void UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc,
+                             const std::vector<TObjectNode*>& ANodes);
     void PushToSourceItems(const std::vector<TBasicItem*>& ASources, TBasicItem* AItem);
     void UpdateCheckValue(TBasicItem* AItem);
 

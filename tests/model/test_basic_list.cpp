@@ -352,6 +352,35 @@ TEST_F(SummaryTest, ACloudProjectMarksTheCollaborationRecordsOfEnclosingNodes) {
     EXPECT_TRUE(unitJoint->Changed);
 }
 
+// Two lines of one resource at two prices in one unit: repricing one reaches only its own
+// nodes, and each node later leaves the line it was filed under.
+TEST_F(SummaryTest, TwoPricesOfOneResourceKeepTheirOwnNodes) {
+    TBasicNode* a = AddResource(U1, QStringLiteral("C1"), 1, 10);
+    TBasicItem* second = S(U1)->Add();
+    second->Assign(*LineOf(U1, a));
+    second->Amount = 0;
+    second->RealPrice = second->NewPrice = 12;
+    S(U1)->SortItems({{0, 1}});  // files the new line under its key
+    auto node = std::make_unique<TBasicNode>();
+    node->Attrib = saCL;
+    node->GLJGUID = a->GLJGUID;
+    node->View->Amount = 2;
+    node->View->Price = 12;
+    TBasicNode* b = node.get();
+    U1->GetSheetNodes(0)->AddNode(std::move(node));
+    ASSERT_DOUBLE_EQ(second->Amount, 2);
+    TBasicItem* first = S(U1)->GetItems(0);
+    first->SetRealPrice(11);
+    EXPECT_DOUBLE_EQ(a->View->Price, 11);
+    EXPECT_DOUBLE_EQ(b->View->Price, 12);
+    b->DeleteSelf();
+    EXPECT_DOUBLE_EQ(second->Amount, 0);
+    EXPECT_DOUBLE_EQ(first->Amount, 1);
+    const TSnapshot kept = Snapshot();
+    EXPECT_EQ(kept.at(QString()).at(QStringLiteral("C1@11")), std::vector<double>{1});
+    EXPECT_EQ(kept.at(QString()).count(QStringLiteral("C1@12")), 0u);
+}
+
 TEST_F(SummaryTest, TheOnePriceRuleGivesANewLineTheWholeProjectPrice) {
     Doc.OnePrice = true;
     TBasicNode* a = AddResource(U1, QStringLiteral("C1"), 1, 10);
