@@ -63,16 +63,36 @@ bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
     return true;
 }
 
-// The texts on which ItemMatchesNode compares, folded the way it compares them.
+// The texts on which ItemMatchesNode compares, folded the way it compares them. Built in
+// one allocation: it runs for every line registered without key.
 QString IdentityText(int AAttrib, const QString& ACode, const QString& AName,
                      const QString& ASpec, const QString& AUnits, int AOrigin,
                      const QString& ATender, bool ASplit, const QString& ACategory) {
     const QChar sep(0x1f);
     const QString units = AUnits == QStringLiteral("%") ? QStringLiteral("元") : AUnits;
-    const QString origin = AOrigin == 2 ? u'2' + ATender.toCaseFolded() : QStringLiteral("0");
-    return QString::number(AAttrib) + sep + ACode.toCaseFolded() + sep + AName + sep + ASpec +
-           sep + units + sep + origin + sep + (ASplit ? u'1' : u'0') + sep +
-           ACategory.toCaseFolded();
+    const QString code = ACode.toCaseFolded();
+    const QString tender = AOrigin == 2 ? ATender.toCaseFolded() : QString();
+    const QString category = ACategory.isEmpty() ? QString() : ACategory.toCaseFolded();
+    QString text;
+    text.reserve(16 + code.size() + AName.size() + ASpec.size() + units.size() + tender.size() +
+                 category.size());
+    text += QString::number(AAttrib);
+    text += sep;
+    text += code;
+    text += sep;
+    text += AName;
+    text += sep;
+    text += ASpec;
+    text += sep;
+    text += units;
+    text += sep;
+    text += AOrigin == 2 ? u'2' : u'0';
+    text += tender;
+    text += sep;
+    text += ASplit ? u'1' : u'0';
+    text += sep;
+    text += category;
+    return text;
 }
 
 QString IdentityOfLine(const TBasicItem* L) {
