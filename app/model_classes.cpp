@@ -1,5 +1,6 @@
 #include "app/model_classes.h"
 
+#include "model/basic_list.h"
 #include "model/node_kinds.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
@@ -11,6 +12,8 @@ void RegisterModelClasses() {
     model::RegisterObjectNodeClass();
     model::RegisterNodeKindClasses();
     model::RegisterStructureClasses();
+    // The resource summary is the structure nodes' record "c".
+    model::RegisterBasicListClass();
 }
 
 }  // namespace qv::app

@@ -18,6 +18,8 @@ namespace qv::model {
 class TObjectNode;
 class TObjData;
 class TBudgetClipboard;
+class TBasicItem;
+class THashTable;
 
 enum TUndoAction : uint8_t { acInsert = 0, acDelete = 1, acEdit = 2, acAdd = 3 };
 
@@ -103,11 +105,19 @@ public:
 
     // ---- hooks -----------------------------------------------------------------------------
     // Resource summary of a structure node: registration and removal of one line.
-    virtual void RegisterInSummary(TObjectNode* /*AStructNode*/, TObjectNode* /*ALine*/) {}
-    virtual void UnregisterFromSummary(TObjectNode* /*AStructNode*/, TObjectNode* /*ALine*/) {}
+    // By default a project's lines feed the summary (TBasicList) of their structure node.
+    virtual void RegisterInSummary(TObjectNode* AStructNode, TObjectNode* ALine);
+    virtual void UnregisterFromSummary(TObjectNode* AStructNode, TObjectNode* ALine);
     // The tender GUID of the summary item with that resource key.
-    virtual void SetSummaryTenderGUID(TObjectNode* /*AStructNode*/, const QString& /*AGLJGUID*/,
-                                      const QString& /*ATenderGUID*/) {}
+    virtual void SetSummaryTenderGUID(TObjectNode* AStructNode, const QString& AGLJGUID,
+                                      const QString& ATenderGUID);
+    // The file rule's "same material, same price" flag (相同材料必须相同单价).
+    virtual bool SameBasicSamePrice() const { return false; }
+    // A collaboration (cloud) project: summary changes mark the structure nodes'
+    // collaboration records.
+    virtual bool IsCloudProject() const { return false; }
+    // The document's identity hash; nullptr when it keeps none.
+    virtual THashTable* IdentityHash() { return nullptr; }
     // Calculation: marks a node and its units as needing calculation; rebuilds and runs the
     // calc list of a structure node.
     virtual void MarkChanged(TObjectNode* /*ANode*/) {}
@@ -156,6 +166,8 @@ public:
     std::function<void(TObjectNode* AParentNode)> OnAfterDeleteNode;
     std::function<void(void* Sender, const QString& ACaption, bool AAuto)> OnSavefileing;
     std::function<void(void* Sender, const QString& ACaption)> OnLoadfileing;
+    // A summary line was added (0), deleted (1) or changed (2).
+    std::function<void(TBasicItem* AItem, int AAction)> OnBasicItemChanged;
 
     // True when the event is assigned and events are on.
     template <class F>

@@ -54,18 +54,16 @@ public:
 
     // ---- resource summary -------------------------------------------------------------------
     // The summary line of key AGLJGUID in AStructNode's summary; false when there is none or
-    // its consumption is 0.
-    virtual bool FindSummaryLine(TObjectNode* /*AStructNode*/, const QString& /*AGLJGUID*/,
-                                 TSummaryLinePrices& /*ALine*/) {
-        return false;
-    }
-    virtual void SetSummaryLinePrice(TObjectNode* /*AStructNode*/, const QString& /*AGLJGUID*/,
-                                     double /*ANormPrice*/) {}
-    virtual void SetSummaryLineNewPrice(TObjectNode* /*AStructNode*/, const QString& /*AGLJGUID*/,
-                                        double /*AMarketPrice*/) {}
+    // its consumption is 0. The defaults work on the structure node's TBasicList.
+    virtual bool FindSummaryLine(TObjectNode* AStructNode, const QString& AGLJGUID,
+                                 TSummaryLinePrices& ALine);
+    virtual void SetSummaryLinePrice(TObjectNode* AStructNode, const QString& AGLJGUID,
+                                     double ANormPrice);
+    virtual void SetSummaryLineNewPrice(TObjectNode* AStructNode, const QString& AGLJGUID,
+                                        double AMarketPrice);
     // The machine-analysis and mix-analysis switches of a summary.
-    virtual bool HasJxSplit(TObjectNode* /*AStructNode*/) const { return true; }
-    virtual bool HasTongSplit(TObjectNode* /*AStructNode*/) const { return true; }
+    virtual bool HasJxSplit(TObjectNode* AStructNode) const;
+    virtual bool HasTongSplit(TObjectNode* AStructNode) const;
 
     // ---- node calculation -------------------------------------------------------------------
     virtual void CalcFeeValues(TObjectNode* /*ANode*/) {}

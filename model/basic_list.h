@@ -1,0 +1,165 @@
+#pragma once
+// The resource summary of a structure node: one line per resource and price, fed by the
+// resource nodes of the node's pages (or, for an enclosing node, by the summaries below it,
+// weighted by their building counts), with bulk-material lines that total consumption by
+// bulk code. Stored as the structure node's record "c".
+
+#include "model/budget_stroage.h"
+#include "model/struct_record.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace qv::model {
+
+class TBasicItem;
+class TObjectNode;
+class TStructNode;
+class TModelDocument;
+
+// A sort key of the summary: column 0 to 14, direction 1 ascending, 0 descending (any other
+// direction leaves the order on that column untouched).
+struct TBasicListSort {
+    int Column = 0;
+    int Direction = 1;
+};
+using TBasicListSortArray = std::vector<TBasicListSort>;
+
+class TBasicList : public TBudgetStroage, public TStructRecord {
+public:
+    explicit TBasicList(TStructNode* AStructNode = nullptr);
+    ~TBasicList() override;
+    TBasicList(const TBasicList&) = delete;
+    TBasicList& operator=(const TBasicList&) = delete;
+
+    TStructNode* StructNode() const { return fStructNode; }
+    QStringList ColumnFormulas;  // "name=expression", evaluated for every line
+    bool Calculating = false;
+    bool NoRollUp = false;
+    bool HasJxSplit = true;
+    bool HasTongSplit = true;
+
+    // ---- lines ----------------------------------------------------------------------------
+    TBasicItem* Add();
+    TBasicItem* Insert(int AIndex);
+    void Delete(int AIndex);
+    int IndexOf(const TBasicItem* AItem) const;
+    int GetItemCount() const { return int(fItems.size()); }
+    TBasicItem* GetItems(int AIndex) const;
+    void ItemClear();
+    TBasicItem* Adddc();
+    void Deletedc(int AIndex);
+    int IndexDcOf(const TBasicItem* AItem) const;
+    int dcItemCount() const { return int(fDcItems.size()); }
+    TBasicItem* dcItems(int AIndex) const;
+    void dcItemClear();
+    TBasicItem* GetItemBydcCode(const QString& ACode) const;
+    void Assign(const TBasicList& ASource);
+    // A caller that rewrote a line's kind, code, name, specification, unit, origin, tender
+    // key, analysis or category tells the summary, which matches nodes on them.
+    void IdentitiesChanged() { fIdentitiesValid = false; }
+
+    // ---- lookups --------------------------------------------------------------------------
+    int FindItemByObjectNode(TObjectNode* ANode);
+    // The first line of the key whose consumption (submitted consumption) is not 0.
+    TBasicItem* GetItemByGUID(const QString& AKey) const;
+    TBasicItem* GetVsItemByGUID(const QString& AKey) const;
+    // The lines of a key, most recently filed first (the key walk).
+    std::vector<TBasicItem*> ItemsOfKey(const QString& AKey) const;
+    // The resource nodes that use the line: this node's pages with AOnlySelf, else its whole
+    // subtree.
+    std::vector<TObjectNode*> LocalObjectByBasicItem(const TBasicItem* AItem, bool AOnlySelf);
+    // The lines of lower summaries with consumption that feed the line.
+    std::vector<TBasicItem*> LocalBasicItemSource(const TBasicItem* AItem, bool AOnlySelf) const;
+
+    // ---- registration ---------------------------------------------------------------------
+    void AddObjectNode(TObjectNode* ANode);
+    void RemoveObjectNode(TObjectNode* ANode);
+    void AddToParentList(TBasicItem* AItem, double AAmount);
+    void RemoveFromParentList(TBasicItem* AItem, double AAmount);
+
+    // The nodes of this node's pages filed under the line: those of its key, and when other
+    // lines share the key, only those at APrice (the line's real price unless given).
+    std::vector<TObjectNode*> NodesOfLine(const TBasicItem* AItem, double APrice);
+
+    // ---- propagation ----------------------------------------------------------------------
+    void UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc);
+    // The same for nodes gathered before the line changed.
+    void UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc,
+                             const std::vector<TObjectNode*>& ANodes);
+    void PushToSourceItems(const std::vector<TBasicItem*>& ASources, TBasicItem* AItem);
+    void UpdateCheckValue(TBasicItem* AItem);
+
+    // ---- values and order -----------------------------------------------------------------
+    void SortItems(const TBasicListSortArray& AKeys);
+    void Calculate() override;
+    void Recalc() override;
+    bool GetValueByCode(const QString& ACode, double& AValue) override;
+    bool GetStrByCode(const QString& ACode, QString& AValue) override;
+    ICalcNode* GetParentCalcObject() override;
+    // The rule that the same resource has one price in the whole project.
+    bool OnePrice() const;
+    TModelDocument* Document() const;
+
+    // ---- stored forms ---------------------------------------------------------------------
+    bool LoadfromStream(QIODevice* AStream) override;
+    bool SaveToStream(QIODevice* AStream, int Aver) override;
+    bool LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
+    bool SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
+    bool SavetoWriter(filer::TWriter& AWriter, int Aver) override;
+    bool LoadfromReader(filer::TReader& AReader, int Aver) override;
+    void Assign(const TStructRecord& ASource) override;
+    void ClearKeys(bool AZeroQuantities) override;
+    void RemoveFromParents() override;
+    void AddToParents() override;
+
+private:
+    friend class TBasicItem;
+    void KeyAdd(const QString& AKey, int AIndex);
+    void KeyRemove(const QString& AKey, int AIndex);
+    void RebuildKeys();
+    QString NewKeyFor(const TBasicItem* AItem, const QString& ATenderKey) const;
+    TBasicItem* NewItemFromNode(TObjectNode* ANode, double AAmount);
+    void AddToBulk(const QString& AdcCode, double AAmount, double Adcxs);
+    TBasicList* ParentList() const;
+    // The line of this (enclosing) summary that takes a lower line's consumption: the same
+    // rule on the way up and down, so a removal takes out exactly what an addition put in.
+    TBasicItem* FindParentTarget(const TBasicItem* ALower) const;
+    bool AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const;
+    void ApplyWeighted(TBasicItem* ALower, double AAmount, bool AAdd);
+    TBasicItem* FindTwin(const TBasicItem* AItem, double ANewPrice) const;
+
+    TStructNode* fStructNode = nullptr;
+    std::vector<std::unique_ptr<TBasicItem>> fItems;
+    std::vector<std::unique_ptr<TBasicItem>> fDcItems;
+    // Key text -> indexes of its lines, in filing order (the last one is the most recent).
+    QHash<QString, std::vector<int>> fKeys;
+    // Identity of a line (what a node without key is matched on) -> its indexes, so that
+    // matching never scans the summary. Rebuilt after Add, Insert, Delete, sorting, loading
+    // and IdentitiesChanged.
+    QHash<QString, std::vector<int>> fIdentities;
+    bool fIdentitiesValid = false;
+    // Lines made through Add, Insert or Assign have no hash entry until the keys are rebuilt;
+    // only then does a key without entry need a scan.
+    bool fHasUnkeyed = false;
+    int MatchByIdentity(TObjectNode* ANode);
+    // The first line of the key walk for which APredicate holds; nullptr when none. Walks
+    // without allocating: it runs for every registered line at every level.
+    template <class F>
+    TBasicItem* FirstOfKey(const QString& AKey, F&& APredicate) const;
+    TBasicItem* AppendLine();
+    void NoteIdentity(int AIndex);
+    void EnsureIdentities();
+    // Marks the collaboration record of a cloud project's structure node.
+    void MarkJointChanged();
+};
+
+// The summary of a structure node; nullptr when it has none of this class.
+TBasicList* SummaryOf(TObjectNode* AStructNode);
+// Registers TBasicList as the class of the structure nodes' record "c".
+void RegisterBasicListClass();
+
+}  // namespace qv::model
