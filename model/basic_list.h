@@ -58,8 +58,8 @@ public:
     void dcItemClear();
     TBasicItem* GetItemBydcCode(const QString& ACode) const;
     void Assign(const TBasicList& ASource);
-    // A caller that rewrote a line's kind, code, name, specification, unit, origin, tender
-    // key, analysis or category tells the summary, which matches nodes on them.
+    // A caller that rewrote a line's kind, code, name, size and model (规格型号), unit, origin,
+    // tender key, analysis or category tells the summary, which matches nodes on them.
     void IdentitiesChanged() { fIdentitiesValid = false; }
 
     // ---- lookups --------------------------------------------------------------------------

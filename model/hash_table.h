@@ -1,6 +1,6 @@
 #pragma once
 // The identity hash of a document: one GUID text per resource identity (kind, code, name,
-// specification, unit and a few flags) for the life of the document, so that summary lines
+// size and model (规格型号), unit and a few flags) for the life of the document, so that summary lines
 // keep their key text across rebuilds.
 
 #include "model/budget_stroage.h"

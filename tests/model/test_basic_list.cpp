@@ -276,7 +276,7 @@ TEST_F(SummaryTest, AfterAnySequenceEverySummaryEqualsAFreshRebuild) {
 }
 
 // A node without key finds its line by kind, code (letter case ignored), name,
-// specification, unit, origin, analysis and category.
+// size and model (规格型号), unit, origin, analysis and category.
 TEST_F(SummaryTest, NodesWithoutKeyMatchTheirLine) {
     TBasicNode* first = AddResource(U1, QStringLiteral("C1"), 1, 10);
     first->View->Units = QStringLiteral("%");
