@@ -26,12 +26,12 @@ QString FloatToStrG(double value, int precision);
 // Fixed decimals, rounded half away from zero on the decimal digits: FloatToStrFixed(2.675, 2)
 // is "2.68" only when the double is at or above the half; use RoundFloat first for amounts.
 QString FloatToStrFixed(double value, int decimals);
-// Delphi FormatFloat patterns: "0", "0.00", "#,##0.00", "0.###", "0.00E+00", sections ";".
+// FormatFloat patterns: "0", "0.00", "#,##0.00", "0.###", "0.00E+00", sections ";".
 QString FormatFloat(const QString& format, double value);
 QString IntToStr(qint64 value);
 QString IntToHex(qint64 value, int digits);
 
-// Delphi Format: %d %u %e %f %g %n %m %p %s %x with index ("%1:s"), width, "-" and
+// Format: %d %u %e %f %g %n %m %p %s %x with index ("%1:s"), width, "-" and
 // precision ("%-8.2f", "%*d"); "%%". Wrong argument kinds raise EConvertError: integers
 // (int types) for %d %u %x %p, doubles for %e %f %g %n %m, QString/QChar or a code page 936
 // QByteArray for %s. %e is "1.50000000000000E+000"; %n groups with ","; %m is "¥1,234.50"
@@ -83,7 +83,7 @@ double EncodeDate(int year, int month, int day);        // EConvertError on an i
 double EncodeTime(int hour, int minute, int second, int msec);
 void DecodeDate(double value, int& year, int& month, int& day);
 void DecodeTime(double value, int& hour, int& minute, int& second, int& msec);
-// Delphi FormatDateTime: yyyy yy m mm mmm mmmm d dd ddd dddd h hh n nn s ss z zzz am/pm
+// FormatDateTime: yyyy yy m mm mmm mmmm d dd ddd dddd h hh n nn s ss z zzz am/pm
 // a/p ampm "c" "t" "tt" "ddddd" "dddddd", quoted literals; "/" and ":" as the separators "-"
 // and ":". Fixed settings, no locale: short date "yyyy-mm-dd", long date "yyyy年m月d日",
 // times "hh:nn" and "hh:nn:ss", month names "1月"/"一月", day names "周一"/"星期一",
