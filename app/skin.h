@@ -5,6 +5,7 @@
 // number 20 on and a picture for the upgrade window.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 #include <stdexcept>
