@@ -1,3 +1,4 @@
+#include <QByteArray>
 #include <QtGlobal>
 
 // Message boxes and modal dialogs refuse to open under the test runner instead of waiting for
