@@ -36,6 +36,10 @@ namespace qv::documents::test {
 
 using namespace qv::model;
 
+inline QStringList Split(const char* AText) {
+    return QString::fromUtf8(AText).split(u' ', Qt::SkipEmptyParts);
+}
+
 class TCalcDocument : public TModelDocument, public TStructDocumentSite, public INodeKindHost {
 public:
     TCalcDocument() { FileType = ftPro; }

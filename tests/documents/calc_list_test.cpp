@@ -11,10 +11,6 @@
 namespace qv::documents::test {
 namespace {
 
-QStringList Split(const char* AText) {
-    return QString::fromUtf8(AText).split(u' ', Qt::SkipEmptyParts);
-}
-
 // Root Z0 > unit U1 > page P1 > bills; B1 holds a norm item with two lines, a blank line,
 // an analysis line that is not split and one that is.
 struct TSchedule : TCalcFixture {
