@@ -11,7 +11,7 @@
 #include "model/search_custom_node_list.h"
 #include "model/sheet_node.h"
 #include "model/storage_utils.h"
-#include "model/struct_node.h"
+#include "model/struct_root.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
@@ -101,8 +101,8 @@ std::unique_ptr<TObjectNode> ReadPage(cfb::Storage* AStorage, const QString& ANa
     return page;
 }
 
-// The structure record at the top of a library: the "self" stream of "root", read at the
-// file's format version (the stream carries none of its own).
+// The root's own record at the top of a library: the "self" stream of "root", read at the
+// file's format version (the stream carries none of its own); the children stay unread.
 std::unique_ptr<TObjectNode> ReadTopStructure(cfb::CompoundFile& AFile, cfb::Storage* ARoot) {
     TVersion version;
     if (!version.LoadfromStroage(AFile.root()))
@@ -113,7 +113,7 @@ std::unique_ptr<TObjectNode> ReadTopStructure(cfb::CompoundFile& AFile, cfb::Sto
         return nullptr;
     QBuffer buffer(&*self);
     buffer.open(QIODevice::ReadOnly);
-    auto node = std::make_unique<TStructNode>();
+    auto node = std::make_unique<TStructRoot>();
     TSheetNodeValueArray children;
     bool hasIndexTable = false, hasDynamicData = false, hasFileInfo = false;
     if (!node->ReadSelfStream(&buffer, children, version.readfilever, hasIndexTable,
