@@ -5,10 +5,13 @@
 #include "documents/data_index.h"
 #include "documents/library_database.h"
 #include "documents/file_rule.h"
+#include "documents/ration_file.h"
 #include "model/budget_exception.h"
 #include "model/obj_data.h"
+#include "model/node_factory.h"
 #include "model/obj_view.h"
 #include "model/sheet_node.h"
+#include "model/struct_root.h"
 #include "model/search_custom_node_list.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
@@ -493,6 +496,57 @@ TEST(LibraryShortCuts, MapLinesComeFromPrefixedLibrariesOnce) {
     EXPECT_EQ(db.ApplyShortCutMap(QStringLiteral("D1-1")), QStringLiteral("d1-1"));
     EXPECT_EQ(db.ApplyShortCutMap(QStringLiteral("GT5gt")), QStringLiteral("t5t"));
     EXPECT_EQ(db.ApplyShortCutMap(QStringLiteral("1-1D")), QStringLiteral("1-1D"));
+}
+
+// A norm library document indexes its tree, answers codes through its index, and a file it
+// saved is searched and fetched from by the database.
+TEST(LibraryDocumentIndex, ADocumentsIndexServesItsOwnLookupsAndTheDatabase) {
+    RegisterDocumentClasses();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("土建.deks"));
+    {
+        TRationFile doc;
+        TStructRoot* root = doc.StructRoot();
+        TSheetNode* page = root->GetSheetNodes(0);
+        ASSERT_NE(page, nullptr);
+        std::unique_ptr<TObjectNode> ration = CreateObjectNode(ntRation);
+        ration->Attrib = saRation;
+        ration->OwnData()->Code = QStringLiteral("A1-1");
+        ration->OwnData()->Name = QStringLiteral("人工挖土方");
+        ration->OwnData()->Price = 25;
+        TObjectNode* raw = ration.get();
+        page->AddNode(std::move(ration));
+
+        TDataIndex index(&doc);
+        EXPECT_EQ(index.fileType, ftRation);
+        index.CreateDataIndex();
+        EXPECT_EQ(index.GetNodeByCode(QStringLiteral("a1-1")), raw);
+        EXPECT_EQ(index.GetNodeByCode(QStringLiteral("A9")), nullptr);
+        EXPECT_FALSE(index.LoadFromDocument());  // never read from a file
+        ASSERT_TRUE(doc.Savetofile(path)) << doc.LastError.toStdString();
+        // The index as the document stores it.
+        std::unique_ptr<cfb::CompoundFile> file =
+            cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadWriteExclusive);
+        ASSERT_TRUE(file && index.SavetoStroage(file->root(), DataIndexStreamName, CurrentFileVersion) &&
+                    file->commit());
+    }
+    {
+        TRationFile doc;
+        ASSERT_TRUE(doc.Loadfromfile(path));
+        TDataIndex index(&doc);
+        ASSERT_TRUE(index.LoadFromDocument());
+        ASSERT_NE(index.GetNodeByCode(QStringLiteral("A1-1")), nullptr);
+        EXPECT_EQ(index.GetNodeByCode(QStringLiteral("A1-1"))->OwnData()->Name, QStringLiteral("人工挖土方"));
+    }
+    TBudgetDataBase db;
+    db.AppDir = dir.path();
+    AddLibraryLine(db, QStringLiteral("土建.deks"), QStringLiteral("1"), QStringLiteral("D"));
+    ASSERT_TRUE(db.GetItems(0)->LoadDataIndex());
+    ASSERT_TRUE(db.SearchObject(QStringLiteral("A1-1"), {ftRation}, {}, {}, {}));
+    std::unique_ptr<TObjectNode> node = db.SearchObjectNode(db.GetSearchDataIndexs(0), true, nullptr);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->View->Name, QStringLiteral("人工挖土方"));
+    EXPECT_DOUBLE_EQ(node->View->Price, 25);
 }
 
 }  // namespace
