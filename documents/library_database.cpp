@@ -35,8 +35,8 @@ const QString ExchangeMark = QStringLiteral("换");
 const QString RootStorageName = QStringLiteral("root");
 const QString SelfStreamName = QStringLiteral("self");
 constexpr qint32 ScrambleMarker = 99;
-// The smallest stored list item: six strings and two integers of two bytes each.
-constexpr qint64 MinItemBytes = 16;
+// The smallest stored list item: five strings and two integers of two bytes each.
+constexpr qint64 MinItemBytes = 14;
 
 QString ResolveAgainst(const QString& ABase, const QString& APath) {
     if (APath.isEmpty())

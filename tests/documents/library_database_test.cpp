@@ -92,6 +92,15 @@ TEST(LibraryList, RoundTripKeepsWhatEachVersionStores) {
         EXPECT_EQ(b.LoadClass, ver > 36 ? QStringLiteral("AB") : QString());
         EXPECT_EQ(b.DataIndex->LibraryItem, &b);
     }
+    // The smallest lines (every text empty) are read whole at every version.
+    for (int ver : {36, 139}) {
+        TBudgetDataBase blank;
+        for (int i = 0; i < 3; ++i)
+            blank.AddItem(std::make_unique<TDataBaseItem>());
+        TBudgetDataBase back;
+        ASSERT_TRUE(Read(back, Written(blank, ver)));
+        EXPECT_EQ(back.GetItemCount(), 3);
+    }
     // The list is written at the current version unless asked otherwise.
     TBudgetDataBase empty;
     EXPECT_EQ(testing::decodeValues(Written(empty)).value(0).toLongLong(), 139);
@@ -196,7 +205,8 @@ protected:
             TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("土方"));
             TObjectNode* r = lib.AddLine(page, saRation, QStringLiteral("1-1"), QStringLiteral("人工挖土方"),
                                          QStringLiteral("m3"), 25.5);
-            lib.AddLine(r, saRG, QStringLiteral("R1"), QStringLiteral("综合工日"), QStringLiteral("工日"), 90);
+            lib.AddLine(r, saRG, QStringLiteral("R1"), QStringLiteral("综合工日"), QStringLiteral("工日"), 90)
+                ->OwnData()->ProTaxPrice = 80;
             lib.AddLine(page, saRation, QStringLiteral("A1-1"), QStringLiteral("平整场地"), QStringLiteral("m2"), 3);
             TStructNode* outer = lib.AddUnit(lib.Root(), QStringLiteral("建筑"));
             TStructNode* inner = lib.AddUnit(outer, QStringLiteral("结构"));
@@ -415,6 +425,13 @@ TEST_F(LibraryDatabase, FetchedNodesAreIndependentCopiesOfTheLibraryNode) {
     EXPECT_EQ(node->PartID, 5);
     ASSERT_EQ(node->NodeCount(), 1);
     EXPECT_EQ(node->Nodes(0)->OwnData()->Code, QStringLiteral("R1"));
+    EXPECT_DOUBLE_EQ(node->Nodes(0)->View->Price, 90);
+    // The receiving document's tax method chooses the resources' price before tax.
+    TFileRule rule;
+    rule.TaxMethod = 1;
+    std::unique_ptr<TObjectNode> taxed = Db.SearchObjectNode(Db.GetSearchDataIndexs(0), true, &rule);
+    ASSERT_NE(taxed, nullptr);
+    EXPECT_DOUBLE_EQ(taxed->Nodes(0)->View->Price, 80);
 
     // Without the database's prefix setting, or without asking for it, the code stays.
     Db.hasBeforeChar = false;
