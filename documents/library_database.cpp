@@ -250,6 +250,9 @@ void TBudgetDataBase::ClearItems() { fItems.clear(); }
 bool TBudgetDataBase::ReadIndexFile(QIODevice* AStream) {
     if (!AStream)
         return false;
+    // The whole stream, wherever its position stands.
+    if (!AStream->isSequential())
+        AStream->seek(0);
     TFastMemoryStream memory(AStream->readAll());
     filer::TReader r(&memory);
     std::vector<std::unique_ptr<TDataBaseItem>> items;

@@ -101,6 +101,17 @@ TEST(LibraryList, RoundTripKeepsWhatEachVersionStores) {
         ASSERT_TRUE(Read(back, Written(blank, ver)));
         EXPECT_EQ(back.GetItemCount(), 3);
     }
+    // A list is read whole from a stream left at its end by the writer.
+    {
+        TBudgetDataBase db;
+        AddLibraryLine(db, QStringLiteral("a.deks"), QStringLiteral("1"), QStringLiteral("D"));
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(db.WriteIndexFile(&buffer));
+        TBudgetDataBase back;
+        ASSERT_TRUE(back.ReadIndexFile(&buffer));
+        EXPECT_EQ(back.GetItemCount(), 1);
+    }
     // The list is written at the current version unless asked otherwise.
     TBudgetDataBase empty;
     EXPECT_EQ(testing::decodeValues(Written(empty)).value(0).toLongLong(), 139);
