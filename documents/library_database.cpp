@@ -400,6 +400,9 @@ bool TBudgetDataBase::SearchObjectByName(const QString& AName, TFileTypeSet AFil
                                          const QString& AIndStr, const QString& AShortCut,
                                          const QString& ABids) {
     ClearSearch();
+    // An empty name is contained in nothing, as a text search for it finds nothing.
+    if (AName.isEmpty())
+        return false;
     const QString name = AName.toUpper();
     const bool filter = HasShortCutFilter(AShortCut);
     for (const auto& item : fItems) {

@@ -417,6 +417,8 @@ TEST_F(LibraryDatabase, NameSearchLooksThroughTheEntryTexts) {
     EXPECT_FALSE(Db.SearchObjectByName(QStringLiteral("挖土"), all, QStringLiteral("C"), {},
                                        QStringLiteral("30")));
     EXPECT_FALSE(Db.SearchObjectByName(QStringLiteral("挖土"), {ftBill}, {}, {}, {}));
+    EXPECT_FALSE(Db.SearchObjectByName(QString(), all, {}, {}, {}));
+    EXPECT_EQ(Db.GetSearchDataIndexCount(), 0);
 }
 
 TEST_F(LibraryDatabase, FetchedNodesAreIndependentCopiesOfTheLibraryNode) {
