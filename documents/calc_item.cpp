@@ -219,6 +219,17 @@ void TCalcItem::CopyValuesFrom(const TCalcItem& AStep) {
     fValues = AStep.fValues;
 }
 
+std::unique_ptr<model::ICalcStep> TCalcItem::CopyOfValues() {
+    auto copy = std::make_unique<TCalcItem>();
+    copy->CopyValuesFrom(*this);
+    return copy;
+}
+
+void TCalcItem::CopyValuesFrom(model::ICalcStep* ASource) {
+    if (auto* step = dynamic_cast<TCalcItem*>(ASource))
+        CopyValuesFrom(*step);
+}
+
 bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
     const auto it = fValueIndex.constFind(ACode);
     if (it == fValueIndex.constEnd())

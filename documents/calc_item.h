@@ -7,9 +7,11 @@
 // dynamic fee data and the project information by their codes.
 
 #include "model/calc_node.h"
+#include "model/calc_step.h"
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace qv::model {
@@ -39,7 +41,7 @@ struct TCalcObjectRef {
     bool GetStrByCode(const QString& ACode, QString& AValue) const;
 };
 
-class TCalcItem : public model::TCalcNode {
+class TCalcItem : public model::TCalcNode, public model::ICalcStep {
 public:
     // Kind: 0 plain, 1 script step (values carried between script steps), 2 collecting (a
     // node computing its fee values or a cost table calculating).
@@ -78,8 +80,8 @@ public:
 
     // ---- value store --------------------------------------------------------------------
     // A new code is appended; a known one is overwritten only while collecting.
-    void StoreValue(const QString& ACode, const QString& AValue);
-    void ClearValues();
+    void StoreValue(const QString& ACode, const QString& AValue) override;
+    void ClearValues() override;
     void CopyValuesFrom(const TCalcItem& AStep);
     int ValueCount() const { return int(fValues.size()); }
     // False when the code is not in the store.
@@ -94,6 +96,13 @@ public:
                         const QString& AField, const QString& ACondition, QString& AValue) const;
     static bool NodeMatches(model::TObjectNode* ANode, const QString& ACondition);
     static bool ItemMatches(model::TBasicItem* AItem, const QString& ACondition);
+
+    // ---- the step as node calculations see it -------------------------------------------
+    model::ICalcNode* StepCalcNode() override { return this; }
+    int GetKind() const override { return Kind; }
+    void SetKind(int AKind) override { Kind = AKind; }
+    std::unique_ptr<model::ICalcStep> CopyOfValues() override;
+    void CopyValuesFrom(model::ICalcStep* ASource) override;
 
 private:
     friend class TCalcList;

@@ -73,36 +73,8 @@ public:
         CalcList.Calculate();
     }
 
-    // The need-calculation marks of an edited node and its ancestors.
-    void MarkChanged(TObjectNode* ANode) override {
-        SetMark(ANode);
-        TObjectNode* stop = nullptr;
-        for (TObjectNode* p = ANode->ParentNode(); p; p = p->ParentNode()) {
-            if ((p->NodeType == ntBill || p->NodeType == ntPart) && Mark(p)) {
-                stop = p;
-                break;
-            }
-            SetMark(p);
-            if (p->Attrib >= saRoot && p->Attrib <= saSheet) {
-                stop = p;
-                break;
-            }
-        }
-        if (stop)
-            if (auto* unit = dynamic_cast<TStructNode*>(stop->StructNode())) {
-                unit->NeedCalc = true;
-                unit->Modified = true;
-            }
-    }
-    static bool Mark(TObjectNode* ANode) {
-        if (auto* r = dynamic_cast<TRationNode*>(ANode))
-            return r->NeedCalc;
-        if (auto* b = dynamic_cast<TBillNode*>(ANode))
-            return b->NeedCalc;
-        if (auto* p = dynamic_cast<TPartNode*>(ANode))
-            return p->NeedCalc;
-        return false;
-    }
+    ICalcStep* FindCalcStep(int AId) override { return CalcList.FindStep(AId); }
+
     static void SetMark(TObjectNode* ANode, bool AValue = true) {
         if (auto* r = dynamic_cast<TRationNode*>(ANode)) {
             r->NeedCalc = AValue;

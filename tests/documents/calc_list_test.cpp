@@ -145,7 +145,7 @@ TEST_F(TSchedule, IncrementalBuildTakesTheMarkedBranch) {
     TObjectNode* l1 = R1->Nodes(0);
     TCalc<TStructNode>* u2 = nullptr;
     const TCase cases[] = {
-        {"a line of R1", [&] { Doc.MarkChanged(l1); },
+        {"a line of R1", [&] { l1->MarkChanged(l1); },
          "U1:R1,A2 U1:B1 U1:P1 -:U1 U1:F1,F2,U1 Z0:Z0"},
         {"nothing marked: the norm items are skipped, the tables still run", [] {},
          "U1:A2 U1:P1 -:U1 U1:F1,F2,U1 Z0:Z0"},
@@ -431,7 +431,7 @@ TEST_F(TCalcFixture, IncrementalRecalculationsMatchAWholeRecalculation) {
         std::function<void()> Change;
     };
     const TEdit edits[] = {
-        {"price of a line", u1, [&] { l1->View->Price = 12; Doc.MarkChanged(l1); }},
+        {"price of a line", u1, [&] { l1->View->Price = 12; l1->MarkChanged(l1); }},
         {"quantity of a norm item", nullptr,
          [&] { r2->View->SetAmountExpression(QStringLiteral("2.5")); }},
         {"a new line", u2, [&] { Line(r2, QStringLiteral("L4"), 1, 7); }},
@@ -445,7 +445,7 @@ TEST_F(TCalcFixture, IncrementalRecalculationsMatchAWholeRecalculation) {
              s->CalcType = cat_Script;
              b2->AddNode(std::move(s));
          }},
-        {"a building count", u2, [&] { u2->BuildingCount = 2; Doc.MarkChanged(p2); }},
+        {"a building count", u2, [&] { u2->BuildingCount = 2; p2->MarkChanged(p2); }},
     };
     for (const TEdit& e : edits) {
         SCOPED_TRACE(e.Name);
