@@ -460,5 +460,98 @@ TEST_F(TCalcFixture, IncrementalRecalculationsMatchAWholeRecalculation) {
     EXPECT_TRUE(values().contains(QStringLiteral("R1=24")));
 }
 
+// The same contract with the node classes' own calculation, at every carry mode.
+TEST_F(TCalcFixture, RealNodesRecalculateIncrementallyAsAWholeAtEveryCarryMode) {
+    auto unit = [&](const QString& ACode) {
+        auto u = std::make_unique<TStructNode>();
+        u->Attrib = saUnit;
+        u->Codeid = ACode;
+        u->SheetsLoaded = true;
+        TStructNode* raw = u.get();
+        Root->AddNode(std::move(u));
+        return raw;
+    };
+    auto add = [](TObjectNode* AParent, std::unique_ptr<TObjectNode> ANode, TAttrib AAttrib,
+                  double AAmount, double APrice = 0) {
+        ANode->Attrib = AAttrib;
+        ANode->View->Amount = AAmount;
+        ANode->View->Price = APrice;
+        TObjectNode* raw = ANode.get();
+        AParent->AddNode(std::move(ANode));
+        return raw;
+    };
+    auto bill = [&](TObjectNode* AParent, double AAmount) {
+        return add(AParent, std::make_unique<TBillNode>(), saBill, AAmount);
+    };
+    auto ration = [&](TObjectNode* AParent, double AAmount) {
+        return add(AParent, std::make_unique<TRationNode>(), saRation, AAmount);
+    };
+    auto line = [&](TObjectNode* AParent, TAttrib AKind, double AAmount, double APrice) {
+        return add(AParent, std::make_unique<TBasicNode>(), AKind, AAmount, APrice);
+    };
+    TStructNode* u1 = unit(QStringLiteral("U1"));
+    TStructNode* u2 = unit(QStringLiteral("U2"));
+    TObjectNode* r1 = ration(bill(u1->Nodes(0), 2.5), 0.333);
+    TObjectNode* l1 = line(r1, saRG, 1.005, 12.345);
+    line(r1, saCL, 0.7, 3.333);
+    line(r1, saJX, 2, 0.125);
+    TObjectNode* b2 = bill(u2->Nodes(0), 4);
+    TObjectNode* r2 = ration(b2, 1.5);
+    line(r2, saCL, 3.3333, 2.675);
+
+    auto values = [&] {
+        QStringList out;
+        std::function<void(TObjectNode*)> walk = [&](TObjectNode* n) {
+            const TObjView& v = *n->View;
+            out << QStringLiteral("%1:%2 %3 %4 %5")
+                       .arg(n->Attrib)
+                       .arg(rtl::FloatToStr(v.Price), rtl::FloatToStr(v.Rgf),
+                            rtl::FloatToStr(v.Clf), rtl::FloatToStr(v.Jxf));
+            for (int i = 0; i < n->NodeCount(); ++i)
+                walk(n->Nodes(i));
+        };
+        walk(Root);
+        return out;
+    };
+    for (int carry : {0, 1, 2}) {
+        SCOPED_TRACE(carry);
+        Doc.Carry = carry;
+        Doc.AutoCalc = true;
+        Doc.CalculateAll();
+        const QStringList start = values();
+        struct TEdit {
+            const char* Name;
+            TObjectNode* Unit;
+            std::function<void()> Change;
+        };
+        const TEdit edits[] = {
+            // Prices the user enters keep to the price decimals: a line whose price has more
+            // is rounded by each of its calculations, so its parts depend on how often it was
+            // calculated.
+            {"price of a line", u1, [&] { l1->View->Price += 1.11; l1->MarkChanged(l1); }},
+            {"quantity of a norm item", nullptr, [&] {
+                 r2->View->SetAmountExpression(rtl::FloatToStr(r2->View->Amount + 1.25));
+             }},
+            {"a new line", u2, [&] { line(r2, saRG, 0.5, 7.77); }},
+            {"a deleted line", u1, [&] { r1->DeleteNode(r1->NodeCount() - 1); }},
+            {"a script line", nullptr, [&] {
+                 auto s = std::make_unique<TBasicNode>();
+                 s->CalcType = cat_Script;
+                 add(b2, std::move(s), saRG, 1, 4.5);
+             }},
+        };
+        for (const TEdit& e : edits) {
+            SCOPED_TRACE(e.Name);
+            e.Change();
+            if (e.Unit)
+                Doc.RunCalcList(e.Unit);
+            const QStringList incremental = values();
+            Doc.CalculateAll();
+            EXPECT_EQ(incremental, values());
+        }
+        EXPECT_NE(values(), start);
+    }
+}
+
 }  // namespace
 }  // namespace qv::documents::test
