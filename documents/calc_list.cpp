@@ -144,8 +144,11 @@ void TCalcList::Clear() {
 }
 
 void TCalcList::Calculate() {
+    struct TForget {
+        TObjectNode*& Node;
+        ~TForget() { Node = nullptr; }
+    } forget{CurrentNode};
     Run();
-    CurrentNode = nullptr;
 }
 
 TCalcItem* TCalcList::FindStep(int AId) const { return fStepIndex.value(AId, nullptr); }
@@ -186,20 +189,30 @@ void TCalcList::BuildFromRoot(TObjectNode* ARoot) {
     auto first = NewStep();
     first->Append(ARoot);
     Register(std::move(first));
-    Collect(ARoot, ARoot);
+    Collect(ARoot, ARoot, false);
     if (fSteps.empty())
         return;
     ReverseSteps();
     AddAllTableSteps(ARoot);
 }
 
-void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct) {
+// The whole-file build takes every qualifying child and goes into every split child; the
+// incremental build takes only the changed norm items, bills and divisions and does not go
+// into norm items (their lines are calculated by the item's own step).
+void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct, bool AChangedOnly) {
     if (!ANode || IsScript(ANode))
         return;
     auto step = NewStep();
     for (int i = 0; i < ANode->NodeCount(); ++i) {
         TObjectNode* child = ANode->Nodes(i);
-        if (Qualifies(child) && !TakeScriptChild(child))
+        if (!Qualifies(child))
+            continue;
+        bool take = true;
+        if (AChangedOnly && child->Attrib == model::saRation)
+            take = IsScript(child) || NeedCalcOf(child);
+        else if (AChangedOnly && (child->NodeType == model::ntBill || child->NodeType == model::ntPart))
+            take = IsScript(child) || NeedCalcOf(child) || HasScriptBelow(child);
+        if (take && !TakeScriptChild(child))
             step->Append(child);
     }
     if (step->ObjectCount() > 0) {
@@ -208,8 +221,13 @@ void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct) {
     }
     for (int i = 0; i < ANode->NodeCount(); ++i) {
         TObjectNode* child = ANode->Nodes(i);
-        if (Qualifies(child) && child->HasChild() && child->HasSplic)
-            Collect(child, child->NodeType == model::ntStruct ? child : AStruct);
+        if (!Qualifies(child) || !child->HasChild())
+            continue;
+        const bool descend = AChangedOnly
+                                 ? child->NodeType != model::ntRation || IsScript(child)
+                                 : child->HasSplic;
+        if (descend)
+            Collect(child, child->NodeType == model::ntStruct ? child : AStruct, AChangedOnly);
     }
 }
 
@@ -222,40 +240,11 @@ void TCalcList::BuildByNode(TObjectNode* ANode) {
     auto first = NewStep();
     first->Append(ANode);
     Register(std::move(first));
-    CollectChanged(ANode, ANode);
+    Collect(ANode, ANode, true);
     if (fSteps.empty())
         return;
     ReverseSteps();
     AddTableStepsUpward(ANode);
-}
-
-void TCalcList::CollectChanged(TObjectNode* ANode, TObjectNode* AStruct) {
-    if (!ANode || IsScript(ANode))
-        return;
-    auto step = NewStep();
-    for (int i = 0; i < ANode->NodeCount(); ++i) {
-        TObjectNode* child = ANode->Nodes(i);
-        if (!Qualifies(child))
-            continue;
-        bool take = true;
-        if (child->Attrib == model::saRation)
-            take = IsScript(child) || NeedCalcOf(child);
-        else if (child->NodeType == model::ntBill || child->NodeType == model::ntPart)
-            take = IsScript(child) || NeedCalcOf(child) || HasScriptBelow(child);
-        if (take && !TakeScriptChild(child))
-            step->Append(child);
-    }
-    if (step->ObjectCount() > 0) {
-        step->StructNode = AStruct;
-        Register(std::move(step));
-    }
-    for (int i = 0; i < ANode->NodeCount(); ++i) {
-        TObjectNode* child = ANode->Nodes(i);
-        if (!Qualifies(child) || (child->NodeType == model::ntRation && !IsScript(child)))
-            continue;
-        if (child->HasChild())
-            CollectChanged(child, child->NodeType == model::ntStruct ? child : AStruct);
-    }
 }
 
 // ---- cost-table steps --------------------------------------------------------------------------

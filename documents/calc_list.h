@@ -70,8 +70,7 @@ private:
     void Unindex(TCalcItem* AStep);
     void ReverseSteps();
     void RegisterTableStep(model::TObjectNode* AUnit);
-    void Collect(model::TObjectNode* ANode, model::TObjectNode* AStruct);
-    void CollectChanged(model::TObjectNode* ANode, model::TObjectNode* AStruct);
+    void Collect(model::TObjectNode* ANode, model::TObjectNode* AStruct, bool AChangedOnly);
     // The child goes to ScriptNodes instead of the step.
     bool TakeScriptChild(model::TObjectNode* AChild);
     void RunPasses(model::TModelDocument* ADoc, TRunState& AState);

@@ -304,6 +304,7 @@ TEST_F(TSchedule, FailuresRestoreFlagsOnEveryExitPath) {
         EXPECT_EQ(Doc.Events.last(), QStringLiteral("after:0"));
         EXPECT_EQ(Doc.CalcList.StepCount(), 0);
         EXPECT_EQ(Doc.CalcList.ScriptNodeCount(), 0);
+        EXPECT_EQ(Doc.CalcList.CurrentNode, nullptr);
         for (int id = 1; id <= lastId; ++id)
             EXPECT_EQ(Doc.CalcList.FindStep(id), nullptr);
         for (TObjectNode* n : std::vector<TObjectNode*>{Root, U1, P1, R1, l1, s1})
