@@ -3,6 +3,8 @@
 // every exit, steps that forget nodes leaving the tree, and the automatic recalculations
 // after a series of edits against a whole recalculation.
 
+#include "documents/math_parser.h"
+#include "model/fee_item_values.h"
 #include "tests/documents/calc_fixture.h"
 
 #include <stdexcept>
@@ -552,6 +554,85 @@ TEST_F(TCalcFixture, RealNodesRecalculateIncrementallyAsAWholeAtEveryCarryMode) 
         }
         EXPECT_NE(values(), start);
     }
+}
+
+// A unit's fee record: the node calculation evaluates its items with the step calculating
+// the node as the context, so the formulas reach the unit's dynamic fee data and the values
+// the node published before.
+struct TFeeDocument : TCalcDocument {
+    struct TFeeRecord : TNodeFee {
+        std::vector<TFeeItemValues> Items;
+        std::unique_ptr<TNodeFee> Clone() const override {
+            return std::make_unique<TFeeRecord>(*this);
+        }
+        void SavetoWriter(filer::TWriter&, int) override {}
+        bool LoadfromReader(filer::TReader&, int) override { return false; }
+        int CalcItemCount() const override { return int(Items.size()); }
+        const TFeeItemValues* CalcItem(int AIndex) const override { return &Items[size_t(AIndex)]; }
+    } Fee;
+    TMathParser Parser;
+    QStringList Contexts;  // what each evaluation was handed
+    TNodeFee* StructFee(TObjectNode*) override { return &Fee; }
+    bool EvalInContext(const QString& AText, ICalcNode* AContext, double& AValue) override {
+        Contexts << (dynamic_cast<TCalcItem*>(AContext) ? QStringLiteral("step")
+                                                        : QStringLiteral("node"));
+        const TMathOutcome r = Parser.Evaluate(AContext, AText);
+        AValue = double(r.Result);
+        return r.Ok;
+    }
+};
+
+TEST(TCalcFees, NodeFeeValuesAreEvaluatedThroughTheirStep) {
+    RegisterBasicListClass();
+    const TStructRecordCreator previous =
+        RegisterStructRecordClass(TStructRecordKind::DynamicData, [](TStructNode*) {
+            return std::unique_ptr<TStructRecord>(new TCodeRecord);
+        });
+    {
+        TFeeDocument doc;
+        auto item = [](const char* ACode, const char* AExpression) {
+            TFeeItemValues v;
+            v.Code = QString::fromUtf8(ACode);
+            v.EffectiveExpression = QString::fromUtf8(AExpression);
+            v.Point = 2;
+            return v;
+        };
+        doc.Fee.Items = {item("综合单价", "单价*(1+T1)"), item("税金", "综合单价*0.03")};
+        auto root = std::make_unique<TStructNode>();
+        root->Attrib = saRoot;
+        root->SetBaseFile(&doc);
+        root->SheetsLoaded = true;
+        doc.Root = root.get();
+        root->CreateDynamicData();
+        dynamic_cast<TCodeRecord*>(root->GetDynamicData())
+            ->Codes.insert(QStringLiteral("T1_@"), QStringLiteral("0.1"));
+        auto bill = std::make_unique<TBillNode>();
+        bill->Attrib = saBill;
+        bill->View->Amount = 1;
+        TObjectNode* b1 = bill.get();
+        root->Nodes(0)->AddNode(std::move(bill));
+        auto ration = std::make_unique<TRationNode>();
+        ration->Attrib = saRation;
+        ration->View->Amount = 1;
+        TObjectNode* r1 = ration.get();
+        b1->AddNode(std::move(ration));
+        auto line = std::make_unique<TBasicNode>();
+        line->Attrib = saRG;
+        line->View->Amount = 2;
+        line->View->Price = 10;
+        r1->AddNode(std::move(line));
+
+        doc.Contexts.clear();
+        doc.CalculateAll();
+        for (TObjectNode* n : {r1, b1}) {
+            EXPECT_EQ(n->View->Price, 20);
+            EXPECT_EQ(n->View->GetDynamicValue(QStringLiteral("综合单价")), QStringLiteral("22"));
+            EXPECT_EQ(n->View->GetDynamicValue(QStringLiteral("税金")), QStringLiteral("0.66"));
+        }
+        EXPECT_FALSE(doc.Contexts.contains(QStringLiteral("node")));
+        EXPECT_FALSE(doc.Contexts.isEmpty());
+    }
+    RegisterStructRecordClass(TStructRecordKind::DynamicData, previous);
 }
 
 }  // namespace
