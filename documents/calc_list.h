@@ -4,10 +4,12 @@
 // fee code) and Calculate runs them: the steps in order, then the script-calculated nodes
 // and every step again, then the project's fee tracking.
 //
-// Wiring in a document: own one list (`CalcList`), answer FindCalcStep with FindStep, run
-// RunCalcList (automatic recalculation) as BuildByNode + Calculate and the whole-file
-// calculation as Clear + BuildFromRoot + Calculate; the list listens to the document for
-// nodes leaving the tree, so no pending step ever touches a freed node.
+// A document owns one list (`CalcList`) and answers for it: FindCalcStep with FindStep,
+// RunCalcList (the automatic recalculation of a structure node) with BuildByNode and
+// Calculate unless Calcing is set, the whole-file calculation with Clear, BuildFromRoot and
+// Calculate, and the calc-list hooks of TModelDocument (calculation events, fee tracking).
+// The list listens to its document for nodes leaving the tree, so no pending step ever
+// touches a freed node.
 
 #include "documents/calc_item.h"
 #include "model/model_document.h"
