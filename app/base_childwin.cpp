@@ -3,6 +3,7 @@
 #include "app/auto_save_thread.h"
 #include "app/base_dlg.h"
 #include "app/budget_error.h"
+#include "app/child_document.h"
 #include "app/client_system.h"
 #include "app/client_utils.h"
 #include "app/message_boxes.h"
@@ -517,8 +518,9 @@ TPlainChildwin::TPlainChildwin(int kind, QWidget* parent) : TBaseChildwin(parent
 }
 
 void TPlainChildwin::InitAfterCreate() {
-    if (!Document() && ChildDocumentFactory())
-        AttachFile(ChildDocumentFactory()(DocumentKind));
+    if (!Document())
+        AttachFile(ChildDocumentFactory() ? ChildDocumentFactory()(DocumentKind)
+                                          : CreateFileDocument(DocumentKind));
     TBaseChildwin::InitAfterCreate();
 }
 

@@ -72,8 +72,8 @@ public:
     std::function<void()> OnUpdateModified;
 };
 
-// Creates the document of a kind (1 to 4); null when the kind has none. Filled by the
-// document layer's adapter; tests install their own.
+// Creates the document of a kind (1 to 4); null when the kind has none. Empty: the document
+// classes (CreateFileDocument); tests install their own.
 using TChildDocumentFactory = std::function<std::unique_ptr<IChildDocument>(int kind)>;
 TChildDocumentFactory& ChildDocumentFactory();
 

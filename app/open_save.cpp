@@ -256,7 +256,9 @@ bool TDocumentRoutines::OpenDocumentFile(const QString& path, bool untitled, boo
     TClientSystem* system = ClientSystem();
     const QString appvind = system ? system->FAppVInd : QString();
     const QString appcind = system ? system->FAppCInd : QString();
-    if (NeedsEditionQuestion(version.InstallDirName, appvind, appcind) &&
+    // The edition code is the template mark: it names the region and norm edition the
+    // project was made for.
+    if (NeedsEditionQuestion(version.TemplateMark, appvind, appcind) &&
         !ConfirmYesNo(QStringLiteral("当前打开文件与软件主程序版本不符（如10定额软件打开03定额工程），是否强制打开。")))
         return false;
     if (!version.OpenPassword.isEmpty()) {
@@ -651,7 +653,7 @@ void TDocumentRoutines::actfile_OpenYssOrXomqExecute() {
     window->setWindowTitle(window->FileName);
     documents::TVersion& record = window->Document()->Version();
     const QString appvind = ClientSystem() ? ClientSystem()->FAppVInd : QString();
-    record.InstallDirName = appvind + record.InstallDirName.mid(1);
+    record.TemplateMark = appvind + record.TemplateMark.mid(1);
     window->SetModified(true);
     if (OpenSaveHooks().RefreshStructureSelector)
         OpenSaveHooks().RefreshStructureSelector();

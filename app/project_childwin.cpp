@@ -1,6 +1,7 @@
 #include "app/project_childwin.h"
 
 #include "model/model_document.h"
+#include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
 
@@ -13,13 +14,18 @@ namespace qv::app {
 
 namespace {
 
+QString nodeName(model::TObjectNode* node) {
+    const QString name = node->View->GetName();
+    return name.isEmpty() ? node->NodeText() : name;
+}
+
 void addStructureChildren(model::TObjectNode* node, QTreeWidgetItem* parent, QTreeWidget* tree) {
     for (int i = 0; i < node->NodeCount(); ++i) {
         model::TObjectNode* child = node->Nodes(i);
         if (!dynamic_cast<model::TStructNode*>(child))
             continue;
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, child->NodeText());
+        item->setText(0, nodeName(child));
         addStructureChildren(child, item, tree);
     }
 }
@@ -48,7 +54,7 @@ void TProjectChildwin::FillStructureTree() {
     if (!root)
         return;
     auto* top = new QTreeWidgetItem(tvStruct);
-    top->setText(0, root->NodeText());
+    top->setText(0, nodeName(root));
     addStructureChildren(root, top, tvStruct);
     tvStruct->expandAll();
 }

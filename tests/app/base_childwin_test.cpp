@@ -2,8 +2,10 @@
 #include "app/base_childwin.h"
 #include "app/bill_data_childwin.h"
 #include "app/project_childwin.h"
+#include "platform/messages/messages.h"
 #include "tests/app/childwin_fixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -366,6 +368,30 @@ TEST_F(BaseChildwinTest, CloudProjectListCaptionCarriesItsVersion) {
     doc(w)->Record.CloudVersion = 7;
     EXPECT_TRUE(w->ShortTitle.endsWith(QStringLiteral("...")));
     EXPECT_EQ(w->WindowListCaption(), w->ShortTitle.chopped(3) + QStringLiteral(":7"));
+}
+
+}  // namespace
+}  // namespace qv::app
+
+namespace qv::app {
+namespace {
+
+TEST_F(BaseChildwinTest, InsertedTextGoesToTheFocusedEditUnlessReadOnly) {
+    TBaseChildwin* w = window(2, makeFile(QStringLiteral("I.qds"), 2, {}));
+    auto* edit = new QLineEdit(w->pnlBaseClient);
+    w->show();
+    QApplication::setActiveWindow(w);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "the platform gives no focus";
+    const QString text = QStringLiteral("φ12");
+    messages::SendMessage(w, messages::WM_INSERT_TEXT, reinterpret_cast<quintptr>(&text));
+    EXPECT_EQ(edit->text(), text);
+    doc(w)->Record.StatusMod = documents::fstCheck;
+    const QString other = QStringLiteral("不该写入");
+    messages::SendMessage(w, messages::WM_INSERT_TEXT, reinterpret_cast<quintptr>(&other));
+    EXPECT_EQ(edit->text(), text);
 }
 
 }  // namespace

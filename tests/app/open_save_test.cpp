@@ -158,7 +158,7 @@ TEST_F(OpenSaveTest, RefusalsBeforeAnyWindowIsMade) {
 TEST_F(OpenSaveTest, EditionQuestionAndOpenPassword) {
     system->FAppVInd = QStringLiteral("GD13");
     const QString file = makeFile(QStringLiteral("浙江.yss"), 1, {}, [](documents::TVersion& v) {
-        v.InstallDirName = QStringLiteral("quantivaZJ10");
+        v.TemplateMark = QStringLiteral("quantivaZJ10");
         v.OpenPassword = PasswordForStorage(QStringLiteral("MiMa"));
     });
     answers = {false};
@@ -398,6 +398,79 @@ TEST_F(OpenSaveTest, RecentFilesOpenExistingEntriesAndClear) {
     TClientSystem again(programDir(), programDir());
     again.LoadSetting();
     EXPECT_TRUE(again.FRecentFiles.isEmpty());
+}
+
+}  // namespace
+}  // namespace qv::app
+
+namespace qv::app {
+namespace {
+
+class NewDocumentTest : public OpenSaveTest {};
+
+TEST_F(NewDocumentTest, NewAndOpenAreRefusedWhileTheCheckOrImportWindowIsOpen) {
+    struct Case {
+        bool check, import;
+        const char* message;
+    } cases[] = {
+        {true, false, "检查窗口正在打开中，不能新建或打开文件"},
+        {false, true, "从其他工程导入正在打开中，不能新建或打开文件"},
+    };
+    for (const Case& c : cases) {
+        OpenSaveHooks().FileCheckWindowOpen = [&] { return c.check; };
+        OpenSaveHooks().ProjectImportShowing = [&] { return c.import; };
+        OpenSaveHooks().ChooseNewDocument = [](QString&) {
+            ADD_FAILURE() << "the new-file choice must not be shown";
+            return 1;
+        };
+        messages.clear();
+        routines->actfile_newExecute();
+        routines->actfile_openExecute();
+        EXPECT_EQ(messages, (QStringList{QString::fromUtf8(c.message), QString::fromUtf8(c.message)}));
+    }
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(NewDocumentTest, ABlankDocumentOfTheChosenKind) {
+    OpenSaveHooks().ChooseNewDocument = [](QString&) { return 3; };
+    routines->actfile_newExecute();
+    ASSERT_EQ(windowCount(), 1);
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    EXPECT_STREQ(w->metaObject()->className(), "qv::app::TRationDataChildwin");
+    EXPECT_EQ(w->FileName, QStringLiteral("未命名.deks"));
+    EXPECT_EQ(doc(w)->Record.CreatedByVersion, system->GetVersionText());
+    EXPECT_TRUE(routines->CanSave());
+    EXPECT_TRUE(routines->CanSetPasswd());
+    w->saving = true;
+    EXPECT_FALSE(routines->CanSave());
+    EXPECT_FALSE(routines->actfile_saveExecute());
+    EXPECT_EQ(messages.value(0), QStringLiteral("自动备份中,暂不能保存..."));
+    w->saving = false;
+    doc(w)->Record.StatusMod = documents::fstCheck;
+    EXPECT_FALSE(routines->CanSetPasswd());  // read-only
+}
+
+TEST_F(NewDocumentTest, FilePasswordIsStoredProtectedAndOpensWithoutRegardToCase) {
+    const QString file = makeFile(QStringLiteral("密码.yss"), 1, {});
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    OpenSaveHooks().EditFilePasswords = [](QString& open, QString& edit) {
+        open = QStringLiteral("Open1");
+        edit = QStringLiteral("Edit1");
+        return true;
+    };
+    routines->actfile_SetPasswdExecute();
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_TRUE(secret::isPasswordHash(doc(w)->Record.OpenPassword));
+    ASSERT_TRUE(routines->actfile_saveExecute());
+    doc(w)->Modified = false;
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windowCount(), 0);
+    EXPECT_FALSE(test::readAll(file).contains("Open1"));
+    typePassword(QStringLiteral("OPEN1"));
+    EXPECT_TRUE(routines->OpenDocumentFile(file, false, false)) << messages.join(QLatin1Char('|')).toStdString();
+    SetDialogAnswerer({});
 }
 
 }  // namespace
