@@ -317,24 +317,35 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
     return result;
 }
 
-TBaseChildwin* TDocumentRoutines::NewBlankDocument(int kind) {
+std::unique_ptr<TBaseChildwin> TDocumentRoutines::createInitialised(int kind) {
     std::unique_ptr<TBaseChildwin> window(NewDocumentWindow(kind));
-    if (!window)
-        return nullptr;
-    window->InitAfterCreate();
-    afterWindowCreated(window.get());
-    if (!window->Document()) {
-        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
-        return nullptr;
+    if (window) {
+        window->InitAfterCreate();
+        afterWindowCreated(window.get());
     }
-    window->FileName = UntitledPathForKind(kind);
-    window->setWindowTitle(window->FileName);
+    return window;
+}
+
+TBaseChildwin* TDocumentRoutines::showNew(std::unique_ptr<TBaseChildwin> window) {
     window->Document()->Version().CreatedByVersion = versionText();
     TBaseChildwin* result = window.release();
     FHost.AddDocumentWindow(result);
     FHost.RebuildWindowList();
     result->NotifyActivated();
     return result;
+}
+
+TBaseChildwin* TDocumentRoutines::NewBlankDocument(int kind) {
+    std::unique_ptr<TBaseChildwin> window = createInitialised(kind);
+    if (!window)
+        return nullptr;
+    if (!window->Document()) {
+        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
+        return nullptr;
+    }
+    window->FileName = UntitledPathForKind(kind);
+    window->setWindowTitle(window->FileName);
+    return showNew(std::move(window));
 }
 
 TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
@@ -357,21 +368,14 @@ TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
     } removeCopy{copy};
     if (!QFile::copy(templatePath, copy))
         return nullptr;
-    std::unique_ptr<TBaseChildwin> window(NewDocumentWindow(1));
-    window->InitAfterCreate();
-    afterWindowCreated(window.get());
+    std::unique_ptr<TBaseChildwin> window = createInitialised(1);
     if (!window->OpenAsUntitled(copy)) {
         ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
         return nullptr;
     }
     window->AfterFileLoaded();
     window->InitAfterCreate();
-    window->Document()->Version().CreatedByVersion = versionText();
-    TBaseChildwin* result = window.release();
-    FHost.AddDocumentWindow(result);
-    FHost.RebuildWindowList();
-    result->NotifyActivated();
-    return result;
+    return showNew(std::move(window));
 }
 
 void TDocumentRoutines::actfile_newExecute() {

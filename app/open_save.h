@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QListWidget;
 class QMdiArea;
@@ -160,6 +161,9 @@ private:
     TBaseChildwin* findOpen(const QString& path) const;
     QString askSave(TBaseChildwin* window, const QString& proposed) const;
     void afterWindowCreated(TBaseChildwin* window);
+    std::unique_ptr<TBaseChildwin> createInitialised(int kind);
+    // Stamps the creating version, takes the window into the area and announces it.
+    TBaseChildwin* showNew(std::unique_ptr<TBaseChildwin> window);
 
     IDocumentHost& FHost;
 };

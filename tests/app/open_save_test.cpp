@@ -473,5 +473,34 @@ TEST_F(NewDocumentTest, FilePasswordIsStoredProtectedAndOpensWithoutRegardToCase
     SetDialogAnswerer({});
 }
 
+TEST_F(NewDocumentTest, AnotherEditionsProjectOpensAsAModifiedProjectWithoutFolder) {
+    system->FAppVInd = QStringLiteral("GD");
+    const QString file = makeFile(QStringLiteral("外来.xomq"), 1, {QStringLiteral("数据")},
+                                  [](documents::TVersion& v) { v.TemplateMark = QStringLiteral("X13"); });
+    const QString library = makeFile(QStringLiteral("库.xomq"), 2, {});
+    QString chosen;
+    OpenSaveHooks().AskOpenFileName = [&](const QString& ext, const QString& filter, const QString&) {
+        EXPECT_EQ(ext, QStringLiteral(".xomq"));
+        EXPECT_EQ(filter, QStringLiteral("Marquel软件(*.xomq)"));
+        return chosen;
+    };
+    chosen = library;
+    routines->actfile_OpenYssOrXomqExecute();
+    EXPECT_EQ(messages.value(0), QStringLiteral("非工程文件，不能打开！"));
+    chosen = docPath(QStringLiteral("不存在.xomq"));
+    routines->actfile_OpenYssOrXomqExecute();
+    EXPECT_EQ(messages.value(1), QStringLiteral("文件路径中含有非法字符…!"));
+    EXPECT_EQ(windowCount(), 0);
+
+    chosen = file;
+    routines->actfile_OpenYssOrXomqExecute();
+    ASSERT_EQ(windowCount(), 1);
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    EXPECT_EQ(w->FileName, QStringLiteral("外来.yss"));
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_EQ(doc(w)->Record.TemplateMark, QStringLiteral("GD13"));
+    EXPECT_EQ(doc(w)->Lines, QStringList{QStringLiteral("数据")});
+}
+
 }  // namespace
 }  // namespace qv::app
