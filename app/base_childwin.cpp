@@ -95,6 +95,7 @@ TBaseChildwin::TBaseChildwin(QWidget* parent) : QWidget(parent) {
 
     actCoCreaetMarco = new QAction(QStringLiteral("新建/编辑扩展功能..."), this);
     actCoCreaetMarco->setObjectName(QStringLiteral("actCoCreaetMarco"));
+    actCoCreaetMarco->setEnabled(false);  // until a document is bound
     connect(actCoCreaetMarco, &QAction::triggered, this, [this] {
         if (!FDocument)
             return;
@@ -234,6 +235,10 @@ QString TBaseChildwin::WindowListCaption() const {
     if (title.endsWith(QStringLiteral("...")))
         title.chop(3);
     return QStringLiteral("%1:%2").arg(title).arg(FDocument->Version().CloudVersion);
+}
+
+QString TBaseChildwin::EditionCode() const {
+    return FDocument ? FDocument->Version().TemplateMark : QString();
 }
 
 bool TBaseChildwin::IsReadOnly() const {

@@ -67,6 +67,8 @@ public:
     virtual model::TBudgetColumn* ColumnSet() { return nullptr; }
     // Projects: the show-structure flag.
     virtual bool ShowStructure() const { return true; }
+    // Projects: the file rule's multi-project flag (several unit projects).
+    virtual bool MultiProject() const { return false; }
 
     std::function<void(const QString&)> OnWriteLog;
     std::function<void()> OnUpdateModified;
@@ -144,6 +146,16 @@ public:
     void UpdateFonts(bool initial);
     void NotifyActivated();
     QString LastError() const { return FLastError; }
+
+    // ---- what the main window's window list reads --------------------------------------
+    int GetFileKind() const { return DocumentKind; }
+    int GetWindowListIndex() const { return WindowListIndex; }
+    void SetWindowListIndex(int index) { WindowListIndex = index; }
+    QString GetFileName() const { return FileName; }
+    bool IsSaving() const { return saving; }
+    bool IsMultiProject() const { return FDocument && FDocument->MultiProject(); }
+    // The edition code: the template mark of the version record.
+    QString EditionCode() const;
 
     // ---- virtual operations ------------------------------------------------------------
     virtual void InitColumnSets(model::TBudgetColumn& /*columns*/) {}

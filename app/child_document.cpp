@@ -148,6 +148,10 @@ bool TFileDocument::ShowStructure() const {
     return !p || p->ShowProjectStructure;
 }
 
+bool TFileDocument::MultiProject() const {
+    return asProject(FFile.get()) && FFile->FileRule->MultiProject;
+}
+
 std::unique_ptr<IChildDocument> CreateFileDocument(int kind) {
     documents::RegisterDocumentClasses();
     std::unique_ptr<documents::TBaseFile> file;

@@ -39,6 +39,7 @@ public:
     model::TObjectNode* StructureRoot() override;
     model::TBudgetColumn* ColumnSet() override;
     bool ShowStructure() const override;
+    bool MultiProject() const override;
 
 private:
     std::unique_ptr<documents::TBaseFile> FFile;

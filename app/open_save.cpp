@@ -304,7 +304,9 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
             window->ReloadColumns();
         }
         window->AfterFileLoaded();
-        window->UpdateFonts(true);
+        // A project window has built its grids again for the loaded file.
+        if (kind == 1)
+            window->UpdateFonts(true);
         window->pnlBaseClient->show();
     } catch (const std::exception& e) {
         WriteDebugLog(QString::fromUtf8(e.what()));
