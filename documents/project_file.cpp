@@ -404,8 +404,10 @@ bool TProjectFile::SavetoStroage(cfb::Storage* AStorage, const QString& AName, i
         return false;
     if (fTemplateLoaded) {
         TtheMemoryStream memory;
-        if (!fTemplateNodeRoot->SaveToStream(&memory, v))
+        if (!fTemplateNodeRoot->SaveToStream(&memory, v)) {
+            LastError = QStringLiteral("保存模板出错");
             return false;
+        }
         if (v >= 40 && !CompressStream(&memory))
             return false;
         if (!AStorage->writeStream(QStringLiteral("t"), memory.Bytes()))
