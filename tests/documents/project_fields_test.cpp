@@ -5,6 +5,7 @@
 #include "document_test_util.h"
 
 #include "documents/file_rule.h"
+#include "documents/macro_list.h"
 #include "documents/project_childwin_intf.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
@@ -87,7 +88,8 @@ TEST_F(ProjectFieldsTest, OwnFieldsFollowTheirVersionGates) {
     EXPECT_EQ(full.VarConstItems, source.VarConstItems);
     EXPECT_EQ(full.BudgetIndexItems, source.BudgetIndexItems);
     EXPECT_EQ(full.MaterialNotation, source.MaterialNotation);
-    EXPECT_EQ(full.SummaryMacros->Items, source.SummaryMacros->Items);
+    ASSERT_EQ(full.SummaryMacros->ItemCount(), 1);
+    EXPECT_EQ(full.SummaryMacros->Items(0)->Caption, source.SummaryMacros->Items(0)->Caption);
 }
 
 TEST_F(ProjectFieldsTest, TemplateModeNeverStoresTheSelection) {

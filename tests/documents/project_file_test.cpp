@@ -4,8 +4,12 @@
 
 #include "document_test_util.h"
 
+#include "documents/check_list.h"
+#include "documents/data_index.h"
 #include "documents/file_rule.h"
+#include "documents/macro_list.h"
 #include "documents/project_file.h"
+#include "documents/report_list.h"
 #include "documents/version.h"
 #include "model/attach_file_list.h"
 #include "model/budget_exception.h"
@@ -56,8 +60,16 @@ TEST_F(ProjectFileTest, SavedProjectOpensWithEveryRecord) {
     ASSERT_EQ(opened.AttachFileList->GetCount(), 1);
     EXPECT_EQ(opened.AttachFileList->GetFileStream(0).value_or(QByteArray()),
               QByteArray("[计价规则]\r\n税率=9\r\n"));
-    ASSERT_EQ(opened.SummaryMacros->Items.size(), 1u);
-    EXPECT_EQ(opened.SummaryMacros->Items[0].FileNames, QStringList{QStringLiteral("模板.xls")});
+    for (TMacroList* macros : {opened.MacroList.get(), opened.SummaryMacros.get()}) {
+        ASSERT_EQ(macros->ItemCount(), 1);
+        EXPECT_EQ(macros->Items(0)->Caption, QStringLiteral("导出材料表"));
+        EXPECT_EQ(macros->Items(0)->Script.Count(), 3);
+    }
+    ASSERT_EQ(opened.ReportList->GetItemCount(), 1);
+    EXPECT_EQ(opened.ReportList->GetItems(0)->Name, QStringLiteral("单位工程费汇总表"));
+    EXPECT_EQ(opened.ReportList->GetItems(0)->ReportBytes(), QByteArray("FRF4 template"));
+    ASSERT_EQ(opened.CheckList->ItemCount(), 1);
+    EXPECT_EQ(opened.CheckList->Score, 95);
     EXPECT_EQ(opened.DcItems.size(), 1u);
     EXPECT_TRUE(opened.DcItems[0].Cross);
     EXPECT_EQ(opened.FeeTrack->Items.size(), 1u);
@@ -119,7 +131,7 @@ TEST_F(ProjectFileTest, SavingAnOpenedProjectWritesTheSameRecords) {
             EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
         }
     }
-    for (const char* name : {"a", "self", "r", "h", "o", "data", "file/self", "root/self",
+    for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "file/self", "root/self",
                              "root/u1/self", "root/u1/s1", "root/u2/s2"})
         EXPECT_TRUE(after.contains(QString::fromUtf8(name))) << name;
     // An independent reader sees the same streams with the same sizes.
@@ -309,7 +321,6 @@ TEST_F(ProjectFileTest, BackupSaveWritesACompleteFileWithoutDataIndex) {
     const QString file = Path(QStringLiteral("backup.yss"));
     TProjectFile project;
     test_support::BuildSmallProject(project);
-    static_cast<TKeptRecord*>(project.DataIndex.get())->SetStoredBytes(QByteArray("index"));
     ASSERT_TRUE(project.Savetofile(file));
     ASSERT_TRUE(AllStreams(file).contains(QStringLiteral("x")));
     project.SetModified(true);

@@ -1,6 +1,9 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
+#include "documents/check_list.h"
+#include "documents/macro_list.h"
 #include "documents/project_file.h"
+#include "documents/report_list.h"
 #include "model/attach_file_list.h"
 #include "model/file_info.h"
 #include "model/obj_data.h"
@@ -8,6 +11,7 @@
 #include "model/object_node.h"
 #include "model/sheet_node.h"
 #include "model/struct_root.h"
+#include "model/the_memory_stream.h"
 
 #include <QBuffer>
 
@@ -91,13 +95,31 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
     result.AttachmentIndex = AFile.AttachFileList->AddFileByStream(QStringLiteral("rule.ini"),
                                                                   false, &attachment);
 
-    documents::TKeptMacroItem macro;
-    macro.Caption = QStringLiteral("导出材料表");
-    macro.Script = {QStringLiteral("begin"), QStringLiteral("  ShowMessage('ok');"),
-                    QStringLiteral("end.")};
-    macro.FileNames = {QStringLiteral("模板.xls")};
-    macro.Files = {QByteArray("\xd0\xcf\x11\xe0", 4)};
-    AFile.SummaryMacros->Items.push_back(macro);
+    // Macros of the project and of the resource summary's menu, with a data file each.
+    for (documents::TMacroList* list : {AFile.MacroList.get(), AFile.SummaryMacros.get()}) {
+        documents::TMacroItem* macro = list->AddItem();
+        macro->Caption = QStringLiteral("导出材料表");
+        macro->Script.Assign(QStringList{QStringLiteral("begin"),
+                                         QStringLiteral("  ShowMessage('ok');"),
+                                         QStringLiteral("end.")});
+        macro->DialogStream()->write("object Form1: TForm end");
+    }
+
+    // A stored report with its template bytes, and a check with one finding.
+    documents::TReportItem* report = AFile.ReportList->AddItem();
+    report->Name = QStringLiteral("单位工程费汇总表");
+    report->Level = saUnit;
+    QByteArray templateBytes("FRF4 template");
+    QBuffer reportStream(&templateBytes);
+    reportStream.open(QIODevice::ReadOnly);
+    report->SetReportStream(&reportStream);
+    auto check = std::make_unique<documents::TCheckItem>();
+    check->Name = QStringLiteral("清单编码重复");
+    check->Selected = true;
+    check->AddResultItem(nullptr, 0, QStringLiteral("010101001"), QStringLiteral("挖一般土方"),
+                         QStringLiteral("m3"), QString(), QStringLiteral("重复"));
+    AFile.CheckList->AddItem(std::move(check));
+    AFile.CheckList->Score = 95;
 
     AFile.VarConstItems.push_back({QStringLiteral("建筑面积"), QStringLiteral("JZMJ"),
                                    QStringLiteral("工程的建筑面积"), 1});
