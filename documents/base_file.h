@@ -51,6 +51,10 @@ class TVersion;
 class TFileRule;
 class TMathParser;
 class TKeptRecord;
+class TMacroList;
+class TCheckList;
+class TDataIndex;
+class TReportList;
 class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
@@ -108,12 +112,12 @@ public:
     // (TStructDocumentSite).
     std::unique_ptr<TVersion> Version;             // stream "a"
     std::unique_ptr<TFileRule> FileRule;           // stream "r"
-    std::unique_ptr<model::TBudgetStroage> MacroList;   // stream "m"
-    std::unique_ptr<model::TBudgetStroage> CheckList;   // stream "ch"
+    std::unique_ptr<TMacroList> MacroList;         // stream "m"
+    std::unique_ptr<TCheckList> CheckList;         // stream "ch"
     bool Modified = false;
     std::unique_ptr<model::TBudgetColumn> Columns;      // stored in "self"
-    std::unique_ptr<model::TBudgetStroage> DataIndex;   // stream "x"
-    std::unique_ptr<model::TBudgetStroage> ReportList;  // stream "b"
+    std::unique_ptr<TDataIndex> DataIndex;         // stream "x", read when first needed
+    std::unique_ptr<TReportList> ReportList;       // stream "b"
     std::unique_ptr<TMathParser> MathParser;
     std::unique_ptr<model::TAttachFileList> AttachFileList;  // storage "file"
     std::unique_ptr<model::THashTable> HashTable;            // stream "h"
