@@ -5,6 +5,7 @@
 
 #include "documents/file_rule.h"
 #include "documents/library_database.h"
+#include "documents/project_file.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/bill_node.h"
@@ -161,6 +162,34 @@ TEST_F(LocalDataBaseTest, TheHandedOutNodeBelongsToTheCaller) {
     TObjectNode* inList = search.LocalDataBaseResultObjectNode2(QStringLiteral("{C002}"), {}, false);
     ASSERT_NE(inList, nullptr);
     EXPECT_EQ(LocalResults.IndexOf(inList), 0);
+}
+
+// The project document answers through its own lists, database and options.
+TEST_F(LocalDataBaseTest, TheProjectDocumentSearchesThroughItsOwnLists) {
+    TProjectFile project;
+    EXPECT_EQ(project.LocalDataBase(QStringLiteral("{A3-5}"), {}, false), nullptr);
+    project.DataBase = &Db;
+    ASSERT_EQ(project.LocalDataBase(QStringLiteral("{A3-5}"), {}, false), project.LocalResults.get());
+    EXPECT_EQ(CodesOf(*project.LocalResults), QStringLiteral("A3-5"));
+    TObjectNode* node = project.LocalDataBaseResultObjectNode2(QStringLiteral("{C002}"), {}, false);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->OwnData()->Code, QStringLiteral("C002"));
+
+    TSheetNode* page = project.StructRoot()->GetSheetNodes(0);
+    ASSERT_NE(page, nullptr);
+    auto bill = CreateObjectNode(ntBill);
+    bill->Attrib = saBill;
+    bill->View->Name = QStringLiteral("平整场地");
+    TObjectNode* added = bill.get();
+    page->AddNode(std::move(bill));
+    project.FileCalcOption->LockBill = true;
+    ASSERT_EQ(project.FindInTree(QStringLiteral("平整"), project.StructRoot(), TAttribSet::AllLines(),
+                                 false, false)->GetCount(), 1);
+    project.ReplaceAll(QStringLiteral("平整"), QStringLiteral("整平"));
+    EXPECT_EQ(added->View->Name, QStringLiteral("平整场地"));
+    project.FileCalcOption->LockBill = false;
+    project.ReplaceOne(QStringLiteral("平整"), QStringLiteral("整平"), added);
+    EXPECT_EQ(added->View->Name, QStringLiteral("整平场地"));
 }
 
 // ---- find and replace -------------------------------------------------------------------
