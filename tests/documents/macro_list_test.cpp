@@ -8,12 +8,14 @@
 #include "platform/storage/compound_file.h"
 
 #include <QFile>
-#include <QProcess>
+#include "olefile_probe.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using qv::documents::TMacroItem;
 using qv::documents::TMacroList;
+using qv::documents::testing::OlefileOutput;
 namespace cfb = qv::cfb;
 namespace filer = qv::filer;
 namespace model = qv::model;
@@ -321,18 +323,10 @@ TEST(MacroList, StorageFormInACompoundFile) {
         ASSERT_TRUE(list.SavetoStroage(file->root(), QStringLiteral("ignored"), 139));
         ASSERT_TRUE(file->commit());
     }
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import olefile,sys,zlib\n"
-                                 "o=olefile.OleFileIO(sys.argv[1])\n"
-                                 "m=zlib.decompress(o.openstream('m').read())\n"
-                                 "print(o.listdir(), m[0], m[1])\n"),
-                  path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     // The body starts with the item count 2 as an 8-bit integer: tag 2, then the byte.
-    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("[['m']] 2 2"));
+    EXPECT_EQ(OlefileOutput(path, "m=zlib.decompress(o.openstream('m').read())\n"
+                                        "print(o.listdir(), m[0], m[1])\n"),
+              QByteArray("[['m']] 2 2"));
 
     std::unique_ptr<cfb::CompoundFile> file =
         cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadOnlyShared);
