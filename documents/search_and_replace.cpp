@@ -254,6 +254,10 @@ model::TSearchCustomNodeList* TSearchAndReplace::FindInTree(const QString& AText
                                                             bool AChangedBills,
                                                             bool ATagColour) {
     fFindResults->Clear();
+    // A search that starts inside a unit needs that unit's pages in memory too.
+    if (AStart && !dynamic_cast<model::TStructNode*>(AStart))
+        if (auto* owner = dynamic_cast<model::TStructNode*>(AStart->StructNode()))
+            owner->LoadAllSheetsByLazy();
     for (TObjectNode* node = AStart; node; node = NextWithin(node, AStart)) {
         // Lines of pages that were never opened are read before they are searched.
         if (auto* structNode = dynamic_cast<model::TStructNode*>(node))
