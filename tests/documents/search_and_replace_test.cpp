@@ -80,6 +80,9 @@ protected:
                 {{saCL, "C001", "水泥", "t", "P.O42.5"}, {saCL, "C002", "水泥", "t", "P.O32.5"}});
     }
 
+    // The nodes of the lookup results belong to the list, as they do in a document.
+    void TearDown() override { LocalResults.FreeNodes(); }
+
     TSearchAndReplace Search(bool AWithDataBase = true) {
         TSearchAndReplace search(&Doc, &LocalResults, &FindResults);
         search.DataBase = AWithDataBase ? &Db : nullptr;
