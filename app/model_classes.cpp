@@ -1,5 +1,6 @@
 #include "app/model_classes.h"
 
+#include "documents/macro_list.h"
 #include "model/basic_list.h"
 #include "model/node_kinds.h"
 #include "model/object_node.h"
@@ -14,6 +15,9 @@ void RegisterModelClasses() {
     model::RegisterStructureClasses();
     // The resource summary is the structure nodes' record "c".
     model::RegisterBasicListClass();
+
+    // Document records the structure nodes own: the macro list is their record "m".
+    documents::RegisterMacroListClass();
 }
 
 }  // namespace qv::app
