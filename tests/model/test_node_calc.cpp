@@ -373,6 +373,25 @@ TEST_F(TNodeCalc, CodesResolveInTheirOrder) {
     EXPECT_FALSE(bill->GetValueByCode(QStringLiteral("未知"), value));
 }
 
+TEST_F(TNodeCalc, NumbersByCodeAreTheNumbersOfTheirFifteenDigitText) {
+    TBillNode* bill = Add<TBillNode>(Sheet, saBill, QStringLiteral("B"));
+    const double values[] = {0.1 + 0.2, 1.0 / 3, 2.675, 123456789012344.5, -0.0, 1e20,
+                             -7.000000000000001, 85, 4.675, 1e-7 / 3};
+    for (double x : values) {
+        SCOPED_TRACE(x);
+        bill->View->Rgf = x;
+        bill->View->DynamicValues.Clear();
+        bill->View->DynamicValues.Add(QStringLiteral("a金额=") + rtl::FloatToStrG(x, 17));
+        for (const QString& code : {QStringLiteral("人工费"), QStringLiteral("A金额")}) {
+            QString text;
+            ASSERT_TRUE(bill->GetStrByCode(code, text));
+            double value = 0;
+            ASSERT_TRUE(bill->GetValueByCode(code, value));
+            EXPECT_EQ(value, rtl::StrToFloatDef(text, 0));
+        }
+    }
+}
+
 TEST_F(TNodeCalc, VariableCodesAnswerOnlyWhileAQuantityIsEvaluated) {
     Doc.VarCodes = true;
     TObjectNode* source = Line(Sheet, saBill, 2.5);
