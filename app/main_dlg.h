@@ -65,6 +65,8 @@ public:
     ~TMainDlg() override;
 
     TActionList& ActionList() { return *actlstMain; }
+    // The menu bar is Menus().tbxtlbrMain inside the window's menu row; QMainWindow::menuBar()
+    // would replace that row and is not used.
     const TMainMenus& Menus() const { return FMenus; }
     QMdiArea* MdiArea() const { return FMdiArea; }
 

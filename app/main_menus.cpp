@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -151,9 +152,19 @@ void SetMenuItemTag(QAction* item, int tag) {
 
 void BuildMainMenus(QMainWindow& window, TActionList& list, TMainMenus& m) {
     TMenuBuilder b(list);
-    QMenuBar* bar = window.menuBar();
+    // The menu row holds the menu bar and, at its right end, the online help and the
+    // account link. They sit beside the bar rather than in its corner, which the toolkit
+    // gives to the buttons of a maximised document window.
+    auto* row = new QWidget(&window);
+    row->setObjectName(QStringLiteral("tbxtlbrMainRow"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 4, 0);
+    rowLayout->setSpacing(4);
+    auto* bar = new QMenuBar(row);
     bar->setObjectName(QStringLiteral("tbxtlbrMain"));
     bar->setWindowTitle(QStringLiteral("主菜单"));
+    rowLayout->addWidget(bar, 1);
+    window.setMenuWidget(row);
     m.tbxtlbrMain = bar;
 
     // 1. Files.
@@ -264,22 +275,21 @@ void BuildMainMenus(QMainWindow& window, TActionList& list, TMainMenus& m) {
     b.add(m.tbxsbmntmHelp, {"actHelp_chm", "actHelp_SoftVersion", "actnet_Upgrade", "actHelp_About"});
 
     // 10. Right of the menus: the online help and the account link.
-    auto* corner = new QWidget(bar);
-    auto* cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(0, 0, 0, 0);
-    m.btnHelpQQ = new QToolButton(corner);
+    m.btnHelpQQ = new QToolButton(row);
     m.btnHelpQQ->setDefaultAction(b.action("actHelp_QQ"));
     m.btnHelpQQ->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m.btnHelpQQ->setAutoRaise(true);
-    m.tbxlnkAcountName = new QPushButton(corner);
+    m.tbxlnkAcountName = new QPushButton(row);
     m.tbxlnkAcountName->setObjectName(QStringLiteral("tbxlnkAcountName"));
     m.tbxlnkAcountName->setFlat(true);
     m.tbxlnkAcountName->setCursor(Qt::PointingHandCursor);
     m.tbxlnkAcountName->setStyleSheet(QStringLiteral("QPushButton { color: blue; border: none; text-align: right; }"));
     m.tbxlnkAcountName->setFixedWidth(300);
-    cornerLayout->addWidget(m.btnHelpQQ);
-    cornerLayout->addWidget(m.tbxlnkAcountName);
-    bar->setCornerWidget(corner, Qt::TopRightCorner);
+    auto* line = new QFrame(row);
+    line->setFrameShape(QFrame::VLine);
+    rowLayout->addWidget(line);
+    rowLayout->addWidget(m.btnHelpQQ);
+    rowLayout->addWidget(m.tbxlnkAcountName);
 
     // Toolbars of the top dock, in one row.
     QToolBar* tb1 = m.tbxtlbr1 = fixedToolBar(window, QStringLiteral("工具栏"), "tbxtlbr1");

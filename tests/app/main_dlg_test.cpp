@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -557,6 +558,16 @@ TEST_F(MainDlgTest, JobTimerAndBackupFolderCheck) {
     EXPECT_EQ(TMainDlg::BackupFolderWarning(blocker + QStringLiteral("/备份")),
               QStringLiteral("备份文件夹盘符不存在：") + blocker + QStringLiteral("/.\r"
                              "请前往工具-系统选项-常规设置中进行备份路径的修改，否则工程无法生成备份文件。"));
+}
+
+TEST_F(MainDlgTest, AccountLinkStaysInSightBesideAMaximisedDocumentWindow) {
+    TMainDlg& m = mainDlg();
+    m.show();
+    child(ckProject, QStringLiteral("A.yss"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.MdiArea()->subWindowList().first()->isMaximized());
+    EXPECT_TRUE(m.Menus().tbxlnkAcountName->isVisible());
+    EXPECT_TRUE(m.Menus().btnHelpQQ->isVisible());
 }
 
 TEST_F(MainDlgTest, ProgramHooksCreateAndDestroyTheMainWindow) {
