@@ -10,6 +10,7 @@
 #include "app/share_data.h"
 #include "app/skin_source.h"
 #include "app/user_class.h"
+#include "model/budget_exception.h"
 #include "platform/messages/messages.h"
 #include "platform/text/codepage.h"
 
@@ -693,8 +694,15 @@ void InstallMainWindowHooks() {
             SetShareData(new TShareData(*ClientSystem()));
     };
     h.LoadLibraryIndex = [] {
-        if (TShareData* data = ShareData())
-            data->LoadLibraryIndex(false);
+        // A library list of a newer program must not end the start-up: the user is told and
+        // the program goes on without libraries.
+        if (TShareData* data = ShareData()) {
+            try {
+                data->LoadLibraryIndex(false);
+            } catch (const model::TBudgetException& e) {
+                ShowError(e.Message());
+            }
+        }
     };
     auto destroyOthers = h.DestroyForms;
     h.DestroyForms = [destroyOthers] {

@@ -5,11 +5,14 @@
 #include "app/client_system.h"
 #include "app/progress_form.h"
 #include "app/skin_source.h"
+#include "documents/data_index.h"
+#include "documents/library_database.h"
 #include "documents/version.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/rtl/rtl.h"
 #include "platform/storage/compound_file.h"
 
+#include <QBuffer>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
@@ -54,7 +57,11 @@ QString FileKindFilter(int kind) {
 TShareData* ShareData() { return gShareData; }
 void SetShareData(TShareData* data) { gShareData = data; }
 
-TShareData::TShareData(const TClientSystem& system, QObject* parent) : QObject(parent) {
+TShareData::TShareData(const TClientSystem& system, QObject* parent)
+    : QObject(parent), BudgetDataBase(std::make_unique<documents::TBudgetDataBase>()) {
+    FDataBaseSetting = system.FDataBaseSetting;
+    BudgetDataBase->SetAppDir(system.GetProgramDir());
+    BudgetDataBase->SetDataBaseDir(FDataBaseSetting);
     FLibGroupNames << QStringLiteral("全部");
     FLibGroupCodes << QStringLiteral("全部");
 
@@ -165,62 +172,60 @@ void TShareData::AddFieldDef(QList<dataset::TFieldDef>& defs, const QString& nam
 void TShareData::LoadLibraryIndex(bool showProgress) {
     FLibGroupNames = QStringList{QStringLiteral("全部")};
     FLibGroupCodes = QStringList{QStringLiteral("全部")};
-    ILibraryIndexHost* db = BudgetDataBase;
-    if (!db)
-        return;
-    db->NameList().clear();
-    const QDir dbDir(db->GetDataBaseDir());
-    QFile index(dbDir.filePath(QStringLiteral("dbi")));
+    documents::TBudgetDataBase& db = *BudgetDataBase;
+    db.ShortCutChars.clear();
+    QFile index(QDir(db.GetDataBaseDir()).filePath(QStringLiteral("dbi")));
     if (!index.exists() || !index.open(QIODevice::ReadOnly))
         return;
-    if (!db->LoadIndexFromStream(index.readAll()))
-        return;
+    QBuffer bytes;
+    bytes.setData(index.readAll());
     index.close();
+    bytes.open(QIODevice::ReadOnly);
+    if (!db.ReadIndexFile(&bytes))  // a too new list raises to the caller
+        return;
+    db.SetDataBaseDir(FDataBaseSetting);
 
-    const int count = db->IndexCount();
+    const int count = db.GetItemCount();
     TWaitGuard wait;
     if (showProgress) {
         ShowWaitForm(QStringLiteral("更新库索引..."), count);
         wait.Shown = true;
     }
-    // Entry files are resolved against the database folder; the process's current folder is
-    // never changed for it.
-    int group = -1;
-    QString groupName, groupCode;
+    // Library files are resolved against the database folder by the database itself; the
+    // process's current folder is never changed for it.
+    documents::TDataBaseItem* group = nullptr;
     for (int i = 0; i < count; ++i) {
         QCoreApplication::processEvents();
-        const TLibraryIndexItem item = db->IndexItem(i);
-        if (item.Kind < 4) {
-            group = i;
-            groupName = item.Name;
-            groupCode = item.Code;
-        }
-        const QString file = item.FileName.isEmpty() ? QString() : dbDir.absoluteFilePath(item.FileName);
-        documents::TVersion version;
-        if (file.isEmpty() || !QFileInfo(file).isFile() || !version.LoadfromStroageFile(file))
+        documents::TDataBaseItem* item = db.GetItems(i);
+        if (item->Style < documents::LibraryLineStyle) {
+            group = item;
             continue;
-        db->LoadDataIndex(i);
-        const bool hasProductCodes = version.ProductNo != 0 || version.ModuleNo != 0;
-        if (hasProductCodes && !groupName.isEmpty() && !FLibGroupNames.contains(groupName)) {
-            FLibGroupNames << groupName;
-            FLibGroupCodes << groupCode;
         }
-        if (!item.Name.isEmpty() && !db->NameList().contains(item.Name))
-            db->NameList() << item.Name;
-        if (group >= 0 && group != i && db->DataIndexFileType(group) == 0 && db->DataIndexFileType(i) != 0)
-            db->SetDataIndexFileType(group, db->DataIndexFileType(i));
+        const QString file = item->GetFullFileName();
+        documents::TVersion version;
+        if (item->LocalFileName.isEmpty() || !QFileInfo(file).isFile() ||
+            !version.LoadfromStroageFile(file))
+            continue;
+        item->LoadDataIndex();
+        const bool hasProductCodes = version.ProductNo != 0 || version.ModuleNo != 0;
+        if (hasProductCodes && group && !group->Name.isEmpty() && !FLibGroupNames.contains(group->Name)) {
+            FLibGroupNames << group->Name;
+            FLibGroupCodes << group->ShortCut;
+        }
+        if (!item->ShortCut.isEmpty() && !db.ShortCutChars.contains(item->ShortCut))
+            db.ShortCutChars << item->ShortCut;
+        if (group && group->DataIndex && item->DataIndex && group->DataIndex->fileType == model::ftNone &&
+            item->DataIndex->fileType != model::ftNone)
+            group->DataIndex->fileType = item->DataIndex->fileType;
         if (hasProductCodes && showProgress)
             SetWaitFormPosition(i + 1);
     }
 }
 
 bool TShareData::SaveLibraryIndex() {
-    if (!BudgetDataBase)
-        return false;
     const QString path = QDir(BudgetDataBase->GetDataBaseDir()).filePath(QStringLiteral("dbi"));
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(BudgetDataBase->SaveIndexToStream()) < 0 ||
-        !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !BudgetDataBase->WriteIndexFile(&out) || !out.commit()) {
         WriteDebugLog(QStringLiteral("库索引保存失败: ") + path);
         return false;
     }

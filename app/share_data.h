@@ -17,6 +17,9 @@
 class QColorDialog;
 class QFileDialog;
 
+namespace qv::documents {
+class TBudgetDataBase;
+}
 namespace qv::dataset {
 class TClientDataSet;
 struct TFieldDef;
@@ -36,32 +39,6 @@ QString FileKindExt(int kind);   // "", "yss", "qds", "deks", "cls", ""
 // "%s(*.%s)|*.%s" with the kind's name and extension: the save filter of one kind.
 QString FileKindFilter(int kind);
 
-// One entry of the library index as the data module reads it.
-struct TLibraryIndexItem {
-    int Kind = 0;       // below 4: a library group
-    QString FileName;   // absolute, or relative to the library database's folder
-    QString Name;
-    QString Code;
-};
-
-// The library database as the data module reads and writes its index.
-class ILibraryIndexHost {
-public:
-    virtual ~ILibraryIndexHost() = default;
-    virtual QString GetDataBaseDir() const = 0;
-    // Replaces the index by the bytes of "dbi"; false when they do not read.
-    virtual bool LoadIndexFromStream(const QByteArray& bytes) = 0;
-    virtual QByteArray SaveIndexToStream() const = 0;
-    virtual int IndexCount() const = 0;
-    virtual TLibraryIndexItem IndexItem(int index) const = 0;
-    virtual void LoadDataIndex(int index) = 0;
-    // The file type of an entry's data index; 0 while it has none.
-    virtual int DataIndexFileType(int index) const = 0;
-    virtual void SetDataIndexFileType(int index, int fileType) = 0;
-    // The names of the libraries, shown by the library choices.
-    virtual QStringList& NameList() = 0;
-};
-
 class TShareData : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +47,8 @@ public:
 
     // DataModuleCreate: the dialogs with the folder shortcuts of the system object.
     explicit TShareData(const TClientSystem& system, QObject* parent = nullptr);
+    // The database setting as stored, given to the library database after each index read.
+    QString FDataBaseSetting;
     ~TShareData() override;
 
     std::unique_ptr<TBudgetOpenDialog> dlgOpen;
@@ -83,12 +62,13 @@ public:
     QStringList FLibGroupNames;
     QStringList FLibGroupCodes;
 
-    // The library database; not owned.
-    void SetBudgetDataBase(ILibraryIndexHost* database) { BudgetDataBase = database; }
-    ILibraryIndexHost* BudgetDataBase = nullptr;
+    // The library database: its program folder is the program folder, its folder the
+    // database setting as stored.
+    std::unique_ptr<documents::TBudgetDataBase> BudgetDataBase;
 
-    // Reads "dbi" of the library database's folder into the database and rebuilds the group
-    // lists and the library names from the libraries whose files read.
+    // Reads "dbi" of the library database's folder into the database, loads the data index
+    // of every library whose file reads and rebuilds the group lists and the short-cut
+    // characters. A "dbi" written by a newer program raises TBudgetException.
     void LoadLibraryIndex(bool showProgress);
     // Writes the database's index to "dbi" (temporary file, then renamed over it).
     bool SaveLibraryIndex();

@@ -4,10 +4,13 @@
 #include "app/budget_file_dialogs.h"
 #include "app/client_system.h"
 #include "app/share_data.h"
+#include "documents/data_index.h"
+#include "documents/library_database.h"
 #include "documents/version.h"
 #include "platform/dataset/client_data_set.h"
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/library_fixture/library_fixture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -94,82 +97,70 @@ TEST_F(ShareDataTest, DialogsCarryTheFolderShortcutsInOrder) {
     EXPECT_EQ(defs.at(1).DisplayLabel, QStringLiteral("合价"));
 }
 
-// A library database whose index lists groups and libraries.
-class FakeLibraries : public ILibraryIndexHost {
-public:
-    explicit FakeLibraries(QString dir) : FDir(std::move(dir)) {}
-    QString GetDataBaseDir() const override { return FDir; }
-    bool LoadIndexFromStream(const QByteArray& bytes) override {
-        Read = bytes;
-        return bytes != "bad";
-    }
-    QByteArray SaveIndexToStream() const override { return "index bytes"; }
-    int IndexCount() const override { return static_cast<int>(Items.size()); }
-    TLibraryIndexItem IndexItem(int i) const override { return Items.at(i); }
-    void LoadDataIndex(int i) override { Loaded << i; }
-    int DataIndexFileType(int i) const override { return Types.value(i); }
-    void SetDataIndexFileType(int i, int t) override { Types[i] = t; }
-    QStringList& NameList() override { return Names; }
-
-    QString FDir;
-    QByteArray Read;
-    QList<TLibraryIndexItem> Items;
-    QList<int> Loaded;
-    QHash<int, int> Types;
-    QStringList Names;
-};
-
 TEST_F(ShareDataTest, LibraryGroupsComeFromLibrariesWithProductCodes) {
+    qv::test::TLibraryClasses classes;
     TClientSystem system(programDir(), programDir());
+    system.FDataBaseSetting = QStringLiteral("数据库");
     TShareData data(system);
+    documents::TBudgetDataBase& db = *data.BudgetDataBase;
     const QString dbDir = path(QStringLiteral("数据库"));
+    ASSERT_EQ(db.GetDataBaseDir(), dbDir);
     QDir().mkpath(dbDir);
     auto library = [&](const QString& name, int product) {
-        documents::TVersion v(model::ftRation);
-        v.ProductNo = product;
-        v.ModuleNo = 0;
-        EXPECT_TRUE(v.SavetoStroageFile(dbDir + QLatin1Char('/') + name));
+        qv::test::TLibraryBuilder lib(model::ftRation);
+        lib.Version().ProductNo = product;
+        lib.Version().ModuleNo = 0;
+        lib.AddPage(lib.Root(), QStringLiteral("章"));
+        ASSERT_TRUE(lib.Save(dbDir + QLatin1Char('/') + name));
     };
     library(QStringLiteral("a.deks"), 7);
     library(QStringLiteral("b.deks"), 0);  // no product codes
     library(QStringLiteral("c.deks"), 3);
     test::writeAll(dbDir + QStringLiteral("/broken.deks"), "x");
 
-    FakeLibraries db(dbDir);
-    db.Items = {
-        {1, QString(), QStringLiteral("四川"), QStringLiteral("SC")},
-        {4, QStringLiteral("a.deks"), QStringLiteral("定额A"), QString()},
-        {1, QString(), QStringLiteral("北京"), QStringLiteral("BJ")},
-        {4, QStringLiteral("b.deks"), QStringLiteral("定额B"), QString()},
-        {4, QStringLiteral("missing.deks"), QStringLiteral("定额M"), QString()},
-        {1, QString(), QStringLiteral("四川"), QStringLiteral("SC2")},  // same name again
-        {4, dbDir + QStringLiteral("/c.deks"), QStringLiteral("定额A"), QString()},
-        {4, QStringLiteral("broken.deks"), QStringLiteral("定额X"), QString()},
+    struct Line {
+        int style;
+        QString file, name, shortCut;
+    } lines[] = {
+        {1, {}, QStringLiteral("四川"), QStringLiteral("SC")},
+        {4, QStringLiteral("a.deks"), QStringLiteral("定额A"), QStringLiteral("A")},
+        {1, {}, QStringLiteral("北京"), QStringLiteral("BJ")},
+        {4, QStringLiteral("b.deks"), QStringLiteral("定额B"), QStringLiteral("B")},
+        {4, QStringLiteral("missing.deks"), QStringLiteral("定额M"), QStringLiteral("M")},
+        {1, {}, QStringLiteral("四川"), QStringLiteral("SC2")},  // the same name again
+        {4, dbDir + QStringLiteral("/c.deks"), QStringLiteral("定额C"), QStringLiteral("A")},
+        {4, QStringLiteral("broken.deks"), QStringLiteral("定额X"), QStringLiteral("X")},
     };
-    db.Types[3] = 5;
-    db.Names = {QStringLiteral("旧")};
-    data.SetBudgetDataBase(&db);
+    for (const Line& l : lines) {
+        auto item = std::make_unique<documents::TDataBaseItem>(&db);
+        item->Style = static_cast<documents::TDataBaseitemType>(l.style);
+        item->SetLocalFileName(l.file);
+        item->Name = l.name;
+        item->ShortCut = l.shortCut;
+        db.AddItem(std::move(item));
+    }
+    db.ShortCutChars = {QStringLiteral("旧")};
 
-    // No index file: only "全部", and the old names are gone.
+    // No index file: only "全部", and nothing of before is kept.
     data.LoadLibraryIndex(false);
     EXPECT_EQ(data.FLibGroupNames, QStringList{"全部"});
-    EXPECT_TRUE(db.Names.isEmpty());
-    EXPECT_TRUE(db.Loaded.isEmpty());
-
-    test::writeAll(dbDir + QStringLiteral("/dbi"), "index");
-    data.LoadLibraryIndex(true);
-    EXPECT_EQ(db.Read, QByteArray("index"));
-    EXPECT_EQ(data.FLibGroupNames, (QStringList{"全部", "四川"}));
-    EXPECT_EQ(data.FLibGroupCodes, (QStringList{"全部", "SC"}));
-    EXPECT_EQ(db.Names, (QStringList{"定额A", "定额B"}));
-    EXPECT_EQ(db.Loaded, (QList<int>{1, 3, 6}));
-    EXPECT_EQ(db.Types.value(2), 5);  // the Beijing group takes its library's file type
+    EXPECT_TRUE(db.ShortCutChars.isEmpty());
 
     ASSERT_TRUE(data.SaveLibraryIndex());
-    EXPECT_EQ(test::readAll(dbDir + QStringLiteral("/dbi")), QByteArray("index bytes"));
-    FakeLibraries nowhere(path(QStringLiteral("文件/下")));
+    db.ClearItems();
+    data.LoadLibraryIndex(true);
+    ASSERT_EQ(db.GetItemCount(), 8);
+    EXPECT_EQ(data.FLibGroupNames, (QStringList{"全部", "四川"}));
+    EXPECT_EQ(data.FLibGroupCodes, (QStringList{"全部", "SC"}));
+    EXPECT_EQ(db.ShortCutChars, (QStringList{"A", "B"}));
+    EXPECT_EQ(db.GetItems(1)->DataIndex->fileType, model::ftRation);  // loaded
+    EXPECT_EQ(db.GetItems(4)->DataIndex->fileType, model::ftNone);    // missing: skipped
+    EXPECT_EQ(db.GetItems(2)->DataIndex->fileType, model::ftRation);  // the group takes its library's
+    EXPECT_EQ(db.GetDataBaseDir(), dbDir);
+
+    // A list that cannot be written is reported as such.
     test::writeAll(path(QStringLiteral("文件")), "a file, not a folder");
-    data.SetBudgetDataBase(&nowhere);
+    db.SetDataBaseDir(path(QStringLiteral("文件/下")));
     EXPECT_FALSE(data.SaveLibraryIndex());
 }
 
