@@ -254,47 +254,47 @@ bool TMainDlg::RefusedByToolWindows(const QString& checkText, const QString& imp
     return false;
 }
 
-void TMainDlg::SwitchToWindow(int entryIndex) {
-    if (FWinListUpdating)
-        return;
-    if (RefusedByToolWindows(QStringLiteral("检查窗口正在打开中，不能切换到其他文件"),
-                             QStringLiteral("工程导入窗口正在打开中，不能切换到其他文件")))
-        return;
+bool TMainDlg::SwitchRefused() const {
+    return FWinListUpdating ||
+           RefusedByToolWindows(QStringLiteral("检查窗口正在打开中，不能切换到其他文件"),
+                                QStringLiteral("工程导入窗口正在打开中，不能切换到其他文件"));
+}
+
+void TMainDlg::BringToFront(IMainChildwin* window) {
+    // One repaint of the frame once the window is in front, also when there is none to show.
     setUpdatesEnabled(false);
+    if (window)
+        ShowChild(window);
+    setUpdatesEnabled(true);
+    FMdiArea->update();
+    if (window)
+        window->RelayoutWindow();
+}
+
+void TMainDlg::SwitchToWindow(int entryIndex) {
+    if (SwitchRefused())
+        return;
     IMainChildwin* shown = nullptr;
     if (FWinList.IsValidIndex(entryIndex) && FWinList.Entry(entryIndex).Window) {
         FWinList.Check(entryIndex);
         shown = FWinList.Entry(entryIndex).Window;
-        ShowChild(shown);
     }
-    setUpdatesEnabled(true);
-    FMdiArea->update();
-    if (shown)
-        shown->RelayoutWindow();
+    BringToFront(shown);
 }
 
 void TMainDlg::SwitchToWindow(QAction* action) {
-    if (FWinListUpdating || !action)
-        return;
-    if (RefusedByToolWindows(QStringLiteral("检查窗口正在打开中，不能切换到其他文件"),
-                             QStringLiteral("工程导入窗口正在打开中，不能切换到其他文件")))
+    if (!action || SwitchRefused())
         return;
     const int kind = actlstMain->Tag(action) == 0 ? ckStartPage : ckRuleFile;
-    setUpdatesEnabled(false);
     IMainChildwin* shown = nullptr;
     for (IMainChildwin* c : ChildWindows())
         if (c->GetFileKind() == kind) {
             shown = c;
             break;
         }
-    if (shown) {
-        ShowChild(shown);
-        action->setChecked(true);
-    }
-    setUpdatesEnabled(true);
-    FMdiArea->update();
     if (shown)
-        shown->RelayoutWindow();
+        action->setChecked(true);
+    BringToFront(shown);
 }
 
 void TMainDlg::UpdateCheckedCaption() {

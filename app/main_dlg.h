@@ -133,6 +133,8 @@ private:
     void WindowActivated(int index);
     void WindowClosed(int index);
     void ShowChild(IMainChildwin* window);
+    bool SwitchRefused() const;
+    void BringToFront(IMainChildwin* window);
     bool RefusedByToolWindows(const QString& checkText, const QString& importText) const;
     void actwin_CloseExecute();
     void actwin_CloseAllExecute();

@@ -258,6 +258,33 @@ TEST_F(MainDlgTest, WindowListClicksSwitchWindowsUnlessAToolWindowForbidsIt) {
     EXPECT_EQ(TMainDlg::ChildOf(m.MdiArea()->currentSubWindow())->GetFileKind(), ckStartPage);
 }
 
+TEST_F(MainDlgTest, RegulationBrowserIsMadeOnceAndTakesTheFirstEntry) {
+    writeRuleIndex();
+    int made = 0;
+    MainDlgHooks().CreateRuleFileWin = [&]() -> QWidget* {
+        ++made;
+        return new FakeChild(ckRuleFile, QStringLiteral("政策法规"));
+    };
+    TMainDlg& m = mainDlg();
+    child(ckStartPage, QStringLiteral("起始页"));
+    FakeChild* a = child(ckProject, QStringLiteral("A.yss"));
+    m.RebuildWindowList();
+    EXPECT_EQ(m.WindowList().Entry(0).Window, nullptr);
+
+    m.Menus().tbxtlbrWinList->actions().at(0)->trigger();
+    m.ActionList().Execute(QStringLiteral("actWindow_RuleFile"));
+    EXPECT_EQ(made, 1);
+    IMainChildwin* rule = TMainDlg::ChildOf(m.MdiArea()->currentSubWindow());
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->GetFileKind(), ckRuleFile);
+    EXPECT_EQ(rule->GetWindowListIndex(), 0);
+    EXPECT_EQ(m.WindowList().Entry(0).Window, rule);
+    // Closing a document renumbers the browser as well.
+    ASSERT_TRUE(a->parentWidget()->close());
+    EXPECT_EQ(rule->GetWindowListIndex(), 0);
+    EXPECT_EQ(winListCaptions().size(), 2);
+}
+
 TEST_F(MainDlgTest, CloseAllAsksAndClosesOnlyDocumentWindows) {
     TMainDlg& m = mainDlg();
     child(ckStartPage, QStringLiteral("起始页"));
