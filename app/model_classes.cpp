@@ -1,5 +1,6 @@
 #include "app/model_classes.h"
 
+#include "documents/cost_table_list.h"
 #include "model/basic_list.h"
 #include "model/node_kinds.h"
 #include "model/object_node.h"
@@ -14,6 +15,8 @@ void RegisterModelClasses() {
     model::RegisterStructureClasses();
     // The resource summary is the structure nodes' record "c".
     model::RegisterBasicListClass();
+    // The cost tables are the structure nodes' record "f".
+    documents::RegisterCostTableListClass();
 }
 
 }  // namespace qv::app

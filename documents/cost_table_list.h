@@ -58,6 +58,7 @@ public:
     bool LoadfromReader(filer::TReader& AReader, int Aver) override;
     void Assign(const model::TStructRecord& ASource) override;
     bool GetTotalCost(double& AValue) override;
+    model::ICostTableList* GetCostTableListIntf() override { return this; }
     bool LoadfromStream(QIODevice* AStream) override;
     bool SaveToStream(QIODevice* AStream, int Aver) override;
 

@@ -535,7 +535,8 @@ TEST_F(TCostTableFixture, ListEditingKeepsPositionsAndNotifies) {
     List->Delete(7);
     EXPECT_EQ(List->ItemCount(), 2);
     EXPECT_EQ(List->Items(2), nullptr);
-    // The interfaces hand out the same tables.
+    // The interfaces hand out the same tables, and the unit hands out the list.
+    EXPECT_EQ(Unit->GetCostTableList(), static_cast<model::ICostTableList*>(List));
     EXPECT_EQ(List->GetItemByCode(QStringLiteral("f1")), static_cast<model::ICostTable*>(rawB));
     EXPECT_EQ(List->GetItems(-1), nullptr);
     void* intf = nullptr;
