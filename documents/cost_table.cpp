@@ -132,6 +132,14 @@ TCostTableDocumentSite* CostTableSiteOf(model::TModelDocument* ADocument) {
     return dynamic_cast<TCostTableDocumentSite*>(ADocument);
 }
 
+bool NumberByCode(model::ICalcNode& AObject, const QString& ACode, double& AValue) {
+    QString text;
+    if (!AObject.GetStrByCode(ACode, text))
+        return false;
+    AValue = NumberOf(text);
+    return true;
+}
+
 const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
     if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
         if (TMathParser* parser = site->CostTableParser())
@@ -626,11 +634,7 @@ bool TCostTable::GetStrByCode(const QString& ACode, QString& AValue) {
 }
 
 bool TCostTable::GetValueByCode(const QString& ACode, double& AValue) {
-    QString text;
-    if (!GetStrByCode(ACode, text))
-        return false;
-    AValue = NumberOf(text);
-    return true;
+    return NumberByCode(*this, ACode, AValue);
 }
 
 model::ICalcNode* TCostTable::GetParentCalcObject() {

@@ -146,11 +146,7 @@ bool TCostTableList::GetStrByCode(const QString& ACode, QString& AValue) {
 }
 
 bool TCostTableList::GetValueByCode(const QString& ACode, double& AValue) {
-    QString text;
-    if (!GetStrByCode(ACode, text))
-        return false;
-    AValue = rtl::StrToFloatDef(text, 0);
-    return true;
+    return NumberByCode(*this, ACode, AValue);
 }
 
 model::ICalcNode* TCostTableList::GetParentCalcObject() {

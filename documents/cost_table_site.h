@@ -7,6 +7,8 @@
 
 #include "model/model_interfaces.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace qv::model {
@@ -64,6 +66,10 @@ public:
 
 // The cost-table side of a document; nullptr without a document or when it has none.
 TCostTableDocumentSite* CostTableSiteOf(model::TModelDocument* ADocument);
+// The text an object gives for a code, read as a number (0 when it is not one); false when
+// the object does not know the code.
+bool NumberByCode(model::ICalcNode& AObject, const QString& ACode, double& AValue);
+
 // The document's parser, else one shared by the documents that have none (evaluation keeps
 // its state in the call, so sharing is safe).
 const TMathParser& CostTableParserOf(model::TModelDocument* ADocument);

@@ -108,11 +108,7 @@ bool TParamsTable::GetStrByCode(const QString& ACode, QString& AValue) {
 }
 
 bool TParamsTable::GetValueByCode(const QString& ACode, double& AValue) {
-    QString text;
-    if (!GetStrByCode(ACode, text))
-        return false;
-    AValue = rtl::StrToFloatDef(text, 0);
-    return true;
+    return NumberByCode(*this, ACode, AValue);
 }
 
 model::ICalcNode* TParamsTable::GetParentCalcObject() {

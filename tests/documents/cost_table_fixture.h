@@ -12,15 +12,46 @@
 #include "model/model_document.h"
 #include "model/struct_document_site.h"
 #include "model/struct_node.h"
+#include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QHash>
 #include <QStringList>
 #include <memory>
 
 namespace qv::documents::testing {
+
+// The stream form of a record at a version.
+template <class T>
+QByteArray SaveForm(T& ARecord, int AVersion) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(ARecord.SaveToStream(&buffer, AVersion));
+    return bytes;
+}
+
+template <class T>
+bool LoadForm(T& ARecord, QByteArray ABytes) {
+    QBuffer buffer(&ABytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ARecord.LoadfromStream(&buffer);
+}
+
+// A stream written value by value, for forms that no record would write.
+template <class F>
+QByteArray WriteValues(F&& AWrite) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    filer::TWriter writer(&buffer);
+    AWrite(writer);
+    writer.FlushBuffer();
+    return bytes;
+}
 
 // The step of a calc list as far as a table sees it: a value store, a kind, a current
 // object, and a lookup that answers Codes first and then asks the current object.

@@ -72,19 +72,9 @@ void Fill(TCostTable& t) {
     t.StoredFlag = true;
 }
 
-QByteArray Save(TCostTable& ATable, int AVersion) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(ATable.SaveToStream(&buffer, AVersion));
-    return bytes;
-}
+QByteArray Save(TCostTable& ATable, int AVersion) { return SaveForm(ATable, AVersion); }
 
-bool Load(TCostTable& ATable, QByteArray ABytes) {
-    QBuffer buffer(&ABytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ATable.LoadfromStream(&buffer);
-}
+bool Load(TCostTable& ATable, const QByteArray& ABytes) { return LoadForm(ATable, ABytes); }
 
 TEST(TCostTableStream, RecordComesBackWholeAtTheCurrentVersion) {
     TCostTable source;
@@ -165,19 +155,14 @@ TEST(TCostTableStream, TooNewDamagedAndAbsurdStreamsAreRefused) {
         EXPECT_FALSE(Load(read, bytes.left(cut))) << cut;
 
     // A row count beyond what the bytes can hold fails at once.
-    QByteArray forged;
-    {
-        QBuffer buffer(&forged);
-        buffer.open(QIODevice::WriteOnly);
-        filer::TWriter w(&buffer);
+    const QByteArray forged = WriteValues([](filer::TWriter& w) {
         w.WriteInteger(139);
         w.WriteInteger(cot_calc);
         w.WriteString(QString());
         w.WriteString(QStringLiteral("F1"));
         TCostTable().Columns().SavetoWriter(w, 139);
         w.WriteInteger(0x7fffffff);
-        w.FlushBuffer();
-    }
+    });
     EXPECT_FALSE(Load(read, forged));
     EXPECT_EQ(read.RowCount(), 0);
 }
@@ -186,33 +171,17 @@ TEST(TCostTableStream, ListCountsAndTablesAreCheckedAgainstTheBytes) {
     TCostTableList list;
     list.Add()->Codeid = QStringLiteral("F1");
     list.Add()->Codeid = QStringLiteral("FF");
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(list.SaveToStream(&buffer, 139));
-    }
-    auto load = [](TCostTableList& AList, QByteArray ABytes) {
-        QBuffer buffer(&ABytes);
-        buffer.open(QIODevice::ReadOnly);
-        return AList.LoadfromStream(&buffer);
-    };
+    const QByteArray bytes = SaveForm(list, 139);
     TCostTableList read;
-    ASSERT_TRUE(load(read, bytes));
+    ASSERT_TRUE(LoadForm(read, bytes));
     ASSERT_EQ(read.ItemCount(), 2);
     EXPECT_EQ(read.Items(1)->Owner(), &read);
     EXPECT_EQ(read.TotalCostTable(), read.Items(1));
-    EXPECT_FALSE(load(read, bytes.left(bytes.size() - 3)));
-    QByteArray forged;
-    {
-        QBuffer buffer(&forged);
-        buffer.open(QIODevice::WriteOnly);
-        filer::TWriter w(&buffer);
+    EXPECT_FALSE(LoadForm(read, bytes.left(bytes.size() - 3)));
+    EXPECT_FALSE(LoadForm(read, WriteValues([](filer::TWriter& w) {
         w.WriteInteger(139);
         w.WriteInteger(1 << 30);
-        w.FlushBuffer();
-    }
-    EXPECT_FALSE(load(read, forged));
+    })));
 }
 
 TEST(TCostTableStream, LoadedRowsGetUniqueIdsAndNewRowsFollowThem) {

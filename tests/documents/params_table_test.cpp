@@ -80,46 +80,23 @@ TEST(TParamsTable, StreamFormKeepsRecordsInOrderAndRefusesWhatItCannotRead) {
     TParamsTable params;
     Param(params, "A", "1+1", 2, 2);
     Param(params, "B", "A*2", 1, 4.5);
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(params.SaveToStream(&buffer, 139));
-    }
-    auto load = [](TParamsTable& ATable, QByteArray ABytes) {
-        QBuffer buffer(&ABytes);
-        buffer.open(QIODevice::ReadOnly);
-        return ATable.LoadfromStream(&buffer);
-    };
+    const QByteArray bytes = SaveForm(params, 139);
     TParamsTable read;
-    ASSERT_TRUE(load(read, bytes));
+    ASSERT_TRUE(LoadForm(read, bytes));
     ASSERT_EQ(read.GetCount(), 2);
     EXPECT_EQ(read.GetItems(1)->Name, QStringLiteral("B"));
     EXPECT_EQ(read.GetItems(1)->Expression, QStringLiteral("A*2"));
     EXPECT_EQ(read.GetItems(1)->Value, 4.5);
     EXPECT_EQ(read.GetItems(1)->Decimals, 1);
-    EXPECT_FALSE(load(read, bytes.left(bytes.size() - 1)));
-
-    QByteArray forged;
-    {
-        QBuffer buffer(&forged);
-        buffer.open(QIODevice::WriteOnly);
-        filer::TWriter w(&buffer);
-        w.WriteInteger(140);
-        w.WriteInteger(0);
-        w.FlushBuffer();
-    }
-    EXPECT_THROW(load(read, forged), model::TBudgetException);
-    forged.clear();
-    {
-        QBuffer buffer(&forged);
-        buffer.open(QIODevice::WriteOnly);
-        filer::TWriter w(&buffer);
-        w.WriteInteger(139);
-        w.WriteInteger(100000000);
-        w.FlushBuffer();
-    }
-    EXPECT_FALSE(load(read, forged));
+    EXPECT_FALSE(LoadForm(read, bytes.left(bytes.size() - 1)));
+    auto form = [](int AVersion, int ACount) {
+        return WriteValues([&](filer::TWriter& w) {
+            w.WriteInteger(AVersion);
+            w.WriteInteger(ACount);
+        });
+    };
+    EXPECT_THROW(LoadForm(read, form(140, 0)), model::TBudgetException);
+    EXPECT_FALSE(LoadForm(read, form(139, 100000000)));
     EXPECT_EQ(read.GetCount(), 0);
 }
 
