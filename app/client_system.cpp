@@ -3,6 +3,7 @@
 #include "app/budget_error.h"
 #include "app/message_boxes.h"
 #include "app/settings_xml.h"
+#include "model/shared_tables.h"
 #include "platform/rtl/rtl.h"
 #include "platform/secret/secret.h"
 
@@ -109,12 +110,19 @@ void writeIconList(TXmlElement* root, const QString& name, const QStringList& li
 
 }  // namespace
 
-const QList<TServerEndpoint>& BuiltInServerEndpoints() {
-    static const QList<TServerEndpoint> endpoints = {
-        {QStringLiteral("www.tesmorpelvan.cn"), 80},  {QStringLiteral("s1.tesmorpelvan.cn"), 80},
-        {QStringLiteral("s2.tesmorpelvan.cn"), 80},   {QStringLiteral("s3.tesmorpelvan.cn"), 80},
-        {QStringLiteral("s4.tesmorpelvan.cn"), 80},   {QStringLiteral("s5.tesmorpelvan.cn"), 80},
-    };
+QList<TServerEndpoint> BuiltInServerEndpoints() {
+    // One list of service addresses for the whole program: the model's setting, without the
+    // scheme, since the probe and the collaboration client connect to host and port.
+    QList<TServerEndpoint> endpoints;
+    for (const auto& server : qv::model::InternetServerList()) {
+        QString host = server.Host;
+        for (const char* scheme : {"http://", "https://"})
+            if (host.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+                host = host.mid(int(qstrlen(scheme)));
+        while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+        endpoints.append({host, server.Port});
+    }
+    if (endpoints.isEmpty()) endpoints.append({QStringLiteral("localhost"), 80});
     return endpoints;
 }
 

@@ -40,8 +40,9 @@ struct TServerEndpoint {
     qint32 port = 80;
 };
 
-// The six endpoints the server probe tries in order; the first is the default.
-const QList<TServerEndpoint>& BuiltInServerEndpoints();
+// The endpoints the server probe tries in order (the service-address setting of the model's
+// shared tables); the first is the default.
+QList<TServerEndpoint> BuiltInServerEndpoints();
 
 // Colour indexes of the display colour table.
 enum TViewColorIndex {

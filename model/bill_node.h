@@ -49,7 +49,7 @@ public:
     int ZyIndexOf(const TBillZYItemRec* ARecord) const;
     void ClearZy() { fZyItems.clear(); }
 
-    TAmmountExpression* GetAmmountExpression() const { return AmmountExpression.get(); }
+    TAmmountExpression* GetAmmountExpression() const override { return AmmountExpression.get(); }
     // A unit such as "m3/t" asks for the conversion dialog.
     bool GetNeedExchangeDlg() const;
     QString GetContent() const { return Content.Text(); }

@@ -8,6 +8,10 @@ namespace qv::model {
 
 class TCalcNode : public TBaseNode, public virtual ICalcNode {
 public:
+    // The id of the calc-list step that is calculating the object at the moment; below 0
+    // while it is in no step. Expressions evaluated for the object find their step by it.
+    int CalcItemIndex = -1;
+
     void Calculate() override {}
     void Recalc() override {}
     bool GetValueByCode(const QString& ACode, double& AValue) override;

@@ -13,6 +13,16 @@ std::unique_ptr<TObjectNode> INodeKindHost::SearchBillNode(const QString&, const
     return nullptr;
 }
 
+void INodeKindHost::CalcFeeValues(TObjectNode* ANode) { ANode->CalcFeeValues(); }
+
+void INodeKindHost::RunScriptCalc(TObjectNode* ANode) { ANode->RunScriptCalc(); }
+
+bool INodeKindHost::EvalInContext(const QString& AText, ICalcNode* AContext, double& AValue) {
+    auto* doc = dynamic_cast<TModelDocument*>(this);
+    auto* node = dynamic_cast<TObjectNode*>(AContext);
+    return doc && node && doc->EvalExpression(AText, node, AValue);
+}
+
 INodeKindHost& KindHost(TModelDocument* ADocument) {
     if (auto* host = dynamic_cast<INodeKindHost*>(ADocument))
         return *host;

@@ -16,6 +16,9 @@ namespace qv::model {
 
 class TModelDocument;
 class TObjectNode;
+class TNodeFee;
+class ICalcNode;
+class ICalcStep;
 
 // The prices of a resource summary line that a resource node takes over.
 struct TSummaryLinePrices {
@@ -66,11 +69,26 @@ public:
     virtual bool HasTongSplit(TObjectNode* AStructNode) const;
 
     // ---- node calculation -------------------------------------------------------------------
-    virtual void CalcFeeValues(TObjectNode* /*ANode*/) {}
+    // The node's fee values (TObjectNode::CalcFeeValues by default).
+    virtual void CalcFeeValues(TObjectNode* ANode);
     // Runs the selected conversions of a line's conversion data.
     virtual void DoExchangeItems(TObjectNode* /*ALine*/) {}
-    // Runs the node's script lines (ScriptCode) against it.
-    virtual void RunScriptCalc(TObjectNode* /*ANode*/) {}
+    // Runs the node's script lines (ScriptCode) against it (TObjectNode::RunScriptCalc by
+    // default).
+    virtual void RunScriptCalc(TObjectNode* ANode);
+
+    // ---- node calculation: parser contexts, calc-list steps, fee records ---------------------
+    // The document's parser in any calculation context (a node, a calc-list step, a summary
+    // line); false on a parser error. By default a node context goes to
+    // TModelDocument::EvalExpression and other contexts find nothing.
+    virtual bool EvalInContext(const QString& AText, ICalcNode* AContext, double& AValue);
+    // The parser's ExpandText in the context; false when the parser reported an error.
+    virtual bool ExpandInContext(QString& /*AText*/, ICalcNode* /*AContext*/) { return false; }
+    // The step of the document's calc list with that id; nullptr when none.
+    virtual ICalcStep* FindCalcStep(int /*AId*/) { return nullptr; }
+    // The fee record of a structure node (the fee list's record of its BidStr, "@" when that
+    // is empty); nullptr without a fee list.
+    virtual TNodeFee* StructFee(TObjectNode* /*AStructNode*/) { return nullptr; }
 
     // ---- libraries --------------------------------------------------------------------------
     // A fetched copy of the first library hit for AText among the libraries of ABid.

@@ -397,17 +397,6 @@ void TObjectNode::SetTenderGUID(const QString& AValue) {
 
 // ---- calculation hooks ---------------------------------------------------------------------------
 
-void TObjectNode::RecalcSubtree(TObjectNode* ANode) {
-    for (const auto& child : ANode->fChildren)
-        RecalcSubtree(child.get());
-    ANode->Calculate();
-}
-
-void TObjectNode::MarkChanged(TObjectNode* ANode) {
-    if (TModelDocument* doc = ANode->BaseFile())
-        doc->MarkChanged(ANode);
-}
-
 void TObjectNode::RunAutoCalc(TModelDocument* ADoc) {
     TObjectNode* structNode = StructNode();
     if (ADoc && ADoc->HasAutoCalc() && structNode && !ADoc->Calcing)

@@ -44,13 +44,22 @@ enum TCalcType : uint8_t { cat_Base = 0, cat_Script = 1, cat_None = 2 };
 
 inline constexpr int NoNodeColor = 0x1FFFFFFF;
 
-// A node's own fee table; the fee layer supplies the class through RegisterNodeFeeClass.
+struct TFeeItemValues;
+class TAmmountExpression;
+
+// A fee record (a node's own one or a record of the project's fee list); the fee layer
+// supplies the class through RegisterNodeFeeClass.
 class TNodeFee {
 public:
     virtual ~TNodeFee() = default;
     virtual std::unique_ptr<TNodeFee> Clone() const = 0;
     virtual void SavetoWriter(filer::TWriter& AWriter, int AVer) = 0;
     virtual bool LoadfromReader(filer::TReader& AReader, int AVer) = 0;
+    // The items the node calculation evaluates, in column order.
+    virtual int CalcItemCount() const { return 0; }
+    virtual const TFeeItemValues* CalcItem(int /*AIndex*/) const { return nullptr; }
+    // Takes the items (and the template flag) of ASource; the record's code and name stay.
+    virtual void CloneItemsFrom(const TNodeFee& /*ASource*/) {}
 };
 void RegisterNodeFeeClass(std::function<std::unique_ptr<TNodeFee>()> ACreator);
 // nullptr when no class is registered.
@@ -206,10 +215,65 @@ public:
     QString SavetoJSON();
     bool LoadfromJSON(const QString& AText);
 
-    // ---- calculation ------------------------------------------------------------------------
+    // ---- calculation (node_calc*.cpp) --------------------------------------------------------
+    // The price build-up of this node from its children (or its own parts), then its fee
+    // values. Recursion over the tree is the caller's.
+    void Calculate() override;
+    // The calc list's step: script children first, then the build-up or the fee values.
+    void Recalc() override;
+    bool GetStrByCode(const QString& ACode, QString& AValue) override;
+    // GetStrByCode read as a number (0 for a text that is no number).
+    bool GetValueByCode(const QString& ACode, double& AValue) override;
+    ICalcNode* GetParentCalcObject() override;
+    // False for a tender line of a tender unit.
+    bool GetCanEdit() override;
+    virtual TAmmountExpression* GetAmmountExpression() const { return nullptr; }
+    // Calculate for cat_Base, Recalc for cat_Script, nothing otherwise.
+    void CalcByType();
+    // The columns of the node's effective fee record into the view's DynamicValues.
+    void CalcFeeValues();
+    // The name=expression lines of ScriptCode into the view's values.
+    void RunScriptCalc();
+    // The document's parser in this node's own context; false without a document or on a
+    // parser error.
+    bool EvalExpression(const QString& AText, double& AValue);
+    // Called on an ancestor of ANode: the product of the weights of ANode and its parents
+    // up to (not including) this node.
+    double GetAmountFactorTo(TObjectNode* ANode);
     // Children first, then each node's Calculate.
     void RecalcSubtree(TObjectNode* ANode);
+    // Sets the need-calculation marks of ANode and its ancestors, then tells the document.
     void MarkChanged(TObjectNode* ANode);
+    // Deleted (by a conversion) or of the replaced side: the line prices nothing.
+    bool IsPricedAwayLine() const;
+
+    // ---- fee records -------------------------------------------------------------------------
+    // The own record; else the structure node's; else the nearest parent's own record or
+    // the record of the first structure node met; nullptr at the root.
+    TNodeFee* GetEffectiveFee();
+    // A new own record copied from the structure node's record (none when it has none).
+    void CreateOwnFee(TObjectNode* AStructNode);
+    bool HasOwnFee() const { return Fee != nullptr; }
+    void FreeOwnFee() { Fee.reset(); }
+    QString GetFeeCode() const { return FeeCode; }
+    // A changed code (ignoring case) marks the node and its non-analysis descendants.
+    void SetFeeCode(const QString& AValue);
+    bool GetHasZanguNode() const { return HasZanguNode; }
+    void SetHasZanguNode(bool AValue);
+    bool GetLocalCost() const { return LocalCost; }
+    void SetLocalCost(bool AValue) { LocalCost = AValue; }
+    double GetDynamicValueByName(const QString& AName) const;
+    int GetVsDynamicValuesCount() const;
+    QString GetVsDynamicValues(int AIndex) const;
+    // Audit increase and decrease of a unit, trade, page or division summed from the children.
+    void SumVsViewChanges();
+
+    // ---- quantity variables ------------------------------------------------------------------
+    void SetVarCode(const QString& AText);
+    // Older files: identifiers in the quantity expressions of this node and its descendants
+    // that name another line's variable code become that line's quantity.
+    void ReplaceVarCodes(int AVersion);
+    QString ReplaceVarCodesInText(TObjectNode* ALine, int AVersion);
 
 protected:
     bool GetInterface(const TGUID& iid, void** obj) override;
@@ -237,6 +301,8 @@ private:
     bool IsAncestorOf(const TObjectNode* ANode) const;
     // Resource-summary registration (AAdd) or removal of this node or its children.
     void SummaryWalk(bool AAdd);
+    // The value of a special fee "1" item from the unit's resource summary.
+    double SummaryFeeValue(const TFeeItemValues& AItem);
 
     std::vector<std::unique_ptr<TObjectNode>> fChildren;
     TObjectNode* fParent = nullptr;

@@ -187,9 +187,9 @@ uint8_t TObjectNodeIntf::GetPostionMode() { return uint8_t(Self()->PostionMode);
 QString TObjectNodeIntf::GetBid() { return Self()->Bid; }
 void TObjectNodeIntf::SetBid(const QString& AValue) { Self()->Bid = AValue; }
 QString TObjectNodeIntf::GetFeeCode() { return Self()->FeeCode; }
-void TObjectNodeIntf::SetFeeCode(const QString& AValue) { Self()->FeeCode = AValue; }
+void TObjectNodeIntf::SetFeeCode(const QString& AValue) { Self()->SetFeeCode(AValue); }
 bool TObjectNodeIntf::GetHasZanguNode() { return Self()->HasZanguNode; }
-void TObjectNodeIntf::SetHasZanguNode(bool AValue) { Self()->HasZanguNode = AValue; }
+void TObjectNodeIntf::SetHasZanguNode(bool AValue) { Self()->SetHasZanguNode(AValue); }
 // The code searches of the node services are not built yet: nothing is found.
 bool TObjectNodeIntf::ContainsCodeid(const QString&) { return false; }
 int TObjectNodeIntf::GetItemCount() { return Self()->NodeCount(); }
@@ -233,7 +233,9 @@ void TObjectNodeIntf::InsertNode(int AIndex, IObjectNode* ANode) {
 int TObjectNodeIntf::GetDynamicValuesCount() { return Self()->GetDynamicValuesCount(); }
 QString TObjectNodeIntf::GetDynamicValues(int AIndex) { return Self()->GetDynamicValues(AIndex); }
 // Belongs to the node calculation, which is not built yet.
-double TObjectNodeIntf::GetDynamicValueByName(const QString&) { return 0; }
+double TObjectNodeIntf::GetDynamicValueByName(const QString& AName) {
+    return Self()->GetDynamicValueByName(AName);
+}
 uint8_t TObjectNodeIntf::GetAttrib() { return uint8_t(Self()->Attrib); }
 void TObjectNodeIntf::SetAttrib(uint8_t AValue) { Self()->Attrib = TAttrib(AValue); }
 uint8_t TObjectNodeIntf::GetOrigin() { return uint8_t(Self()->Origin); }

@@ -29,7 +29,7 @@ public:
     double RationFactor = 1.0;
     std::vector<std::unique_ptr<TRationNode>> VsNodes;  // submitted copies, the last in use
 
-    TAmmountExpression* GetAmmountExpression() const { return AmmountExpression.get(); }
+    TAmmountExpression* GetAmmountExpression() const override { return AmmountExpression.get(); }
     TRationNode* GetVsNode() const { return VsNodes.empty() ? nullptr : VsNodes.back().get(); }
     void ClearVsNodes() { VsNodes.clear(); }
     TObjExData* GetExData() const { return ExData.get(); }

@@ -1,5 +1,6 @@
 #include "platform/dataset/client_data_set.h"
 
+#include "platform/filer/byte_cursor.h"
 #include "platform/rtl/rtl.h"
 
 #include <QtEndian>
@@ -126,33 +127,13 @@ public:
     }
 };
 
-class TPacketReader {
+// Packet reads own their position; damage of any kind reads as one message.
+class TPacketReader : public qv::filer::TByteCursor<EDatabaseError> {
 public:
-    explicit TPacketReader(const QByteArray& b) : bytes_(b) {}
-    qsizetype left() const { return bytes_.size() - pos_; }
-    void need(qsizetype n) const {
-        if (n < 0 || n > left()) throw EDatabaseError("数据包已损坏。");
-    }
-    quint8 u8() {
-        need(1);
-        return quint8(bytes_[pos_++]);
-    }
-    template <typename T> T le() {
-        need(sizeof(T));
-        const T v = qFromLittleEndian<T>(bytes_.constData() + pos_);
-        pos_ += sizeof(T);
-        return v;
-    }
-    QByteArray raw(qsizetype n) {
-        need(n);
-        QByteArray out = bytes_.mid(pos_, n);
-        pos_ += n;
-        return out;
-    }
-    QByteArray blob32() { return raw(qsizetype(le<quint32>())); }
+    explicit TPacketReader(const QByteArray& b)
+        : TByteCursor(b, pos_, "数据包已损坏。") {}
 
 private:
-    const QByteArray& bytes_;
     qsizetype pos_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "report_engine/model/memo_view.h"
 
+#include "platform/filer/byte_cursor.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
@@ -23,37 +24,7 @@ template <typename T> void put(QByteArray& out, T value) {
     out.append(b, sizeof(T));
 }
 
-class TBytes {
-public:
-    TBytes(const QByteArray& bytes, qsizetype& pos) : bytes_(bytes), pos_(pos) {}
-    void need(qsizetype n) const {
-        if (n < 0 || n > bytes_.size() - pos_) throw EReadError("报表单元格数据不完整。");
-    }
-    template <typename T> T get() {
-        need(sizeof(T));
-        const T v = qFromLittleEndian<T>(bytes_.constData() + pos_);
-        pos_ += sizeof(T);
-        return v;
-    }
-    QByteArray raw(qsizetype n) {
-        need(n);
-        QByteArray out = bytes_.mid(pos_, n);
-        pos_ += n;
-        return out;
-    }
-    // Bytes up to a byte 0, which is consumed.
-    QByteArray zeroTerminated() {
-        const qsizetype end = bytes_.indexOf('\0', pos_);
-        if (end < 0) throw EReadError("报表单元格数据不完整。");
-        QByteArray out = bytes_.mid(pos_, end - pos_);
-        pos_ = end + 1;
-        return out;
-    }
-
-private:
-    const QByteArray& bytes_;
-    qsizetype& pos_;
-};
+using TBytes = qv::filer::TByteCursor<EReadError>;
 
 QByteArray lineBytes(const QString& text) {
     QByteArray b = qv::text::toCp936(text);
@@ -70,9 +41,9 @@ void putText(QByteArray& out, const QString& text, int version) {
 
 QString getText(TBytes& in, int version) {
     if (version < 23) return qv::text::fromCp936(in.zeroTerminated());
-    const int n = in.get<uint16_t>();
+    const int n = in.le<uint16_t>();
     const QByteArray b = in.raw(n);
-    in.get<uint8_t>();  // the byte 0 after the text
+    in.le<uint8_t>();  // the byte 0 after the text
     return qv::text::fromCp936(b);
 }
 
@@ -103,17 +74,17 @@ QStringList getLines(TBytes& in, int version) {
         }
         return lines;
     }
-    const int count = in.get<uint16_t>();
+    const int count = in.le<uint16_t>();
     if (count == 0) {
-        in.get<uint8_t>();
+        in.le<uint8_t>();
         return lines;
     }
     // The count is advisory: lines follow until the byte after one is 0. Each line takes at
     // least three bytes, so the loop ends with the bytes.
     for (;;) {
-        const int n = in.get<uint16_t>();
+        const int n = in.le<uint16_t>();
         lines << qv::text::fromCp936(in.raw(n));
-        if (in.get<uint8_t>() == 0) break;
+        if (in.le<uint8_t>() == 0) break;
     }
     return lines;
 }
@@ -303,42 +274,42 @@ void TfrMemoView::WriteMemo(QByteArray& out, int v) const {
 }
 
 void TfrMemoView::ReadMemo(const QByteArray& bytes, qsizetype& pos, int v) {
-    TBytes in(bytes, pos);
+    TBytes in(bytes, pos, "报表单元格数据不完整。");
     if (v >= 23)
         Name = getText(in, v);
     else
         Name = QStringLiteral("Memo%1").arg(++gNameCounter);
     FormatByte = 0;
     if (v > 23) {
-        FormatByte = in.get<uint8_t>();
-        AddedByte = in.get<uint8_t>();
+        FormatByte = in.le<uint8_t>();
+        AddedByte = in.le<uint8_t>();
     }
-    Left = in.get<int32_t>();
-    Top = in.get<int32_t>();
-    Width = in.get<int32_t>();
-    Height = in.get<int32_t>();
-    Flags = in.get<uint16_t>();
-    FrameTyp = in.get<uint16_t>();
-    FrameWidth = DecodeFrameWidth(in.get<int32_t>());
-    FrameColor = in.get<int32_t>();
-    FrameStyle = in.get<uint16_t>();
-    FillColor = in.get<int32_t>();
-    Format = in.get<int32_t>();
+    Left = in.le<int32_t>();
+    Top = in.le<int32_t>();
+    Width = in.le<int32_t>();
+    Height = in.le<int32_t>();
+    Flags = in.le<uint16_t>();
+    FrameTyp = in.le<uint16_t>();
+    FrameWidth = DecodeFrameWidth(in.le<int32_t>());
+    FrameColor = in.le<int32_t>();
+    FrameStyle = in.le<uint16_t>();
+    FillColor = in.le<int32_t>();
+    Format = in.le<int32_t>();
     FormatStr = getText(in, v);
     Memo = getLines(in, v);
     if (v > 22) {
         Script = getLines(in, v);
-        Visible = in.get<int16_t>() != 0;
+        Visible = in.le<int16_t>() != 0;
     }
     if (v > 23) {
-        Restrictions = in.get<uint16_t>();
+        Restrictions = in.le<uint16_t>();
         Tag = getText(in, v);
-        GapX = in.get<int32_t>();
-        GapY = in.get<int32_t>();
+        GapX = in.le<int32_t>();
+        GapY = in.le<int32_t>();
     }
-    if (FormatByte > 1) BandAlign = in.get<uint8_t>();
+    if (FormatByte > 1) BandAlign = in.le<uint8_t>();
     if (v > 25) MyCode = getText(in, v);
-    if (v > 30) ExtraByte = in.get<uint8_t>();
+    if (v > 30) ExtraByte = in.le<uint8_t>();
     if (v > 34) {
         UnitCondition = getText(in, v);
         UnitVariable = getText(in, v);
@@ -346,19 +317,19 @@ void TfrMemoView::ReadMemo(const QByteArray& bytes, qsizetype& pos, int v) {
     }
 
     FontName = getText(in, v);
-    FontSize = in.get<int32_t>();
-    FontStyle = in.get<uint16_t>();
-    FontColor = in.get<int32_t>();
-    Alignment = in.get<int32_t>();
-    const uint16_t charset = in.get<uint16_t>();
+    FontSize = in.le<int32_t>();
+    FontStyle = in.le<uint16_t>();
+    FontColor = in.le<int32_t>();
+    Alignment = in.le<int32_t>();
+    const uint16_t charset = in.le<uint16_t>();
     Charset = v < 23 ? kDefaultCharset : uint8_t(charset & 0xFF);
-    Highlight.FontStyle = in.get<uint16_t>();
-    Highlight.FontColor = in.get<int32_t>();
-    Highlight.FillColor = in.get<int32_t>();
+    Highlight.FontStyle = in.le<uint16_t>();
+    Highlight.FontColor = in.le<int32_t>();
+    Highlight.FillColor = in.le<int32_t>();
     Highlight.Condition = getText(in, v);
     if (v > 23) {
-        LineSpacing = in.get<int32_t>();
-        CharacterSpacing = in.get<int32_t>();
+        LineSpacing = in.le<int32_t>();
+        CharacterSpacing = in.le<int32_t>();
     }
     if (v > 28) {
         QBuffer device;

@@ -1,0 +1,757 @@
+#include "documents/base_file.h"
+
+#include "documents/file_rule.h"
+#include "documents/kept_record.h"
+#include "documents/math_parser.h"
+#include "documents/version.h"
+#include "model/attach_file_list.h"
+#include "model/basic_list.h"
+#include "model/budget_column.h"
+#include "model/budget_exception.h"
+#include "model/hash_table.h"
+#include "model/node_factory.h"
+#include "model/node_kinds.h"
+#include "model/object_node.h"
+#include "model/obj_view.h"
+#include "model/search_custom_node_list.h"
+#include "model/sheet_node.h"
+#include "model/storage_utils.h"
+#include "model/the_memory_stream.h"
+#include "platform/filer/filer.h"
+#include "platform/rtl/rtl.h"
+#include "platform/storage/compound_file.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <mutex>
+
+namespace qv::documents {
+
+using model::TBudgetException;
+
+namespace {
+
+const char* const kTooNew = "无法打开高版本文件,请升级你的主程序。";
+const char* const kDamaged = "文件格式损坏,无法打开";
+
+// Pre-order over the structure nodes of a tree, the root included.
+template <class F>
+void ForEachStructNode(model::TStructNode* ANode, F&& AVisit) {
+    if (!ANode)
+        return;
+    AVisit(ANode);
+    for (int i = 0; i < ANode->GetStructCount(); ++i)
+        ForEachStructNode(ANode->GetStructNodes(i), AVisit);
+}
+
+// True when another holder keeps an exclusive lock on the file.
+bool LockedByOther(const QString& AFileName) {
+    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return busy;
+}
+
+void SyncFolder(const QString& AFolder) {
+    const int fd = ::open(QFile::encodeName(AFolder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void RegisterDocumentClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        model::RegisterObjectNodeClass();
+        model::RegisterNodeKindClasses();
+        model::RegisterStructureClasses();
+        model::RegisterBasicListClass();
+    });
+    // Node files carry the version record with the node's class kind and kind.
+    model::TNodeFileHeaderIO io;
+    io.Write = [](cfb::Storage* AStorage, int AVer, model::TNodeType AClassKind,
+                  model::TAttrib AKind) {
+        TVersion version;
+        version.NodeClassKind = AClassKind;
+        version.NodeKind = AKind;
+        return version.SavetoStroage(AStorage, AVer);
+    };
+    io.Read = [](cfb::Storage* AStorage, int& AVer) {
+        TVersion version;
+        if (!version.LoadfromStroage(AStorage))
+            return false;
+        AVer = version.readfilever;
+        return true;
+    };
+    model::RegisterNodeFileHeaderIO(std::move(io));
+}
+
+// ---- construction ------------------------------------------------------------------------------
+
+TBaseFile::TBaseFile(TFileType AFileType) {
+    FileType = AFileType;
+    NextId = 1;
+    fStructRoot = std::make_unique<model::TStructRoot>();
+    fStructRoot->SetBaseFile(this);
+    fStructRoot->NodeType = model::ntStruct;
+    fStructRoot->Attrib = model::saRoot;
+    fStructRoot->View->Name = QStringLiteral("整体项目");
+    fStructRoot->ID = NewNodeId();
+    Version = std::make_unique<TVersion>(AFileType);
+    Version->OnGetOwnerStorage = [this] { return fWorkFile ? fWorkFile->root() : nullptr; };
+    FileRule = std::make_unique<TFileRule>();
+    MacroList = std::make_unique<TKeptRecord>(QStringLiteral("m"));
+    CheckList = std::make_unique<TKeptRecord>(QStringLiteral("ch"));
+    Columns = std::make_unique<model::TBudgetColumn>();
+    DataIndex = std::make_unique<TKeptRecord>(QStringLiteral("x"));
+    ReportList = std::make_unique<TKeptRecord>(QStringLiteral("b"));
+    MathParser = std::make_unique<TMathParser>();
+    AttachFileList = std::make_unique<model::TAttachFileList>(this);
+    HashTable = std::make_unique<model::THashTable>();
+    LocalResults = std::make_unique<model::TSearchCustomNodeList>();
+    FindResults = std::make_unique<model::TSearchCustomNodeList>();
+    LocatedNodes = std::make_unique<model::TSearchCustomNodeList>();
+}
+
+TBaseFile::~TBaseFile() {
+    LocalResults->FreeNodes();
+    FindResults->Clear();
+    LocatedNodes->Clear();
+    // The tree goes before the storage its lazy pages live in.
+    fStructRoot.reset();
+    CloseWorkCopy();
+}
+
+void TBaseFile::CloseWorkCopy() {
+    fWorkFile.reset();
+    if (!WorkFileName.isEmpty() && QFile::exists(WorkFileName))
+        QFile::remove(WorkFileName);
+    WorkFileName.clear();
+}
+
+bool TBaseFile::GetInterface(const TGUID& iid, void** obj) {
+    if (iid == IBaseFile::IID) {
+        *obj = static_cast<IBaseFile*>(this);
+        return true;
+    }
+    if (iid == model::IFileStroage::IID) {
+        *obj = static_cast<model::IFileStroage*>(this);
+        return true;
+    }
+    if (iid == model::ICalcNode::IID) {
+        *obj = static_cast<model::ICalcNode*>(this);
+        return true;
+    }
+    if (iid == model::IBaseNode::IID) {
+        *obj = static_cast<model::IBaseNode*>(this);
+        return true;
+    }
+    if (iid == model::ICustomNode::IID) {
+        *obj = static_cast<model::ICustomNode*>(this);
+        return true;
+    }
+    if (iid == IFreshView::IID) {
+        *obj = static_cast<IFreshView*>(this);
+        return true;
+    }
+    return TCustomComponent::GetInterface(iid, obj);
+}
+
+// ---- properties --------------------------------------------------------------------------------
+
+cfb::Storage* TBaseFile::StgRoot() {
+    if (!fWorkFile) {
+        // A document that was never opened still needs a store for its attachments and for
+        // pages moved out of memory: an empty work copy in the private temporary folder.
+        const QString name = model::TStructRoot::MakeWorkCopyName(
+            QStringLiteral("新建.%1").arg(FileType == model::ftPro ? QStringLiteral("yss")
+                                                                    : QStringLiteral("lib")),
+            true);
+        if (name.isEmpty())
+            return nullptr;
+        std::unique_ptr<cfb::CompoundFile> file = cfb::CompoundFile::create(name);
+        if (!file)
+            return nullptr;
+        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+        file->root()->createStorage(AttachFileList->StorageName);
+        fWorkFile = std::move(file);
+        WorkFileName = name;
+    }
+    return fWorkFile->root();
+}
+
+cfb::Storage* TBaseFile::OpenStorage() const { return fWorkFile ? fWorkFile->root() : nullptr; }
+
+int TBaseFile::FileStatusMod() const { return Version->StatusMod; }
+
+bool TBaseFile::HasAutoCalc() const { return FileRule && FileRule->HasAutoCalc; }
+
+model::TStructNode* TBaseFile::CurrentStructNode() {
+    if (CurrentStructNodeid < 0)
+        return nullptr;
+    TObjectNode* node = fStructRoot->GetObjectByID(CurrentStructNodeid);
+    return node && node->NodeType == model::ntStruct ? dynamic_cast<model::TStructNode*>(node)
+                                                     : nullptr;
+}
+
+// ---- opening -----------------------------------------------------------------------------------
+
+bool TBaseFile::LoadfromfileEx(const QString& AFileName, uint8_t AMode, bool ATolerant) {
+    const int oldMode = SaveMode;
+    const bool oldTolerant = LoadTolerant;
+    SaveMode = AMode;
+    LoadTolerant = ATolerant;
+    struct TRestore {
+        TBaseFile* F;
+        int Mode;
+        bool Tolerant;
+        ~TRestore() {
+            F->SaveMode = Mode;
+            F->LoadTolerant = Tolerant;
+        }
+    } restore{this, oldMode, oldTolerant};
+    return Loadfromfile(AFileName);
+}
+
+bool TBaseFile::LoadfromStroageFile(const QString& AFileName) { return Loadfromfile(AFileName); }
+
+bool TBaseFile::LoadfromStroageFile(const QString& AFileName, const QString&) {
+    return LoadfromStroageFile(AFileName);
+}
+
+bool TBaseFile::Loadfromfile(const QString& AFileName) {
+    bool accept = true;
+    Fire(OnBeforeLoad, static_cast<void*>(this), accept);
+    LastError.clear();
+    bool result = false;
+    std::exception_ptr failure;
+    {
+        model::TFlagGuard loading(Loading, true);
+        if (accept) {
+            try {
+                result = OpenAndLoad(AFileName);
+            } catch (const TBudgetException& e) {
+                // A too new or damaged record: the caller hears it in the record's words.
+                LastError = e.Message();
+                failure = std::current_exception();
+            } catch (const std::exception&) {
+                LastError = QString::fromUtf8(kDamaged);
+            }
+        }
+    }
+    if (!result && accept && LastError.isEmpty())
+        LastError = fLastLog.isEmpty() ? QString::fromUtf8(kDamaged) : fLastLog;
+    Fire(OnAfterLoad, static_cast<void*>(this), AFileName, result);
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+bool TBaseFile::OpenAndLoad(const QString& AFileName) {
+    fLastLog.clear();
+    const QFileInfo source(AFileName);
+    if (!source.isFile()) {
+        LastError = QStringLiteral("文件%1不存在").arg(AFileName);
+        return false;
+    }
+    // The work copy lives in the user's private temporary folder: the opened file may sit in
+    // a folder the user cannot write, and no other user can read the copy.
+    const QString work = model::TStructRoot::MakeWorkCopyName(AFileName, true);
+    if (work.isEmpty() || !QFile::copy(AFileName, work)) {
+        if (!work.isEmpty())
+            QFile::remove(work);
+        LastError = QStringLiteral("无法复制文件%1").arg(AFileName);
+        return false;
+    }
+    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
+    std::unique_ptr<cfb::CompoundFile> file;
+    if (!model::OpenOrCreateStorage(work, file, true)) {
+        QFile::remove(work);
+        LastError = QString::fromUtf8(kDamaged);
+        return false;
+    }
+    // From here the document is bound to the new copy; the previous copy is deleted only
+    // when the new load succeeds.
+    const QString oldWork = WorkFileName;
+    std::unique_ptr<cfb::CompoundFile> oldFile = std::move(fWorkFile);
+    fWorkFile = std::move(file);
+    WorkFileName = work;
+    bool result = LoadfromStroage(fWorkFile->root(), QString(), 0);
+    if (LoadTolerant && !result)
+        fStructRoot->LoadAllSheetsByLazy();
+    if (result) {
+        oldFile.reset();
+        if (!oldWork.isEmpty() && oldWork != work && QFile::exists(oldWork))
+            QFile::remove(oldWork);
+    }
+    // After a failed load the previous copy stays on disk.
+    return result;
+}
+
+bool TBaseFile::LoadfromStroage(cfb::Storage* AStorage, const QString&, int) {
+    cfb::Storage* stg = StgRoot();
+    if (!AStorage || !stg)
+        return false;
+    if (!Version->LoadfromStroage(stg)) {
+        WriteLog(QStringLiteral("加载版本信息出错"));
+        if (!LoadTolerant)
+            return false;
+    }
+    const int v = Version->readfilever;
+    // Every reader of this program refuses what a newer program wrote.
+    model::CheckStreamVersion(v);
+    fLoadedVersion = v;
+
+    bool ok = true;
+    // Runs one step; false when the load must stop there.
+    auto step = [&](void* ASender, const QString& ACaption, const char* AMessage,
+                    const std::function<bool()>& ARead) {
+        if (!ACaption.isNull() && CanFire(OnLoadfileing))
+            OnLoadfileing(ASender, ACaption);
+        if (ARead())
+            return true;
+        ok = false;
+        WriteLog(QString::fromUtf8(AMessage));
+        return LoadTolerant;
+    };
+    if (AStorage->hasStream(QStringLiteral("self"))) {
+        if (!step(this, QStringLiteral("self"), "加载Self出错", [&] {
+                const std::optional<QByteArray> bytes = AStorage->readStream(QStringLiteral("self"));
+                if (!bytes)
+                    return false;
+                QBuffer buffer;
+                buffer.setData(*bytes);
+                buffer.open(QIODevice::ReadOnly);
+                return LoadSelfFromStream(&buffer);
+            }))
+            return false;
+    } else if (CanFire(OnLoadfileing)) {
+        OnLoadfileing(this, QStringLiteral("self"));
+    }
+    if (cfb::Storage* root = AStorage->openStorage(QStringLiteral("root"))) {
+        if (!step(this, QStringLiteral("根结点"), "加载根结点出错",
+                  [&] { return fStructRoot->LoadfromStroage(root, QString(), v); }))
+            return false;
+    }
+    if (!step(FileRule.get(), QStringLiteral("文件选项"), "加载文件选项出错",
+              [&] { return FileRule->LoadfromStroage(stg, QStringLiteral("r"), v); }))
+        return false;
+    if (!step(MacroList.get(), QStringLiteral("扩展功能"), "加载扩展功能出错",
+              [&] { return MacroList->LoadfromStroage(stg, QStringLiteral("m"), v); }))
+        return false;
+    if (!step(ReportList.get(), QStringLiteral("报表内容"), "加载报表内容出错",
+              [&] { return ReportList->LoadfromStroage(stg, QStringLiteral("b"), v); }))
+        return false;
+    if (!step(AttachFileList.get(), QStringLiteral("附件"), "加载附件出错", [&] {
+            return AttachFileList->LoadfromStroage(stg, AttachFileList->StorageName, v);
+        }))
+        return false;
+    if (!step(HashTable.get(), QString(""), "加载哈希表出错",
+              [&] { return HashTable->LoadfromStroage(stg, QStringLiteral("h"), v); }))
+        return false;
+    if (v > 2 && !step(CheckList.get(), QStringLiteral("检查内容"), "加载检查内容出错", [&] {
+            return CheckList->LoadfromStroage(stg, QStringLiteral("ch"), v);
+        }))
+        return false;
+    return ok;
+}
+
+bool TBaseFile::LoadSelfFromStream(QIODevice* AStream) {
+    model::TtheMemoryStream memory(AStream->readAll());
+    if (!model::DecompressStream(&memory))
+        return false;
+    filer::TReader reader(&memory);
+    try {
+        const int v = reader.ReadInteger();
+        if (v >= 140)
+            throw TBudgetException(kTooNew);
+        return LoadSelfFromReader(reader, v);
+    } catch (const filer::EReadError&) {
+        return false;
+    }
+}
+
+bool TBaseFile::SaveSelfToStream(QIODevice* AStream, int AVersion) {
+    model::TtheMemoryStream memory;
+    {
+        filer::TWriter writer(&memory);
+        writer.WriteInteger(AVersion);
+        SaveSelfToWriter(writer, AVersion);
+        writer.FlushBuffer();
+    }
+    if (!model::CompressStream(&memory))
+        return false;
+    return AStream->write(memory.Bytes()) == memory.Bytes().size();
+}
+
+bool TBaseFile::LoadSelfFromReader(filer::TReader& Reader, int AVersion) {
+    NextId = Reader.ReadInteger();
+    if (!Columns->LoadfromReader(Reader, AVersion))
+        return false;
+    if (AVersion < 106)
+        for (int i = 0; i < Columns->GetColumnCount(); ++i)
+            if (model::TColumn* column = Columns->GetColumns(i); column && column->fColor < 0)
+                column->fColor = 0xFFFFFF;
+    NeedRecalc = Reader.ReadBoolean();
+    if (AVersion > 31)
+        CurrentStructNodeid = Reader.ReadInteger();
+    return true;
+}
+
+void TBaseFile::SaveSelfToWriter(filer::TWriter& Writer, int AVersion) {
+    Writer.WriteInteger(NextId);
+    Columns->SavetoWriter(Writer, AVersion);
+    Writer.WriteBoolean(NeedRecalc);
+    if (AVersion >= 32)
+        Writer.WriteInteger(CurrentStructNodeid);
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+bool TBaseFile::Savetofile(const QString& AFileName) {
+    return SavetofileEx(AFileName, model::CurrentFileVersion, false, 0);
+}
+
+bool TBaseFile::SavetofileEx(const QString& AFileName, int AVersion, bool, uint8_t AMode) {
+    const bool autoSave = AMode == 1;
+    Fire(OnBeforeSave, static_cast<void*>(this), AFileName, Modified, autoSave);
+    LastError.clear();
+    const int oldMode = SaveMode;
+    SaveMode = AMode;
+    bool ok = false;
+    try {
+        ok = WriteToNewFile(AFileName, AVersion);
+    } catch (const TBudgetException& e) {
+        LastError = e.Message();
+    } catch (const std::exception&) {
+        LastError = QStringLiteral("写入文件%1失败").arg(AFileName);
+    }
+    SaveMode = oldMode;
+    if (!ok) {
+        if (LastError.isEmpty())
+            LastError = QStringLiteral("写入文件%1失败").arg(AFileName);
+        return false;
+    }
+    if (!autoSave)
+        Modified = false;
+    Fire(OnAfterSave, static_cast<void*>(this), autoSave);
+    return true;
+}
+
+bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
+    const QFileInfo target(AFileName);
+    if (target.exists() && !target.isFile()) {
+        LastError = QStringLiteral("无法写入%1").arg(AFileName);
+        return false;
+    }
+    if (LockedByOther(AFileName)) {
+        LastError = QStringLiteral("文件%1正在使用中").arg(AFileName);
+        return false;
+    }
+    // The new file is built whole beside the target and replaces it only when complete, so
+    // any failure leaves the previous file as it was.
+    QString temp;
+    {
+        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                               QStringLiteral(".XXXXXX.new"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) {
+            LastError = QStringLiteral("无法在%1中创建文件").arg(target.absolutePath());
+            return false;
+        }
+        temp = reserve.fileName();
+    }
+    struct TRemove {
+        QString Name;
+        ~TRemove() {
+            if (!Name.isEmpty())
+                QFile::remove(Name);
+        }
+    } cleanup{temp};
+    QString error;
+    std::unique_ptr<cfb::CompoundFile> file = cfb::CompoundFile::create(temp, &error);
+    if (!file) {
+        LastError = error.isEmpty() ? QStringLiteral("无法创建文件%1").arg(AFileName) : error;
+        return false;
+    }
+    // The data index is rebuilt by every normal save (the backup save keeps the old one).
+    if (!SavetoStroage(file->root(), QString(), AVersion))
+        return false;
+    if (!file->commit()) {
+        LastError = file->error();
+        return false;
+    }
+    file.reset();
+    struct stat old {};
+    if (::stat(QFile::encodeName(AFileName).constData(), &old) == 0)
+        (void)::chmod(QFile::encodeName(temp).constData(), old.st_mode & 07777);
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(AFileName).constData()) !=
+        0) {
+        LastError = QStringLiteral("写入文件%1失败").arg(AFileName);
+        return false;
+    }
+    cleanup.Name.clear();
+    SyncFolder(target.absolutePath());
+    return true;
+}
+
+bool TBaseFile::SavetoStroage(cfb::Storage* AStorage, const QString&, int AVersion) {
+    if (!AStorage)
+        return false;
+    const int v = AVersion;
+    const bool autoSave = SaveMode != 0;
+    auto saving = [&](void* ASender, const QString& ACaption) {
+        if (CanFire(OnSavefileing))
+            OnSavefileing(ASender, ACaption, autoSave);
+    };
+    Version->readfilever = v;
+    if (!Version->SavetoStroage(AStorage, v))
+        return false;
+    saving(this, QStringLiteral("self"));
+    {
+        QByteArray self;
+        QBuffer buffer(&self);
+        buffer.open(QIODevice::WriteOnly);
+        if (!SaveSelfToStream(&buffer, v) || !AStorage->writeStream(QStringLiteral("self"), self))
+            return false;
+    }
+    if (cfb::Storage* root = AStorage->createStorage(QStringLiteral("root"))) {
+        saving(this, QStringLiteral("根结点"));
+        if (!fStructRoot->SavetoStroage(root, QString(), v))
+            return false;
+    }
+    saving(FileRule.get(), QStringLiteral("文件选项"));
+    if (!FileRule->SavetoStroage(AStorage, QStringLiteral("r"), v))
+        return false;
+    saving(MacroList.get(), QStringLiteral("扩展功能"));
+    if (!MacroList->SavetoStroage(AStorage, QStringLiteral("m"), v))
+        return false;
+    if (SaveMode == 0) {
+        saving(DataIndex.get(), QStringLiteral("数据索引"));
+        if (!DataIndex->SavetoStroage(AStorage, QStringLiteral("x"), v))
+            return false;
+    }
+    saving(ReportList.get(), QStringLiteral("报表列表"));
+    if (!ReportList->SavetoStroage(AStorage, QStringLiteral("b"), v))
+        return false;
+    saving(AttachFileList.get(), QStringLiteral("附件"));
+    if (!AttachFileList->SavetoStroage(AStorage, AttachFileList->StorageName, v))
+        return false;
+    saving(HashTable.get(), QString(""));
+    if (!HashTable->SavetoStroage(AStorage, QStringLiteral("h"), v))
+        return false;
+    if (v > 2) {
+        saving(CheckList.get(), QStringLiteral("检查内容"));
+        if (!CheckList->SavetoStroage(AStorage, QStringLiteral("ch"), v))
+            return false;
+    }
+    return true;
+}
+
+// ---- calculation -------------------------------------------------------------------------------
+
+void TBaseFile::Calculate() {
+    const bool oldBatch = BatchCalc;
+    const bool oldAuto = FileRule->HasAutoCalc;
+    FileRule->HasAutoCalc = false;
+    struct TRestore {
+        TBaseFile* F;
+        bool Batch, Auto;
+        ~TRestore() {
+            F->FileRule->HasAutoCalc = Auto;
+            F->NeedRecalc = false;
+            F->BatchCalc = Batch;
+        }
+    } restore{this, oldBatch, oldAuto};
+    Fire(OnBeforeCalc, static_cast<void*>(this), false);
+    RunCalcList(fStructRoot.get());
+}
+
+bool TBaseFile::CalcExpression(const QString& AText, double& AValue, TObjectNode* ANode) {
+    const TMathOutcome outcome =
+        MathParser->Evaluate(ANode ? static_cast<model::ICalcNode*>(ANode) : nullptr, AText);
+    if (!outcome.Ok)
+        return false;
+    AValue = double(outcome.Result);
+    return true;
+}
+
+bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
+    return CalcExpression(AText, AValue, AContext);
+}
+
+IMathParser* TBaseFile::GetMathParser() {
+    if (!MathParser)
+        MathParser = std::make_unique<TMathParser>();
+    return MathParser.get();
+}
+
+// ---- values by code ----------------------------------------------------------------------------
+
+bool TBaseFile::GetStrByCode(const QString& ACode, QString& AValue) {
+    if (!OnGetValueByCode)
+        return false;
+    QString value;
+    bool found = false;
+    OnGetValueByCode(ACode, value, found);
+    if (found)
+        AValue = value;
+    return found;
+}
+
+bool TBaseFile::GetValueByCode(const QString& ACode, double& AValue) {
+    QString text;
+    if (!GetStrByCode(ACode, text))
+        return false;
+    AValue = rtl::StrToFloatDef(text, 0);
+    return true;
+}
+
+bool TBaseFile::GetCanEdit() {
+    const int status = Version->StatusMod;
+    return HasAutoCalc() ? (status == fstEdit || status == fstCalc) : status == fstEdit;
+}
+
+// ---- tree --------------------------------------------------------------------------------------
+
+model::IStructNode* TBaseFile::GetStructRootNode() {
+    return model::QueryInterfaceAs<model::IStructNode>(
+        static_cast<model::ICalcNode*>(fStructRoot.get()));
+}
+
+model::IStructNode* TBaseFile::GetCurrentStructNode() {
+    model::TStructNode* node = CurrentStructNode();
+    return node ? model::QueryInterfaceAs<model::IStructNode>(static_cast<model::ICalcNode*>(node))
+                : nullptr;
+}
+
+model::TSheetNode* TBaseFile::GetSheetNodeByPath(const QString& APath) {
+    model::TStructNode* selected = nullptr;
+    bool seenSlash = false;
+    QString part;
+    // A backslash ends a component; the text after the last one names the page.
+    for (const QChar c : APath) {
+        if (c != u'\\') {
+            part += c;
+            continue;
+        }
+        if (part.isEmpty()) {
+            selected = fStructRoot.get();
+        } else if (seenSlash && selected) {
+            model::TStructNode* next = nullptr;
+            for (int k = 1; k <= selected->GetStructCount() && !next; ++k)
+                if (part.compare(QStringLiteral("u%1").arg(k), Qt::CaseInsensitive) == 0)
+                    next = selected->GetStructNodes(k - 1);
+            selected = next;
+        }
+        seenSlash = true;
+        part.clear();
+    }
+    if (!selected || part.isEmpty())
+        return nullptr;
+    for (int k = 1; k <= selected->GetSheetCount(); ++k)
+        if (part == QStringLiteral("s%1").arg(k))
+            return selected->GetSheetNodes(k - 1);
+    return nullptr;
+}
+
+QString TBaseFile::NewStructCodeid(TAttrib AKind) {
+    const QString letter = AKind == model::saUnit ? QStringLiteral("U") : QStringLiteral("Z");
+    QStringList taken;
+    ForEachStructNode(fStructRoot.get(), [&](model::TStructNode* ANode) {
+        if (ANode->Attrib == AKind)
+            taken << ANode->Codeid;
+    });
+    for (int n = 1;; ++n) {
+        const QString code = letter + QString::number(n);
+        if (!taken.contains(code, Qt::CaseInsensitive))
+            return code;
+    }
+}
+
+IVersion* TBaseFile::GetVersion() { return Version.get(); }
+
+model::IAttachFileList* TBaseFile::GetAttachFileList() {
+    // The attachment list hands out no interface of its own yet.
+    return nullptr;
+}
+
+model::IInterface* TBaseFile::GetFeeList() {
+    return GetFeeListObject() ? static_cast<model::ICustomNode*>(GetFeeListObject()) : nullptr;
+}
+
+IFileRule* TBaseFile::GetFileRule() { return FileRule.get(); }
+
+// ---- notifications -----------------------------------------------------------------------------
+
+void TBaseFile::WriteLog(const QString& ALog) {
+    fLastLog = ALog;
+    Fire(OnWriteLog, static_cast<void*>(this), ALog);
+}
+
+void TBaseFile::SetModified(bool AValue) {
+    Modified = AValue;
+    if (OnUpdateModified)
+        OnUpdateModified(this, AValue);
+}
+
+void TBaseFile::FreshView(int32_t AKind) {
+    if (OnFreshView)
+        OnFreshView(AKind);
+}
+
+bool TBaseFile::DumpHashTable(const QString& AFileName) {
+    QStringList lines;
+    const model::TtheStringList& values = HashTable->Values;
+    const model::TzpStringHash& keys = HashTable->KeyIndex;
+    for (int b = 0; b < keys.GetBucketCount(); ++b)
+        for (const model::THashItem* item = keys.GetBucket(b); item; item = item->Next) {
+            if (item->Value < 0 || item->Value >= values.Count())
+                lines << QStringLiteral("Key=%1 Index=%2").arg(item->Key).arg(item->Value);
+            else
+                lines << QStringLiteral("Key=%1 Index=%2 Value=%3")
+                             .arg(item->Key)
+                             .arg(item->Value)
+                             .arg(values.Strings(item->Value));
+        }
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : lines)
+        file.write((line + QStringLiteral("\r\n")).toUtf8());
+    return file.commit();
+}
+
+// ---- model hooks -------------------------------------------------------------------------------
+
+bool TBaseFile::IsLibraryFile() const { return FileRule->IsLibraryFile; }
+bool TBaseFile::IsUseBudgetAmountvarCode() const { return FileRule->IsUseBudgetAmountvarCode; }
+int TBaseFile::TaxMethod() const { return FileRule->TaxMethod; }
+bool TBaseFile::SameBasicSamePrice() const { return FileRule->SameBasicSamePrice; }
+bool TBaseFile::IsCloudProject() const { return Version->IsCloudProject; }
+int TBaseFile::CarryMode() const { return FileRule->CarryMode; }
+int TBaseFile::PricePos(int AAttrib) const { return FileRule->GetPricePos(uint8_t(AAttrib)); }
+int TBaseFile::TotalPos(int AAttrib) const { return FileRule->GetTotalPos(uint8_t(AAttrib)); }
+bool TBaseFile::UseAmountPos() const { return FileRule->UseAmountPos; }
+int TBaseFile::AmountPos(int AAttrib) const { return FileRule->GetAmountPos(uint8_t(AAttrib)); }
+void TBaseFile::SetHasAutoCalc(bool AValue) { FileRule->HasAutoCalc = AValue; }
+
+}  // namespace qv::documents

@@ -1,0 +1,72 @@
+#include "documents/record_io.h"
+
+#include "model/budget_exception.h"
+#include "model/storage_utils.h"
+#include "model/the_memory_stream.h"
+
+#include <QSaveFile>
+
+namespace qv::documents {
+
+namespace {
+bool WriteBody(model::TtheMemoryStream& AMemory,
+               const std::function<bool(filer::TWriter&)>& ABody) {
+    try {
+        filer::TWriter writer(&AMemory);
+        if (!ABody(writer))
+            return false;
+        writer.FlushBuffer();
+        return true;
+    } catch (const filer::EWriteError&) {
+        return false;
+    }
+}
+
+bool CopyInto(QIODevice* ATarget, const QByteArray& ABytes) {
+    return ATarget && ATarget->write(ABytes) == ABytes.size();
+}
+}  // namespace
+
+bool WriteCompressed(QIODevice* ATarget, const std::function<bool(filer::TWriter&)>& ABody) {
+    model::TFastMemoryStream memory;
+    if (!WriteBody(memory, ABody))
+        return false;
+    try {
+        if (!model::CompressStream(&memory))
+            return false;
+    } catch (const model::TBudgetException&) {
+        return false;
+    }
+    return CopyInto(ATarget, memory.Bytes());
+}
+
+bool WritePlain(QIODevice* ATarget, const std::function<bool(filer::TWriter&)>& ABody) {
+    model::TFastMemoryStream memory;
+    return WriteBody(memory, ABody) && CopyInto(ATarget, memory.Bytes());
+}
+
+bool ReadWholeDecompressed(QIODevice* AStream, model::TtheMemoryStream& AMemory,
+                           bool ARawWhenPlain) {
+    if (!AStream)
+        return false;
+    if (!AStream->isSequential() && !AStream->seek(0))
+        return false;
+    AMemory.SetBytes(AStream->readAll());
+    if (!model::DecompressStream(&AMemory) && !ARawWhenPlain)
+        return false;
+    AMemory.seek(0);
+    return true;
+}
+
+bool SaveBytesToFile(const QString& AFileName, const QByteArray& ABytes) {
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(ABytes) != ABytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace qv::documents

@@ -1,0 +1,37 @@
+#pragma once
+// The byte plumbing that the file-level records (macros, stored reports, check lists) share:
+// a record body written through a writer into a compressed memory image, a stand-alone
+// record read back whole, and a side file replaced only once its new bytes are complete.
+
+#include "platform/filer/filer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+namespace qv::model {
+class TtheMemoryStream;
+}
+
+namespace qv::documents {
+
+// The body written into a memory stream, compressed, then written into ATarget at its
+// position. False when the body refuses (returns false), a write fails or the compressor
+// fails; ATarget then gets nothing.
+bool WriteCompressed(QIODevice* ATarget, const std::function<bool(filer::TWriter&)>& ABody);
+// The same without compression.
+bool WritePlain(QIODevice* ATarget, const std::function<bool(filer::TWriter&)>& ABody);
+
+// The whole of AStream (from its start) into AMemory, decompressed and rewound. False when
+// it cannot be read or, unless ARawWhenPlain holds, is not compressed data; with
+// ARawWhenPlain data that does not decompress is kept as it is.
+bool ReadWholeDecompressed(QIODevice* AStream, model::TtheMemoryStream& AMemory,
+                           bool ARawWhenPlain = false);
+
+// Writes the bytes to a temporary file beside AFileName, flushes and renames it over
+// AFileName: the previous file survives any failure.
+bool SaveBytesToFile(const QString& AFileName, const QByteArray& ABytes);
+
+}  // namespace qv::documents

@@ -1,0 +1,29 @@
+#pragma once
+// What a node's fee calculation needs of the calc-list step that is calculating it: the
+// step's evaluation context, its kind and its value store. The calc list's steps implement
+// it; the document finds a step by id (INodeKindHost::FindCalcStep).
+
+#include <QString>
+#include <memory>
+
+namespace qv::model {
+
+class ICalcNode;
+
+class ICalcStep {
+public:
+    virtual ~ICalcStep() = default;
+    // The step as the context handed to the expression parser.
+    virtual ICalcNode* StepCalcNode() = 0;
+    // 0 plain, 1 script step, 2 collecting (stored values may be overwritten).
+    virtual int GetKind() const = 0;
+    virtual void SetKind(int AKind) = 0;
+    virtual void ClearValues() = 0;
+    virtual void StoreValue(const QString& ACode, const QString& AValue) = 0;
+    // A new step without list that holds a copy of this step's values.
+    virtual std::unique_ptr<ICalcStep> CopyOfValues() = 0;
+    // Replaces the store by a copy of ASource's.
+    virtual void CopyValuesFrom(ICalcStep* ASource) = 0;
+};
+
+}  // namespace qv::model

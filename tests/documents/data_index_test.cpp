@@ -1,0 +1,345 @@
+// The data index: derived values of an entry, lookups by code, the stream "x" at its
+// versions, damaged streams, and the rebuild from a library tree.
+
+#include "documents/data_index.h"
+#include "documents/library_database.h"
+#include "model/bill_node.h"
+#include "model/obj_data.h"
+#include "model/obj_view.h"
+#include "model/sheet_node.h"
+#include "model/the_memory_stream.h"
+#include "platform/filer/filer.h"
+#include "tests/support/library_fixture/library_fixture.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace qv::documents {
+namespace {
+
+using namespace qv::model;
+
+std::unique_ptr<TDataIndexItem> Entry(const QString& ACode, TAttrib AAttrib = saRation,
+                                      const QString& AText = {}, TNodeType AType = ntRation) {
+    auto e = std::make_unique<TDataIndexItem>();
+    e->Code = ACode;
+    e->Attrib = AAttrib;
+    e->Text = AText;
+    e->NodeType = AType;
+    return e;
+}
+
+TEST(DataIndexItem, DerivedValuesReadTheFieldsOfTheEntryText) {
+    struct Case {
+        TAttrib attrib;
+        const char* text;
+        const char *name, *spec, *units;
+        double price, newPrice;
+    } cases[] = {
+        {saRation, "no separator", "", "", "", 0, 0},
+        {saRation, "a\\b\\c\\1.5\\2.75", "a", "b", "c", 1.5, 2.75},
+        // A bill unit holding a separator spans two fields; its prices follow one later.
+        {saBill, "name\\spec\\m3\\m2\\12.5\\13", "name", "spec", "m3\\m2", 12.5, 13},
+        {saRation, "name\\spec\\m3\\m2\\12.5\\13", "name", "spec", "m3", 0, 0},
+        {saBill, "水泥\\P.O42.5\\t\\350.00\\360.50", "水泥", "P.O42.5", "t", 350, 360.5},
+        {saRation, "only\\", "only", "", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TDataIndexItem e;
+        e.Attrib = c.attrib;
+        e.Text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(e.GetName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(e.GetSpecName(), QString::fromUtf8(c.spec));
+        EXPECT_EQ(e.GetUnits(), QString::fromUtf8(c.units));
+        EXPECT_DOUBLE_EQ(e.GetPrice(), c.price);
+        EXPECT_DOUBLE_EQ(e.GetNewPrice(), c.newPrice);
+    }
+}
+
+TEST(DataIndexItem, GuideRecordMakesANonNodeEntry) {
+    TBillZYItemRec rec{QStringLiteral("A1-1"), QStringLiteral("挖土方"), QStringLiteral("m3"),
+                       true, 12.345, {}};
+    TDataIndexItem e;
+    e.AssignGuide(rec, QStringLiteral("指引"));
+    EXPECT_EQ(e.Attrib, saRation);
+    EXPECT_EQ(e.NodeType, ntNone);
+    EXPECT_EQ(e.Text, QStringLiteral("挖土方\\\\m3\\12.35\\0.00"));
+    EXPECT_EQ(e.Objectid, -1);
+    EXPECT_EQ(e.Treeid, -1);
+    EXPECT_TRUE(e.Selected);
+    EXPECT_EQ(e.GuideText, QStringLiteral("指引"));
+    rec.fCode = QStringLiteral("*");
+    e.AssignGuide(rec);
+    EXPECT_EQ(e.Attrib, saPart);
+}
+
+TEST(DataIndex, FindCodeIgnoresCaseSkipsWildcardsAndKeepsTheFirstOfEqualCodes) {
+    TDataIndex index;
+    index.AddItem(Entry(QStringLiteral("a1-1")));
+    index.AddItem(Entry(QStringLiteral("*")));
+    index.AddItem(Entry(QString()));
+    index.AddItem(Entry(QStringLiteral("A1-1")));
+    index.AddItem(Entry(QStringLiteral("0101")));
+    EXPECT_EQ(index.FindCode(QStringLiteral("A1-1")), 0);
+    EXPECT_EQ(index.IndexOf(QStringLiteral("a1-1")), index.GetItems(0));
+    EXPECT_EQ(index.FindCode(QStringLiteral("*")), -1);
+    EXPECT_EQ(index.FindCode(QString()), -1);
+    EXPECT_EQ(index.FindCode(QStringLiteral("101")), -1);  // zeros count without the setting
+    EXPECT_EQ(index.GetItems(1)->Index(), 1);
+    EXPECT_EQ(index.GetItems(5), nullptr);
+}
+
+TEST(DataIndex, LeadingZerosAreIgnoredWhenTheDatabaseSaysSo) {
+    TBudgetDataBase db;
+    TDataBaseItem* item = db.AddItem(std::make_unique<TDataBaseItem>());
+    TDataIndex& index = *item->DataIndex;
+    index.AddItem(Entry(QStringLiteral("0101")));
+    index.AddItem(Entry(QStringLiteral("000")));
+    EXPECT_EQ(index.FindCode(QStringLiteral("101")), -1);
+    // The setting may change after the index was loaded: the next lookup follows it.
+    db.IgnoreLeadingZeros = true;
+    EXPECT_EQ(index.FindCode(QStringLiteral("101")), 0);
+    EXPECT_EQ(index.FindCode(QStringLiteral("0101")), 0);
+    EXPECT_EQ(index.FindCode(QStringLiteral("0")), 1);
+    EXPECT_EQ(index.FindCode(QStringLiteral("00")), 1);
+    db.IgnoreLeadingZeros = false;
+    EXPECT_EQ(index.FindCode(QStringLiteral("101")), -1);
+}
+
+QByteArray Saved(TDataIndex& AIndex, int AVer) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    EXPECT_TRUE(AIndex.SaveToStream(&buffer, AVer));
+    return buffer.data();
+}
+
+bool Loaded(TDataIndex& AIndex, const QByteArray& ABytes) {
+    TtheMemoryStream stream(ABytes);
+    return AIndex.LoadfromStream(&stream);
+}
+
+TEST(DataIndex, StreamRoundTripKeepsWhatEachVersionStores) {
+    for (int ver : {12, 13, 33, 34, 48, 49, 50, 51, 139}) {
+        SCOPED_TRACE(ver);
+        TDataIndex index;
+        index.fileType = ftBill;
+        index.filever = 7;
+        index.hasDelUnComparessfile = true;
+        index.ProductStamp = 11;
+        index.ModuleStamp = 12;
+        auto bill = Entry(QStringLiteral("010101001"), saBill, QStringLiteral("土方\\\\m3\\1.00\\2.00"),
+                          ntBill);
+        bill->fastCode = QStringLiteral("TF");
+        bill->Level = 3;
+        bill->Objectid = 41;
+        bill->BlockName = QStringLiteral("\\u1\\s2");
+        bill->Treeid = 9;
+        bill->Selected = true;
+        index.AddItem(std::move(bill));
+        index.AddItem(Entry(QStringLiteral("A1-1")));
+        index.AddBillZyItemIndex(0)->GuideCodes = {QStringLiteral("A1-1"), QStringLiteral("A1-2")};
+
+        TDataIndex back;
+        ASSERT_TRUE(Loaded(back, Saved(index, ver)));
+        EXPECT_EQ(back.fileType, ftBill);
+        EXPECT_EQ(back.filever, 7);
+        EXPECT_TRUE(back.hasDelUnComparessfile);
+        ASSERT_EQ(back.GetItemCount(), 2);
+        const TDataIndexItem& e = *back.GetItems(0);
+        EXPECT_EQ(e.fastCode, QStringLiteral("TF"));
+        EXPECT_EQ(e.Code, QStringLiteral("010101001"));
+        EXPECT_EQ(e.Level, 3);
+        EXPECT_EQ(e.Attrib, saBill);
+        EXPECT_EQ(e.Objectid, 41);
+        EXPECT_EQ(e.Text, QStringLiteral("土方\\\\m3\\1.00\\2.00"));
+        EXPECT_EQ(e.BlockName, QStringLiteral("\\u1\\s2"));
+        EXPECT_EQ(e.Treeid, 9);
+        EXPECT_EQ(e.NodeType, ntBill);
+        EXPECT_EQ(e.Selected, ver > 12);
+        EXPECT_EQ(e.Owner, &back);
+        EXPECT_EQ(back.ProductStamp, ver > 33 ? 11 : -1);
+        EXPECT_EQ(back.ModuleStamp, ver > 33 ? 12 : -1);
+        EXPECT_EQ(back.FindCode(QStringLiteral("a1-1")), 1);
+        // Guide codes travel as pseudo entries before 49 and as records from 51; version 50
+        // has neither.
+        if (ver == 49 || ver == 50) {
+            EXPECT_EQ(back.GetBillZyItemIndexCount(), 0);
+        } else {
+            ASSERT_NE(e.GetBillZyItemIndex(), nullptr);
+            EXPECT_EQ(e.GetBillZyItemIndex()->GuideCodes,
+                      QStringList({QStringLiteral("A1-1"), QStringLiteral("A1-2")}));
+        }
+    }
+}
+
+// Writes the head of a stream "x" and the entries given as (code, node type, object id).
+QByteArray HandMade(int AVer, const std::vector<std::tuple<QString, int, int>>& AEntries,
+                    int ACountOverride = -1) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    filer::TWriter w(&buffer);
+    w.WriteInteger(AVer);
+    w.WriteInteger(ftBill);
+    w.WriteInteger(0);
+    w.WriteBoolean(false);
+    w.WriteInteger(ACountOverride >= 0 ? ACountOverride : int(AEntries.size()));
+    for (const auto& [code, type, id] : AEntries) {
+        w.WriteString(QString());
+        w.WriteString(code);
+        w.WriteInteger(0);
+        w.WriteInteger(type == ntBill ? saBill : saRation);
+        w.WriteInteger(id);
+        w.WriteString(QStringLiteral("n\\s\\u\\1\\2"));
+        w.WriteString(QString());
+        w.WriteInteger(0);
+        w.WriteInteger(type);
+        w.WriteBoolean(false);
+    }
+    w.WriteInteger(-1);
+    w.WriteInteger(-1);
+    w.FlushBuffer();
+    return buffer.data();
+}
+
+TEST(DataIndex, OldPseudoEntriesBecomeTheGuideCodesOfTheirBill) {
+    TDataIndex index;
+    ASSERT_TRUE(Loaded(index, HandMade(48, {{QStringLiteral("*"), ntNone, -1},
+                                            {QStringLiteral("010101"), ntBill, 5},
+                                            {QStringLiteral("A1-1"), ntNone, -1},
+                                            {QStringLiteral("A1-123456789"), ntNone, -1},
+                                            {QStringLiteral("A2-1"), ntRation, 6}})));
+    // The pseudo entry before any bill is a real entry.
+    ASSERT_EQ(index.GetItemCount(), 3);
+    EXPECT_EQ(index.GetItems(1)->Code, QStringLiteral("010101"));
+    const TBillZyItemIndex* guide = index.GetItems(1)->GetBillZyItemIndex();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->GuideCodes, QStringList({QStringLiteral("A1-1"), QStringLiteral("A1-12345")}));
+    EXPECT_EQ(index.FindCode(QStringLiteral("A2-1")), 2);
+    // From version 49 on every stored entry is real.
+    TDataIndex newer;
+    ASSERT_TRUE(Loaded(newer, HandMade(49, {{QStringLiteral("010101"), ntBill, 5},
+                                            {QStringLiteral("A1-1"), ntNone, -1}})));
+    EXPECT_EQ(newer.GetItemCount(), 2);
+}
+
+TEST(DataIndex, TooNewOrDamagedStreamsFailWithoutRaising) {
+    TDataIndex index;
+    EXPECT_FALSE(Loaded(index, HandMade(140, {})));
+    EXPECT_FALSE(Loaded(index, QByteArray()));
+    EXPECT_FALSE(Loaded(index, QByteArray("\x02\x8b garbage", 10)));
+    // A count far beyond the bytes left is refused before anything is allocated.
+    EXPECT_FALSE(Loaded(index, HandMade(139, {}, 0x7fffffff)));
+    // Data that ends early keeps the entries read so far.
+    QByteArray bytes = HandMade(139, {{QStringLiteral("A1"), ntRation, 1},
+                                      {QStringLiteral("A2"), ntRation, 2}});
+    bytes.chop(20);
+    EXPECT_FALSE(Loaded(index, bytes));
+    EXPECT_EQ(index.GetItemCount(), 1);
+    EXPECT_EQ(index.FindCode(QStringLiteral("A1")), 0);
+}
+
+class DataIndexBuild : public ::testing::Test {
+protected:
+    test::TLibraryClasses Classes;
+};
+
+TEST_F(DataIndexBuild, EntriesFollowTheTreeWithTheirPagePaths) {
+    test::TLibraryBuilder lib(ftRation);
+    TStructRoot* root = lib.Root();
+    TSheetNode* first = lib.AddPage(root, QStringLiteral("土石方"));
+    TStructNode* unit = lib.AddUnit(root, QStringLiteral("建筑"));
+    TSheetNode* inner = lib.AddPage(unit, QStringLiteral("砌筑"));
+    TSheetNode* second = lib.AddPage(unit, QStringLiteral("混凝土"));
+
+    TObjectNode* part = lib.AddLine(first, saPart, QStringLiteral("A.1"), QStringLiteral("土方"));
+    TObjectNode* ration = lib.AddLine(part, saRation, QStringLiteral("A1-1"), QString(),
+                                      QStringLiteral("m3"), 12.5, QStringLiteral("人工"));
+    ration->View->Name = QStringLiteral("人工挖土方");  // the record's name is empty
+    ration->View->Price = 13.25;
+    lib.AddLine(ration, saRG, QStringLiteral("R001"), QStringLiteral("综合工日"));
+    TObjectNode* main = lib.AddLine(ration, saZC, QStringLiteral("Z001"), QStringLiteral("主材"));
+    main->TreeId = 3;  // a number from an earlier build
+    TObjectNode* analysis = lib.AddLine(first, saRation, QStringLiteral("A1-9"), QStringLiteral("分析"));
+    analysis->PostionMode = pmtExchagnePage;
+    TObjectNode* below = lib.AddLine(analysis, saCL, QStringLiteral("C9"), QStringLiteral("材料"));
+    below->TreeId = 4;
+    lib.AddLine(inner, saRation, QStringLiteral("A3-1"), QStringLiteral("砖墙"), QStringLiteral("m3"), 300);
+    lib.AddLine(second, saRation, QStringLiteral("A4-1"), QStringLiteral("C20混凝土"), QStringLiteral("m3"), 400);
+
+    lib.Version().ProductNo = 7;
+    lib.Version().ModuleNo = 8;
+    root->DataIndexStamp1 = 7;
+    root->DataIndexStamp2 = 8;
+    TDataIndex& index = lib.Index();
+    index.CreateDataIndexFrom(root, true, &lib.Version());
+
+    QStringList seen;
+    for (int i = 0; i < index.GetItemCount(); ++i) {
+        const TDataIndexItem* e = index.GetItems(i);
+        seen << e->Code + u'@' + e->BlockName + u'#' + QString::number(e->Treeid);
+    }
+    // Every child counts for the positions: the unit is child 2 of the root, its pages
+    // children 1 and 2 of the unit.
+    EXPECT_EQ(seen, QStringList({QStringLiteral("@#0"), QStringLiteral("@\\s1#1"),
+                                 QStringLiteral("A.1@\\s1#2"), QStringLiteral("A1-1@\\s1#3"),
+                                 QStringLiteral("R001@\\s1#4"), QStringLiteral("@\\u2#5"),
+                                 QStringLiteral("@\\u2\\s1#6"), QStringLiteral("A3-1@\\u2\\s1#7"),
+                                 QStringLiteral("@\\u2\\s2#8"), QStringLiteral("A4-1@\\u2\\s2#9")}));
+    EXPECT_EQ(ration->TreeId, 3);
+    // Nodes without an entry carry no tree id that a fetch could mistake for another's.
+    EXPECT_EQ(main->TreeId, -1);
+    EXPECT_EQ(analysis->TreeId, -1);
+    EXPECT_EQ(below->TreeId, -1);
+    const TDataIndexItem* e = index.IndexOf(QStringLiteral("a1-1"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Text, QStringLiteral("人工挖土方\\人工\\m3\\12.50\\13.25"));
+    EXPECT_EQ(e->NodeType, ntRation);
+    EXPECT_EQ(e->Objectid, ration->ID);
+    EXPECT_EQ(e->Level, ration->Level);
+    EXPECT_EQ(index.ProductStamp, 7);
+    EXPECT_EQ(index.ModuleStamp, 8);
+
+    lib.Version().ModuleNo = 9;
+    index.CreateDataIndexFrom(root, true, &lib.Version());
+    EXPECT_EQ(index.ProductStamp, -2);
+    EXPECT_EQ(index.ModuleStamp, -2);
+
+    // The node behind a code, through its page path.
+    EXPECT_EQ(index.GetNodeByCodeIn(root, QStringLiteral("a4-1")), second->Nodes(0));
+    EXPECT_EQ(index.GetNodeByCodeIn(root, QStringLiteral("A1-1")), ration);
+    EXPECT_EQ(index.GetNodeByCodeIn(root, QStringLiteral("A1-9")), nullptr);
+    EXPECT_EQ(index.GetNodeByCodeIn(nullptr, QStringLiteral("A1-1")), nullptr);
+    unit->DeleteNode(1);
+    EXPECT_EQ(index.GetNodeByCodeIn(root, QStringLiteral("A4-1")), nullptr);
+}
+
+TEST_F(DataIndexBuild, BillsKeepTheirGuideCodesAndProjectsReadWorkingValues) {
+    test::TLibraryBuilder lib(ftBill);
+    TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("清单"));
+    auto* bill = dynamic_cast<TBillNode*>(
+        lib.AddLine(page, saBill, QStringLiteral("010101001"), QStringLiteral("平整场地"),
+                    QStringLiteral("m2")));
+    ASSERT_NE(bill, nullptr);
+    for (const char* code : {"A1-1", "A1-1234567890"}) {
+        auto rec = std::make_unique<TBillZYItemRec>();
+        rec->fCode = QString::fromLatin1(code);
+        bill->AddZY(std::move(rec));
+    }
+    bill->View->Name = QStringLiteral("场地平整(工程)");
+    TDataIndex& index = lib.Index();
+    index.CreateDataIndexFrom(lib.Root(), true, nullptr);
+    const TDataIndexItem* e = index.IndexOf(QStringLiteral("010101001"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->GetBillZyItemIndex(), nullptr);
+    EXPECT_EQ(e->GetBillZyItemIndex()->GuideCodes,
+              QStringList({QStringLiteral("A1-1"), QStringLiteral("A1-12345")}));
+    EXPECT_EQ(e->GetName(), QStringLiteral("平整场地"));
+    EXPECT_EQ(index.ProductStamp, -2);
+    // A project's index shows the working values.
+    index.CreateDataIndexFrom(lib.Root(), false, nullptr);
+    EXPECT_EQ(index.IndexOf(QStringLiteral("010101001"))->GetName(), QStringLiteral("场地平整(工程)"));
+}
+
+}  // namespace
+}  // namespace qv::documents
