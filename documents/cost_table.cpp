@@ -2,6 +2,7 @@
 
 #include "documents/cost_table_list.h"
 #include "documents/cost_table_site.h"
+#include "documents/macro_list.h"
 #include "documents/math_parser.h"
 #include "documents/params_table.h"
 #include "model/budget_column.h"
@@ -151,7 +152,8 @@ const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
 // ---- table -----------------------------------------------------------------------------------
 
 TCostTable::TCostTable(TCostTableList* AOwner)
-    : fOwner(AOwner),
+    : MacroList(std::make_unique<TMacroList>()),
+      fOwner(AOwner),
       fColumns(std::make_unique<model::TBudgetColumn>()),
       fParamsTable(std::make_unique<TParamsTable>(this)) {
     SetDefaultColumns();
@@ -838,7 +840,7 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
         NextRowId = r.ReadInteger();
         Position = r.ReadInteger();
         UseScript = r.ReadBoolean() && Aver >= 79;
-        if (!MacroList.LoadfromReader(r, Aver) || !SelectedFees.ReadList(r, Aver))
+        if (!MacroList->LoadfromReader(r, Aver) || !SelectedFees.ReadList(r, Aver))
             return false;
         if (Aver >= 20)
             IndStr = r.ReadString();
@@ -897,7 +899,7 @@ bool TCostTable::SavetoWriter(filer::TWriter& w, int Aver) {
     w.WriteInteger(NextRowId);
     w.WriteInteger(Position);
     w.WriteBoolean(UseScript);
-    MacroList.SavetoWriter(w, Aver);
+    MacroList->SavetoWriter(w, Aver);
     SelectedFees.WriteList(w, Aver);
     if (Aver >= 20)
         w.WriteString(IndStr);

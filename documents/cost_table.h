@@ -24,6 +24,7 @@ class TStructNode;
 namespace qv::documents {
 
 class TCostTableList;
+class TMacroList;
 class TParamsTable;
 
 enum TCostTableType : int32_t { cot_Title = 0, cot_total = 1, cot_calc = 2 };
@@ -69,7 +70,7 @@ public:
     model::TAttrib StructNodeAttrib = model::saNone;
     int GroupID = 0;
     bool StoredFlag = false;
-    TCostTableMacros MacroList;
+    std::unique_ptr<TMacroList> MacroList;  // the table's extension functions
     TCostTableFeeSchemes SelectedFees;
 
     QString Code() const { return Codeid; }

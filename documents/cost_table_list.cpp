@@ -32,6 +32,13 @@ void TCostTableList::Attach(TCostTable* ATable, int AIndex) {
         fOwner->SetModified(true);
 }
 
+void TCostTableList::Releasing(int AFrom, int ATo) {
+    model::TModelDocument* doc = fOwner ? fOwner->BaseFile() : nullptr;
+    if (TCostTableDocumentSite* site = CostTableSiteOf(doc))
+        for (int i = AFrom; i < ATo; ++i)
+            site->CostTableRemoving(fItems[size_t(i)].get());
+}
+
 TCostTable* TCostTableList::Add() {
     fItems.push_back(std::make_unique<TCostTable>(this));
     TCostTable* table = fItems.back().get();
@@ -67,6 +74,7 @@ bool TCostTableList::InsertCostTableBefore(const QString& ACode,
 void TCostTableList::Delete(int AIndex) {
     if (AIndex < 0 || AIndex >= ItemCount())
         return;
+    Releasing(AIndex, AIndex + 1);
     fItems.erase(fItems.begin() + AIndex);
     if (fOwner)
         fOwner->SetModified(true);
@@ -84,7 +92,10 @@ void TCostTableList::Move(int ACur, int ANew) {
         fOwner->SetModified(true);
 }
 
-void TCostTableList::Clear() { fItems.clear(); }
+void TCostTableList::Clear() {
+    Releasing(0, ItemCount());
+    fItems.clear();
+}
 
 int TCostTableList::Indexof(const TCostTable* ATable) const {
     if (!ATable)
@@ -182,7 +193,7 @@ bool TCostTableList::SavetoWriter(filer::TWriter& w, int Aver) {
 }
 
 bool TCostTableList::LoadfromReader(filer::TReader& r, int Aver) {
-    fItems.clear();
+    Clear();
     try {
         // A table record holds its column set and a dozen fields besides.
         const qint32 count = CostTableReadCount(r, 30);
@@ -202,7 +213,7 @@ void TCostTableList::Assign(const model::TStructRecord& ASource) {
     const auto* source = dynamic_cast<const TCostTableList*>(&ASource);
     if (!source || source == this)
         return;
-    fItems.clear();
+    Clear();
     for (const auto& table : source->fItems) {
         auto copy = std::make_unique<TCostTable>(this);
         copy->Clone(table.get());

@@ -67,6 +67,8 @@ protected:
 
 private:
     void Attach(TCostTable* ATable, int AIndex);
+    // Tells the document before tables are freed.
+    void Releasing(int AFrom, int ATo);
 
     model::TStructNode* fOwner;
     std::vector<std::unique_ptr<TCostTable>> fItems;

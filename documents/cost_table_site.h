@@ -54,6 +54,10 @@ public:
     // Builds the calc list for a changed table (the table, the tables after it, the units
     // above) and runs it.
     virtual void RecalcCostTable(TCostTable* /*ATable*/) {}
+    // A table of a unit's list is about to be freed (deleted, replaced by a read or a copy):
+    // pending calc steps forget it. A unit that leaves the tree takes its tables along
+    // without this call; its removal covers them.
+    virtual void CostTableRemoving(TCostTable* /*ATable*/) {}
     // The file rule's lock of content required by the tender issuer.
     virtual bool LockTenderProject() const { return true; }
 

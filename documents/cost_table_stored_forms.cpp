@@ -26,65 +26,6 @@ void CostTableWriteLines(filer::TWriter& AWriter, const QStringList& ALines) {
         AWriter.WriteString(line);
 }
 
-namespace {
-
-bool ReadMacroItem(filer::TReader& r, int Aver, TCostTableMacroItem& item) {
-    item.Caption = r.ReadString();
-    item.Script = CostTableReadLines(r);
-    item.DialogStream = r.ReadBlock();
-    item.ExtraText = r.ReadString();
-    item.fileNames = CostTableReadLines(r);
-    const qint32 files = CostTableReadCount(r, 1);
-    item.files.clear();
-    for (qint32 i = 0; i < files; ++i)
-        item.files << r.ReadBlock();
-    if (Aver > 92) {
-        item.ShowInMainMenu = r.ReadBoolean();
-        item.MenuPos = r.ReadInteger();
-    }
-    return true;
-}
-
-}  // namespace
-
-bool TCostTableMacros::LoadfromReader(filer::TReader& r, int Aver) {
-    Items.clear();
-    try {
-        // An item holds at least two strings, two counts and a block.
-        const qint32 count = CostTableReadCount(r, 10);
-        for (qint32 i = 0; i < count; ++i) {
-            TCostTableMacroItem item;
-            ReadMacroItem(r, Aver, item);
-            Items.push_back(std::move(item));
-        }
-        if (Aver > 22)
-            MenuCaption = r.ReadString();
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-    return true;
-}
-
-void TCostTableMacros::SavetoWriter(filer::TWriter& w, int Aver) const {
-    w.WriteInteger(qint32(Items.size()));
-    for (const TCostTableMacroItem& item : Items) {
-        w.WriteString(item.Caption);
-        CostTableWriteLines(w, item.Script);
-        w.WriteBlock(item.DialogStream);
-        w.WriteString(item.ExtraText);
-        CostTableWriteLines(w, item.fileNames);
-        w.WriteInteger(qint32(item.files.size()));
-        for (const QByteArray& file : item.files)
-            w.WriteBlock(file);
-        if (Aver > 92) {
-            w.WriteBoolean(item.ShowInMainMenu);
-            w.WriteInteger(item.MenuPos);
-        }
-    }
-    if (Aver > 22)
-        w.WriteString(MenuCaption);
-}
-
 QString TCostTableFeeRow::GetValue() const {
     const qsizetype bar = fValue.indexOf(u'|');
     return (bar < 0 ? fValue : fValue.left(bar)).trimmed();

@@ -1,13 +1,11 @@
 #pragma once
-// The extension functions and the fee schemes a cost table keeps inside its own record.
-// They are held field by field in their stored forms (the list bodies of the macro list and
-// of the fee-scheme list), so that a table read at one version writes them back correctly at
-// another. The table gives macros no behaviour; fee schemes fill its cells (ApplyFeeScheme).
+// The fee schemes a cost table keeps inside its own record, held field by field in the list
+// form of the fee-scheme list, so that a table read at one version writes them back correctly
+// at another; they fill the table's cells (ApplyFeeScheme). Also the bounded count and string
+// list readers of the table records.
 
 #include "model/model_fwd.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,30 +18,6 @@ qint32 CostTableReadCount(filer::TReader& AReader, qint64 AMinBytes);
 // The string list form: a bounded count, then the strings.
 QStringList CostTableReadLines(filer::TReader& AReader);
 void CostTableWriteLines(filer::TWriter& AWriter, const QStringList& ALines);
-
-struct TCostTableMacroItem {
-    QString Caption;
-    QStringList Script;
-    QByteArray DialogStream;
-    QString ExtraText;
-    QStringList fileNames;
-    QList<QByteArray> files;  // parallel to fileNames
-    bool ShowInMainMenu = false;  // stored above version 92
-    int MenuPos = -1;
-
-    bool operator==(const TCostTableMacroItem&) const = default;
-};
-
-class TCostTableMacros {
-public:
-    QString MenuCaption = QStringLiteral("扩展功能(&P)");  // stored above version 22
-    std::vector<TCostTableMacroItem> Items;
-
-    // A damaged body ends the read with false; the items before the failing one stay.
-    bool LoadfromReader(filer::TReader& AReader, int Aver);
-    void SavetoWriter(filer::TWriter& AWriter, int Aver) const;
-    bool operator==(const TCostTableMacros&) const = default;
-};
 
 // One row of a fee scheme: the marks it applies to (fInd), the column letter (fCol), a name
 // and the value text, whose part before the first "|" is the value.

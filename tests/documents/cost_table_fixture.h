@@ -110,6 +110,7 @@ public:
     QStringList Logs;
     QStringList Events;       // "update:<code>" per OnAfterUpdateCostTable
     QStringList Recalcs;      // codes of the tables RecalcCostTable was asked for
+    QStringList Removed;      // codes of the tables freed from a unit's list
     bool HasScriptHost = false;
     bool ScriptSucceeds = true;
     int ScriptRuns = 0;
@@ -137,6 +138,7 @@ public:
         ATable->Calculate();
     }
     bool LockTenderProject() const override { return Lock; }
+    void CostTableRemoving(TCostTable* ATable) override { Removed << ATable->Code(); }
     bool ExecScript(model::TBaseNode*, bool& ASuccessed) override {
         if (!HasScriptHost)
             return false;

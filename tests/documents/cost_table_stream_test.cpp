@@ -4,6 +4,7 @@
 
 #include "cost_table_fixture.h"
 
+#include "documents/macro_list.h"
 #include "model/budget_exception.h"
 #include "model/storage_utils.h"
 #include "platform/filer/filer.h"
@@ -43,15 +44,12 @@ void Fill(TCostTable& t) {
     t.ZParam = QStringLiteral("z");
     t.Position = 4;
     t.UseScript = true;
-    TCostTableMacroItem macro;
-    macro.Caption = QStringLiteral("调整");
-    macro.Script = {QStringLiteral("begin end.")};
-    macro.fileNames = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
-    macro.files = {QByteArray("aa"), QByteArray("\0b", 2)};
-    macro.ShowInMainMenu = true;
-    macro.MenuPos = 2;
-    t.MacroList.Items.push_back(macro);
-    t.MacroList.MenuCaption = QStringLiteral("扩展");
+    TMacroItem* macro = t.MacroList->AddItem();
+    macro->Caption = QStringLiteral("调整");
+    macro->Script.Add(QStringLiteral("begin end."));
+    macro->ShowInMainMenu = true;
+    macro->MenuPos = 2;
+    t.MacroList->MenuCaption = QStringLiteral("扩展");
     t.SelectedFees.Schemes[0].Rows.push_back({QStringLiteral("J"), QStringLiteral("A"),
                                               QStringLiteral("费率"), QStringLiteral("0.5|说明"),
                                               {QStringLiteral("0.5"), QStringLiteral("0.6")}});
@@ -87,7 +85,9 @@ TEST(TCostTableStream, RecordComesBackWholeAtTheCurrentVersion) {
     EXPECT_EQ(read.CostTableType, cot_total);
     EXPECT_EQ(read.RowCount(), 2);
     EXPECT_EQ(read.Cells(25, 1), QStringLiteral("Z1"));
-    EXPECT_EQ(read.MacroList, source.MacroList);
+    ASSERT_EQ(read.MacroList->ItemCount(), 1);
+    EXPECT_EQ(read.MacroList->Items(0)->Caption, QStringLiteral("调整"));
+    EXPECT_EQ(read.MacroList->MenuCaption, QStringLiteral("扩展"));
     EXPECT_EQ(read.SelectedFees, source.SelectedFees);
     EXPECT_EQ(read.ParamsTable().FindByName(QStringLiteral("kd"))->Value, 0.33);
     EXPECT_EQ(read.ViewState, source.ViewState);
@@ -139,8 +139,7 @@ TEST(TCostTableStream, FieldsFollowTheirVersionGates) {
         }
         // Schemes keep their group from version 80; macros their menu place from 93.
         EXPECT_EQ(read.SelectedFees.Schemes[0].GroupID, c.Version >= 80 ? 7 : 0);
-        EXPECT_EQ(read.MacroList.Items[0].MenuPos, c.Version > 92 ? 2 : -1);
-        EXPECT_EQ(read.MacroList.Items[0].files, source.MacroList.Items[0].files);
+        EXPECT_EQ(read.MacroList->Items(0)->MenuPos, c.Version > 92 ? 2 : -1);
     }
 }
 

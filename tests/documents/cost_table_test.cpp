@@ -532,6 +532,7 @@ TEST_F(TCostTableFixture, ListEditingKeepsPositionsAndNotifies) {
     EXPECT_EQ(List->Items(0), rawC);
     List->DeleteTable(rawC);
     EXPECT_EQ(List->TotalCostTable(), a);
+    EXPECT_EQ(Doc.Removed, QStringList{QStringLiteral("ff")});  // pending steps forget it
     List->Delete(7);
     EXPECT_EQ(List->ItemCount(), 2);
     EXPECT_EQ(List->Items(2), nullptr);
@@ -542,6 +543,8 @@ TEST_F(TCostTableFixture, ListEditingKeepsPositionsAndNotifies) {
     void* intf = nullptr;
     EXPECT_EQ(rawB->QueryInterface(model::ICostTable::IID, &intf), model::S_OK);
     EXPECT_EQ(intf, static_cast<model::ICostTable*>(rawB));
+    List->Clear();
+    EXPECT_EQ(Doc.Removed.size(), 3);
 }
 
 TEST_F(TCostTableFixture, TitleAndCodeNotifyOnlyWhenTheyChange) {
