@@ -11,6 +11,7 @@
 #include "platform/storage/compound_file.h"
 
 #include <QBuffer>
+#include <functional>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -181,6 +182,34 @@ TEST(TCostTableStream, ListCountsAndTablesAreCheckedAgainstTheBytes) {
         w.WriteInteger(139);
         w.WriteInteger(1 << 30);
     })));
+}
+
+TEST(TCostTableStream, FeeSchemeCountsBeyondTheBytesFailTheirRead) {
+    struct Case {
+        const char* Name;
+        std::function<void(filer::TWriter&)> Write;
+    };
+    const Case cases[] = {
+        {"schemes", [](filer::TWriter& w) { w.WriteInteger(1 << 30); }},
+        {"rows", [](filer::TWriter& w) { w.WriteInteger(1); w.WriteInteger(1 << 30); }},
+        {"choices",
+         [](filer::TWriter& w) {
+             w.WriteInteger(1);
+             w.WriteInteger(1);
+             for (int i = 0; i < 4; ++i)
+                 w.WriteString(QStringLiteral("x"));
+             w.WriteInteger(1 << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray bytes = WriteValues(c.Write);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        filer::TReader reader(&buffer);
+        TCostTableFeeSchemes schemes;
+        EXPECT_FALSE(schemes.ReadList(reader, 139));
+    }
 }
 
 TEST(TCostTableStream, LoadedRowsGetUniqueIdsAndNewRowsFollowThem) {
