@@ -5,7 +5,9 @@
 #include "cost_table_fixture.h"
 
 #include "documents/macro_list.h"
+#include "model/basic_list.h"
 #include "model/budget_exception.h"
+#include "model/node_factory.h"
 #include "model/storage_utils.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
@@ -313,6 +315,51 @@ TEST_F(TCostTableFixture, TheListIsTheUnitsStreamFAndAnswersItsCodes) {
     double total = 0;
     ASSERT_TRUE(other.CostTableList->GetTotalCost(total));
     EXPECT_DOUBLE_EQ(total, 10);
+}
+
+// The structure classes and the unit's other records, for a test's duration.
+struct TUnitClasses {
+    model::TStructRecordCreator Summary =
+        model::RegisterStructRecordClass(model::TStructRecordKind::BasicList, nullptr);
+    model::TStructRecordCreator Macros =
+        model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, nullptr);
+    model::TNodeCreator Struct = model::RegisterNodeClass(model::ntStruct, nullptr);
+    model::TNodeCreator Sheet = model::RegisterNodeClass(model::ntSheet, nullptr);
+    TUnitClasses() {
+        model::RegisterStructureClasses();
+        model::RegisterBasicListClass();
+        RegisterMacroListClass();
+    }
+    ~TUnitClasses() {
+        model::RegisterStructRecordClass(model::TStructRecordKind::BasicList, Summary);
+        model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, Macros);
+        model::RegisterNodeClass(model::ntStruct, Struct);
+        model::RegisterNodeClass(model::ntSheet, Sheet);
+    }
+};
+
+// The tables travel inside the node-stream form of their unit (copies, templates, clipboard).
+TEST_F(TCostTableFixture, TablesTravelInTheUnitsNodeStream) {
+    TUnitClasses classes;
+    auto unit = std::make_unique<model::TStructNode>();
+    unit->SetBaseFile(&Doc);
+    auto* list = dynamic_cast<TCostTableList*>(unit->CostTableList.get());
+    ASSERT_NE(list, nullptr);
+    Fill(*list->Add());
+    const QByteArray bytes = WriteValues([&](filer::TWriter& w) {
+        EXPECT_TRUE(unit->SavetoWriter(w, 139));
+    });
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    filer::TReader reader(&buffer);
+    model::TStructNode read;
+    read.SetBaseFile(&Doc);
+    EXPECT_TRUE(read.LoadfromReader(reader, 139));
+    auto* tables = dynamic_cast<TCostTableList*>(read.CostTableList.get());
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->ItemCount(), 1);
+    EXPECT_EQ(Save(*tables->Items(0), 139), Save(*list->Items(0), 139));
 }
 
 }  // namespace
