@@ -1,5 +1,6 @@
 #include "app/model_classes.h"
 
+#include "documents/cost_table_list.h"
 #include "documents/macro_list.h"
 #include "model/basic_list.h"
 #include "model/node_kinds.h"
@@ -18,6 +19,8 @@ void RegisterModelClasses() {
 
     // Document records the structure nodes own: the macro list is their record "m".
     documents::RegisterMacroListClass();
+    // The cost tables are the structure nodes' record "f".
+    documents::RegisterCostTableListClass();
 }
 
 }  // namespace qv::app
