@@ -20,6 +20,7 @@ class TObjData;
 class TBudgetClipboard;
 class TBasicItem;
 class THashTable;
+class TNodeFee;
 class TCalcNode;
 
 enum TUndoAction : uint8_t { acInsert = 0, acDelete = 1, acEdit = 2, acAdd = 3 };
@@ -148,6 +149,12 @@ public:
     virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
     // Gives a bill its next sequence number.
     virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
+
+    // ---- fee records -----------------------------------------------------------------------
+    // A record of the project's fee list changed (nullptr: records were removed). The
+    // project sets NeedRecalc and fires OnFeeChanged (AFee, HasAutoCalc) under
+    // HasActionEvent.
+    virtual void FeeRecordChanged(TNodeFee* /*AFee*/) {}
 
     // ---- calc list run: calculation events, fee tracking, nodes leaving the tree ----------
     // The document's OnBeforeCalc and OnAfterCalc (sender: the calc list) and OnWriteCalcLog
