@@ -1,6 +1,8 @@
 #include "documents/calc_list.h"
 
 #include "documents/calc_list_sources.h"
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
 #include "model/basic_node.h"
 #include "model/bill_node.h"
 #include "model/object_node.h"
@@ -93,23 +95,6 @@ struct TResetOnExit {
 };
 
 }  // namespace
-
-void CalcTablesInOrder(ICalcTableList& AList, std::vector<TCalcNode*>& ATables) {
-    struct TKeyed {
-        qint64 Key;
-        TCalcNode* Table;
-    };
-    std::vector<TKeyed> keyed;
-    const int count = AList.TableCount();
-    for (int i = 0; i < count; ++i)
-        if (AList.IsCalcTable(i))
-            keyed.push_back({qint64(AList.TableGroupID(i)) * 100 + i, AList.Tables(i)});
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const TKeyed& a, const TKeyed& b) { return a.Key < b.Key; });
-    ATables.clear();
-    for (const TKeyed& k : keyed)
-        ATables.push_back(k.Table);
-}
 
 // The steps a run holds while it executes; the removal listener reaches them here.
 struct TCalcList::TRunState {
@@ -252,13 +237,10 @@ void TCalcList::BuildByNode(TObjectNode* ANode) {
 void TCalcList::RegisterTableStep(TObjectNode* AUnit) {
     auto step = NewStep();
     step->StructNode = AUnit;
-    if (auto* unit = dynamic_cast<TStructNode*>(AUnit))
-        if (auto* tables = dynamic_cast<ICalcTableList*>(unit->CostTableList.get())) {
-            std::vector<TCalcNode*> ordered;
-            CalcTablesInOrder(*tables, ordered);
-            for (TCalcNode* table : ordered)
-                step->Append(table);
-        }
+    std::vector<TCalcNode*> ordered;
+    UnitCalcTables(dynamic_cast<TStructNode*>(AUnit), ordered);
+    for (TCalcNode* table : ordered)
+        step->Append(table);
     step->Append(AUnit);
     Register(std::move(step));
 }
@@ -296,22 +278,24 @@ void TCalcList::BuildForCostTable(TCalcNode* ATable, TObjectNode* AUnit) {
     auto step = NewStep();
     step->StructNode = AUnit;
     step->Append(ATable);
-    auto* unit = dynamic_cast<TStructNode*>(AUnit);
-    if (auto* tables = unit ? dynamic_cast<ICalcTableList*>(unit->CostTableList.get()) : nullptr) {
-        std::vector<TCalcNode*> ordered;
-        CalcTablesInOrder(*tables, ordered);
-        const auto at = std::find(ordered.begin(), ordered.end(), ATable);
-        // A table outside the order: every table after the first follows.
-        for (auto it = (at == ordered.end() ? ordered.begin() : at) + (ordered.empty() ? 0 : 1);
-             it < ordered.end(); ++it)
-            step->Append(*it);
-    }
+    std::vector<TCalcNode*> ordered;
+    UnitCalcTables(dynamic_cast<TStructNode*>(AUnit), ordered);
+    const auto at = std::find(ordered.begin(), ordered.end(), ATable);
+    // A table outside the order: every table after the first follows.
+    for (auto it = (at == ordered.end() ? ordered.begin() : at) + (ordered.empty() ? 0 : 1);
+         it < ordered.end(); ++it)
+        step->Append(*it);
     Register(std::move(step));
     if (TObjectNode* parent = AUnit->ParentNode(); parent && parent->NodeType == model::ntStruct)
         AddTableStepsUpward(parent);
 }
 
 // ---- build for a dynamic fee code ------------------------------------------------------------
+
+void TCalcList::BuildForCostTable(TCostTable* ATable) {
+    TCostTableList* list = ATable ? ATable->Owner() : nullptr;
+    BuildForCostTable(ATable, list ? list->Owner() : nullptr);
+}
 
 void TCalcList::BuildForFeeCode(TObjectNode* AUnit, const QString& AKey) {
     auto* unit = dynamic_cast<TStructNode*>(AUnit);

@@ -21,6 +21,8 @@
 
 namespace qv::documents {
 
+class TCostTable;
+
 class TCalcList : public model::TCalcNode, private model::TModelDocument::INodeRemovalListener {
 public:
     explicit TCalcList(model::TModelDocument* ADocument);
@@ -51,6 +53,8 @@ public:
     // A changed cost table of AUnit: the table, the unit's tables after it, then the tables
     // of the units above.
     void BuildForCostTable(model::TCalcNode* ATable, model::TObjectNode* AUnit);
+    // The same for a table of a unit's cost-table list.
+    void BuildForCostTable(TCostTable* ATable);
     // A changed cell of the dynamic fee data of AUnit, AKey the changed row's key.
     void BuildForFeeCode(model::TObjectNode* AUnit, const QString& AKey);
 

@@ -3,6 +3,8 @@
 // every exit, steps that forget nodes leaving the tree, and the automatic recalculations
 // after a series of edits against a whole recalculation.
 
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
 #include "documents/math_parser.h"
 #include "model/fee_item_values.h"
 #include "tests/documents/calc_fixture.h"
@@ -203,6 +205,48 @@ TEST_F(TCalcFixture, TablesRunInGroupThenListOrder) {
     outside.Codeid = QStringLiteral("F9");
     Doc.CalcList.BuildForCostTable(&outside, u1);
     EXPECT_EQ(Schedule(), Split("U1:F9,F1,F2 Z0:Z0"));
+}
+
+// The unit's own cost-table list: only calculating tables are scheduled, in table order, and
+// their stored totals answer the table codes.
+TEST_F(TCalcFixture, CostTableListOfAUnit) {
+    const TStructRecordCreator previous = RegisterStructRecordClass(
+        TStructRecordKind::CostTableList, [](TStructNode* AOwner) {
+            return std::unique_ptr<TStructRecord>(new TCostTableList(AOwner));
+        });
+    TCalc<TStructNode>* u1 = Unit(Root, QStringLiteral("U1"));
+    u1->CostTableList = CreateStructRecord(TStructRecordKind::CostTableList, u1);
+    auto* list = dynamic_cast<TCostTableList*>(u1->CostTableList.get());
+    ASSERT_TRUE(list);
+    struct TRow {
+        const char* Code;
+        int Group;
+        TCostTableType Type;
+        double Total;
+    };
+    const TRow rows[] = {{"F1", 1, cot_calc, 10}, {"F2", 1, cot_calc, 20},
+                         {"F3", 0, cot_Title, 30}, {"F4", 0, cot_total, 40},
+                         {"F5", 0, cot_calc, 50}};
+    for (const TRow& r : rows) {
+        TCostTable* t = list->Add();
+        t->Codeid = QString::fromLatin1(r.Code);
+        t->GroupID = r.Group;
+        t->CostTableType = r.Type;
+        t->Total = r.Total;
+    }
+    Doc.CalcList.AddAllTableSteps(Root);
+    EXPECT_EQ(Schedule(), Split("U1:F5,F1,F2,U1 Z0:Z0"));
+    Doc.CalcList.Clear();
+    Doc.CalcList.BuildForCostTable(list->Items(0));
+    EXPECT_EQ(Schedule(), Split("U1:F1,F2 Z0:Z0"));
+    Doc.CalcList.Clear();
+
+    TCalcItem step(nullptr, u1);
+    QString value;
+    EXPECT_TRUE(step.GetStrByCode(QStringLiteral("f4"), value));
+    EXPECT_EQ(value, QStringLiteral("40"));
+    EXPECT_FALSE(step.GetStrByCode(QStringLiteral("F9"), value));
+    RegisterStructRecordClass(TStructRecordKind::CostTableList, previous);
 }
 
 TEST_F(TCalcFixture, FeeCodeBuildMarksTheLinesOfTheChangedCodeInEveryUnitBelow) {
