@@ -23,6 +23,7 @@
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
+#include "platform/text/codepage.h"
 #include "platform/storage/compound_file.h"
 
 #include <QBuffer>
@@ -743,8 +744,9 @@ bool TBaseFile::DumpHashTable(const QString& AFileName) {
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // A plain text file of the system: code page 936, CR LF line ends.
     for (const QString& line : lines)
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
+        file.write(text::toCp936(line + QStringLiteral("\r\n")));
     return file.commit();
 }
 

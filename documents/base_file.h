@@ -220,6 +220,10 @@ public:
     virtual model::TDataList* GetDataList() { return nullptr; }
 
     // ---- library lookups (find and replace) -----------------------------------------------
+    // The nodes of the result list belong to LocalResults. LocalDataBaseResultObjectNode
+    // hands out the first result unattached: from then on it belongs to the model's holder of
+    // unattached nodes (model/object_node_intf.h) until an entry that attaches a node takes
+    // it into a tree, and LocalResults forgets it, so it is never freed twice.
     model::ISearchCustomNodeList* LocalDataBase(const QString& ALocalStr, const QString& ABid,
                                                 bool ADeleteed) override;
     model::IObjectNode* LocalDataBaseResultObjectNode(const QString& ALocalStr,
