@@ -43,6 +43,7 @@ class THashTable;
 class TSearchCustomNodeList;
 class TSheetNode;
 class TDataList;
+class TBasicList;
 }  // namespace qv::model
 
 namespace qv::documents {
@@ -59,6 +60,7 @@ class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
 class TFee;
+class TAttribSet;
 
 using model::TAttrib;
 using model::TFileType;
@@ -229,6 +231,17 @@ public:
     model::IObjectNode* LocalDataBaseResultObjectNode(const QString& ALocalStr,
                                                       const QString& ABid,
                                                       bool ADeleteed) override;
+
+    // ---- find and replace (search_and_replace.h; definitions in search_and_replace_document.cpp)
+    // The first node of a lookup; it stays owned by LocalResults until the next lookup.
+    model::TObjectNode* LocalDataBaseResultObjectNode2(const QString& ALocalStr,
+                                                       const QString& ABid, bool ADeleteed);
+    model::TSearchCustomNodeList* FindInTree(const QString& AText, model::TObjectNode* AStart,
+                                             TAttribSet AKinds, bool AChangedBills,
+                                             bool ATagColour);
+    model::TSearchCustomNodeList* FindInSummary(const QString& AText, model::TBasicList* AList);
+    void ReplaceAll(const QString& AFind, const QString& AReplace);
+    void ReplaceOne(const QString& AFind, const QString& AReplace, model::TObjectNode* ANode);
 
     // ---- notifications --------------------------------------------------------------------
     void WriteLog(const QString& ALog) override;

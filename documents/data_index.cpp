@@ -314,11 +314,11 @@ void TDataIndex::AddNodeEntry(TObjectNode* ANode, const QString& APath, bool ALi
     else
         entry->Text = EntryText(view.GetName(), view.SpecName, view.GetUnits(), data.Price,
                                 newPrice);
-    TDataIndexItem* added = AddItem(std::move(entry));
+    AddItem(std::move(entry));
     if (ANode->Attrib != saBill)
         return;
     if (auto* bill = dynamic_cast<TBillNode*>(ANode); bill && bill->ZyItemCount() > 0) {
-        TBillZyItemIndex* guide = AddBillZyItemIndex(Index(added));
+        TBillZyItemIndex* guide = AddBillZyItemIndex(GetItemCount() - 1);
         for (int i = 0; i < bill->ZyItemCount(); ++i)
             guide->GuideCodes << text::cp936LeftBytes(bill->ZyItems(i)->fCode, GuideCodeBytes);
     }

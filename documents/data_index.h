@@ -123,7 +123,9 @@ public:
     model::TObjectNode* GetNodeByCode(const QString& ACode);
 
     // ---- building ------------------------------------------------------------------------------
-    // Rebuilds the index from the owner document; nothing without an owner.
+    // Rebuilds the index from the owner document; nothing without an owner. A project page
+    // still in the work copy gets its own entry only: reading it here would undo the raw copy
+    // of unread pages that makes saving a large project cheap. Library pages are always read.
     void CreateDataIndex();
     // Rebuilds the index from a tree. ALibrary: texts come from the nodes' library records.
     // The stamps take the version record's product and module numbers when they agree with

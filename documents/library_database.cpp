@@ -11,7 +11,7 @@
 #include "model/search_custom_node_list.h"
 #include "model/sheet_node.h"
 #include "model/storage_utils.h"
-#include "model/struct_node.h"
+#include "model/struct_root.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
@@ -35,8 +35,8 @@ const QString ExchangeMark = QStringLiteral("换");
 const QString RootStorageName = QStringLiteral("root");
 const QString SelfStreamName = QStringLiteral("self");
 constexpr qint32 ScrambleMarker = 99;
-// The smallest stored list item: six strings and two integers of two bytes each.
-constexpr qint64 MinItemBytes = 16;
+// The smallest stored list item: five strings and two integers of two bytes each.
+constexpr qint64 MinItemBytes = 14;
 
 QString ResolveAgainst(const QString& ABase, const QString& APath) {
     if (APath.isEmpty())
@@ -101,8 +101,8 @@ std::unique_ptr<TObjectNode> ReadPage(cfb::Storage* AStorage, const QString& ANa
     return page;
 }
 
-// The structure record at the top of a library: the "self" stream of "root", read at the
-// file's format version (the stream carries none of its own).
+// The root's own record at the top of a library: the "self" stream of "root", read at the
+// file's format version (the stream carries none of its own); the children stay unread.
 std::unique_ptr<TObjectNode> ReadTopStructure(cfb::CompoundFile& AFile, cfb::Storage* ARoot) {
     TVersion version;
     if (!version.LoadfromStroage(AFile.root()))
@@ -113,7 +113,7 @@ std::unique_ptr<TObjectNode> ReadTopStructure(cfb::CompoundFile& AFile, cfb::Sto
         return nullptr;
     QBuffer buffer(&*self);
     buffer.open(QIODevice::ReadOnly);
-    auto node = std::make_unique<TStructNode>();
+    auto node = std::make_unique<TStructRoot>();
     TSheetNodeValueArray children;
     bool hasIndexTable = false, hasDynamicData = false, hasFileInfo = false;
     if (!node->ReadSelfStream(&buffer, children, version.readfilever, hasIndexTable,
@@ -250,6 +250,9 @@ void TBudgetDataBase::ClearItems() { fItems.clear(); }
 bool TBudgetDataBase::ReadIndexFile(QIODevice* AStream) {
     if (!AStream)
         return false;
+    // The whole stream, wherever its position stands.
+    if (!AStream->isSequential())
+        AStream->seek(0);
     TFastMemoryStream memory(AStream->readAll());
     filer::TReader r(&memory);
     std::vector<std::unique_ptr<TDataBaseItem>> items;
@@ -397,6 +400,9 @@ bool TBudgetDataBase::SearchObjectByName(const QString& AName, TFileTypeSet AFil
                                          const QString& AIndStr, const QString& AShortCut,
                                          const QString& ABids) {
     ClearSearch();
+    // An empty name is contained in nothing, as a text search for it finds nothing.
+    if (AName.isEmpty())
+        return false;
     const QString name = AName.toUpper();
     const bool filter = HasShortCutFilter(AShortCut);
     for (const auto& item : fItems) {

@@ -136,7 +136,7 @@ public:
     void ClearItems();
 
     // ---- "dbi" -----------------------------------------------------------------------------
-    // Replaces the items by the list in the stream. Raises TBudgetException for a list
+    // Replaces the items by the list in the whole stream. Raises TBudgetException for a list
     // written by a newer program; false, the items unchanged, for a damaged list.
     bool ReadIndexFile(QIODevice* AStream);
     // The list at AVersion (139 by default).

@@ -3,15 +3,18 @@
 
 #include "documents/data_index.h"
 #include "documents/library_database.h"
+#include "documents/project_file.h"
 #include "model/bill_node.h"
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/sheet_node.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
+#include "platform/storage/compound_file.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace qv::documents {
@@ -339,6 +342,48 @@ TEST_F(DataIndexBuild, BillsKeepTheirGuideCodesAndProjectsReadWorkingValues) {
     // A project's index shows the working values.
     index.CreateDataIndexFrom(lib.Root(), false, nullptr);
     EXPECT_EQ(index.IndexOf(QStringLiteral("010101001"))->GetName(), QStringLiteral("场地平整(工程)"));
+}
+
+// A project's pages stay in its work copy until needed: a lookup by code reads the page it
+// lands on first.
+TEST(ProjectDataIndex, LookupByCodeReadsAPageThatWasNeverOpened) {
+    RegisterDocumentClasses();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("工程.yss"));
+    {
+        TProjectFile doc;
+        TStructNode* unit = doc.StructRoot()->AddStructNode(saUnit);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_GT(unit->GetSheetCount(), 0);
+        TSheetNode* page = unit->GetSheetNodes(0);
+        std::unique_ptr<TObjectNode> bill = CreateObjectNode(ntBill);
+        bill->Attrib = saBill;
+        bill->View->Code = QStringLiteral("010101001001");
+        bill->View->Name = QStringLiteral("平整场地");
+        page->AddNode(std::move(bill));
+        TDataIndex index(&doc);
+        index.CreateDataIndex();
+        ASSERT_TRUE(doc.Savetofile(path)) << doc.LastError.toStdString();
+        std::unique_ptr<cfb::CompoundFile> file =
+            cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadWriteExclusive);
+        ASSERT_TRUE(file && index.SavetoStroage(file->root(), DataIndexStreamName, CurrentFileVersion) &&
+                    file->commit());
+    }
+    TProjectFile doc;
+    ASSERT_TRUE(doc.Loadfromfile(path));
+    TDataIndex index(&doc);
+    ASSERT_TRUE(index.LoadFromDocument());
+    const TDataIndexItem* entry = index.IndexOf(QStringLiteral("010101001001"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetName(), QStringLiteral("平整场地"));
+    auto* unit = doc.StructRoot()->GetStructNodes(0);
+    ASSERT_NE(unit, nullptr);
+    TSheetNode* page = unit->GetSheetNodes(0);
+    ASSERT_FALSE(page->GetIsReLoad());  // still in the work copy
+    TObjectNode* found = index.GetNodeByCode(QStringLiteral("010101001001"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ParentNode(), page);
+    EXPECT_TRUE(page->GetIsReLoad());
 }
 
 }  // namespace
