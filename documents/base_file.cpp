@@ -1,7 +1,12 @@
 #include "documents/base_file.h"
 
+#include "documents/calc_item_step.h"
+#include "documents/calc_list.h"
 #include "documents/check_list.h"
+#include "documents/cost_table_list.h"
 #include "documents/data_index.h"
+#include "documents/fee.h"
+#include "documents/fee_list.h"
 #include "documents/file_rule.h"
 #include "documents/kept_record.h"
 #include "documents/macro_list.h"
@@ -90,6 +95,8 @@ void RegisterDocumentClasses() {
         model::RegisterStructureClasses();
         model::RegisterBasicListClass();
         RegisterMacroListClass();
+        RegisterFeeClasses();
+        RegisterCostTableListClass();
     });
     // Node files carry the version record with the node's class kind and kind.
     model::TNodeFileHeaderIO io;
@@ -136,12 +143,14 @@ TBaseFile::TBaseFile(TFileType AFileType) {
     LocalResults = std::make_unique<model::TSearchCustomNodeList>();
     FindResults = std::make_unique<model::TSearchCustomNodeList>();
     LocatedNodes = std::make_unique<model::TSearchCustomNodeList>();
+    CalcList = std::make_unique<TCalcList>(this);
 }
 
 TBaseFile::~TBaseFile() {
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
+    fTableSteps.clear();
     // The tree goes before the storage its lazy pages live in.
     fStructRoot.reset();
     CloseWorkCopy();
@@ -591,7 +600,7 @@ void TBaseFile::Calculate() {
         }
     } restore{this, oldBatch, oldAuto};
     Fire(OnBeforeCalc, static_cast<void*>(this), false);
-    RunCalcList(fStructRoot.get());
+    RunWholeFileCalcList();
 }
 
 bool TBaseFile::CalcExpression(const QString& AText, double& AValue, TObjectNode* ANode) {
@@ -603,9 +612,6 @@ bool TBaseFile::CalcExpression(const QString& AText, double& AValue, TObjectNode
     return true;
 }
 
-bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
-    return CalcExpression(AText, AValue, AContext);
-}
 
 IMathParser* TBaseFile::GetMathParser() {
     if (!MathParser)
@@ -704,7 +710,10 @@ model::IAttachFileList* TBaseFile::GetAttachFileList() {
 }
 
 model::IInterface* TBaseFile::GetFeeList() {
-    return GetFeeListObject() ? static_cast<model::ICustomNode*>(GetFeeListObject()) : nullptr;
+    model::TBudgetStroage* list = GetFeeListObject();
+    IFeeList* intf = list ? model::QueryInterfaceAs<IFeeList>(static_cast<model::ICustomNode*>(list))
+                          : nullptr;
+    return intf;
 }
 
 IFileRule* TBaseFile::GetFileRule() { return FileRule.get(); }

@@ -218,7 +218,7 @@ TEST_F(BaseFileTest, EditingFollowsTheWorkFlowState) {
 // A library whose calculation list is the test's.
 struct TCalcBillFile : TBillFile {
     std::function<void()> Run;
-    void RunCalcList(model::TObjectNode*) override { Run(); }
+    void RunWholeFileCalcList() override { Run(); }
 };
 
 TEST_F(BaseFileTest, WholeFileCalculationRestoresItsFlagsWhateverHappens) {
