@@ -181,6 +181,8 @@ TEST_F(TFeeValues, ANodesOwnRecordCopiedFromTheUnitCalculatesAlike) {
     Bill->CreateOwnFee(Struct);
     ASSERT_TRUE(Bill->HasOwnFee());
     EXPECT_NE(Bill->GetEffectiveFee(), Fee);
+    EXPECT_EQ(Struct->GetFee2(), Fee);
+    EXPECT_EQ(QueryInterfaceAs<IStructNode>(Struct)->GetFee(), static_cast<IFee*>(Fee));
     EXPECT_EQ(R1->GetEffectiveFee(), Bill->GetEffectiveFee());  // the parent's own record
     Bill->Calculate();
     EXPECT_EQ(Bill->View->DynamicValues.Text(), before);
