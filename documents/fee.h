@@ -87,6 +87,8 @@ protected:
 private:
     void Notify();
     void SetText(QString& AField, const QString& AValue);
+    // The expression or the rate: the effective expression follows.
+    void SetFormulaText(QString& AField, const QString& AValue);
     void RebuildEffectiveExpression();
 
     TFee* fOwner;
