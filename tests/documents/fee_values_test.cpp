@@ -198,6 +198,29 @@ TEST_F(TFeeValues, ANodesOwnRecordCopiedFromTheUnitCalculatesAlike) {
     EXPECT_EQ(Bill->View->GetDynamicValueCount(), 0);
 }
 
+TEST_F(TFeeValues, EachNodeFindsTheRecordOfItsNearestOwnerOrUnit) {
+    auto trade = std::make_unique<TStructNode>();
+    trade->Attrib = saPro;
+    trade->BidStr = QStringLiteral(" t ");
+    TStructNode* t = trade.get();
+    Struct->AddNode(std::move(trade));
+    auto record = std::make_unique<TFee>();
+    record->Code = QStringLiteral("T");
+    TFee* tradeFee = record.get();
+    Doc.Fees.AddFee(std::move(record));
+    TBillNode* tradeBill = Add<TBillNode>(t->GetSheetNodes(0), saBill);
+    TPartNode* part = Add<TPartNode>(Sheet, saPart);
+    TBillNode* partBill = Add<TBillNode>(part, saBill);
+
+    EXPECT_EQ(Bill->GetEffectiveFee(), Fee);
+    EXPECT_EQ(t->GetEffectiveFee(), tradeFee);
+    EXPECT_EQ(tradeBill->GetEffectiveFee(), tradeFee);
+    EXPECT_EQ(partBill->GetEffectiveFee(), Fee);
+    part->CreateOwnFee(t);
+    EXPECT_EQ(partBill->GetEffectiveFee(), part->Fee.get());
+    EXPECT_EQ(static_cast<TFee*>(part->Fee.get())->GetItemCount(), 27);  // the trade's copy
+}
+
 TEST_F(TFeeValues, WeightedSumsGiveZeroForAZeroQuantityAndSkipProvisionalBlankBills) {
     Unit->RecalcSubtree(Unit.get());
     Bill->View->Amount = 0;
