@@ -4,6 +4,7 @@
 #include "app/client_system.h"
 #include "app/model_classes.h"
 #include "app/hooks.h"
+#include "app/main_dlg.h"
 #include "app/message_boxes.h"
 #include "app/progress_form.h"
 #include "app/select_dialogs.h"
@@ -259,8 +260,8 @@ void TProgram::unpackHome() {
 }
 
 int TProgram::Run(QApplication& app) {
-    if (FStandInMainWindow)
-        FStandInMainWindow->showMaximized();
+    if (FMainWindow)
+        FMainWindow->showMaximized();
     return app.exec();
 }
 
@@ -306,6 +307,7 @@ int RunProgram(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("quantiva"));
     QApplication::setOrganizationName(QStringLiteral("quantiva"));
     RegisterModelClasses();
+    InstallMainWindowHooks();
     TProgram program(DefaultProgramDir(), QCoreApplication::applicationDirPath(),
                      QCoreApplication::applicationFilePath());
     int code = 0;

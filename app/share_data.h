@@ -1,0 +1,92 @@
+#pragma once
+// The shared data module: the document open and save dialogs with their file-property
+// preview and folder shortcuts, two plain file dialogs, a colour dialog, the list of library
+// groups that the library panels offer, the library index kept in the library database's
+// folder ("dbi") and the five data sets that serve reports as data sources. One instance,
+// created at start-up after the main window, freed at exit.
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QColorDialog;
+class QFileDialog;
+
+namespace qv::documents {
+class TBudgetDataBase;
+}
+namespace qv::dataset {
+class TClientDataSet;
+struct TFieldDef;
+enum TFieldType : int;
+}  // namespace qv::dataset
+
+namespace qv::app {
+
+class TBudgetOpenDialog;
+class TBudgetSaveDialog;
+class TClientSystem;
+
+// Document kinds: 0 none, 1 project, 2 bill library, 3 ration library, 4 resource library,
+// 5 other files.
+QString FileKindName(int kind);  // "无", "工程项目", "清单库", "定额库", "材料库", "其他文件"
+QString FileKindExt(int kind);   // "", "yss", "qds", "deks", "cls", ""
+// "%s(*.%s)|*.%s" with the kind's name and extension: the save filter of one kind.
+QString FileKindFilter(int kind);
+
+class TShareData : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStoredVersion = 139;
+    static constexpr int kInterfaceVersion = 56;
+
+    // DataModuleCreate: the dialogs with the folder shortcuts of the system object.
+    explicit TShareData(const TClientSystem& system, QObject* parent = nullptr);
+    // The database setting as stored, given to the library database after each index read.
+    QString FDataBaseSetting;
+    ~TShareData() override;
+
+    std::unique_ptr<TBudgetOpenDialog> dlgOpen;
+    std::unique_ptr<TBudgetSaveDialog> dlgSave;
+    std::unique_ptr<QFileDialog> dlgOpenOther;
+    std::unique_ptr<QFileDialog> dlgSaveOther;
+    std::unique_ptr<QColorDialog> dlgColor;
+    std::array<std::unique_ptr<dataset::TClientDataSet>, 5> cdsTable;
+
+    // The library groups offered by the library panels, both starting with "全部".
+    QStringList FLibGroupNames;
+    QStringList FLibGroupCodes;
+
+    // The library database: its program folder is the program folder, its folder the
+    // database setting as stored.
+    std::unique_ptr<documents::TBudgetDataBase> BudgetDataBase;
+
+    // Reads "dbi" of the library database's folder into the database, loads the data index
+    // of every library whose file reads and rebuilds the group lists and the short-cut
+    // characters. A "dbi" written by a newer program raises TBudgetException.
+    void LoadLibraryIndex(bool showProgress);
+    // Writes the database's index to "dbi" (temporary file, then renamed over it).
+    bool SaveLibraryIndex();
+
+    // The file-property preview of both document dialogs.
+    void dlgOpenPreview(QObject* sender, const QString& fileName, QStringList& lines) const;
+    static QStringList FilePropertyLines(const QString& fileName);
+
+    static QString GetFileFilter();
+    // (caption, folder) of the folder shortcuts, in the order the dialogs list them.
+    static QList<QPair<QString, QString>> FolderShortcuts(const TClientSystem& system);
+    // A field definition with that name and type; the size counts for string fields only.
+    static void AddFieldDef(QList<dataset::TFieldDef>& defs, const QString& name,
+                            dataset::TFieldType dataType, int size);
+};
+
+// The data module of the run (null before start-up creates it and after exit).
+TShareData* ShareData();
+void SetShareData(TShareData* data);
+
+}  // namespace qv::app

@@ -1,0 +1,154 @@
+// The document dialogs driven as real widgets: filters, proposed names, the file-property
+// panel following the selection and the folder shortcuts.
+
+#include "app/budget_file_dialogs.h"
+#include "app/client_system.h"
+#include "app/message_boxes.h"
+#include "app/share_data.h"
+#include "documents/version.h"
+
+#include "tests/app/app_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qv::app {
+namespace {
+
+struct Answer {
+    explicit Answer(std::function<int(QDialog*)> f) { SetDialogAnswerer(std::move(f)); }
+    ~Answer() { SetDialogAnswerer({}); }
+};
+
+TEST(FileFilterTest, CommandFiltersBecomeDialogFilters) {
+    struct Case {
+        QString filter;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("工程项目(*.yss)|*.yss"), {"工程项目(*.yss)"}},
+        // The description's own patterns give way to the filter's.
+        {QStringLiteral("备份文件(*._bak)|*.*_bak"), {"备份文件(*.*_bak)"}},
+        {QStringLiteral("TesmorPelvan云计价软件|*.yss;*.qds; *.deks|所有文件(*.*)|*.*"),
+         {"TesmorPelvan云计价软件(*.yss *.qds *.deks)", "所有文件(*.*)"}},
+        {QStringLiteral("Marquel软件|*.xomq"), {"Marquel软件(*.xomq)"}},
+        {QStringLiteral("无模式|"), {}},
+        {QStringLiteral("单独"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        EXPECT_EQ(FilterToNameFilters(c.filter), c.expected);
+    }
+    for (const char* bad : {"a\\b", "a/b", "c:", "a;b", "\"q\"", "<x>", "a|b", ""})
+        EXPECT_FALSE(IsAcceptableFileName(QString::fromUtf8(bad))) << bad;
+    EXPECT_TRUE(IsAcceptableFileName(QStringLiteral("综合楼 (一期).yss")));
+}
+
+class FileDialogTest : public test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        system = std::make_unique<TClientSystem>(programDir(), programDir());
+        system->FProjectSetting = QStringLiteral("工程文件");
+        system->CreateFolders();
+        ASSERT_TRUE(QFileInfo(system->GetProjectDir()).isDir());
+        data = std::make_unique<TShareData>(*system);
+    }
+    void TearDown() override {
+        data.reset();
+        system.reset();
+        AppTest::TearDown();
+    }
+    std::unique_ptr<TClientSystem> system;
+    std::unique_ptr<TShareData> data;
+};
+
+TEST_F(FileDialogTest, ProposedNamesWithAFolderOpenThatFolder) {
+    TBudgetSaveDialog& d = *data->dlgSave;
+    const QString projects = system->GetProjectDir();
+    d.SetFileName(projects + QStringLiteral("/办公楼.yss"));
+    EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(projects).canonicalPath());
+    EXPECT_EQ(d.GetFileName(), QStringLiteral("办公楼.yss"));
+    d.SetFileName(QStringLiteral("a<b.yss"));  // refused: the proposal stays
+    EXPECT_EQ(d.GetFileName(), QStringLiteral("办公楼.yss"));
+    d.SetFileName(QString());
+    EXPECT_EQ(d.GetFileName(), QString());
+}
+
+TEST_F(FileDialogTest, OpenDialogPreviewsTheSelectionAndJumpsToShortcutFolders) {
+    const QString file = system->GetProjectDir() + QStringLiteral("/住宅.yss");
+    documents::TVersion v(model::ftPro);
+    v.OpenPassword = QStringLiteral("pw");
+    ASSERT_TRUE(v.SavetoStroageFile(file));
+    const QString junk = system->GetProjectDir() + QStringLiteral("/坏.yss");
+    test::writeAll(junk, "x");
+
+    TBudgetOpenDialog& d = *data->dlgOpen;
+    d.SetFilter(TShareData::GetFileFilter());
+    d.SetDefaultExt(QStringLiteral("yss"));
+    d.SetInitialDir(system->GetProjectDir());
+    QStringList memo, typedAfterJump, folders;
+    Answer answer([&](QDialog* shown) -> int {
+        auto* dlg = static_cast<TBudgetOpenDialog*>(shown);
+        EXPECT_TRUE(dlg->TextPanel->isVisible());
+        EXPECT_TRUE(dlg->PanelBottom->isVisible());
+        EXPECT_EQ(dlg->cmbFolder->count(), 9);
+        EXPECT_EQ(dlg->cmbFolder->itemText(2), QStringLiteral("安装目录"));
+        dlg->SelectionChanged(file);
+        memo << dlg->MemoText->toPlainText();
+        dlg->SelectionChanged(junk);
+        memo << dlg->MemoText->toPlainText();
+        dlg->SelectionChanged(system->GetProjectDir());  // a folder clears the panel
+        memo << dlg->MemoText->toPlainText();
+
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(edit);
+        if (!edit)
+            return QDialog::Rejected;
+        for (bool keep : {false, true}) {
+            dlg->FKeepName = keep;
+            dlg->setDirectory(system->GetProjectDir());
+            edit->setText(QStringLiteral("我的.yss"));
+            dlg->cmbFolder->setCurrentIndex(2);
+            emit dlg->cmbFolder->activated(2);
+            folders << QDir(dlg->directory()).canonicalPath();
+            typedAfterJump << edit->text();
+        }
+        dlg->FKeepName = false;
+        dlg->setDirectory(system->GetProjectDir());
+        dlg->selectFile(file);
+        shown->accept();  // the dialog checks the file as its OK button does
+        return dlg->result();
+    });
+    ASSERT_TRUE(d.Execute());
+    EXPECT_FALSE(d.FIsSave);
+    EXPECT_EQ(QFileInfo(d.GetFileName()).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_TRUE(memo.at(0).contains(QStringLiteral("文件打开需要密码。")));
+    EXPECT_FALSE(memo.at(0).contains(QStringLiteral("pw")));
+    EXPECT_TRUE(memo.at(1).startsWith(QStringLiteral("错误:")));
+    EXPECT_EQ(memo.at(2), QString());
+    const QString program = QDir(system->GetProgramDir()).canonicalPath();
+    EXPECT_EQ(folders, (QStringList{program, program}));
+    EXPECT_EQ(typedAfterJump, (QStringList{"我的.yss", ""}));  // a skin keeps the name out
+}
+
+TEST_F(FileDialogTest, WithoutPreviewThePanelStaysHiddenAndCancelGivesFalse) {
+    TBudgetSaveDialog& d = *data->dlgSave;
+    d.FPreview = false;
+    bool panelShown = true;
+    Answer answer([&](QDialog* shown) {
+        panelShown = static_cast<TBudgetOpenDialog*>(shown)->TextPanel->isVisible();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(d.Execute());
+    EXPECT_TRUE(d.FIsSave);
+    EXPECT_FALSE(panelShown);
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+}
+
+}  // namespace
+}  // namespace qv::app
