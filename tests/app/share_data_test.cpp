@@ -3,16 +3,22 @@
 
 #include "app/budget_file_dialogs.h"
 #include "app/client_system.h"
+#include "app/message_boxes.h"
+#include "app/select_dialogs.h"
 #include "app/share_data.h"
 #include "documents/data_index.h"
 #include "documents/library_database.h"
 #include "documents/version.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
 #include "platform/dataset/client_data_set.h"
 
 #include "tests/app/app_fixture.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace qv::app {
@@ -162,6 +168,67 @@ TEST_F(ShareDataTest, LibraryGroupsComeFromLibrariesWithProductCodes) {
     test::writeAll(path(QStringLiteral("文件")), "a file, not a folder");
     db.SetDataBaseDir(path(QStringLiteral("文件/下")));
     EXPECT_FALSE(data.SaveLibraryIndex());
+}
+
+TEST_F(ShareDataTest, LibraryLookupTakesTheOneHitOrTheUsersChoice) {
+    qv::test::TLibraryClasses classes;
+    TClientSystem system(programDir(), programDir());
+    system.FDataBaseSetting = QStringLiteral("数据库");
+    TShareData data(system);
+    documents::TBudgetDataBase& db = *data.BudgetDataBase;
+    QDir().mkpath(db.GetDataBaseDir());
+    auto library = [&](const QString& name, model::TFileType type,
+                       const std::function<void(qv::test::TLibraryBuilder&, model::TSheetNode*)>& fill) {
+        qv::test::TLibraryBuilder lib(type);
+        fill(lib, lib.AddPage(lib.Root(), QStringLiteral("章")));
+        ASSERT_TRUE(lib.Save(db.GetDataBaseDir() + QLatin1Char('/') + name));
+        auto item = std::make_unique<documents::TDataBaseItem>(&db);
+        item->SetLocalFileName(name);
+        item->Name = name;
+        db.AddItem(std::move(item));
+    };
+    library(QStringLiteral("a.deks"), model::ftRation, [](qv::test::TLibraryBuilder& lib, model::TSheetNode* page) {
+        lib.AddLine(page, model::saRation, QStringLiteral("1-1"), QStringLiteral("人工挖土方"), QStringLiteral("m3"), 25);
+        lib.AddLine(page, model::saRation, QStringLiteral("5-1"), QStringLiteral("现浇构件"), QStringLiteral("m3"), 400);
+    });
+    library(QStringLiteral("b.deks"), model::ftRation, [](qv::test::TLibraryBuilder& lib, model::TSheetNode* page) {
+        lib.AddLine(page, model::saRation, QStringLiteral("1-1"), QStringLiteral("机械挖土方"), QStringLiteral("m3"), 8);
+    });
+    ASSERT_TRUE(data.SaveLibraryIndex());
+    db.ClearItems();
+    data.LoadLibraryIndex(false);
+    ASSERT_EQ(db.GetItemCount(), 2);
+
+    const documents::TFileTypeSet rations{model::ftRation};
+    int asked = 0;
+    int pick = 1;
+    SetDialogAnswerer([&](QDialog* dlg) {
+        ++asked;
+        auto* picker = static_cast<TSelectDataIndexByDBSearchDlg*>(dlg);
+        EXPECT_EQ(picker->lstData->count(), 2);
+        if (pick < 0)
+            return int(QDialog::Rejected);
+        picker->lstData->setCurrentRow(pick);
+        return int(QDialog::Accepted);
+    });
+    std::unique_ptr<model::TObjectNode> one =
+        data.FindLibraryNode(QStringLiteral("5-1"), rations, {}, {}, {}, false, nullptr);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(one->View->Name, QStringLiteral("现浇构件"));
+
+    std::unique_ptr<model::TObjectNode> chosen =
+        data.FindLibraryNode(QStringLiteral("1-1"), rations, {}, {}, {}, false, nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chosen->View->Name, QStringLiteral("机械挖土方"));
+
+    pick = -1;
+    EXPECT_FALSE(data.FindLibraryNode(QStringLiteral("1-1"), rations, {}, {}, {}, false, nullptr));
+    EXPECT_FALSE(data.FindLibraryNode(QStringLiteral("9-9"), rations, {}, {}, {}, false, nullptr));
+    EXPECT_FALSE(data.FindLibraryNode(QStringLiteral("5-1"), documents::TFileTypeSet{model::ftBill}, {}, {},
+                                      {}, false, nullptr));
+    SetDialogAnswerer({});
 }
 
 }  // namespace
