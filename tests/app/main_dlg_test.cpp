@@ -8,6 +8,8 @@
 #include "app/main_dlg.h"
 #include "app/message_boxes.h"
 #include "app/program.h"
+#include "app/share_data.h"
+#include "documents/library_database.h"
 #include "app/user_class.h"
 #include "app/window_list.h"
 #include "platform/messages/messages.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -604,8 +607,26 @@ TEST_F(MainDlgTest, ProgramHooksCreateAndDestroyTheMainWindow) {
     ASSERT_EQ(w, MainDlg());
     ProgramHooks().SetJobTimerEnabled(true);
     EXPECT_TRUE(MainDlg()->JobTimerEnabled());
+
+    // The library list of a newer program is told at start-up instead of ending it.
+    system->FDataBaseSetting = QStringLiteral("数据库");
+    ProgramHooks().CreateShareData();
+    ASSERT_NE(ShareData(), nullptr);
+    documents::TBudgetDataBase& db = *ShareData()->BudgetDataBase;
+    db.AddItem(std::make_unique<documents::TDataBaseItem>(&db));
+    QDir().mkpath(db.GetDataBaseDir());
+    ASSERT_TRUE(ShareData()->SaveLibraryIndex());
+    const QString dbi = db.GetDataBaseDir() + QStringLiteral("/dbi");
+    QByteArray bytes = test::readAll(dbi);
+    ASSERT_EQ(uchar(bytes[0]), 3);  // the leading version: tag 3 and two bytes
+    bytes[1] = char(140);
+    test::writeAll(dbi, bytes);
+    ProgramHooks().LoadLibraryIndex();
+    EXPECT_EQ(messages, QStringList{"错误提示|无法打开高版本文件,请升级你的主程序。"});
+
     ProgramHooks().DestroyForms();
     EXPECT_EQ(MainDlg(), nullptr);
+    EXPECT_EQ(ShareData(), nullptr);
     ProgramHooks() = {};
 }
 
