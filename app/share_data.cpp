@@ -129,6 +129,27 @@ QList<QPair<QString, QString>> TShareData::FolderShortcuts(const TClientSystem& 
     };
 }
 
+QString TShareData::AskOpenFileName(const QString& defaultExt, const QString& filter,
+                                    const QString& initialDir) {
+    TBudgetOpenDialog& d = *dlgOpen;
+    d.SetFileName(QString());
+    d.SetDefaultExt(defaultExt);
+    d.SetFilter(filter);
+    d.SetInitialDir(initialDir);
+    return d.Execute() ? d.GetFileName() : QString();
+}
+
+QString TShareData::AskSaveFileName(const QString& defaultExt, const QString& filter,
+                                    const QString& proposedName, const QString& initialDir) {
+    TBudgetSaveDialog& d = *dlgSave;
+    d.SetFileName(QString());
+    d.SetDefaultExt(defaultExt);
+    d.SetFilter(filter);
+    d.SetInitialDir(initialDir);
+    d.SetFileName(proposedName);
+    return d.Execute() ? d.GetFileName() : QString();
+}
+
 QStringList TShareData::FilePropertyLines(const QString& fileName) {
     documents::TVersion v;
     if (!cfb::CompoundFile::isCompoundFile(fileName) || !v.LoadfromStroageFile(fileName))

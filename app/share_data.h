@@ -88,6 +88,12 @@ public:
                                                         const QString& bids, bool hasBeforeChar,
                                                         const documents::TFileRule* rule);
 
+    // The document dialogs as the open and save commands use them: the chosen file, empty on
+    // Cancel. The open dialog proposes no name; the save dialog proposes proposedName.
+    QString AskOpenFileName(const QString& defaultExt, const QString& filter, const QString& initialDir);
+    QString AskSaveFileName(const QString& defaultExt, const QString& filter, const QString& proposedName,
+                            const QString& initialDir);
+
     // The file-property preview of both document dialogs.
     void dlgOpenPreview(QObject* sender, const QString& fileName, QStringList& lines) const;
     static QStringList FilePropertyLines(const QString& fileName);
