@@ -1,5 +1,7 @@
 #include "app/model_classes.h"
 
+#include "documents/cost_table_list.h"
+#include "documents/macro_list.h"
 #include "model/basic_list.h"
 #include "model/node_kinds.h"
 #include "model/object_node.h"
@@ -14,6 +16,11 @@ void RegisterModelClasses() {
     model::RegisterStructureClasses();
     // The resource summary is the structure nodes' record "c".
     model::RegisterBasicListClass();
+
+    // Document records the structure nodes own: the macro list is their record "m".
+    documents::RegisterMacroListClass();
+    // The cost tables are the structure nodes' record "f".
+    documents::RegisterCostTableListClass();
 }
 
 }  // namespace qv::app

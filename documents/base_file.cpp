@@ -1,8 +1,12 @@
 #include "documents/base_file.h"
 
+#include "documents/check_list.h"
+#include "documents/data_index.h"
 #include "documents/file_rule.h"
 #include "documents/kept_record.h"
+#include "documents/macro_list.h"
 #include "documents/math_parser.h"
+#include "documents/report_list.h"
 #include "documents/version.h"
 #include "model/attach_file_list.h"
 #include "model/basic_list.h"
@@ -84,6 +88,7 @@ void RegisterDocumentClasses() {
         model::RegisterNodeKindClasses();
         model::RegisterStructureClasses();
         model::RegisterBasicListClass();
+        RegisterMacroListClass();
     });
     // Node files carry the version record with the node's class kind and kind.
     model::TNodeFileHeaderIO io;
@@ -118,11 +123,12 @@ TBaseFile::TBaseFile(TFileType AFileType) {
     Version = std::make_unique<TVersion>(AFileType);
     Version->OnGetOwnerStorage = [this] { return fWorkFile ? fWorkFile->root() : nullptr; };
     FileRule = std::make_unique<TFileRule>();
-    MacroList = std::make_unique<TKeptRecord>(QStringLiteral("m"));
-    CheckList = std::make_unique<TKeptRecord>(QStringLiteral("ch"));
+    MacroList = std::make_unique<TMacroList>();
+    CheckList = std::make_unique<TCheckList>();
     Columns = std::make_unique<model::TBudgetColumn>();
-    DataIndex = std::make_unique<TKeptRecord>(QStringLiteral("x"));
-    ReportList = std::make_unique<TKeptRecord>(QStringLiteral("b"));
+    DataIndex = std::make_unique<TDataIndex>(this);
+    ReportList = std::make_unique<TReportList>();
+    ReportList->SetDocument(this, &OnReportStreamToVersion);
     MathParser = std::make_unique<TMathParser>();
     AttachFileList = std::make_unique<model::TAttachFileList>(this);
     HashTable = std::make_unique<model::THashTable>();
@@ -492,7 +498,9 @@ bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
         LastError = error.isEmpty() ? QStringLiteral("无法创建文件%1").arg(AFileName) : error;
         return false;
     }
-    // The data index is rebuilt by every normal save (the backup save keeps the old one).
+    // The data index is rebuilt by every normal save (the backup save writes none).
+    if (SaveMode != 1)
+        DataIndex->CreateDataIndex();
     if (!SavetoStroage(file->root(), QString(), AVersion))
         return false;
     if (!file->commit()) {

@@ -43,6 +43,7 @@ class THashTable;
 class TSearchCustomNodeList;
 class TSheetNode;
 class TDataList;
+class TBasicList;
 }  // namespace qv::model
 
 namespace qv::documents {
@@ -51,10 +52,15 @@ class TVersion;
 class TFileRule;
 class TMathParser;
 class TKeptRecord;
+class TMacroList;
+class TCheckList;
+class TDataIndex;
+class TReportList;
 class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
 class TFee;
+class TAttribSet;
 
 using model::TAttrib;
 using model::TFileType;
@@ -108,12 +114,12 @@ public:
     // (TStructDocumentSite).
     std::unique_ptr<TVersion> Version;             // stream "a"
     std::unique_ptr<TFileRule> FileRule;           // stream "r"
-    std::unique_ptr<model::TBudgetStroage> MacroList;   // stream "m"
-    std::unique_ptr<model::TBudgetStroage> CheckList;   // stream "ch"
+    std::unique_ptr<TMacroList> MacroList;         // stream "m"
+    std::unique_ptr<TCheckList> CheckList;         // stream "ch"
     bool Modified = false;
     std::unique_ptr<model::TBudgetColumn> Columns;      // stored in "self"
-    std::unique_ptr<model::TBudgetStroage> DataIndex;   // stream "x"
-    std::unique_ptr<model::TBudgetStroage> ReportList;  // stream "b"
+    std::unique_ptr<TDataIndex> DataIndex;         // stream "x", read when first needed
+    std::unique_ptr<TReportList> ReportList;       // stream "b"
     std::unique_ptr<TMathParser> MathParser;
     std::unique_ptr<model::TAttachFileList> AttachFileList;  // storage "file"
     std::unique_ptr<model::THashTable> HashTable;            // stream "h"
@@ -221,6 +227,17 @@ public:
     model::IObjectNode* LocalDataBaseResultObjectNode(const QString& ALocalStr,
                                                       const QString& ABid,
                                                       bool ADeleteed) override;
+
+    // ---- find and replace (search_and_replace.h; definitions in search_and_replace_document.cpp)
+    // The first node of a lookup; it stays owned by LocalResults until the next lookup.
+    model::TObjectNode* LocalDataBaseResultObjectNode2(const QString& ALocalStr,
+                                                       const QString& ABid, bool ADeleteed);
+    model::TSearchCustomNodeList* FindInTree(const QString& AText, model::TObjectNode* AStart,
+                                             TAttribSet AKinds, bool AChangedBills,
+                                             bool ATagColour);
+    model::TSearchCustomNodeList* FindInSummary(const QString& AText, model::TBasicList* AList);
+    void ReplaceAll(const QString& AFind, const QString& AReplace);
+    void ReplaceOne(const QString& AFind, const QString& AReplace, model::TObjectNode* ANode);
 
     // ---- notifications --------------------------------------------------------------------
     void WriteLog(const QString& ALog) override;

@@ -131,25 +131,14 @@ void TMacroItem::SavetoWriter(filer::TWriter& AWriter, int Aver) const {
 }
 
 bool TMacroItem::LoadfromStream(QIODevice* AStream) {
-    model::TFastMemoryStream memory;
-    if (!ReadWholeDecompressed(AStream, memory))
-        return false;
-    filer::TReader reader(&memory);
-    int version = 0;
-    try {
-        version = model::ReadStreamVersion(reader);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-    return LoadfromReader(reader, version);
+    return ReadCompressedRecord(AStream, [this](filer::TReader& reader, int version) {
+        return LoadfromReader(reader, version);
+    });
 }
 
 bool TMacroItem::SavetoStream(QIODevice* AStream, int Aver) const {
-    return WriteCompressed(AStream, [&](filer::TWriter& writer) {
-        writer.WriteInteger(Aver);
-        SavetoWriter(writer, Aver);
-        return true;
-    });
+    return WriteCompressedRecord(AStream, Aver,
+                                 [&](filer::TWriter& writer) { SavetoWriter(writer, Aver); });
 }
 
 // ---- TMacroList ---------------------------------------------------------------------------------
@@ -262,24 +251,18 @@ bool TMacroList::LoadfromStroageFile(const QString& AFileName, const QString& AN
 }
 
 bool TMacroList::Loadfromfile(const QString& AFileName) {
-    model::TFastMemoryStream file;
-    if (!file.LoadFromFile(AFileName) || !model::DecompressStream(&file))
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    filer::TReader reader(&file);
-    int version = 0;
-    try {
-        version = model::ReadStreamVersion(reader);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-    return LoadfromReader(reader, version);
+    return ReadCompressedRecord(&file, [this](filer::TReader& reader, int version) {
+        return LoadfromReader(reader, version);
+    });
 }
 
 bool TMacroList::Savetofile(const QString& AFileName) {
     model::TFastMemoryStream memory;
-    if (!WriteCompressed(&memory, [&](filer::TWriter& writer) {
-            writer.WriteInteger(model::CurrentFileVersion);
-            return SavetoWriter(writer, model::CurrentFileVersion);
+    if (!WriteCompressedRecord(&memory, model::CurrentFileVersion, [this](filer::TWriter& writer) {
+            SavetoWriter(writer, model::CurrentFileVersion);
         }))
         return false;
     return SaveBytesToFile(AFileName, memory.Bytes());

@@ -1,6 +1,7 @@
 #include "documents/project_file.h"
 
 #include "documents/file_rule.h"
+#include "documents/macro_list.h"
 #include "documents/version.h"
 #include "model/basic_list.h"
 #include "model/budget_column.h"
@@ -112,7 +113,7 @@ TProjectFile::TProjectFile() : TBaseFile(ftPro) {
     DataPool = std::make_unique<TDataList>();
     SummaryColumns = std::make_unique<TBudgetColumn>();
     FeeTrack = std::make_unique<TKeptFeeTrack>();
-    SummaryMacros = std::make_unique<TKeptMacroList>();
+    SummaryMacros = std::make_unique<TMacroList>();
     BillIndexCode = std::make_unique<TzpStringHash>(256);
     TenderFileInfo = std::make_unique<TTenderFileInfo>();
 }
@@ -404,8 +405,10 @@ bool TProjectFile::SavetoStroage(cfb::Storage* AStorage, const QString& AName, i
         return false;
     if (fTemplateLoaded) {
         TtheMemoryStream memory;
-        if (!fTemplateNodeRoot->SaveToStream(&memory, v))
+        if (!fTemplateNodeRoot->SaveToStream(&memory, v)) {
+            LastError = QStringLiteral("保存模板出错");
             return false;
+        }
         if (v >= 40 && !CompressStream(&memory))
             return false;
         if (!AStorage->writeStream(QStringLiteral("t"), memory.Bytes()))

@@ -91,7 +91,7 @@ public:
     std::unique_ptr<model::TDataList> DataPool;         // stream "data"
     std::unique_ptr<model::TBudgetColumn> SummaryColumns;
     std::unique_ptr<TKeptFeeTrack> FeeTrack;
-    std::unique_ptr<TKeptMacroList> SummaryMacros;
+    std::unique_ptr<TMacroList> SummaryMacros;  // the resource summary's menu
     std::unique_ptr<model::TzpStringHash> BillIndexCode;  // library code -> last serial
     // name=value lines: node id -> tender GUID of files older than version 67.
     QStringList TenderGuidList;

@@ -1,6 +1,7 @@
 #include "documents/record_io.h"
 
 #include "model/budget_exception.h"
+#include "model/budget_stroage.h"
 #include "model/storage_utils.h"
 #include "model/the_memory_stream.h"
 
@@ -56,6 +57,30 @@ bool ReadWholeDecompressed(QIODevice* AStream, model::TtheMemoryStream& AMemory,
         return false;
     AMemory.seek(0);
     return true;
+}
+
+bool WriteCompressedRecord(QIODevice* ATarget, int AVer,
+                           const std::function<void(filer::TWriter&)>& ABody) {
+    return WriteCompressed(ATarget, [&](filer::TWriter& writer) {
+        writer.WriteInteger(AVer);
+        ABody(writer);
+        return true;
+    });
+}
+
+bool ReadCompressedRecord(QIODevice* AStream,
+                          const std::function<bool(filer::TReader&, int)>& ABody,
+                          bool ARawWhenPlain) {
+    model::TFastMemoryStream memory;
+    if (!ReadWholeDecompressed(AStream, memory, ARawWhenPlain))
+        return false;
+    filer::TReader reader(&memory);
+    try {
+        const int version = model::ReadStreamVersion(reader);
+        return ABody(reader, version);
+    } catch (const filer::EReadError&) {
+        return false;
+    }
 }
 
 bool SaveBytesToFile(const QString& AFileName, const QByteArray& ABytes) {

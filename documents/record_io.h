@@ -30,6 +30,16 @@ bool WritePlain(QIODevice* ATarget, const std::function<bool(filer::TWriter&)>& 
 bool ReadWholeDecompressed(QIODevice* AStream, model::TtheMemoryStream& AMemory,
                            bool ARawWhenPlain = false);
 
+// A stand-alone record: the version AVer, then the body, compressed into ATarget.
+bool WriteCompressedRecord(QIODevice* ATarget, int AVer,
+                           const std::function<void(filer::TWriter&)>& ABody);
+// The whole of AStream decompressed (see ReadWholeDecompressed), its version read (140 and
+// above raise TBudgetException), then the body at that version. False when the bytes
+// cannot be read, end early or the body refuses.
+bool ReadCompressedRecord(QIODevice* AStream,
+                          const std::function<bool(filer::TReader&, int)>& ABody,
+                          bool ARawWhenPlain = false);
+
 // Writes the bytes to a temporary file beside AFileName, flushes and renames it over
 // AFileName: the previous file survives any failure.
 bool SaveBytesToFile(const QString& AFileName, const QByteArray& ABytes);

@@ -118,25 +118,16 @@ bool TReportItem::SavetoStream(QIODevice* AStream) {
 }
 
 bool TReportItem::SavetoStreamVer(QIODevice* AStream, int AVer) {
-    return WriteCompressed(AStream, [&](filer::TWriter& writer) {
-        writer.WriteInteger(AVer);
-        SavetoWriter(writer, AVer);
-        return true;
-    });
+    return WriteCompressedRecord(AStream, AVer,
+                                 [&](filer::TWriter& writer) { SavetoWriter(writer, AVer); });
 }
 
+// Uncompressed item streams load too.
 bool TReportItem::LoadfromStream(QIODevice* AStream) {
-    model::TFastMemoryStream memory;
-    if (!ReadWholeDecompressed(AStream, memory, true))
-        return false;
-    filer::TReader reader(&memory);
-    int version = 0;
-    try {
-        version = model::ReadStreamVersion(reader);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-    return LoadfromReader(reader, version);
+    return ReadCompressedRecord(
+        AStream,
+        [this](filer::TReader& reader, int version) { return LoadfromReader(reader, version); },
+        true);
 }
 
 // ---- TReportList --------------------------------------------------------------------------------
@@ -329,24 +320,14 @@ void TReportList::WriteBody(filer::TWriter& AWriter, int AVer) {
 }
 
 bool TReportList::LoadfromStream(QIODevice* AStream) {
-    model::TFastMemoryStream memory;
-    if (!ReadWholeDecompressed(AStream, memory))
-        return false;
-    filer::TReader reader(&memory);
-    try {
-        const int version = model::ReadStreamVersion(reader);
+    return ReadCompressedRecord(AStream, [this](filer::TReader& reader, int version) {
         return ReadBody(reader, version);
-    } catch (const filer::EReadError&) {
-        return false;
-    }
+    });
 }
 
 bool TReportList::SaveToStream(QIODevice* AStream, int Aver) {
-    return WriteCompressed(AStream, [&](filer::TWriter& writer) {
-        writer.WriteInteger(Aver);
-        WriteBody(writer, Aver);
-        return true;
-    });
+    return WriteCompressedRecord(AStream, Aver,
+                                 [&](filer::TWriter& writer) { WriteBody(writer, Aver); });
 }
 
 }  // namespace qv::documents

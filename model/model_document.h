@@ -20,6 +20,8 @@ class TObjData;
 class TBudgetClipboard;
 class TBasicItem;
 class THashTable;
+class TNodeFee;
+class TCalcNode;
 
 enum TUndoAction : uint8_t { acInsert = 0, acDelete = 1, acEdit = 2, acAdd = 3 };
 
@@ -147,6 +149,38 @@ public:
     virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
     // Gives a bill its next sequence number.
     virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
+
+    // ---- fee records -----------------------------------------------------------------------
+    // A record of the project's fee list changed (nullptr: records were removed). The
+    // project sets NeedRecalc and fires OnFeeChanged (AFee, HasAutoCalc) under
+    // HasActionEvent.
+    virtual void FeeRecordChanged(TNodeFee* /*AFee*/) {}
+
+    // ---- calc list run: calculation events, fee tracking, nodes leaving the tree ----------
+    // The document's OnBeforeCalc and OnAfterCalc (sender: the calc list) and OnWriteCalcLog
+    // (sender: the object about to be calculated), fired by a calc list run; a document fires
+    // them only while its events are on.
+    virtual void FireBeforeCalc(void* /*ASender*/, bool /*AAutoCalc*/) {}
+    virtual void FireAfterCalc(void* /*ASender*/, bool /*AAutoCalc*/) {}
+    // True when a calculation-log handler is assigned and events are on.
+    virtual bool CanWriteCalcLog() const { return false; }
+    virtual void FireWriteCalcLog(void* /*ASender*/, const QString& /*ALog*/) {}
+    // The project's fee tracking, calculated at the end of every run; nullptr when none.
+    virtual TCalcNode* FeeTrackCalcNode() { return nullptr; }
+    // Told before a node (and its subtree with it) leaves the tree to be freed, so that a
+    // pending calculation schedule never touches a freed node.
+    class INodeRemovalListener {
+    public:
+        virtual void NodeRemoving(TObjectNode* ANode) = 0;
+
+    protected:
+        ~INodeRemovalListener() = default;
+    };
+    INodeRemovalListener* NodeRemovalListener = nullptr;
+    void NotifyNodeRemoving(TObjectNode* ANode) {
+        if (NodeRemovalListener)
+            NodeRemovalListener->NodeRemoving(ANode);
+    }
 
     // ---- clipboard -------------------------------------------------------------------------
     IClipboardBackend* ClipboardBackend() const { return fClipboardBackend; }

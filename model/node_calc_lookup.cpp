@@ -10,7 +10,10 @@
 #include "model/struct_node.h"
 #include "platform/rtl/rtl.h"
 
+#include <QHash>
 #include <QVariant>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace qv::model {
@@ -85,7 +88,93 @@ bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
     return false;
 }
 
+namespace {
+
+// What a value becomes on its way through the 15-digit text form, without the text where
+// that changes nothing: a double whose shortest form has at most 15 significant digits
+// reads back as itself.
+double Through15Digits(double AValue) {
+    if (AValue == 0)
+        return 0;
+    if (std::isfinite(AValue)) {
+        char buffer[40];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, AValue,
+                                     std::chars_format::scientific);
+        int digits = 0;
+        for (const char* p = buffer; p < r.ptr && *p != 'e'; ++p)
+            digits += *p >= '0' && *p <= '9';
+        if (digits <= 15)
+            return AValue;
+    }
+    return rtl::StrToFloatDef(DecimalText(AValue), 0);
+}
+
+// The number fields of a view by their names (the exact spelling; other spellings take the
+// general lookup).
+const QHash<QString, double TObjView::*>& NumberFields() {
+    static const QHash<QString, double TObjView::*> fields = {
+        {QStringLiteral("单价"), &TObjView::Price},
+        {QStringLiteral("人工费"), &TObjView::Rgf},
+        {QStringLiteral("材料费"), &TObjView::Clf},
+        {QStringLiteral("机械费"), &TObjView::Jxf},
+        {QStringLiteral("主材费"), &TObjView::Zcf},
+        {QStringLiteral("设备费"), &TObjView::Sbf},
+        {QStringLiteral("其他费"), &TObjView::Qtf},
+        {QStringLiteral("暂估费"), &TObjView::Zgf},
+        {QStringLiteral("定额单价"), &TObjView::DePrice},
+        {QStringLiteral("定额人工费"), &TObjView::DeRgf},
+        {QStringLiteral("定额材料费"), &TObjView::DeClf},
+        {QStringLiteral("定额机械费"), &TObjView::DeJxf},
+        {QStringLiteral("定额主材费"), &TObjView::DeZcf},
+        {QStringLiteral("定额设备费"), &TObjView::DeSbf},
+        {QStringLiteral("定额其他费"), &TObjView::DeQtf},
+        {QStringLiteral("管理费"), &TObjView::Glf},
+        {QStringLiteral("利润费"), &TObjView::Lrf},
+        {QStringLiteral("风险费"), &TObjView::Fxf},
+        {QStringLiteral("A单价"), &TObjView::A_dj},
+        {QStringLiteral("B单价"), &TObjView::B_dj},
+        {QStringLiteral("C单价"), &TObjView::C_dj},
+        {QStringLiteral("D单价"), &TObjView::D_dj},
+        {QStringLiteral("E单价"), &TObjView::E_dj},
+        {QStringLiteral("工程量"), &TObjView::Amount},
+    };
+    return fields;
+}
+
+// The first dynamic line named ACode (ignoring case), without building the list's hashes:
+// fee values add lines one by one and read them back at once.
+bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
+    const qsizetype n = ACode.size();
+    for (int i = 0; i < ALines.Count(); ++i) {
+        const QString line = ALines.Strings(i);
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq == n && QStringView(line).first(n).compare(ACode, Qt::CaseInsensitive) == 0) {
+            AValue = QStringView(line).sliced(n + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// The calculation's hot lookup: a dynamic line or a number field of the view is read as the
+// text route of GetStrByCode would read it (step 4), without making the text. Everything
+// else takes that route. Node classes that extend GetStrByCode ask this base first, so
+// they answer these names alike.
 bool TObjectNode::GetValueByCode(const QString& ACode, double& AValue) {
+    if (!ACode.isEmpty() && ACode[0] != u'!' && !ACode.contains(u'=') &&
+        ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) != 0) {
+        QStringView text;
+        if (FindDynamicLine(View->DynamicValues, ACode, text)) {
+            AValue = Through15Digits(rtl::StrToFloatDef(text.toString(), 0));
+            return true;
+        }
+        if (const auto field = NumberFields().value(ACode)) {
+            AValue = Through15Digits((*View).*field);
+            return true;
+        }
+    }
     QString text;
     if (!GetStrByCode(ACode, text))
         return false;

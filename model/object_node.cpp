@@ -550,6 +550,8 @@ bool TObjectNode::DeleteNode(int AIndex) {
     child->RemoveFromBasicList();
     if (!doc || !doc->SurchargeGuard)
         child->RevokeUnData();
+    if (doc)
+        doc->NotifyNodeRemoving(child);
     // Unlinked first, freed afterwards: nothing met while freeing finds it in the tree.
     TakeChild(AIndex).reset();
     MarkChanged(this);
@@ -618,6 +620,8 @@ bool TObjectNode::ReplaceNode(TObjectNode* AOldNode, std::unique_ptr<TObjectNode
         PurgeRedo(SheetNode(), AOldNode->ID);
     }
     const bool scripted = AOldNode->HasScriptCalc() || newNode->HasScriptCalc();
+    if (doc)
+        doc->NotifyNodeRemoving(AOldNode);
     std::unique_ptr<TObjectNode> old = TakeChild(index + 1);
     old->RemoveFromBasicList();
     if (!doc || !doc->SurchargeGuard)
@@ -699,8 +703,12 @@ bool TObjectNode::MoveToParent(TObjectNode* AParent, int AIndex) {
 
 void TObjectNode::ClearChildNodes() {
     // Each child leaves the list before it is freed.
-    while (!fChildren.empty())
+    TModelDocument* doc = fChildren.empty() ? nullptr : BaseFile();
+    while (!fChildren.empty()) {
+        if (doc)
+            doc->NotifyNodeRemoving(fChildren.back().get());
         TakeChild(NodeCount() - 1).reset();
+    }
 }
 
 // ---- copies ---------------------------------------------------------------------------------------

@@ -367,7 +367,10 @@ ISheetNode* TStructNodeIntf::GetSheetNodes(int AIndex) {
     TSheetNode* page = Self()->GetSheetNodes(AIndex);
     return page ? static_cast<ISheetNode*>(page) : nullptr;
 }
-ICostTableList* TStructNodeIntf::GetCostTableList() { return nullptr; }
+ICostTableList* TStructNodeIntf::GetCostTableList() {
+    TStructRecord* list = Self()->CostTableList.get();
+    return list ? list->GetCostTableListIntf() : nullptr;
+}
 ICustomNode* TStructNodeIntf::GetFileInfoList() {
     TFileInfoList* list = Self()->GetFileInfoList();
     return list ? static_cast<ICustomNode*>(list) : nullptr;

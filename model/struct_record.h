@@ -15,6 +15,7 @@
 namespace qv::model {
 
 class TStructNode;
+class ICostTableList;
 
 enum class TStructRecordKind : uint8_t {
     BasicList = 0,
@@ -49,6 +50,9 @@ public:
     virtual void AddToParents() {}
     // Resource summaries: the summary's own calculation after its lines registered again.
     virtual void Calculate() {}
+
+    // Interfaces handed out by IStructNode: the cost-table list's own (cost table lists only).
+    virtual ICostTableList* GetCostTableListIntf() { return nullptr; }
 };
 
 using TStructRecordCreator = std::function<std::unique_ptr<TStructRecord>(TStructNode* AOwner)>;

@@ -8,13 +8,15 @@
 #include "platform/storage/compound_file.h"
 #include "record_test_util.h"
 
-#include <QProcess>
+#include "olefile_probe.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using qv::documents::TCheckItem;
 using qv::documents::TCheckList;
 using qv::documents::testing::decodeValues;
+using qv::documents::testing::OlefileOutput;
 namespace cfb = qv::cfb;
 namespace filer = qv::filer;
 namespace model = qv::model;
@@ -262,18 +264,10 @@ TEST(CheckList, StoredAsStreamAndAsFile) {
         ASSERT_TRUE(list.SavetoStroage(file->root(), TCheckList::StreamName(), 139));
         ASSERT_TRUE(file->commit());
     }
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import olefile,sys,zlib\n"
-                                 "o=olefile.OleFileIO(sys.argv[1])\n"
-                                 "c=zlib.decompress(o.openstream('ch').read())\n"
-                                 "print(c[0], c[1], c[3], c[4], c[5], c[6])\n"),
-                  path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     // Version 139 (16-bit), score 50, one check.
-    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("3 139 2 50 2 1"));
+    EXPECT_EQ(OlefileOutput(path, "c=zlib.decompress(o.openstream('ch').read())\n"
+                                        "print(c[0], c[1], c[3], c[4], c[5], c[6])\n"),
+              QByteArray("3 139 2 50 2 1"));
     std::unique_ptr<cfb::CompoundFile> file =
         cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadOnlyShared);
     TCheckList back;

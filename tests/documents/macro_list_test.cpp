@@ -2,18 +2,23 @@
 
 #include "model/budget_exception.h"
 #include "model/storage_utils.h"
+#include "model/struct_node.h"
 #include "model/struct_record.h"
+#include "model/struct_root.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
+#include "tests/support/library_fixture/library_fixture.h"
 
 #include <QFile>
-#include <QProcess>
+#include "olefile_probe.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using qv::documents::TMacroItem;
 using qv::documents::TMacroList;
+using qv::documents::testing::OlefileOutput;
 namespace cfb = qv::cfb;
 namespace filer = qv::filer;
 namespace model = qv::model;
@@ -58,6 +63,19 @@ bool readBody(TMacroList& list, const QByteArray& bytes, int version) {
     filer::TReader reader(&memory);
     return list.LoadfromReader(reader, version);
 }
+
+// Structure nodes own a TMacroList while it lives; the previous class comes back afterwards.
+class TMacroClass {
+public:
+    TMacroClass()
+        : fOld(model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, nullptr)) {
+        qv::documents::RegisterMacroListClass();
+    }
+    ~TMacroClass() { model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, fOld); }
+
+private:
+    model::TStructRecordCreator fOld;
+};
 
 void expectSameItem(const TMacroItem& a, const TMacroItem& b) {
     EXPECT_EQ(a.Caption, b.Caption);
@@ -321,18 +339,10 @@ TEST(MacroList, StorageFormInACompoundFile) {
         ASSERT_TRUE(list.SavetoStroage(file->root(), QStringLiteral("ignored"), 139));
         ASSERT_TRUE(file->commit());
     }
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import olefile,sys,zlib\n"
-                                 "o=olefile.OleFileIO(sys.argv[1])\n"
-                                 "m=zlib.decompress(o.openstream('m').read())\n"
-                                 "print(o.listdir(), m[0], m[1])\n"),
-                  path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     // The body starts with the item count 2 as an 8-bit integer: tag 2, then the byte.
-    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("[['m']] 2 2"));
+    EXPECT_EQ(OlefileOutput(path, "m=zlib.decompress(o.openstream('m').read())\n"
+                                        "print(o.listdir(), m[0], m[1])\n"),
+              QByteArray("[['m']] 2 2"));
 
     std::unique_ptr<cfb::CompoundFile> file =
         cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadOnlyShared);
@@ -376,16 +386,45 @@ TEST(MacroList, StorageFileReadsAtVersionZero) {
 
 // Once registered, structure nodes own a real macro list as their record "m".
 TEST(MacroList, RegisteredAsTheStructureNodesRecord) {
-    model::TStructRecordCreator old =
-        model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, nullptr);
-    qv::documents::RegisterMacroListClass();
-    std::unique_ptr<model::TStructRecord> record =
-        model::CreateStructRecord(model::TStructRecordKind::MacroList, nullptr);
-    model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, old);
+    std::unique_ptr<model::TStructRecord> record;
+    {
+        TMacroClass registered;
+        record = model::CreateStructRecord(model::TStructRecordKind::MacroList, nullptr);
+    }
     auto* list = dynamic_cast<TMacroList*>(record.get());
     ASSERT_NE(list, nullptr);
     list->AddItem()->Caption = QStringLiteral("x");
     TMacroList copy;
     copy.Assign(*static_cast<model::TStructRecord*>(list));
     EXPECT_EQ(copy.ItemCount(), 1);
+}
+
+// A unit's macros travel with the structure tree: its storage holds them as its stream "m".
+TEST(MacroList, UnitMacrosTravelWithTheStructureTree) {
+    qv::test::TLibraryClasses classes;
+    TMacroClass registered;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.yss"));
+    {
+        qv::test::TLibraryBuilder project(model::ftPro);
+        model::TStructNode* unit = project.AddUnit(project.Root(), QStringLiteral("教学楼"));
+        auto* macros = dynamic_cast<TMacroList*>(unit->MacroList.get());
+        ASSERT_NE(macros, nullptr);
+        macros->AddItem()->Caption = QStringLiteral("单位工程宏");
+        ASSERT_TRUE(project.Save(path));
+    }
+    EXPECT_FALSE(qv::test::StoredStream(path, QStringLiteral("root/u1/m")).isEmpty());
+
+    qv::test::TLibraryBuilder back(model::ftPro);
+    std::unique_ptr<cfb::CompoundFile> file =
+        cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadOnlyShared);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(back.Root()->LoadfromStroage(file->root()->openStorage(QStringLiteral("root")),
+                                             QString(), 139));
+    model::TStructNode* unit = back.Root()->GetStructNodes(0);
+    ASSERT_NE(unit, nullptr);
+    auto* macros = dynamic_cast<TMacroList*>(unit->MacroList.get());
+    ASSERT_NE(macros, nullptr);
+    ASSERT_EQ(macros->ItemCount(), 1);
+    EXPECT_EQ(macros->Items(0)->Caption, QStringLiteral("单位工程宏"));
 }

@@ -11,7 +11,8 @@
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 
-#include <QProcess>
+#include "olefile_probe.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ using qv::documents::TOnReportStreamToVersionEnvent;
 using qv::documents::TReportGridState;
 using qv::documents::TReportItem;
 using qv::documents::TReportList;
+using qv::documents::testing::OlefileOutput;
 namespace cfb = qv::cfb;
 namespace filer = qv::filer;
 namespace model = qv::model;
@@ -297,18 +299,10 @@ TEST(ReportList, StreamBInACompoundFile) {
         ASSERT_TRUE(list.SavetoStroage(file->root(), TReportList::StreamName(), 139));
         ASSERT_TRUE(file->commit());
     }
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import olefile,sys,zlib\n"
-                                 "o=olefile.OleFileIO(sys.argv[1])\n"
-                                 "b=zlib.decompress(zlib.decompress(o.openstream('b').read()))\n"
-                                 "print(b[0], b[1], b[2], b[3], b[4])\n"),
-                  path});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     // Version 139 (tag 3, 16-bit), then one item (tag 2, 8-bit).
-    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("3 139 0 2 1"));
+    EXPECT_EQ(OlefileOutput(path, "b=zlib.decompress(zlib.decompress(o.openstream('b').read()))\n"
+                                        "print(b[0], b[1], b[2], b[3], b[4])\n"),
+              QByteArray("3 139 0 2 1"));
 
     std::unique_ptr<cfb::CompoundFile> file =
         cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadOnlyShared);

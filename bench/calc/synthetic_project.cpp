@@ -1,0 +1,110 @@
+#include "synthetic_project.h"
+
+#include "model/basic_list.h"
+#include "model/basic_node.h"
+#include "model/bill_node.h"
+#include "model/node_kinds.h"
+#include "model/obj_view.h"
+#include "model/ration_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+
+namespace qv::bench {
+
+using namespace qv::model;
+
+TCalcBenchDocument::TCalcBenchDocument() {
+    FileType = ftPro;
+    documents::TFee* fee = Fees.GetItems(0);
+    while (fee->GetItemCount() > 0)
+        fee->DeleteItem(0);
+    auto item = [&](const char* ACode, const char* AExpression, const char* ARate,
+                    const char* ANodeType, const char* ASumNodeType) {
+        documents::TFeeItem* i = fee->InsertItem(-1);
+        i->SetCode(QString::fromUtf8(ACode));
+        i->SetExpression(QString::fromUtf8(AExpression));
+        i->SetRate(QString::fromUtf8(ARate));
+        i->SetNodeType(QString::fromUtf8(ANodeType));
+        i->SetSumNodeType(QString::fromUtf8(ASumNodeType));
+        i->SetPoint(2);
+    };
+    item("A金额", "[人工费]+[材料费]+[机械费]", "", "7", "");
+    item("B金额", "[A金额]*费率", "0.1", "7", "");
+    item("C金额", "([A金额]+[B金额])*费率", "0.05", "7", "");
+    item("综合单价", "[A金额]+[B金额]+[C金额]", "", "", "");
+    item("综合合价", "[综合单价]*[工程量]", "", "", "3,5");
+}
+
+TCalcBenchDocument::~TCalcBenchDocument() = default;
+
+bool TCalcBenchDocument::EvalInContext(const QString& AText, ICalcNode* AContext, double& AValue) {
+    const documents::TMathOutcome r = Parser.Evaluate(AContext, AText);
+    AValue = double(r.Result);
+    return r.Ok;
+}
+
+bool TCalcBenchDocument::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
+    return EvalInContext(AText, AContext, AValue);
+}
+
+TNodeFee* TCalcBenchDocument::StructFee(TObjectNode*) { return Fees.GetItems(0); }
+
+TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int AResourcesPerNorm,
+                                     int ABillsPerPage) {
+    RegisterStructureClasses();
+    RegisterNodeKindClasses();
+    RegisterBasicListClass();
+    Unit = std::make_unique<TStructNode>();
+    Unit->Attrib = saUnit;
+    Unit->SetBaseFile(&Doc);
+    Unit->ID = Doc.NewNodeId();
+    Unit->SheetsLoaded = true;
+    TObjectNode* page = Unit->GetSheetNodes(0);
+    const TAttrib kinds[] = {saRG, saCL, saCL, saJX, saCL};
+    int bills = 0;
+    while (ResourceLines < AResourceLines) {
+        if (bills > 0 && bills % ABillsPerPage == 0) {
+            auto next = std::make_unique<TSheetNode>();
+            page = next.get();
+            Unit->AddNode(std::move(next));
+        }
+        auto bill = std::make_unique<TBillNode>();
+        bill->View->Code = QStringLiteral("B%1").arg(bills);
+        bill->View->Amount = 1 + bills % 7;
+        TBillNode* b = bill.get();
+        page->AddNode(std::move(bill));
+        ++bills;
+        for (int n = 0; n < ANormsPerBill; ++n) {
+            auto norm = std::make_unique<TRationNode>();
+            norm->View->Code = QStringLiteral("R%1").arg(n);
+            norm->View->Amount = b->View->Amount * (n + 1);
+            TRationNode* r = norm.get();
+            b->AddNode(std::move(norm));
+            for (int k = 0; k < AResourcesPerNorm && ResourceLines < AResourceLines; ++k) {
+                auto line = std::make_unique<TBasicNode>();
+                line->Attrib = kinds[k % 5];
+                // A few hundred distinct resources, as in a real trade.
+                const int resource = (ResourceLines * 7919) % 400;
+                line->View->Code = QStringLiteral("M%1").arg(resource);
+                line->View->Name = QStringLiteral("材料%1").arg(resource);
+                line->View->Units = QStringLiteral("kg");
+                line->View->Amount = 0.25 * (k + 1);
+                line->View->Price = 3 + resource % 50;
+                line->View->DePrice = line->View->Price;
+                r->AddNode(std::move(line));
+                ++ResourceLines;
+            }
+        }
+    }
+    auto count = [](auto& self, TObjectNode* ANode) -> int {
+        int n = 1;
+        for (int i = 0; i < ANode->NodeCount(); ++i)
+            n += self(self, ANode->Nodes(i));
+        return n;
+    };
+    Nodes = count(count, Unit.get());
+}
+
+TSyntheticProject::~TSyntheticProject() = default;
+
+}  // namespace qv::bench

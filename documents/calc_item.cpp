@@ -1,0 +1,241 @@
+#include "documents/calc_item.h"
+
+#include "documents/calc_list.h"
+#include "model/model_document.h"
+#include "model/object_node.h"
+#include "model/ration_node.h"
+
+namespace qv::documents {
+
+using model::TCalcNode;
+using model::TModelDocument;
+using model::TObjectNode;
+
+namespace {
+
+bool IsInSubtree(TObjectNode* ANode, const TObjectNode* ARoot) {
+    for (TObjectNode* n = ANode; n; n = n->ParentNode())
+        if (n == ARoot)
+            return true;
+    return false;
+}
+
+bool PricesNothing(const TObjectNode* ANode) {
+    return ANode->ExchangeMode == model::emtDelete || ANode->ExchangeMode == model::emtByRepalce ||
+           ANode->ExchangeMode == model::emtByRepalceTong;
+}
+
+}  // namespace
+
+TCalcItem::TCalcItem() = default;
+
+TCalcItem::TCalcItem(TCalcNode* ACurrent, TObjectNode* AStructNode)
+    : Current(ACurrent), StructNode(AStructNode) {}
+
+TCalcItem::~TCalcItem() {
+    if (Owner)
+        Owner->Unindex(this);
+}
+
+TCalcNode* TCalcItem::Objects(int AIndex) const {
+    return AIndex >= 0 && AIndex < ObjectCount() ? fObjects[size_t(AIndex)].Object : nullptr;
+}
+
+void TCalcItem::AddObject(TCalcNode* AObject) {
+    if (!AObject)
+        return;
+    for (const TEntry& e : fObjects)
+        if (e.Object == AObject)
+            return;
+    Append(AObject);
+}
+
+void TCalcItem::Append(TCalcNode* AObject) {
+    fObjects.push_back({AObject, dynamic_cast<TObjectNode*>(AObject)});
+}
+
+TModelDocument* TCalcItem::Document() const {
+    if (Owner)
+        return Owner->Document;
+    return StructNode ? StructNode->BaseFile() : nullptr;
+}
+
+TObjectNode* TCalcItem::ContextUnit() const {
+    if (StructNode)
+        return StructNode;
+    return Owner ? Owner->CurrentNode : nullptr;
+}
+
+// ---- run ---------------------------------------------------------------------------------
+
+void TCalcItem::Run() {
+    TModelDocument* doc = Document();
+    if (!doc)
+        return;
+    model::TFlagGuard batch(doc->BatchCalc, doc->BatchCalc);
+    // Entries are read by index each time: an object that leaves the document meanwhile is
+    // forgotten in place (its entry, and its place in fLines, become empty).
+    for (size_t i = 0; i < fObjects.size(); ++i) {
+        TCalcNode* object = fObjects[i].Object;
+        TObjectNode* node = fObjects[i].Node;
+        if (!object)
+            continue;
+        auto* ration = node && node->NodeType == model::ntRation && node->HasChild() &&
+                               node->HasSplic
+                           ? dynamic_cast<model::TRationNode*>(node)
+                           : nullptr;
+        if (!ration) {
+            CalcObject(object);
+            continue;
+        }
+        auto alive = [&] { return fObjects[i].Object != nullptr; };
+        // The item is built up without its script lines first; when it has some, they are
+        // calculated with the calculation pass on and the item once more with them.
+        fLines.clear();
+        doc->BatchCalc = false;
+        CollectLines(ration, alive);
+        if (!alive())
+            continue;
+        ration->NeedCalc2 = false;
+        CalcObject(ration);
+        if (fLines.empty() || !alive())
+            continue;
+        doc->BatchCalc = true;
+        for (size_t k = 0; k < fLines.size(); ++k)
+            if (TObjectNode* line = fLines[k])
+                RecalcObject(line);
+        if (alive())
+            CalcObject(ration);
+    }
+    fLines.clear();
+}
+
+template <class F>
+void TCalcItem::CollectLines(TObjectNode* AItem, F& AAlive) {
+    const bool calcLines = static_cast<model::TRationNode*>(AItem)->NeedCalc2;
+    for (int k = 0; k < AItem->NodeCount() && AAlive(); ++k) {
+        TObjectNode* child = AItem->Nodes(k);
+        if (PricesNothing(child))
+            continue;
+        if (child->CalcType == model::cat_Script) {
+            fLines.push_back(child);
+            continue;
+        }
+        if (child->NodeType == model::ntRation && child->HasChild() &&
+            dynamic_cast<model::TRationNode*>(child))
+            CollectLines(child, AAlive);
+        if (calcLines && AAlive())
+            CalcObject(child);
+    }
+}
+
+void TCalcItem::CalcObject(TCalcNode* AObject) { CalcOne(AObject, false); }
+
+void TCalcItem::RecalcObject(TCalcNode* AObject) { CalcOne(AObject, true); }
+
+void TCalcItem::CalcOne(TCalcNode* AObject, bool ARecalc) {
+    if (!AObject || (!Owner && !StructNode))
+        return;
+    struct TRestore {
+        TCalcItem& Step;
+        TCalcNode* Object;
+        int OldIndex;
+        ~TRestore() {
+            if (!Step.fCurrentGone)
+                Object->CalcItemIndex = OldIndex;
+            Step.fCurrentGone = false;
+            Step.Current = nullptr;
+        }
+    } restore{*this, AObject, AObject->CalcItemIndex};
+    Current = AObject;
+    fCurrentGone = false;
+    AObject->CalcItemIndex = Id();
+    TModelDocument* doc = Document();
+    if (doc && doc->CanWriteCalcLog())
+        doc->FireWriteCalcLog(AObject, QString());
+    if (fCurrentGone)
+        return;
+    if (ARecalc)
+        AObject->Recalc();
+    else
+        AObject->Calculate();
+}
+
+void TCalcItem::Forget(TObjectNode* ARemoved) {
+    const bool wholeStep = StructNode && IsInSubtree(StructNode, ARemoved);
+    if (wholeStep)
+        StructNode = nullptr;
+    for (TEntry& e : fObjects) {
+        if (!e.Object)
+            continue;
+        if (wholeStep || (e.Node && IsInSubtree(e.Node, ARemoved))) {
+            if (e.Object == Current)
+                fCurrentGone = true;
+            e = {nullptr, nullptr};
+        }
+    }
+    if (auto* node = dynamic_cast<TObjectNode*>(Current); node && IsInSubtree(node, ARemoved))
+        fCurrentGone = true;
+    if (fCurrentGone)
+        Current = nullptr;
+    for (TObjectNode*& line : fLines)
+        if (line && IsInSubtree(line, ARemoved))
+            line = nullptr;
+}
+
+void TCalcItem::ForgetObject(TCalcNode* AObject) {
+    for (TEntry& e : fObjects)
+        if (e.Object == AObject)
+            e = {nullptr, nullptr};
+    if (Current == AObject) {
+        fCurrentGone = true;
+        Current = nullptr;
+    }
+}
+
+// ---- value store -----------------------------------------------------------------------------
+
+void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
+    const auto it = fValueIndex.constFind(ACode);
+    if (it == fValueIndex.constEnd()) {
+        fValueIndex.insert(ACode, int(fValues.size()));
+        fValues.push_back(AValue);
+    } else if (Kind == ckCollect) {
+        fValues[size_t(it.value())] = AValue;
+    }
+}
+
+void TCalcItem::ClearValues() {
+    if (fValues.empty())
+        return;
+    fValueIndex.clear();
+    fValues.clear();
+}
+
+void TCalcItem::CopyValuesFrom(const TCalcItem& AStep) {
+    if (&AStep == this)
+        return;
+    fValueIndex = AStep.fValueIndex;
+    fValues = AStep.fValues;
+}
+
+std::unique_ptr<model::ICalcStep> TCalcItem::CopyOfValues() {
+    auto copy = std::make_unique<TCalcItem>();
+    copy->CopyValuesFrom(*this);
+    return copy;
+}
+
+void TCalcItem::CopyValuesFrom(model::ICalcStep* ASource) {
+    if (auto* step = dynamic_cast<TCalcItem*>(ASource))
+        CopyValuesFrom(*step);
+}
+
+bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
+    const auto it = fValueIndex.constFind(ACode);
+    if (it == fValueIndex.constEnd())
+        return false;
+    AValue = fValues[size_t(it.value())];
+    return true;
+}
+
+}  // namespace qv::documents

@@ -1,0 +1,137 @@
+#pragma once
+// One step of a document's calculation schedule: a short ordered list of objects (nodes,
+// cost tables, the fee tracking) calculated in the context of a structure node. While the
+// step calculates an object, the object's calc-item index holds the step's id, and the step
+// is the evaluation context of every expression evaluated for it: its code lookup
+// (calc_item_lookup.cpp) reaches pages, lines, units, cost tables, the resource summary, the
+// dynamic fee data and the project information by their codes.
+
+#include "model/calc_node.h"
+#include "model/calc_step.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace qv::model {
+class TBasicItem;
+class TBasicList;
+class TModelDocument;
+class TObjectNode;
+class TStructRecord;
+}  // namespace qv::model
+
+namespace qv::documents {
+
+class TCalcList;
+class ICalcTableList;
+
+// What an object code names (ResolveObject): a node, a cost table, the resource summary,
+// another calculation object (a summary item, a project-information entry) or a structure
+// record that answers codes (the dynamic fee data).
+struct TCalcObjectRef {
+    model::TCalcNode* Object = nullptr;
+    model::TObjectNode* Node = nullptr;         // set for nodes
+    model::TBasicList* Summary = nullptr;       // set for the resource summary
+    ICalcTableList* Tables = nullptr;           // set for cost tables: their list
+    model::TStructRecord* Record = nullptr;     // set for the dynamic fee data
+    bool Found() const { return Object || Record; }
+    bool IsTable() const { return Tables != nullptr; }
+    bool GetStrByCode(const QString& ACode, QString& AValue) const;
+};
+
+class TCalcItem : public model::TCalcNode, public model::ICalcStep {
+public:
+    // Kind: 0 plain, 1 script step (values carried between script steps), 2 collecting (a
+    // node computing its fee values or a cost table calculating).
+    enum : int { ckPlain = 0, ckScript = 1, ckCollect = 2 };
+
+    TCalcItem();
+    // A step without list, for its code lookup only.
+    TCalcItem(model::TCalcNode* ACurrent, model::TObjectNode* AStructNode);
+    ~TCalcItem() override;
+
+    TCalcList* Owner = nullptr;                // set when the step is registered
+    model::TCalcNode* Current = nullptr;       // the object being calculated; nil between
+    model::TObjectNode* StructNode = nullptr;  // the context structure node
+    int Kind = ckPlain;
+
+    // The step's own id (its calc-item index).
+    int Id() const { return CalcItemIndex; }
+
+    int ObjectCount() const { return int(fObjects.size()); }
+    // nullptr out of range and for an object that left the document after the build.
+    model::TCalcNode* Objects(int AIndex) const;
+    // Appends unless already present.
+    void AddObject(model::TCalcNode* AObject);
+
+    // The owner list's document, else the document of the structure node.
+    model::TModelDocument* Document() const;
+    // The structure node, else the owner list's CurrentNode.
+    model::TObjectNode* ContextUnit() const;
+
+    void Calculate() override {}
+    // Calculates the objects in order; a split norm item with script lines below it is
+    // calculated around their script calculation.
+    void Run();
+    void CalcObject(model::TCalcNode* AObject);
+    void RecalcObject(model::TCalcNode* AObject);
+
+    // ---- value store --------------------------------------------------------------------
+    // A new code is appended; a known one is overwritten only while collecting.
+    void StoreValue(const QString& ACode, const QString& AValue) override;
+    void ClearValues() override;
+    void CopyValuesFrom(const TCalcItem& AStep);
+    int ValueCount() const { return int(fValues.size()); }
+    // False when the code is not in the store.
+    bool StoredValue(const QString& ACode, QString& AValue) const;
+
+    // ---- code lookup ----------------------------------------------------------------------
+    bool GetStrByCode(const QString& ACode, QString& AValue) override;
+    bool GetValueByCode(const QString& ACode, double& AValue) override;
+    ICalcNode* GetParentCalcObject() override;
+    TCalcObjectRef ResolveObject(const QString& ACode) const;
+    bool GetObjectValue(model::TObjectNode* AUnit, const QString& AObjectCode,
+                        const QString& AField, const QString& ACondition, QString& AValue) const;
+    static bool NodeMatches(model::TObjectNode* ANode, const QString& ACondition);
+    static bool ItemMatches(model::TBasicItem* AItem, const QString& ACondition);
+
+    // ---- the step as node calculations see it -------------------------------------------
+    model::ICalcNode* StepCalcNode() override { return this; }
+    int GetKind() const override { return Kind; }
+    void SetKind(int AKind) override { Kind = AKind; }
+    std::unique_ptr<model::ICalcStep> CopyOfValues() override;
+    void CopyValuesFrom(model::ICalcStep* ASource) override;
+
+private:
+    friend class TCalcList;
+    struct TEntry {
+        model::TCalcNode* Object;
+        model::TObjectNode* Node;  // the object as a node; nullptr for other objects
+    };
+
+    // Appends without the presence test (the builds never repeat an object).
+    void Append(model::TCalcNode* AObject);
+    void CalcOne(model::TCalcNode* AObject, bool ARecalc);
+    // The lines of a split norm item (nested items first): script lines go to fLines, the
+    // others are calculated when the item's lines are marked.
+    template <class F>
+    void CollectLines(model::TObjectNode* AItem, F& AAlive);
+    // Forgets every object inside ARemoved's subtree (and everything of a step whose
+    // structure node is inside it); true when something was forgotten.
+    void Forget(model::TObjectNode* ARemoved);
+    void ForgetObject(model::TCalcNode* AObject);
+
+    bool ParentRoute(const QString& ACode, QString& AValue) const;
+    bool ChildUnits(const QString& ACode, model::TObjectNode* AUnit, QString& AValue) const;
+    bool ObjectRoute(model::TObjectNode* AUnit, const QString& ACode, QString& AValue) const;
+
+    std::vector<TEntry> fObjects;
+    QHash<QString, int> fValueIndex;  // code -> index into fValues
+    std::vector<QString> fValues;
+    std::vector<model::TObjectNode*> fLines;  // script lines of the norm item being run
+    bool fCurrentGone = false;  // the current object left the document while calculating
+};
+
+}  // namespace qv::documents

@@ -1,0 +1,506 @@
+#include "app/auto_save_thread.h"
+#include "app/basic_data_childwin.h"
+#include "app/bill_data_childwin.h"
+#include "app/open_save.h"
+#include "app/project_childwin.h"
+#include "app/ration_data_childwin.h"
+#include "tests/app/childwin_fixture.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace qv::app {
+namespace {
+
+class OpenSaveTest : public test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        main->show();
+        host = std::make_unique<TMdiDocumentHost>(area);
+        routines = std::make_unique<TDocumentRoutines>(*host);
+        OpenSaveHooks().AskSaveFileName = [this](const QString& ext, const QString& filter,
+                                                 const QString& proposed, const QString&) {
+            askedExt = ext;
+            askedFilter = filter;
+            proposedNames << proposed;
+            return saveAnswer;
+        };
+    }
+    void TearDown() override {
+        OpenSaveHooks() = TOpenSaveHooks();
+        for (TBaseChildwin* w : host->DocumentWindows()) {
+            doc(w)->Modified = false;
+            w->WaitForBackup();
+        }
+        routines.reset();
+        host.reset();
+        main.reset();
+        ChildwinTest::TearDown();
+    }
+    int windowCount() const { return host->DocumentWindows().size(); }
+    void typePassword(const QString& text) {
+        SetDialogAnswerer([text](QDialog* d) {
+            if (auto* edit = d->findChild<QLineEdit*>())
+                edit->setText(text);
+            return int(QDialog::Accepted);
+        });
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+    std::unique_ptr<TMdiDocumentHost> host;
+    std::unique_ptr<TDocumentRoutines> routines;
+    QString saveAnswer;
+    QStringList proposedNames;
+    QString askedExt, askedFilter;
+};
+
+TEST(EditionQuestion, AskedOnlyForForeignEditions) {
+    struct Case {
+        const char* code;
+        const char* appvind;
+        const char* appcind;
+        bool asked;
+    } cases[] = {
+        {"", "GD13", "G", false},          // no code
+        {"XX@@GD", "GD13", "", false},     // marked as fitting every edition
+        {"-GD", "", "", false},            // "-" codes with no edition of the program
+        {"ZJ10", "", "", true},
+        {"ZJ10", "", "zx", false},         // its letter is accepted
+        {"quantivaGD13", "gd13", "", false},  // the program's edition is part of the code
+        {"quantivaZJ10", "GD13", "", true},
+        {"quantivaZJ10", "GD13", "Q", false},
+        {"-GD", "GD13", "", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NeedsEditionQuestion(QString::fromUtf8(c.code), QString::fromUtf8(c.appvind),
+                                       QString::fromUtf8(c.appcind)),
+                  c.asked)
+            << c.code << " " << c.appvind << " " << c.appcind;
+}
+
+TEST_F(OpenSaveTest, OpensAWindowOfTheFilesKindAndReusesAnOpenOne) {
+    struct Case {
+        int kind;
+        const char* className;
+    } cases[] = {{1, "qv::app::TProjectChildwin"},
+                 {2, "qv::app::TBillDataChildwin"},
+                 {3, "qv::app::TRationDataChildwin"},
+                 {4, "qv::app::TBasicDataChildwin"}};
+    for (const Case& c : cases) {
+        const QString file = makeFile(QStringLiteral("Doc.") + DocumentExtForKind(c.kind), c.kind,
+                                      {QStringLiteral("内容")});
+        ASSERT_TRUE(routines->OpenDocumentFile(file, false, false)) << c.kind;
+        TBaseChildwin* w = host->ActiveDocumentWindow();
+        ASSERT_TRUE(w);
+        EXPECT_STREQ(w->metaObject()->className(), c.className);
+        EXPECT_EQ(w->DocumentKind, c.kind);
+        EXPECT_EQ(w->FileName, file);
+        EXPECT_EQ(doc(w)->Lines, QStringList{QStringLiteral("内容")});
+        EXPECT_TRUE(w->pnlBaseClient->isVisible());
+    }
+    EXPECT_EQ(windowCount(), 4);
+    const QString first = docPath(QStringLiteral("Doc.yss"));
+    area->setActiveSubWindow(area->subWindowList().last());
+    // The same path in other letters only brings its window forward.
+    EXPECT_TRUE(routines->OpenDocumentFile(docPath(QStringLiteral("DOC.YSS")), false, false));
+    EXPECT_EQ(windowCount(), 4);
+    EXPECT_EQ(host->ActiveDocumentWindow()->FileName, first);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(OpenSaveTest, RefusalsBeforeAnyWindowIsMade) {
+    test::writeAll(docPath(QStringLiteral("坏.yss")), "no compound file");
+    const QString newer = makeFile(QStringLiteral("新.yss"), 1, {}, [](documents::TVersion& v) {
+        v.readfilever = 140;
+        v.OpenPassword = QStringLiteral("pw");
+    });
+    const QString other = makeFile(QStringLiteral("其他.yss"), 5, {});
+    struct Case {
+        QString path;
+        const char* message;  // empty: refused silently
+        const char* caption;
+    } cases[] = {
+        {docPath(QStringLiteral("坏.yss")), "文件格式损坏，无法打开。", "打开"},
+        // Refused before the password is asked.
+        {newer, "不能打开高版本的文件，请升级你的软件。", "错误提示"},
+        {other, "", ""},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        captions.clear();
+        SetDialogAnswerer([](QDialog*) {
+            ADD_FAILURE() << "no dialog expected";
+            return int(QDialog::Rejected);
+        });
+        EXPECT_FALSE(routines->OpenDocumentFile(c.path, false, false));
+        SetDialogAnswerer({});
+        EXPECT_EQ(messages.value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(captions.value(0), QString::fromUtf8(c.caption));
+    }
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(OpenSaveTest, EditionQuestionAndOpenPassword) {
+    system->FAppVInd = QStringLiteral("GD13");
+    const QString file = makeFile(QStringLiteral("浙江.yss"), 1, {}, [](documents::TVersion& v) {
+        v.TemplateMark = QStringLiteral("quantivaZJ10");
+        v.OpenPassword = PasswordForStorage(QStringLiteral("MiMa"));
+    });
+    answers = {false};
+    EXPECT_FALSE(routines->OpenDocumentFile(file, false, false));
+    EXPECT_EQ(messages.value(0),
+              QStringLiteral("当前打开文件与软件主程序版本不符（如10定额软件打开03定额工程），是否强制打开。"));
+    answers = {true};
+    typePassword(QStringLiteral("wrong"));
+    EXPECT_FALSE(routines->OpenDocumentFile(file, false, false));
+    EXPECT_EQ(messages.size(), 2);  // a wrong password ends without a message
+    answers = {true};
+    typePassword(QStringLiteral("MIMA"));
+    EXPECT_TRUE(routines->OpenDocumentFile(file, false, false));
+    SetDialogAnswerer({});
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(OpenSaveTest, AFailedLoadLeavesNoWindowUnlessOpenedAsDamaged) {
+    const QString file = makeFile(QStringLiteral("损.qds"), 2, {});
+    ChildDocumentFactory() = [](int kind) {
+        auto d = std::make_unique<test::TFakeDocument>(kind);
+        d->Record.FileType = model::TFileType(kind);
+        return d;
+    };
+    // A document that cannot read the file it was given.
+    ChildDocumentFactory() = [](int kind) -> std::unique_ptr<IChildDocument> {
+        struct TBroken : test::TFakeDocument {
+            using TFakeDocument::TFakeDocument;
+            bool LoadFile(const QString&, bool, bool, QString* error) override {
+                *error = QStringLiteral("流损坏");
+                return false;
+            }
+        };
+        return std::make_unique<TBroken>(kind);
+    };
+    EXPECT_FALSE(routines->OpenDocumentFile(file, false, false));
+    EXPECT_EQ(messages.value(0), QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件"));
+    EXPECT_EQ(captions.value(0), QStringLiteral("打开"));
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(routines->OpenDocumentFile(file, false, true));
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(OpenSaveTest, SaveOfANewDocumentProposesTheRootNameAndAPlainSaveKeepsAHistoryCopy) {
+    TBaseChildwin* w = routines->NewBlankDocument(1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->FileName, QStringLiteral("未命名.yss"));
+    doc(w)->RootText = QStringLiteral("教学楼\r\n一期\t工程");
+    doc(w)->Edit(QStringLiteral("一"));
+
+    saveAnswer.clear();  // cancelled
+    EXPECT_FALSE(routines->actfile_saveExecute());
+    EXPECT_EQ(proposedNames.value(0), QStringLiteral("教学楼一期工程"));
+    EXPECT_EQ(askedExt, QStringLiteral("yss"));
+    EXPECT_EQ(askedFilter, QStringLiteral("工程项目(*.yss)"));
+    EXPECT_TRUE(w->IsModified());
+
+    QDir().mkpath(docPath(QString()));
+    saveAnswer = docPath(QStringLiteral("教学楼.yss"));
+    ASSERT_TRUE(routines->actfile_saveExecute());
+    EXPECT_EQ(w->FileName, saveAnswer);
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_EQ(host->RecentFiles.value(0), saveAnswer);
+    const QString history = backupDir() + QStringLiteral("/计价软件/教学楼");
+    EXPECT_FALSE(QDir(history).exists());  // the first save under a name keeps no history
+
+    doc(w)->Edit(QStringLiteral("二"));
+    ASSERT_TRUE(routines->actfile_saveExecute());
+    doc(w)->Edit(QStringLiteral("三"));
+    ASSERT_TRUE(routines->actfile_saveExecute());
+    EXPECT_EQ(proposedNames.size(), 2);  // a saved document is not asked for a name
+    const QStringList copies = QDir(history).entryList(QDir::Files);
+    // Two saves within one minute leave one copy (unless the minute turned in between).
+    ASSERT_GE(copies.size(), 1);
+    ASSERT_LE(copies.size(), 2);
+    EXPECT_TRUE(copies.last().startsWith(QStringLiteral("教学楼(") +
+                                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd"))));
+    EXPECT_TRUE(copies.last().endsWith(QStringLiteral(").yss")));
+    EXPECT_EQ(test::readDocumentLines(history + QLatin1Char('/') + copies.last()).last(),
+              QStringLiteral("三"));
+}
+
+TEST_F(OpenSaveTest, SaveAsTakesTheNewPathWithoutHistory) {
+    const QString file = makeFile(QStringLiteral("原名.qds"), 2, {});
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    PutBackupEntry(BackupListFileName(programDir()), QStringLiteral("原名"), QStringLiteral("/b/x"));
+    saveAnswer = docPath(QStringLiteral("另存.qds"));
+    ASSERT_TRUE(routines->actfile_savetoExecute());
+    EXPECT_EQ(proposedNames.value(0), QStringLiteral("原名"));
+    EXPECT_EQ(askedFilter, QStringLiteral("清单库(*.qds)"));
+    EXPECT_EQ(w->FileName, saveAnswer);
+    EXPECT_FALSE(QDir(backupDir() + QStringLiteral("/计价软件")).exists());
+    TBackupList list(BackupListFileName(programDir()));
+    ASSERT_TRUE(list.Load());
+    EXPECT_TRUE(list.Entries().isEmpty());
+}
+
+TEST_F(OpenSaveTest, SaveForAnOlderVersionWritesACopyAndKeepsTheDocumentsState) {
+    const QString file = makeFile(QStringLiteral("定额.deks"), 3, {});
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    doc(w)->Edit(QStringLiteral("改"));
+    int offered = 0;
+    OpenSaveHooks().ChooseSaveVersion = [&](int& version) {
+        version = offered;
+        return true;
+    };
+    offered = 60;  // too old for a library: nothing happens, nothing is said
+    EXPECT_FALSE(routines->actfile_savetobyversionExecute());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(proposedNames.isEmpty());
+
+    offered = 120;
+    saveAnswer = docPath(QStringLiteral("定额-V120.deks"));
+    ASSERT_TRUE(routines->actfile_savetobyversionExecute());
+    EXPECT_EQ(proposedNames.value(0), QStringLiteral("定额-V120.deks"));
+    EXPECT_EQ(messages.value(0), QStringLiteral("另存低版本成功，切记另存为低版本的工程必须重新计算。"));
+    documents::TVersion v;
+    ASSERT_TRUE(v.LoadfromStroageFile(saveAnswer));
+    EXPECT_EQ(v.readfilever, 120);
+    EXPECT_EQ(w->FileName, file);
+    EXPECT_TRUE(w->IsModified());  // its own changes are still unsaved
+
+    doc(w)->Record.StatusMod = documents::fstCheck;
+    EXPECT_FALSE(routines->actfile_savetobyversionExecute());
+    EXPECT_EQ(messages.last(), QStringLiteral("工程在编辑状态下才能另存低版本"));
+}
+
+TEST_F(OpenSaveTest, NewFromATemplateOpensAnUntitledCopy) {
+    const QString tpl = makeFile(QStringLiteral("模板.yss"), 1, {QStringLiteral("模板内容")});
+    TBaseChildwin* w = routines->NewFromTemplate(tpl);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->FileName, QStringLiteral("未命名.yss"));
+    EXPECT_EQ(doc(w)->Lines, QStringList{QStringLiteral("模板内容")});
+    EXPECT_EQ(doc(w)->Record.CreatedByVersion, system->GetVersionText());
+    EXPECT_TRUE(QDir(system->GetTempDir()).entryList(QDir::Files).isEmpty());  // copy deleted
+
+    const QString lib = makeFile(QStringLiteral("库模板.qds"), 2, {});
+    EXPECT_FALSE(routines->NewFromTemplate(lib));
+    EXPECT_EQ(messages.value(0), QStringLiteral("文件类型出错，不能新建"));
+    EXPECT_EQ(captions.value(0), QStringLiteral("新建"));
+}
+
+TEST_F(OpenSaveTest, ClosingTheDocumentWindowWithAFailingSaveKeepsIt) {
+    const QString file = makeFile(QStringLiteral("关闭.yss"), 1, {});
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    QPointer<TBaseChildwin> w = host->ActiveDocumentWindow();
+    doc(w)->Edit(QStringLiteral("未保存"));
+    doc(w)->FailSave = true;
+    SetDialogAnswerer([](QDialog*) { return int(QMessageBox::Yes); });
+    area->closeAllSubWindows();
+    SetDialogAnswerer({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_EQ(messages.value(0), QStringLiteral("保存失败：磁盘已满"));
+    EXPECT_TRUE(w->IsModified());
+
+    doc(w)->FailSave = false;
+    SetDialogAnswerer([](QDialog*) { return int(QMessageBox::Yes); });
+    area->closeAllSubWindows();
+    SetDialogAnswerer({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(test::readDocumentLines(file), QStringList{QStringLiteral("未保存")});
+}
+
+TEST_F(OpenSaveTest, BackupsOfACrashedRunAreOfferedOnceAndOpenUntitled) {
+    // A run edits a document; its backup is written and listed; then the run ends without
+    // closing the window (a crash leaves the list behind).
+    const QString file = makeFile(QStringLiteral("崩溃.yss"), 1, {QStringLiteral("旧")});
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    doc(w)->Edit(QStringLiteral("崩溃前的修改"));
+    w->tmrautosaveTimer();
+    w->WaitForBackup();
+    const QString listFile = BackupListFileName(programDir());
+    TBackupList list(listFile);
+    ASSERT_TRUE(list.Load());
+    ASSERT_EQ(list.Entries().size(), 1);
+    const QString backup = list.Entries()[0].Path;
+    delete w;  // no close: the entry stays as a crash leaves it
+    ASSERT_EQ(windowCount(), 0);
+    // Another name pointing at the same copy, and an entry whose copy is gone.
+    list.Load();
+    list.PutFirst(QStringLiteral("同一备份"), backup);
+    list.PutFirst(QStringLiteral("没了"), backupDir() + QStringLiteral("/没了(1).yss_bak"));
+    ASSERT_TRUE(list.Save());
+
+    QStringList offered;
+    SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<TResumeFilesDlg*>(d);
+        EXPECT_TRUE(dlg);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("文件恢复"));
+        for (int i = 0; i < dlg->lstFiles->count(); ++i)
+            offered << dlg->lstFiles->item(i)->text();
+        dlg->btnOK->click();
+        return dlg->result();
+    });
+    routines->OfferUnsavedBackups();
+    SetDialogAnswerer({});
+    EXPECT_EQ(offered, QStringList{QStringLiteral("同一备份")});
+    EXPECT_FALSE(QFileInfo::exists(listFile));
+    ASSERT_EQ(windowCount(), 1);
+    TBaseChildwin* restored = host->ActiveDocumentWindow();
+    EXPECT_EQ(restored->FileName, QStringLiteral("未命名.yss"));
+    EXPECT_TRUE(restored->IsModified());
+    EXPECT_EQ(doc(restored)->Lines, (QStringList{QStringLiteral("旧"), QStringLiteral("崩溃前的修改")}));
+
+    // Read once: the next start has nothing to offer.
+    SetDialogAnswerer([](QDialog*) {
+        ADD_FAILURE() << "offered twice";
+        return int(QDialog::Rejected);
+    });
+    routines->OfferUnsavedBackups();
+    SetDialogAnswerer({});
+}
+
+TEST_F(OpenSaveTest, RecentFilesOpenExistingEntriesAndClear) {
+    const QString file = makeFile(QStringLiteral("最近.cls"), 4, {});
+    system->FRecentFiles = {docPath(QStringLiteral("不存在.yss")), file};
+    routines->tbxmrlstHistoryFileClick(docPath(QStringLiteral("不存在.yss")));
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+    routines->tbxmrlstHistoryFileClick(file);
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_TRUE(routines->HasRecentFiles());
+    answers = {true};
+    routines->actFile_ClearHistoryFileExecute();
+    EXPECT_EQ(messages.value(0), QStringLiteral("是否清空最近使用的文件?"));
+    EXPECT_FALSE(routines->HasRecentFiles());
+    EXPECT_TRUE(host->RecentFiles.isEmpty());
+    TClientSystem again(programDir(), programDir());
+    again.LoadSetting();
+    EXPECT_TRUE(again.FRecentFiles.isEmpty());
+}
+
+}  // namespace
+}  // namespace qv::app
+
+namespace qv::app {
+namespace {
+
+class NewDocumentTest : public OpenSaveTest {};
+
+TEST_F(NewDocumentTest, NewAndOpenAreRefusedWhileTheCheckOrImportWindowIsOpen) {
+    struct Case {
+        bool check, import;
+        const char* message;
+    } cases[] = {
+        {true, false, "检查窗口正在打开中，不能新建或打开文件"},
+        {false, true, "从其他工程导入正在打开中，不能新建或打开文件"},
+    };
+    for (const Case& c : cases) {
+        OpenSaveHooks().FileCheckWindowOpen = [&] { return c.check; };
+        OpenSaveHooks().ProjectImportShowing = [&] { return c.import; };
+        OpenSaveHooks().ChooseNewDocument = [](QString&) {
+            ADD_FAILURE() << "the new-file choice must not be shown";
+            return 1;
+        };
+        messages.clear();
+        routines->actfile_newExecute();
+        routines->actfile_openExecute();
+        EXPECT_EQ(messages, (QStringList{QString::fromUtf8(c.message), QString::fromUtf8(c.message)}));
+    }
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(NewDocumentTest, ABlankDocumentOfTheChosenKind) {
+    OpenSaveHooks().ChooseNewDocument = [](QString&) { return 3; };
+    routines->actfile_newExecute();
+    ASSERT_EQ(windowCount(), 1);
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    EXPECT_STREQ(w->metaObject()->className(), "qv::app::TRationDataChildwin");
+    EXPECT_EQ(w->FileName, QStringLiteral("未命名.deks"));
+    EXPECT_EQ(doc(w)->Record.CreatedByVersion, system->GetVersionText());
+    EXPECT_TRUE(routines->CanSave());
+    EXPECT_TRUE(routines->CanSetPasswd());
+    w->saving = true;
+    EXPECT_FALSE(routines->CanSave());
+    EXPECT_FALSE(routines->actfile_saveExecute());
+    EXPECT_EQ(messages.value(0), QStringLiteral("自动备份中,暂不能保存..."));
+    w->saving = false;
+    doc(w)->Record.StatusMod = documents::fstCheck;
+    EXPECT_FALSE(routines->CanSetPasswd());  // read-only
+}
+
+TEST_F(NewDocumentTest, FilePasswordIsStoredProtectedAndOpensWithoutRegardToCase) {
+    const QString file = makeFile(QStringLiteral("密码.yss"), 1, {});
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    OpenSaveHooks().EditFilePasswords = [](QString& open, QString& edit) {
+        open = QStringLiteral("Open1");
+        edit = QStringLiteral("Edit1");
+        return true;
+    };
+    routines->actfile_SetPasswdExecute();
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_TRUE(secret::isPasswordHash(doc(w)->Record.OpenPassword));
+    ASSERT_TRUE(routines->actfile_saveExecute());
+    doc(w)->Modified = false;
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windowCount(), 0);
+    EXPECT_FALSE(test::readAll(file).contains("Open1"));
+    typePassword(QStringLiteral("OPEN1"));
+    EXPECT_TRUE(routines->OpenDocumentFile(file, false, false)) << messages.join(QLatin1Char('|')).toStdString();
+    SetDialogAnswerer({});
+}
+
+TEST_F(NewDocumentTest, AnotherEditionsProjectOpensAsAModifiedProjectWithoutFolder) {
+    system->FAppVInd = QStringLiteral("GD");
+    const QString file = makeFile(QStringLiteral("外来.xomq"), 1, {QStringLiteral("数据")},
+                                  [](documents::TVersion& v) { v.TemplateMark = QStringLiteral("X13"); });
+    const QString library = makeFile(QStringLiteral("库.xomq"), 2, {});
+    QString chosen;
+    OpenSaveHooks().AskOpenFileName = [&](const QString& ext, const QString& filter, const QString&) {
+        EXPECT_EQ(ext, QStringLiteral(".xomq"));
+        EXPECT_EQ(filter, QStringLiteral("Marquel软件(*.xomq)"));
+        return chosen;
+    };
+    chosen = library;
+    routines->actfile_OpenYssOrXomqExecute();
+    EXPECT_EQ(messages.value(0), QStringLiteral("非工程文件，不能打开！"));
+    chosen = docPath(QStringLiteral("不存在.xomq"));
+    routines->actfile_OpenYssOrXomqExecute();
+    EXPECT_EQ(messages.value(1), QStringLiteral("文件路径中含有非法字符…!"));
+    EXPECT_EQ(windowCount(), 0);
+
+    chosen = file;
+    routines->actfile_OpenYssOrXomqExecute();
+    ASSERT_EQ(windowCount(), 1);
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    EXPECT_EQ(w->FileName, QStringLiteral("外来.yss"));
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_EQ(doc(w)->Record.TemplateMark, QStringLiteral("GD13"));
+    EXPECT_EQ(doc(w)->Lines, QStringList{QStringLiteral("数据")});
+}
+
+}  // namespace
+}  // namespace qv::app

@@ -1,0 +1,266 @@
+// The document base: events and their gating, the work copy, the order of the save steps,
+// sheet paths, structure codes, values by code and the whole-file calculation.
+
+#include "document_test_util.h"
+
+#include "documents/bill_file.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "model/obj_view.h"
+#include "model/sheet_node.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace qv::documents {
+namespace {
+
+using namespace qv::documents::testing;
+
+struct BaseFileTest : ::testing::Test {
+    QTemporaryDir Dir;
+    QString Path(const QString& AName) const { return Dir.filePath(AName); }
+    void SetUp() override { test_support::RegisterClassesOnce(); }
+    QString SavedProject(const QString& AName) {
+        TProjectFile project;
+        test_support::BuildSmallProject(project);
+        const QString file = Path(AName);
+        EXPECT_TRUE(project.Savetofile(file)) << project.LastError.toStdString();
+        return file;
+    }
+};
+
+TEST_F(BaseFileTest, EventsFireOnlyWhileActionEventsAreOnExceptTheUngatedOnes) {
+    const QString file = SavedProject(QStringLiteral("a.yss"));
+    for (const bool events : {true, false}) {
+        TProjectFile project;
+        project.HasActionEvent = events;
+        QStringList fired;
+        project.OnBeforeLoad = [&](void*, bool&) { fired << QStringLiteral("BeforeLoad"); };
+        project.OnAfterLoad = [&](void*, const QString&, bool) { fired << QStringLiteral("AfterLoad"); };
+        project.OnBeforeSave = [&](void*, const QString&, bool, bool) { fired << QStringLiteral("BeforeSave"); };
+        project.OnAfterSave = [&](void*, bool) { fired << QStringLiteral("AfterSave"); };
+        project.OnUpdateModified = [&](void*, bool) { fired << QStringLiteral("UpdateModified"); };
+        project.OnFreshView = [&](int) { fired << QStringLiteral("FreshView"); };
+        project.OnGetValueByCode = [&](const QString&, QString&, bool&) {
+            fired << QStringLiteral("GetValueByCode");
+        };
+        ASSERT_TRUE(project.Loadfromfile(file));
+        ASSERT_TRUE(project.Savetofile(Path(QStringLiteral("b.yss"))));
+        // Also when the flag does not change.
+        project.SetModified(false);
+        project.FreshView(1);
+        QString value;
+        project.GetStrByCode(QStringLiteral("x"), value);
+        const QStringList ungated = {QStringLiteral("UpdateModified"), QStringLiteral("FreshView"),
+                                     QStringLiteral("GetValueByCode")};
+        const QStringList gated = {QStringLiteral("BeforeLoad"), QStringLiteral("AfterLoad"),
+                                   QStringLiteral("BeforeSave"), QStringLiteral("AfterSave")};
+        EXPECT_EQ(fired, events ? gated + ungated : ungated);
+    }
+}
+
+TEST_F(BaseFileTest, RefusedOpenTouchesNothing) {
+    const QString file = SavedProject(QStringLiteral("a.yss"));
+    TProjectFile project;
+    project.OnBeforeLoad = [](void*, bool& AAccept) { AAccept = false; };
+    QList<bool> after;
+    project.OnAfterLoad = [&](void*, const QString&, bool AOk) { after << AOk; };
+    EXPECT_FALSE(project.Loadfromfile(file));
+    EXPECT_EQ(after, QList<bool>{false});
+    EXPECT_TRUE(project.WorkFileName.isEmpty());
+    EXPECT_EQ(project.StructRoot()->GetStructCount(), 0);
+}
+
+TEST_F(BaseFileTest, WorkCopyIsPrivateNamedAfterTheFileAndGoesWithTheDocument) {
+    const QString file = SavedProject(QStringLiteral("x.yss"));
+    QString first, second;
+    {
+        TProjectFile a, b;
+        ASSERT_TRUE(a.Loadfromfile(file));
+        ASSERT_TRUE(b.Loadfromfile(file));
+        first = a.WorkFileName;
+        second = b.WorkFileName;
+        EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("x.~yss"));
+        EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("x.~yss(1)"));
+        EXPECT_EQ(QFileInfo(first).absolutePath(), model::TStructRoot::GetTempDir());
+        EXPECT_TRUE(QFileInfo(model::TStructRoot::GetTempDir()).permissions() ==
+                    (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                     QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
+        EXPECT_TRUE(QFile::exists(first));
+        // A second open of the same document moves to a new copy and drops the old one.
+        ASSERT_TRUE(a.Loadfromfile(file));
+        EXPECT_NE(a.WorkFileName, first);
+        EXPECT_FALSE(QFile::exists(first));
+        // A failed open keeps the copy the document works on.
+        const QString kept = a.WorkFileName;
+        EXPECT_FALSE(a.Loadfromfile(Path(QStringLiteral("none.yss"))));
+        EXPECT_EQ(a.WorkFileName, kept);
+        EXPECT_TRUE(QFile::exists(kept));
+        first = kept;
+    }
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(second));
+    // Nothing was put beside the opened file.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("x.yss")});
+}
+
+TEST_F(BaseFileTest, SaveStepsRunInOrderAndFollowTheModeAndVersion) {
+    struct TCase {
+        int Version;
+        uint8_t Mode;
+        QStringList Captions;
+    } cases[] = {
+        {139, 0, {"self", "根结点", "文件选项", "扩展功能", "数据索引", "报表列表", "附件", "", "检查内容"}},
+        {139, 1, {"self", "根结点", "文件选项", "扩展功能", "报表列表", "附件", "", "检查内容"}},
+        {2, 0, {"self", "根结点", "文件选项", "扩展功能", "数据索引", "报表列表", "附件", ""}},
+    };
+    for (const TCase& c : cases) {
+        TBillFile library;
+        QStringList captions;
+        QList<bool> autos;
+        // The tree reports its nodes and records too; only the document's own steps count.
+        const QList<void*> own = {&library, library.FileRule.get(), library.MacroList.get(),
+                                  library.DataIndex.get(), library.ReportList.get(),
+                                  library.AttachFileList.get(), library.HashTable.get(),
+                                  library.CheckList.get()};
+        library.OnSavefileing = [&](void* ASender, const QString& ACaption, bool AAuto) {
+            if (own.contains(ASender))
+                captions << ACaption;
+            autos << AAuto;
+        };
+        ASSERT_TRUE(library.SavetofileEx(Path(QStringLiteral("lib.qds")), c.Version, false, c.Mode));
+        EXPECT_EQ(captions, c.Captions) << c.Version << " " << int(c.Mode);
+        EXPECT_TRUE(std::all_of(autos.begin(), autos.end(), [&](bool a) { return a == (c.Mode == 1); }));
+        EXPECT_EQ(library.SaveMode, 0);
+    }
+}
+
+TEST_F(BaseFileTest, SheetPathsSelectUnitsAndPages) {
+    TProjectFile project;
+    test_support::TSmallProject p = test_support::BuildSmallProject(project);
+    model::TStructRoot* root = project.StructRoot();
+    auto page = std::make_unique<model::TSheetNode>();
+    model::TSheetNode* rootPage = page.get();
+    root->AddNode(std::move(page));
+    struct TCase {
+        const char* Path;
+        model::TSheetNode* Page;
+    } cases[] = {
+        {"\\u1\\s1", p.Units[0]->GetSheetNodes(0)},
+        {"\\U2\\s2", p.Units[1]->GetSheetNodes(1)},
+        {"\\s1", rootPage},
+        {"u1\\s1", nullptr},        // no leading backslash: nothing selected
+        {"\\u3\\s1", nullptr},      // no such unit
+        {"\\u1\\s3", nullptr},      // no such page
+        {"\\u1\\", nullptr},        // no page named
+        {"", nullptr},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(project.GetSheetNodeByPath(QString::fromUtf8(c.Path)), c.Page) << c.Path;
+}
+
+TEST_F(BaseFileTest, NewStructureCodesTakeTheFirstFreeNumber) {
+    TProjectFile project;
+    model::TStructRoot* root = project.StructRoot();
+    for (const char* code : {"U1", "u2", "U4"})
+        root->AddStructNode(model::saUnit)->Codeid = QString::fromLatin1(code);
+    root->AddStructNode(model::saPro)->Codeid = QStringLiteral("Z1");
+    EXPECT_EQ(project.NewStructCodeid(model::saUnit), QStringLiteral("U3"));
+    EXPECT_EQ(project.NewStructCodeid(model::saPro), QStringLiteral("Z2"));
+    // Another kind's codes do not count.
+    EXPECT_EQ(project.NewStructCodeid(model::saBlank), QStringLiteral("Z1"));
+}
+
+TEST_F(BaseFileTest, ValuesByCodeComeFromTheWindow) {
+    TProjectFile project;
+    double value = 7;
+    EXPECT_FALSE(project.GetValueByCode(QStringLiteral("a"), value));
+    project.OnGetValueByCode = [](const QString& ACode, QString& AValue, bool& AFound) {
+        AFound = ACode != QStringLiteral("none");
+        AValue = ACode == QStringLiteral("abc") ? QStringLiteral("abc") : QStringLiteral("12.5");
+    };
+    EXPECT_TRUE(project.GetValueByCode(QStringLiteral("n"), value));
+    EXPECT_EQ(value, 12.5);
+    EXPECT_TRUE(project.GetValueByCode(QStringLiteral("abc"), value));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(project.GetValueByCode(QStringLiteral("none"), value));
+    double result = 0;
+    EXPECT_TRUE(project.CalcExpression(QStringLiteral("(1+2)*4"), result, nullptr));
+    EXPECT_EQ(result, 12);
+    EXPECT_FALSE(project.CalcExpression(QStringLiteral("1+"), result, nullptr));
+}
+
+TEST_F(BaseFileTest, EditingFollowsTheWorkFlowState) {
+    struct TCase {
+        bool AutoCalc;
+        int Status;
+        bool CanEdit;
+    } cases[] = {{false, fstEdit, true}, {false, fstCalc, false}, {true, fstCalc, true},
+                 {true, fstCheck, false}, {false, fstPrint, false}};
+    for (const TCase& c : cases) {
+        TProjectFile project;
+        project.FileRule->HasAutoCalc = c.AutoCalc;
+        project.Version->StatusMod = c.Status;
+        EXPECT_EQ(project.GetCanEdit(), c.CanEdit) << c.AutoCalc << " " << c.Status;
+    }
+}
+
+// A library whose calculation list is the test's.
+struct TCalcBillFile : TBillFile {
+    std::function<void()> Run;
+    void RunCalcList(model::TObjectNode*) override { Run(); }
+};
+
+TEST_F(BaseFileTest, WholeFileCalculationRestoresItsFlagsWhateverHappens) {
+    for (const bool fails : {false, true}) {
+        TCalcBillFile library;
+        library.FileRule->HasAutoCalc = true;
+        library.NeedRecalc = true;
+        bool autoDuringRun = true;
+        QStringList events;
+        library.OnBeforeCalc = [&](void*, bool AAuto) { events << QStringLiteral("before%1").arg(AAuto); };
+        library.Run = [&] {
+            autoDuringRun = library.FileRule->HasAutoCalc;
+            if (fails)
+                throw std::runtime_error("calculation failed");
+        };
+        if (fails)
+            EXPECT_THROW(library.Calc(), std::runtime_error);
+        else
+            library.Calc();
+        EXPECT_FALSE(autoDuringRun);
+        EXPECT_TRUE(library.FileRule->HasAutoCalc);
+        EXPECT_FALSE(library.NeedRecalc);
+        EXPECT_FALSE(library.BatchCalc);
+        EXPECT_EQ(events, QStringList{QStringLiteral("before0")});
+    }
+}
+
+TEST_F(BaseFileTest, InterfacesAreCountedButNeverFreeTheDocument) {
+    TProjectFile project;
+    IBaseFile* base = model::QueryInterfaceAs<IBaseFile>(static_cast<model::ICalcNode*>(&project));
+    ASSERT_NE(base, nullptr);
+    IProjectFile* intf = model::QueryInterfaceAs<IProjectFile>(base);
+    ASSERT_NE(intf, nullptr);
+    EXPECT_EQ(intf->AddRef(), 1);
+    EXPECT_EQ(intf->Release(), 0);
+    EXPECT_EQ(intf->Release(), -1);  // the document lives on
+    EXPECT_EQ(base->GetFileType(), model::ftPro);
+    EXPECT_EQ(base->GetVersion()->GetCurrentFileVersion(), 139);
+    TBillFile library;
+    EXPECT_EQ(model::QueryInterfaceAs<IProjectFile>(static_cast<model::ICalcNode*>(&library)),
+              nullptr);
+    EXPECT_NE(model::QueryInterfaceAs<IBillFile>(static_cast<model::ICalcNode*>(&library)),
+              nullptr);
+}
+
+}  // namespace
+}  // namespace qv::documents

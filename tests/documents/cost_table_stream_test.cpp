@@ -1,0 +1,366 @@
+// Stored forms of cost tables and their lists: the record at its version gates, refused and
+// damaged streams, row ids after reading, copies, the JSON form, and the list as the
+// structure nodes' stream "f" seen by an independent compound-file reader.
+
+#include "cost_table_fixture.h"
+
+#include "documents/macro_list.h"
+#include "model/basic_list.h"
+#include "model/budget_exception.h"
+#include "model/node_factory.h"
+#include "model/storage_utils.h"
+#include "platform/filer/filer.h"
+#include "platform/storage/compound_file.h"
+
+#include <QBuffer>
+#include <functional>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace qv::documents::testing {
+namespace {
+
+// A table with something in every stored field.
+void Fill(TCostTable& t) {
+    t.Codeid = QStringLiteral("F3");
+    t.Title = QStringLiteral("规费");
+    t.CostTableType = cot_total;
+    for (int r = 0; r < 2; ++r) {
+        PCostTableItem item = t.AddItem();
+        for (int c = 0; c < CostTableValueColumns; ++c)
+            item->fValues[size_t(c)] = QStringLiteral("%1%2").arg(QChar(u'A' + c)).arg(r);
+        item->fIndStr = QStringLiteral("J");
+        item->fPrint = r == 0;
+        item->fTotalRow = r == 1;
+        item->fTreeidx = QString::number(r + 1);
+        item->fItemType = 3;
+    }
+    t.Script = {QStringLiteral("begin"), QStringLiteral("end.")};
+    t.TotalColumnindex = 4;
+    t.Total = 123.25;
+    t.Remark = {QStringLiteral("备注")};
+    t.XParam = QStringLiteral("x");
+    t.YParam = QStringLiteral("y");
+    t.ZParam = QStringLiteral("z");
+    t.Position = 4;
+    t.UseScript = true;
+    TMacroItem* macro = t.MacroList->AddItem();
+    macro->Caption = QStringLiteral("调整");
+    macro->Script.Add(QStringLiteral("begin end."));
+    macro->ShowInMainMenu = true;
+    macro->MenuPos = 2;
+    t.MacroList->MenuCaption = QStringLiteral("扩展");
+    t.SelectedFees.Schemes[0].Rows.push_back({QStringLiteral("J"), QStringLiteral("A"),
+                                              QStringLiteral("费率"), QStringLiteral("0.5|说明"),
+                                              {QStringLiteral("0.5"), QStringLiteral("0.6")}});
+    t.SelectedFees.Schemes[0].GroupID = 7;
+    t.SelectedFees.CurrentIndex = 0;
+    t.IndStr = QStringLiteral("*");
+    t.SetCalcDepth(3);
+    t.IsTreeView = true;
+    t.VsExp = {QStringLiteral("J=D")};
+    t.StructNodeAttrib = model::saUnit;
+    t.GroupID = 2;
+    t.ViewState = {1, 2, 3, 4};
+    TParamsRecord* p = t.ParamsTable().AddParam();
+    p->Name = QStringLiteral("KD");
+    p->Expression = QStringLiteral("1/3");
+    p->Value = 0.33;
+    p->Decimals = 2;
+    t.StoredFlag = true;
+}
+
+QByteArray Save(TCostTable& ATable, int AVersion) { return SaveForm(ATable, AVersion); }
+
+bool Load(TCostTable& ATable, const QByteArray& ABytes) { return LoadForm(ATable, ABytes); }
+
+TEST(TCostTableStream, RecordComesBackWholeAtTheCurrentVersion) {
+    TCostTable source;
+    Fill(source);
+    const QByteArray bytes = Save(source, 139);
+    TCostTable read;
+    ASSERT_TRUE(Load(read, bytes));
+    EXPECT_EQ(Save(read, 139), bytes);
+    EXPECT_EQ(read.Code(), QStringLiteral("F3"));
+    EXPECT_EQ(read.CostTableType, cot_total);
+    EXPECT_EQ(read.RowCount(), 2);
+    EXPECT_EQ(read.Cells(25, 1), QStringLiteral("Z1"));
+    ASSERT_EQ(read.MacroList->ItemCount(), 1);
+    EXPECT_EQ(read.MacroList->Items(0)->Caption, QStringLiteral("调整"));
+    EXPECT_EQ(read.MacroList->MenuCaption, QStringLiteral("扩展"));
+    EXPECT_EQ(read.SelectedFees, source.SelectedFees);
+    EXPECT_EQ(read.ParamsTable().FindByName(QStringLiteral("kd"))->Value, 0.33);
+    EXPECT_EQ(read.ViewState, source.ViewState);
+    EXPECT_EQ(read.CalcDepth(), 3);
+    EXPECT_TRUE(read.StoredFlag);
+}
+
+TEST(TCostTableStream, FieldsFollowTheirVersionGates) {
+    struct Case {
+        int Version;
+        bool IndStr, CalcDepth, Tree, VsExp, ItemType, UseScript, Attrib, Group, View,
+            Params, Flag;
+    };
+    const Case cases[] = {
+        {19, false, false, false, false, false, false, false, false, false, false, false},
+        {32, true, false, false, false, false, false, false, false, false, false, false},
+        {65, true, true, false, false, false, false, false, false, false, false, false},
+        {70, true, true, true, false, false, false, false, false, false, false, false},
+        {78, true, true, true, true, false, false, false, false, false, false, false},
+        {81, true, true, true, true, true, true, false, false, false, false, false},
+        {84, true, true, true, true, true, true, true, false, false, false, false},
+        {108, true, true, true, true, true, true, true, true, false, false, false},
+        {112, true, true, true, true, true, true, true, true, true, false, false},
+        {126, true, true, true, true, true, true, true, true, true, true, false},
+        {139, true, true, true, true, true, true, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version);
+        TCostTable source;
+        Fill(source);
+        TCostTable read;
+        ASSERT_TRUE(Load(read, Save(source, c.Version)));
+        EXPECT_EQ(read.IndStr, c.IndStr ? QStringLiteral("*") : QString());
+        EXPECT_EQ(read.CalcDepth(), c.CalcDepth ? 3 : 5);
+        EXPECT_EQ(read.IsTreeView, c.Tree);
+        EXPECT_EQ(read.Items(1)->fTreeidx, c.Tree ? QStringLiteral("2") : QString());
+        EXPECT_EQ(read.VsExp.size(), c.VsExp ? 1 : 0);
+        EXPECT_EQ(read.Items(1)->fItemType, c.ItemType ? 3 : 0);
+        EXPECT_EQ(read.UseScript, c.UseScript);
+        EXPECT_EQ(read.StructNodeAttrib, c.Attrib ? model::saUnit : model::saNone);
+        EXPECT_EQ(read.GroupID, c.Group ? 2 : 0);
+        EXPECT_EQ(read.ViewState[3], c.View ? 4 : 0);
+        EXPECT_EQ(read.ParamsTable().GetCount(), c.Params ? 1 : 0);
+        EXPECT_EQ(read.StoredFlag, c.Flag);
+        // Before the tree index the column set had no "树ID" column: reading adds one.
+        EXPECT_EQ(read.ColumnCount(), c.Version < 66 ? 31 : 30);
+        if (c.Version < 66) {
+            EXPECT_EQ(read.Columns().GetColumns(30)->fCaption, QStringLiteral("树ID"));
+        }
+        // Schemes keep their group from version 80; macros their menu place from 93.
+        EXPECT_EQ(read.SelectedFees.Schemes[0].GroupID, c.Version >= 80 ? 7 : 0);
+        EXPECT_EQ(read.MacroList->Items(0)->MenuPos, c.Version > 92 ? 2 : -1);
+    }
+}
+
+TEST(TCostTableStream, TooNewDamagedAndAbsurdStreamsAreRefused) {
+    TCostTable source;
+    Fill(source);
+    QByteArray bytes = Save(source, 139);
+    TCostTable read;
+    EXPECT_THROW(Load(read, Save(source, 140)), model::TBudgetException);
+    // Every cut short form fails its read; none crashes.
+    for (qsizetype cut = 0; cut < bytes.size(); cut += 7)
+        EXPECT_FALSE(Load(read, bytes.left(cut))) << cut;
+
+    // A row count beyond what the bytes can hold fails at once.
+    const QByteArray forged = WriteValues([](filer::TWriter& w) {
+        w.WriteInteger(139);
+        w.WriteInteger(cot_calc);
+        w.WriteString(QString());
+        w.WriteString(QStringLiteral("F1"));
+        TCostTable().Columns().SavetoWriter(w, 139);
+        w.WriteInteger(0x7fffffff);
+    });
+    EXPECT_FALSE(Load(read, forged));
+    EXPECT_EQ(read.RowCount(), 0);
+}
+
+TEST(TCostTableStream, ListCountsAndTablesAreCheckedAgainstTheBytes) {
+    TCostTableList list;
+    list.Add()->Codeid = QStringLiteral("F1");
+    list.Add()->Codeid = QStringLiteral("FF");
+    const QByteArray bytes = SaveForm(list, 139);
+    TCostTableList read;
+    ASSERT_TRUE(LoadForm(read, bytes));
+    ASSERT_EQ(read.ItemCount(), 2);
+    EXPECT_EQ(read.Items(1)->Owner(), &read);
+    EXPECT_EQ(read.TotalCostTable(), read.Items(1));
+    EXPECT_FALSE(LoadForm(read, bytes.left(bytes.size() - 3)));
+    EXPECT_FALSE(LoadForm(read, WriteValues([](filer::TWriter& w) {
+        w.WriteInteger(139);
+        w.WriteInteger(1 << 30);
+    })));
+}
+
+TEST(TCostTableStream, FeeSchemeCountsBeyondTheBytesFailTheirRead) {
+    struct Case {
+        const char* Name;
+        std::function<void(filer::TWriter&)> Write;
+    };
+    const Case cases[] = {
+        {"schemes", [](filer::TWriter& w) { w.WriteInteger(1 << 30); }},
+        {"rows", [](filer::TWriter& w) { w.WriteInteger(1); w.WriteInteger(1 << 30); }},
+        {"choices",
+         [](filer::TWriter& w) {
+             w.WriteInteger(1);
+             w.WriteInteger(1);
+             for (int i = 0; i < 4; ++i)
+                 w.WriteString(QStringLiteral("x"));
+             w.WriteInteger(1 << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray bytes = WriteValues(c.Write);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        filer::TReader reader(&buffer);
+        TCostTableFeeSchemes schemes;
+        EXPECT_FALSE(schemes.ReadList(reader, 139));
+    }
+}
+
+TEST(TCostTableStream, LoadedRowsGetUniqueIdsAndNewRowsFollowThem) {
+    TCostTable source;
+    for (int i = 0; i < 3; ++i)
+        source.AddItem();
+    source.NextRowId = 1;  // a stored counter behind its rows
+    TCostTable read;
+    ASSERT_TRUE(Load(read, Save(source, 139)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read.ItemsById(read.Items(i)->fId), read.Items(i));
+    const int fresh = read.AddItem()->fId;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(read.Items(i)->fId, fresh);
+}
+
+TEST_F(TCostTableFixture, CopiesAreDeepAndCarryCodeAndTitle) {
+    TCostTable* source = List->Add();
+    Fill(*source);
+    TCostTable copy;
+    copy.Clone(source);
+    EXPECT_EQ(copy.Code(), QStringLiteral("F3"));
+    EXPECT_EQ(copy.Title, QStringLiteral("规费"));
+    EXPECT_EQ(Save(copy, 139), Save(*source, 139));
+
+    model::TStructNode other;
+    other.CostTableList->Assign(*Unit->CostTableList);
+    auto* copies = dynamic_cast<TCostTableList*>(other.CostTableList.get());
+    ASSERT_NE(copies, nullptr);
+    ASSERT_EQ(copies->ItemCount(), 1);
+    EXPECT_EQ(copies->Items(0)->Owner(), copies);
+    source->SetCells(0, 0, QStringLiteral("changed"));
+    EXPECT_EQ(copies->Items(0)->Cells(0, 0), QStringLiteral("A0"));
+}
+
+TEST(TCostTableJson, ColumnsAndRowsComeBackAndBlankCellsAreLeftOut) {
+    TCostTable source;
+    Fill(source);
+    source.Items(0)->fValues[1] = QStringLiteral("  ");
+    source.Columns().GetColumns(3)->fValueCol = 'C';
+    source.Columns().GetColumns(3)->fHasTotal = true;
+    const QString text = source.SavetoJSON();
+    const QJsonObject root = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QJsonObject row0 = root[u"data"].toArray()[0].toObject();
+    EXPECT_FALSE(row0.contains(u"B"));
+    EXPECT_EQ(row0[u"A"].toString(), QStringLiteral("A0"));
+    EXPECT_EQ(root[u"columns"].toArray()[3].toObject()[u"valuecol"].toString(), QStringLiteral("C"));
+
+    TCostTable read;
+    ASSERT_TRUE(read.LoadfromJSON(text));
+    ASSERT_EQ(read.ColumnCount(), 30);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(*read.Columns().GetColumns(i), *source.Columns().GetColumns(i)) << i;
+    ASSERT_EQ(read.RowCount(), 2);
+    EXPECT_EQ(read.Cells(1, 0), QString());
+    EXPECT_EQ(read.Cells(25, 1), QStringLiteral("Z1"));
+    EXPECT_EQ(read.Items(1)->fId, source.Items(1)->fId);
+    EXPECT_TRUE(read.Items(1)->fTotalRow);
+    EXPECT_FALSE(read.Items(1)->fPrint);
+    EXPECT_EQ(read.Items(1)->fItemType, 3);
+    EXPECT_EQ(read.Cells(29, 1), QStringLiteral("2"));
+    EXPECT_GT(read.AddItem()->fId, source.Items(1)->fId);
+
+    EXPECT_FALSE(read.LoadfromJSON(QStringLiteral("[1,2]")));
+    EXPECT_FALSE(read.LoadfromJSON(QStringLiteral("{broken")));
+    EXPECT_EQ(read.RowCount(), 3);
+}
+
+TEST_F(TCostTableFixture, TheListIsTheUnitsStreamFAndAnswersItsCodes) {
+    TCostTable* table = FormulaTable(QStringLiteral("FF"), 1);
+    table->SetCells(1, 0, QStringLiteral("2.5*4"));
+    table->SetTotalCell(0, 2);
+    table->Calculate();
+    QString value;
+    ASSERT_TRUE(Unit->GetStrByCode(QStringLiteral("FF"), value));
+    EXPECT_EQ(value, QStringLiteral("10"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unit.yss"));
+    {
+        std::unique_ptr<cfb::CompoundFile> file;
+        ASSERT_TRUE(model::OpenOrCreateStorage(path, file, true));
+        ASSERT_TRUE(List->SavetoStroage(file->root(), QStringLiteral("f"), 139));
+        ASSERT_TRUE(file->commit());
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, olefile, zlib\n"
+                                 "data = zlib.decompress(olefile.OleFileIO(sys.argv[1]).openstream('f').read())\n"
+                                 "print(data[:5].hex(), 'FF'.encode() in data)\n"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    // The version 139 as a two-byte integer, then the count 1.
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("038b000201 True"));
+
+    model::TStructNode other;
+    std::unique_ptr<cfb::CompoundFile> file;
+    ASSERT_TRUE(model::OpenOrCreateStorage(path, file, false));
+    ASSERT_TRUE(other.CostTableList->LoadfromStroage(file->root(), QStringLiteral("f"), 139));
+    double total = 0;
+    ASSERT_TRUE(other.CostTableList->GetTotalCost(total));
+    EXPECT_DOUBLE_EQ(total, 10);
+}
+
+// The structure classes and the unit's other records, for a test's duration.
+struct TUnitClasses {
+    model::TStructRecordCreator Summary =
+        model::RegisterStructRecordClass(model::TStructRecordKind::BasicList, nullptr);
+    model::TStructRecordCreator Macros =
+        model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, nullptr);
+    model::TNodeCreator Struct = model::RegisterNodeClass(model::ntStruct, nullptr);
+    model::TNodeCreator Sheet = model::RegisterNodeClass(model::ntSheet, nullptr);
+    TUnitClasses() {
+        model::RegisterStructureClasses();
+        model::RegisterBasicListClass();
+        RegisterMacroListClass();
+    }
+    ~TUnitClasses() {
+        model::RegisterStructRecordClass(model::TStructRecordKind::BasicList, Summary);
+        model::RegisterStructRecordClass(model::TStructRecordKind::MacroList, Macros);
+        model::RegisterNodeClass(model::ntStruct, Struct);
+        model::RegisterNodeClass(model::ntSheet, Sheet);
+    }
+};
+
+// The tables travel inside the node-stream form of their unit (copies, templates, clipboard).
+TEST_F(TCostTableFixture, TablesTravelInTheUnitsNodeStream) {
+    TUnitClasses classes;
+    auto unit = std::make_unique<model::TStructNode>();
+    unit->SetBaseFile(&Doc);
+    auto* list = dynamic_cast<TCostTableList*>(unit->CostTableList.get());
+    ASSERT_NE(list, nullptr);
+    Fill(*list->Add());
+    const QByteArray bytes = WriteValues([&](filer::TWriter& w) {
+        EXPECT_TRUE(unit->SavetoWriter(w, 139));
+    });
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    filer::TReader reader(&buffer);
+    model::TStructNode read;
+    read.SetBaseFile(&Doc);
+    EXPECT_TRUE(read.LoadfromReader(reader, 139));
+    auto* tables = dynamic_cast<TCostTableList*>(read.CostTableList.get());
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->ItemCount(), 1);
+    EXPECT_EQ(Save(*tables->Items(0), 139), Save(*list->Items(0), 139));
+}
+
+}  // namespace
+}  // namespace qv::documents::testing

@@ -1,0 +1,339 @@
+// The project document: a small project saved and opened again keeps every record, pages
+// that were never read go back byte for byte, and files that cannot be read give the
+// system's messages.
+
+#include "document_test_util.h"
+
+#include "documents/check_list.h"
+#include "documents/data_index.h"
+#include "documents/file_rule.h"
+#include "documents/macro_list.h"
+#include "documents/project_file.h"
+#include "documents/report_list.h"
+#include "documents/version.h"
+#include "model/attach_file_list.h"
+#include "model/budget_exception.h"
+#include "model/file_info.h"
+#include "model/obj_view.h"
+#include "model/sheet_node.h"
+#include "model/storage_utils.h"
+#include "model/string_hash.h"
+#include "model/the_memory_stream.h"
+#include "platform/filer/filer.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qv::documents {
+namespace {
+
+using namespace qv::documents::testing;
+using test_support::BuildSmallProject;
+using test_support::LineCodes;
+
+struct ProjectFileTest : ::testing::Test {
+    QTemporaryDir Dir;
+    QString Path(const QString& AName) const { return Dir.filePath(AName); }
+    void SetUp() override { test_support::RegisterClassesOnce(); }
+};
+
+TEST_F(ProjectFileTest, SavedProjectOpensWithEveryRecord) {
+    const QString file = Path(QStringLiteral("工程.yss"));
+    QStringList codes;
+    {
+        TProjectFile project;
+        BuildSmallProject(project);
+        codes = LineCodes(project.StructRoot());
+        ASSERT_TRUE(project.Savetofile(file)) << project.LastError.toStdString();
+    }
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(file)) << opened.LastError.toStdString();
+    model::TStructRoot* root = opened.StructRoot();
+    ASSERT_EQ(root->GetStructCount(), 2);
+    EXPECT_EQ(root->GetStructNodes(1)->View->Name, QStringLiteral("单位工程2"));
+    EXPECT_EQ(LineCodes(root), codes);
+    EXPECT_EQ(root->OwnFileInfoList()->GetItems(0)->GetValue(QStringLiteral("工程名称")),
+              QStringLiteral("示例工程"));
+    ASSERT_EQ(opened.AttachFileList->GetCount(), 1);
+    EXPECT_EQ(opened.AttachFileList->GetFileStream(0).value_or(QByteArray()),
+              QByteArray("[计价规则]\r\n税率=9\r\n"));
+    for (TMacroList* macros : {opened.MacroList.get(), opened.SummaryMacros.get()}) {
+        ASSERT_EQ(macros->ItemCount(), 1);
+        EXPECT_EQ(macros->Items(0)->Caption, QStringLiteral("导出材料表"));
+        EXPECT_EQ(macros->Items(0)->Script.Count(), 3);
+    }
+    ASSERT_EQ(opened.ReportList->GetItemCount(), 1);
+    EXPECT_EQ(opened.ReportList->GetItems(0)->Name, QStringLiteral("单位工程费汇总表"));
+    EXPECT_EQ(opened.ReportList->GetItems(0)->ReportBytes(), QByteArray("FRF4 template"));
+    ASSERT_EQ(opened.CheckList->ItemCount(), 1);
+    EXPECT_EQ(opened.CheckList->Score, 95);
+    EXPECT_EQ(opened.DcItems.size(), 1u);
+    EXPECT_TRUE(opened.DcItems[0].Cross);
+    EXPECT_EQ(opened.FeeTrack->Items.size(), 1u);
+    EXPECT_EQ(opened.TemplateName, QStringLiteral("房屋建筑"));
+    EXPECT_EQ(opened.BasicListFilters, DefaultBasicListFilters());
+    EXPECT_EQ(opened.CurrentStructNode(), root->GetStructNodes(0));
+    EXPECT_EQ(opened.Version->readfilever, 139);
+}
+
+}  // namespace
+}  // namespace qv::documents
+
+namespace qv::documents {
+namespace {
+
+using namespace qv::documents::testing;
+
+// Saves the small project at APath; the document is gone afterwards.
+void SaveSmallProject(const QString& APath, int AVersion = model::CurrentFileVersion) {
+    TProjectFile project;
+    test_support::BuildSmallProject(project);
+    ASSERT_TRUE(project.SavetofileEx(APath, AVersion, false, 0)) << project.LastError.toStdString();
+}
+
+QMap<QString, QByteArray> WithoutHeader(QMap<QString, QByteArray> AStreams) {
+    // The version record carries the time of the save.
+    AStreams.remove(QStringLiteral("a"));
+    return AStreams;
+}
+
+// The document's own fields after the next node id: opening a file hands out ids to the
+// structure nodes it builds, so the counter moves on while every stored value stays.
+QByteArray SelfAfterNextId(const QByteArray& AStored) {
+    model::TtheMemoryStream memory(AStored);
+    if (!model::DecompressStream(&memory))
+        return "<damaged>";
+    filer::TReader reader(&memory);
+    reader.ReadInteger();  // version
+    reader.ReadInteger();  // next node id
+    return reader.ReadRaw(reader.BytesLeft());
+}
+
+TEST_F(ProjectFileTest, SavingAnOpenedProjectWritesTheSameRecords) {
+    const QString first = Path(QStringLiteral("a.yss"));
+    const QString second = Path(QStringLiteral("b.yss"));
+    SaveSmallProject(first);
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(first));
+    // Every page read and written again from memory, not copied.
+    ASSERT_TRUE(opened.StructRoot()->LoadAllSheetsByLazy());
+    ASSERT_TRUE(opened.Savetofile(second)) << opened.LastError.toStdString();
+    const QMap<QString, QByteArray> before = AllStreams(first), after = AllStreams(second);
+    EXPECT_GT(before.size(), 20);
+    EXPECT_EQ(WithoutHeader(before).keys(), WithoutHeader(after).keys());
+    EXPECT_EQ(SelfAfterNextId(before.value(QStringLiteral("self"))),
+              SelfAfterNextId(after.value(QStringLiteral("self"))));
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (it.key() != QStringLiteral("a") && it.key() != QStringLiteral("self")) {
+            EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
+        }
+    }
+    for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "file/self", "root/self",
+                             "root/u1/self", "root/u1/s1", "root/u2/s2"})
+        EXPECT_TRUE(after.contains(QString::fromUtf8(name))) << name;
+    // An independent reader sees the same streams with the same sizes.
+    EXPECT_EQ(OleStreams(second), OurStreams(second));
+}
+
+TEST_F(ProjectFileTest, PagesNeverReadGoBackByteForByte) {
+    const QString first = Path(QStringLiteral("a.yss"));
+    const QString second = Path(QStringLiteral("b.yss"));
+    SaveSmallProject(first);
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(first));
+    model::TSheetNode* page = opened.StructRoot()->GetStructNodes(0)->GetSheetNodes(0);
+    EXPECT_FALSE(page->GetIsReLoad());
+    ASSERT_TRUE(opened.Savetofile(second));
+    EXPECT_FALSE(page->GetIsReLoad()) << "the save must not read the page";
+    const QMap<QString, QByteArray> before = AllStreams(first), after = AllStreams(second);
+    for (const char* name : {"root/u1/s1", "root/u1/s2", "root/u2/s1", "root/u2/s2"})
+        EXPECT_EQ(before.value(QString::fromUtf8(name)), after.value(QString::fromUtf8(name)))
+            << name;
+    // The copy opens with the same lines.
+    TProjectFile again;
+    ASSERT_TRUE(again.Loadfromfile(second));
+    EXPECT_EQ(test_support::LineCodes(again.StructRoot()),
+              test_support::LineCodes(opened.StructRoot()));
+}
+
+TEST_F(ProjectFileTest, FilesThatCannotBeOpenedSayWhy) {
+    const QString missing = Path(QStringLiteral("none.yss"));
+    const QString junk = Path(QStringLiteral("junk.yss"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    struct TCase {
+        QString File;
+        QString Message;
+    } cases[] = {
+        {missing, QStringLiteral("文件%1不存在").arg(missing)},
+        {junk, QStringLiteral("文件格式损坏,无法打开")},
+    };
+    for (const TCase& c : cases) {
+        TProjectFile project;
+        QList<bool> after;
+        project.OnAfterLoad = [&](void*, const QString&, bool AOk) { after << AOk; };
+        EXPECT_FALSE(project.Loadfromfile(c.File));
+        EXPECT_EQ(project.LastError, c.Message);
+        EXPECT_EQ(after, QList<bool>{false});
+        EXPECT_FALSE(project.Loading);
+    }
+}
+
+TEST_F(ProjectFileTest, TooNewFileIsRefusedInTheSystemsWords) {
+    const QString file = Path(QStringLiteral("new.yss"));
+    SaveSmallProject(file, 140);
+    TProjectFile project;
+    QList<bool> after;
+    project.OnAfterLoad = [&](void*, const QString&, bool AOk) { after << AOk; };
+    try {
+        project.Loadfromfile(file);
+        FAIL() << "a file of version 140 was opened";
+    } catch (const model::TBudgetException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("无法打开高版本文件,请升级你的主程序。"));
+    }
+    EXPECT_EQ(after, QList<bool>{false});
+    EXPECT_FALSE(project.Loading);
+}
+
+TEST_F(ProjectFileTest, DamagedRecordStopsTheLoadWithItsMessage) {
+    const QString file = Path(QStringLiteral("a.yss"));
+    SaveSmallProject(file);
+    {
+        std::unique_ptr<cfb::CompoundFile> cf =
+            cfb::CompoundFile::open(file, cfb::CompoundFile::Mode::ReadWriteExclusive);
+        ASSERT_TRUE(cf);
+        cf->root()->writeStream(QStringLiteral("self"), QByteArray("not compressed"));
+        ASSERT_TRUE(cf->commit());
+    }
+    TProjectFile project;
+    QStringList logs;
+    project.OnWriteLog = [&](void*, const QString& ALog) { logs << ALog; };
+    EXPECT_FALSE(project.Loadfromfile(file));
+    EXPECT_EQ(logs, QStringList{QStringLiteral("加载Self出错")});
+    EXPECT_EQ(project.LastError, QStringLiteral("加载Self出错"));
+    // A tolerant open goes on and still reports the failure.
+    TProjectFile tolerant;
+    EXPECT_FALSE(tolerant.LoadfromfileEx(file, 0, true));
+    EXPECT_EQ(tolerant.StructRoot()->GetStructCount(), 2);
+    EXPECT_FALSE(tolerant.LoadTolerant);
+}
+
+}  // namespace
+}  // namespace qv::documents
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qv::documents {
+namespace {
+
+// Runs ABody in a child process and gives its exit code (-1 when it did not exit normally).
+// The child never returns into the test framework.
+template <class F>
+int InChild(F&& ABody) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(ABody());
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Child exit codes of a failed save: 0 the save failed cleanly (false, a message, no
+// OnAfterSave, Modified kept), others say what went wrong.
+int SaveAndExpectFailure(const QString& APath) {
+    TProjectFile project;
+    test_support::BuildSmallProject(project);
+    project.Modified = true;
+    bool after = false;
+    project.OnAfterSave = [&](void*, bool) { after = true; };
+    if (project.Savetofile(APath))
+        return 10;
+    if (project.LastError.isEmpty())
+        return 11;
+    if (after)
+        return 12;
+    return project.Modified ? 0 : 13;
+}
+
+struct FailedSaveTest : ProjectFileTest {
+    QString Target;
+    QByteArray Before;
+    void SetUp() override {
+        ProjectFileTest::SetUp();
+        Target = Path(QStringLiteral("folder/工程.yss"));
+        ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("folder")));
+        SaveSmallProject(Target);
+        QFile f(Target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        Before = f.readAll();
+    }
+    // The previous file is still there, unchanged, and opens; nothing was left beside it.
+    void ExpectPreviousFileIntact() {
+        QFile f(Target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), Before);
+        EXPECT_EQ(QDir(Path(QStringLiteral("folder"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("工程.yss")});
+        TProjectFile opened;
+        EXPECT_TRUE(opened.Loadfromfile(Target));
+        EXPECT_EQ(opened.StructRoot()->GetStructCount(), 2);
+    }
+};
+
+TEST_F(FailedSaveTest, IntoAReadOnlyFolder) {
+    const QByteArray folder = QFile::encodeName(Path(QStringLiteral("folder")));
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    const int code = InChild([&] {
+        // The superuser may write anywhere: the child gives that up first.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 20;
+        return SaveAndExpectFailure(Target);
+    });
+    ::chmod(folder.constData(), 0755);
+    EXPECT_EQ(code, 0);
+    ExpectPreviousFileIntact();
+}
+
+TEST_F(FailedSaveTest, OntoAFullDisk) {
+    const int code = InChild([&] {
+        // Writes beyond 8 KiB fail as on a full disk (the signal would end the process).
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {8192, 8192};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 21;
+        return SaveAndExpectFailure(Target);
+    });
+    EXPECT_EQ(code, 0);
+    ExpectPreviousFileIntact();
+}
+
+TEST_F(ProjectFileTest, BackupSaveWritesACompleteFileWithoutDataIndex) {
+    const QString file = Path(QStringLiteral("backup.yss"));
+    TProjectFile project;
+    test_support::BuildSmallProject(project);
+    ASSERT_TRUE(project.Savetofile(file));
+    ASSERT_TRUE(AllStreams(file).contains(QStringLiteral("x")));
+    project.SetModified(true);
+    QList<bool> saves;
+    project.OnAfterSave = [&](void*, bool AAuto) { saves << AAuto; };
+    ASSERT_TRUE(project.SavetofileEx(file, 139, false, 1));
+    EXPECT_EQ(saves, QList<bool>{true});
+    EXPECT_TRUE(project.Modified);
+    EXPECT_FALSE(AllStreams(file).contains(QStringLiteral("x")))
+        << "an earlier data index must not survive a backup save";
+    ASSERT_TRUE(project.Savetofile(file));
+    EXPECT_FALSE(project.Modified);
+}
+
+}  // namespace
+}  // namespace qv::documents

@@ -1,0 +1,159 @@
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include "documents/check_list.h"
+#include "documents/macro_list.h"
+#include "documents/project_file.h"
+#include "documents/report_list.h"
+#include "model/attach_file_list.h"
+#include "model/file_info.h"
+#include "model/obj_data.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_root.h"
+#include "model/the_memory_stream.h"
+
+#include <QBuffer>
+
+namespace qv::test_support {
+
+using namespace model;
+
+void RegisterClassesOnce() { documents::RegisterDocumentClasses(); }
+
+namespace {
+
+TObjectNode* AddLine(TObjectNode* AParent, TNodeType AType, TAttrib AAttrib, const QString& ACode,
+                     const QString& AName, const QString& AUnit, double AAmount) {
+    std::unique_ptr<TObjectNode> node = CreateObjectNode(AType);
+    node->Attrib = AAttrib;
+    node->View->Code = ACode;
+    node->View->Name = AName;
+    node->View->Units = AUnit;
+    node->View->Amount = AAmount;
+    node->FData->Code = ACode;
+    node->FData->Name = AName;
+    node->FData->Units = AUnit;
+    TObjectNode* raw = node.get();
+    AParent->AddNode(std::move(node));
+    return raw;
+}
+
+}  // namespace
+
+TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
+    RegisterClassesOnce();
+    TSmallProject result;
+    TStructRoot* root = AFile.StructRoot();
+    // The whole project holds unit projects only.
+    while (root->NodeCount() > 0)
+        root->DeleteNode(0);
+    root->OwnFileInfoList()->GetItems(0)->SetValue(QStringLiteral("工程名称"),
+                                                   QStringLiteral("示例工程"));
+    for (int u = 1; u <= 2; ++u) {
+        TStructNode* unit = root->AddStructNode(saUnit);
+        result.Units[u - 1] = unit;
+        unit->View->Name = QStringLiteral("单位工程%1").arg(u);
+        unit->BuildArea = 1250.5 * u;
+        auto second = std::make_unique<TSheetNode>();
+        second->Codeid = QStringLiteral("P2");
+        unit->AddNode(std::move(second));
+        for (int p = 0; p < unit->GetSheetCount(); ++p) {
+            TSheetNode* page = unit->GetSheetNodes(p);
+            page->SetTitle(p == 0 ? QStringLiteral("分部分项") : QStringLiteral("措施项目"));
+            for (int n = 1; n <= 2; ++n) {
+                const QString tag = QStringLiteral("%1%2%3").arg(u).arg(p + 1).arg(n);
+                TObjectNode* bill = AddLine(page, ntBill, saBill,
+                                            QStringLiteral("0101010010") + tag,
+                                            QStringLiteral("挖一般土方"), QStringLiteral("m3"),
+                                            100 * n);
+                TObjectNode* ration = AddLine(bill, ntRation, saRation,
+                                              QStringLiteral("A1-") + tag,
+                                              QStringLiteral("人工挖土方"),
+                                              QStringLiteral("100m3"), n);
+                TObjectNode* labour = AddLine(ration, ntBasic, saRG, QStringLiteral("R00001"),
+                                              QStringLiteral("综合工日"), QStringLiteral("工日"),
+                                              12.5);
+                AddLine(ration, ntBasic, saCL, QStringLiteral("C0") + tag,
+                        QStringLiteral("水泥 32.5"), QStringLiteral("t"), 0.25 * n);
+                if (!result.FirstBill) {
+                    result.FirstBill = bill;
+                    result.FirstRation = ration;
+                    result.FirstResource = labour;
+                }
+            }
+        }
+    }
+    TStructNode* first = result.Units[0];
+    first->CreateFileInfoList();
+    first->OwnFileInfoList()->GetItems(0)->AddItem(QStringLiteral("gcmc"), QStringLiteral("名称"),
+                                                   QStringLiteral("一号楼"), false);
+
+    result.AttachmentBytes = QByteArray("[计价规则]\r\n税率=9\r\n");
+    QBuffer attachment(&result.AttachmentBytes);
+    attachment.open(QIODevice::ReadOnly);
+    result.AttachmentIndex = AFile.AttachFileList->AddFileByStream(QStringLiteral("rule.ini"),
+                                                                  false, &attachment);
+
+    // Macros of the project and of the resource summary's menu, with a data file each.
+    for (documents::TMacroList* list : {AFile.MacroList.get(), AFile.SummaryMacros.get()}) {
+        documents::TMacroItem* macro = list->AddItem();
+        macro->Caption = QStringLiteral("导出材料表");
+        macro->Script.Assign(QStringList{QStringLiteral("begin"),
+                                         QStringLiteral("  ShowMessage('ok');"),
+                                         QStringLiteral("end.")});
+        macro->DialogStream()->write("object Form1: TForm end");
+    }
+
+    // A stored report with its template bytes, and a check with one finding.
+    documents::TReportItem* report = AFile.ReportList->AddItem();
+    report->Name = QStringLiteral("单位工程费汇总表");
+    report->Level = saUnit;
+    QByteArray templateBytes("FRF4 template");
+    QBuffer reportStream(&templateBytes);
+    reportStream.open(QIODevice::ReadOnly);
+    report->SetReportStream(&reportStream);
+    auto check = std::make_unique<documents::TCheckItem>();
+    check->Name = QStringLiteral("清单编码重复");
+    check->Selected = true;
+    check->AddResultItem(nullptr, 0, QStringLiteral("010101001"), QStringLiteral("挖一般土方"),
+                         QStringLiteral("m3"), QString(), QStringLiteral("重复"));
+    AFile.CheckList->AddItem(std::move(check));
+    AFile.CheckList->Score = 95;
+
+    AFile.VarConstItems.push_back({QStringLiteral("建筑面积"), QStringLiteral("JZMJ"),
+                                   QStringLiteral("工程的建筑面积"), 1});
+    AFile.DcItems.push_back({QStringLiteral("D1"), QStringLiteral("t"), 12.75, true});
+    AFile.BudgetIndexItems.push_back({QStringLiteral("单方造价"), 1.5, 2.25});
+    AFile.FeeTrack->Items.push_back(
+        {true, QStringLiteral("工程总价"), QStringLiteral("F1"), 1234.5});
+    AFile.MaterialNotation << QStringLiteral("T1234567=水泥 P.O42.5\\强度");
+    AFile.TemplateName = QStringLiteral("房屋建筑");
+    AFile.BasicListFilters = documents::DefaultBasicListFilters();
+    AFile.BasicListSorts = {{0, 1}, {3, 0}};
+    AFile.CurrentStructNodeid = first->ID;
+    return result;
+}
+
+QStringList LineCodes(TStructNode* ARoot) {
+    QStringList codes;
+    if (!ARoot)
+        return codes;
+    ARoot->LoadAllSheetsByLazy();
+    std::function<void(TObjectNode*, const QString&)> walk = [&](TObjectNode* ANode,
+                                                                const QString& APrefix) {
+        for (int i = 0; i < ANode->NodeCount(); ++i) {
+            TObjectNode* child = ANode->Nodes(i);
+            codes << APrefix + child->View->Code;
+            walk(child, APrefix + child->View->Code + u'/');
+        }
+    };
+    for (int u = 0; u < ARoot->GetStructCount(); ++u) {
+        TStructNode* unit = ARoot->GetStructNodes(u);
+        for (int p = 0; p < unit->GetSheetCount(); ++p)
+            walk(unit->GetSheetNodes(p), QStringLiteral("%1/%2/").arg(u + 1).arg(p + 1));
+    }
+    return codes;
+}
+
+}  // namespace qv::test_support

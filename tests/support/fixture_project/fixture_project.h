@@ -1,0 +1,42 @@
+#pragma once
+// A small project built in code, as a cost engineer would start one: the whole project with
+// two unit projects, each with two pages holding bills, norm items under them and resource
+// lines under the norm items; project information at the root and on the first unit; an
+// attachment; a macro of the resource summary's menu; common variables, big-material numbers
+// and fee-tracking items among the project's own lists.
+
+#include <QString>
+#include <QStringList>
+
+namespace qv::model {
+class TObjectNode;
+class TStructNode;
+}  // namespace qv::model
+
+namespace qv::documents {
+class TProjectFile;
+}
+
+namespace qv::test_support {
+
+struct TSmallProject {
+    model::TStructNode* Units[2] = {nullptr, nullptr};
+    model::TObjectNode* FirstBill = nullptr;    // unit 1, page 1
+    model::TObjectNode* FirstRation = nullptr;  // under FirstBill
+    model::TObjectNode* FirstResource = nullptr;  // under FirstRation
+    int AttachmentIndex = -1;
+    QByteArray AttachmentBytes;
+};
+
+// Registers the node and record classes the documents need (once per process).
+void RegisterClassesOnce();
+
+// Fills a new project document. Bills are numbered "0101010010<u><p><n>" so that every line
+// has its own code.
+TSmallProject BuildSmallProject(documents::TProjectFile& AFile);
+
+// Codes of every line of every page of the tree, pre-order, as "unit/page/code" texts; pages
+// that were never read are loaded first.
+QStringList LineCodes(model::TStructNode* ARoot);
+
+}  // namespace qv::test_support
