@@ -635,6 +635,32 @@ TEST_F(MainDlgTest, ProgramHooksCreateAndDestroyTheMainWindow) {
     ProgramHooks() = {};
 }
 
+using ProgramStartTest = test::AppTest;
+
+TEST_F(ProgramStartTest, StartMakesTheMainWindowAndTheDataModuleAndExitFreesThem) {
+    ProgramHooks() = {};
+    MainDlgHooks() = {};
+    InstallMainWindowHooks();
+    {
+        TProgram program(programDir(), programDir(), path(QStringLiteral("quantiva")));
+        ASSERT_TRUE(program.Start({QStringLiteral("quantiva")}));
+        auto* main = qobject_cast<TMainDlg*>(program.MainWindow());
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main, MainDlg());
+        EXPECT_TRUE(main->JobTimerEnabled());
+        ASSERT_NE(ShareData(), nullptr);
+        EXPECT_EQ(ShareData()->FLibGroupNames, QStringList{"全部"});  // no library list yet
+        main->show();
+        EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("TesmorPelvan云计价软件")));
+        program.Finish();
+        EXPECT_EQ(MainDlg(), nullptr);
+        EXPECT_EQ(ShareData(), nullptr);
+    }
+    ProgramHooks() = {};
+    OpenSaveHooks() = TOpenSaveHooks();
+    ChildwinHooks() = TChildwinHooks();
+}
+
 // Real document windows opened, edited, saved and closed through the main window's commands.
 class MainDlgDocumentsTest : public test::ChildwinTest {
 protected:
