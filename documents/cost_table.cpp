@@ -1,5 +1,7 @@
 #include "documents/cost_table.h"
 
+#include "documents/base_file.h"
+#include "documents/calc_item.h"
 #include "documents/cost_table_list.h"
 #include "documents/cost_table_site.h"
 #include "documents/macro_list.h"
@@ -7,7 +9,9 @@
 #include "documents/params_table.h"
 #include "model/budget_column.h"
 #include "model/budget_utils.h"
+#include "model/calc_step.h"
 #include "model/model_document.h"
+#include "model/node_kind_host.h"
 #include "model/record_stream.h"
 #include "model/struct_document_site.h"
 #include "model/struct_node.h"
@@ -104,9 +108,9 @@ struct TFormulaPair {
 // Puts the step back as the table found it, also when a formula raised.
 class TStepCollecting {
 public:
-    explicit TStepCollecting(TCostTableStep* AStep) : fStep(AStep) {
+    explicit TStepCollecting(model::ICalcStep* AStep) : fStep(AStep) {
         if (fStep) {
-            fKind = fStep->Kind();
+            fKind = fStep->GetKind();
             fStep->SetKind(2);
             fStep->ClearValues();
         }
@@ -121,7 +125,7 @@ public:
     TStepCollecting& operator=(const TStepCollecting&) = delete;
 
 private:
-    TCostTableStep* fStep;
+    model::ICalcStep* fStep;
     int fKind = 0;
 };
 
@@ -142,9 +146,9 @@ bool NumberByCode(model::ICalcNode& AObject, const QString& ACode, double& AValu
 }
 
 const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
-    if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
-        if (TMathParser* parser = site->CostTableParser())
-            return *parser;
+    if (auto* file = dynamic_cast<TBaseFile*>(ADocument))
+        if (file->MathParser)
+            return *file->MathParser;
     static const TMathParser shared;
     return shared;
 }
@@ -524,11 +528,17 @@ void TCostTable::Calculate() {
                     children[size_t(p)].push_back(c);
         }
 
-    TCostTableStep* step = site ? site->FindCalcStep(this) : nullptr;
+    // The step of the calc list that is calculating the table, when there is one; it is
+    // the context while the table is its current object.
+    model::ICalcStep* step =
+        CalcItemIndex >= 0 ? model::KindHost(doc).FindCalcStep(CalcItemIndex) : nullptr;
     TStepCollecting collecting(step);
     model::ICalcNode* context = static_cast<model::ICalcNode*>(this);
-    if (step && step->CurrentObject() == static_cast<const model::TCalcNode*>(this))
-        context = step->CalcNode();
+    if (step) {
+        const auto* item = dynamic_cast<const TCalcItem*>(step);
+        if (!item || item->Current == static_cast<const model::TCalcNode*>(this))
+            context = step->StepCalcNode();
+    }
     const TMathParser& parser = CostTableParserOf(doc);
     auto evaluate = [&](const QString& AText, int ADecimals) {
         const TMathOutcome outcome = parser.Evaluate(context, AText);
@@ -579,10 +589,9 @@ void TCostTable::RecalcTable() {
     model::TModelDocument* doc = Document();
     if (!doc)
         return;
-    if (TCostTableDocumentSite* site = CostTableSiteOf(doc))
-        site->RecalcCostTable(this);
-    else
-        // A document without calc list calculates the table by itself.
+    TCostTableDocumentSite* site = CostTableSiteOf(doc);
+    // A document without calc list calculates the table by itself.
+    if (!site || !site->RecalcCostTable(this))
         Calculate();
 }
 
