@@ -1,6 +1,7 @@
 #include "documents/base_file.h"
 
 #include "documents/check_list.h"
+#include "documents/cost_table_list.h"
 #include "documents/data_index.h"
 #include "documents/file_rule.h"
 #include "documents/kept_record.h"
@@ -89,6 +90,8 @@ void RegisterDocumentClasses() {
         model::RegisterStructureClasses();
         model::RegisterBasicListClass();
         RegisterMacroListClass();
+        // The cost tables are the structure nodes' record "f".
+        RegisterCostTableListClass();
     });
     // Node files carry the version record with the node's class kind and kind.
     model::TNodeFileHeaderIO io;

@@ -158,6 +158,17 @@ struct TCostTableClasses {
     }
 };
 
+// Column ASource of the table holds formulas whose results go into column AValue.
+inline void SetFormulaColumn(TCostTable& ATable, char ASource, char AValue, int ADecimals,
+                             model::TColumnStyle AValueStyle = model::csFloat) {
+    model::TColumn* source = ATable.Columns().GetColumns(ASource - 'A' + 2);
+    source->fColumnStyle = model::csExpression;
+    source->fValueCol = AValue;
+    model::TColumn* value = ATable.Columns().GetColumns(AValue - 'A' + 2);
+    value->fColumnStyle = AValueStyle;
+    value->fPoint = ADecimals;
+}
+
 class TCostTableFixture : public ::testing::Test {
 protected:
     TCostTableClasses Classes;
@@ -184,16 +195,6 @@ protected:
         for (int i = 0; i < ARows; ++i)
             table->AddItem();
         return table;
-    }
-
-    static void SetFormulaColumn(TCostTable& ATable, char ASource, char AValue, int ADecimals,
-                                 model::TColumnStyle AValueStyle = model::csFloat) {
-        model::TColumn* source = ATable.Columns().GetColumns(ASource - 'A' + 2);
-        source->fColumnStyle = model::csExpression;
-        source->fValueCol = AValue;
-        model::TColumn* value = ATable.Columns().GetColumns(AValue - 'A' + 2);
-        value->fColumnStyle = AValueStyle;
-        value->fPoint = ADecimals;
     }
 };
 
