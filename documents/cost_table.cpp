@@ -4,6 +4,7 @@
 #include "documents/calc_item.h"
 #include "documents/cost_table_list.h"
 #include "documents/cost_table_site.h"
+#include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/math_parser.h"
 #include "documents/params_table.h"
@@ -36,7 +37,6 @@ constexpr qint32 clWindow = qint32(0xFF000005u);
 constexpr int IndStrColumn = 26;
 constexpr int TreeidxColumn = 29;
 constexpr int CloneVersion = 139;
-constexpr int UpdateAction = 2;  // eat_Update of the document events
 
 QString NumberText(double AValue) { return rtl::FloatToStr(AValue); }
 
@@ -145,6 +145,23 @@ bool NumberByCode(model::ICalcNode& AObject, const QString& ACode, double& AValu
     return true;
 }
 
+void NotifyCostTableUpdate(model::TModelDocument* ADocument, TCostTable* ATable) {
+    if (!ADocument || !ADocument->HasActionEvent)
+        return;
+    if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
+        site->AfterUpdateCostTable(ATable, eat_Update);
+    else if (auto* file = dynamic_cast<TBaseFile*>(ADocument); file && file->OnAfterUpdateCostTable)
+        file->OnAfterUpdateCostTable(ATable, eat_Update);
+}
+
+bool TenderContentLocked(model::TModelDocument* ADocument) {
+    if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
+        return site->LockTenderProject();
+    if (auto* file = dynamic_cast<TBaseFile*>(ADocument); file && file->FileRule)
+        return file->FileRule->LockTenderProject;
+    return true;
+}
+
 const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
     if (auto* file = dynamic_cast<TBaseFile*>(ADocument))
         if (file->MathParser)
@@ -219,13 +236,7 @@ model::TModelDocument* TCostTable::Document() const {
     return node ? node->BaseFile() : nullptr;
 }
 
-void TCostTable::Notify() {
-    model::TModelDocument* doc = Document();
-    if (!doc || !doc->HasActionEvent)
-        return;
-    if (TCostTableDocumentSite* site = CostTableSiteOf(doc))
-        site->AfterUpdateCostTable(this, UpdateAction);
-}
+void TCostTable::Notify() { NotifyCostTableUpdate(Document(), this); }
 
 void TCostTable::SetTitle(const QString& AValue) {
     if (Title.compare(AValue, Qt::CaseInsensitive) == 0)
@@ -658,10 +669,7 @@ bool EditableWith(model::TStructNode* ANode, const QString& AMarks) {
     if (!ANode || !ANode->IsTender || !AMarks.contains(u'*'))
         return true;
     model::TModelDocument* doc = ANode->BaseFile();
-    if (!doc)
-        return false;
-    TCostTableDocumentSite* site = CostTableSiteOf(doc);
-    return site && !site->LockTenderProject();
+    return doc && !TenderContentLocked(doc);
 }
 }  // namespace
 

@@ -42,10 +42,7 @@ TCostTable* TCostTableList::Add() {
     fItems.push_back(std::make_unique<TCostTable>(this));
     TCostTable* table = fItems.back().get();
     Attach(table, ItemCount() - 1);
-    model::TModelDocument* doc = fOwner ? fOwner->BaseFile() : nullptr;
-    if (doc && doc->HasActionEvent)
-        if (TCostTableDocumentSite* site = CostTableSiteOf(doc))
-            site->AfterUpdateCostTable(table, 2);
+    NotifyCostTableUpdate(fOwner ? fOwner->BaseFile() : nullptr, table);
     return table;
 }
 

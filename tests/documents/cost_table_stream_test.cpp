@@ -4,6 +4,7 @@
 
 #include "cost_table_fixture.h"
 
+#include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/project_file.h"
 #include "model/basic_list.h"
@@ -378,6 +379,10 @@ TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     const QString path = dir.filePath(QStringLiteral("工程.yss"));
     {
         TProjectFile project;
+        QStringList events;
+        project.OnAfterUpdateCostTable = [&](TCostTable* ATable, TEventActionType AAction) {
+            events << QStringLiteral("%1:%2").arg(ATable->Code()).arg(int(AAction));
+        };
         const test_support::TSmallProject built = test_support::BuildSmallProject(project);
         auto* list = dynamic_cast<TCostTableList*>(built.Units[1]->CostTableList.get());
         ASSERT_NE(list, nullptr);
@@ -390,6 +395,13 @@ TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
         table->SetTotalCell(0, 2);
         table->RecalcTable();
         EXPECT_DOUBLE_EQ(table->Total, 11.01);
+        EXPECT_EQ(events, (QStringList{QStringLiteral(":2"), QStringLiteral("FF:2")}));
+        // The project's file rule locks "*" tables of tender units.
+        built.Units[1]->IsTender = true;
+        table->IndStr = QStringLiteral("*");
+        EXPECT_FALSE(table->GetCanEdit());
+        project.FileRule->LockTenderProject = false;
+        EXPECT_TRUE(table->GetCanEdit());
         ASSERT_TRUE(project.Savetofile(path)) << project.LastError.toStdString();
     }
     TProjectFile opened;
