@@ -96,6 +96,7 @@ void RegisterDocumentClasses() {
         model::RegisterBasicListClass();
         RegisterMacroListClass();
         RegisterFeeClasses();
+        // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
     });
     // Node files carry the version record with the node's class kind and kind.
