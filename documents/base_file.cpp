@@ -2,6 +2,7 @@
 
 #include "documents/check_list.h"
 #include "documents/data_index.h"
+#include "documents/dynamic_data.h"
 #include "documents/file_rule.h"
 #include "documents/kept_record.h"
 #include "documents/macro_list.h"
@@ -89,6 +90,7 @@ void RegisterDocumentClasses() {
         model::RegisterStructureClasses();
         model::RegisterBasicListClass();
         RegisterMacroListClass();
+        RegisterDynamicDataClass();
     });
     // Node files carry the version record with the node's class kind and kind.
     model::TNodeFileHeaderIO io;
