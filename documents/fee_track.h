@@ -24,6 +24,7 @@ struct TFeeTrackItem {
     QString Name;        // 名称
     QString Expression;  // 表达式
     double Value = 0;    // 值
+    bool operator==(const TFeeTrackItem&) const = default;
 };
 
 class TFeeTrack : public model::TCalcNode {

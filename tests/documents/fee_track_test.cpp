@@ -3,6 +3,7 @@
 
 #include "record_test_util.h"
 
+#include "documents/calc_list.h"
 #include "documents/fee_track.h"
 #include "documents/project_file.h"
 #include "model/budget_exception.h"
@@ -60,6 +61,20 @@ TEST_F(FeeTrackTest, CalculationEvaluatesShownItemsInTheRootsContext) {
     loose.Calculate();
     EXPECT_DOUBLE_EQ(alone->Value, 4);
     EXPECT_EQ(loose.GetParentCalcObject(), nullptr);
+}
+
+TEST_F(FeeTrackTest, EveryProjectCalculationEndsWithTheTracking) {
+    TProjectFile project;
+    ASSERT_EQ(project.FeeTrackCalcNode(), project.FeeTrack.get());
+    TFeeTrackItem* item = Add(*project.FeeTrack, "工程量", "工程量+1");
+    project.StructRoot()->View->Amount = 4;
+    TCalcList list(&project);
+    list.BuildFromRoot(project.StructRoot());
+    list.Calculate();
+    EXPECT_DOUBLE_EQ(item->Value, 5);
+    // The tracking is no step of its own afterwards.
+    EXPECT_EQ(list.StepCount(), 0);
+    EXPECT_EQ(project.FeeTrack->CalcItemIndex, -1);
 }
 
 TEST_F(FeeTrackTest, ItemsAreAddedInsertedAndDeletedByIndex) {
