@@ -1,6 +1,7 @@
 #include "documents/dynamic_data.h"
 
 #include "documents/base_file.h"
+#include "documents/cost_table_site.h"
 #include "documents/fee_record_io.h"
 #include "documents/math_parser.h"
 #include "documents/record_io.h"
@@ -356,12 +357,7 @@ bool TDynamicData::GetStrByCode(const QString& ACode, QString& AValue) {
 }
 
 bool TDynamicData::GetValueByCode(const QString& ACode, double& AValue) {
-    QString text;
-    if (!GetStrByCode(ACode, text))
-        return false;
-    if (!rtl::TryStrToFloat(text, AValue))
-        AValue = 0;
-    return true;
+    return NumberByCode(*this, ACode, AValue);
 }
 
 model::ICalcNode* TDynamicData::GetParentCalcObject() {

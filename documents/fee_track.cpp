@@ -1,12 +1,12 @@
 #include "documents/fee_track.h"
 
+#include "documents/cost_table_site.h"
 #include "documents/fee_record_io.h"
 #include "documents/math_parser.h"
 #include "documents/project_file.h"
 #include "documents/record_io.h"
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
-#include "platform/rtl/rtl.h"
 
 namespace qv::documents {
 
@@ -73,12 +73,7 @@ bool TFeeTrack::GetStrByCode(const QString& ACode, QString& AValue) {
 }
 
 bool TFeeTrack::GetValueByCode(const QString& ACode, double& AValue) {
-    QString text;
-    if (!GetStrByCode(ACode, text))
-        return false;
-    if (!rtl::TryStrToFloat(text, AValue))
-        AValue = 0;
-    return true;
+    return NumberByCode(*this, ACode, AValue);
 }
 
 model::ICalcNode* TFeeTrack::GetParentCalcObject() {

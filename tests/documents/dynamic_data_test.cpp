@@ -4,6 +4,7 @@
 
 #include "record_test_util.h"
 
+#include "documents/calc_list.h"
 #include "documents/dynamic_data.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
@@ -301,6 +302,68 @@ TEST_F(DynamicDataTest, ChangingACellRecalculatesTheNodesOfItsFeeCode) {
     data->SetCell(5, 2, QStringLiteral("x"));
     EXPECT_EQ(events.size(), 5);
     EXPECT_EQ(data->Cell(5, 2), QStringLiteral("x"));
+}
+
+// A project whose automatic recalculations go through a calc list.
+class TCalcListProject : public TProjectFile {
+public:
+    TCalcList CalcList{this};
+    void RunCalcList(model::TObjectNode* AStructNode) override {
+        if (Calcing)
+            return;
+        CalcList.BuildByNode(AStructNode);
+        CalcList.Calculate();
+    }
+    void RunCalcListForFeeCode(model::TObjectNode* AUnit, const QString& AKey) override {
+        CalcList.BuildForFeeCode(AUnit, AKey);
+        CalcList.Calculate();
+    }
+};
+
+model::TObjectNode* AddLine(model::TObjectNode* AParent, model::TNodeType AType,
+                            model::TAttrib AAttrib, const char* ACode, const char* AFeeCode) {
+    std::unique_ptr<model::TObjectNode> made = model::CreateObjectNode(AType);
+    made->Attrib = AAttrib;
+    made->View->Code = QString::fromUtf8(ACode);
+    made->FeeCode = QString::fromUtf8(AFeeCode);
+    model::TObjectNode* node = made.get();
+    AParent->AddNode(std::move(made));
+    return node;
+}
+
+TEST_F(DynamicDataTest, ARateChangeRecalculatesTheLinesOfItsFeeCodeOnly) {
+    TCalcListProject project;
+    TStructNode* unit = project.StructRoot()->AddStructNode(model::saUnit);
+    unit->CreateDynamicData();
+    auto* data = dynamic_cast<TDynamicData*>(unit->GetDynamicData());
+    FillRates(*data);
+    model::TSheetNode* page = unit->GetSheetNodes(0);
+    ASSERT_NE(page, nullptr);
+    model::TObjectNode* other = AddLine(page, model::ntBill, model::saBill, "B", "GF2");
+    AddLine(other, model::ntRation, model::saRation, "b1", "");
+    model::TObjectNode* bill = AddLine(page, model::ntBill, model::saBill, "A", "GF1");
+    AddLine(bill, model::ntRation, model::saRation, "a1", "");
+    // A whole calculation first: every line is up to date.
+    project.CalcList.BuildFromRoot(project.StructRoot());
+    project.CalcList.Calculate();
+
+    QStringList calculated;
+    project.OnAfterCalcNode = [&](model::TObjectNode* ANode) {
+        if (!ANode->View->Code.isEmpty())
+            calculated << ANode->View->Code;
+    };
+    project.FileRule->HasAutoCalc = true;
+    data->SetCellByKey(QStringLiteral("GF1"), QStringLiteral("T2"), QStringLiteral("0.4"));
+    calculated.sort();
+    EXPECT_EQ(calculated, (QStringList{QStringLiteral("A"), QStringLiteral("a1")}));
+    EXPECT_FALSE(project.Calcing);
+    EXPECT_TRUE(project.FileRule->HasAutoCalc);
+
+    // Bulk edits recalculate nothing.
+    calculated.clear();
+    data->Updating = true;
+    data->SetCellByKey(QStringLiteral("GF1"), QStringLiteral("T2"), QStringLiteral("0.5"));
+    EXPECT_TRUE(calculated.isEmpty());
 }
 
 TEST_F(DynamicDataTest, RowsChangedByTheLinesAreRecalculatedOnceWithoutStartingOver) {
