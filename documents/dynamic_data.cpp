@@ -95,6 +95,19 @@ std::vector<TCalcLine> PrepareLines(const QStringList& AScript) {
     return lines;
 }
 
+// Letters a to z as A to Z, as the key lookups compare; a key without them is not copied.
+QString FoldKey(const QString& AKey) {
+    for (qsizetype i = 0; i < AKey.size(); ++i)
+        if (AKey[i] >= u'a' && AKey[i] <= u'z') {
+            QString folded = AKey;
+            for (QChar& ch : folded)
+                if (ch >= u'a' && ch <= u'z')
+                    ch = QChar(ch.unicode() - u'a' + u'A');
+            return folded;
+        }
+    return AKey;
+}
+
 const TMathParser& ParserOf(model::TModelDocument* ADocument) {
     if (auto* file = dynamic_cast<TBaseFile*>(ADocument)) {
         file->GetMathParser();
@@ -135,6 +148,29 @@ void TDynamicData::SetColumnCount(int AValue) {
 
 void TDynamicData::SetRowCount(int AValue) {
     fCells.resize(size_t(std::clamp(AValue, 0, MaxRowCount)));
+    fKeyIndex.Valid = false;
+}
+
+void TDynamicData::EnsureKeyIndex() const {
+    TKeyIndex& x = fKeyIndex;
+    if (x.Valid && x.KeyRow == KeyRow && x.KeyColumn == KeyColumn &&
+        x.ColumnCount == fColumnCount && x.RowCount == RowCount())
+        return;
+    x.Rows.clear();
+    x.Columns.clear();
+    // Filled from the end: the first cell with a key wins, as a search from the start would
+    // find it.
+    if (KeyColumn >= 0 && KeyColumn < fColumnCount)
+        for (int r = RowCount() - 1; r >= 0; --r)
+            x.Rows.insert(FoldKey(fCells[size_t(r)][size_t(KeyColumn)]), r);
+    if (KeyRow >= 0 && KeyRow < RowCount())
+        for (int c = fColumnCount - 1; c >= 0; --c)
+            x.Columns.insert(FoldKey(fCells[size_t(KeyRow)][size_t(c)]), c);
+    x.KeyRow = KeyRow;
+    x.KeyColumn = KeyColumn;
+    x.ColumnCount = fColumnCount;
+    x.RowCount = RowCount();
+    x.Valid = true;
 }
 
 QString TDynamicData::Cell(int ARow, int ACol) const {
@@ -144,22 +180,13 @@ QString TDynamicData::Cell(int ARow, int ACol) const {
 }
 
 int TDynamicData::RowOfKey(const QString& AKey) const {
-    if (KeyColumn < 0 || KeyColumn >= fColumnCount)
-        return -1;
-    for (int r = 0; r < RowCount(); ++r)
-        if (rtl::SameText(fCells[size_t(r)][size_t(KeyColumn)], AKey))
-            return r;
-    return -1;
+    EnsureKeyIndex();
+    return fKeyIndex.Rows.value(FoldKey(AKey), -1);
 }
 
 int TDynamicData::ColumnOfKey(const QString& AKey) const {
-    if (KeyRow < 0 || KeyRow >= RowCount())
-        return -1;
-    const TRow& keys = fCells[size_t(KeyRow)];
-    for (int c = 0; c < fColumnCount; ++c)
-        if (rtl::SameText(keys[size_t(c)], AKey))
-            return c;
-    return -1;
+    EnsureKeyIndex();
+    return fKeyIndex.Columns.value(FoldKey(AKey), -1);
 }
 
 bool TDynamicData::Locate(const QString& ARowKey, const QString& AColKey, int& ARow,
@@ -198,6 +225,8 @@ void TDynamicData::SetCell(int ARow, int ACol, const QString& AValue) {
     if (rtl::SameText(cell, AValue))
         return;
     cell = AValue;
+    if (ARow == KeyRow || ACol == KeyColumn)
+        fKeyIndex.Valid = false;
     const QString key = Transposed ? Cell(KeyRow, ACol) : Cell(ARow, KeyColumn);
     model::TModelDocument* doc = Owner ? Owner->BaseFile() : nullptr;
     auto* file = dynamic_cast<TBaseFile*>(doc);
@@ -284,6 +313,7 @@ void TDynamicData::Assign(const TDynamicData& ASource) {
     StoredLines = ASource.StoredLines;
     fColumnCount = ASource.fColumnCount;
     fCells = ASource.fCells;
+    fKeyIndex.Valid = false;
     KeyRow = ASource.KeyRow;
     KeyColumn = ASource.KeyColumn;
     Note = ASource.Note;
@@ -385,6 +415,7 @@ bool TDynamicData::ReadForm(filer::TReader& r, int AVersion) {
                 row[size_t(c)] = r.ReadString();
         fColumnCount = columns;
         fCells.swap(cells);
+        fKeyIndex.Valid = false;
         KeyRow = keyRow;
         KeyColumn = keyColumn;
         Note = FeeReadLines(r);

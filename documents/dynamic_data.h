@@ -9,6 +9,7 @@
 #include "model/budget_stroage.h"
 #include "model/struct_record.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -155,6 +156,16 @@ private:
 
     int fColumnCount = MaxColumnCount;
     std::vector<TRow> fCells;
+    // Formulas read rates by key on every node calculation: the keys' positions are hashed
+    // (letter case folded as the lookups compare) and rebuilt after a key cell, the grid's
+    // size or the key row or column changed.
+    struct TKeyIndex {
+        QHash<QString, int> Rows, Columns;
+        int KeyRow = -1, KeyColumn = -1, ColumnCount = -1, RowCount = -1;
+        bool Valid = false;
+    };
+    void EnsureKeyIndex() const;
+    mutable TKeyIndex fKeyIndex;
     // While the calculation lines run: the fee codes of the rows they changed.
     bool fCalculating = false;
     QStringList fChangedKeys;

@@ -131,6 +131,26 @@ TEST_F(DynamicDataTest, CodesReadTheCellOfColumnKeyAndRowKey) {
     EXPECT_DOUBLE_EQ(value, 0.35);
 }
 
+TEST_F(DynamicDataTest, LookupsFollowEditedKeys) {
+    TDynamicData data;
+    FillRates(data);
+    EXPECT_EQ(Code(data, "T1_GF2"), QStringLiteral("21"));
+    data.SetCell(5, 1, QStringLiteral("gf9"));  // the row key renamed
+    EXPECT_EQ(Code(data, "T1_GF2"), QStringLiteral("<none>"));
+    EXPECT_EQ(Code(data, "T1_GF9"), QStringLiteral("21"));
+    data.SetCell(6, 1, QStringLiteral("GF1"));  // a second row with a key: the first wins
+    EXPECT_EQ(Code(data, "T1_GF1"), QStringLiteral("11"));
+    data.SetCell(3, 3, QStringLiteral("T9"));   // the column key renamed
+    EXPECT_EQ(Code(data, "T9_GF1"), QStringLiteral("12"));
+    // Another key row and key column: the keys are read there.
+    data.KeyRow = 4;
+    data.KeyColumn = 0;
+    EXPECT_EQ(Code(data, "GF1_建筑工程"), QStringLiteral("GF1"));
+    EXPECT_EQ(Code(data, "11_装饰工程"), QStringLiteral("21"));
+    data.SetRowCount(5);
+    EXPECT_EQ(Code(data, "11_装饰工程"), QStringLiteral("<none>"));
+}
+
 TEST_F(DynamicDataTest, AKeyOutsideTheColumnsInUseIsNotFound) {
     TDynamicData data;
     FillRates(data);
