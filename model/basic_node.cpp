@@ -160,8 +160,10 @@ void TBasicNode::Calculate() {
         norm[k] = &(v.*ViewNormParts[k]);
     }
     const int carry = host.CarryMode();
+    const int digits = host.PricePos(Attrib);
     const bool composed = HasChild() && HasSplic;
     double zgfSum = 0;
+    double ownPrice = 0;  // a single line's own price, as it went into its part
     if (composed) {
         if (library)
             d.ClearPrices();
@@ -207,8 +209,8 @@ void TBasicNode::Calculate() {
                 FloatRate = line.FloatRate;
                 v.InitView();
             } else {
-                // The node's own price holds the detail total that the last calculation put
-                // in; it comes out again, so that every calculation adds the detail once.
+                // The node's price holds what the last calculation added to its own price
+                // (the machine detail); it comes out again, so that it is added once.
                 p = v.GetPriceOrDataPrice() - fDetailInPrice;
                 q = v.DePrice;
             }
@@ -216,24 +218,30 @@ void TBasicNode::Calculate() {
             p = q = d.Price - fDetailInPrice;
             d.ClearPrices();
         }
-        *parts[PartOfKind(Attrib)] = p;
+        // A single line's own price is read back from the price the last calculation
+        // wrote; where that price is rounded, the part takes the rounded price at once, so
+        // that one calculation gives what any further one gives.
+        if (carry == 1 || carry == 2) {
+            p = RoundFloat(digits, p);
+            q = RoundFloat(digits, q);
+        }
+        *parts[PartOfKind(Attrib)] = ownPrice = p;
         if (!library)
             *norm[PartOfKind(Attrib)] = q;
     }
-    fDetailInPrice = 0;
     if (JxDetail) {
         if (library)
             JxDetail->Calculate();
         *parts[MachinePart] += JxDetail->GetTotal();
-        // Only a single node's price is its own; a composed one is rebuilt from its lines.
-        if (!composed)
-            fDetailInPrice = JxDetail->GetTotal();
     }
-    const int digits = host.PricePos(Attrib);
     double values[PartCount + 3];
     for (int k = 0; k < PartCount; ++k)
         values[k] = *parts[k];
     const double price = CarriedTotal(carry, digits, values, PartCount);
+    // What the price holds beyond the line's own price (the machine detail, and the rounding
+    // of the two together) comes out again at the next calculation: the own price then reads
+    // back exactly, where taking out the bare detail total would shift it by the rounding.
+    fDetailInPrice = composed ? 0 : price - ownPrice;
     if (library) {
         d.Price = price;
     } else {

@@ -572,14 +572,13 @@ TEST_F(TCalcFixture, RealNodesRecalculateIncrementallyAsAWholeAtEveryCarryMode) 
             std::function<void()> Change;
         };
         const TEdit edits[] = {
-            // Prices the user enters keep to the price decimals: a line whose price has more
-            // is rounded by each of its calculations, so its parts depend on how often it was
-            // calculated.
-            {"price of a line", u1, [&] { l1->View->Price += 1.11; l1->MarkChanged(l1); }},
+            // Entered prices with more decimals than the price places: one calculation
+            // rounds them for good, however often a line is calculated.
+            {"price of a line", u1, [&] { l1->View->Price = 13.4567; l1->MarkChanged(l1); }},
             {"quantity of a norm item", nullptr, [&] {
                  r2->View->SetAmountExpression(rtl::FloatToStr(r2->View->Amount + 1.25));
              }},
-            {"a new line", u2, [&] { line(r2, saRG, 0.5, 7.77); }},
+            {"a new line", u2, [&] { line(r2, saRG, 0.5, 7.775); }},
             {"a deleted line", u1, [&] { r1->DeleteNode(r1->NodeCount() - 1); }},
             {"a script line", nullptr, [&] {
                  auto s = std::make_unique<TBasicNode>();
@@ -592,9 +591,9 @@ TEST_F(TCalcFixture, RealNodesRecalculateIncrementallyAsAWholeAtEveryCarryMode) 
             e.Change();
             if (e.Unit)
                 Doc.RunCalcList(e.Unit);
-            const QStringList incremental = values();
+            const QString incremental = values().join(u' ');
             Doc.CalculateAll();
-            EXPECT_EQ(incremental, values());
+            EXPECT_EQ(incremental, values().join(u' '));
         }
         EXPECT_NE(values(), start);
     }

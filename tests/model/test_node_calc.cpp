@@ -3,6 +3,7 @@
 // script lines and the quantity variables of older files. Values are worked out by hand.
 
 #include "model/ammount_expression.h"
+#include "model/jx_detail_item.h"
 #include "model/obj_vs_view.h"
 #include "model/quantity_evaluation.h"
 #include "model/sheet_node.h"
@@ -230,6 +231,72 @@ TEST_F(TNodeCalc, LibraryDocumentsBuildUpTheOwnLibraryRecord) {
     EXPECT_NEAR(part->OwnData()->Qtf, 0.49995, 1e-9);
     EXPECT_NEAR(part->OwnData()->Price, 1.99995, 1e-9);
     EXPECT_EQ(part->View->Price, 0);
+}
+
+// A single resource line reads its own price back from the price its last calculation
+// wrote. Where the carry mode rounds that price, the first calculation already gives the
+// final parts; a second changes nothing (a whole recalculation calculates lines twice, an
+// automatic one once, and both must agree).
+TEST_F(TNodeCalc, ASingleResourceLineIsFinalAfterOneCalculationAtEveryCarryMode) {
+    struct TCase {
+        const char* Name;
+        int Carry;
+        double Price, DePrice;   // the line's entered prices
+        double Detail;           // a machine detail's total (machine lines only)
+        bool FromSummary;        // the prices come from the unit's summary line
+        double Part, Price1, NormPart, DePrice1;
+    };
+    const TCase cases[] = {
+        {"unrounded", 0, 12.345, 10.005, 0, false, 12.345, 12.345, 10.005, 10.005},
+        {"products rounded", 1, 12.345, 10.005, 0, false, 12.35, 12.35, 10.01, 10.01},
+        {"unit price rounded", 2, 12.345, 10.005, 0, false, 12.35, 12.35, 10.01, 10.01},
+        {"summary price", 2, 12.345, 10.005, 0, true, 12.35, 12.35, 10.01, 10.01},
+        // The detail's half cent tips the rounded price; the own price must still read back
+        // as 1, not as 1.01 - 0.005.
+        {"machine detail", 1, 1, 1, 0.005, false, 1.005, 1.01, 1, 1},
+        {"machine detail, sum rounded", 2, 1.004, 1, 0.003, false, 1.003, 1.0, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc.Carry = c.Carry;
+        const TAttrib kind = c.Detail > 0 ? saJX : saRG;
+        TBasicNode* line = Resource(Sheet, kind, 1, c.Price, c.DePrice);
+        if (c.FromSummary) {
+            line->GLJGUID = QStringLiteral("R1");
+            Doc.Lines.insert(QStringLiteral("R1"), TSummaryLinePrices{c.Price, c.DePrice, c.Price, false, 0});
+        }
+        if (c.Detail > 0) {
+            line->CreateJxDetail();
+            line->JxDetail->A = c.Detail;
+        }
+        const TObjView& v = *line->View;
+        const double TObjView::*part = kind == saJX ? &TObjView::Jxf : &TObjView::Rgf;
+        const double TObjView::*normPart = kind == saJX ? &TObjView::DeJxf : &TObjView::DeRgf;
+        line->Calculate();
+        EXPECT_NEAR(v.*part, c.Part, 1e-9);
+        EXPECT_NEAR(v.Price, c.Price1, 1e-9);
+        EXPECT_NEAR(v.*normPart, c.NormPart, 1e-9);
+        EXPECT_NEAR(v.DePrice, c.DePrice1, 1e-9);
+        const std::array<double, 4> once{v.*part, v.Price, v.*normPart, v.DePrice};
+        line->Calculate();
+        line->Calculate();
+        EXPECT_EQ((std::array<double, 4>{v.*part, v.Price, v.*normPart, v.DePrice}), once);
+    }
+}
+
+TEST_F(TNodeCalc, ALibraryResourceRecordIsFinalAfterOneCalculation) {
+    TCalcDocument library(ftBasic);
+    library.AutoCalc = true;
+    library.Carry = 2;
+    TBasicNode* line = Add<TBasicNode>(Sheet, saCL);
+    line->SetBaseFile(&library);
+    line->OwnData()->Price = 3.3349;
+    line->Calculate();
+    EXPECT_NEAR(line->OwnData()->Clf, 3.33, 1e-12);
+    EXPECT_NEAR(line->OwnData()->Price, 3.33, 1e-12);
+    line->Calculate();
+    EXPECT_EQ(line->OwnData()->Clf, 3.33);
+    EXPECT_EQ(line->OwnData()->Price, 3.33);
 }
 
 TEST_F(TNodeCalc, AUnitWithPagesStillInTheWorkCopyKeepsItsPartsAndGetsNoFeeValues) {
