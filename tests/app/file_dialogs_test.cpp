@@ -37,6 +37,8 @@ TEST(FileFilterTest, CommandFiltersBecomeDialogFilters) {
         {QStringLiteral("Marquel软件|*.xomq"), {"Marquel软件(*.xomq)"}},
         {QStringLiteral("无模式|"), {}},
         {QStringLiteral("单独"), {}},
+        // Already in the dialog's form.
+        {QStringLiteral("所有支持的文件(*.yss *.qds);;工程项目(*.yss)"), {"所有支持的文件(*.yss *.qds)", "工程项目(*.yss)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
