@@ -184,7 +184,9 @@ void TBudgetOpenDialog::showEvent(QShowEvent* e) {
 
 int TBudgetOpenDialog::run() {
     MemoText->clear();
+    // Without the preview the dialog is the plain one: neither the panel nor the shortcuts.
     TextPanel->setVisible(FPreview);
+    PanelBottom->setVisible(FPreview);
     const int rc = ExecDialog(this);
     FAccepted = rc == QDialog::Accepted;
     return rc;

@@ -141,14 +141,16 @@ TEST_F(FileDialogTest, OpenDialogPreviewsTheSelectionAndJumpsToShortcutFolders) 
 TEST_F(FileDialogTest, WithoutPreviewThePanelStaysHiddenAndCancelGivesFalse) {
     TBudgetSaveDialog& d = *data->dlgSave;
     d.FPreview = false;
-    bool panelShown = true;
+    bool panelShown = true, shortcutsShown = true;
     Answer answer([&](QDialog* shown) {
         panelShown = static_cast<TBudgetOpenDialog*>(shown)->TextPanel->isVisible();
+        shortcutsShown = static_cast<TBudgetOpenDialog*>(shown)->PanelBottom->isVisible();
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(d.Execute());
     EXPECT_TRUE(d.FIsSave);
     EXPECT_FALSE(panelShown);
+    EXPECT_FALSE(shortcutsShown);
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
 }
 
