@@ -1,6 +1,7 @@
 #include "app/model_classes.h"
 
 #include "documents/cost_table_list.h"
+#include "documents/dynamic_data.h"
 #include "documents/macro_list.h"
 #include "model/basic_list.h"
 #include "model/node_kinds.h"
@@ -21,6 +22,8 @@ void RegisterModelClasses() {
     documents::RegisterMacroListClass();
     // The cost tables are the structure nodes' record "f".
     documents::RegisterCostTableListClass();
+    // The dynamic fee data is their record "d".
+    documents::RegisterDynamicDataClass();
 }
 
 }  // namespace qv::app

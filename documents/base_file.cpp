@@ -5,6 +5,7 @@
 #include "documents/check_list.h"
 #include "documents/cost_table_list.h"
 #include "documents/data_index.h"
+#include "documents/dynamic_data.h"
 #include "documents/fee.h"
 #include "documents/fee_list.h"
 #include "documents/file_rule.h"
@@ -96,7 +97,9 @@ void RegisterDocumentClasses() {
         model::RegisterBasicListClass();
         RegisterMacroListClass();
         RegisterFeeClasses();
+        // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
+        RegisterDynamicDataClass();
     });
     // Node files carry the version record with the node's class kind and kind.
     model::TNodeFileHeaderIO io;

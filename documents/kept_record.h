@@ -9,12 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <vector>
-
-namespace qv::filer {
-class TReader;
-class TWriter;
-}  // namespace qv::filer
 
 namespace qv::documents {
 
@@ -36,23 +30,6 @@ public:
 
 private:
     std::optional<QByteArray> fStored;
-};
-
-// The fee tracker's items as the project's own fields hold them.
-struct TKeptFeeTrackItem {
-    bool Shown = true;
-    QString Name;
-    QString Expression;
-    double Value = 0;
-    bool operator==(const TKeptFeeTrackItem&) const = default;
-};
-
-class TKeptFeeTrack {
-public:
-    std::vector<TKeptFeeTrackItem> Items;
-    // False on damaged data; the items read so far stay.
-    bool ReadItems(filer::TReader& AReader, int AVersion);
-    void WriteItems(filer::TWriter& AWriter, int AVersion) const;
 };
 
 }  // namespace qv::documents

@@ -2,6 +2,7 @@
 
 #include "documents/fee.h"
 #include "documents/fee_list.h"
+#include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/version.h"
@@ -114,7 +115,7 @@ TProjectFile::TProjectFile() : TBaseFile(ftPro) {
     fTemplateNodeRoot->ID = NewNodeId();
     DataPool = std::make_unique<TDataList>();
     SummaryColumns = std::make_unique<TBudgetColumn>();
-    FeeTrack = std::make_unique<TKeptFeeTrack>();
+    FeeTrack = std::make_unique<TFeeTrack>(this);
     SummaryMacros = std::make_unique<TMacroList>();
     BillIndexCode = std::make_unique<TzpStringHash>(256);
     TenderFileInfo = std::make_unique<TTenderFileInfo>();
@@ -643,6 +644,8 @@ TObjData* TProjectFile::DataPoolRecord(int ADataid) {
 }
 
 void TProjectFile::DataPoolTakeOver(TObjectNode* ANode) { DataPool->AddToDataList(ANode); }
+
+model::TCalcNode* TProjectFile::FeeTrackCalcNode() { return FeeTrack.get(); }
 
 bool TProjectFile::OneUnitExchange() const { return FileCalcOption->OneUnitExchange; }
 bool TProjectFile::BillAutoincIdx() const { return FileCalcOption->BillAutoincIdx; }

@@ -20,6 +20,7 @@ namespace qv::documents {
 
 class TFileCalcOption;
 class TFeeList;
+class TFeeTrack;
 
 // A common variable of the expression editor ("常用变量").
 struct TVarConstItem {
@@ -91,7 +92,7 @@ public:
     bool ShowProjectStructure = true;  // 项目结构
     std::unique_ptr<model::TDataList> DataPool;         // stream "data"
     std::unique_ptr<model::TBudgetColumn> SummaryColumns;
-    std::unique_ptr<TKeptFeeTrack> FeeTrack;
+    std::unique_ptr<TFeeTrack> FeeTrack;  // calculated at the end of every calculation
     std::unique_ptr<TMacroList> SummaryMacros;  // the resource summary's menu
     std::unique_ptr<model::TzpStringHash> BillIndexCode;  // library code -> last serial
     // name=value lines: node id -> tender GUID of files older than version 67.
@@ -172,6 +173,7 @@ public:
     bool RationAmountPos() const override;
     model::TObjData* DataPoolRecord(int ADataid) override;
     void DataPoolTakeOver(TObjectNode* ANode) override;
+    model::TCalcNode* FeeTrackCalcNode() override;
 
 protected:
     bool GetInterface(const TGUID& iid, void** obj) override;
