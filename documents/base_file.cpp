@@ -1,8 +1,13 @@
 #include "documents/base_file.h"
 
+#include "documents/calc_item_step.h"
+#include "documents/calc_list.h"
 #include "documents/check_list.h"
+#include "documents/cost_table_list.h"
 #include "documents/data_index.h"
 #include "documents/dynamic_data.h"
+#include "documents/fee.h"
+#include "documents/fee_list.h"
 #include "documents/file_rule.h"
 #include "documents/kept_record.h"
 #include "documents/macro_list.h"
@@ -24,6 +29,7 @@
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
+#include "platform/text/codepage.h"
 #include "platform/storage/compound_file.h"
 
 #include <QBuffer>
@@ -90,6 +96,8 @@ void RegisterDocumentClasses() {
         model::RegisterStructureClasses();
         model::RegisterBasicListClass();
         RegisterMacroListClass();
+        RegisterFeeClasses();
+        RegisterCostTableListClass();
         RegisterDynamicDataClass();
     });
     // Node files carry the version record with the node's class kind and kind.
@@ -137,12 +145,14 @@ TBaseFile::TBaseFile(TFileType AFileType) {
     LocalResults = std::make_unique<model::TSearchCustomNodeList>();
     FindResults = std::make_unique<model::TSearchCustomNodeList>();
     LocatedNodes = std::make_unique<model::TSearchCustomNodeList>();
+    CalcList = std::make_unique<TCalcList>(this);
 }
 
 TBaseFile::~TBaseFile() {
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
+    fTableSteps.clear();
     // The tree goes before the storage its lazy pages live in.
     fStructRoot.reset();
     CloseWorkCopy();
@@ -592,7 +602,7 @@ void TBaseFile::Calculate() {
         }
     } restore{this, oldBatch, oldAuto};
     Fire(OnBeforeCalc, static_cast<void*>(this), false);
-    RunCalcList(fStructRoot.get());
+    RunWholeFileCalcList();
 }
 
 bool TBaseFile::CalcExpression(const QString& AText, double& AValue, TObjectNode* ANode) {
@@ -604,9 +614,6 @@ bool TBaseFile::CalcExpression(const QString& AText, double& AValue, TObjectNode
     return true;
 }
 
-bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
-    return CalcExpression(AText, AValue, AContext);
-}
 
 IMathParser* TBaseFile::GetMathParser() {
     if (!MathParser)
@@ -705,7 +712,10 @@ model::IAttachFileList* TBaseFile::GetAttachFileList() {
 }
 
 model::IInterface* TBaseFile::GetFeeList() {
-    return GetFeeListObject() ? static_cast<model::ICustomNode*>(GetFeeListObject()) : nullptr;
+    model::TBudgetStroage* list = GetFeeListObject();
+    IFeeList* intf = list ? model::QueryInterfaceAs<IFeeList>(static_cast<model::ICustomNode*>(list))
+                          : nullptr;
+    return intf;
 }
 
 IFileRule* TBaseFile::GetFileRule() { return FileRule.get(); }
@@ -745,8 +755,9 @@ bool TBaseFile::DumpHashTable(const QString& AFileName) {
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // A plain text file of the system: code page 936, CR LF line ends.
     for (const QString& line : lines)
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
+        file.write(text::toCp936(line + QStringLiteral("\r\n")));
     return file.commit();
 }
 

@@ -13,6 +13,7 @@
 // thread, and nothing in the model calls a widget.
 
 #include "documents/base_file_intf.h"
+#include "documents/cost_table_site.h"
 #include "documents/custom_component.h"
 #include "model/model_document.h"
 #include "model/node_kind_host.h"
@@ -23,6 +24,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class QIODevice;
 
@@ -56,6 +58,8 @@ class TMacroList;
 class TCheckList;
 class TDataIndex;
 class TReportList;
+class TCalcList;
+class TCalcItemStep;
 class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
@@ -87,7 +91,7 @@ using TOnFeeChangedEvent = std::function<void(TFee* AFee, bool AAutoCalc)>;
 using TOnDynamicDataChangeEvent = std::function<void(void* Sender, bool AAutoCalc)>;
 using TOnGetValueByCodeEnvent =
     std::function<void(const QString& ACode, QString& AValue, bool& AFound)>;
-using TOnExecScriptEnvent = std::function<void(TObjectNode* ANode, bool& ASuccessed)>;
+using TOnExecScriptEnvent = std::function<void(model::TBaseNode* ANode, bool& ASuccessed)>;
 using TOnReportStreamToVersionEnvent =
     std::function<void(TReportItem* AItem, int Atover, QIODevice* AStream)>;
 using TOnWriteCalcLogEvent = std::function<void(void* Sender, const QString& ALog)>;
@@ -98,6 +102,7 @@ class TBaseFile : public TCustomComponent,
                   public model::TModelDocument,
                   public model::TStructDocumentSite,
                   public model::INodeKindHost,
+                  public TCostTableDocumentSite,
                   public virtual model::ICalcNode,
                   public virtual model::IFileStroage,
                   public virtual IBaseFile,
@@ -123,6 +128,7 @@ public:
     std::unique_ptr<TMathParser> MathParser;
     std::unique_ptr<model::TAttachFileList> AttachFileList;  // storage "file"
     std::unique_ptr<model::THashTable> HashTable;            // stream "h"
+    std::unique_ptr<TCalcList> CalcList;  // the calculation schedule
     bool NeedRecalc = false;
     TBudgetDataBase* DataBase = nullptr;  // not owned
     // Results of LocalDataBase: the nodes in it belong to the list.
@@ -198,6 +204,27 @@ public:
     bool CalcExpression(const QString& AText, double& AValue, TObjectNode* ANode);
     IMathParser* GetMathParser() override;
     bool EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) override;
+    bool EvalInContext(const QString& AText, model::ICalcNode* AContext, double& AValue) override;
+    bool ExpandInContext(QString& AText, model::ICalcNode* AContext) override;
+    // The whole-file run of the calculation list: emptied, built from the root, run.
+    virtual void RunWholeFileCalcList();
+    // Automatic recalculation after an edit: the changed branches of the node, then the run.
+    void RunCalcList(TObjectNode* AStructNode) override;
+    model::ICalcStep* FindCalcStep(int AId) override;
+    void FireBeforeCalc(void* ASender, bool AAutoCalc) override;
+    void FireAfterCalc(void* ASender, bool AAutoCalc) override;
+    bool CanWriteCalcLog() const override;
+    void FireWriteCalcLog(void* ASender, const QString& ALog) override;
+    // Cost tables.
+    TMathParser* CostTableParser() override { return MathParser.get(); }
+    TCostTableStep* FindCalcStep(model::TCalcNode* AObject) override;
+    std::unique_ptr<TCostTableStep> CreateLooseStep(model::TCalcNode* ACurrent,
+                                                    model::TObjectNode* AStructNode) override;
+    void RecalcCostTable(TCostTable* ATable) override;
+    void CostTableRemoving(TCostTable* ATable) override;
+    bool LockTenderProject() const override;
+    bool ExecScript(model::TBaseNode* ANode, bool& ASuccessed) override;
+    void AfterUpdateCostTable(TCostTable* ATable, int AActionType) override;
 
     // ---- values by code -------------------------------------------------------------------
     bool GetStrByCode(const QString& ACode, QString& AValue) override;
@@ -222,6 +249,10 @@ public:
     virtual model::TDataList* GetDataList() { return nullptr; }
 
     // ---- library lookups (find and replace) -----------------------------------------------
+    // The nodes of the result list belong to LocalResults. LocalDataBaseResultObjectNode
+    // hands out the first result unattached: from then on it belongs to the model's holder of
+    // unattached nodes (model/object_node_intf.h) until an entry that attaches a node takes
+    // it into a tree, and LocalResults forgets it, so it is never freed twice.
     model::ISearchCustomNodeList* LocalDataBase(const QString& ALocalStr, const QString& ABid,
                                                 bool ADeleteed) override;
     model::IObjectNode* LocalDataBaseResultObjectNode(const QString& ALocalStr,
@@ -285,6 +316,8 @@ private:
     std::unique_ptr<model::TStructRoot> fStructRoot;
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     QString fLastLog;  // the last message of the running load
+    // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
+    std::unordered_map<int, std::unique_ptr<TCalcItemStep>> fTableSteps;
 };
 
 // Registers the model's node and record classes and the version record of node files. The

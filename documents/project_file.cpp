@@ -1,5 +1,7 @@
 #include "documents/project_file.h"
 
+#include "documents/fee.h"
+#include "documents/fee_list.h"
 #include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
@@ -106,7 +108,7 @@ std::vector<TBasicListFilter> DefaultBasicListFilters() {
 
 TProjectFile::TProjectFile() : TBaseFile(ftPro) {
     FileCalcOption = std::make_unique<TFileCalcOption>();
-    FeeList = std::make_unique<TKeptRecord>(QStringLiteral("fee"));
+    FeeList = std::make_unique<TFeeList>(this);
     fTemplateNodeRoot = std::make_unique<TStructRoot>();
     fTemplateNodeRoot->SetBaseFile(this);
     fTemplateNodeRoot->View->Name = QStringLiteral("整体项目(模板)");
@@ -505,7 +507,7 @@ void TProjectFile::Calculate() {
         if (ANode->HasDynamicData())
             ANode->GetDynamicData()->Calculate();
     });
-    RunCalcList(StructRoot());
+    RunWholeFileCalcList();
 }
 
 // ---- services ----------------------------------------------------------------------------------
@@ -610,6 +612,21 @@ model::IInterface* TProjectFile::GetTenderFileInfo() {
 }
 
 // ---- model hooks -------------------------------------------------------------------------------
+
+model::TBudgetStroage* TProjectFile::GetFeeListObject() { return FeeList.get(); }
+
+void TProjectFile::FeeRecordChanged(model::TNodeFee* AFee) {
+    NeedRecalc = true;
+    if (CanFire(OnFeeChanged))
+        OnFeeChanged(dynamic_cast<TFee*>(AFee), HasAutoCalc());
+}
+
+model::TNodeFee* TProjectFile::StructFee(TObjectNode* AStructNode) {
+    auto* node = dynamic_cast<TStructNode*>(AStructNode);
+    if (!node)
+        return nullptr;
+    return FeeList->GetItemsByCode(node->BidStr.isEmpty() ? QStringLiteral("@") : node->BidStr);
+}
 
 bool TProjectFile::TenderGuidOf(const QString& AId, QString& AGuid) const {
     const QString prefix = AId + u'=';

@@ -19,6 +19,7 @@ class TTenderFileInfo;
 namespace qv::documents {
 
 class TFileCalcOption;
+class TFeeList;
 class TFeeTrack;
 
 // A common variable of the expression editor ("常用变量").
@@ -85,7 +86,7 @@ public:
     ~TProjectFile() override;
 
     // ---- fields ---------------------------------------------------------------------------
-    std::unique_ptr<model::TBudgetStroage> FeeList;     // stream "fee"
+    std::unique_ptr<TFeeList> FeeList;                 // stream "fee"
     bool ShowDataBrowser = true;       // 数据浏览
     bool ShowExchangePanel = true;
     bool ShowProjectStructure = true;  // 项目结构
@@ -133,7 +134,7 @@ public:
     // code, counted per code in BillIndexCode.
     void NextBillCode(TObjectNode* ABill);
 
-    model::TBudgetStroage* GetFeeListObject() override { return FeeList.get(); }
+    model::TBudgetStroage* GetFeeListObject() override;
     model::TDataList* GetDataList() override { return DataPool.get(); }
 
     bool LoadSelfFromReader(filer::TReader& Reader, int AVersion) override;
@@ -159,6 +160,10 @@ public:
     bool TenderGuidOf(const QString& AId, QString& AGuid) const override;
     void AssignBillSequence(TObjectNode* ABill) override { NextBillCode(ABill); }
     bool HasDataPool() const override { return true; }
+    // A record of the fee list changed: the project needs a recalculation.
+    void FeeRecordChanged(model::TNodeFee* AFee) override;
+    // The fee list's record of the node's BidStr ("@" when empty).
+    model::TNodeFee* StructFee(TObjectNode* AStructNode) override;
     bool OneUnitExchange() const override;
     bool BillAutoincIdx() const override;
     void SetBillAutoincIdx(bool AValue) override;

@@ -10,7 +10,7 @@ void CalculateLibrary(TBaseFile& AFile) {
     if (AFile.CanFire(AFile.OnBeforeCalc))
         AFile.OnBeforeCalc(&AFile, false);
     model::TFlagGuard batch(AFile.BatchCalc, AFile.BatchCalc);
-    AFile.RunCalcList(AFile.StructRoot());
+    AFile.RunWholeFileCalcList();
 }
 
 TRationFile::TRationFile() : TBaseFile(model::ftRation) {

@@ -7,8 +7,10 @@
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
+#include "model/hash_table.h"
 #include "model/obj_view.h"
 #include "model/sheet_node.h"
+#include "platform/text/codepage.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QDir>
@@ -216,7 +218,7 @@ TEST_F(BaseFileTest, EditingFollowsTheWorkFlowState) {
 // A library whose calculation list is the test's.
 struct TCalcBillFile : TBillFile {
     std::function<void()> Run;
-    void RunCalcList(model::TObjectNode*) override { Run(); }
+    void RunWholeFileCalcList() override { Run(); }
 };
 
 TEST_F(BaseFileTest, WholeFileCalculationRestoresItsFlagsWhateverHappens) {
@@ -242,6 +244,21 @@ TEST_F(BaseFileTest, WholeFileCalculationRestoresItsFlagsWhateverHappens) {
         EXPECT_FALSE(library.BatchCalc);
         EXPECT_EQ(events, QStringList{QStringLiteral("before0")});
     }
+}
+
+TEST_F(BaseFileTest, HashTableDumpListsEveryKeyWithItsValue) {
+    TProjectFile project;
+    const QString cement = project.HashTable->GetGUIDByKey(QStringLiteral("水泥"));
+    project.HashTable->KeyIndex.Add(QStringLiteral("stale"), 7);  // no value behind it
+    const QString file = Path(QStringLiteral("hash.txt"));
+    ASSERT_TRUE(project.DumpHashTable(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines = text::fromCp936(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Key=stale Index=7"),
+                                  QStringLiteral("Key=水泥 Index=0 Value=") + cement}));
+    EXPECT_FALSE(project.DumpHashTable(Path(QStringLiteral("none/hash.txt"))));
 }
 
 TEST_F(BaseFileTest, InterfacesAreCountedButNeverFreeTheDocument) {

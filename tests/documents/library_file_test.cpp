@@ -88,7 +88,7 @@ TEST_F(LibraryFileTest, ResourceLibraryFieldsFollowTheirVersionGates) {
 // A library whose calculation list is the test's.
 struct TCalcRationFile : TRationFile {
     std::function<void()> Run;
-    void RunCalcList(model::TObjectNode*) override { Run(); }
+    void RunWholeFileCalcList() override { Run(); }
 };
 
 TEST_F(LibraryFileTest, LibraryCalculationKeepsTheAutomaticFlag) {

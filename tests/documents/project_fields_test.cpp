@@ -6,6 +6,7 @@
 
 #include "documents/fee_track.h"
 #include "documents/file_rule.h"
+#include "documents/calc_list.h"
 #include "documents/macro_list.h"
 #include "documents/project_childwin_intf.h"
 #include "documents/project_file.h"
@@ -329,6 +330,35 @@ TEST_F(ProjectFieldsTest, NodesMadeForScriptsBelongToTheTreeThatTakesThem) {
     ASSERT_TRUE(taken);
     page->AddNode(std::move(taken));
     EXPECT_EQ(page->NodeCount(), 1);
+}
+
+TEST_F(ProjectFieldsTest, WholeProjectCalculationRunsTheCalcListOverEveryLine) {
+    TProjectFile project;
+    test_support::TSmallProject p = test_support::BuildSmallProject(project);
+    project.FileRule->HasAutoCalc = true;
+    project.NeedRecalc = true;
+    QStringList calcEvents;
+    int calculated = 0;
+    bool autoDuringRun = true;
+    project.OnBeforeCalc = [&](void* ASender, bool) {
+        calcEvents << (ASender == &project ? QStringLiteral("before:project") : QStringLiteral("before:list"));
+    };
+    project.OnAfterCalc = [&](void* ASender, bool) {
+        calcEvents << (ASender == &project ? QStringLiteral("after:project") : QStringLiteral("after:list"));
+    };
+    project.OnAfterCalcNode = [&](model::TObjectNode*) {
+        ++calculated;
+        autoDuringRun = project.FileRule->HasAutoCalc;
+    };
+    project.Calc();
+    EXPECT_EQ(calcEvents, (QStringList{"before:project", "before:list", "after:list",
+                                       "after:project"}));
+    // Every bill, norm item and resource line of the four pages at least.
+    EXPECT_GE(calculated, 2 * 2 * 2 * 4);
+    EXPECT_FALSE(autoDuringRun);
+    EXPECT_TRUE(project.FileRule->HasAutoCalc);
+    EXPECT_FALSE(project.NeedRecalc);
+    EXPECT_NE(p.FirstBill, nullptr);
 }
 
 // The window's side of the project document.

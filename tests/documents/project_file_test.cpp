@@ -5,6 +5,8 @@
 #include "document_test_util.h"
 
 #include "documents/check_list.h"
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
 #include "documents/data_index.h"
 #include "documents/fee_track.h"
 #include "documents/file_rule.h"
@@ -69,6 +71,11 @@ TEST_F(ProjectFileTest, SavedProjectOpensWithEveryRecord) {
     ASSERT_EQ(opened.ReportList->GetItemCount(), 1);
     EXPECT_EQ(opened.ReportList->GetItems(0)->Name, QStringLiteral("单位工程费汇总表"));
     EXPECT_EQ(opened.ReportList->GetItems(0)->ReportBytes(), QByteArray("FRF4 template"));
+    auto* tables = dynamic_cast<TCostTableList*>(root->GetStructNodes(0)->CostTableList.get());
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->ItemCount(), 1);
+    EXPECT_EQ(tables->Items(0)->Code(), QStringLiteral("F1"));
+    EXPECT_EQ(tables->Items(0)->Cells(0, 0), QStringLiteral("100+25.5"));
     ASSERT_EQ(opened.CheckList->ItemCount(), 1);
     EXPECT_EQ(opened.CheckList->Score, 95);
     EXPECT_EQ(opened.DcItems.size(), 1u);

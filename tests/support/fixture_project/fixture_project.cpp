@@ -1,6 +1,8 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include "documents/check_list.h"
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
 #include "documents/fee_track.h"
 #include "documents/macro_list.h"
 #include "documents/project_file.h"
@@ -86,6 +88,15 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
         }
     }
     TStructNode* first = result.Units[0];
+    // The unit's cost table: one row that sums two fixed amounts.
+    if (auto* tables = dynamic_cast<documents::TCostTableList*>(first->CostTableList.get())) {
+        documents::TCostTable* table = tables->Add();
+        table->SetTitle(QStringLiteral("单位工程费用表"));
+        table->SetCode(QStringLiteral("F1"));
+        table->AddItem();
+        table->SetCells(0, 0, QStringLiteral("100+25.5"));
+        result.CostTable = table;
+    }
     first->CreateFileInfoList();
     first->OwnFileInfoList()->GetItems(0)->AddItem(QStringLiteral("gcmc"), QStringLiteral("名称"),
                                                    QStringLiteral("一号楼"), false);

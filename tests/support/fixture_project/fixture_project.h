@@ -1,9 +1,10 @@
 #pragma once
 // A small project built in code, as a cost engineer would start one: the whole project with
 // two unit projects, each with two pages holding bills, norm items under them and resource
-// lines under the norm items; project information at the root and on the first unit; an
-// attachment; a macro of the resource summary's menu; common variables, big-material numbers
-// and fee-tracking items among the project's own lists.
+// lines under the norm items; project information at the root and on the first unit; a cost
+// table on the first unit; an attachment; macros of the project and of the resource
+// summary's menu; a stored report; a check with a finding; common variables, big-material
+// numbers and fee-tracking items among the project's own lists.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@ class TStructNode;
 
 namespace qv::documents {
 class TProjectFile;
+class TCostTable;
 }
 
 namespace qv::test_support {
@@ -24,6 +26,7 @@ struct TSmallProject {
     model::TObjectNode* FirstBill = nullptr;    // unit 1, page 1
     model::TObjectNode* FirstRation = nullptr;  // under FirstBill
     model::TObjectNode* FirstResource = nullptr;  // under FirstRation
+    documents::TCostTable* CostTable = nullptr;  // unit 1's "F1"
     int AttachmentIndex = -1;
     QByteArray AttachmentBytes;
 };

@@ -1,0 +1,108 @@
+// The document's side of the calculation: the calc list it owns and runs, the parser in
+// every calculation context, the calculation events and the services cost tables ask for.
+
+#include "documents/base_file.h"
+
+#include "documents/calc_item.h"
+#include "documents/calc_item_step.h"
+#include "documents/calc_list.h"
+#include "documents/cost_table.h"
+#include "documents/file_rule.h"
+#include "documents/math_parser.h"
+
+namespace qv::documents {
+
+void TBaseFile::RunWholeFileCalcList() {
+    CalcList->Clear();
+    CalcList->BuildFromRoot(StructRoot());
+    CalcList->Calculate();
+    fTableSteps.clear();
+}
+
+void TBaseFile::RunCalcList(TObjectNode* AStructNode) {
+    if (!AStructNode)
+        return;
+    CalcList->BuildByNode(AStructNode);
+    CalcList->Calculate();
+    fTableSteps.clear();
+}
+
+model::ICalcStep* TBaseFile::FindCalcStep(int AId) { return CalcList->FindStep(AId); }
+
+bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
+    return CalcExpression(AText, AValue, AContext);
+}
+
+bool TBaseFile::EvalInContext(const QString& AText, model::ICalcNode* AContext, double& AValue) {
+    const TMathOutcome outcome = MathParser->Evaluate(AContext, AText);
+    if (!outcome.Ok)
+        return false;
+    AValue = double(outcome.Result);
+    return true;
+}
+
+bool TBaseFile::ExpandInContext(QString& AText, model::ICalcNode* AContext) {
+    MathParser->ExpandText(AText, AContext);
+    return true;
+}
+
+void TBaseFile::FireBeforeCalc(void* ASender, bool AAutoCalc) {
+    if (CanFire(OnBeforeCalc))
+        OnBeforeCalc(ASender, AAutoCalc);
+}
+
+void TBaseFile::FireAfterCalc(void* ASender, bool AAutoCalc) {
+    if (CanFire(OnAfterCalc))
+        OnAfterCalc(ASender, AAutoCalc);
+}
+
+bool TBaseFile::CanWriteCalcLog() const { return CanFire(OnWriteCalcLog); }
+
+void TBaseFile::FireWriteCalcLog(void* ASender, const QString& ALog) {
+    if (CanFire(OnWriteCalcLog))
+        OnWriteCalcLog(ASender, ALog);
+}
+
+// ---- cost tables -------------------------------------------------------------------------------
+
+TCostTableStep* TBaseFile::FindCalcStep(model::TCalcNode* AObject) {
+    TCalcItem* step = AObject ? CalcList->FindStep(AObject->CalcItemIndex) : nullptr;
+    if (!step)
+        return nullptr;
+    std::unique_ptr<TCalcItemStep>& adapter = fTableSteps[step->Id()];
+    if (!adapter)
+        adapter = std::make_unique<TCalcItemStep>(step);
+    adapter->Bind(step);
+    return adapter.get();
+}
+
+std::unique_ptr<TCostTableStep> TBaseFile::CreateLooseStep(model::TCalcNode* ACurrent,
+                                                           model::TObjectNode* AStructNode) {
+    return std::make_unique<TCalcItemStep>(std::make_unique<TCalcItem>(ACurrent, AStructNode));
+}
+
+void TBaseFile::RecalcCostTable(TCostTable* ATable) {
+    if (!ATable)
+        return;
+    CalcList->BuildForCostTable(ATable, ATable->StructNode());
+    CalcList->Calculate();
+    fTableSteps.clear();
+}
+
+void TBaseFile::CostTableRemoving(TCostTable* ATable) { CalcList->ObjectRemoving(ATable); }
+
+bool TBaseFile::LockTenderProject() const { return FileRule->LockTenderProject; }
+
+bool TBaseFile::ExecScript(model::TBaseNode* ANode, bool& ASuccessed) {
+    if (!CanFire(OnExecScript))
+        return false;
+    OnExecScript(ANode, ASuccessed);
+    return true;
+}
+
+void TBaseFile::AfterUpdateCostTable(TCostTable* ATable, int AActionType) {
+    if (CanFire(OnAfterUpdateCostTable))
+        OnAfterUpdateCostTable(ATable, TEventActionType(AActionType));
+}
+
+}  // namespace qv::documents
