@@ -27,6 +27,14 @@ void TBaseFile::RunCalcList(TObjectNode* AStructNode) {
     fTableSteps.clear();
 }
 
+void TBaseFile::RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) {
+    if (!AUnit)
+        return;
+    CalcList->BuildForFeeCode(AUnit, AKey);
+    CalcList->Calculate();
+    fTableSteps.clear();
+}
+
 model::ICalcStep* TBaseFile::FindCalcStep(int AId) { return CalcList->FindStep(AId); }
 
 bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
