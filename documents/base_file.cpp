@@ -1,6 +1,5 @@
 #include "documents/base_file.h"
 
-#include "documents/calc_item_step.h"
 #include "documents/calc_list.h"
 #include "documents/check_list.h"
 #include "documents/cost_table_list.h"
@@ -97,6 +96,7 @@ void RegisterDocumentClasses() {
         model::RegisterBasicListClass();
         RegisterMacroListClass();
         RegisterFeeClasses();
+        // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
         RegisterDynamicDataClass();
     });
@@ -152,7 +152,6 @@ TBaseFile::~TBaseFile() {
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
-    fTableSteps.clear();
     // The tree goes before the storage its lazy pages live in.
     fStructRoot.reset();
     CloseWorkCopy();

@@ -59,7 +59,6 @@ class TCheckList;
 class TDataIndex;
 class TReportList;
 class TCalcList;
-class TCalcItemStep;
 class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
@@ -218,11 +217,7 @@ public:
     bool CanWriteCalcLog() const override;
     void FireWriteCalcLog(void* ASender, const QString& ALog) override;
     // Cost tables.
-    TMathParser* CostTableParser() override { return MathParser.get(); }
-    TCostTableStep* FindCalcStep(model::TCalcNode* AObject) override;
-    std::unique_ptr<TCostTableStep> CreateLooseStep(model::TCalcNode* ACurrent,
-                                                    model::TObjectNode* AStructNode) override;
-    void RecalcCostTable(TCostTable* ATable) override;
+    bool RecalcCostTable(TCostTable* ATable) override;
     void CostTableRemoving(TCostTable* ATable) override;
     bool LockTenderProject() const override;
     bool ExecScript(model::TBaseNode* ANode, bool& ASuccessed) override;
@@ -319,7 +314,6 @@ private:
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     QString fLastLog;  // the last message of the running load
     // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
-    std::unordered_map<int, std::unique_ptr<TCalcItemStep>> fTableSteps;
 };
 
 // Registers the model's node and record classes and the version record of node files. The
