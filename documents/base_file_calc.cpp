@@ -29,7 +29,6 @@ void TBaseFile::RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) {
         return;
     CalcList->BuildForFeeCode(AUnit, AKey);
     CalcList->Calculate();
-    fTableSteps.clear();
 }
 
 model::ICalcStep* TBaseFile::FindCalcStep(int AId) { return CalcList->FindStep(AId); }
