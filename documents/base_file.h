@@ -209,6 +209,8 @@ public:
     virtual void RunWholeFileCalcList();
     // Automatic recalculation after an edit: the changed branches of the node, then the run.
     void RunCalcList(TObjectNode* AStructNode) override;
+    // A changed rate of a unit's dynamic fee data: the lines of that fee code, then the run.
+    void RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) override;
     model::ICalcStep* FindCalcStep(int AId) override;
     void FireBeforeCalc(void* ASender, bool AAutoCalc) override;
     void FireAfterCalc(void* ASender, bool AAutoCalc) override;

@@ -24,6 +24,13 @@ void TBaseFile::RunCalcList(TObjectNode* AStructNode) {
     CalcList->Calculate();
 }
 
+void TBaseFile::RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) {
+    if (!AUnit)
+        return;
+    CalcList->BuildForFeeCode(AUnit, AKey);
+    CalcList->Calculate();
+}
+
 model::ICalcStep* TBaseFile::FindCalcStep(int AId) { return CalcList->FindStep(AId); }
 
 bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
