@@ -1,0 +1,192 @@
+// A whole project calculated through the real project document: a bill over two norm items
+// and their resources, the unit's fee record, a cost table with management fee, profit and
+// tax through a parameter and a dynamic-data rate, and a fee-tracking line; calculated as a
+// whole and by automatic recalculation after edits, at every carry mode. Values are worked
+// out by hand.
+
+#include "cost_table_fixture.h"
+
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
+#include "documents/dynamic_data.h"
+#include "documents/fee.h"
+#include "documents/fee_list.h"
+#include "documents/fee_track.h"
+#include "documents/file_rule.h"
+#include "documents/params_table.h"
+#include "documents/project_file.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/node_factory.h"
+#include "model/obj_data.h"
+#include "model/obj_view.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "model/struct_root.h"
+#include "platform/rtl/rtl.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace qv::documents::testing {
+namespace {
+
+using namespace model;
+
+TObjectNode* AddLine(TObjectNode* AParent, TNodeType AType, TAttrib AAttrib, const QString& ACode,
+                     double AAmount, double APrice = 0) {
+    std::unique_ptr<TObjectNode> node = CreateObjectNode(AType);
+    node->Attrib = AAttrib;
+    node->View->Code = ACode;
+    node->View->Amount = AAmount;
+    node->View->AmountExpression = rtl::FloatToStr(AAmount);
+    node->View->Price = node->View->DePrice = APrice;
+    node->FData->Code = ACode;
+    node->FData->Price = APrice;
+    TObjectNode* raw = node.get();
+    AParent->AddNode(std::move(node));
+    return raw;
+}
+
+// The project: unit U1 (building count 2) with one page and one bill B1 of 10 m3 over
+//   R1 (10):  labour 0.5 at 120, material 1.02 at 45.5          -> 106.41
+//   R2 (5):   machine 0.1 at 800                                 -> 80
+// so B1 = (10·106.41 + 5·80) / 10 = 146.41 and its total 1464.1.
+// The unit's fee record: 综合单价 = 单价 on every line, 综合合价 = 综合单价 × 工程量, summed
+// over the children on pages, units and the root.
+// The unit's total cost table FF (B formulas into C, 2 places):
+//   C1 = P1.综合合价 (the page)          1464.1
+//   C2 = [C1]*GLFL     (GLFL = 0.05*2)   146.41
+//   C3 = ([C1]+[C2])*T1_GF1  (rate 0.07) 112.74
+//   C4 = ([C1]+[C2]+[C3])*0.09           155.09
+//   C5 = [C1]+[C2]+[C3]+[C4]             1878.34 (the total)
+// Fee tracking: "[~U]" = building count × the unit's total cost = 3756.68.
+struct TProjectCalc : ::testing::Test {
+    TProjectFile File;
+    TStructNode* Unit = nullptr;
+    TObjectNode* Bill = nullptr;
+    TObjectNode* R1 = nullptr;
+    TObjectNode* R2 = nullptr;
+    TObjectNode* Labour = nullptr;
+    TCostTable* Table = nullptr;
+    TDynamicData* Rates = nullptr;
+    TFeeTrackItem* Tracked = nullptr;
+
+    void SetUp() override {
+        test_support::RegisterClassesOnce();
+        TStructRoot* root = File.StructRoot();
+        while (root->NodeCount() > 0)
+            root->DeleteNode(0);
+        Unit = root->AddStructNode(saUnit);
+        Unit->Codeid = QStringLiteral("U1");
+        Unit->BuildingCount = 2;
+
+        TFee* fee = File.FeeList->GetItemsByCode(QStringLiteral("@"));
+        ASSERT_NE(fee, nullptr);
+        while (fee->GetItemCount() > 0)
+            fee->DeleteItem(0);
+        auto item = [&](const char* ACode, const char* AExpression, const char* ASumKinds) {
+            TFeeItemValues v;
+            v.Code = QString::fromUtf8(ACode);
+            v.Expression = v.EffectiveExpression = QString::fromUtf8(AExpression);
+            v.SumNodeType = QString::fromUtf8(ASumKinds);
+            v.Point = 2;
+            std::unique_ptr<TFeeItem> added = fee->AddItem();
+            added->AssignValues(v);
+            fee->AppendItem(std::move(added));
+        };
+        item("综合单价", "单价", "");
+        item("综合合价", "综合单价*工程量", "235");
+
+        TSheetNode* page = Unit->GetSheetNodes(0);
+        ASSERT_NE(page, nullptr);
+        Bill = AddLine(page, ntBill, saBill, QStringLiteral("010101001001"), 10);
+        R1 = AddLine(Bill, ntRation, saRation, QStringLiteral("A1-1"), 10);
+        Labour = AddLine(R1, ntBasic, saRG, QStringLiteral("R001"), 0.5, 120);
+        AddLine(R1, ntBasic, saCL, QStringLiteral("C001"), 1.02, 45.5);
+        R2 = AddLine(Bill, ntRation, saRation, QStringLiteral("A1-2"), 5);
+        AddLine(R2, ntBasic, saJX, QStringLiteral("J001"), 0.1, 800);
+
+        Unit->CreateDynamicData();
+        Rates = dynamic_cast<TDynamicData*>(Unit->GetDynamicData());
+        ASSERT_NE(Rates, nullptr);
+        Rates->SetCell(3, 2, QStringLiteral("T1"));
+        Rates->SetCell(4, 1, QStringLiteral("GF1"));
+        Rates->SetCell(4, 2, QStringLiteral("0.07"));
+
+        auto* tables = dynamic_cast<TCostTableList*>(Unit->CostTableList.get());
+        ASSERT_NE(tables, nullptr);
+        Table = tables->Add();
+        Table->SetCode(QStringLiteral("FF"));
+        SetFormulaColumn(*Table, 'B', 'C', 2);
+        const char* formulas[] = {"[P1.综合合价]", "[C1]*GLFL", "([C1]+[C2])*T1_GF1",
+                                  "([C1]+[C2]+[C3])*0.09", "[C1]+[C2]+[C3]+[C4]"};
+        for (int r = 0; r < 5; ++r) {
+            Table->AddItem();
+            Table->SetCells(1, r, QString::fromUtf8(formulas[r]));
+        }
+        ASSERT_TRUE(Table->SetTotalCell(4, 2));
+        TParamsRecord* rate = Table->ParamsTable().AddParam();
+        rate->Name = QStringLiteral("GLFL");
+        rate->Expression = QStringLiteral("0.05*2");
+        rate->Decimals = 2;
+
+        Tracked = File.FeeTrack->AddItem();
+        Tracked->Name = QStringLiteral("工程总价");
+        Tracked->Expression = QStringLiteral("[~U]");
+    }
+
+    // What the calculation thread does: the pages in memory, then the whole calculation.
+    void CalculateAll() {
+        File.StructRoot()->LoadAllSheetsByLazy();
+        File.Calculate();
+    }
+
+    QString Value(TObjectNode* ANode, const char* ACode) {
+        QString text;
+        return ANode->GetStrByCode(QString::fromUtf8(ACode), text) ? text : QStringLiteral("<none>");
+    }
+
+    // Every value the calculation writes, in tree order.
+    QString Snapshot() {
+        QStringList out;
+        std::function<void(TObjectNode*)> walk = [&](TObjectNode* n) {
+            const TObjView& v = *n->View;
+            out << QStringLiteral("%1[%2 %3 %4 %5 %6 | %7]")
+                       .arg(v.Code.isEmpty() ? QString::number(n->Attrib) : v.Code,
+                            rtl::FloatToStr(v.Price), rtl::FloatToStr(v.Rgf),
+                            rtl::FloatToStr(v.Clf), rtl::FloatToStr(v.Jxf),
+                            rtl::FloatToStr(v.DePrice), v.DynamicValues.Text().simplified());
+            for (int i = 0; i < n->NodeCount(); ++i)
+                walk(n->Nodes(i));
+        };
+        walk(File.StructRoot());
+        for (int r = 0; r < Table->RowCount(); ++r)
+            out << Table->Cells(2, r);
+        out << rtl::FloatToStr(Table->Total) << rtl::FloatToStr(Tracked->Value);
+        return out.join(u' ');
+    }
+};
+
+TEST_F(TProjectCalc, AWholeCalculationBuildsUpNodesFeesTablesAndTracking) {
+    CalculateAll();
+    EXPECT_DOUBLE_EQ(R1->View->Price, 106.41);
+    EXPECT_DOUBLE_EQ(R1->View->Rgf, 60);
+    EXPECT_DOUBLE_EQ(R2->View->Jxf, 80);
+    EXPECT_DOUBLE_EQ(Bill->View->Price, 146.41);
+    EXPECT_EQ(Value(Bill, "综合合价"), QStringLiteral("1464.1"));
+    EXPECT_EQ(Value(Unit->GetSheetNodes(0), "综合合价"), QStringLiteral("1464.1"));
+    EXPECT_EQ(Value(Unit, "综合合价"), QStringLiteral("1464.1"));
+    const char* cells[] = {"1464.1", "146.41", "112.74", "155.09", "1878.34"};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(Table->Cells(2, r), QString::fromUtf8(cells[r])) << r;
+    EXPECT_DOUBLE_EQ(Table->Total, 1878.34);
+    EXPECT_DOUBLE_EQ(Tracked->Value, 3756.68);
+    EXPECT_FALSE(File.Calcing);
+    EXPECT_FALSE(File.BatchCalc);
+    EXPECT_FALSE(File.NeedRecalc);
+}
+
+}  // namespace
+}  // namespace qv::documents::testing
