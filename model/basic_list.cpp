@@ -534,8 +534,14 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
         const bool lineRules = (doc && doc->Pasteing) || line->InputType == int_Hand ||
                                BasicRegistering();
         if (lineRules) {
-            if (!FloatEquals(line->RealPrice, v->Price))
+            if (!FloatEquals(line->RealPrice, v->Price)) {
                 v->Price = line->RealPrice;
+                // The price the line's last calculation left (rounded to the price places)
+                // is replaced: the line and its norm item calculate again, as they would
+                // after a price edit, instead of keeping a price their parts do not show.
+                if (!doc || !doc->Loading)
+                    ANode->MarkChanged(ANode);
+            }
         } else {
             if (FloatEquals(line->Amount, v->Amount))
                 line->Price = v->DePrice;

@@ -188,5 +188,108 @@ TEST_F(TProjectCalc, AWholeCalculationBuildsUpNodesFeesTablesAndTracking) {
     EXPECT_FALSE(File.NeedRecalc);
 }
 
+// Two more materials on R1 at 2 price and total places: 0.333 at 12.345 (a price with more
+// places than allowed) and 0.25 at 2.01 (product 0.5025).
+//   mode 0: plain sums: R1 材料费 = 46.41 + 4.110885 + 0.5025
+//   mode 1: each product rounded: the line at 12.35, 4.11255 -> 4.11, 0.5025 -> 0.50
+//   mode 2: sums rounded: 46.41 + 4.11255 + 0.5025 = 51.02505 -> 51.03
+TEST_F(TProjectCalc, RoundingFollowsTheCarryMode) {
+    File.FileRule->PricePos.fill(2);
+    File.FileRule->TotalPos.fill(2);
+    TObjectNode* odd = AddLine(R1, ntBasic, saCL, QStringLiteral("C002"), 0.333, 12.345);
+    AddLine(R1, ntBasic, saCL, QStringLiteral("C003"), 0.25, 2.01);
+    struct TCase {
+        int Carry;
+        double Line, R1Clf, R1Price, BillClf, BillPrice;
+        const char* BillTotal;  // 综合合价 = 综合单价 (2 places) × 10
+    };
+    const TCase cases[] = {
+        {0, 12.345, 51.023385, 111.023385, 51.023385, 151.023385, "1510.2"},
+        {1, 12.35, 51.02, 111.02, 51.02, 151.02, "1510.2"},
+        {2, 12.35, 51.03, 111.03, 51.03, 151.03, "1510.3"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Carry);
+        File.FileRule->CarryMode = c.Carry;
+        CalculateAll();
+        EXPECT_NEAR(odd->View->Price, c.Line, 1e-9);
+        EXPECT_NEAR(odd->View->Clf, c.Line, 1e-9);  // the line's part is its price
+        EXPECT_NEAR(R1->View->Clf, c.R1Clf, 1e-9);
+        EXPECT_NEAR(R1->View->Price, c.R1Price, 1e-9);
+        EXPECT_NEAR(Bill->View->Clf, c.BillClf, 1e-9);
+        EXPECT_NEAR(Bill->View->Price, c.BillPrice, 1e-9);
+        EXPECT_EQ(Value(Bill, "综合合价"), QString::fromUtf8(c.BillTotal));
+        // A second whole calculation changes nothing.
+        const QString once = Snapshot();
+        CalculateAll();
+        EXPECT_EQ(once.toStdString(), Snapshot().toStdString());
+    }
+}
+
+// Automatic recalculation after each edit leaves what a whole recalculation gives, at every
+// carry mode, with prices entered with more decimals than the price places.
+TEST_F(TProjectCalc, AutomaticRecalculationsAfterEditsMatchAWholeRecalculation) {
+    auto* summary = dynamic_cast<TBasicList*>(Unit->BasicList.get());
+    ASSERT_NE(summary, nullptr);
+    File.FileRule->PricePos.fill(2);
+    File.FileRule->TotalPos.fill(2);
+    for (int carry : {0, 1, 2}) {
+        SCOPED_TRACE(carry);
+        File.FileRule->CarryMode = carry;
+        File.FileRule->HasAutoCalc = false;
+        CalculateAll();
+        const QString start = Snapshot();
+        File.FileRule->HasAutoCalc = true;
+        struct TEdit {
+            const char* Name;
+            std::function<void()> Change;
+        };
+        // Adding and deleting lines leaves the recalculation to the window, which asks the
+        // unit to calculate itself (automatic calculation on: the unit's calc list).
+        const TEdit edits[] = {
+            {"a new resource line", [&] {
+                 AddLine(R1, ntBasic, saCL, QStringLiteral("C002"), 0.333, 12.345);
+                 Unit->Calc();
+             }},
+            {"a resource price in the summary", [&] {
+                 TBasicItem* item = summary->GetItemByGUID(Labour->GLJGUID);
+                 ASSERT_NE(item, nullptr);
+                 item->SetNewPrice(item->NewPrice + 10.555);
+             }},
+            {"the quantity of a norm item", [&] {
+                 R2->View->SetAmountExpression(rtl::FloatToStr(R2->View->Amount + 2.5));
+             }},
+            {"the quantity of the bill", [&] {
+                 Bill->View->SetAmountExpression(rtl::FloatToStr(Bill->View->Amount + 1));
+             }},
+            {"a dynamic rate", [&] {
+                 Rates->SetCellByKey(QStringLiteral("GF1"), QStringLiteral("T1"),
+                                     rtl::FloatToStr(rtl::StrToFloatDef(Rates->Cell(4, 2), 0) + 0.01));
+             }},
+            {"a parameter of the table", [&] {
+                 TParamsRecord* rate = Table->ParamsTable().GetItems(0);
+                 rate->Expression = rate->Expression + QStringLiteral("+0.013");
+                 Table->RecalcTable();
+             }},
+            {"a deleted resource line", [&] {
+                 R1->DeleteNode(R1->NodeCount() - 1);  // the line added above
+                 Unit->Calc();
+             }},
+        };
+        for (const TEdit& e : edits) {
+            SCOPED_TRACE(e.Name);
+            const QString before = Snapshot();
+            e.Change();
+            const QString incremental = Snapshot();
+            EXPECT_NE(incremental, before);
+            CalculateAll();
+            EXPECT_EQ(incremental.toStdString(), Snapshot().toStdString());
+            EXPECT_TRUE(File.FileRule->HasAutoCalc);
+            EXPECT_FALSE(File.Calcing);
+        }
+        EXPECT_NE(Snapshot(), start);
+    }
+}
+
 }  // namespace
 }  // namespace qv::documents::testing
