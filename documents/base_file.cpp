@@ -1,6 +1,5 @@
 #include "documents/base_file.h"
 
-#include "documents/calc_item_step.h"
 #include "documents/calc_list.h"
 #include "documents/check_list.h"
 #include "documents/cost_table_list.h"
@@ -153,7 +152,6 @@ TBaseFile::~TBaseFile() {
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
-    fTableSteps.clear();
     // The tree goes before the storage its lazy pages live in.
     fStructRoot.reset();
     CloseWorkCopy();

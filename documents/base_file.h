@@ -24,7 +24,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 class QIODevice;
 
@@ -59,7 +58,6 @@ class TCheckList;
 class TDataIndex;
 class TReportList;
 class TCalcList;
-class TCalcItemStep;
 class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
@@ -215,12 +213,8 @@ public:
     void FireAfterCalc(void* ASender, bool AAutoCalc) override;
     bool CanWriteCalcLog() const override;
     void FireWriteCalcLog(void* ASender, const QString& ALog) override;
-    // Cost tables.
-    TMathParser* CostTableParser() override { return MathParser.get(); }
-    TCostTableStep* FindCalcStep(model::TCalcNode* AObject) override;
-    std::unique_ptr<TCostTableStep> CreateLooseStep(model::TCalcNode* ACurrent,
-                                                    model::TObjectNode* AStructNode) override;
-    void RecalcCostTable(TCostTable* ATable) override;
+    // Cost tables (their steps come through FindCalcStep, their parser is MathParser).
+    bool RecalcCostTable(TCostTable* ATable) override;
     void CostTableRemoving(TCostTable* ATable) override;
     bool LockTenderProject() const override;
     bool ExecScript(model::TBaseNode* ANode, bool& ASuccessed) override;
@@ -316,8 +310,6 @@ private:
     std::unique_ptr<model::TStructRoot> fStructRoot;
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     QString fLastLog;  // the last message of the running load
-    // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
-    std::unordered_map<int, std::unique_ptr<TCalcItemStep>> fTableSteps;
 };
 
 // Registers the model's node and record classes and the version record of node files. The

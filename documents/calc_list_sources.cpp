@@ -1,7 +1,5 @@
 #include "documents/calc_list_sources.h"
 
-#include "documents/cost_table.h"
-#include "documents/cost_table_list.h"
 #include "model/struct_node.h"
 
 #include <algorithm>
@@ -31,24 +29,13 @@ void CalcTablesInOrder(ICalcTableList& AList, std::vector<TCalcNode*>& ATables) 
 void UnitCalcTables(TStructNode* AUnit, std::vector<TCalcNode*>& ATables) {
     ATables.clear();
     model::TStructRecord* record = AUnit ? AUnit->CostTableList.get() : nullptr;
-    if (auto* list = dynamic_cast<TCostTableList*>(record)) {
-        for (TCostTable* table : list->TablesInOrder())
-            if (table->CostTableType == cot_calc)
-                ATables.push_back(table);
-    } else if (auto* tables = dynamic_cast<ICalcTableList*>(record)) {
+    if (auto* tables = dynamic_cast<ICalcTableList*>(record))
         CalcTablesInOrder(*tables, ATables);
-    }
 }
 
 namespace {
 
 TCalcNode* FindIn(model::TStructRecord* ARecord, const QString& ACode, double& ATotal) {
-    if (auto* list = dynamic_cast<TCostTableList*>(ARecord)) {
-        TCostTable* table = list->GetCostTableByCodeid2(ACode);
-        if (table)
-            ATotal = table->Total;
-        return table;
-    }
     if (auto* tables = dynamic_cast<ICalcTableList*>(ARecord)) {
         TCalcNode* table = tables->FindTableByCode(ACode);
         if (table && !tables->GetTableTotal(table, ATotal))
