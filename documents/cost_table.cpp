@@ -7,8 +7,8 @@
 #include "documents/macro_list.h"
 #include "documents/math_parser.h"
 #include "documents/params_table.h"
+#include "documents/record_io.h"
 #include "documents/selected_fee.h"
-#include "documents/cost_table_stored_forms.h"
 #include "model/budget_column.h"
 #include "model/budget_utils.h"
 #include "model/calc_step.h"
@@ -831,7 +831,7 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
             c.fColIndex = index;
         }
         // A row holds at least 27 strings and two Booleans.
-        const qint32 rows = CostTableReadCount(r, 56);
+        const qint32 rows = ReadBoundedCount(r, 56);
         for (qint32 i = 0; i < rows; ++i) {
             auto item = std::make_unique<TCostTableItem>();
             for (QString& value : item->fValues)
@@ -845,10 +845,10 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
                 item->fItemType = r.ReadInteger();
             fItems.push_back(std::move(item));
         }
-        Script = CostTableReadLines(r);
+        Script = ReadStringLines(r);
         TotalColumnindex = r.ReadInteger();
         Total = r.ReadFloat();
-        Remark = CostTableReadLines(r);
+        Remark = ReadStringLines(r);
         XParam = r.ReadString();
         YParam = r.ReadString();
         ZParam = r.ReadString();
@@ -864,7 +864,7 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
         if (Aver > 65)
             IsTreeView = r.ReadBoolean();
         if (Aver > 70)
-            VsExp = CostTableReadLines(r);
+            VsExp = ReadStringLines(r);
         if (Aver > 81)
             StructNodeAttrib = model::TAttrib(r.ReadInteger());
         if (Aver > 84)
@@ -904,10 +904,10 @@ bool TCostTable::SavetoWriter(filer::TWriter& w, int Aver) {
         if (Aver > 78)
             w.WriteInteger(item->fItemType);
     }
-    CostTableWriteLines(w, Script);
+    WriteStringLines(w, Script);
     w.WriteInteger(TotalColumnindex);
     w.WriteFloat(Total);
-    CostTableWriteLines(w, Remark);
+    WriteStringLines(w, Remark);
     w.WriteString(XParam);
     w.WriteString(YParam);
     w.WriteString(ZParam);
@@ -923,7 +923,7 @@ bool TCostTable::SavetoWriter(filer::TWriter& w, int Aver) {
     if (Aver > 65)
         w.WriteBoolean(IsTreeView);
     if (Aver > 70)
-        CostTableWriteLines(w, VsExp);
+        WriteStringLines(w, VsExp);
     if (Aver > 81)
         w.WriteInteger(StructNodeAttrib);
     if (Aver > 84)
