@@ -4,6 +4,7 @@
 
 #include "cost_table_fixture.h"
 
+#include "documents/dynamic_data.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/project_file.h"
@@ -386,6 +387,52 @@ TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     EXPECT_EQ(list->Items(0)->Cells(2, 0), QStringLiteral("11.01"));
     EXPECT_DOUBLE_EQ(unit->GetTotalCost(), 11.01);
     EXPECT_EQ(list->Items(0)->Document(), &opened);
+}
+
+}  // namespace
+}  // namespace qv::documents::testing
+
+namespace qv::documents::testing {
+namespace {
+
+// The whole-project calculation calculates the units' tables: management fee through a
+// parameter, tax at a rate of the unit's dynamic fee data, the total into the unit.
+TEST(TCostTableProject, WholeProjectCalculationFillsTheUnitsFeeSummary) {
+    test_support::RegisterClassesOnce();
+    TProjectFile project;
+    const test_support::TSmallProject built = test_support::BuildSmallProject(project);
+    model::TStructNode* unit = built.Units[1];
+    unit->CreateDynamicData();
+    auto* rates = dynamic_cast<TDynamicData*>(unit->GetDynamicData());
+    ASSERT_NE(rates, nullptr);
+    rates->Updating = true;
+    rates->SetCell(rates->KeyRow, 2, QStringLiteral("T1"));   // column key of the tax rate
+    rates->SetCell(rates->KeyRow + 1, rates->KeyColumn, QStringLiteral("@"));  // no fee code
+    rates->SetCell(rates->KeyRow + 1, 2, QStringLiteral("0.09"));
+    rates->Updating = false;
+
+    auto* list = dynamic_cast<TCostTableList*>(unit->CostTableList.get());
+    ASSERT_NE(list, nullptr);
+    TCostTable* table = list->Add();
+    table->Codeid = QStringLiteral("FF");
+    SetFormulaColumn(*table, 'B', 'C', 2);
+    TParamsRecord* rate = table->ParamsTable().AddParam();
+    rate->Name = QStringLiteral("GLFL");
+    rate->Expression = QStringLiteral("0.05*2");
+    rate->Decimals = 2;
+    const char* formulas[] = {"100*10", "[C1]*GLFL", "([C1]+[C2])*T1", "[C1]+[C2]+[C3]"};
+    for (const char* formula : formulas)
+        table->SetCells(1, table->AddRow(), QString::fromUtf8(formula));
+    table->SetTotalCell(3, 2);
+    // The whole-file run takes the tables of units whose pages are in memory.
+    unit->SheetsLoaded = true;
+    // T1 reaches the rate only through the calc step: to the table alone it is its cell T1.
+    project.Calculate();
+    EXPECT_EQ(table->Cells(2, 2), QStringLiteral("99"));
+    EXPECT_DOUBLE_EQ(table->Total, 1199);
+    EXPECT_DOUBLE_EQ(unit->GetTotalCost(), 1199);
+    EXPECT_EQ(table->CalcItemIndex, -1);
+    EXPECT_FALSE(project.Calcing);
 }
 
 }  // namespace
