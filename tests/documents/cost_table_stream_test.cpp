@@ -338,31 +338,37 @@ TEST_F(TCostTableFixture, TablesTravelInTheUnitsNodeStream) {
     EXPECT_EQ(Save(*tables->Items(0), 139), Save(*list->Items(0), 139));
 }
 
-}  // namespace
-}  // namespace qv::documents::testing
 
-namespace qv::documents::testing {
-namespace {
+struct TCostTableProject : ::testing::Test {
+    TProjectFile Project;
+    test_support::TSmallProject Built;
+    void SetUp() override {
+        test_support::RegisterClassesOnce();
+        Built = test_support::BuildSmallProject(Project);
+    }
+    // A new total table "FF" of the second unit whose column B's formulas go into column C.
+    TCostTable* AddTotalTable() {
+        auto* list = dynamic_cast<TCostTableList*>(Built.Units[1]->CostTableList.get());
+        EXPECT_NE(list, nullptr);
+        TCostTable* table = list->Add();
+        table->Codeid = QStringLiteral("FF");
+        SetFormulaColumn(*table, 'B', 'C', 2);
+        return table;
+    }
+};
 
 // A real project keeps its units' tables in the stream "f" of each unit's storage and reads
 // them back; a table calculates through the project's own parser.
-TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
-    test_support::RegisterClassesOnce();
+TEST_F(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("工程.yss"));
     {
-        TProjectFile project;
         QStringList events;
-        project.OnAfterUpdateCostTable = [&](TCostTable* ATable, TEventActionType AAction) {
+        Project.OnAfterUpdateCostTable = [&](TCostTable* ATable, TEventActionType AAction) {
             events << QStringLiteral("%1:%2").arg(ATable->Code()).arg(int(AAction));
         };
-        const test_support::TSmallProject built = test_support::BuildSmallProject(project);
-        auto* list = dynamic_cast<TCostTableList*>(built.Units[1]->CostTableList.get());
-        ASSERT_NE(list, nullptr);
-        TCostTable* table = list->Add();
-        table->Codeid = QStringLiteral("FF");
+        TCostTable* table = AddTotalTable();
         table->Title = QStringLiteral("单位工程费用汇总");
-        SetFormulaColumn(*table, 'B', 'C', 2);
         table->AddItem();
         table->SetCells(1, 0, QStringLiteral("2.5*4+R2(1.005)"));
         table->SetTotalCell(0, 2);
@@ -370,12 +376,12 @@ TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
         EXPECT_DOUBLE_EQ(table->Total, 11.01);
         EXPECT_TRUE(events.contains(QStringLiteral("FF:2")));
         // The project's file rule locks "*" tables of tender units.
-        built.Units[1]->IsTender = true;
+        Built.Units[1]->IsTender = true;
         table->IndStr = QStringLiteral("*");
         EXPECT_FALSE(table->GetCanEdit());
-        project.FileRule->LockTenderProject = false;
+        Project.FileRule->LockTenderProject = false;
         EXPECT_TRUE(table->GetCanEdit());
-        ASSERT_TRUE(project.Savetofile(path)) << project.LastError.toStdString();
+        ASSERT_TRUE(Project.Savetofile(path)) << Project.LastError.toStdString();
     }
     TProjectFile opened;
     ASSERT_TRUE(opened.Loadfromfile(path)) << opened.LastError.toStdString();
@@ -389,19 +395,11 @@ TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     EXPECT_EQ(list->Items(0)->Document(), &opened);
 }
 
-}  // namespace
-}  // namespace qv::documents::testing
-
-namespace qv::documents::testing {
-namespace {
 
 // The whole-project calculation calculates the units' tables: management fee through a
 // parameter, tax at a rate of the unit's dynamic fee data, the total into the unit.
-TEST(TCostTableProject, WholeProjectCalculationFillsTheUnitsFeeSummary) {
-    test_support::RegisterClassesOnce();
-    TProjectFile project;
-    const test_support::TSmallProject built = test_support::BuildSmallProject(project);
-    model::TStructNode* unit = built.Units[1];
+TEST_F(TCostTableProject, WholeProjectCalculationFillsTheUnitsFeeSummary) {
+    model::TStructNode* unit = Built.Units[1];
     unit->CreateDynamicData();
     auto* rates = dynamic_cast<TDynamicData*>(unit->GetDynamicData());
     ASSERT_NE(rates, nullptr);
@@ -411,11 +409,7 @@ TEST(TCostTableProject, WholeProjectCalculationFillsTheUnitsFeeSummary) {
     rates->SetCell(rates->KeyRow + 1, 2, QStringLiteral("0.09"));
     rates->Updating = false;
 
-    auto* list = dynamic_cast<TCostTableList*>(unit->CostTableList.get());
-    ASSERT_NE(list, nullptr);
-    TCostTable* table = list->Add();
-    table->Codeid = QStringLiteral("FF");
-    SetFormulaColumn(*table, 'B', 'C', 2);
+    TCostTable* table = AddTotalTable();
     TParamsRecord* rate = table->ParamsTable().AddParam();
     rate->Name = QStringLiteral("GLFL");
     rate->Expression = QStringLiteral("0.05*2");
@@ -427,12 +421,12 @@ TEST(TCostTableProject, WholeProjectCalculationFillsTheUnitsFeeSummary) {
     // The whole-file run takes the tables of units whose pages are in memory.
     unit->SheetsLoaded = true;
     // T1 reaches the rate only through the calc step: to the table alone it is its cell T1.
-    project.Calculate();
+    Project.Calculate();
     EXPECT_EQ(table->Cells(2, 2), QStringLiteral("99"));
     EXPECT_DOUBLE_EQ(table->Total, 1199);
     EXPECT_DOUBLE_EQ(unit->GetTotalCost(), 1199);
     EXPECT_EQ(table->CalcItemIndex, -1);
-    EXPECT_FALSE(project.Calcing);
+    EXPECT_FALSE(Project.Calcing);
 }
 
 }  // namespace
