@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class QIODevice;
 
@@ -208,12 +209,14 @@ public:
     virtual void RunWholeFileCalcList();
     // Automatic recalculation after an edit: the changed branches of the node, then the run.
     void RunCalcList(TObjectNode* AStructNode) override;
+    // A changed rate of a unit's dynamic fee data: the lines of that fee code, then the run.
+    void RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) override;
     model::ICalcStep* FindCalcStep(int AId) override;
     void FireBeforeCalc(void* ASender, bool AAutoCalc) override;
     void FireAfterCalc(void* ASender, bool AAutoCalc) override;
     bool CanWriteCalcLog() const override;
     void FireWriteCalcLog(void* ASender, const QString& ALog) override;
-    // Cost tables (their steps come through FindCalcStep, their parser is MathParser).
+    // Cost tables.
     bool RecalcCostTable(TCostTable* ATable) override;
     void CostTableRemoving(TCostTable* ATable) override;
     bool LockTenderProject() const override;
@@ -310,6 +313,7 @@ private:
     std::unique_ptr<model::TStructRoot> fStructRoot;
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     QString fLastLog;  // the last message of the running load
+    // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
 };
 
 // Registers the model's node and record classes and the version record of node files. The

@@ -24,6 +24,13 @@ void TBaseFile::RunCalcList(TObjectNode* AStructNode) {
     CalcList->Calculate();
 }
 
+void TBaseFile::RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) {
+    if (!AUnit)
+        return;
+    CalcList->BuildForFeeCode(AUnit, AKey);
+    CalcList->Calculate();
+}
+
 model::ICalcStep* TBaseFile::FindCalcStep(int AId) { return CalcList->FindStep(AId); }
 
 bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
@@ -63,10 +70,10 @@ void TBaseFile::FireWriteCalcLog(void* ASender, const QString& ALog) {
 // ---- cost tables -------------------------------------------------------------------------------
 
 bool TBaseFile::RecalcCostTable(TCostTable* ATable) {
-    if (ATable) {
-        CalcList->BuildForCostTable(ATable, ATable->StructNode());
-        CalcList->Calculate();
-    }
+    if (!ATable)
+        return true;
+    CalcList->BuildForCostTable(ATable, ATable->StructNode());
+    CalcList->Calculate();
     return true;
 }
 

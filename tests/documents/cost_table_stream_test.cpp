@@ -374,7 +374,9 @@ TEST_F(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
         table->SetTotalCell(0, 2);
         table->RecalcTable();
         EXPECT_DOUBLE_EQ(table->Total, 11.01);
-        EXPECT_TRUE(events.contains(QStringLiteral("FF:2")));
+        // The change runs through the project's calc list, which fires the event for every
+        // table it recalculates; the changed table is among them.
+        EXPECT_TRUE(events.contains(QStringLiteral("FF:2"))) << events.join(u' ').toStdString();
         // The project's file rule locks "*" tables of tender units.
         Built.Units[1]->IsTender = true;
         table->IndStr = QStringLiteral("*");
@@ -393,8 +395,12 @@ TEST_F(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     EXPECT_EQ(list->Items(0)->Cells(2, 0), QStringLiteral("11.01"));
     EXPECT_DOUBLE_EQ(unit->GetTotalCost(), 11.01);
     EXPECT_EQ(list->Items(0)->Document(), &opened);
+    auto* first = dynamic_cast<TCostTableList*>(opened.StructRoot()->GetStructNodes(0)->CostTableList.get());
+    ASSERT_NE(first, nullptr);
+    // The first unit keeps only the fixture's own table.
+    ASSERT_EQ(first->ItemCount(), 1);
+    EXPECT_EQ(first->Items(0)->Code(), QStringLiteral("F1"));
 }
-
 
 // The whole-project calculation calculates the units' tables: management fee through a
 // parameter, tax at a rate of the unit's dynamic fee data, the total into the unit.

@@ -4,7 +4,6 @@
 
 #include "record_test_util.h"
 
-#include "documents/calc_list.h"
 #include "documents/dynamic_data.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
@@ -324,22 +323,6 @@ TEST_F(DynamicDataTest, ChangingACellRecalculatesTheNodesOfItsFeeCode) {
     EXPECT_EQ(data->Cell(5, 2), QStringLiteral("x"));
 }
 
-// A project whose automatic recalculations go through a calc list.
-class TCalcListProject : public TProjectFile {
-public:
-    TCalcList CalcList{this};
-    void RunCalcList(model::TObjectNode* AStructNode) override {
-        if (Calcing)
-            return;
-        CalcList.BuildByNode(AStructNode);
-        CalcList.Calculate();
-    }
-    void RunCalcListForFeeCode(model::TObjectNode* AUnit, const QString& AKey) override {
-        CalcList.BuildForFeeCode(AUnit, AKey);
-        CalcList.Calculate();
-    }
-};
-
 model::TObjectNode* AddLine(model::TObjectNode* AParent, model::TNodeType AType,
                             model::TAttrib AAttrib, const char* ACode, const char* AFeeCode) {
     std::unique_ptr<model::TObjectNode> made = model::CreateObjectNode(AType);
@@ -352,7 +335,7 @@ model::TObjectNode* AddLine(model::TObjectNode* AParent, model::TNodeType AType,
 }
 
 TEST_F(DynamicDataTest, ARateChangeRecalculatesTheLinesOfItsFeeCodeOnly) {
-    TCalcListProject project;
+    TProjectFile project;
     TStructNode* unit = project.StructRoot()->AddStructNode(model::saUnit);
     unit->CreateDynamicData();
     auto* data = dynamic_cast<TDynamicData*>(unit->GetDynamicData());
@@ -364,8 +347,7 @@ TEST_F(DynamicDataTest, ARateChangeRecalculatesTheLinesOfItsFeeCodeOnly) {
     model::TObjectNode* bill = AddLine(page, model::ntBill, model::saBill, "A", "GF1");
     AddLine(bill, model::ntRation, model::saRation, "a1", "");
     // A whole calculation first: every line is up to date.
-    project.CalcList.BuildFromRoot(project.StructRoot());
-    project.CalcList.Calculate();
+    project.Calculate();
 
     QStringList calculated;
     project.OnAfterCalcNode = [&](model::TObjectNode* ANode) {

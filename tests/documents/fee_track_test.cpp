@@ -68,13 +68,15 @@ TEST_F(FeeTrackTest, EveryProjectCalculationEndsWithTheTracking) {
     ASSERT_EQ(project.FeeTrackCalcNode(), project.FeeTrack.get());
     TFeeTrackItem* item = Add(*project.FeeTrack, "工程量", "工程量+1");
     project.StructRoot()->View->Amount = 4;
-    TCalcList list(&project);
-    list.BuildFromRoot(project.StructRoot());
-    list.Calculate();
+    project.Calculate();
     EXPECT_DOUBLE_EQ(item->Value, 5);
     // The tracking is no step of its own afterwards.
-    EXPECT_EQ(list.StepCount(), 0);
+    EXPECT_EQ(project.CalcList->StepCount(), 0);
     EXPECT_EQ(project.FeeTrack->CalcItemIndex, -1);
+    // An automatic recalculation after an edit ends with it too.
+    project.StructRoot()->View->Amount = 6;
+    project.RunCalcList(project.StructRoot());
+    EXPECT_DOUBLE_EQ(item->Value, 7);
 }
 
 TEST_F(FeeTrackTest, ItemsAreAddedInsertedAndDeletedByIndex) {
