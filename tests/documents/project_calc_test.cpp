@@ -17,6 +17,7 @@
 #include "documents/project_file.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
+#include "model/file_info.h"
 #include "model/node_factory.h"
 #include "model/obj_data.h"
 #include "model/obj_view.h"
@@ -62,7 +63,12 @@ TObjectNode* AddLine(TObjectNode* AParent, TNodeType AType, TAttrib AAttrib, con
 //   C4 = ([C1]+[C2]+[C3])*0.09           155.09
 //   C5 = [C1]+[C2]+[C3]+[C4]             1878.34 (the total)
 // Fee tracking: "[~U]" = building count × the unit's total cost = 3756.68.
-struct TProjectCalc : ::testing::Test {
+// The record classes are registered before the document makes its root.
+struct TClassesRegistered {
+    TClassesRegistered() { test_support::RegisterClassesOnce(); }
+};
+
+struct TProjectCalc : ::testing::Test, TClassesRegistered {
     TProjectFile File;
     TStructNode* Unit = nullptr;
     TObjectNode* Bill = nullptr;
@@ -74,7 +80,6 @@ struct TProjectCalc : ::testing::Test {
     TFeeTrackItem* Tracked = nullptr;
 
     void SetUp() override {
-        test_support::RegisterClassesOnce();
         TStructRoot* root = File.StructRoot();
         while (root->NodeCount() > 0)
             root->DeleteNode(0);
@@ -289,6 +294,70 @@ TEST_F(TProjectCalc, AutomaticRecalculationsAfterEditsMatchAWholeRecalculation) 
         }
         EXPECT_NE(Snapshot(), start);
     }
+}
+
+// The code families of formulas, as a second table of the unit and a table of the whole
+// project read them in the document's own calculation (each code in a row of its own; the
+// values are those of the hand-computed project above).
+TEST_F(TProjectCalc, FormulasReachEveryFamilyOfCodes) {
+    Unit->CreateFileInfoList();
+    Unit->OwnFileInfoList()->GetItems(0)->AddItem(QStringLiteral("jzmj"), QStringLiteral("建筑面积"),
+                                                  QStringLiteral("1250.5"), false);
+    auto* summary = dynamic_cast<TBasicList*>(Unit->BasicList.get());
+    ASSERT_NE(summary, nullptr);
+    TBasicItem* labour = summary->GetItemByGUID(Labour->GLJGUID);
+    ASSERT_NE(labour, nullptr);
+    labour->Codeid = QStringLiteral("C9");  // the ids the editing window gives objects
+    Bill->Codeid = QStringLiteral("Q1");
+    struct TCase {
+        QString Code;
+        const char* Value;
+    };
+    const TCase unitCodes[] = {
+        {QStringLiteral("[P1.综合合价]"), "1464.1"},                 // a page's value
+        {QStringLiteral("[Q1.单价]"), "146.41"},                     // a line by its id
+        {QStringLiteral("FF"), "1878.34"},                          // a table's total
+        {QStringLiteral("[FF.C2]"), "146.41"},                      // a table's cell
+        {QStringLiteral("[(FF\\FF).C1]"), "2928.2"},                // a list of tables
+        {QStringLiteral("U1"), "1878.34"},                          // a unit's total table
+        {QStringLiteral("T1_GF1"), "0.07"},                         // a dynamic rate
+        {QStringLiteral("[&.T1_GF1]"), "0.07"},                     // the dynamic data
+        {QStringLiteral("[W1.jzmj]"), "1250.5"},                    // file information
+        {QStringLiteral("S1"), "0"},                                // no index table
+        {QStringLiteral("[C9.实际价]"), "120"},                       // a summary line
+        {QStringLiteral("[G.消耗量?类型=10]"), "5"},                 // summary lines by kind
+        {QStringLiteral("[G.消耗量?类型=9]"), "10.2"},
+        {QStringLiteral("NOSUCHCODE+1"), "0"},                      // unknown: the formula fails
+    };
+    auto* tables = dynamic_cast<TCostTableList*>(Unit->CostTableList.get());
+    TCostTable* codes = tables->Add();
+    codes->SetCode(QStringLiteral("F2"));
+    SetFormulaColumn(*codes, 'B', 'C', 2);
+    for (const TCase& c : unitCodes) {
+        const int row = codes->RowCount();
+        codes->AddItem();
+        codes->SetCells(1, row, c.Code);
+    }
+    // The whole project's table: the units weighted by their building count, and a unit's
+    // table by the unit's code.
+    auto* rootTables = dynamic_cast<TCostTableList*>(File.StructRoot()->CostTableList.get());
+    ASSERT_NE(rootTables, nullptr);
+    TCostTable* project = rootTables->Add();
+    project->SetCode(QStringLiteral("F1"));
+    SetFormulaColumn(*project, 'B', 'C', 2);
+    const TCase rootCodes[] = {{QStringLiteral("[~U]"), "3756.68"},
+                               {QStringLiteral("[U1.FF]"), "1878.34"}};
+    for (const TCase& c : rootCodes) {
+        const int row = project->RowCount();
+        project->AddItem();
+        project->SetCells(1, row, c.Code);
+    }
+
+    CalculateAll();
+    for (int r = 0; r < codes->RowCount(); ++r)
+        EXPECT_EQ(codes->Cells(2, r).toStdString(), unitCodes[r].Value) << unitCodes[r].Code.toStdString();
+    for (int r = 0; r < project->RowCount(); ++r)
+        EXPECT_EQ(project->Cells(2, r).toStdString(), rootCodes[r].Value) << rootCodes[r].Code.toStdString();
 }
 
 }  // namespace
