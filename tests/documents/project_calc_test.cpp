@@ -28,6 +28,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace qv::documents::testing {
@@ -358,6 +359,65 @@ TEST_F(TProjectCalc, FormulasReachEveryFamilyOfCodes) {
         EXPECT_EQ(codes->Cells(2, r).toStdString(), unitCodes[r].Value) << unitCodes[r].Code.toStdString();
     for (int r = 0; r < project->RowCount(); ++r)
         EXPECT_EQ(project->Cells(2, r).toStdString(), rootCodes[r].Value) << rootCodes[r].Code.toStdString();
+}
+
+// A table calculated by script in a project without a script host: its formulas calculate
+// and the log says that the script did not run; with a host the host is asked.
+TEST_F(TProjectCalc, ScriptTablesSayWhenNoScriptRan) {
+    Table->UseScript = true;
+    Table->Script << QStringLiteral("begin end.");
+    QStringList logs;
+    File.OnWriteLog = [&](void*, const QString& ALog) { logs << ALog; };
+    CalculateAll();
+    EXPECT_DOUBLE_EQ(Table->Total, 1878.34);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logs[0].contains(QStringLiteral("脚本未执行"))) << logs[0].toStdString();
+
+    int runs = 0;
+    File.OnExecScript = [&](TBaseNode* ANode, bool& ASuccessed) {
+        EXPECT_EQ(ANode, static_cast<TBaseNode*>(Table));
+        ++runs;
+        ASuccessed = true;
+    };
+    logs.clear();
+    CalculateAll();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(logs.isEmpty());
+}
+
+// A calculation that fails half-way (a window's handler raising) leaves the document as it
+// was before: automatic calculation back on, no run flags set, the after-event fired, and
+// the next calculation complete.
+TEST_F(TProjectCalc, AFailingCalculationRestoresTheDocumentsFlags) {
+    File.FileRule->HasAutoCalc = true;
+    int after = 0;
+    File.OnAfterCalc = [&](void*, bool) { ++after; };
+    File.OnAfterCalcNode = [&](TObjectNode* ANode) {
+        if (ANode == R2)
+            throw std::runtime_error("refresh failed");
+    };
+    struct TRun {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const TRun runs[] = {
+        {"whole calculation", [&] { CalculateAll(); }},
+        {"automatic recalculation",
+         [&] { R2->View->SetAmountExpression(rtl::FloatToStr(R2->View->Amount + 1)); }},
+    };
+    for (const TRun& r : runs) {
+        SCOPED_TRACE(r.Name);
+        after = 0;
+        EXPECT_THROW(r.Run(), std::runtime_error);
+        EXPECT_TRUE(File.FileRule->HasAutoCalc);
+        EXPECT_FALSE(File.Calcing);
+        EXPECT_FALSE(File.BatchCalc);
+        EXPECT_GE(after, 1);
+    }
+    File.OnAfterCalcNode = nullptr;
+    CalculateAll();
+    EXPECT_DOUBLE_EQ(Bill->View->Price, (10 * 106.41 + 6 * 80) / 10.0);
+    EXPECT_DOUBLE_EQ(Tracked->Value, 2 * Table->Total);
 }
 
 }  // namespace
