@@ -1,7 +1,7 @@
-// Full recalculation of synthetic projects of 20 000 and 200 000 resource lines: every node
-// built up bottom-up with its fee values, timed per resource line and against a bare walk
-// over the same tree (the ratio says what the calculation costs beyond visiting the nodes;
-// the two sizes show how it grows).
+// Full recalculation of synthetic projects of 20 000 and 200 000 resource lines: the project
+// document's whole-file calculation (its calc list builds every node bottom-up with its fee
+// values), timed per resource line and against a bare walk over the same tree (the ratio says
+// what the calculation costs beyond visiting the nodes; the two sizes show how it grows).
 
 #include "synthetic_project.h"
 
@@ -38,12 +38,9 @@ void BM_FullRecalculation(benchmark::State& state) {
     double calc = 0, walk = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        {
-            TFlagGuard batch(p.Doc.BatchCalc, true);
-            p.Unit->RecalcSubtree(p.Unit.get());
-        }
+        p.File.Calculate();
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(BareWalk(p.Unit.get()));
+        benchmark::DoNotOptimize(BareWalk(p.Unit));
         const auto t2 = Clock::now();
         calc += std::chrono::duration<double>(t1 - t0).count();
         walk += std::chrono::duration<double>(t2 - t1).count();
@@ -61,7 +58,7 @@ BENCHMARK(BM_FullRecalculation)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(
 void BM_BareWalk(benchmark::State& state) {
     TSyntheticProject& p = Project(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BareWalk(p.Unit.get()));
+        benchmark::DoNotOptimize(BareWalk(p.Unit));
     state.counters["us_per_line"] = benchmark::Counter(
         double(p.ResourceLines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

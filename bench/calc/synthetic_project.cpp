@@ -3,24 +3,31 @@
 #include "model/basic_list.h"
 #include "model/basic_node.h"
 #include "model/bill_node.h"
-#include "model/node_kinds.h"
+#include "documents/fee.h"
+#include "documents/fee_list.h"
+#include "documents/file_rule.h"
 #include "model/obj_view.h"
 #include "model/ration_node.h"
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
+#include "model/struct_root.h"
 
 namespace qv::bench {
 
 using namespace qv::model;
 
-TCalcBenchDocument::TCalcBenchDocument() {
-    FileType = ftPro;
-    documents::TFee* fee = Fees.GetItems(0);
-    while (fee->GetItemCount() > 0)
-        fee->DeleteItem(0);
+TDocumentClassesRegistered::TDocumentClassesRegistered() { documents::RegisterDocumentClasses(); }
+
+namespace {
+
+// Direct cost, management fee and profit on bills, the unit price on every line and the
+// total summed on units and pages.
+void FillFeeRecord(documents::TFee& AFee) {
+    while (AFee.GetItemCount() > 0)
+        AFee.DeleteItem(0);
     auto item = [&](const char* ACode, const char* AExpression, const char* ARate,
                     const char* ANodeType, const char* ASumNodeType) {
-        documents::TFeeItem* i = fee->InsertItem(-1);
+        documents::TFeeItem* i = AFee.InsertItem(-1);
         i->SetCode(QString::fromUtf8(ACode));
         i->SetExpression(QString::fromUtf8(AExpression));
         i->SetRate(QString::fromUtf8(ARate));
@@ -35,30 +42,16 @@ TCalcBenchDocument::TCalcBenchDocument() {
     item("综合合价", "[综合单价]*[工程量]", "", "", "3,5");
 }
 
-TCalcBenchDocument::~TCalcBenchDocument() = default;
-
-bool TCalcBenchDocument::EvalInContext(const QString& AText, ICalcNode* AContext, double& AValue) {
-    const documents::TMathOutcome r = Parser.Evaluate(AContext, AText);
-    AValue = double(r.Result);
-    return r.Ok;
-}
-
-bool TCalcBenchDocument::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
-    return EvalInContext(AText, AContext, AValue);
-}
-
-TNodeFee* TCalcBenchDocument::StructFee(TObjectNode*) { return Fees.GetItems(0); }
+}  // namespace
 
 TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int AResourcesPerNorm,
                                      int ABillsPerPage) {
-    RegisterStructureClasses();
-    RegisterNodeKindClasses();
-    RegisterBasicListClass();
-    Unit = std::make_unique<TStructNode>();
-    Unit->Attrib = saUnit;
-    Unit->SetBaseFile(&Doc);
-    Unit->ID = Doc.NewNodeId();
-    Unit->SheetsLoaded = true;
+    File.FileRule->CarryMode = 1;
+    FillFeeRecord(*File.FeeList->GetItemsByCode(QStringLiteral("@")));
+    TStructRoot* root = File.StructRoot();
+    while (root->NodeCount() > 0)
+        root->DeleteNode(0);
+    Unit = root->AddStructNode(saUnit);
     TObjectNode* page = Unit->GetSheetNodes(0);
     const TAttrib kinds[] = {saRG, saCL, saCL, saJX, saCL};
     int bills = 0;
@@ -102,7 +95,8 @@ TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int 
             n += self(self, ANode->Nodes(i));
         return n;
     };
-    Nodes = count(count, Unit.get());
+    Nodes = count(count, Unit);
+    root->LoadAllSheetsByLazy();  // nothing is stored: this only marks the pages as read
 }
 
 TSyntheticProject::~TSyntheticProject() = default;

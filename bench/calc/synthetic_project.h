@@ -1,15 +1,10 @@
 #pragma once
-// A synthetic project for calculation benchmarks: one unit with pages of bills, each bill
-// over norm items with their labour, material and machine lines, priced through a fee record
-// of direct cost, management fee, profit, unit price and total, evaluated by the document's
-// expression parser. The resource lines register in the unit's summary as in a real project.
+// A synthetic project for calculation benchmarks: a real project document with one unit of
+// pages of bills, each bill over norm items with their labour, material and machine lines,
+// priced through the unit's fee record of direct cost, management fee, profit, unit price and
+// total. The resource lines register in the unit's summary as in a real project.
 
-#include "documents/fee_list.h"
-#include "documents/math_parser.h"
-#include "model/model_document.h"
-#include "model/node_kind_host.h"
-
-#include <memory>
+#include "documents/project_file.h"
 
 namespace qv::model {
 class TStructNode;
@@ -17,29 +12,20 @@ class TStructNode;
 
 namespace qv::bench {
 
-class TCalcBenchDocument : public model::TModelDocument, public model::INodeKindHost {
-public:
-    TCalcBenchDocument();
-    ~TCalcBenchDocument() override;
-
-    documents::TMathParser Parser;
-    documents::TFeeList Fees{this};
-
-    int CarryMode() const override { return 1; }
-    bool EvalInContext(const QString& AText, model::ICalcNode* AContext, double& AValue) override;
-    bool EvalExpression(const QString& AText, model::TObjectNode* AContext, double& AValue) override;
-    model::TNodeFee* StructFee(model::TObjectNode* AStructNode) override;
+// The document's record classes are registered before it makes its root.
+struct TDocumentClassesRegistered {
+    TDocumentClassesRegistered();
 };
 
-struct TSyntheticProject {
+struct TSyntheticProject : TDocumentClassesRegistered {
     // ResourceLines resource lines in bills of NormsPerBill norm items of
     // ResourcesPerNorm lines each, BillsPerPage bills to a page.
     explicit TSyntheticProject(int AResourceLines, int ANormsPerBill = 2,
                                int AResourcesPerNorm = 5, int ABillsPerPage = 500);
     ~TSyntheticProject();
 
-    TCalcBenchDocument Doc;
-    std::unique_ptr<model::TStructNode> Unit;
+    documents::TProjectFile File;
+    model::TStructNode* Unit = nullptr;  // owned by the document's tree
     int ResourceLines = 0;
     int Nodes = 0;
 };
