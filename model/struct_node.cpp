@@ -73,6 +73,9 @@ TStructNode* TStructNode::AddStructNode(TAttrib AAttrib) {
         return nullptr;
     auto node = std::make_unique<TStructNode>();
     node->Attrib = AAttrib;
+    // A new unit's pages are made in memory: none waits in a work copy, so the calculation
+    // takes its cost tables (a read resets the mark until its pages are read).
+    node->SheetsLoaded = true;
     TStructNode* raw = node.get();
     AddNode(std::move(node));
     if (raw->Codeid.trimmed().isEmpty())

@@ -19,6 +19,7 @@ namespace qv::model {
 
 TStructRoot::TStructRoot() {
     Attrib = saRoot;
+    SheetsLoaded = true;  // as for a new unit: a read resets it
     CreateFileInfoList();
     TFileInfo* page = OwnFileInfoList()->GetItems(0);
     // The root's page is a full table page, not the empty one of a new list.

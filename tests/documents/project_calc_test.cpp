@@ -420,5 +420,25 @@ TEST_F(TProjectCalc, AFailingCalculationRestoresTheDocumentsFlags) {
     EXPECT_DOUBLE_EQ(Tracked->Value, 2 * Table->Total);
 }
 
+// A project made in memory and never saved has no page waiting in a work copy: the
+// document's own whole calculation takes its cost tables, and an automatic recalculation
+// those of the whole project too.
+TEST_F(TProjectCalc, ANewProjectCalculatesItsTablesWithoutReadingPages) {
+    auto* rootTables = dynamic_cast<TCostTableList*>(File.StructRoot()->CostTableList.get());
+    ASSERT_NE(rootTables, nullptr);
+    TCostTable* project = rootTables->Add();
+    project->SetCode(QStringLiteral("F1"));
+    SetFormulaColumn(*project, 'B', 'C', 2);
+    project->AddItem();
+    project->SetCells(1, 0, QStringLiteral("[~U]"));
+    File.Calculate();
+    EXPECT_DOUBLE_EQ(Table->Total, 1878.34);
+    EXPECT_EQ(project->Cells(2, 0), QStringLiteral("3756.68"));
+    File.FileRule->HasAutoCalc = true;
+    R2->View->SetAmountExpression(QStringLiteral("6"));
+    EXPECT_EQ(Table->Cells(2, 0), QStringLiteral("1544.1"));  // 1064.1 + 6·80
+    EXPECT_NE(project->Cells(2, 0), QStringLiteral("3756.68"));
+}
+
 }  // namespace
 }  // namespace qv::documents::testing
