@@ -313,7 +313,6 @@ private:
     std::unique_ptr<model::TStructRoot> fStructRoot;
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     QString fLastLog;  // the last message of the running load
-    // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
 };
 
 // Registers the model's node and record classes and the version record of node files. The
