@@ -4,7 +4,6 @@
 #include "documents/cost_table_site.h"
 #include "documents/record_io.h"
 #include "documents/math_parser.h"
-#include "documents/record_io.h"
 #include "documents/selected_fee.h"
 #include "model/budget_column.h"
 #include "model/file_info.h"

@@ -4,7 +4,6 @@
 #include "documents/record_io.h"
 #include "documents/math_parser.h"
 #include "documents/project_file.h"
-#include "documents/record_io.h"
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
 

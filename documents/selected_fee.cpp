@@ -1,7 +1,6 @@
 #include "documents/selected_fee.h"
 
 #include "documents/record_io.h"
-#include "documents/record_io.h"
 #include "model/budget_exception.h"
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
