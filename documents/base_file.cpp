@@ -8,7 +8,6 @@
 #include "documents/fee.h"
 #include "documents/fee_list.h"
 #include "documents/file_rule.h"
-#include "documents/kept_record.h"
 #include "documents/macro_list.h"
 #include "documents/math_parser.h"
 #include "documents/report_list.h"

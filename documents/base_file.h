@@ -53,7 +53,6 @@ namespace qv::documents {
 class TVersion;
 class TFileRule;
 class TMathParser;
-class TKeptRecord;
 class TMacroList;
 class TCheckList;
 class TDataIndex;

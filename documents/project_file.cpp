@@ -103,6 +103,38 @@ std::vector<TBasicListFilter> DefaultBasicListFilters() {
     return filters;
 }
 
+// ---- fee tracker items -------------------------------------------------------------------------
+
+bool TKeptFeeTrack::ReadItems(filer::TReader& AReader, int AVersion) {
+    Items.clear();
+    try {
+        const qint32 count = ReadCount(AReader, 4);
+        for (qint32 i = 0; i < count; ++i) {
+            TKeptFeeTrackItem item;
+            item.Name = AReader.ReadString();
+            item.Expression = AReader.ReadString();
+            item.Value = AReader.ReadFloat();
+            if (AVersion > 68)
+                item.Shown = AReader.ReadBoolean();
+            Items.push_back(item);
+        }
+        return true;
+    } catch (const filer::EReadError&) {
+        return false;
+    }
+}
+
+void TKeptFeeTrack::WriteItems(filer::TWriter& AWriter, int AVersion) const {
+    AWriter.WriteInteger(int(Items.size()));
+    for (const TKeptFeeTrackItem& item : Items) {
+        AWriter.WriteString(item.Name);
+        AWriter.WriteString(item.Expression);
+        AWriter.WriteFloat(item.Value);
+        if (AVersion > 68)
+            AWriter.WriteBoolean(item.Shown);
+    }
+}
+
 // ---- construction ------------------------------------------------------------------------------
 
 TProjectFile::TProjectFile() : TBaseFile(ftPro) {

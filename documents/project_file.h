@@ -5,7 +5,6 @@
 // lists that the project window and its dialogs edit.
 
 #include "documents/base_file.h"
-#include "documents/kept_record.h"
 
 #include <QStringList>
 #include <array>
@@ -74,6 +73,24 @@ struct TBasicListSort {
     int Column = 0;
     int Direction = 1;
     bool operator==(const TBasicListSort&) const = default;
+};
+
+// The fee tracker's items as the project's own fields hold them (the fee tracker's
+// calculation is not part of the project yet).
+struct TKeptFeeTrackItem {
+    bool Shown = true;
+    QString Name;
+    QString Expression;
+    double Value = 0;
+    bool operator==(const TKeptFeeTrackItem&) const = default;
+};
+
+class TKeptFeeTrack {
+public:
+    std::vector<TKeptFeeTrackItem> Items;
+    // False on damaged data; the items read so far stay.
+    bool ReadItems(filer::TReader& AReader, int AVersion);
+    void WriteItems(filer::TWriter& AWriter, int AVersion) const;
 };
 
 // The eight filters a project older than their stored form gets.

@@ -25,10 +25,7 @@ namespace {
 
 using namespace qv::documents::testing;
 
-struct BaseFileTest : ::testing::Test {
-    QTemporaryDir Dir;
-    QString Path(const QString& AName) const { return Dir.filePath(AName); }
-    void SetUp() override { test_support::RegisterClassesOnce(); }
+struct BaseFileTest : testing::TDocumentTest {
     QString SavedProject(const QString& AName) {
         TProjectFile project;
         test_support::BuildSmallProject(project);

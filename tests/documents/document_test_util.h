@@ -3,12 +3,22 @@
 // of an independent reader.
 
 #include "platform/storage/compound_file.h"
+#include "tests/support/fixture_project/fixture_project.h"
 
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace qv::documents::testing {
+
+// A test with a temporary folder and the document classes registered.
+struct TDocumentTest : ::testing::Test {
+    QTemporaryDir Dir;
+    QString Path(const QString& AName) const { return Dir.filePath(AName); }
+    void SetUp() override { test_support::RegisterClassesOnce(); }
+};
 
 // Path ("root/u1/s1") -> bytes of every stream; empty when the file cannot be opened.
 inline void CollectStreams(cfb::Storage* AStorage, const QString& APrefix,

@@ -30,11 +30,7 @@ namespace {
 
 using namespace qv::documents::testing;
 
-struct ProjectFieldsTest : ::testing::Test {
-    QTemporaryDir Dir;
-    QString Path(const QString& AName) const { return Dir.filePath(AName); }
-    void SetUp() override { test_support::RegisterClassesOnce(); }
-};
+using ProjectFieldsTest = testing::TDocumentTest;
 
 // The project's own fields written at AVersion and read into a new project.
 void RoundTripSelf(TProjectFile& ASource, TProjectFile& ATarget, int AVersion) {

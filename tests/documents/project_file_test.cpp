@@ -36,11 +36,7 @@ using namespace qv::documents::testing;
 using test_support::BuildSmallProject;
 using test_support::LineCodes;
 
-struct ProjectFileTest : ::testing::Test {
-    QTemporaryDir Dir;
-    QString Path(const QString& AName) const { return Dir.filePath(AName); }
-    void SetUp() override { test_support::RegisterClassesOnce(); }
-};
+using ProjectFileTest = testing::TDocumentTest;
 
 TEST_F(ProjectFileTest, SavedProjectOpensWithEveryRecord) {
     const QString file = Path(QStringLiteral("工程.yss"));
