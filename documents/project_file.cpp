@@ -39,6 +39,26 @@ qint32 ReadCount(filer::TReader& AReader, int AMinBytes) {
     return count;
 }
 
+// A stored list: a bounded count, then each item read by AReadOne.
+template <class T, class F>
+std::vector<T> ReadList(filer::TReader& AReader, int AMinBytes, F&& AReadOne) {
+    std::vector<T> items;
+    const qint32 count = ReadCount(AReader, AMinBytes);
+    for (qint32 i = 0; i < count; ++i) {
+        T item;
+        AReadOne(item);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+template <class T, class F>
+void WriteList(filer::TWriter& AWriter, const std::vector<T>& AItems, F&& AWriteOne) {
+    AWriter.WriteInteger(int(AItems.size()));
+    for (const T& item : AItems)
+        AWriteOne(item);
+}
+
 QStringList ReadLines(filer::TReader& AReader) {
     QStringList lines;
     const qint32 count = ReadCount(AReader, 2);
@@ -108,16 +128,13 @@ std::vector<TBasicListFilter> DefaultBasicListFilters() {
 bool TKeptFeeTrack::ReadItems(filer::TReader& AReader, int AVersion) {
     Items.clear();
     try {
-        const qint32 count = ReadCount(AReader, 4);
-        for (qint32 i = 0; i < count; ++i) {
-            TKeptFeeTrackItem item;
+        Items = ReadList<TKeptFeeTrackItem>(AReader, 4, [&](TKeptFeeTrackItem& item) {
             item.Name = AReader.ReadString();
             item.Expression = AReader.ReadString();
             item.Value = AReader.ReadFloat();
             if (AVersion > 68)
                 item.Shown = AReader.ReadBoolean();
-            Items.push_back(item);
-        }
+        });
         return true;
     } catch (const filer::EReadError&) {
         return false;
@@ -125,14 +142,13 @@ bool TKeptFeeTrack::ReadItems(filer::TReader& AReader, int AVersion) {
 }
 
 void TKeptFeeTrack::WriteItems(filer::TWriter& AWriter, int AVersion) const {
-    AWriter.WriteInteger(int(Items.size()));
-    for (const TKeptFeeTrackItem& item : Items) {
+    WriteList(AWriter, Items, [&](const TKeptFeeTrackItem& item) {
         AWriter.WriteString(item.Name);
         AWriter.WriteString(item.Expression);
         AWriter.WriteFloat(item.Value);
         if (AVersion > 68)
             AWriter.WriteBoolean(item.Shown);
-    }
+    });
 }
 
 // ---- construction ------------------------------------------------------------------------------
@@ -188,55 +204,38 @@ bool TProjectFile::LoadSelfFromReader(filer::TReader& r, int v) {
         TenderGuidList = ReadLines(r);
     if (v > 13 && v <= 60 && !StructRoot()->CustomData->LoadfromReader(r, v))
         return false;
-    if (v > 40) {
-        VarConstItems.clear();
-        const qint32 count = ReadCount(r, 8);
-        for (qint32 i = 0; i < count; ++i) {
-            TVarConstItem item;
+    if (v > 40)
+        VarConstItems = ReadList<TVarConstItem>(r, 8, [&](TVarConstItem& item) {
             item.Name = r.ReadString();
             item.Variable = r.ReadString();
             item.Description = r.ReadString();
             item.Type = r.ReadInteger();
-            VarConstItems.push_back(item);
-        }
-    }
+        });
     if (v > 45)
         MaterialNotation = ReadLines(r);
     if (v >= 60)
         TemplateName = r.ReadString();
     if (v > 62 && !TenderFileInfo->LoadfromReader(r, v))
         return false;
-    if (v > 78) {
-        DcItems.clear();
-        const qint32 count = ReadCount(r, 6);
-        for (qint32 i = 0; i < count; ++i) {
-            TdcItem item;
+    if (v > 78)
+        DcItems = ReadList<TdcItem>(r, 6, [&](TdcItem& item) {
             item.Number = r.ReadString();
             item.Unit = r.ReadString();
             item.Quantity = r.ReadFloat();
             if (v > 80)
                 item.Cross = r.ReadBoolean();
-            DcItems.push_back(item);
-        }
-    }
-    if (v > 82) {
-        BudgetIndexItems.clear();
-        const qint32 count = ReadCount(r, 4);
-        for (qint32 i = 0; i < count; ++i) {
-            TBudgetIndexItem item;
+        });
+    if (v > 82)
+        BudgetIndexItems = ReadList<TBudgetIndexItem>(r, 4, [&](TBudgetIndexItem& item) {
             item.Name = r.ReadString();
             item.Value1 = r.ReadFloat();
             item.Value2 = r.ReadFloat();
-            BudgetIndexItems.push_back(item);
-        }
-    }
+        });
     BasicListFilters.clear();
     if (v < 93) {
         BasicListFilters = DefaultBasicListFilters();
     } else {
-        const qint32 count = ReadCount(r, 18);
-        for (qint32 i = 0; i < count; ++i) {
-            TBasicListFilter f;
+        BasicListFilters = ReadList<TBasicListFilter>(r, 18, [&](TBasicListFilter& f) {
             f.Name = r.ReadString();
             f.Kinds = r.ReadInteger() & kAllKinds;
             f.IsPart = r.ReadBoolean();
@@ -253,20 +252,16 @@ bool TProjectFile::LoadSelfFromReader(filer::TReader& r, int v) {
             f.OnlyWithAnalysis = r.ReadBoolean();
             for (bool& price : f.PriceNotZero)
                 price = r.ReadBoolean();
-            BasicListFilters.push_back(f);
-        }
+        });
     }
     BasicListSorts.clear();
     if (v <= 96) {
         BasicListSorts = {{0, 1}, {1, 1}};
     } else {
-        const qint32 count = ReadCount(r, 2);
-        for (qint32 i = 0; i < count; ++i) {
-            TBasicListSort sort;
+        BasicListSorts = ReadList<TBasicListSort>(r, 2, [&](TBasicListSort& sort) {
             sort.Column = r.ReadInteger();
             sort.Direction = r.ReadInteger();
-            BasicListSorts.push_back(sort);
-        }
+        });
     }
     return true;
 }
@@ -290,42 +285,35 @@ void TProjectFile::SaveSelfToWriter(filer::TWriter& w, int v) {
         WriteLines(w, TenderGuidList);
     if (v > 13 && v <= 60 && !StructRoot()->CustomData->SavetoWriter(w, v))
         throw TBudgetException(QStringLiteral("保存自定义数据出错"));
-    if (v > 40) {
-        w.WriteInteger(int(VarConstItems.size()));
-        for (const TVarConstItem& item : VarConstItems) {
+    if (v > 40)
+        WriteList(w, VarConstItems, [&](const TVarConstItem& item) {
             w.WriteString(item.Name);
             w.WriteString(item.Variable);
             w.WriteString(item.Description);
             w.WriteInteger(item.Type);
-        }
-    }
+        });
     if (v > 45)
         WriteLines(w, MaterialNotation);
     if (v >= 60)
         w.WriteString(TemplateName);
     if (v > 62)
         TenderFileInfo->SavetoWriter(w, v);
-    if (v > 78) {
-        w.WriteInteger(int(DcItems.size()));
-        for (const TdcItem& item : DcItems) {
+    if (v > 78)
+        WriteList(w, DcItems, [&](const TdcItem& item) {
             w.WriteString(item.Number);
             w.WriteString(item.Unit);
             w.WriteFloat(item.Quantity);
             if (v > 80)
                 w.WriteBoolean(item.Cross);
-        }
-    }
-    if (v > 82) {
-        w.WriteInteger(int(BudgetIndexItems.size()));
-        for (const TBudgetIndexItem& item : BudgetIndexItems) {
+        });
+    if (v > 82)
+        WriteList(w, BudgetIndexItems, [&](const TBudgetIndexItem& item) {
             w.WriteString(item.Name);
             w.WriteFloat(item.Value1);
             w.WriteFloat(item.Value2);
-        }
-    }
-    if (v > 92) {
-        w.WriteInteger(int(BasicListFilters.size()));
-        for (const TBasicListFilter& f : BasicListFilters) {
+        });
+    if (v > 92)
+        WriteList(w, BasicListFilters, [&](const TBasicListFilter& f) {
             w.WriteString(f.Name);
             w.WriteInteger(f.Kinds & kAllKinds);
             w.WriteBoolean(f.IsPart);
@@ -342,15 +330,12 @@ void TProjectFile::SaveSelfToWriter(filer::TWriter& w, int v) {
             w.WriteBoolean(f.OnlyWithAnalysis);
             for (const bool price : f.PriceNotZero)
                 w.WriteBoolean(price);
-        }
-    }
-    if (v > 96) {
-        w.WriteInteger(int(BasicListSorts.size()));
-        for (const TBasicListSort& sort : BasicListSorts) {
+        });
+    if (v > 96)
+        WriteList(w, BasicListSorts, [&](const TBasicListSort& sort) {
             w.WriteInteger(sort.Column);
             w.WriteInteger(sort.Direction);
-        }
-    }
+        });
 }
 
 // ---- storage -----------------------------------------------------------------------------------
