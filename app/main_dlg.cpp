@@ -1,16 +1,19 @@
 #include "app/main_dlg.h"
 
 #include "app/action_list.h"
+#include "app/base_childwin.h"
 #include "app/budget_error.h"
 #include "app/client_system.h"
 #include "app/hooks.h"
 #include "app/main_actions.h"
 #include "app/message_boxes.h"
+#include "app/open_save.h"
 #include "app/program.h"
 #include "app/share_data.h"
 #include "app/skin_source.h"
 #include "app/user_class.h"
 #include "model/budget_exception.h"
+#include "documents/version.h"
 #include "platform/messages/messages.h"
 #include "platform/text/codepage.h"
 
@@ -52,6 +55,59 @@ QString defaultAppTitle() { return QStringLiteral("TesmorPelvan云计价软件")
 
 }  // namespace
 
+// A document window as the frame reads it.
+class TMainDlg::TChildwinSite : public IMainChildwin {
+public:
+    explicit TChildwinSite(TBaseChildwin* window) : FWindow(window) {}
+    int GetFileKind() const override { return FWindow->DocumentKind; }
+    int GetWindowListIndex() const override { return FWindow->WindowListIndex; }
+    void SetWindowListIndex(int index) override { FWindow->WindowListIndex = index; }
+    QString WindowListCaption() const override {
+        return FWindow->DocumentKind == ckStartPage ? FWindow->windowTitle() : FWindow->WindowListCaption();
+    }
+    QString GetFileName() const override { return FWindow->FileName; }
+    bool IsSaving() const override { return FWindow->saving; }
+    bool IsModified() const override { return FWindow->IsModified(); }
+    bool IsReadOnly() const override { return FWindow->IsReadOnly(); }
+    // The edition of a document is its version record's template mark, as the open
+    // command checks it.
+    QString EditionCode() const override {
+        IChildDocument* d = FWindow->Document();
+        return d ? d->Version().TemplateMark : QString();
+    }
+    void RelayoutWindow() override { FWindow->RelayoutWindow(); }
+    bool CloseQuery() override { return FWindow->FormCloseQuery(); }
+
+private:
+    TBaseChildwin* FWindow;
+};
+
+// The frame as the document routines reach it.
+class TMainDlg::TDocumentHost : public IDocumentHost {
+public:
+    explicit TDocumentHost(TMainDlg& main) : FMain(main) {}
+    QWidget* HostWidget() const override { return &FMain; }
+    QList<TBaseChildwin*> DocumentWindows() const override {
+        QList<TBaseChildwin*> out;
+        for (QMdiSubWindow* sub : FMain.MdiArea()->subWindowList())
+            if (auto* w = qobject_cast<TBaseChildwin*>(sub->widget()))
+                out.append(w);
+        return out;
+    }
+    TBaseChildwin* ActiveDocumentWindow() const override {
+        return qobject_cast<TBaseChildwin*>(FMain.ActiveDocWidget());
+    }
+    void AddDocumentWindow(TBaseChildwin* window) override { FMain.AddChildWindow(window); }
+    void ShowDocumentWindow(TBaseChildwin* window) override { FMain.ShowChildWindow(window); }
+    void RebuildWindowList() override { FMain.RebuildWindowList(); }
+    void CheckActiveWindowEntry() override { FMain.CheckActiveEntry(); }
+    void UpdateWindowEntryCaption(TBaseChildwin* window) override { FMain.UpdateEntryCaption(window); }
+    void RefreshRecentFileMenu(const QStringList& files) override { FMain.SetRecentFiles(files); }
+
+private:
+    TMainDlg& FMain;
+};
+
 TMainDlgHooks& MainDlgHooks() {
     static TMainDlgHooks hooks;
     return hooks;
@@ -69,6 +125,13 @@ TMainDlg::TMainDlg(const QString& document, QWidget* parent)
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(FMdiArea);
+    FHost = std::make_unique<TDocumentHost>(*this);
+    FRoutines = std::make_unique<TDocumentRoutines>(*FHost);
+    // A window coming to the front checks its entry, as its own activation message does.
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (IMainChildwin* c = ChildOf(sub))
+            WindowActivated(c->GetWindowListIndex());
+    });
     BuildMainMenus(*this, *actlstMain, FMenus);
     FWinListGroup = new QActionGroup(this);
     FWinListGroup->setExclusive(true);
@@ -81,9 +144,6 @@ TMainDlg::TMainDlg(const QString& document, QWidget* parent)
     a.SetExecute(QStringLiteral("actfile_exit"), [this](QAction*) { close(); });
     a.SetExecute(QStringLiteral("WindowTileHorizontal1"), [this](QAction*) { FMdiArea->tileSubWindows(); });
     a.SetExecute(QStringLiteral("WindowTileVertical1"), [this](QAction*) { FMdiArea->tileSubWindows(); });
-    a.SetUpdate(QStringLiteral("actFile_ClearHistoryFile"), [](QAction* act) {
-        act->setVisible(ClientSystem() && !ClientSystem()->FRecentFiles.isEmpty());
-    });
     // The regulation browser opens once its part fills the hook.
     if (QAction* rule = a.Action(QStringLiteral("actWindow_RuleFile")))
         rule->setEnabled(static_cast<bool>(MainDlgHooks().CreateRuleFileWin));
@@ -111,8 +171,12 @@ TMainDlg::TMainDlg(const QString& document, QWidget* parent)
             MainDlgHooks().SelectWorkGroup(QString());  // the personal cloud
     });
 
+    InstallFileActions();
+
     gMainDlg = this;
     hooks::ActiveChildwin = [] { return gMainDlg ? gMainDlg->ActiveDocWidget() : nullptr; };
+    if (!hooks::MainWindow)
+        hooks::MainWindow = [] { return static_cast<QWidget*>(gMainDlg); };
     if (MainDlgHooks().InstallActions)
         MainDlgHooks().InstallActions(*this);
     actlstMain->SetAutoUpdate(true);
@@ -126,6 +190,7 @@ TMainDlg::~TMainDlg() {
     for (QMdiSubWindow* sub : subs)
         delete sub;
     FRuleFileWin = nullptr;
+    FSites.clear();
     if (gMainDlg == this) {
         gMainDlg = nullptr;
         hooks::ActiveChildwin = nullptr;
@@ -134,12 +199,48 @@ TMainDlg::~TMainDlg() {
 
 // ---- child windows ---------------------------------------------------------------------
 
-IMainChildwin* TMainDlg::ChildOf(QMdiSubWindow* sub) {
+IMainChildwin* TMainDlg::siteOf(TBaseChildwin* window) const {
+    auto it = FSites.find(window);
+    if (it != FSites.end())
+        return it->second.get();
+    IMainChildwin* site = FSites.emplace(window, std::make_unique<TChildwinSite>(window)).first->second.get();
+    connect(window, &QObject::destroyed, this, [this](QObject* gone) { FSites.erase(gone); });
+    return site;
+}
+
+IMainChildwin* TMainDlg::ChildOf(QWidget* window) const {
+    if (!window)
+        return nullptr;
+    if (auto* c = dynamic_cast<IMainChildwin*>(window))
+        return c;
+    if (auto* w = qobject_cast<TBaseChildwin*>(window))
+        return siteOf(w);
+    return nullptr;
+}
+
+IMainChildwin* TMainDlg::ChildOf(QMdiSubWindow* sub) const {
     if (!sub)
         return nullptr;
-    if (auto* c = dynamic_cast<IMainChildwin*>(sub))
+    if (IMainChildwin* c = ChildOf(static_cast<QWidget*>(sub)))
         return c;
-    return dynamic_cast<IMainChildwin*>(sub->widget());
+    return ChildOf(sub->widget());
+}
+
+void TMainDlg::ShowChildWindow(QWidget* window) {
+    if (IMainChildwin* c = ChildOf(window))
+        ShowChild(c);
+}
+
+void TMainDlg::CheckActiveEntry() {
+    const int index = FWinList.IndexOf(ActiveDocWindow());
+    if (FWinList.Check(index))
+        RenderWindowList();
+}
+
+void TMainDlg::UpdateEntryCaption(QWidget* window) {
+    IMainChildwin* c = ChildOf(window);
+    if (c && FWinList.SetCaption(FWinList.IndexOf(c), c->WindowListCaption()))
+        RenderWindowList();
 }
 
 QMdiSubWindow* TMainDlg::AddChildWindow(QWidget* window) {
@@ -169,7 +270,7 @@ QWidget* TMainDlg::ActiveDocWidget() const {
     QMdiSubWindow* sub = FMdiArea->currentSubWindow();
     if (!ChildOf(sub))
         return nullptr;
-    return dynamic_cast<IMainChildwin*>(sub) ? sub : sub->widget();
+    return ChildOf(static_cast<QWidget*>(sub)) ? static_cast<QWidget*>(sub) : sub->widget();
 }
 
 void TMainDlg::ShowChild(IMainChildwin* window) {
@@ -377,6 +478,45 @@ void TMainDlg::actwin_CloseAllExecute() {
             }
 }
 
+// ---- documents -----------------------------------------------------------------------------
+
+bool TMainDlg::OpenDocument(const QString& path, bool untitled, bool damaged) {
+    if (MainDlgHooks().OpenDocumentFile)
+        return MainDlgHooks().OpenDocumentFile(path, untitled, damaged);
+    return FRoutines->OpenDocumentFile(path, untitled, damaged);
+}
+
+void TMainDlg::InstallFileActions() {
+    TActionList& a = *actlstMain;
+    TDocumentRoutines& r = *FRoutines;
+    a.SetExecute(QStringLiteral("actfile_new"), [&r](QAction*) { r.actfile_newExecute(); });
+    a.SetExecute(QStringLiteral("actfile_open"), [&r](QAction*) { r.actfile_openExecute(); });
+    a.SetExecute(QStringLiteral("actfile_save"), [&r](QAction*) { r.actfile_saveExecute(); });
+    a.SetExecute(QStringLiteral("actfile_saveto"), [&r](QAction*) { r.actfile_savetoExecute(); });
+    a.SetExecute(QStringLiteral("actfile_savetobyversion"), [&r](QAction*) { r.actfile_savetobyversionExecute(); });
+    a.SetExecute(QStringLiteral("actfile_openbackupfile"), [&r](QAction*) { r.actfile_openbackupfileExecute(); });
+    a.SetExecute(QStringLiteral("actfile_openbadfile"), [&r](QAction*) { r.actfile_openbadfileExecute(); });
+    a.SetExecute(QStringLiteral("actfile_OpenYssOrXomq"), [&r](QAction*) { r.actfile_OpenYssOrXomqExecute(); });
+    a.SetExecute(QStringLiteral("actfile_SetPasswd"), [&r](QAction*) { r.actfile_SetPasswdExecute(); });
+    a.SetExecute(QStringLiteral("actFile_ClearHistoryFile"), [&r](QAction*) { r.actFile_ClearHistoryFileExecute(); });
+
+    a.SetUpdate(QStringLiteral("actfile_save"), [this, &r](QAction* act) {
+        act->setEnabled(r.CanSave());
+        const IMainChildwin* c = ActiveDocWindow();
+        act->setIcon(mainImage(c && c->IsModified() ? 3 : 2));
+    });
+    for (const char* name : {"actfile_saveto", "actfile_savetobyversion"})
+        a.SetUpdate(QLatin1String(name), [&r](QAction* act) { act->setEnabled(r.CanSaveAs()); });
+    // The password and backup dialogs come with their own parts.
+    a.SetUpdate(QStringLiteral("actfile_SetPasswd"), [&r](QAction* act) {
+        act->setEnabled(r.CanSetPasswd() && static_cast<bool>(OpenSaveHooks().EditFilePasswords));
+    });
+    a.SetUpdate(QStringLiteral("actfile_openbackupfile"), [](QAction* act) {
+        act->setEnabled(static_cast<bool>(OpenSaveHooks().ChooseBackupFile));
+    });
+    a.SetUpdate(QStringLiteral("actFile_ClearHistoryFile"), [&r](QAction* act) { act->setVisible(r.HasRecentFiles()); });
+}
+
 // ---- caption, timers, links -------------------------------------------------------------
 
 void TMainDlg::UpdateMainCaption() {
@@ -406,6 +546,10 @@ bool TMainDlg::OpenWebPage(const QString& address) {
 }
 
 void TMainDlg::RefreshRecentFileMenu() {
+    SetRecentFiles(ClientSystem() ? ClientSystem()->FRecentFiles : QStringList());
+}
+
+void TMainDlg::SetRecentFiles(const QStringList& files) {
     // Deferred: a click on an entry may end in this refill.
     for (QAction* item : std::as_const(FHistoryItems)) {
         FMenus.tbxsbmntmFile->removeAction(item);
@@ -413,13 +557,12 @@ void TMainDlg::RefreshRecentFileMenu() {
         item->deleteLater();
     }
     FHistoryItems.clear();
-    const QStringList files = ClientSystem() ? ClientSystem()->FRecentFiles : QStringList();
     for (int i = 0; i < files.size(); ++i) {
         const QString file = files.at(i);
         const QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file));
-        auto open = [file] {
-            if (QFileInfo::exists(file) && MainDlgHooks().OpenDocumentFile)
-                MainDlgHooks().OpenDocumentFile(file, false, false);
+        auto open = [this, file] {
+            if (QFileInfo(file).isFile())
+                OpenDocument(file, false, false);
         };
         auto* inMenu = new QAction(caption, FMenus.tbxsbmntmFile);
         inMenu->setData(file);
@@ -517,8 +660,8 @@ void TMainDlg::FormShow() {
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
             SkinSource()->ApplyToApplication(*app);
     InitMainWindow();
-    if (!FDocument.isEmpty() && QFileInfo(FDocument).isFile() && MainDlgHooks().OpenDocumentFile)
-        MainDlgHooks().OpenDocumentFile(FDocument, false, false);
+    if (!FDocument.isEmpty() && QFileInfo(FDocument).isFile())
+        OpenDocument(FDocument, false, false);
     FormActivate();
 
     TUserClass* user = UserClass();
@@ -599,6 +742,8 @@ void TMainDlg::FormActivate() {
     FActivated = true;
     if (MainDlgHooks().OfferUnsavedBackups)
         MainDlgHooks().OfferUnsavedBackups();
+    else
+        FRoutines->OfferUnsavedBackups();
     tmrStartCheck->start();
 }
 
@@ -671,9 +816,9 @@ void TMainDlg::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-    const QList<QMdiSubWindow*> subs = FMdiArea->subWindowList(QMdiArea::StackingOrder);
-    for (qsizetype k = subs.size() - 1; k >= 0; --k)
-        if (!subs.at(k)->close()) {
+    // Each window asks about its own document; the windows go with the frame.
+    for (IMainChildwin* c : ChildWindows())
+        if (!c->CloseQuery()) {
             e->ignore();
             return;
         }
@@ -685,6 +830,23 @@ void TMainDlg::closeEvent(QCloseEvent* e) {
 void InstallMainWindowHooks() {
     TProgramHooks& h = ProgramHooks();
     h.CreateMainWindow = [](const QString& document) -> QWidget* { return new TMainDlg(document); };
+    // The document routines ask through the shared dialogs and the frame's tool windows.
+    TOpenSaveHooks& os = OpenSaveHooks();
+    os.AskOpenFileName = [](const QString& ext, const QString& filter, const QString& dir) {
+        return ShareData() ? ShareData()->AskOpenFileName(ext, filter, dir) : QString();
+    };
+    os.AskSaveFileName = [](const QString& ext, const QString& filter, const QString& proposed,
+                            const QString& dir) {
+        return ShareData() ? ShareData()->AskSaveFileName(ext, filter, proposed, dir) : QString();
+    };
+    os.FileCheckWindowOpen = [] { return MainDlgHooks().IsFileCheckOpen && MainDlgHooks().IsFileCheckOpen(); };
+    os.ProjectImportShowing = [] {
+        return MainDlgHooks().IsProjectImportShowing && MainDlgHooks().IsProjectImportShowing();
+    };
+    ChildwinHooks().UpdateMainCaption = [] {
+        if (TMainDlg* m = MainDlg())
+            m->UpdateMainCaption();
+    };
     h.SetJobTimerEnabled = [](bool on) {
         if (TMainDlg* m = MainDlg())
             m->SetJobTimerEnabled(on);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QActionGroup;
@@ -21,6 +22,8 @@ class QTimer;
 namespace qv::app {
 
 class TActionList;
+class TBaseChildwin;
+class TDocumentRoutines;
 class TMainDlg;
 
 // What the main window reaches through other parts of the program. Each hook is empty until
@@ -78,7 +81,13 @@ public:
     // The active document window; null without one.
     IMainChildwin* ActiveDocWindow() const;
     QWidget* ActiveDocWidget() const;
-    static IMainChildwin* ChildOf(QMdiSubWindow* sub);
+    // The child window a sub-window of the frame carries; null for a foreign one.
+    IMainChildwin* ChildOf(QMdiSubWindow* sub) const;
+    IMainChildwin* ChildOf(QWidget* window) const;
+    // Brings a hosted window to the front.
+    void ShowChildWindow(QWidget* window);
+    // The opening and saving of documents behind the file commands.
+    TDocumentRoutines& Routines() { return *FRoutines; }
 
     const TWindowList& WindowList() const { return FWinList; }
     void RebuildWindowList();
@@ -98,6 +107,10 @@ public:
 
     // The recent-file list of the File menu and of the open button, from the system object.
     void RefreshRecentFileMenu();
+    void SetRecentFiles(const QStringList& files);
+    // The checked entry is the active window's; the entry of a window shows its caption.
+    void CheckActiveEntry();
+    void UpdateEntryCaption(QWidget* window);
     QStringList RecentFileItems() const;
     void UpdateAccountLink();
     void FillWorkGroupMenu();
@@ -140,8 +153,17 @@ private:
     void actwin_CloseAllExecute();
     void actWindow_RuleFileExecute(QAction* action);
     QIcon mainImage(int index) const;
+    void InstallFileActions();
+    bool OpenDocument(const QString& path, bool untitled, bool damaged);
+    IMainChildwin* siteOf(TBaseChildwin* window) const;
 
     std::unique_ptr<TActionList> actlstMain;
+    class TDocumentHost;
+    std::unique_ptr<TDocumentHost> FHost;
+    std::unique_ptr<TDocumentRoutines> FRoutines;
+    class TChildwinSite;
+    // The main window's view of each document window, made when first needed.
+    mutable std::map<const QObject*, std::unique_ptr<IMainChildwin>> FSites;
     TMainMenus FMenus;
     QMdiArea* FMdiArea = nullptr;
     TWindowList FWinList;

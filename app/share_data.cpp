@@ -4,10 +4,12 @@
 #include "app/budget_file_dialogs.h"
 #include "app/client_system.h"
 #include "app/progress_form.h"
+#include "app/select_dialogs.h"
 #include "app/skin_source.h"
 #include "documents/data_index.h"
 #include "documents/library_database.h"
 #include "documents/version.h"
+#include "model/object_node.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/rtl/rtl.h"
 #include "platform/storage/compound_file.h"
@@ -60,6 +62,7 @@ void SetShareData(TShareData* data) { gShareData = data; }
 TShareData::TShareData(const TClientSystem& system, QObject* parent)
     : QObject(parent), BudgetDataBase(std::make_unique<documents::TBudgetDataBase>()) {
     FDataBaseSetting = system.FDataBaseSetting;
+    FProgramDir = system.GetProgramDir();
     BudgetDataBase->SetAppDir(system.GetProgramDir());
     BudgetDataBase->SetDataBaseDir(FDataBaseSetting);
     FLibGroupNames << QStringLiteral("全部");
@@ -124,6 +127,27 @@ QList<QPair<QString, QString>> TShareData::FolderShortcuts(const TClientSystem& 
         {QStringLiteral("临时文件"), s.GetTempDir()},
         {QStringLiteral("方案文件"), s.GetFormulaDir()},
     };
+}
+
+QString TShareData::AskOpenFileName(const QString& defaultExt, const QString& filter,
+                                    const QString& initialDir) {
+    TBudgetOpenDialog& d = *dlgOpen;
+    d.SetFileName(QString());
+    d.SetDefaultExt(defaultExt);
+    d.SetFilter(filter);
+    d.SetInitialDir(initialDir);
+    return d.Execute() ? d.GetFileName() : QString();
+}
+
+QString TShareData::AskSaveFileName(const QString& defaultExt, const QString& filter,
+                                    const QString& proposedName, const QString& initialDir) {
+    TBudgetSaveDialog& d = *dlgSave;
+    d.SetFileName(QString());
+    d.SetDefaultExt(defaultExt);
+    d.SetFilter(filter);
+    d.SetInitialDir(initialDir);
+    d.SetFileName(proposedName);
+    return d.Execute() ? d.GetFileName() : QString();
 }
 
 QStringList TShareData::FilePropertyLines(const QString& fileName) {
@@ -220,6 +244,30 @@ void TShareData::LoadLibraryIndex(bool showProgress) {
         if (hasProductCodes && showProgress)
             SetWaitFormPosition(i + 1);
     }
+}
+
+std::unique_ptr<model::TObjectNode> TShareData::FindLibraryNode(
+    const QString& code, documents::TFileTypeSet kinds, const QString& indStr, const QString& shortCut,
+    const QString& bids, bool hasBeforeChar, const documents::TFileRule* rule) {
+    documents::TBudgetDataBase& db = *BudgetDataBase;
+    if (!db.SearchObject(code, kinds, indStr, shortCut, bids) || db.GetSearchDataIndexCount() == 0)
+        return nullptr;
+    const documents::TDataIndexItem* chosen = db.GetSearchDataIndexs(0);
+    if (db.GetSearchDataIndexCount() > 1) {
+        QList<TDataIndexRow> rows;
+        for (int i = 0; i < db.GetSearchDataIndexCount(); ++i) {
+            const documents::TDataIndexItem* hit = db.GetSearchDataIndexs(i);
+            rows.append({hit->Code, hit->GetName(), hit->GetUnits(),
+                         hit->Owner ? hit->Owner->FileName : QString()});
+        }
+        chosen = db.GetSearchDataIndexs(ShowSelectDataIndex(rows, FProgramDir));
+        if (!chosen)
+            return nullptr;
+    }
+    std::unique_ptr<model::TObjectNode> node = db.SearchObjectNode(chosen, hasBeforeChar, rule);
+    if (node && node->Attrib == model::saSheet)
+        return nullptr;
+    return node;
 }
 
 bool TShareData::SaveLibraryIndex() {

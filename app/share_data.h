@@ -5,6 +5,8 @@
 // folder ("dbi") and the five data sets that serve reports as data sources. One instance,
 // created at start-up after the main window, freed at exit.
 
+#include "documents/library_database.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -18,7 +20,10 @@ class QColorDialog;
 class QFileDialog;
 
 namespace qv::documents {
-class TBudgetDataBase;
+class TFileRule;
+}
+namespace qv::model {
+class TObjectNode;
 }
 namespace qv::dataset {
 class TClientDataSet;
@@ -49,6 +54,7 @@ public:
     explicit TShareData(const TClientSystem& system, QObject* parent = nullptr);
     // The database setting as stored, given to the library database after each index read.
     QString FDataBaseSetting;
+    QString FProgramDir;
     ~TShareData() override;
 
     std::unique_ptr<TBudgetOpenDialog> dlgOpen;
@@ -72,6 +78,21 @@ public:
     void LoadLibraryIndex(bool showProgress);
     // Writes the database's index to "dbi" (temporary file, then renamed over it).
     bool SaveLibraryIndex();
+
+    // Searches the libraries of the kinds for a code (indStr: the document's load class,
+    // shortCut: a library short cut or "全部", bids: the document's library keys); with
+    // several hits the user picks one. The hit is fetched as a new node that the caller
+    // owns; null when nothing is found or chosen, and for a page.
+    std::unique_ptr<model::TObjectNode> FindLibraryNode(const QString& code, documents::TFileTypeSet kinds,
+                                                        const QString& indStr, const QString& shortCut,
+                                                        const QString& bids, bool hasBeforeChar,
+                                                        const documents::TFileRule* rule);
+
+    // The document dialogs as the open and save commands use them: the chosen file, empty on
+    // Cancel. The open dialog proposes no name; the save dialog proposes proposedName.
+    QString AskOpenFileName(const QString& defaultExt, const QString& filter, const QString& initialDir);
+    QString AskSaveFileName(const QString& defaultExt, const QString& filter, const QString& proposedName,
+                            const QString& initialDir);
 
     // The file-property preview of both document dialogs.
     void dlgOpenPreview(QObject* sender, const QString& fileName, QStringList& lines) const;

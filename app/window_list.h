@@ -44,6 +44,8 @@ public:
     virtual QString EditionCode() const { return {}; }
     // Lays the window out again after it came to the front.
     virtual void RelayoutWindow() {}
+    // The window's own close question (saving a modified document); true when it may go.
+    virtual bool CloseQuery() { return true; }
 };
 
 // Images of the entries in the main image list.

@@ -25,7 +25,6 @@ class TStructRecord;
 namespace qv::documents {
 
 class TCalcList;
-class ICalcTableList;
 
 // What an object code names (ResolveObject): a node, a cost table, the resource summary,
 // another calculation object (a summary item, a project-information entry) or a structure
@@ -34,10 +33,10 @@ struct TCalcObjectRef {
     model::TCalcNode* Object = nullptr;
     model::TObjectNode* Node = nullptr;         // set for nodes
     model::TBasicList* Summary = nullptr;       // set for the resource summary
-    ICalcTableList* Tables = nullptr;           // set for cost tables: their list
+    bool IsTable = false;                       // a cost table, with its stored total
+    double TableTotal = 0;
     model::TStructRecord* Record = nullptr;     // set for the dynamic fee data
     bool Found() const { return Object || Record; }
-    bool IsTable() const { return Tables != nullptr; }
     bool GetStrByCode(const QString& ACode, QString& AValue) const;
 };
 

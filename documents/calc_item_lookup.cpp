@@ -35,15 +35,6 @@ QString TextOf(double AValue) { return rtl::FloatToStr(AValue); }
 
 TStructNode* AsUnit(TObjectNode* ANode) { return dynamic_cast<TStructNode*>(ANode); }
 
-ICalcTableList* TablesOf(TStructNode* AUnit) {
-    return AUnit ? dynamic_cast<ICalcTableList*>(AUnit->CostTableList.get()) : nullptr;
-}
-
-ICalcTableList* IndexTablesOf(TStructNode* AUnit) {
-    return AUnit && AUnit->HasIndexTable() ? dynamic_cast<ICalcTableList*>(AUnit->GetIndexTable())
-                                           : nullptr;
-}
-
 // Descendants in pre-order, analysis lines (with what is below them) skipped.
 template <class F>
 void ForEachDescendant(TObjectNode* ANode, F&& AVisit) {
@@ -241,10 +232,8 @@ bool TCalcItem::GetStrByCode(const QString& ACode, QString& AValue) {
             return result();
     }
     if (first == u'F') {
-        const TCalcObjectRef table = ResolveObject(ACode);
-        double total = 0;
-        if (table.IsTable() && table.Tables->GetTableTotal(table.Object, total)) {
-            AValue = TextOf(total);
+        if (const TCalcObjectRef table = ResolveObject(ACode); table.IsTable) {
+            AValue = TextOf(table.TableTotal);
             return true;
         }
     } else if (first == u'U' || first == u'Z') {
@@ -395,7 +384,7 @@ bool TCalcItem::GetObjectValue(TObjectNode* AUnit, const QString& AObjectCode,
         AValue = MarkedSum(object.Node, AField, ACondition);
         return true;
     }
-    if ((object.Node && dotted) || object.IsTable())
+    if ((object.Node && dotted) || object.IsTable)
         return object.GetStrByCode(AField, AValue);
     if (object.Summary && AField.contains(u'#') && !dotted)
         return object.GetStrByCode(AField, AValue);
@@ -449,12 +438,8 @@ TCalcObjectRef TCalcItem::ResolveObject(const QString& ACode) const {
             }
         break;
     case u'F':
-        for (ICalcTableList* tables : {TablesOf(u), IndexTablesOf(u)})
-            if (TCalcNode* table = tables ? tables->FindTableByCode(ACode) : nullptr) {
-                r.Object = table;
-                r.Tables = tables;
-                break;
-            }
+        r.Object = FindUnitTable(u, ACode, r.TableTotal);
+        r.IsTable = r.Object != nullptr;
         break;
     case u'C':
         if (TBasicList* summary = model::SummaryOf(unit))

@@ -1,6 +1,8 @@
 #include "documents/calc_list.h"
 
 #include "documents/calc_list_sources.h"
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
 #include "model/basic_node.h"
 #include "model/bill_node.h"
 #include "model/object_node.h"
@@ -94,23 +96,6 @@ struct TResetOnExit {
 
 }  // namespace
 
-void CalcTablesInOrder(ICalcTableList& AList, std::vector<TCalcNode*>& ATables) {
-    struct TKeyed {
-        qint64 Key;
-        TCalcNode* Table;
-    };
-    std::vector<TKeyed> keyed;
-    const int count = AList.TableCount();
-    for (int i = 0; i < count; ++i)
-        if (AList.IsCalcTable(i))
-            keyed.push_back({qint64(AList.TableGroupID(i)) * 100 + i, AList.Tables(i)});
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const TKeyed& a, const TKeyed& b) { return a.Key < b.Key; });
-    ATables.clear();
-    for (const TKeyed& k : keyed)
-        ATables.push_back(k.Table);
-}
-
 // The steps a run holds while it executes; the removal listener reaches them here.
 struct TCalcList::TRunState {
     std::vector<std::unique_ptr<TCalcItem>> Steps;
@@ -144,8 +129,11 @@ void TCalcList::Clear() {
 }
 
 void TCalcList::Calculate() {
+    struct TForget {
+        TObjectNode*& Node;
+        ~TForget() { Node = nullptr; }
+    } forget{CurrentNode};
     Run();
-    CurrentNode = nullptr;
 }
 
 TCalcItem* TCalcList::FindStep(int AId) const { return fStepIndex.value(AId, nullptr); }
@@ -186,20 +174,30 @@ void TCalcList::BuildFromRoot(TObjectNode* ARoot) {
     auto first = NewStep();
     first->Append(ARoot);
     Register(std::move(first));
-    Collect(ARoot, ARoot);
+    Collect(ARoot, ARoot, false);
     if (fSteps.empty())
         return;
     ReverseSteps();
     AddAllTableSteps(ARoot);
 }
 
-void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct) {
+// The whole-file build takes every qualifying child and goes into every split child; the
+// incremental build takes only the changed norm items, bills and divisions and does not go
+// into norm items (their lines are calculated by the item's own step).
+void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct, bool AChangedOnly) {
     if (!ANode || IsScript(ANode))
         return;
     auto step = NewStep();
     for (int i = 0; i < ANode->NodeCount(); ++i) {
         TObjectNode* child = ANode->Nodes(i);
-        if (Qualifies(child) && !TakeScriptChild(child))
+        if (!Qualifies(child))
+            continue;
+        bool take = true;
+        if (AChangedOnly && child->Attrib == model::saRation)
+            take = IsScript(child) || NeedCalcOf(child);
+        else if (AChangedOnly && (child->NodeType == model::ntBill || child->NodeType == model::ntPart))
+            take = IsScript(child) || NeedCalcOf(child) || HasScriptBelow(child);
+        if (take && !TakeScriptChild(child))
             step->Append(child);
     }
     if (step->ObjectCount() > 0) {
@@ -208,8 +206,13 @@ void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct) {
     }
     for (int i = 0; i < ANode->NodeCount(); ++i) {
         TObjectNode* child = ANode->Nodes(i);
-        if (Qualifies(child) && child->HasChild() && child->HasSplic)
-            Collect(child, child->NodeType == model::ntStruct ? child : AStruct);
+        if (!Qualifies(child) || !child->HasChild())
+            continue;
+        const bool descend = AChangedOnly
+                                 ? child->NodeType != model::ntRation || IsScript(child)
+                                 : child->HasSplic;
+        if (descend)
+            Collect(child, child->NodeType == model::ntStruct ? child : AStruct, AChangedOnly);
     }
 }
 
@@ -222,40 +225,11 @@ void TCalcList::BuildByNode(TObjectNode* ANode) {
     auto first = NewStep();
     first->Append(ANode);
     Register(std::move(first));
-    CollectChanged(ANode, ANode);
+    Collect(ANode, ANode, true);
     if (fSteps.empty())
         return;
     ReverseSteps();
     AddTableStepsUpward(ANode);
-}
-
-void TCalcList::CollectChanged(TObjectNode* ANode, TObjectNode* AStruct) {
-    if (!ANode || IsScript(ANode))
-        return;
-    auto step = NewStep();
-    for (int i = 0; i < ANode->NodeCount(); ++i) {
-        TObjectNode* child = ANode->Nodes(i);
-        if (!Qualifies(child))
-            continue;
-        bool take = true;
-        if (child->Attrib == model::saRation)
-            take = IsScript(child) || NeedCalcOf(child);
-        else if (child->NodeType == model::ntBill || child->NodeType == model::ntPart)
-            take = IsScript(child) || NeedCalcOf(child) || HasScriptBelow(child);
-        if (take && !TakeScriptChild(child))
-            step->Append(child);
-    }
-    if (step->ObjectCount() > 0) {
-        step->StructNode = AStruct;
-        Register(std::move(step));
-    }
-    for (int i = 0; i < ANode->NodeCount(); ++i) {
-        TObjectNode* child = ANode->Nodes(i);
-        if (!Qualifies(child) || (child->NodeType == model::ntRation && !IsScript(child)))
-            continue;
-        if (child->HasChild())
-            CollectChanged(child, child->NodeType == model::ntStruct ? child : AStruct);
-    }
 }
 
 // ---- cost-table steps --------------------------------------------------------------------------
@@ -263,13 +237,10 @@ void TCalcList::CollectChanged(TObjectNode* ANode, TObjectNode* AStruct) {
 void TCalcList::RegisterTableStep(TObjectNode* AUnit) {
     auto step = NewStep();
     step->StructNode = AUnit;
-    if (auto* unit = dynamic_cast<TStructNode*>(AUnit))
-        if (auto* tables = dynamic_cast<ICalcTableList*>(unit->CostTableList.get())) {
-            std::vector<TCalcNode*> ordered;
-            CalcTablesInOrder(*tables, ordered);
-            for (TCalcNode* table : ordered)
-                step->Append(table);
-        }
+    std::vector<TCalcNode*> ordered;
+    UnitCalcTables(dynamic_cast<TStructNode*>(AUnit), ordered);
+    for (TCalcNode* table : ordered)
+        step->Append(table);
     step->Append(AUnit);
     Register(std::move(step));
 }
@@ -307,22 +278,24 @@ void TCalcList::BuildForCostTable(TCalcNode* ATable, TObjectNode* AUnit) {
     auto step = NewStep();
     step->StructNode = AUnit;
     step->Append(ATable);
-    auto* unit = dynamic_cast<TStructNode*>(AUnit);
-    if (auto* tables = unit ? dynamic_cast<ICalcTableList*>(unit->CostTableList.get()) : nullptr) {
-        std::vector<TCalcNode*> ordered;
-        CalcTablesInOrder(*tables, ordered);
-        const auto at = std::find(ordered.begin(), ordered.end(), ATable);
-        // A table outside the order: every table after the first follows.
-        for (auto it = (at == ordered.end() ? ordered.begin() : at) + (ordered.empty() ? 0 : 1);
-             it < ordered.end(); ++it)
-            step->Append(*it);
-    }
+    std::vector<TCalcNode*> ordered;
+    UnitCalcTables(dynamic_cast<TStructNode*>(AUnit), ordered);
+    const auto at = std::find(ordered.begin(), ordered.end(), ATable);
+    // A table outside the order: every table after the first follows.
+    for (auto it = (at == ordered.end() ? ordered.begin() : at) + (ordered.empty() ? 0 : 1);
+         it < ordered.end(); ++it)
+        step->Append(*it);
     Register(std::move(step));
     if (TObjectNode* parent = AUnit->ParentNode(); parent && parent->NodeType == model::ntStruct)
         AddTableStepsUpward(parent);
 }
 
 // ---- build for a dynamic fee code ------------------------------------------------------------
+
+void TCalcList::BuildForCostTable(TCostTable* ATable) {
+    TCostTableList* list = ATable ? ATable->Owner() : nullptr;
+    BuildForCostTable(ATable, list ? list->Owner() : nullptr);
+}
 
 void TCalcList::BuildForFeeCode(TObjectNode* AUnit, const QString& AKey) {
     auto* unit = dynamic_cast<TStructNode*>(AUnit);

@@ -4,10 +4,12 @@
 // fee code) and Calculate runs them: the steps in order, then the script-calculated nodes
 // and every step again, then the project's fee tracking.
 //
-// Wiring in a document: own one list (`CalcList`), answer FindCalcStep with FindStep, run
-// RunCalcList (automatic recalculation) as BuildByNode + Calculate and the whole-file
-// calculation as Clear + BuildFromRoot + Calculate; the list listens to the document for
-// nodes leaving the tree, so no pending step ever touches a freed node.
+// A document owns one list (`CalcList`) and answers for it: FindCalcStep with FindStep,
+// RunCalcList (the automatic recalculation of a structure node) with BuildByNode and
+// Calculate unless Calcing is set, the whole-file calculation with Clear, BuildFromRoot and
+// Calculate, and the calc-list hooks of TModelDocument (calculation events, fee tracking).
+// The list listens to its document for nodes leaving the tree, so no pending step ever
+// touches a freed node.
 
 #include "documents/calc_item.h"
 #include "model/model_document.h"
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace qv::documents {
+
+class TCostTable;
 
 class TCalcList : public model::TCalcNode, private model::TModelDocument::INodeRemovalListener {
 public:
@@ -49,6 +53,8 @@ public:
     // A changed cost table of AUnit: the table, the unit's tables after it, then the tables
     // of the units above.
     void BuildForCostTable(model::TCalcNode* ATable, model::TObjectNode* AUnit);
+    // The same for a table of a unit's cost-table list.
+    void BuildForCostTable(TCostTable* ATable);
     // A changed cell of the dynamic fee data of AUnit, AKey the changed row's key.
     void BuildForFeeCode(model::TObjectNode* AUnit, const QString& AKey);
 
@@ -70,8 +76,7 @@ private:
     void Unindex(TCalcItem* AStep);
     void ReverseSteps();
     void RegisterTableStep(model::TObjectNode* AUnit);
-    void Collect(model::TObjectNode* ANode, model::TObjectNode* AStruct);
-    void CollectChanged(model::TObjectNode* ANode, model::TObjectNode* AStruct);
+    void Collect(model::TObjectNode* ANode, model::TObjectNode* AStruct, bool AChangedOnly);
     // The child goes to ScriptNodes instead of the step.
     bool TakeScriptChild(model::TObjectNode* AChild);
     void RunPasses(model::TModelDocument* ADoc, TRunState& AState);

@@ -1,14 +1,14 @@
 #pragma once
-// What the calc list and its code lookup need of the records that other parts of the
-// document layer define: the cost tables of a unit, an index table's tables and the fee
-// tracking. The records implement these narrow interfaces beside their own classes, so the
-// schedule and the lookup never depend on the records' full headers.
+// What the calc list and its code lookup need of the tables of a unit: its cost-table list
+// (the structure node's record "f") and the tables of its index table. A holder of tables
+// other than the cost-table list answers through the narrow interface below.
 
 #include <QString>
 #include <vector>
 
 namespace qv::model {
 class TCalcNode;
+class TStructNode;
 }
 
 namespace qv::documents {
@@ -32,5 +32,11 @@ public:
 // The cot_calc tables of the list in table order: GroupID × 100 + position in the list,
 // ascending (equal keys keep the list order).
 void CalcTablesInOrder(ICalcTableList& AList, std::vector<model::TCalcNode*>& ATables);
+
+// The cot_calc tables of a unit's own cost-table list, in table order; none without a list.
+void UnitCalcTables(model::TStructNode* AUnit, std::vector<model::TCalcNode*>& ATables);
+// The unit's table with that code, else its index table's; nullptr when none. ATotal is the
+// table's stored Total.
+model::TCalcNode* FindUnitTable(model::TStructNode* AUnit, const QString& ACode, double& ATotal);
 
 }  // namespace qv::documents

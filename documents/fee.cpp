@@ -43,21 +43,16 @@ void TFeeItem::RebuildEffectiveExpression() {
     fValues.EffectiveExpression.replace(RateWord, fValues.Rate, Qt::CaseSensitive);
 }
 
-void TFeeItem::SetExpression(const QString& AValue) {
-    if (fValues.Expression.compare(AValue, Qt::CaseInsensitive) == 0)
+void TFeeItem::SetFormulaText(QString& AField, const QString& AValue) {
+    if (AField.compare(AValue, Qt::CaseInsensitive) == 0)
         return;
-    fValues.Expression = AValue;
+    AField = AValue;
     RebuildEffectiveExpression();
     Notify();
 }
 
-void TFeeItem::SetRate(const QString& AValue) {
-    if (fValues.Rate.compare(AValue, Qt::CaseInsensitive) == 0)
-        return;
-    fValues.Rate = AValue;
-    RebuildEffectiveExpression();
-    Notify();
-}
+void TFeeItem::SetExpression(const QString& AValue) { SetFormulaText(fValues.Expression, AValue); }
+void TFeeItem::SetRate(const QString& AValue) { SetFormulaText(fValues.Rate, AValue); }
 
 namespace {
 template <class T>

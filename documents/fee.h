@@ -6,6 +6,7 @@
 // evaluation of the items is the node calculation's (TObjectNode::CalcFeeValues).
 
 #include "model/budget_stroage.h"
+#include "model/fee_interfaces.h"
 #include "model/fee_item_values.h"
 #include "model/object_node.h"
 
@@ -18,55 +19,8 @@ namespace qv::documents {
 class TFee;
 class TFeeList;
 
-class IFeeItem : public virtual model::IInterface {
-public:
-    static constexpr model::TGUID IID =
-        model::TGUID::FromText("{B0D7B001-DEF3-43A1-8C80-7A50428A1232}");
-    virtual QString GetCode() = 0;                    // 3
-    virtual void SetCode(const QString& AValue) = 0;  // 4
-    virtual QString GetCaption() = 0;                 // 5
-    virtual void SetCaption(const QString& AValue) = 0;
-    virtual int32_t GetWidth() = 0;                   // 7
-    virtual void SetWidth(int32_t AValue) = 0;
-    virtual bool GetHasShowColumn() = 0;              // 9
-    virtual void SetHasShowColumn(bool AValue) = 0;
-    virtual int32_t GetStyle() = 0;                   // 11
-    virtual void SetStyle(int32_t AValue) = 0;
-    virtual QString GetExpression() = 0;              // 13
-    virtual void SetExpression(const QString& AValue) = 0;
-    virtual QString GetIndStr() = 0;                  // 15
-    virtual void SetIndStr(const QString& AValue) = 0;
-    virtual int32_t GetPoint() = 0;                   // 17
-    virtual void SetPoint(int32_t AValue) = 0;
-    virtual QString GetNote() = 0;                    // 19
-    virtual void SetNote(const QString& AValue) = 0;
-    virtual bool GetOnlyRead() = 0;                   // 21
-    virtual void SetOnlyRead(bool AValue) = 0;
-    virtual QString GetNodeType() = 0;                // 23
-    virtual void SetNodeType(const QString& AValue) = 0;
-    virtual bool GetVisible() = 0;                    // 25
-    virtual void SetVisible(bool AValue) = 0;
-    virtual int32_t GetColIndex() = 0;                // 27
-    virtual void SetColIndex(int32_t AValue) = 0;
-    virtual QString GetRate() = 0;                    // 29
-    virtual void SetRate(const QString& AValue) = 0;  // 30
-
-protected:
-    ~IFeeItem() = default;
-};
-
-class IFee : public virtual model::IInterface {
-public:
-    static constexpr model::TGUID IID =
-        model::TGUID::FromText("{29E617B5-BAED-4C90-8C5C-07716391C74C}");
-    virtual int32_t GetItemCount() = 0;            // 3
-    virtual IFeeItem* GetFeeItem(int32_t AIndex) = 0;  // 4: nullptr out of range
-    virtual QString GetCode() = 0;                 // 5
-    virtual QString GetName() = 0;                 // 6
-
-protected:
-    ~IFee() = default;
-};
+using model::IFee;
+using model::IFeeItem;
 
 class TFeeItem : public model::TCustomNode, public virtual IFeeItem {
 public:
@@ -133,6 +87,8 @@ protected:
 private:
     void Notify();
     void SetText(QString& AField, const QString& AValue);
+    // The expression or the rate: the effective expression follows.
+    void SetFormulaText(QString& AField, const QString& AValue);
     void RebuildEffectiveExpression();
 
     TFee* fOwner;
@@ -197,6 +153,7 @@ public:
     int CalcItemCount() const override { return int(fItems.size()); }
     const model::TFeeItemValues* CalcItem(int AIndex) const override;
     void CloneItemsFrom(const model::TNodeFee& ASource) override;
+    IFee* FeeInterface() override { return this; }
 
 protected:
     bool GetInterface(const model::TGUID& iid, void** obj) override;

@@ -14,16 +14,7 @@ class TModelDocument;
 
 namespace qv::documents {
 
-class IFeeList : public virtual model::IInterface {
-public:
-    static constexpr model::TGUID IID =
-        model::TGUID::FromText("{08C5CB0E-5ED0-4BD8-AF56-B1E9543DE8DB}");
-    virtual int32_t GetFeeCount() = 0;          // 3
-    virtual IFee* GetFee(int32_t AIndex) = 0;   // 4: nullptr out of range
-
-protected:
-    ~IFeeList() = default;
-};
+using model::IFeeList;
 
 class TFeeList : public model::TBudgetStroage, public virtual IFeeList {
 public:

@@ -51,4 +51,11 @@ void RegisterNodeFileHeaderIO(TNodeFileHeaderIO AIO) { HeaderIO() = std::move(AI
 
 const TNodeFileHeaderIO& NodeFileHeaderIO() { return HeaderIO(); }
 
+QString TModelDocument::AmountExpressionForVersion(TObjectNode* ANode, const QString& AText,
+                                                   int AVer) {
+    // The writer hands over the node's own expression.
+    return ANode && ANode->View->AmountExpression == AText ? ANode->ReplaceVarCodesInText(ANode, AVer)
+                                                           : AText;
+}
+
 }  // namespace qv::model

@@ -141,10 +141,8 @@ public:
     virtual void ReevaluateAmount(TObjectNode* ANode);
     // The quantity expression written at an older format version, with references to other
     // lines' variable codes replaced by their quantities.
-    virtual QString AmountExpressionForVersion(TObjectNode* /*ANode*/, const QString& AText,
-                                               int /*AVer*/) {
-        return AText;
-    }
+    virtual QString AmountExpressionForVersion(TObjectNode* ANode, const QString& AText,
+                                               int AVer);
     // Sets a norm item to one unit of its library quantity.
     virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
     // Gives a bill its next sequence number.

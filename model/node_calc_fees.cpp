@@ -32,6 +32,11 @@ const QString& KindText(int AAttrib) {
     return AAttrib >= 0 && AAttrib < AttribCount ? texts[AAttrib] : none;
 }
 
+// The calc-list step calculating ANode, nullptr when none.
+ICalcStep* StepOf(const TObjectNode* ANode, INodeKindHost& AHost) {
+    return ANode->CalcItemIndex >= 0 ? AHost.FindCalcStep(ANode->CalcItemIndex) : nullptr;
+}
+
 bool Counted(const TObjectNode* AChild, bool ABatch) {
     return AChild && AChild->Attrib != saBlank && !(AChild->CalcType == cat_Script && !ABatch);
 }
@@ -93,7 +98,7 @@ void TObjectNode::CalcFeeValues() {
     if (!fee)
         return;
     INodeKindHost& host = KindHost(doc);
-    ICalcStep* step = CalcItemIndex >= 0 ? host.FindCalcStep(CalcItemIndex) : nullptr;
+    ICalcStep* step = StepOf(this, host);
     ICalcNode* context = step ? step->StepCalcNode() : static_cast<ICalcNode*>(this);
     TStepCollecting collecting(step, doc->BatchCalc);
     const bool batch = doc->BatchCalc;
@@ -279,7 +284,7 @@ void TObjectNode::RunScriptCalc() {
         return;
     TFlagGuard batch(doc->BatchCalc, true);
     INodeKindHost& host = KindHost(doc);
-    ICalcStep* step = CalcItemIndex >= 0 ? host.FindCalcStep(CalcItemIndex) : nullptr;
+    ICalcStep* step = StepOf(this, host);
     ICalcNode* context = step ? step->StepCalcNode() : static_cast<ICalcNode*>(this);
     auto* ration = dynamic_cast<TRationNode*>(this);
     // The lines are copied: a script value may not rewrite the list being walked.

@@ -45,6 +45,7 @@ enum TCalcType : uint8_t { cat_Base = 0, cat_Script = 1, cat_None = 2 };
 inline constexpr int NoNodeColor = 0x1FFFFFFF;
 
 struct TFeeItemValues;
+class IFee;
 class TAmmountExpression;
 
 // A fee record (a node's own one or a record of the project's fee list); the fee layer
@@ -60,6 +61,8 @@ public:
     virtual const TFeeItemValues* CalcItem(int /*AIndex*/) const { return nullptr; }
     // Takes the items (and the template flag) of ASource; the record's code and name stay.
     virtual void CloneItemsFrom(const TNodeFee& /*ASource*/) {}
+    // The record as handed to scripts and plug-ins; nullptr when it has no interface.
+    virtual IFee* FeeInterface() { return nullptr; }
 };
 void RegisterNodeFeeClass(std::function<std::unique_ptr<TNodeFee>()> ACreator);
 // nullptr when no class is registered.

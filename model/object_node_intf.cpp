@@ -358,7 +358,10 @@ TStructNode* TStructNodeIntf::Self() { return static_cast<TStructNode*>(this); }
 
 // The resource summary, fee tables and cost tables do not hand out their interfaces yet.
 IBasicList* TStructNodeIntf::GetBasicList() { return nullptr; }
-IFee* TStructNodeIntf::GetFee() { return nullptr; }
+IFee* TStructNodeIntf::GetFee() {
+    TNodeFee* fee = Self()->GetFee2();
+    return fee ? fee->FeeInterface() : nullptr;
+}
 bool TStructNodeIntf::CopyfromTemplateByAttrib(uint8_t AAttrib) {
     return Self()->CopyfromTemplateByAttrib(TAttrib(AAttrib));
 }

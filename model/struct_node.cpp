@@ -1,5 +1,7 @@
 #include "model/struct_node.h"
 
+#include "model/node_kind_host.h"
+
 #include "model/budget_utils.h"
 #include "model/file_info.h"
 #include "model/joint_class.h"
@@ -245,6 +247,8 @@ TStructRecord* TStructNode::GetDynamicData() const {
             return s->fDynamicData.get();
     return nullptr;
 }
+
+TNodeFee* TStructNode::GetFee2() { return KindHost(BaseFile()).StructFee(this); }
 
 void TStructNode::CreateDynamicData() {
     if (!fDynamicData)

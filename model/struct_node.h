@@ -91,6 +91,9 @@ public:
     TFileInfoList* OwnFileInfoList() const { return fFileInfoList.get(); }
     void CreateFileInfoList();
     void DeleteFileInfoList();
+    // The fee record of the document's fee list chosen by BidStr ("@" when empty); nullptr
+    // without a fee list (library documents).
+    TNodeFee* GetFee2();
     TStructRecord* GetDynamicData() const;  // own, else the nearest ancestor's
     bool HasDynamicData() const { return fDynamicData != nullptr; }
     void CreateDynamicData();

@@ -532,6 +532,9 @@ bool TStructNode::LoadSheetByLazy(int Aver, bool AOnlyLoadSelf) {
     for (TObjectNode* p = this; p && p->NodeType == ntStruct; p = p->ParentNode())
         if (auto* s = dynamic_cast<TStructNode*>(p))
             s->SheetsLoaded = true;
+    // Older files stored variable codes that their program put the quantities in for.
+    if (doc->IsUseBudgetAmountvarCode() && Aver < 121)
+        ReplaceVarCodes(Aver);
     return true;
 }
 

@@ -150,5 +150,42 @@ TEST_F(FileDialogTest, WithoutPreviewThePanelStaysHiddenAndCancelGivesFalse) {
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
 }
 
+TEST_F(FileDialogTest, OpenAndSaveCommandsGetTheChosenFileOrNothing) {
+    const QString projects = system->GetProjectDir();
+    const QString existing = projects + QStringLiteral("/旧.yss");
+    test::writeAll(existing, "x");
+    QString shownFilter, proposed;
+    bool accept = true;
+    Answer answer([&](QDialog* shown) -> int {
+        auto* dlg = static_cast<TBudgetOpenDialog*>(shown);
+        shownFilter = dlg->nameFilters().join(QLatin1Char('|'));
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        proposed = edit ? edit->text() : QString();
+        if (!accept)
+            return QDialog::Rejected;
+        if (dlg->FIsSave && edit)
+            edit->setText(QStringLiteral("新工程"));  // the default extension is added
+        else
+            dlg->selectFile(existing);
+        shown->accept();
+        return dlg->result();
+    });
+    EXPECT_EQ(QFileInfo(data->AskOpenFileName(QStringLiteral("yss"), TShareData::GetFileFilter(), projects))
+                  .canonicalFilePath(),
+              QFileInfo(existing).canonicalFilePath());
+    EXPECT_TRUE(shownFilter.startsWith(QStringLiteral("TesmorPelvan云计价软件(*.yss *.qds *.deks *.cls)|")));
+
+    const QString saved = data->AskSaveFileName(QStringLiteral("yss"), FileKindFilter(1),
+                                                QStringLiteral("综合楼"), projects);
+    EXPECT_EQ(proposed, QStringLiteral("综合楼"));
+    EXPECT_EQ(shownFilter, QStringLiteral("工程项目(*.yss)"));
+    EXPECT_EQ(QFileInfo(saved).fileName(), QStringLiteral("新工程.yss"));
+    EXPECT_EQ(QFileInfo(saved).absoluteDir().canonicalPath(), QDir(projects).canonicalPath());
+
+    accept = false;
+    EXPECT_EQ(data->AskOpenFileName(QStringLiteral("yss"), TShareData::GetFileFilter(), projects), QString());
+    EXPECT_EQ(data->AskSaveFileName(QStringLiteral("yss"), FileKindFilter(1), QString(), projects), QString());
+}
+
 }  // namespace
 }  // namespace qv::app

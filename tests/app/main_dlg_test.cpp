@@ -3,24 +3,31 @@
 // menus, the recent-file list and the hooks it calls.
 
 #include "app/action_list.h"
+#include "app/base_childwin.h"
+#include "app/open_save.h"
 #include "app/budget_error.h"
 #include "app/client_system.h"
 #include "app/main_dlg.h"
 #include "app/message_boxes.h"
 #include "app/program.h"
+#include "app/share_data.h"
+#include "documents/library_database.h"
 #include "app/user_class.h"
 #include "app/window_list.h"
 #include "platform/messages/messages.h"
 #include "platform/text/codepage.h"
 
 #include "tests/app/app_fixture.h"
+#include "tests/app/childwin_fixture.h"
 #include "tests/app/url_sink.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,6 +57,7 @@ public:
     bool IsMultiProject() const override { return MultiProject; }
     QString EditionCode() const override { return Edition; }
     void RelayoutWindow() override { ++Relayouts; }
+    bool CloseQuery() override { return !RefuseClose; }
 
     void Activate() { SendMessage(MainDlg(), messages::WM_CHILDWIN_ACTIVATED, FIndex); }
 
@@ -255,7 +263,7 @@ TEST_F(MainDlgTest, WindowListClicksSwitchWindowsUnlessAToolWindowForbidsIt) {
     // The start-page action finds the first start page.
     MainDlgHooks().IsProjectImportShowing = nullptr;
     m.ActionList().Execute(QStringLiteral("actWindow_StartWin"));
-    EXPECT_EQ(TMainDlg::ChildOf(m.MdiArea()->currentSubWindow())->GetFileKind(), ckStartPage);
+    EXPECT_EQ(m.ChildOf(m.MdiArea()->currentSubWindow())->GetFileKind(), ckStartPage);
 }
 
 TEST_F(MainDlgTest, RegulationBrowserIsMadeOnceAndTakesTheFirstEntry) {
@@ -274,7 +282,7 @@ TEST_F(MainDlgTest, RegulationBrowserIsMadeOnceAndTakesTheFirstEntry) {
     m.Menus().tbxtlbrWinList->actions().at(0)->trigger();
     m.ActionList().Execute(QStringLiteral("actWindow_RuleFile"));
     EXPECT_EQ(made, 1);
-    IMainChildwin* rule = TMainDlg::ChildOf(m.MdiArea()->currentSubWindow());
+    IMainChildwin* rule = m.ChildOf(m.MdiArea()->currentSubWindow());
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->GetFileKind(), ckRuleFile);
     EXPECT_EQ(rule->GetWindowListIndex(), 0);
@@ -301,8 +309,8 @@ TEST_F(MainDlgTest, CloseAllAsksAndClosesOnlyDocumentWindows) {
     m.ActionList().Execute(QStringLiteral("actwin_CloseAll"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(m.MdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(TMainDlg::ChildOf(m.MdiArea()->subWindowList().first())->GetFileKind(), ckStartPage);
-    EXPECT_EQ(winListCaptions(), QStringList{"起始页"});
+    EXPECT_EQ(m.ChildOf(m.MdiArea()->subWindowList().first())->GetFileKind(), ckStartPage);
+    EXPECT_EQ(winListCaptions(), QStringList{"起始页*"});
 }
 
 TEST_F(MainDlgTest, MainWindowStaysWhileADocumentSavesOrRefusesToClose) {
@@ -604,9 +612,136 @@ TEST_F(MainDlgTest, ProgramHooksCreateAndDestroyTheMainWindow) {
     ASSERT_EQ(w, MainDlg());
     ProgramHooks().SetJobTimerEnabled(true);
     EXPECT_TRUE(MainDlg()->JobTimerEnabled());
+
+    // The library list of a newer program is told at start-up instead of ending it.
+    system->FDataBaseSetting = QStringLiteral("数据库");
+    ProgramHooks().CreateShareData();
+    ASSERT_NE(ShareData(), nullptr);
+    documents::TBudgetDataBase& db = *ShareData()->BudgetDataBase;
+    db.AddItem(std::make_unique<documents::TDataBaseItem>(&db));
+    QDir().mkpath(db.GetDataBaseDir());
+    ASSERT_TRUE(ShareData()->SaveLibraryIndex());
+    const QString dbi = db.GetDataBaseDir() + QStringLiteral("/dbi");
+    QByteArray bytes = test::readAll(dbi);
+    ASSERT_EQ(uchar(bytes[0]), 3);  // the leading version: tag 3 and two bytes
+    bytes[1] = char(140);
+    test::writeAll(dbi, bytes);
+    ProgramHooks().LoadLibraryIndex();
+    EXPECT_EQ(messages, QStringList{"错误提示|无法打开高版本文件,请升级你的主程序。"});
+
     ProgramHooks().DestroyForms();
     EXPECT_EQ(MainDlg(), nullptr);
+    EXPECT_EQ(ShareData(), nullptr);
     ProgramHooks() = {};
+}
+
+using ProgramStartTest = test::AppTest;
+
+TEST_F(ProgramStartTest, StartMakesTheMainWindowAndTheDataModuleAndExitFreesThem) {
+    ProgramHooks() = {};
+    MainDlgHooks() = {};
+    InstallMainWindowHooks();
+    {
+        TProgram program(programDir(), programDir(), path(QStringLiteral("quantiva")));
+        ASSERT_TRUE(program.Start({QStringLiteral("quantiva")}));
+        auto* main = qobject_cast<TMainDlg*>(program.MainWindow());
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main, MainDlg());
+        EXPECT_TRUE(main->JobTimerEnabled());
+        ASSERT_NE(ShareData(), nullptr);
+        EXPECT_EQ(ShareData()->FLibGroupNames, QStringList{"全部"});  // no library list yet
+        main->show();
+        EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("TesmorPelvan云计价软件")));
+        program.Finish();
+        EXPECT_EQ(MainDlg(), nullptr);
+        EXPECT_EQ(ShareData(), nullptr);
+    }
+    ProgramHooks() = {};
+    OpenSaveHooks() = TOpenSaveHooks();
+    ChildwinHooks() = TChildwinHooks();
+}
+
+// Real document windows opened, edited, saved and closed through the main window's commands.
+class MainDlgDocumentsTest : public test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        MainDlgHooks() = {};
+        OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
+            return nextFile;
+        };
+        main = std::make_unique<TMainDlg>();
+        main->show();
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* w = qobject_cast<TBaseChildwin*>(sub->widget())) {
+                static_cast<test::TFakeDocument*>(w->Document())->Modified = false;
+                w->WaitForBackup();
+            }
+        main.reset();
+        OpenSaveHooks() = TOpenSaveHooks();
+        MainDlgHooks() = {};
+        ChildwinTest::TearDown();
+    }
+    TBaseChildwin* active() const { return qobject_cast<TBaseChildwin*>(main->ActiveDocWidget()); }
+    QStringList entries() const {
+        QStringList out;
+        for (int i = 0; i < main->WindowList().Count(); ++i) {
+            const TWinListEntry& e = main->WindowList().Entry(i);
+            out << e.Caption + (e.Checked ? QStringLiteral("*") : QString()) +
+                       (e.ImageIndex == wiDocumentModified ? QStringLiteral("+") : QString());
+        }
+        return out;
+    }
+    std::unique_ptr<TMainDlg> main;
+    QString nextFile;
+};
+
+TEST_F(MainDlgDocumentsTest, DocumentWindowsOpenIntoTheWindowListAndLeaveIt) {
+    const QString a = makeFile(QStringLiteral("甲工程.yss"), 1, {QStringLiteral("一")});
+    const QString b = makeFile(QStringLiteral("乙清单.qds"), 2, {QStringLiteral("二")});
+    for (const QString& f : {a, b}) {
+        nextFile = f;
+        ASSERT_TRUE(main->ActionList().Execute(QStringLiteral("actfile_open")));
+    }
+    ASSERT_EQ(main->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(entries(), (QStringList{"甲工程", "乙清单*"}));
+    TBaseChildwin* bill = active();
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->FileName, b);
+    EXPECT_EQ(bill->WindowListIndex, 1);
+
+    // An edit shows in the list; the save command writes it and the image goes back.
+    main->ActionList().UpdateActions();
+    QAction* save = main->ActionList()[QStringLiteral("actfile_save")];
+    static_cast<test::TFakeDocument*>(bill->Document())->Lines << QStringLiteral("三");
+    bill->SetModified(true);  // as the grids mark an edit
+    EXPECT_EQ(entries(), (QStringList{"甲工程", "乙清单*+"}));
+    main->ActionList().UpdateActions();
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+    EXPECT_EQ(test::readDocumentLines(b), (QStringList{"二", "三"}));
+    EXPECT_EQ(entries(), (QStringList{"甲工程", "乙清单*"}));
+    EXPECT_EQ(system->FRecentFiles.value(0), b);
+    EXPECT_EQ(main->RecentFileItems().value(0), b);
+
+    // Closing asks about a modified document; Cancel keeps the window and the main window.
+    bill->SetModified(true);
+    SetDialogAnswerer([](QDialog*) { return int(QMessageBox::Cancel); });
+    EXPECT_FALSE(main->close());
+    main->ActionList().Execute(QStringLiteral("actwin_Close"));
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 2);
+    // No closes it without saving; the other window takes the first entry.
+    SetDialogAnswerer([](QDialog*) { return int(QMessageBox::No); });
+    main->ActionList().Execute(QStringLiteral("actwin_Close"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(test::readDocumentLines(b), (QStringList{"二", "三"}));
+    ASSERT_TRUE(active());
+    EXPECT_EQ(active()->WindowListIndex, 0);
+    EXPECT_EQ(entries(), QStringList{"甲工程*"});
+    SetDialogAnswerer({});
 }
 
 }  // namespace

@@ -3,16 +3,22 @@
 
 #include "app/budget_file_dialogs.h"
 #include "app/client_system.h"
+#include "app/message_boxes.h"
+#include "app/select_dialogs.h"
 #include "app/share_data.h"
 #include "documents/data_index.h"
 #include "documents/library_database.h"
 #include "documents/version.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
 #include "platform/dataset/client_data_set.h"
 
 #include "tests/app/app_fixture.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace qv::app {
@@ -97,26 +103,43 @@ TEST_F(ShareDataTest, DialogsCarryTheFolderShortcutsInOrder) {
     EXPECT_EQ(defs.at(1).DisplayLabel, QStringLiteral("合价"));
 }
 
-TEST_F(ShareDataTest, LibraryGroupsComeFromLibrariesWithProductCodes) {
-    qv::test::TLibraryClasses classes;
-    TClientSystem system(programDir(), programDir());
-    system.FDataBaseSetting = QStringLiteral("数据库");
-    TShareData data(system);
-    documents::TBudgetDataBase& db = *data.BudgetDataBase;
-    const QString dbDir = path(QStringLiteral("数据库"));
-    ASSERT_EQ(db.GetDataBaseDir(), dbDir);
-    QDir().mkpath(dbDir);
-    auto library = [&](const QString& name, int product) {
+// A data module over a library database in the program folder's "数据库".
+class LibraryShareDataTest : public ShareDataTest {
+protected:
+    using TFill = std::function<void(qv::test::TLibraryBuilder&, model::TSheetNode*)>;
+    void SetUp() override {
+        ShareDataTest::SetUp();
+        system = std::make_unique<TClientSystem>(programDir(), programDir());
+        system->FDataBaseSetting = QStringLiteral("数据库");
+        data = std::make_unique<TShareData>(*system);
+        QDir().mkpath(dbDir());
+    }
+    QString dbDir() const { return path(QStringLiteral("数据库")); }
+    documents::TBudgetDataBase& db() { return *data->BudgetDataBase; }
+    // A ration library file in the database folder with one page, filled by fill.
+    void writeLibrary(const QString& name, int productNo, const TFill& fill = {}) {
         qv::test::TLibraryBuilder lib(model::ftRation);
-        lib.Version().ProductNo = product;
+        lib.Version().ProductNo = productNo;
         lib.Version().ModuleNo = 0;
-        lib.AddPage(lib.Root(), QStringLiteral("章"));
-        ASSERT_TRUE(lib.Save(dbDir + QLatin1Char('/') + name));
-    };
-    library(QStringLiteral("a.deks"), 7);
-    library(QStringLiteral("b.deks"), 0);  // no product codes
-    library(QStringLiteral("c.deks"), 3);
-    test::writeAll(dbDir + QStringLiteral("/broken.deks"), "x");
+        model::TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("章"));
+        if (fill)
+            fill(lib, page);
+        ASSERT_TRUE(lib.Save(dbDir() + QLatin1Char('/') + name));
+    }
+
+    qv::test::TLibraryClasses classes;
+    std::unique_ptr<TClientSystem> system;
+    std::unique_ptr<TShareData> data;
+};
+
+TEST_F(LibraryShareDataTest, LibraryGroupsComeFromLibrariesWithProductCodes) {
+    documents::TBudgetDataBase& db = this->db();
+    TShareData& data = *this->data;
+    ASSERT_EQ(db.GetDataBaseDir(), dbDir());
+    writeLibrary(QStringLiteral("a.deks"), 7);
+    writeLibrary(QStringLiteral("b.deks"), 0);  // no product codes
+    writeLibrary(QStringLiteral("c.deks"), 3);
+    test::writeAll(dbDir() + QStringLiteral("/broken.deks"), "x");
 
     struct Line {
         int style;
@@ -128,7 +151,7 @@ TEST_F(ShareDataTest, LibraryGroupsComeFromLibrariesWithProductCodes) {
         {4, QStringLiteral("b.deks"), QStringLiteral("定额B"), QStringLiteral("B")},
         {4, QStringLiteral("missing.deks"), QStringLiteral("定额M"), QStringLiteral("M")},
         {1, {}, QStringLiteral("四川"), QStringLiteral("SC2")},  // the same name again
-        {4, dbDir + QStringLiteral("/c.deks"), QStringLiteral("定额C"), QStringLiteral("A")},
+        {4, dbDir() + QStringLiteral("/c.deks"), QStringLiteral("定额C"), QStringLiteral("A")},
         {4, QStringLiteral("broken.deks"), QStringLiteral("定额X"), QStringLiteral("X")},
     };
     for (const Line& l : lines) {
@@ -156,12 +179,64 @@ TEST_F(ShareDataTest, LibraryGroupsComeFromLibrariesWithProductCodes) {
     EXPECT_EQ(db.GetItems(1)->DataIndex->fileType, model::ftRation);  // loaded
     EXPECT_EQ(db.GetItems(4)->DataIndex->fileType, model::ftNone);    // missing: skipped
     EXPECT_EQ(db.GetItems(2)->DataIndex->fileType, model::ftRation);  // the group takes its library's
-    EXPECT_EQ(db.GetDataBaseDir(), dbDir);
+    EXPECT_EQ(db.GetDataBaseDir(), dbDir());
 
     // A list that cannot be written is reported as such.
     test::writeAll(path(QStringLiteral("文件")), "a file, not a folder");
     db.SetDataBaseDir(path(QStringLiteral("文件/下")));
     EXPECT_FALSE(data.SaveLibraryIndex());
+}
+
+TEST_F(LibraryShareDataTest, LibraryLookupTakesTheOneHitOrTheUsersChoice) {
+    documents::TBudgetDataBase& db = this->db();
+    TShareData& data = *this->data;
+    writeLibrary(QStringLiteral("a.deks"), 1, [](qv::test::TLibraryBuilder& lib, model::TSheetNode* page) {
+        lib.AddLine(page, model::saRation, QStringLiteral("1-1"), QStringLiteral("人工挖土方"), QStringLiteral("m3"), 25);
+        lib.AddLine(page, model::saRation, QStringLiteral("5-1"), QStringLiteral("现浇构件"), QStringLiteral("m3"), 400);
+    });
+    writeLibrary(QStringLiteral("b.deks"), 1, [](qv::test::TLibraryBuilder& lib, model::TSheetNode* page) {
+        lib.AddLine(page, model::saRation, QStringLiteral("1-1"), QStringLiteral("机械挖土方"), QStringLiteral("m3"), 8);
+    });
+    for (const char* name : {"a.deks", "b.deks"}) {
+        auto item = std::make_unique<documents::TDataBaseItem>(&db);
+        item->SetLocalFileName(QLatin1String(name));
+        db.AddItem(std::move(item));
+    }
+    ASSERT_TRUE(data.SaveLibraryIndex());
+    db.ClearItems();
+    data.LoadLibraryIndex(false);
+    ASSERT_EQ(db.GetItemCount(), 2);
+
+    const documents::TFileTypeSet rations{model::ftRation};
+    int asked = 0;
+    int pick = 1;
+    SetDialogAnswerer([&](QDialog* dlg) {
+        ++asked;
+        auto* picker = static_cast<TSelectDataIndexByDBSearchDlg*>(dlg);
+        EXPECT_EQ(picker->lstData->count(), 2);
+        if (pick < 0)
+            return int(QDialog::Rejected);
+        picker->lstData->setCurrentRow(pick);
+        return int(QDialog::Accepted);
+    });
+    std::unique_ptr<model::TObjectNode> one =
+        data.FindLibraryNode(QStringLiteral("5-1"), rations, {}, {}, {}, false, nullptr);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(one->View->Name, QStringLiteral("现浇构件"));
+
+    std::unique_ptr<model::TObjectNode> chosen =
+        data.FindLibraryNode(QStringLiteral("1-1"), rations, {}, {}, {}, false, nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chosen->View->Name, QStringLiteral("机械挖土方"));
+
+    pick = -1;
+    EXPECT_FALSE(data.FindLibraryNode(QStringLiteral("1-1"), rations, {}, {}, {}, false, nullptr));
+    EXPECT_FALSE(data.FindLibraryNode(QStringLiteral("9-9"), rations, {}, {}, {}, false, nullptr));
+    EXPECT_FALSE(data.FindLibraryNode(QStringLiteral("5-1"), documents::TFileTypeSet{model::ftBill}, {}, {},
+                                      {}, false, nullptr));
+    SetDialogAnswerer({});
 }
 
 }  // namespace

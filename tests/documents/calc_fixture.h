@@ -54,7 +54,12 @@ public:
     QSet<const void*> Freed;  // stand-in nodes freed so far
     std::function<void()> OnBefore;  // run inside the before-event
 
+    int Carry = 0;
+    int CarryMode() const override { return Carry; }
     bool HasAutoCalc() const override { return AutoCalc; }
+    // Lines keep their own prices: no summary lines are made for them.
+    void RegisterInSummary(TObjectNode*, TObjectNode*) override {}
+    void UnregisterFromSummary(TObjectNode*, TObjectNode*) override {}
     void SetHasAutoCalc(bool AValue) override { AutoCalc = AValue; }
     TStructNode* StructRoot() override { return dynamic_cast<TStructNode*>(Root); }
 

@@ -3,6 +3,10 @@
 // every exit, steps that forget nodes leaving the tree, and the automatic recalculations
 // after a series of edits against a whole recalculation.
 
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
+#include "documents/math_parser.h"
+#include "model/fee_item_values.h"
 #include "tests/documents/calc_fixture.h"
 
 #include <stdexcept>
@@ -203,6 +207,48 @@ TEST_F(TCalcFixture, TablesRunInGroupThenListOrder) {
     EXPECT_EQ(Schedule(), Split("U1:F9,F1,F2 Z0:Z0"));
 }
 
+// The unit's own cost-table list: only calculating tables are scheduled, in table order, and
+// their stored totals answer the table codes.
+TEST_F(TCalcFixture, CostTableListOfAUnit) {
+    const TStructRecordCreator previous = RegisterStructRecordClass(
+        TStructRecordKind::CostTableList, [](TStructNode* AOwner) {
+            return std::unique_ptr<TStructRecord>(new TCostTableList(AOwner));
+        });
+    TCalc<TStructNode>* u1 = Unit(Root, QStringLiteral("U1"));
+    u1->CostTableList = CreateStructRecord(TStructRecordKind::CostTableList, u1);
+    auto* list = dynamic_cast<TCostTableList*>(u1->CostTableList.get());
+    ASSERT_TRUE(list);
+    struct TRow {
+        const char* Code;
+        int Group;
+        TCostTableType Type;
+        double Total;
+    };
+    const TRow rows[] = {{"F1", 1, cot_calc, 10}, {"F2", 1, cot_calc, 20},
+                         {"F3", 0, cot_Title, 30}, {"F4", 0, cot_total, 40},
+                         {"F5", 0, cot_calc, 50}};
+    for (const TRow& r : rows) {
+        TCostTable* t = list->Add();
+        t->Codeid = QString::fromLatin1(r.Code);
+        t->GroupID = r.Group;
+        t->CostTableType = r.Type;
+        t->Total = r.Total;
+    }
+    Doc.CalcList.AddAllTableSteps(Root);
+    EXPECT_EQ(Schedule(), Split("U1:F5,F1,F2,U1 Z0:Z0"));
+    Doc.CalcList.Clear();
+    Doc.CalcList.BuildForCostTable(list->Items(0));
+    EXPECT_EQ(Schedule(), Split("U1:F1,F2 Z0:Z0"));
+    Doc.CalcList.Clear();
+
+    TCalcItem step(nullptr, u1);
+    QString value;
+    EXPECT_TRUE(step.GetStrByCode(QStringLiteral("f4"), value));
+    EXPECT_EQ(value, QStringLiteral("40"));
+    EXPECT_FALSE(step.GetStrByCode(QStringLiteral("F9"), value));
+    RegisterStructRecordClass(TStructRecordKind::CostTableList, previous);
+}
+
 TEST_F(TCalcFixture, FeeCodeBuildMarksTheLinesOfTheChangedCodeInEveryUnitBelow) {
     TCalc<TStructNode>* u1 = Unit(Root, QStringLiteral("U1"));
     u1->FeeCode = QStringLiteral("A");
@@ -304,6 +350,7 @@ TEST_F(TSchedule, FailuresRestoreFlagsOnEveryExitPath) {
         EXPECT_EQ(Doc.Events.last(), QStringLiteral("after:0"));
         EXPECT_EQ(Doc.CalcList.StepCount(), 0);
         EXPECT_EQ(Doc.CalcList.ScriptNodeCount(), 0);
+        EXPECT_EQ(Doc.CalcList.CurrentNode, nullptr);
         for (int id = 1; id <= lastId; ++id)
             EXPECT_EQ(Doc.CalcList.FindStep(id), nullptr);
         for (TObjectNode* n : std::vector<TObjectNode*>{Root, U1, P1, R1, l1, s1})
@@ -458,6 +505,178 @@ TEST_F(TCalcFixture, IncrementalRecalculationsMatchAWholeRecalculation) {
         EXPECT_TRUE(Doc.AutoCalc);
     }
     EXPECT_TRUE(values().contains(QStringLiteral("R1=24")));
+}
+
+// The same contract with the node classes' own calculation, at every carry mode.
+TEST_F(TCalcFixture, RealNodesRecalculateIncrementallyAsAWholeAtEveryCarryMode) {
+    auto unit = [&](const QString& ACode) {
+        auto u = std::make_unique<TStructNode>();
+        u->Attrib = saUnit;
+        u->Codeid = ACode;
+        u->SheetsLoaded = true;
+        TStructNode* raw = u.get();
+        Root->AddNode(std::move(u));
+        return raw;
+    };
+    auto add = [](TObjectNode* AParent, std::unique_ptr<TObjectNode> ANode, TAttrib AAttrib,
+                  double AAmount, double APrice = 0) {
+        ANode->Attrib = AAttrib;
+        ANode->View->Amount = AAmount;
+        ANode->View->Price = APrice;
+        TObjectNode* raw = ANode.get();
+        AParent->AddNode(std::move(ANode));
+        return raw;
+    };
+    auto bill = [&](TObjectNode* AParent, double AAmount) {
+        return add(AParent, std::make_unique<TBillNode>(), saBill, AAmount);
+    };
+    auto ration = [&](TObjectNode* AParent, double AAmount) {
+        return add(AParent, std::make_unique<TRationNode>(), saRation, AAmount);
+    };
+    auto line = [&](TObjectNode* AParent, TAttrib AKind, double AAmount, double APrice) {
+        return add(AParent, std::make_unique<TBasicNode>(), AKind, AAmount, APrice);
+    };
+    TStructNode* u1 = unit(QStringLiteral("U1"));
+    TStructNode* u2 = unit(QStringLiteral("U2"));
+    TObjectNode* r1 = ration(bill(u1->Nodes(0), 2.5), 0.333);
+    TObjectNode* l1 = line(r1, saRG, 1.005, 12.345);
+    line(r1, saCL, 0.7, 3.333);
+    line(r1, saJX, 2, 0.125);
+    TObjectNode* b2 = bill(u2->Nodes(0), 4);
+    TObjectNode* r2 = ration(b2, 1.5);
+    line(r2, saCL, 3.3333, 2.675);
+
+    auto values = [&] {
+        QStringList out;
+        std::function<void(TObjectNode*)> walk = [&](TObjectNode* n) {
+            const TObjView& v = *n->View;
+            out << QStringLiteral("%1:%2 %3 %4 %5")
+                       .arg(n->Attrib)
+                       .arg(rtl::FloatToStr(v.Price), rtl::FloatToStr(v.Rgf),
+                            rtl::FloatToStr(v.Clf), rtl::FloatToStr(v.Jxf));
+            for (int i = 0; i < n->NodeCount(); ++i)
+                walk(n->Nodes(i));
+        };
+        walk(Root);
+        return out;
+    };
+    for (int carry : {0, 1, 2}) {
+        SCOPED_TRACE(carry);
+        Doc.Carry = carry;
+        Doc.AutoCalc = true;
+        Doc.CalculateAll();
+        const QStringList start = values();
+        struct TEdit {
+            const char* Name;
+            TObjectNode* Unit;
+            std::function<void()> Change;
+        };
+        const TEdit edits[] = {
+            // Prices the user enters keep to the price decimals: a line whose price has more
+            // is rounded by each of its calculations, so its parts depend on how often it was
+            // calculated.
+            {"price of a line", u1, [&] { l1->View->Price += 1.11; l1->MarkChanged(l1); }},
+            {"quantity of a norm item", nullptr, [&] {
+                 r2->View->SetAmountExpression(rtl::FloatToStr(r2->View->Amount + 1.25));
+             }},
+            {"a new line", u2, [&] { line(r2, saRG, 0.5, 7.77); }},
+            {"a deleted line", u1, [&] { r1->DeleteNode(r1->NodeCount() - 1); }},
+            {"a script line", nullptr, [&] {
+                 auto s = std::make_unique<TBasicNode>();
+                 s->CalcType = cat_Script;
+                 add(b2, std::move(s), saRG, 1, 4.5);
+             }},
+        };
+        for (const TEdit& e : edits) {
+            SCOPED_TRACE(e.Name);
+            e.Change();
+            if (e.Unit)
+                Doc.RunCalcList(e.Unit);
+            const QStringList incremental = values();
+            Doc.CalculateAll();
+            EXPECT_EQ(incremental, values());
+        }
+        EXPECT_NE(values(), start);
+    }
+}
+
+// A unit's fee record: the node calculation evaluates its items with the step calculating
+// the node as the context, so the formulas reach the unit's dynamic fee data and the values
+// the node published before.
+struct TFeeDocument : TCalcDocument {
+    struct TFeeRecord : TNodeFee {
+        std::vector<TFeeItemValues> Items;
+        std::unique_ptr<TNodeFee> Clone() const override {
+            return std::make_unique<TFeeRecord>(*this);
+        }
+        void SavetoWriter(filer::TWriter&, int) override {}
+        bool LoadfromReader(filer::TReader&, int) override { return false; }
+        int CalcItemCount() const override { return int(Items.size()); }
+        const TFeeItemValues* CalcItem(int AIndex) const override { return &Items[size_t(AIndex)]; }
+    } Fee;
+    TMathParser Parser;
+    QStringList Contexts;  // what each evaluation was handed
+    TNodeFee* StructFee(TObjectNode*) override { return &Fee; }
+    bool EvalInContext(const QString& AText, ICalcNode* AContext, double& AValue) override {
+        Contexts << (dynamic_cast<TCalcItem*>(AContext) ? QStringLiteral("step")
+                                                        : QStringLiteral("node"));
+        const TMathOutcome r = Parser.Evaluate(AContext, AText);
+        AValue = double(r.Result);
+        return r.Ok;
+    }
+};
+
+TEST(TCalcFees, NodeFeeValuesAreEvaluatedThroughTheirStep) {
+    RegisterBasicListClass();
+    const TStructRecordCreator previous =
+        RegisterStructRecordClass(TStructRecordKind::DynamicData, [](TStructNode*) {
+            return std::unique_ptr<TStructRecord>(new TCodeRecord);
+        });
+    {
+        TFeeDocument doc;
+        auto item = [](const char* ACode, const char* AExpression) {
+            TFeeItemValues v;
+            v.Code = QString::fromUtf8(ACode);
+            v.EffectiveExpression = QString::fromUtf8(AExpression);
+            v.Point = 2;
+            return v;
+        };
+        doc.Fee.Items = {item("综合单价", "单价*(1+T1)"), item("税金", "综合单价*0.03")};
+        auto root = std::make_unique<TStructNode>();
+        root->Attrib = saRoot;
+        root->SetBaseFile(&doc);
+        root->SheetsLoaded = true;
+        doc.Root = root.get();
+        root->CreateDynamicData();
+        dynamic_cast<TCodeRecord*>(root->GetDynamicData())
+            ->Codes.insert(QStringLiteral("T1_@"), QStringLiteral("0.1"));
+        auto bill = std::make_unique<TBillNode>();
+        bill->Attrib = saBill;
+        bill->View->Amount = 1;
+        TObjectNode* b1 = bill.get();
+        root->Nodes(0)->AddNode(std::move(bill));
+        auto ration = std::make_unique<TRationNode>();
+        ration->Attrib = saRation;
+        ration->View->Amount = 1;
+        TObjectNode* r1 = ration.get();
+        b1->AddNode(std::move(ration));
+        auto line = std::make_unique<TBasicNode>();
+        line->Attrib = saRG;
+        line->View->Amount = 2;
+        line->View->Price = 10;
+        r1->AddNode(std::move(line));
+
+        doc.Contexts.clear();
+        doc.CalculateAll();
+        for (TObjectNode* n : {r1, b1}) {
+            EXPECT_EQ(n->View->Price, 20);
+            EXPECT_EQ(n->View->GetDynamicValue(QStringLiteral("综合单价")), QStringLiteral("22"));
+            EXPECT_EQ(n->View->GetDynamicValue(QStringLiteral("税金")), QStringLiteral("0.66"));
+        }
+        EXPECT_FALSE(doc.Contexts.contains(QStringLiteral("node")));
+        EXPECT_FALSE(doc.Contexts.isEmpty());
+    }
+    RegisterStructRecordClass(TStructRecordKind::DynamicData, previous);
 }
 
 }  // namespace

@@ -181,6 +181,8 @@ TEST_F(TFeeValues, ANodesOwnRecordCopiedFromTheUnitCalculatesAlike) {
     Bill->CreateOwnFee(Struct);
     ASSERT_TRUE(Bill->HasOwnFee());
     EXPECT_NE(Bill->GetEffectiveFee(), Fee);
+    EXPECT_EQ(Struct->GetFee2(), Fee);
+    EXPECT_EQ(QueryInterfaceAs<IStructNode>(Struct)->GetFee(), static_cast<IFee*>(Fee));
     EXPECT_EQ(R1->GetEffectiveFee(), Bill->GetEffectiveFee());  // the parent's own record
     Bill->Calculate();
     EXPECT_EQ(Bill->View->DynamicValues.Text(), before);
@@ -194,6 +196,29 @@ TEST_F(TFeeValues, ANodesOwnRecordCopiedFromTheUnitCalculatesAlike) {
     EXPECT_FALSE(Bill->HasOwnFee());
     Bill->Calculate();
     EXPECT_EQ(Bill->View->GetDynamicValueCount(), 0);
+}
+
+TEST_F(TFeeValues, EachNodeFindsTheRecordOfItsNearestOwnerOrUnit) {
+    auto trade = std::make_unique<TStructNode>();
+    trade->Attrib = saPro;
+    trade->BidStr = QStringLiteral(" t ");
+    TStructNode* t = trade.get();
+    Struct->AddNode(std::move(trade));
+    auto record = std::make_unique<TFee>();
+    record->Code = QStringLiteral("T");
+    TFee* tradeFee = record.get();
+    Doc.Fees.AddFee(std::move(record));
+    TBillNode* tradeBill = Add<TBillNode>(t->GetSheetNodes(0), saBill);
+    TPartNode* part = Add<TPartNode>(Sheet, saPart);
+    TBillNode* partBill = Add<TBillNode>(part, saBill);
+
+    EXPECT_EQ(Bill->GetEffectiveFee(), Fee);
+    EXPECT_EQ(t->GetEffectiveFee(), tradeFee);
+    EXPECT_EQ(tradeBill->GetEffectiveFee(), tradeFee);
+    EXPECT_EQ(partBill->GetEffectiveFee(), Fee);
+    part->CreateOwnFee(t);
+    EXPECT_EQ(partBill->GetEffectiveFee(), part->Fee.get());
+    EXPECT_EQ(static_cast<TFee*>(part->Fee.get())->GetItemCount(), 27);  // the trade's copy
 }
 
 TEST_F(TFeeValues, WeightedSumsGiveZeroForAZeroQuantityAndSkipProvisionalBlankBills) {

@@ -1,6 +1,7 @@
 #include "documents/report_list.h"
 
 #include "documents/data_source_list.h"
+#include "documents/project_file.h"
 #include "documents/version.h"
 #include "model/budget_exception.h"
 #include "model/model_document.h"
@@ -10,6 +11,7 @@
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
+#include "tests/support/fixture_project/fixture_project.h"
 
 #include "olefile_probe.h"
 
@@ -243,6 +245,34 @@ TEST(ReportList, TemplatesConvertThroughTheDocumentForOlderVersions) {
     // Without a handler assigned nothing is converted either.
     handler = nullptr;
     EXPECT_EQ(templateAt(otherTemplate), QByteArray("TEMPLATE\x00\x01", 10));
+}
+
+// A project saved for an older program converts its templates through its window's handler,
+// and a project saved at the current version does not.
+TEST(ReportList, AProjectSavedForAnOlderProgramConvertsItsTemplates) {
+    qv::test_support::RegisterClassesOnce();
+    QTemporaryDir dir;
+    qv::documents::TProjectFile project;
+    qv::test_support::BuildSmallProject(project);
+    project.ReportList->ClearItems();
+    fillItem(*project.ReportList->AddItem(), QStringLiteral("封面"));
+    QList<int> calls;
+    project.OnReportStreamToVersion = [&](TReportItem*, int Atover, QIODevice* AStream) {
+        calls << Atover;
+        AStream->write("OLD");
+    };
+    project.HasActionEvent = false;  // the conversion is asked for all the same
+    for (int version : {139, 120}) {
+        SCOPED_TRACE(version);
+        const QString path = dir.filePath(QStringLiteral("p%1.yss").arg(version));
+        ASSERT_TRUE(project.SavetofileEx(path, version, false, 0)) << project.LastError.toStdString();
+        qv::documents::TProjectFile opened;
+        ASSERT_TRUE(opened.Loadfromfile(path)) << opened.LastError.toStdString();
+        ASSERT_EQ(opened.ReportList->GetItemCount(), 1);
+        EXPECT_EQ(opened.ReportList->GetItems(0)->ReportBytes(),
+                  version == 139 ? QByteArray("TEMPLATE\x00\x01", 10) : QByteArray("OLD"));
+    }
+    EXPECT_EQ(calls, QList<int>{qv::documents::FindVersionInfo(120)->ReportVersion});
 }
 
 // A report file (the version and the body, compressed) and the same item uncompressed both

@@ -16,6 +16,7 @@
 #include "model/sheet_node.h"
 #include "model/struct_root.h"
 #include "model/struct_record.h"
+#include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QDir>
@@ -358,6 +359,42 @@ TEST_F(FindTest, LockedBillsAreNotReplaced) {
     search.ReplaceAll(QStringLiteral("平整"), QStringLiteral("整平"));
     EXPECT_EQ(Bill->View->GetName(), QStringLiteral("整平场地"));
     EXPECT_EQ(Ration->View->GetName(), QStringLiteral("人工整平场地"));
+}
+
+// A reopened project keeps its pages unread until the search reaches them; a change made
+// by replace is saved like any edit.
+TEST(FindInProject, UnreadPagesAreSearchedAndReplacedAfterReopening) {
+    test_support::RegisterClassesOnce();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("工程.yss"));
+    QString code;
+    {
+        TProjectFile project;
+        const test_support::TSmallProject parts = test_support::BuildSmallProject(project);
+        code = parts.FirstBill->OwnData()->Code;
+        parts.FirstBill->View->Name = QStringLiteral("挖基础土方");
+        ASSERT_TRUE(project.Savetofile(file)) << project.LastError.toStdString();
+    }
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(file)) << opened.LastError.toStdString();
+    TSheetNode* page = opened.StructRoot()->GetStructNodes(0)->GetSheetNodes(0);
+    ASSERT_FALSE(page->GetIsReLoad());
+    TSearchCustomNodeList* found = opened.FindInTree(QStringLiteral("基础"), opened.StructRoot(),
+                                                     TAttribSet::AllLines(), false, false);
+    EXPECT_TRUE(page->GetIsReLoad());
+    ASSERT_EQ(found->GetCount(), 1);
+    auto* bill = dynamic_cast<TObjectNode*>(found->GetObject2(0));
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(bill->OwnData()->Code, code);
+    opened.ReplaceAll(QStringLiteral("基础"), QStringLiteral("沟槽"));
+    EXPECT_EQ(bill->View->Name, QStringLiteral("挖沟槽土方"));
+
+    const QString second = dir.filePath(QStringLiteral("二.yss"));
+    ASSERT_TRUE(opened.Savetofile(second)) << opened.LastError.toStdString();
+    TProjectFile again;
+    ASSERT_TRUE(again.Loadfromfile(second));
+    EXPECT_EQ(again.FindInTree(QStringLiteral("挖沟槽"), again.StructRoot(), TAttribSet::AllLines(),
+                               false, false)->GetCount(), 1);
 }
 
 // In a library document the library record's texts are searched and replaced.

@@ -424,6 +424,9 @@ TEST_F(TNodeCalc, OlderFilesGetQuantitiesInPlaceOfVariableCodes) {
         n->View->AmountExpression = QStringLiteral("L1+sqr(x1)*AB2");
     EXPECT_EQ(user->ReplaceVarCodesInText(user, 120), QStringLiteral("2+sqr(x1)*3.5"));
     EXPECT_EQ(user->View->AmountExpression, QStringLiteral("L1+sqr(x1)*AB2"));
+    // The view writer of older versions gets the same text.
+    EXPECT_EQ(Doc.AmountExpressionForVersion(user, user->View->AmountExpression, 120),
+              QStringLiteral("2+sqr(x1)*3.5"));
     user->ReplaceVarCodes(121);
     EXPECT_EQ(user->View->AmountExpression, QStringLiteral("20+sqr(x1)*3.5"));
     EXPECT_EQ(child->View->AmountExpression, QStringLiteral("20+sqr(x1)*3.5"));

@@ -1,0 +1,71 @@
+#include "documents/calc_list_sources.h"
+
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
+#include "model/struct_node.h"
+
+#include <algorithm>
+
+namespace qv::documents {
+
+using model::TCalcNode;
+using model::TStructNode;
+
+void CalcTablesInOrder(ICalcTableList& AList, std::vector<TCalcNode*>& ATables) {
+    struct TKeyed {
+        qint64 Key;
+        TCalcNode* Table;
+    };
+    std::vector<TKeyed> keyed;
+    const int count = AList.TableCount();
+    for (int i = 0; i < count; ++i)
+        if (AList.IsCalcTable(i))
+            keyed.push_back({qint64(AList.TableGroupID(i)) * 100 + i, AList.Tables(i)});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const TKeyed& a, const TKeyed& b) { return a.Key < b.Key; });
+    ATables.clear();
+    for (const TKeyed& k : keyed)
+        ATables.push_back(k.Table);
+}
+
+void UnitCalcTables(TStructNode* AUnit, std::vector<TCalcNode*>& ATables) {
+    ATables.clear();
+    model::TStructRecord* record = AUnit ? AUnit->CostTableList.get() : nullptr;
+    if (auto* list = dynamic_cast<TCostTableList*>(record)) {
+        for (TCostTable* table : list->TablesInOrder())
+            if (table->CostTableType == cot_calc)
+                ATables.push_back(table);
+    } else if (auto* tables = dynamic_cast<ICalcTableList*>(record)) {
+        CalcTablesInOrder(*tables, ATables);
+    }
+}
+
+namespace {
+
+TCalcNode* FindIn(model::TStructRecord* ARecord, const QString& ACode, double& ATotal) {
+    if (auto* list = dynamic_cast<TCostTableList*>(ARecord)) {
+        TCostTable* table = list->GetCostTableByCodeid2(ACode);
+        if (table)
+            ATotal = table->Total;
+        return table;
+    }
+    if (auto* tables = dynamic_cast<ICalcTableList*>(ARecord)) {
+        TCalcNode* table = tables->FindTableByCode(ACode);
+        if (table && !tables->GetTableTotal(table, ATotal))
+            ATotal = 0;
+        return table;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TCalcNode* FindUnitTable(TStructNode* AUnit, const QString& ACode, double& ATotal) {
+    if (!AUnit)
+        return nullptr;
+    if (TCalcNode* table = FindIn(AUnit->CostTableList.get(), ACode, ATotal))
+        return table;
+    return AUnit->HasIndexTable() ? FindIn(AUnit->GetIndexTable(), ACode, ATotal) : nullptr;
+}
+
+}  // namespace qv::documents
