@@ -281,6 +281,7 @@ public:
     bool IsLibraryFile() const override;
     int FormatVersion() const override { return fLoadedVersion; }
     model::ICalcNode* DocumentCalcNode() override { return this; }
+    IBaseFile* BudgetFileInterface() override { return this; }
     model::THashTable* IdentityHash() override { return HashTable.get(); }
     bool IsUseBudgetAmountvarCode() const override;
     int TaxMethod() const override;

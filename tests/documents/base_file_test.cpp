@@ -269,6 +269,9 @@ TEST_F(BaseFileTest, InterfacesAreCountedButNeverFreeTheDocument) {
     EXPECT_EQ(intf->Release(), -1);  // the document lives on
     EXPECT_EQ(base->GetFileType(), model::ftPro);
     EXPECT_EQ(base->GetVersion()->GetCurrentFileVersion(), 139);
+    // Scripts reach the document from any of its nodes.
+    model::TObjectNode* page = project.StructRoot()->GetSheetNodes(0);
+    EXPECT_EQ(static_cast<model::IObjectNode*>(page)->GetBudgetFile(), base);
     TBillFile library;
     EXPECT_EQ(model::QueryInterfaceAs<IProjectFile>(static_cast<model::ICalcNode*>(&library)),
               nullptr);
