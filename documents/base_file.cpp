@@ -1,5 +1,6 @@
 #include "documents/base_file.h"
 
+#include "documents/attach_file_list_intf.h"
 #include "documents/calc_item_step.h"
 #include "documents/calc_list.h"
 #include "documents/check_list.h"
@@ -704,8 +705,9 @@ QString TBaseFile::NewStructCodeid(TAttrib AKind) {
 IVersion* TBaseFile::GetVersion() { return Version.get(); }
 
 model::IAttachFileList* TBaseFile::GetAttachFileList() {
-    // The attachment list hands out no interface of its own yet.
-    return nullptr;
+    if (!fAttachFileListIntf)
+        fAttachFileListIntf = std::make_unique<TAttachFileListIntf>(AttachFileList.get());
+    return fAttachFileListIntf.get();
 }
 
 model::IInterface* TBaseFile::GetFeeList() {

@@ -59,6 +59,7 @@ class TDataIndex;
 class TReportList;
 class TCalcList;
 class TCalcItemStep;
+class TAttachFileListIntf;
 class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
@@ -318,6 +319,7 @@ private:
     QString fLastLog;  // the last message of the running load
     // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
     std::unordered_map<int, std::unique_ptr<TCalcItemStep>> fTableSteps;
+    std::unique_ptr<TAttachFileListIntf> fAttachFileListIntf;
 };
 
 // Registers the model's node and record classes and the version record of node files. The

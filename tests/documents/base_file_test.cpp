@@ -7,12 +7,14 @@
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
+#include "model/attach_file_list.h"
 #include "model/hash_table.h"
 #include "model/obj_view.h"
 #include "model/sheet_node.h"
 #include "platform/text/codepage.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -269,6 +271,21 @@ TEST_F(BaseFileTest, InterfacesAreCountedButNeverFreeTheDocument) {
     EXPECT_EQ(intf->Release(), -1);  // the document lives on
     EXPECT_EQ(base->GetFileType(), model::ftPro);
     EXPECT_EQ(base->GetVersion()->GetCurrentFileVersion(), 139);
+    // The attachments as plug-ins see them.
+    QByteArray content("[规则]");
+    QBuffer source(&content);
+    source.open(QIODevice::ReadOnly);
+    ASSERT_EQ(project.AttachFileList->AddFileByStream(QStringLiteral("Rule.INI"), false, &source), 0);
+    model::IAttachFileList* attachments = base->GetAttachFileList();
+    ASSERT_NE(attachments, nullptr);
+    EXPECT_EQ(attachments->GetCount(), 1);
+    EXPECT_EQ(attachments->GetIndexByFileName(QStringLiteral("rule.ini")), 0);
+    QByteArray read;
+    EXPECT_TRUE(attachments->GetFileStream(0, read));
+    EXPECT_EQ(read, content);
+    EXPECT_FALSE(attachments->GetFileStream(1, read));
+    EXPECT_TRUE(attachments->DeleteFile(0));
+    EXPECT_EQ(attachments->GetCount(), 0);
     // Scripts reach the document from any of its nodes.
     model::TObjectNode* page = project.StructRoot()->GetSheetNodes(0);
     EXPECT_EQ(static_cast<model::IObjectNode*>(page)->GetBudgetFile(), base);
