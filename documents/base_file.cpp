@@ -551,11 +551,13 @@ bool TBaseFile::SavetoStroage(cfb::Storage* AStorage, const QString&, int AVersi
         if (!SaveSelfToStream(&buffer, v) || !AStorage->writeStream(QStringLiteral("self"), self))
             return false;
     }
-    if (cfb::Storage* root = AStorage->createStorage(QStringLiteral("root"))) {
-        saving(this, QStringLiteral("根结点"));
-        if (!fStructRoot->SavetoStroage(root, QString(), v))
-            return false;
-    }
+    // Without its storage the tree would be missing from the file: the save has failed.
+    cfb::Storage* root = AStorage->createStorage(QStringLiteral("root"));
+    if (!root)
+        return false;
+    saving(this, QStringLiteral("根结点"));
+    if (!fStructRoot->SavetoStroage(root, QString(), v))
+        return false;
     saving(FileRule.get(), QStringLiteral("文件选项"));
     if (!FileRule->SavetoStroage(AStorage, QStringLiteral("r"), v))
         return false;
