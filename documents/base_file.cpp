@@ -350,7 +350,8 @@ bool TBaseFile::LoadfromStroage(cfb::Storage* AStorage, const QString&, int) {
     };
     if (AStorage->hasStream(QStringLiteral("self"))) {
         if (!step(this, QStringLiteral("self"), "加载Self出错", [&] {
-                const std::optional<QByteArray> bytes = AStorage->readStream(QStringLiteral("self"));
+                const std::optional<QByteArray> bytes =
+                    AStorage->readStream(QStringLiteral("self"));
                 if (!bytes)
                     return false;
                 QBuffer buffer;
@@ -714,8 +715,8 @@ model::IAttachFileList* TBaseFile::GetAttachFileList() {
 
 model::IInterface* TBaseFile::GetFeeList() {
     model::TBudgetStroage* list = GetFeeListObject();
-    IFeeList* intf = list ? model::QueryInterfaceAs<IFeeList>(static_cast<model::ICustomNode*>(list))
-                          : nullptr;
+    IFeeList* intf =
+        list ? model::QueryInterfaceAs<IFeeList>(static_cast<model::ICustomNode*>(list)) : nullptr;
     return intf;
 }
 

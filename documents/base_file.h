@@ -170,6 +170,7 @@ public:
 
     // ---- script-visible properties ---------------------------------------------------------
     model::TStructRoot* StructRoot() override { return fStructRoot.get(); }
+    const model::TStructRoot* StructRoot() const { return fStructRoot.get(); }
     cfb::Storage* StgRoot() override;
     int FileStatusMod() const;
     bool HasAutoCalc() const override;

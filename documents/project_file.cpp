@@ -532,7 +532,7 @@ bool TProjectFile::CanAddChild(int AParent, int AChild) const {
     const TFileCalcOption& o = *FileCalcOption;
     if (AChild == saBill && o.LockBill)
         return false;
-    if ((AChild == saPart || AChild == saBill) && const_cast<TProjectFile*>(this)->StructRoot()->IsTender &&
+    if ((AChild == saPart || AChild == saBill) && StructRoot()->IsTender &&
         FileRule->LockTenderProject)
         return false;
     auto byOptions = [AChild](bool APart, bool ABill, bool ARation) {

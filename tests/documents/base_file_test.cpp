@@ -44,8 +44,12 @@ TEST_F(BaseFileTest, EventsFireOnlyWhileActionEventsAreOnExceptTheUngatedOnes) {
         project.HasActionEvent = events;
         QStringList fired;
         project.OnBeforeLoad = [&](void*, bool&) { fired << QStringLiteral("BeforeLoad"); };
-        project.OnAfterLoad = [&](void*, const QString&, bool) { fired << QStringLiteral("AfterLoad"); };
-        project.OnBeforeSave = [&](void*, const QString&, bool, bool) { fired << QStringLiteral("BeforeSave"); };
+        project.OnAfterLoad = [&](void*, const QString&, bool) {
+            fired << QStringLiteral("AfterLoad");
+        };
+        project.OnBeforeSave = [&](void*, const QString&, bool, bool) {
+            fired << QStringLiteral("BeforeSave");
+        };
         project.OnAfterSave = [&](void*, bool) { fired << QStringLiteral("AfterSave"); };
         project.OnUpdateModified = [&](void*, bool) { fired << QStringLiteral("UpdateModified"); };
         project.OnFreshView = [&](int) { fired << QStringLiteral("FreshView"); };
@@ -137,9 +141,11 @@ TEST_F(BaseFileTest, SaveStepsRunInOrderAndFollowTheModeAndVersion) {
                 captions << ACaption;
             autos << AAuto;
         };
-        ASSERT_TRUE(library.SavetofileEx(Path(QStringLiteral("lib.qds")), c.Version, false, c.Mode));
+        ASSERT_TRUE(
+            library.SavetofileEx(Path(QStringLiteral("lib.qds")), c.Version, false, c.Mode));
         EXPECT_EQ(captions, c.Captions) << c.Version << " " << int(c.Mode);
-        EXPECT_TRUE(std::all_of(autos.begin(), autos.end(), [&](bool a) { return a == (c.Mode == 1); }));
+        EXPECT_TRUE(
+            std::all_of(autos.begin(), autos.end(), [&](bool a) { return a == (c.Mode == 1); }));
         EXPECT_EQ(library.SaveMode, 0);
     }
 }
@@ -227,7 +233,9 @@ TEST_F(BaseFileTest, WholeFileCalculationRestoresItsFlagsWhateverHappens) {
         library.NeedRecalc = true;
         bool autoDuringRun = true;
         QStringList events;
-        library.OnBeforeCalc = [&](void*, bool AAuto) { events << QStringLiteral("before%1").arg(AAuto); };
+        library.OnBeforeCalc = [&](void*, bool AAuto) {
+            events << QStringLiteral("before%1").arg(AAuto);
+        };
         library.Run = [&] {
             autoDuringRun = library.FileRule->HasAutoCalc;
             if (fails)
@@ -253,7 +261,8 @@ TEST_F(BaseFileTest, HashTableDumpListsEveryKeyWithItsValue) {
     ASSERT_TRUE(project.DumpHashTable(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QStringList lines = text::fromCp936(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList lines =
+        text::fromCp936(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Key=stale Index=7"),
                                   QStringLiteral("Key=水泥 Index=0 Value=") + cement}));
@@ -275,7 +284,8 @@ TEST_F(BaseFileTest, InterfacesAreCountedButNeverFreeTheDocument) {
     QByteArray content("[规则]");
     QBuffer source(&content);
     source.open(QIODevice::ReadOnly);
-    ASSERT_EQ(project.AttachFileList->AddFileByStream(QStringLiteral("Rule.INI"), false, &source), 0);
+    ASSERT_EQ(project.AttachFileList->AddFileByStream(QStringLiteral("Rule.INI"), false, &source),
+              0);
     model::IAttachFileList* attachments = base->GetAttachFileList();
     ASSERT_NE(attachments, nullptr);
     EXPECT_EQ(attachments->GetCount(), 1);

@@ -44,13 +44,14 @@ inline QMap<QString, QByteArray> AllStreams(const QString& AFileName) {
 // "path:size" of every stream as python3-olefile reads the file, sorted; or the error text.
 inline QString OleStreams(const QString& AFileName) {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import olefile,sys\n"
-                                 "f=olefile.OleFileIO(sys.argv[1])\n"
-                                 "print(' '.join(sorted('/'.join(e)+':'+str(len(f.openstream(e).read()))"
-                                 " for e in f.listdir(streams=True, storages=False))))"),
-                  AFileName});
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import olefile,sys\n"
+                        "f=olefile.OleFileIO(sys.argv[1])\n"
+                        "print(' '.join(sorted('/'.join(e)+':'+str(len(f.openstream(e).read()))"
+                        " for e in f.listdir(streams=True, storages=False))))"),
+         AFileName});
     if (!python.waitForFinished(30000))
         return QStringLiteral("(no answer)");
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed() +

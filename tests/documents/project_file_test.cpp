@@ -134,8 +134,9 @@ TEST_F(ProjectFileTest, SavingAnOpenedProjectWritesTheSameRecords) {
             EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
         }
     }
-    for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "file/self", "root/self",
-                             "root/u1/self", "root/u1/s1", "root/u2/s2"})
+    for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "fee",
+                             "file/self", "root/self", "root/u1/self", "root/u1/s1",
+                             "root/u1/f", "root/u2/s2"})
         EXPECT_TRUE(after.contains(QString::fromUtf8(name))) << name;
     // An independent reader sees the same streams with the same sizes.
     EXPECT_EQ(OleStreams(second), OurStreams(second));
