@@ -19,6 +19,13 @@ namespace qv::app {
 
 QStringList FilterToNameFilters(const QString& filter) {
     QStringList out;
+    // A filter already in the dialog's own form ("desc (patterns);;desc (patterns)").
+    if (!filter.contains(QLatin1Char('|'))) {
+        for (const QString& part : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+            if (part.contains(QLatin1Char('(')) && part.trimmed().endsWith(QLatin1Char(')')))
+                out << part.trimmed();
+        return out;
+    }
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString desc = parts.at(i).trimmed();
@@ -177,7 +184,9 @@ void TBudgetOpenDialog::showEvent(QShowEvent* e) {
 
 int TBudgetOpenDialog::run() {
     MemoText->clear();
+    // Without the preview the dialog is the plain one: neither the panel nor the shortcuts.
     TextPanel->setVisible(FPreview);
+    PanelBottom->setVisible(FPreview);
     const int rc = ExecDialog(this);
     FAccepted = rc == QDialog::Accepted;
     return rc;

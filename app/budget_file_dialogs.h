@@ -17,7 +17,8 @@ namespace qv::app {
 // "desc|pattern;pattern|desc|pattern" filters as the document commands write them, as the
 // name filters of a file dialog ("desc (pattern pattern)"). A trailing "(...)" of a
 // description is replaced by the filter's own patterns, so the dialog shows and applies the
-// same patterns.
+// same patterns. A filter without "|" is taken as the dialog's own form ("desc (patterns)"
+// joined by ";;").
 QStringList FilterToNameFilters(const QString& filter);
 
 // A proposed file name the dialog takes: not empty and free of \ / : ; " < > |.

@@ -827,10 +827,7 @@ void TMainDlg::closeEvent(QCloseEvent* e) {
 
 // ---- program hooks -----------------------------------------------------------------------
 
-void InstallMainWindowHooks() {
-    TProgramHooks& h = ProgramHooks();
-    h.CreateMainWindow = [](const QString& document) -> QWidget* { return new TMainDlg(document); };
-    // The document routines ask through the shared dialogs and the frame's tool windows.
+void InstallDocumentDialogs() {
     TOpenSaveHooks& os = OpenSaveHooks();
     os.AskOpenFileName = [](const QString& ext, const QString& filter, const QString& dir) {
         return ShareData() ? ShareData()->AskOpenFileName(ext, filter, dir) : QString();
@@ -843,6 +840,12 @@ void InstallMainWindowHooks() {
     os.ProjectImportShowing = [] {
         return MainDlgHooks().IsProjectImportShowing && MainDlgHooks().IsProjectImportShowing();
     };
+}
+
+void InstallMainWindowHooks() {
+    TProgramHooks& h = ProgramHooks();
+    h.CreateMainWindow = [](const QString& document) -> QWidget* { return new TMainDlg(document); };
+    InstallDocumentDialogs();
     ChildwinHooks().UpdateMainCaption = [] {
         if (TMainDlg* m = MainDlg())
             m->UpdateMainCaption();

@@ -185,8 +185,11 @@ private:
 // The main window of the run (null before it exists and after it is gone).
 TMainDlg* MainDlg();
 
+// The document routines ask for files through the data module's document dialogs and are
+// refused while the frame's tool windows are open.
+void InstallDocumentDialogs();
 // Fills the program hooks so that start-up creates this main window, shows it maximised and
-// destroys it with its document windows at exit.
+// destroys it with its document windows at exit; installs the document dialogs.
 void InstallMainWindowHooks();
 
 }  // namespace qv::app

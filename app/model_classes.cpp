@@ -1,26 +1,14 @@
 #include "app/model_classes.h"
 
-#include "documents/cost_table_list.h"
-#include "documents/macro_list.h"
-#include "model/basic_list.h"
-#include "model/node_kinds.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "documents/base_file.h"
 
 namespace qv::app {
 
 void RegisterModelClasses() {
-    // The plain node first: it is the fallback the node classes then override by kind.
-    model::RegisterObjectNodeClass();
-    model::RegisterNodeKindClasses();
-    model::RegisterStructureClasses();
-    // The resource summary is the structure nodes' record "c".
-    model::RegisterBasicListClass();
-
-    // Document records the structure nodes own: the macro list is their record "m".
-    documents::RegisterMacroListClass();
-    // The cost tables are the structure nodes' record "f".
-    documents::RegisterCostTableListClass();
+    // The node classes and the records the structure nodes own (summary "c", macros "m",
+    // cost tables "f", dynamic fee data "d", fee records) are registered once, by the document
+    // layer that knows them all.
+    documents::RegisterDocumentClasses();
 }
 
 }  // namespace qv::app

@@ -2,7 +2,9 @@
 
 #include "app/budget_error.h"
 #include "app/budget_file_dialogs.h"
+#include "app/base_childwin.h"
 #include "app/client_system.h"
+#include "app/open_save.h"
 #include "app/progress_form.h"
 #include "app/select_dialogs.h"
 #include "app/skin_source.h"
@@ -29,9 +31,6 @@ namespace {
 
 TShareData* gShareData = nullptr;
 
-const char* const kKindNames[] = {"无", "工程项目", "清单库", "定额库", "材料库", "其他文件"};
-const char* const kKindExts[] = {"", "yss", "qds", "deks", "cls", ""};
-
 // Ends a wait window that was shown, on every way out.
 struct TWaitGuard {
     bool Shown = false;
@@ -43,17 +42,9 @@ struct TWaitGuard {
 
 }  // namespace
 
-QString FileKindName(int kind) {
-    return kind >= 0 && kind < 6 ? QString::fromUtf8(kKindNames[kind]) : QString();
-}
-
-QString FileKindExt(int kind) {
-    return kind >= 0 && kind < 6 ? QString::fromUtf8(kKindExts[kind]) : QString();
-}
-
 QString FileKindFilter(int kind) {
-    const QString ext = FileKindExt(kind);
-    return rtl::Format(QStringLiteral("%s(*.%s)|*.%s"), {FileKindName(kind), ext, ext});
+    const QString ext = DocumentExtForKind(kind);
+    return rtl::Format(QStringLiteral("%s(*.%s)|*.%s"), {DocumentKindName(kind), ext, ext});
 }
 
 TShareData* ShareData() { return gShareData; }

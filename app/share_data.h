@@ -37,11 +37,8 @@ class TBudgetOpenDialog;
 class TBudgetSaveDialog;
 class TClientSystem;
 
-// Document kinds: 0 none, 1 project, 2 bill library, 3 ration library, 4 resource library,
-// 5 other files.
-QString FileKindName(int kind);  // "无", "工程项目", "清单库", "定额库", "材料库", "其他文件"
-QString FileKindExt(int kind);   // "", "yss", "qds", "deks", "cls", ""
-// "%s(*.%s)|*.%s" with the kind's name and extension: the save filter of one kind.
+// "%s(*.%s)|*.%s" with the name and extension of a document kind (1 to 4): the save filter
+// of one kind as the document commands write it.
 QString FileKindFilter(int kind);
 
 class TShareData : public QObject {

@@ -1,11 +1,11 @@
 #include "documents/base_file.h"
 
 #include "documents/attach_file_list_intf.h"
-#include "documents/calc_item_step.h"
 #include "documents/calc_list.h"
 #include "documents/check_list.h"
 #include "documents/cost_table_list.h"
 #include "documents/data_index.h"
+#include "documents/dynamic_data.h"
 #include "documents/fee.h"
 #include "documents/fee_list.h"
 #include "documents/file_rule.h"
@@ -96,7 +96,9 @@ void RegisterDocumentClasses() {
         model::RegisterBasicListClass();
         RegisterMacroListClass();
         RegisterFeeClasses();
+        // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
+        RegisterDynamicDataClass();
     });
     // Node files carry the version record with the node's class kind and kind.
     model::TNodeFileHeaderIO io;
@@ -150,7 +152,6 @@ TBaseFile::~TBaseFile() {
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
-    fTableSteps.clear();
     // The tree goes before the storage its lazy pages live in.
     fStructRoot.reset();
     CloseWorkCopy();

@@ -24,7 +24,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 class QIODevice;
 
@@ -58,7 +57,6 @@ class TCheckList;
 class TDataIndex;
 class TReportList;
 class TCalcList;
-class TCalcItemStep;
 class TAttachFileListIntf;
 class TBudgetDataBase;
 class TReportItem;
@@ -211,17 +209,15 @@ public:
     virtual void RunWholeFileCalcList();
     // Automatic recalculation after an edit: the changed branches of the node, then the run.
     void RunCalcList(TObjectNode* AStructNode) override;
+    // A changed rate of a unit's dynamic fee data: the lines of that fee code, then the run.
+    void RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) override;
     model::ICalcStep* FindCalcStep(int AId) override;
     void FireBeforeCalc(void* ASender, bool AAutoCalc) override;
     void FireAfterCalc(void* ASender, bool AAutoCalc) override;
     bool CanWriteCalcLog() const override;
     void FireWriteCalcLog(void* ASender, const QString& ALog) override;
     // Cost tables.
-    TMathParser* CostTableParser() override { return MathParser.get(); }
-    TCostTableStep* FindCalcStep(model::TCalcNode* AObject) override;
-    std::unique_ptr<TCostTableStep> CreateLooseStep(model::TCalcNode* ACurrent,
-                                                    model::TObjectNode* AStructNode) override;
-    void RecalcCostTable(TCostTable* ATable) override;
+    bool RecalcCostTable(TCostTable* ATable) override;
     void CostTableRemoving(TCostTable* ATable) override;
     bool LockTenderProject() const override;
     bool ExecScript(model::TBaseNode* ANode, bool& ASuccessed) override;
@@ -318,8 +314,6 @@ private:
     std::unique_ptr<model::TStructRoot> fStructRoot;
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     QString fLastLog;  // the last message of the running load
-    // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
-    std::unordered_map<int, std::unique_ptr<TCalcItemStep>> fTableSteps;
     std::unique_ptr<TAttachFileListIntf> fAttachFileListIntf;
 };
 

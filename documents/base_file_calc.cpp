@@ -4,7 +4,6 @@
 #include "documents/base_file.h"
 
 #include "documents/calc_item.h"
-#include "documents/calc_item_step.h"
 #include "documents/calc_list.h"
 #include "documents/cost_table.h"
 #include "documents/file_rule.h"
@@ -16,7 +15,6 @@ void TBaseFile::RunWholeFileCalcList() {
     CalcList->Clear();
     CalcList->BuildFromRoot(StructRoot());
     CalcList->Calculate();
-    fTableSteps.clear();
 }
 
 void TBaseFile::RunCalcList(TObjectNode* AStructNode) {
@@ -24,7 +22,13 @@ void TBaseFile::RunCalcList(TObjectNode* AStructNode) {
         return;
     CalcList->BuildByNode(AStructNode);
     CalcList->Calculate();
-    fTableSteps.clear();
+}
+
+void TBaseFile::RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) {
+    if (!AUnit)
+        return;
+    CalcList->BuildForFeeCode(AUnit, AKey);
+    CalcList->Calculate();
 }
 
 model::ICalcStep* TBaseFile::FindCalcStep(int AId) { return CalcList->FindStep(AId); }
@@ -65,28 +69,12 @@ void TBaseFile::FireWriteCalcLog(void* ASender, const QString& ALog) {
 
 // ---- cost tables -------------------------------------------------------------------------------
 
-TCostTableStep* TBaseFile::FindCalcStep(model::TCalcNode* AObject) {
-    TCalcItem* step = AObject ? CalcList->FindStep(AObject->CalcItemIndex) : nullptr;
-    if (!step)
-        return nullptr;
-    std::unique_ptr<TCalcItemStep>& adapter = fTableSteps[step->Id()];
-    if (!adapter)
-        adapter = std::make_unique<TCalcItemStep>(step);
-    adapter->Bind(step);
-    return adapter.get();
-}
-
-std::unique_ptr<TCostTableStep> TBaseFile::CreateLooseStep(model::TCalcNode* ACurrent,
-                                                           model::TObjectNode* AStructNode) {
-    return std::make_unique<TCalcItemStep>(std::make_unique<TCalcItem>(ACurrent, AStructNode));
-}
-
-void TBaseFile::RecalcCostTable(TCostTable* ATable) {
+bool TBaseFile::RecalcCostTable(TCostTable* ATable) {
     if (!ATable)
-        return;
+        return true;
     CalcList->BuildForCostTable(ATable, ATable->StructNode());
     CalcList->Calculate();
-    fTableSteps.clear();
+    return true;
 }
 
 void TBaseFile::CostTableRemoving(TCostTable* ATable) { CalcList->ObjectRemoving(ATable); }

@@ -31,13 +31,8 @@ void CalcTablesInOrder(ICalcTableList& AList, std::vector<TCalcNode*>& ATables) 
 void UnitCalcTables(TStructNode* AUnit, std::vector<TCalcNode*>& ATables) {
     ATables.clear();
     model::TStructRecord* record = AUnit ? AUnit->CostTableList.get() : nullptr;
-    if (auto* list = dynamic_cast<TCostTableList*>(record)) {
-        for (TCostTable* table : list->TablesInOrder())
-            if (table->CostTableType == cot_calc)
-                ATables.push_back(table);
-    } else if (auto* tables = dynamic_cast<ICalcTableList*>(record)) {
+    if (auto* tables = dynamic_cast<ICalcTableList*>(record))
         CalcTablesInOrder(*tables, ATables);
-    }
 }
 
 namespace {

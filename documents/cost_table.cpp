@@ -1,13 +1,18 @@
 #include "documents/cost_table.h"
 
+#include "documents/base_file.h"
+#include "documents/calc_item.h"
 #include "documents/cost_table_list.h"
 #include "documents/cost_table_site.h"
+#include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/math_parser.h"
 #include "documents/params_table.h"
 #include "model/budget_column.h"
 #include "model/budget_utils.h"
+#include "model/calc_step.h"
 #include "model/model_document.h"
+#include "model/node_kind_host.h"
 #include "model/record_stream.h"
 #include "model/struct_document_site.h"
 #include "model/struct_node.h"
@@ -32,7 +37,6 @@ constexpr qint32 clWindow = qint32(0xFF000005u);
 constexpr int IndStrColumn = 26;
 constexpr int TreeidxColumn = 29;
 constexpr int CloneVersion = 139;
-constexpr int UpdateAction = 2;  // eat_Update of the document events
 
 QString NumberText(double AValue) { return rtl::FloatToStr(AValue); }
 
@@ -104,9 +108,9 @@ struct TFormulaPair {
 // Puts the step back as the table found it, also when a formula raised.
 class TStepCollecting {
 public:
-    explicit TStepCollecting(TCostTableStep* AStep) : fStep(AStep) {
+    explicit TStepCollecting(model::ICalcStep* AStep) : fStep(AStep) {
         if (fStep) {
-            fKind = fStep->Kind();
+            fKind = fStep->GetKind();
             fStep->SetKind(2);
             fStep->ClearValues();
         }
@@ -121,7 +125,7 @@ public:
     TStepCollecting& operator=(const TStepCollecting&) = delete;
 
 private:
-    TCostTableStep* fStep;
+    model::ICalcStep* fStep;
     int fKind = 0;
 };
 
@@ -141,10 +145,27 @@ bool NumberByCode(model::ICalcNode& AObject, const QString& ACode, double& AValu
     return true;
 }
 
-const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
+void NotifyCostTableUpdate(model::TModelDocument* ADocument, TCostTable* ATable) {
+    if (!ADocument || !ADocument->HasActionEvent)
+        return;
     if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
-        if (TMathParser* parser = site->CostTableParser())
-            return *parser;
+        site->AfterUpdateCostTable(ATable, eat_Update);
+    else if (auto* file = dynamic_cast<TBaseFile*>(ADocument); file && file->OnAfterUpdateCostTable)
+        file->OnAfterUpdateCostTable(ATable, eat_Update);
+}
+
+bool TenderContentLocked(model::TModelDocument* ADocument) {
+    if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
+        return site->LockTenderProject();
+    if (auto* file = dynamic_cast<TBaseFile*>(ADocument); file && file->FileRule)
+        return file->FileRule->LockTenderProject;
+    return true;
+}
+
+const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
+    if (auto* file = dynamic_cast<TBaseFile*>(ADocument))
+        if (file->MathParser)
+            return *file->MathParser;
     static const TMathParser shared;
     return shared;
 }
@@ -215,13 +236,7 @@ model::TModelDocument* TCostTable::Document() const {
     return node ? node->BaseFile() : nullptr;
 }
 
-void TCostTable::Notify() {
-    model::TModelDocument* doc = Document();
-    if (!doc || !doc->HasActionEvent)
-        return;
-    if (TCostTableDocumentSite* site = CostTableSiteOf(doc))
-        site->AfterUpdateCostTable(this, UpdateAction);
-}
+void TCostTable::Notify() { NotifyCostTableUpdate(Document(), this); }
 
 void TCostTable::SetTitle(const QString& AValue) {
     if (Title.compare(AValue, Qt::CaseInsensitive) == 0)
@@ -524,11 +539,17 @@ void TCostTable::Calculate() {
                     children[size_t(p)].push_back(c);
         }
 
-    TCostTableStep* step = site ? site->FindCalcStep(this) : nullptr;
+    // The step of the calc list that is calculating the table, when there is one; it is
+    // the context while the table is its current object.
+    model::ICalcStep* step =
+        CalcItemIndex >= 0 ? model::KindHost(doc).FindCalcStep(CalcItemIndex) : nullptr;
     TStepCollecting collecting(step);
     model::ICalcNode* context = static_cast<model::ICalcNode*>(this);
-    if (step && step->CurrentObject() == static_cast<const model::TCalcNode*>(this))
-        context = step->CalcNode();
+    if (step) {
+        const auto* item = dynamic_cast<const TCalcItem*>(step);
+        if (!item || item->Current == static_cast<const model::TCalcNode*>(this))
+            context = step->StepCalcNode();
+    }
     const TMathParser& parser = CostTableParserOf(doc);
     auto evaluate = [&](const QString& AText, int ADecimals) {
         const TMathOutcome outcome = parser.Evaluate(context, AText);
@@ -579,10 +600,9 @@ void TCostTable::RecalcTable() {
     model::TModelDocument* doc = Document();
     if (!doc)
         return;
-    if (TCostTableDocumentSite* site = CostTableSiteOf(doc))
-        site->RecalcCostTable(this);
-    else
-        // A document without calc list calculates the table by itself.
+    TCostTableDocumentSite* site = CostTableSiteOf(doc);
+    // A document without calc list calculates the table by itself.
+    if (!site || !site->RecalcCostTable(this))
         Calculate();
 }
 
@@ -649,10 +669,7 @@ bool EditableWith(model::TStructNode* ANode, const QString& AMarks) {
     if (!ANode || !ANode->IsTender || !AMarks.contains(u'*'))
         return true;
     model::TModelDocument* doc = ANode->BaseFile();
-    if (!doc)
-        return false;
-    TCostTableDocumentSite* site = CostTableSiteOf(doc);
-    return site && !site->LockTenderProject();
+    return doc && !TenderContentLocked(doc);
 }
 }  // namespace
 

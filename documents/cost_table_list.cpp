@@ -9,7 +9,6 @@
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
-#include <algorithm>
 
 namespace qv::documents {
 
@@ -43,10 +42,7 @@ TCostTable* TCostTableList::Add() {
     fItems.push_back(std::make_unique<TCostTable>(this));
     TCostTable* table = fItems.back().get();
     Attach(table, ItemCount() - 1);
-    model::TModelDocument* doc = fOwner ? fOwner->BaseFile() : nullptr;
-    if (doc && doc->HasActionEvent)
-        if (TCostTableDocumentSite* site = CostTableSiteOf(doc))
-            site->AfterUpdateCostTable(table, 2);
+    NotifyCostTableUpdate(fOwner ? fOwner->BaseFile() : nullptr, table);
     return table;
 }
 
@@ -124,22 +120,36 @@ TCostTable* TCostTableList::TotalCostTable() const {
     return nullptr;
 }
 
-std::vector<TCostTable*> TCostTableList::TablesInOrder() const {
-    std::vector<std::pair<qint64, TCostTable*>> keyed;
-    keyed.reserve(fItems.size());
-    for (int i = 0; i < ItemCount(); ++i)
-        keyed.emplace_back(qint64(fItems[size_t(i)]->GroupID) * 100 + i, fItems[size_t(i)].get());
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<TCostTable*> tables;
-    tables.reserve(keyed.size());
-    for (const auto& entry : keyed)
-        tables.push_back(entry.second);
-    return tables;
+model::TCalcNode* TCostTableList::Tables(int AIndex) { return Items(AIndex); }
+
+int TCostTableList::TableGroupID(int AIndex) {
+    const TCostTable* table = Items(AIndex);
+    return table ? table->GroupID : 0;
+}
+
+bool TCostTableList::IsCalcTable(int AIndex) {
+    const TCostTable* table = Items(AIndex);
+    return table && table->CostTableType == cot_calc;
+}
+
+model::TCalcNode* TCostTableList::FindTableByCode(const QString& ACode) {
+    return GetCostTableByCodeid2(ACode);
+}
+
+bool TCostTableList::GetTableTotal(model::TCalcNode* ATable, double& ATotal) {
+    for (const auto& table : fItems)
+        if (static_cast<model::TCalcNode*>(table.get()) == ATable) {
+            ATotal = table->Total;
+            return true;
+        }
+    return false;
 }
 
 void TCostTableList::Calculate() {
-    for (TCostTable* table : TablesInOrder())
+    // Only calculating tables calculate, so the calc list's table order serves.
+    std::vector<model::TCalcNode*> tables;
+    CalcTablesInOrder(*this, tables);
+    for (model::TCalcNode* table : tables)
         table->Calculate();
 }
 

@@ -3,6 +3,7 @@
 // node's TStructRecord of that kind: RegisterCostTableListClass hands the structure nodes
 // their lists without the model knowing this layer.
 
+#include "documents/calc_list_sources.h"
 #include "documents/cost_table_interfaces.h"
 #include "model/budget_stroage.h"
 #include "model/struct_record.h"
@@ -17,6 +18,7 @@ class TCostTable;
 
 class TCostTableList : public model::TBudgetStroage,
                        public model::TStructRecord,
+                       public ICalcTableList,
                        public virtual model::ICostTableList {
 public:
     explicit TCostTableList(model::TStructNode* AOwner = nullptr);
@@ -38,13 +40,18 @@ public:
     TCostTable* GetCostTableByCodeid2(const QString& ACode) const;
     // The last table whose code is "FF".
     TCostTable* TotalCostTable() const;
-    // The calculating tables in table order: GroupID × 100 + position, ascending.
-    std::vector<TCostTable*> TablesInOrder() const;
-
     void Calculate() override;
     bool GetStrByCode(const QString& ACode, QString& AValue) override;
     bool GetValueByCode(const QString& ACode, double& AValue) override;
     model::ICalcNode* GetParentCalcObject() override;
+
+    // The tables as the calc list and its code lookup see them.
+    int TableCount() override { return ItemCount(); }
+    model::TCalcNode* Tables(int AIndex) override;
+    int TableGroupID(int AIndex) override;
+    bool IsCalcTable(int AIndex) override;
+    model::TCalcNode* FindTableByCode(const QString& ACode) override;
+    bool GetTableTotal(model::TCalcNode* ATable, double& ATotal) override;
 
     // ICostTableList
     int32_t GetItemCount() override { return ItemCount(); }

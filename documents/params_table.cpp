@@ -1,5 +1,6 @@
 #include "documents/params_table.h"
 
+#include "documents/calc_item.h"
 #include "documents/cost_table.h"
 #include "documents/cost_table_site.h"
 #include "documents/cost_table_stored_forms.h"
@@ -80,12 +81,9 @@ void TParamsTable::Calculate() {
     std::optional<model::TFlagGuard> calcing;
     if (doc)
         calcing.emplace(doc->Calcing, true);
-    TCostTableDocumentSite* site = CostTableSiteOf(doc);
-    // The step gives the parameters the whole code vocabulary of the table's unit; without
-    // one they see each other and, through the owner, the table list and the unit.
-    std::unique_ptr<TCostTableStep> step =
-        site ? site->CreateLooseStep(this, fOwner->StructNode()) : nullptr;
-    model::ICalcNode* context = step ? step->CalcNode() : static_cast<model::ICalcNode*>(this);
+    // A step without list gives the parameters the code vocabulary of the table's unit.
+    TCalcItem step(this, fOwner->StructNode());
+    model::ICalcNode* context = static_cast<model::ICalcNode*>(&step);
     const TMathParser& parser = CostTableParserOf(doc);
     // In list order: a parameter sees the values earlier ones got in this run.
     for (const auto& record : fItems) {

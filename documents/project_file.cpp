@@ -2,6 +2,7 @@
 
 #include "documents/fee.h"
 #include "documents/fee_list.h"
+#include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/version.h"
@@ -123,34 +124,6 @@ std::vector<TBasicListFilter> DefaultBasicListFilters() {
     return filters;
 }
 
-// ---- fee tracker items -------------------------------------------------------------------------
-
-bool TKeptFeeTrack::ReadItems(filer::TReader& AReader, int AVersion) {
-    Items.clear();
-    try {
-        Items = ReadList<TKeptFeeTrackItem>(AReader, 4, [&](TKeptFeeTrackItem& item) {
-            item.Name = AReader.ReadString();
-            item.Expression = AReader.ReadString();
-            item.Value = AReader.ReadFloat();
-            if (AVersion > 68)
-                item.Shown = AReader.ReadBoolean();
-        });
-        return true;
-    } catch (const filer::EReadError&) {
-        return false;
-    }
-}
-
-void TKeptFeeTrack::WriteItems(filer::TWriter& AWriter, int AVersion) const {
-    WriteList(AWriter, Items, [&](const TKeptFeeTrackItem& item) {
-        AWriter.WriteString(item.Name);
-        AWriter.WriteString(item.Expression);
-        AWriter.WriteFloat(item.Value);
-        if (AVersion > 68)
-            AWriter.WriteBoolean(item.Shown);
-    });
-}
-
 // ---- construction ------------------------------------------------------------------------------
 
 TProjectFile::TProjectFile() : TBaseFile(ftPro) {
@@ -162,7 +135,7 @@ TProjectFile::TProjectFile() : TBaseFile(ftPro) {
     fTemplateNodeRoot->ID = NewNodeId();
     DataPool = std::make_unique<TDataList>();
     SummaryColumns = std::make_unique<TBudgetColumn>();
-    FeeTrack = std::make_unique<TKeptFeeTrack>();
+    FeeTrack = std::make_unique<TFeeTrack>(this);
     SummaryMacros = std::make_unique<TMacroList>();
     BillIndexCode = std::make_unique<TzpStringHash>(256);
     TenderFileInfo = std::make_unique<TTenderFileInfo>();
@@ -660,6 +633,8 @@ TObjData* TProjectFile::DataPoolRecord(int ADataid) {
 }
 
 void TProjectFile::DataPoolTakeOver(TObjectNode* ANode) { DataPool->AddToDataList(ANode); }
+
+model::TCalcNode* TProjectFile::FeeTrackCalcNode() { return FeeTrack.get(); }
 
 bool TProjectFile::OneUnitExchange() const { return FileCalcOption->OneUnitExchange; }
 bool TProjectFile::BillAutoincIdx() const { return FileCalcOption->BillAutoincIdx; }

@@ -19,6 +19,7 @@ namespace qv::documents {
 
 class TFileCalcOption;
 class TFeeList;
+class TFeeTrack;
 
 // A common variable of the expression editor ("常用变量").
 struct TVarConstItem {
@@ -75,24 +76,6 @@ struct TBasicListSort {
     bool operator==(const TBasicListSort&) const = default;
 };
 
-// The fee tracker's items as the project's own fields hold them (the fee tracker's
-// calculation is not part of the project yet).
-struct TKeptFeeTrackItem {
-    bool Shown = true;
-    QString Name;
-    QString Expression;
-    double Value = 0;
-    bool operator==(const TKeptFeeTrackItem&) const = default;
-};
-
-class TKeptFeeTrack {
-public:
-    std::vector<TKeptFeeTrackItem> Items;
-    // False on damaged data; the items read so far stay.
-    bool ReadItems(filer::TReader& AReader, int AVersion);
-    void WriteItems(filer::TWriter& AWriter, int AVersion) const;
-};
-
 // The eight filters a project older than their stored form gets.
 std::vector<TBasicListFilter> DefaultBasicListFilters();
 
@@ -108,7 +91,7 @@ public:
     bool ShowProjectStructure = true;  // 项目结构
     std::unique_ptr<model::TDataList> DataPool;         // stream "data"
     std::unique_ptr<model::TBudgetColumn> SummaryColumns;
-    std::unique_ptr<TKeptFeeTrack> FeeTrack;
+    std::unique_ptr<TFeeTrack> FeeTrack;  // calculated at the end of every calculation
     std::unique_ptr<TMacroList> SummaryMacros;  // the resource summary's menu
     std::unique_ptr<model::TzpStringHash> BillIndexCode;  // library code -> last serial
     // name=value lines: node id -> tender GUID of files older than version 67.
@@ -189,6 +172,7 @@ public:
     bool RationAmountPos() const override;
     model::TObjData* DataPoolRecord(int ADataid) override;
     void DataPoolTakeOver(TObjectNode* ANode) override;
+    model::TCalcNode* FeeTrackCalcNode() override;
 
 protected:
     bool GetInterface(const TGUID& iid, void** obj) override;

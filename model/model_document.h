@@ -106,6 +106,11 @@ public:
     virtual int PriceDecimals() const { return -1; }
     virtual int TaxMethod() const { return 0; }
 
+    // ---- dynamic fee data ------------------------------------------------------------------
+    // A cell of AUnit's dynamic fee data changed in the row of fee code AKey: builds the calc
+    // list for that fee code (TCalcList::BuildForFeeCode) and runs it.
+    virtual void RunCalcListForFeeCode(TObjectNode* /*AUnit*/, const QString& /*AKey*/) {}
+
     // ---- hooks -----------------------------------------------------------------------------
     // Resource summary of a structure node: registration and removal of one line.
     // By default a project's lines feed the summary (TBasicList) of their structure node.

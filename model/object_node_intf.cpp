@@ -386,8 +386,11 @@ int TStructNodeIntf::GetClonefromInTemplate() { return Self()->ClonefromInTempla
 void TStructNodeIntf::SetClonefromInTemplate(int AValue) { Self()->ClonefromInTemplate = AValue; }
 bool TStructNodeIntf::GetIsTender() { return Self()->IsTender; }
 void TStructNodeIntf::SetIsTender(bool AValue) { Self()->IsTender = AValue; }
-// Dynamic fee data and index tables are kept as stored records only so far.
-ICustomNode* TStructNodeIntf::GetDynamicData() { return nullptr; }
+// The unit's own dynamic fee data, else the nearest ancestor's.
+ICustomNode* TStructNodeIntf::GetDynamicData() {
+    TStructRecord* data = Self()->GetDynamicData();
+    return data ? data->GetDynamicDataIntf() : nullptr;
+}
 QString TStructNodeIntf::GetBidStr() { return Self()->BidStr; }
 IObjectNode* TStructNodeIntf::GetCustomData() { return Intf(Self()->CustomData.get()); }
 QString TStructNodeIntf::GetDataBaseIndexStr() { return Self()->DataBaseIndexStr; }
@@ -395,6 +398,7 @@ int TStructNodeIntf::GetCurrentSheetIndex() { return Self()->CurrentSheetIndex; 
 QString TStructNodeIntf::GetBillCode() { return Self()->BillCode; }
 void TStructNodeIntf::SetBillCode(const QString& AValue) { Self()->BillCode = AValue; }
 double TStructNodeIntf::GetBuildArea() { return Self()->BuildArea; }
+// Index tables are kept as stored records only so far.
 ICustomNode* TStructNodeIntf::GetIndexTable() { return nullptr; }
 bool TStructNodeIntf::HasIndexTable() { return Self()->HasIndexTable(); }
 void TStructNodeIntf::AssignCodeid(IObjectNode* ANode) {

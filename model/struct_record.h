@@ -16,6 +16,7 @@ namespace qv::model {
 
 class TStructNode;
 class ICostTableList;
+class ICustomNode;
 
 enum class TStructRecordKind : uint8_t {
     BasicList = 0,
@@ -41,6 +42,9 @@ public:
     virtual bool GetStrByCode(const QString& /*ACode*/, QString& /*AValue*/) { return false; }
     // The total of the node's total cost table (cost table lists only).
     virtual bool GetTotalCost(double& /*AValue*/) { return false; }
+
+    // Dynamic fee data: the interface IStructNode.GetDynamicData hands out.
+    virtual ICustomNode* GetDynamicDataIntf() { return nullptr; }
     // Resource summaries: forget the key texts and the key hash, and with AZeroQuantities
     // the summed quantities too (a node that moves into another tree).
     virtual void ClearKeys(bool /*AZeroQuantities*/) {}

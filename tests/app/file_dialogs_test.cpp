@@ -37,6 +37,8 @@ TEST(FileFilterTest, CommandFiltersBecomeDialogFilters) {
         {QStringLiteral("Marquel软件|*.xomq"), {"Marquel软件(*.xomq)"}},
         {QStringLiteral("无模式|"), {}},
         {QStringLiteral("单独"), {}},
+        // Already in the dialog's form.
+        {QStringLiteral("所有支持的文件(*.yss *.qds);;工程项目(*.yss)"), {"所有支持的文件(*.yss *.qds)", "工程项目(*.yss)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
@@ -139,14 +141,16 @@ TEST_F(FileDialogTest, OpenDialogPreviewsTheSelectionAndJumpsToShortcutFolders) 
 TEST_F(FileDialogTest, WithoutPreviewThePanelStaysHiddenAndCancelGivesFalse) {
     TBudgetSaveDialog& d = *data->dlgSave;
     d.FPreview = false;
-    bool panelShown = true;
+    bool panelShown = true, shortcutsShown = true;
     Answer answer([&](QDialog* shown) {
         panelShown = static_cast<TBudgetOpenDialog*>(shown)->TextPanel->isVisible();
+        shortcutsShown = static_cast<TBudgetOpenDialog*>(shown)->PanelBottom->isVisible();
         return int(QDialog::Rejected);
     });
     EXPECT_FALSE(d.Execute());
     EXPECT_TRUE(d.FIsSave);
     EXPECT_FALSE(panelShown);
+    EXPECT_FALSE(shortcutsShown);
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
 }
 

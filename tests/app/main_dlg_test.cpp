@@ -4,6 +4,7 @@
 
 #include "app/action_list.h"
 #include "app/base_childwin.h"
+#include "app/budget_file_dialogs.h"
 #include "app/open_save.h"
 #include "app/budget_error.h"
 #include "app/client_system.h"
@@ -25,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -742,6 +744,44 @@ TEST_F(MainDlgDocumentsTest, DocumentWindowsOpenIntoTheWindowListAndLeaveIt) {
     EXPECT_EQ(active()->WindowListIndex, 0);
     EXPECT_EQ(entries(), QStringList{"甲工程*"});
     SetDialogAnswerer({});
+}
+
+TEST_F(MainDlgDocumentsTest, OpenAndSaveAsGoThroughTheDocumentDialogs) {
+    OpenSaveHooks() = TOpenSaveHooks();
+    InstallDocumentDialogs();
+    SetShareData(new TShareData(*system));
+    const QString a = makeFile(QStringLiteral("丙工程.yss"), 1, {QStringLiteral("一")});
+    QStringList filters;
+    QString answerFile;
+    SetDialogAnswerer([&](QDialog* shown) -> int {
+        auto* dlg = static_cast<TBudgetOpenDialog*>(shown);
+        filters << dlg->nameFilters().value(0);
+        if (dlg->FIsSave) {
+            if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(answerFile);
+        } else {
+            dlg->selectFile(answerFile);
+        }
+        shown->accept();
+        return dlg->result();
+    });
+    answerFile = a;
+    main->ActionList().Execute(QStringLiteral("actfile_open"));
+    ASSERT_TRUE(active());
+    EXPECT_EQ(QFileInfo(active()->FileName).canonicalFilePath(), QFileInfo(a).canonicalFilePath());
+
+    const QString copy = docPath(QStringLiteral("丁工程.yss"));
+    answerFile = copy;
+    main->ActionList().UpdateActions();
+    main->ActionList().Execute(QStringLiteral("actfile_saveto"));
+    EXPECT_EQ(test::readDocumentLines(copy), QStringList{"一"});
+    EXPECT_EQ(QFileInfo(active()->FileName).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
+    EXPECT_EQ(entries(), QStringList{"丁工程*"});
+    ASSERT_EQ(filters.size(), 2);
+    for (const QString& f : filters)
+        EXPECT_TRUE(f.contains(QStringLiteral("*.yss"))) << f.toStdString();
+    SetDialogAnswerer({});
+    delete ShareData();
 }
 
 }  // namespace

@@ -41,9 +41,6 @@ TEST_F(ShareDataTest, FilterListsTheFourDocumentKindsBackupsAndAllFiles) {
                              "|工程项目(*.yss)|*.yss|清单库(*.qds)|*.qds|定额库(*.deks)|*.deks"
                              "|材料库(*.cls)|*.cls|备份文件(*._bak)|*.*_bak|所有文件(*.*)|*.*"));
     EXPECT_EQ(FileKindFilter(3), QStringLiteral("定额库(*.deks)|*.deks"));
-    EXPECT_EQ(FileKindName(5), QStringLiteral("其他文件"));
-    EXPECT_EQ(FileKindExt(0), QString());
-    EXPECT_EQ(FileKindName(9), QString());
 }
 
 TEST_F(ShareDataTest, PreviewTellsVersionsAndThatAPasswordIsNeededButNeverThePassword) {

@@ -8,7 +8,11 @@
 #include "documents/math_parser.h"
 #include "documents/params_table.h"
 #include "model/budget_column.h"
+#include "documents/calc_item.h"
+#include "documents/calc_list.h"
 #include "model/calc_node.h"
+#include "model/calc_step.h"
+#include "model/node_kind_host.h"
 #include "model/model_document.h"
 #include "model/struct_document_site.h"
 #include "model/struct_node.h"
@@ -53,35 +57,31 @@ QByteArray WriteValues(F&& AWrite) {
     return bytes;
 }
 
-// The step of a calc list as far as a table sees it: a value store, a kind, a current
-// object, and a lookup that answers Codes first and then asks the current object.
-class TTestStep : public model::TCalcNode, public TCostTableStep {
+// A calc step stand-in with a lookup that can fail: a value store, a kind, and a lookup that
+// answers Codes first and then asks its current object.
+class TTestStep : public model::TCalcNode, public model::ICalcStep {
 public:
     QHash<QString, QString> Codes;   // unit values the step answers
     QHash<QString, QString> Values;  // the store (kind 1 and 2)
     int StepKind = 0;
-    int Clears = 0;
     int KindDuringLookup = -1;
     model::TCalcNode* Current = nullptr;
     bool ThrowOn = false;  // a lookup of "BOOM" raises
 
-    int Kind() const override { return StepKind; }
+    model::ICalcNode* StepCalcNode() override { return this; }
+    int GetKind() const override { return StepKind; }
     void SetKind(int AKind) override { StepKind = AKind; }
-    void ClearValues() override {
-        Values.clear();
-        ++Clears;
+    void ClearValues() override { Values.clear(); }
+    void StoreValue(const QString& ACode, const QString& AValue) override {
+        Values.insert(ACode, AValue);
     }
-    const model::TCalcNode* CurrentObject() const override { return Current; }
-    model::ICalcNode* CalcNode() override { return this; }
+    std::unique_ptr<model::ICalcStep> CopyOfValues() override { return nullptr; }
+    void CopyValuesFrom(model::ICalcStep*) override {}
 
     bool GetStrByCode(const QString& ACode, QString& AValue) override {
         KindDuringLookup = StepKind;
         if (ThrowOn && ACode == u"BOOM")
             throw std::runtime_error("lookup failed");
-        if (StepKind != 0 && Values.contains(ACode)) {
-            AValue = Values.value(ACode);
-            return true;
-        }
         if (Codes.contains(ACode)) {
             AValue = Codes.value(ACode);
             return true;
@@ -89,13 +89,7 @@ public:
         return Current && Current->GetStrByCode(ACode, AValue);
     }
     bool GetValueByCode(const QString& ACode, double& AValue) override {
-        QString text;
-        if (!GetStrByCode(ACode, text))
-            return false;
-        if (StepKind != 0)
-            Values.insert(ACode, text);
-        AValue = rtl::StrToFloatDef(text, 0);
-        return true;
+        return NumberByCode(*this, ACode, AValue);
     }
     model::ICalcNode* GetParentCalcObject() override {
         return Current ? Current->GetParentCalcObject() : nullptr;
@@ -104,9 +98,9 @@ public:
 
 class TCostTableTestDocument : public model::TModelDocument,
                                public model::TStructDocumentSite,
+                               public model::INodeKindHost,
                                public TCostTableDocumentSite {
 public:
-    TMathParser Parser;
     QStringList Logs;
     QStringList Events;       // "update:<code>" per OnAfterUpdateCostTable
     QStringList Recalcs;      // codes of the tables RecalcCostTable was asked for
@@ -115,30 +109,31 @@ public:
     bool ScriptSucceeds = true;
     int ScriptRuns = 0;
     bool Lock = true;
-    TTestStep* Step = nullptr;  // the step FindCalcStep answers
-    bool MakeLooseSteps = false;
-    QHash<QString, QString> LooseCodes;
+    model::ICalcStep* Step = nullptr;  // the step FindCalcStep answers without a calc list
+    std::unique_ptr<TCalcList> CalcList;  // when set, tables recalculate through it
 
     TCostTableTestDocument() { FileType = model::ftPro; }
 
     void WriteLog(const QString& AText) override { Logs << AText; }
-    TMathParser* CostTableParser() override { return &Parser; }
-    TCostTableStep* FindCalcStep(model::TCalcNode*) override { return Step; }
-    std::unique_ptr<TCostTableStep> CreateLooseStep(model::TCalcNode* ACurrent,
-                                                    model::TObjectNode*) override {
-        if (!MakeLooseSteps)
-            return nullptr;
-        auto step = std::make_unique<TTestStep>();
-        step->Current = ACurrent;
-        step->Codes = LooseCodes;
-        return step;
+    model::ICalcStep* FindCalcStep(int AId) override {
+        return CalcList ? CalcList->FindStep(AId) : Step;
     }
-    void RecalcCostTable(TCostTable* ATable) override {
+    bool RecalcCostTable(TCostTable* ATable) override {
         Recalcs << ATable->Code();
-        ATable->Calculate();
+        if (!CalcList) {
+            ATable->Calculate();
+            return true;
+        }
+        CalcList->BuildForCostTable(ATable, ATable->StructNode());
+        CalcList->Calculate();
+        return true;
     }
     bool LockTenderProject() const override { return Lock; }
-    void CostTableRemoving(TCostTable* ATable) override { Removed << ATable->Code(); }
+    void CostTableRemoving(TCostTable* ATable) override {
+        Removed << ATable->Code();
+        if (CalcList)
+            CalcList->ObjectRemoving(ATable);
+    }
     bool ExecScript(model::TBaseNode*, bool& ASuccessed) override {
         if (!HasScriptHost)
             return false;
@@ -162,6 +157,17 @@ struct TCostTableClasses {
         model::RegisterStructRecordClass(model::TStructRecordKind::CostTableList, Old);
     }
 };
+
+// Column ASource of the table holds formulas whose results go into column AValue.
+inline void SetFormulaColumn(TCostTable& ATable, char ASource, char AValue, int ADecimals,
+                             model::TColumnStyle AValueStyle = model::csFloat) {
+    model::TColumn* source = ATable.Columns().GetColumns(ASource - 'A' + 2);
+    source->fColumnStyle = model::csExpression;
+    source->fValueCol = AValue;
+    model::TColumn* value = ATable.Columns().GetColumns(AValue - 'A' + 2);
+    value->fColumnStyle = AValueStyle;
+    value->fPoint = ADecimals;
+}
 
 class TCostTableFixture : public ::testing::Test {
 protected:
@@ -189,16 +195,6 @@ protected:
         for (int i = 0; i < ARows; ++i)
             table->AddItem();
         return table;
-    }
-
-    static void SetFormulaColumn(TCostTable& ATable, char ASource, char AValue, int ADecimals,
-                                 model::TColumnStyle AValueStyle = model::csFloat) {
-        model::TColumn* source = ATable.Columns().GetColumns(ASource - 'A' + 2);
-        source->fColumnStyle = model::csExpression;
-        source->fValueCol = AValue;
-        model::TColumn* value = ATable.Columns().GetColumns(AValue - 'A' + 2);
-        value->fColumnStyle = AValueStyle;
-        value->fPoint = ADecimals;
     }
 };
 

@@ -4,13 +4,16 @@
 
 #include "cost_table_fixture.h"
 
+#include "documents/file_rule.h"
 #include "documents/macro_list.h"
+#include "documents/project_file.h"
 #include "model/basic_list.h"
 #include "model/budget_exception.h"
 #include "model/node_factory.h"
 #include "model/storage_utils.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
+#include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>
 #include <functional>
@@ -360,6 +363,64 @@ TEST_F(TCostTableFixture, TablesTravelInTheUnitsNodeStream) {
     ASSERT_NE(tables, nullptr);
     ASSERT_EQ(tables->ItemCount(), 1);
     EXPECT_EQ(Save(*tables->Items(0), 139), Save(*list->Items(0), 139));
+}
+
+}  // namespace
+}  // namespace qv::documents::testing
+
+namespace qv::documents::testing {
+namespace {
+
+// A real project keeps its units' tables in the stream "f" of each unit's storage and reads
+// them back; a table calculates through the project's own parser.
+TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
+    test_support::RegisterClassesOnce();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("工程.yss"));
+    {
+        TProjectFile project;
+        QStringList events;
+        project.OnAfterUpdateCostTable = [&](TCostTable* ATable, TEventActionType AAction) {
+            events << QStringLiteral("%1:%2").arg(ATable->Code()).arg(int(AAction));
+        };
+        const test_support::TSmallProject built = test_support::BuildSmallProject(project);
+        auto* list = dynamic_cast<TCostTableList*>(built.Units[1]->CostTableList.get());
+        ASSERT_NE(list, nullptr);
+        TCostTable* table = list->Add();
+        table->Codeid = QStringLiteral("FF");
+        table->Title = QStringLiteral("单位工程费用汇总");
+        SetFormulaColumn(*table, 'B', 'C', 2);
+        table->AddItem();
+        table->SetCells(1, 0, QStringLiteral("2.5*4+R2(1.005)"));
+        table->SetTotalCell(0, 2);
+        table->RecalcTable();
+        EXPECT_DOUBLE_EQ(table->Total, 11.01);
+        // The change runs through the project's calc list, which fires the event for every
+        // table it recalculates; the changed table is among them.
+        EXPECT_TRUE(events.contains(QStringLiteral("FF:2"))) << events.join(u' ').toStdString();
+        // The project's file rule locks "*" tables of tender units.
+        built.Units[1]->IsTender = true;
+        table->IndStr = QStringLiteral("*");
+        EXPECT_FALSE(table->GetCanEdit());
+        project.FileRule->LockTenderProject = false;
+        EXPECT_TRUE(table->GetCanEdit());
+        ASSERT_TRUE(project.Savetofile(path)) << project.LastError.toStdString();
+    }
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(path)) << opened.LastError.toStdString();
+    model::TStructNode* unit = opened.StructRoot()->GetStructNodes(1);
+    auto* list = dynamic_cast<TCostTableList*>(unit->CostTableList.get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ItemCount(), 1);
+    EXPECT_EQ(list->Items(0)->Title, QStringLiteral("单位工程费用汇总"));
+    EXPECT_EQ(list->Items(0)->Cells(2, 0), QStringLiteral("11.01"));
+    EXPECT_DOUBLE_EQ(unit->GetTotalCost(), 11.01);
+    EXPECT_EQ(list->Items(0)->Document(), &opened);
+    auto* first = dynamic_cast<TCostTableList*>(opened.StructRoot()->GetStructNodes(0)->CostTableList.get());
+    ASSERT_NE(first, nullptr);
+    // The first unit keeps only the fixture's own table.
+    ASSERT_EQ(first->ItemCount(), 1);
+    EXPECT_EQ(first->Items(0)->Code(), QStringLiteral("F1"));
 }
 
 }  // namespace

@@ -128,24 +128,25 @@ TEST_F(TCostTableFixture, TreeParentsWithoutFormulaSumTheirRoundedChildren) {
     EXPECT_EQ(table->Cells(2, 0), QStringLiteral("9"));
 }
 
-// Direct cost from the unit, management fee through a parameter, profit and tax on it, the
+// Direct cost from another table of the unit, management fee through a parameter, profit and tax on it, the
 // total row giving the table's total and the unit's total cost.
 TEST_F(TCostTableFixture, HandComputedFeeSummaryThroughTheCalcStep) {
+    TCostTable* direct = FormulaTable(QStringLiteral("F0"), 1);
+    direct->Total = 1000;  // the direct costs as the last calculation left them
     TCostTable* table = FormulaTable(QStringLiteral("FF"), 5);
     TParamsRecord* rate = table->ParamsTable().AddParam();
     rate->Name = QStringLiteral("GLFL");
     rate->Expression = QStringLiteral("0.05*2");
     rate->Decimals = 2;
-    const char* formulas[] = {"ZJF", "[C1]*GLFL", "([C1]+[C2])*0.07",
+    const char* formulas[] = {"F0", "[C1]*GLFL", "([C1]+[C2])*0.07",
                               "([C1]+[C2]+[C3])*0.09", "[C1]+[C2]+[C3]+[C4]"};
     for (int r = 0; r < 5; ++r)
         table->SetCells(1, r, QString::fromUtf8(formulas[r]));
     ASSERT_TRUE(table->SetTotalCell(4, 2));
     Doc.Events.clear();
-    TTestStep step;
-    step.Codes.insert(QStringLiteral("ZJF"), QStringLiteral("1000"));
-    step.StepKind = 0;
-    step.Current = table;
+    // The step's lookup answers F0 with that table's stored total.
+    TCalcItem step(table, Unit.get());
+    table->CalcItemIndex = 7;
     Doc.Step = &step;
     table->Calculate();
     const char* expected[] = {"1000", "100", "77", "105.93", "1282.93"};
@@ -155,25 +156,61 @@ TEST_F(TCostTableFixture, HandComputedFeeSummaryThroughTheCalcStep) {
     EXPECT_DOUBLE_EQ(Unit->GetTotalCost(), 1282.93);
     EXPECT_DOUBLE_EQ(table->GetTotalValue(), 1282.93);
     // The step collected while the table worked and got its kind back afterwards.
-    EXPECT_EQ(step.KindDuringLookup, 2);
-    EXPECT_EQ(step.StepKind, 0);
-    EXPECT_TRUE(step.Values.isEmpty());
+    EXPECT_EQ(step.Kind, TCalcItem::ckPlain);
+    EXPECT_EQ(step.ValueCount(), 0);
     EXPECT_EQ(Doc.Events, QStringList{QStringLiteral("update:FF:2")});
     EXPECT_FALSE(Doc.Calcing);
 }
 
+// A changed table recalculates through the document's calc list: the table, then the tables
+// after it in table order, each in the step that calculates it.
+TEST_F(TCostTableFixture, RecalculationRunsThroughTheCalcList) {
+    Doc.CalcList = std::make_unique<TCalcList>(&Doc);
+    TCostTable* total = FormulaTable(QStringLiteral("FF"), 2);
+    total->GroupID = 1;
+    total->SetCells(1, 0, QStringLiteral("F0"));
+    total->SetCells(1, 1, QStringLiteral("[C1]*1.1"));
+    total->SetTotalCell(1, 2);
+    TCostTable* direct = FormulaTable(QStringLiteral("F0"), 1);
+    direct->SetCells(1, 0, QStringLiteral("100*10"));
+    direct->SetTotalCell(0, 2);
+    TCostTable* title = FormulaTable(QStringLiteral("F9"), 1);
+    title->CostTableType = cot_Title;
+    title->SetCells(1, 0, QStringLiteral("1"));
+    Doc.Events.clear();
+    direct->RecalcTable();
+    EXPECT_DOUBLE_EQ(direct->Total, 1000);
+    EXPECT_DOUBLE_EQ(total->Total, 1100);
+    EXPECT_EQ(title->Cells(2, 0), QString());
+    EXPECT_EQ(Doc.Events, (QStringList{QStringLiteral("update:F0:2"), QStringLiteral("update:FF:2")}));
+    EXPECT_EQ(direct->CalcItemIndex, -1);
+    EXPECT_FALSE(Doc.Calcing);
+    // A table freed while a schedule is pending is forgotten by it.
+    Doc.CalcList->BuildForCostTable(direct, Unit.get());
+    List->DeleteTable(direct);
+    Doc.CalcList->Calculate();
+    EXPECT_DOUBLE_EQ(total->Total, 0);  // F0 is gone: the total row reads 0
+}
+
 TEST_F(TCostTableFixture, AStepCalculatingAnotherObjectIsNotTheContext) {
     TCostTable* table = FormulaTable(QStringLiteral("F1"), 1);
-    table->SetCells(1, 0, QStringLiteral("ZJF+1"));
-    TTestStep step;
-    step.Codes.insert(QStringLiteral("ZJF"), QStringLiteral("1000"));
+    table->SetCells(1, 0, QStringLiteral("F0+1"));
+    TCostTable* direct = List->Add();
+    direct->Codeid = QStringLiteral("F0");
+    direct->Total = 1000;
     TCostTable other;
-    step.Current = &other;
-    step.StepKind = 1;
+    TCalcItem step(&other, Unit.get());
+    step.Kind = TCalcItem::ckScript;
+    table->CalcItemIndex = 7;
     Doc.Step = &step;
     table->Calculate();
-    EXPECT_EQ(table->Cells(2, 0), QStringLiteral("0"));  // ZJF unknown to the table
-    EXPECT_EQ(step.StepKind, 1);
+    EXPECT_EQ(table->Cells(2, 0), QStringLiteral("1"));  // F0 is the table's empty cell F0
+    EXPECT_EQ(step.Kind, TCalcItem::ckScript);
+    // A table in no step asks no step at all.
+    step.Current = table;
+    table->CalcItemIndex = -1;
+    table->Calculate();
+    EXPECT_EQ(table->Cells(2, 0), QStringLiteral("1"));
 }
 
 TEST_F(TCostTableFixture, FlagsAndStepKindComeBackWhenAFormulaRaises) {
@@ -184,8 +221,10 @@ TEST_F(TCostTableFixture, FlagsAndStepKindComeBackWhenAFormulaRaises) {
     step.Current = table;
     step.StepKind = 1;
     Doc.Step = &step;
+    table->CalcItemIndex = 3;
     Doc.Calcing = false;
     EXPECT_THROW(table->Calculate(), std::runtime_error);
+    EXPECT_EQ(step.KindDuringLookup, 2);  // collecting while the table worked
     EXPECT_FALSE(Doc.Calcing);
     EXPECT_EQ(step.StepKind, 1);
 }
@@ -308,7 +347,8 @@ TEST_F(TCostTableFixture, ListLookupAndTableOrder) {
     EXPECT_FALSE(List->GetStrByCode(QStringLiteral("F3"), value));
     EXPECT_FALSE(List->GetStrByCode(QStringLiteral("F3.A1"), value));
     // Keys GroupID × 100 + position: F0 at 5, F1 at 100, F2 at 101.
-    const std::vector<TCostTable*> order = List->TablesInOrder();
+    std::vector<model::TCalcNode*> order;
+    CalcTablesInOrder(*List, order);
     ASSERT_EQ(order.size(), 6u);
     EXPECT_EQ(order[0], f0);
     EXPECT_EQ(order[1], f1);

@@ -46,11 +46,12 @@ TEST_F(TCostTableFixture, ParametersEvaluateInOrderAndRound) {
 
 TEST_F(TCostTableFixture, ParametersReachTheUnitThroughTheirStep) {
     TParamsTable& params = List->Add()->ParamsTable();
-    TParamsRecord* p = Param(params, "GLF", "ZJF*0.1", 2);
+    TParamsRecord* p = Param(params, "GLF", "F0*0.1", 2);
     params.Calculate();
-    EXPECT_EQ(p->Value, 0);  // no step, no unit value
-    Doc.MakeLooseSteps = true;
-    Doc.LooseCodes.insert(QStringLiteral("ZJF"), QStringLiteral("1234.5"));
+    EXPECT_EQ(p->Value, 0);  // the unit has no table F0 yet
+    TCostTable* direct = List->Add();
+    direct->Codeid = QStringLiteral("F0");
+    direct->Total = 1234.5;
     params.Calculate();
     EXPECT_DOUBLE_EQ(p->Value, 123.45);
 }

@@ -4,6 +4,7 @@
 
 #include "document_test_util.h"
 
+#include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/calc_list.h"
 #include "documents/macro_list.h"
@@ -77,7 +78,8 @@ TEST_F(ProjectFieldsTest, OwnFieldsFollowTheirVersionGates) {
         EXPECT_EQ(target.TemplateName.isEmpty(), !c.TemplateName) << c.Version;
         EXPECT_FALSE(target.ShowDataBrowser);
         EXPECT_EQ(target.CurrentStructNodeid, c.Version > 31 ? source.CurrentStructNodeid : -1);
-        EXPECT_EQ(target.FeeTrack->Items, source.FeeTrack->Items) << c.Version;
+        ASSERT_EQ(target.FeeTrack->GetItemCount(), 1) << c.Version;
+        EXPECT_EQ(*target.FeeTrack->GetItems(0), *source.FeeTrack->GetItems(0)) << c.Version;
     }
     TProjectFile full;
     RoundTripSelf(source, full, 139);

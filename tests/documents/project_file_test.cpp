@@ -8,6 +8,7 @@
 #include "documents/cost_table.h"
 #include "documents/cost_table_list.h"
 #include "documents/data_index.h"
+#include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/project_file.h"
@@ -75,7 +76,7 @@ TEST_F(ProjectFileTest, SavedProjectOpensWithEveryRecord) {
     EXPECT_EQ(opened.CheckList->Score, 95);
     EXPECT_EQ(opened.DcItems.size(), 1u);
     EXPECT_TRUE(opened.DcItems[0].Cross);
-    EXPECT_EQ(opened.FeeTrack->Items.size(), 1u);
+    EXPECT_EQ(opened.FeeTrack->GetItemCount(), 1);
     EXPECT_EQ(opened.TemplateName, QStringLiteral("房屋建筑"));
     EXPECT_EQ(opened.BasicListFilters, DefaultBasicListFilters());
     EXPECT_EQ(opened.CurrentStructNode(), root->GetStructNodes(0));

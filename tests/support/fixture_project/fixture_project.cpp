@@ -3,6 +3,7 @@
 #include "documents/check_list.h"
 #include "documents/cost_table.h"
 #include "documents/cost_table_list.h"
+#include "documents/fee_track.h"
 #include "documents/macro_list.h"
 #include "documents/project_file.h"
 #include "documents/report_list.h"
@@ -136,8 +137,10 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
                                    QStringLiteral("工程的建筑面积"), 1});
     AFile.DcItems.push_back({QStringLiteral("D1"), QStringLiteral("t"), 12.75, true});
     AFile.BudgetIndexItems.push_back({QStringLiteral("单方造价"), 1.5, 2.25});
-    AFile.FeeTrack->Items.push_back(
-        {true, QStringLiteral("工程总价"), QStringLiteral("F1"), 1234.5});
+    documents::TFeeTrackItem* tracked = AFile.FeeTrack->AddItem();
+    tracked->Name = QStringLiteral("工程总价");
+    tracked->Expression = QStringLiteral("F1");
+    tracked->Value = 1234.5;
     AFile.MaterialNotation << QStringLiteral("T1234567=水泥 P.O42.5\\强度");
     AFile.TemplateName = QStringLiteral("房屋建筑");
     AFile.BasicListFilters = documents::DefaultBasicListFilters();
