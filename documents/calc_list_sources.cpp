@@ -1,7 +1,5 @@
 #include "documents/calc_list_sources.h"
 
-#include "documents/cost_table.h"
-#include "documents/cost_table_list.h"
 #include "model/struct_node.h"
 
 #include <algorithm>
@@ -38,12 +36,6 @@ void UnitCalcTables(TStructNode* AUnit, std::vector<TCalcNode*>& ATables) {
 namespace {
 
 TCalcNode* FindIn(model::TStructRecord* ARecord, const QString& ACode, double& ATotal) {
-    if (auto* list = dynamic_cast<TCostTableList*>(ARecord)) {
-        TCostTable* table = list->GetCostTableByCodeid2(ACode);
-        if (table)
-            ATotal = table->Total;
-        return table;
-    }
     if (auto* tables = dynamic_cast<ICalcTableList*>(ARecord)) {
         TCalcNode* table = tables->FindTableByCode(ACode);
         if (table && !tables->GetTableTotal(table, ATotal))

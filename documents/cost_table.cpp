@@ -4,10 +4,11 @@
 #include "documents/calc_item.h"
 #include "documents/cost_table_list.h"
 #include "documents/cost_table_site.h"
-#include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/math_parser.h"
 #include "documents/params_table.h"
+#include "documents/record_io.h"
+#include "documents/selected_fee.h"
 #include "model/budget_column.h"
 #include "model/budget_utils.h"
 #include "model/calc_step.h"
@@ -150,16 +151,11 @@ void NotifyCostTableUpdate(model::TModelDocument* ADocument, TCostTable* ATable)
         return;
     if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
         site->AfterUpdateCostTable(ATable, eat_Update);
-    else if (auto* file = dynamic_cast<TBaseFile*>(ADocument); file && file->OnAfterUpdateCostTable)
-        file->OnAfterUpdateCostTable(ATable, eat_Update);
 }
 
 bool TenderContentLocked(model::TModelDocument* ADocument) {
-    if (TCostTableDocumentSite* site = CostTableSiteOf(ADocument))
-        return site->LockTenderProject();
-    if (auto* file = dynamic_cast<TBaseFile*>(ADocument); file && file->FileRule)
-        return file->FileRule->LockTenderProject;
-    return true;
+    TCostTableDocumentSite* site = CostTableSiteOf(ADocument);
+    return !site || site->LockTenderProject();
 }
 
 const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
@@ -174,6 +170,7 @@ const TMathParser& CostTableParserOf(model::TModelDocument* ADocument) {
 
 TCostTable::TCostTable(TCostTableList* AOwner)
     : MacroList(std::make_unique<TMacroList>()),
+      SelectedFees(std::make_unique<TSelectedFeeList>()),
       fOwner(AOwner),
       fColumns(std::make_unique<model::TBudgetColumn>()),
       fParamsTable(std::make_unique<TParamsTable>(this)) {
@@ -722,18 +719,19 @@ void TCostTable::RenumberReferences(bool ADelete, int AIndex, int AOldCount) {
 
 // ---- schemes, audit values, columns ----------------------------------------------------------
 
-void TCostTable::ApplyFeeScheme(const TCostTableFeeScheme& AScheme) {
+void TCostTable::ApplyFeeScheme(const TSelectedFee& AScheme) {
     model::TModelDocument* doc = Document();
     if (!doc)
         return;
     bool anySet = false;
     {
         model::TFlagGuard calcing(doc->Calcing, true);
-        for (const TCostTableFeeRow& row : AScheme.Rows) {
+        for (int s = 0; s < AScheme.GetItemCount(); ++s) {
+            const TSelectFeeItem& row = *AScheme.Items(s);
             const QString marks = row.fInd.toUpper();
-            const QString value = row.GetValue();
-            int column = 0, dummy = 0;
-            if (!CellOfName(row.fCol + u'1', column, dummy))
+            const QString value = AScheme.GetValue(s);
+            int column = 0, first = 0;
+            if (!CellOfName(row.fCol + u'1', column, first))
                 continue;
             for (int r = 0; r < RowCount(); ++r) {
                 const QString rowMarks = fItems[size_t(r)]->fIndStr.toUpper();
@@ -833,7 +831,7 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
             c.fColIndex = index;
         }
         // A row holds at least 27 strings and two Booleans.
-        const qint32 rows = CostTableReadCount(r, 56);
+        const qint32 rows = ReadBoundedCount(r, 56);
         for (qint32 i = 0; i < rows; ++i) {
             auto item = std::make_unique<TCostTableItem>();
             for (QString& value : item->fValues)
@@ -847,17 +845,17 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
                 item->fItemType = r.ReadInteger();
             fItems.push_back(std::move(item));
         }
-        Script = CostTableReadLines(r);
+        Script = ReadStringLines(r);
         TotalColumnindex = r.ReadInteger();
         Total = r.ReadFloat();
-        Remark = CostTableReadLines(r);
+        Remark = ReadStringLines(r);
         XParam = r.ReadString();
         YParam = r.ReadString();
         ZParam = r.ReadString();
         NextRowId = r.ReadInteger();
         Position = r.ReadInteger();
         UseScript = r.ReadBoolean() && Aver >= 79;
-        if (!MacroList->LoadfromReader(r, Aver) || !SelectedFees.ReadList(r, Aver))
+        if (!MacroList->LoadfromReader(r, Aver) || !SelectedFees->ReadList(r, Aver))
             return false;
         if (Aver >= 20)
             IndStr = r.ReadString();
@@ -866,7 +864,7 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
         if (Aver > 65)
             IsTreeView = r.ReadBoolean();
         if (Aver > 70)
-            VsExp = CostTableReadLines(r);
+            VsExp = ReadStringLines(r);
         if (Aver > 81)
             StructNodeAttrib = model::TAttrib(r.ReadInteger());
         if (Aver > 84)
@@ -906,10 +904,10 @@ bool TCostTable::SavetoWriter(filer::TWriter& w, int Aver) {
         if (Aver > 78)
             w.WriteInteger(item->fItemType);
     }
-    CostTableWriteLines(w, Script);
+    WriteStringLines(w, Script);
     w.WriteInteger(TotalColumnindex);
     w.WriteFloat(Total);
-    CostTableWriteLines(w, Remark);
+    WriteStringLines(w, Remark);
     w.WriteString(XParam);
     w.WriteString(YParam);
     w.WriteString(ZParam);
@@ -917,7 +915,7 @@ bool TCostTable::SavetoWriter(filer::TWriter& w, int Aver) {
     w.WriteInteger(Position);
     w.WriteBoolean(UseScript);
     MacroList->SavetoWriter(w, Aver);
-    SelectedFees.WriteList(w, Aver);
+    SelectedFees->WriteList(w, Aver);
     if (Aver >= 20)
         w.WriteString(IndStr);
     if (Aver > 32)
@@ -925,7 +923,7 @@ bool TCostTable::SavetoWriter(filer::TWriter& w, int Aver) {
     if (Aver > 65)
         w.WriteBoolean(IsTreeView);
     if (Aver > 70)
-        CostTableWriteLines(w, VsExp);
+        WriteStringLines(w, VsExp);
     if (Aver > 81)
         w.WriteInteger(StructNodeAttrib);
     if (Aver > 84)

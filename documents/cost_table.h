@@ -5,7 +5,6 @@
 // their totals, the unit's values and the dynamic fee data through the calc step's lookup.
 
 #include "documents/cost_table_interfaces.h"
-#include "documents/cost_table_stored_forms.h"
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
 
@@ -26,6 +25,8 @@ namespace qv::documents {
 class TCostTableList;
 class TMacroList;
 class TParamsTable;
+class TSelectedFee;
+class TSelectedFeeList;
 
 enum TCostTableType : int32_t { cot_Title = 0, cot_total = 1, cot_calc = 2 };
 
@@ -71,7 +72,7 @@ public:
     int GroupID = 0;
     bool StoredFlag = false;
     std::unique_ptr<TMacroList> MacroList;  // the table's extension functions
-    TCostTableFeeSchemes SelectedFees;
+    std::unique_ptr<TSelectedFeeList> SelectedFees;  // fee schemes that can fill cells
 
     QString Code() const { return Codeid; }
     TCostTableList* Owner() const { return fOwner; }
@@ -139,7 +140,7 @@ public:
     bool GetCanEditRow(int AIndex) override;
     void Clone(TCostTable* ASource);
     // Fills the cells of the rows whose marks hold a scheme row's marks with its value.
-    void ApplyFeeScheme(const TCostTableFeeScheme& AScheme);
+    void ApplyFeeScheme(const TSelectedFee& AScheme);
     void GetVsValues(QStringList& AList) const;
     QString GetVsExpText() override;
     QString GetColumnCode(int AIndex) override;

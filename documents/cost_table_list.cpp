@@ -2,7 +2,7 @@
 
 #include "documents/cost_table.h"
 #include "documents/cost_table_site.h"
-#include "documents/cost_table_stored_forms.h"
+#include "documents/record_io.h"
 #include "model/model_document.h"
 #include "model/record_stream.h"
 #include "model/struct_node.h"
@@ -206,7 +206,7 @@ bool TCostTableList::LoadfromReader(filer::TReader& r, int Aver) {
     Clear();
     try {
         // A table record holds its column set and a dozen fields besides.
-        const qint32 count = CostTableReadCount(r, 30);
+        const qint32 count = ReadBoundedCount(r, 30);
         for (qint32 i = 0; i < count; ++i) {
             auto table = std::make_unique<TCostTable>(this);
             if (!table->LoadfromReader(r, Aver))

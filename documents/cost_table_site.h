@@ -2,10 +2,9 @@
 // What cost tables need of their document beyond TModelDocument and INodeKindHost (whose
 // FindCalcStep gives the step that is calculating a table): the table recalculation through
 // the calc list, the word that a table is about to be freed, the file rule's tender lock and
-// the two document events tables fire. A document class derives from this class beside
-// TModelDocument. Without it a TBaseFile still gives its parser, its file rule's lock and
-// its OnAfterUpdateCostTable; otherwise the defaults hold (a table recalculates by itself,
-// no script runs, tender tables locked).
+// the two document events tables fire. The document class (TBaseFile) derives from this
+// class beside TModelDocument; a document that does not gets the defaults (a table
+// recalculates by itself, no script runs, no events, tender tables locked).
 
 #include "model/model_interfaces.h"
 
@@ -46,11 +45,9 @@ public:
 // The cost-table side of a document; nullptr without a document or when it has none.
 TCostTableDocumentSite* CostTableSiteOf(model::TModelDocument* ADocument);
 
-// OnAfterUpdateCostTable (ATable, eat_Update) while the document's events are on: through its
-// site, else through the document class's own event.
+// OnAfterUpdateCostTable (ATable, eat_Update) while the document's events are on.
 void NotifyCostTableUpdate(model::TModelDocument* ADocument, TCostTable* ATable);
-// The file rule's lock of tender content: through the site, else the document's file rule;
-// locked when neither says otherwise.
+// The file rule's lock of tender content; locked without a site.
 bool TenderContentLocked(model::TModelDocument* ADocument);
 
 // The document's expression parser, else one shared by the documents that have none

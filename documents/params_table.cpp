@@ -3,8 +3,8 @@
 #include "documents/calc_item.h"
 #include "documents/cost_table.h"
 #include "documents/cost_table_site.h"
-#include "documents/cost_table_stored_forms.h"
 #include "documents/math_parser.h"
+#include "documents/record_io.h"
 #include "model/budget_utils.h"
 #include "model/model_document.h"
 #include "model/record_stream.h"
@@ -117,7 +117,7 @@ bool TParamsTable::LoadfromReader(filer::TReader& r, int /*Aver*/) {
     fItems.clear();
     try {
         // A record holds two strings, a float and an integer.
-        const qint32 count = CostTableReadCount(r, 17);
+        const qint32 count = ReadBoundedCount(r, 17);
         for (qint32 i = 0; i < count; ++i) {
             auto record = std::make_unique<TParamsRecord>();
             record->Name = r.ReadString();

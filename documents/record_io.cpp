@@ -94,4 +94,26 @@ bool SaveBytesToFile(const QString& AFileName, const QByteArray& ABytes) {
     return file.commit();
 }
 
+qint32 ReadBoundedCount(filer::TReader& AReader, qint64 AMinBytes) {
+    const qint32 count = AReader.ReadInteger();
+    if (count < 0 || count > AReader.BytesLeft() / AMinBytes)
+        throw filer::EReadError("Stream read error: count beyond the data");
+    return count;
+}
+
+QStringList ReadStringLines(filer::TReader& AReader) {
+    const qint32 count = ReadBoundedCount(AReader, 2);
+    QStringList lines;
+    lines.reserve(count);
+    for (qint32 i = 0; i < count; ++i)
+        lines << AReader.ReadString();
+    return lines;
+}
+
+void WriteStringLines(filer::TWriter& AWriter, const QStringList& ALines) {
+    AWriter.WriteInteger(qint32(ALines.size()));
+    for (const QString& line : ALines)
+        AWriter.WriteString(line);
+}
+
 }  // namespace qv::documents

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QIODevice;
@@ -39,6 +40,13 @@ bool WriteCompressedRecord(QIODevice* ATarget, int AVer,
 bool ReadCompressedRecord(QIODevice* AStream,
                           const std::function<bool(filer::TReader&, int)>& ABody,
                           bool ARawWhenPlain = false);
+
+// A count read from a record, refused (EReadError) when negative or when the bytes left
+// cannot hold that many entries of at least AMinBytes each.
+qint32 ReadBoundedCount(filer::TReader& AReader, qint64 AMinBytes);
+// The string list form: a bounded count, then the strings (each at least a tag and a length).
+QStringList ReadStringLines(filer::TReader& AReader);
+void WriteStringLines(filer::TWriter& AWriter, const QStringList& ALines);
 
 // Writes the bytes to a temporary file beside AFileName, flushes and renames it over
 // AFileName: the previous file survives any failure.

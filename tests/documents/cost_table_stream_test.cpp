@@ -4,9 +4,11 @@
 
 #include "cost_table_fixture.h"
 
+#include "documents/dynamic_data.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
 #include "documents/project_file.h"
+#include "documents/selected_fee.h"
 #include "model/basic_list.h"
 #include "model/budget_exception.h"
 #include "model/node_factory.h"
@@ -16,7 +18,6 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>
-#include <functional>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,11 +57,10 @@ void Fill(TCostTable& t) {
     macro->ShowInMainMenu = true;
     macro->MenuPos = 2;
     t.MacroList->MenuCaption = QStringLiteral("扩展");
-    t.SelectedFees.Schemes[0].Rows.push_back({QStringLiteral("J"), QStringLiteral("A"),
-                                              QStringLiteral("费率"), QStringLiteral("0.5|说明"),
-                                              {QStringLiteral("0.5"), QStringLiteral("0.6")}});
-    t.SelectedFees.Schemes[0].GroupID = 7;
-    t.SelectedFees.CurrentIndex = 0;
+    TSelectedFee* scheme = t.SelectedFees->GetItems(0);
+    *scheme->AddItem() = {QStringLiteral("J"), QStringLiteral("A"), QStringLiteral("费率"),
+                          QStringLiteral("0.5|说明"), {QStringLiteral("0.5"), QStringLiteral("0.6")}};
+    scheme->GroupID = 7;
     t.IndStr = QStringLiteral("*");
     t.SetCalcDepth(3);
     t.IsTreeView = true;
@@ -94,7 +94,8 @@ TEST(TCostTableStream, RecordComesBackWholeAtTheCurrentVersion) {
     ASSERT_EQ(read.MacroList->ItemCount(), 1);
     EXPECT_EQ(read.MacroList->Items(0)->Caption, QStringLiteral("调整"));
     EXPECT_EQ(read.MacroList->MenuCaption, QStringLiteral("扩展"));
-    EXPECT_EQ(read.SelectedFees, source.SelectedFees);
+    ASSERT_EQ(read.SelectedFees->GetItemCount(), 1);
+    EXPECT_EQ(read.SelectedFees->GetItems(0)->GetValue(0), QStringLiteral("0.5"));
     EXPECT_EQ(read.ParamsTable().FindByName(QStringLiteral("kd"))->Value, 0.33);
     EXPECT_EQ(read.ViewState, source.ViewState);
     EXPECT_EQ(read.CalcDepth(), 3);
@@ -144,7 +145,7 @@ TEST(TCostTableStream, FieldsFollowTheirVersionGates) {
             EXPECT_EQ(read.Columns().GetColumns(30)->fCaption, QStringLiteral("树ID"));
         }
         // Schemes keep their group from version 80; macros their menu place from 93.
-        EXPECT_EQ(read.SelectedFees.Schemes[0].GroupID, c.Version >= 80 ? 7 : 0);
+        EXPECT_EQ(read.SelectedFees->GetItems(0)->GroupID, c.Version >= 80 ? 7 : 0);
         EXPECT_EQ(read.MacroList->Items(0)->MenuPos, c.Version > 92 ? 2 : -1);
     }
 }
@@ -187,34 +188,6 @@ TEST(TCostTableStream, ListCountsAndTablesAreCheckedAgainstTheBytes) {
         w.WriteInteger(139);
         w.WriteInteger(1 << 30);
     })));
-}
-
-TEST(TCostTableStream, FeeSchemeCountsBeyondTheBytesFailTheirRead) {
-    struct Case {
-        const char* Name;
-        std::function<void(filer::TWriter&)> Write;
-    };
-    const Case cases[] = {
-        {"schemes", [](filer::TWriter& w) { w.WriteInteger(1 << 30); }},
-        {"rows", [](filer::TWriter& w) { w.WriteInteger(1); w.WriteInteger(1 << 30); }},
-        {"choices",
-         [](filer::TWriter& w) {
-             w.WriteInteger(1);
-             w.WriteInteger(1);
-             for (int i = 0; i < 4; ++i)
-                 w.WriteString(QStringLiteral("x"));
-             w.WriteInteger(1 << 30);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        QByteArray bytes = WriteValues(c.Write);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        filer::TReader reader(&buffer);
-        TCostTableFeeSchemes schemes;
-        EXPECT_FALSE(schemes.ReadList(reader, 139));
-    }
 }
 
 TEST(TCostTableStream, LoadedRowsGetUniqueIdsAndNewRowsFollowThem) {
@@ -365,31 +338,37 @@ TEST_F(TCostTableFixture, TablesTravelInTheUnitsNodeStream) {
     EXPECT_EQ(Save(*tables->Items(0), 139), Save(*list->Items(0), 139));
 }
 
-}  // namespace
-}  // namespace qv::documents::testing
 
-namespace qv::documents::testing {
-namespace {
+struct TCostTableProject : ::testing::Test {
+    TProjectFile Project;
+    test_support::TSmallProject Built;
+    void SetUp() override {
+        test_support::RegisterClassesOnce();
+        Built = test_support::BuildSmallProject(Project);
+    }
+    // A new total table "FF" of the second unit whose column B's formulas go into column C.
+    TCostTable* AddTotalTable() {
+        auto* list = dynamic_cast<TCostTableList*>(Built.Units[1]->CostTableList.get());
+        EXPECT_NE(list, nullptr);
+        TCostTable* table = list->Add();
+        table->Codeid = QStringLiteral("FF");
+        SetFormulaColumn(*table, 'B', 'C', 2);
+        return table;
+    }
+};
 
 // A real project keeps its units' tables in the stream "f" of each unit's storage and reads
 // them back; a table calculates through the project's own parser.
-TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
-    test_support::RegisterClassesOnce();
+TEST_F(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("工程.yss"));
     {
-        TProjectFile project;
         QStringList events;
-        project.OnAfterUpdateCostTable = [&](TCostTable* ATable, TEventActionType AAction) {
+        Project.OnAfterUpdateCostTable = [&](TCostTable* ATable, TEventActionType AAction) {
             events << QStringLiteral("%1:%2").arg(ATable->Code()).arg(int(AAction));
         };
-        const test_support::TSmallProject built = test_support::BuildSmallProject(project);
-        auto* list = dynamic_cast<TCostTableList*>(built.Units[1]->CostTableList.get());
-        ASSERT_NE(list, nullptr);
-        TCostTable* table = list->Add();
-        table->Codeid = QStringLiteral("FF");
+        TCostTable* table = AddTotalTable();
         table->Title = QStringLiteral("单位工程费用汇总");
-        SetFormulaColumn(*table, 'B', 'C', 2);
         table->AddItem();
         table->SetCells(1, 0, QStringLiteral("2.5*4+R2(1.005)"));
         table->SetTotalCell(0, 2);
@@ -399,12 +378,12 @@ TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
         // table it recalculates; the changed table is among them.
         EXPECT_TRUE(events.contains(QStringLiteral("FF:2"))) << events.join(u' ').toStdString();
         // The project's file rule locks "*" tables of tender units.
-        built.Units[1]->IsTender = true;
+        Built.Units[1]->IsTender = true;
         table->IndStr = QStringLiteral("*");
         EXPECT_FALSE(table->GetCanEdit());
-        project.FileRule->LockTenderProject = false;
+        Project.FileRule->LockTenderProject = false;
         EXPECT_TRUE(table->GetCanEdit());
-        ASSERT_TRUE(project.Savetofile(path)) << project.LastError.toStdString();
+        ASSERT_TRUE(Project.Savetofile(path)) << Project.LastError.toStdString();
     }
     TProjectFile opened;
     ASSERT_TRUE(opened.Loadfromfile(path)) << opened.LastError.toStdString();
@@ -421,6 +400,39 @@ TEST(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     // The first unit keeps only the fixture's own table.
     ASSERT_EQ(first->ItemCount(), 1);
     EXPECT_EQ(first->Items(0)->Code(), QStringLiteral("F1"));
+}
+
+// The whole-project calculation calculates the units' tables: management fee through a
+// parameter, tax at a rate of the unit's dynamic fee data, the total into the unit.
+TEST_F(TCostTableProject, WholeProjectCalculationFillsTheUnitsFeeSummary) {
+    model::TStructNode* unit = Built.Units[1];
+    unit->CreateDynamicData();
+    auto* rates = dynamic_cast<TDynamicData*>(unit->GetDynamicData());
+    ASSERT_NE(rates, nullptr);
+    rates->Updating = true;
+    rates->SetCell(rates->KeyRow, 2, QStringLiteral("T1"));   // column key of the tax rate
+    rates->SetCell(rates->KeyRow + 1, rates->KeyColumn, QStringLiteral("@"));  // no fee code
+    rates->SetCell(rates->KeyRow + 1, 2, QStringLiteral("0.09"));
+    rates->Updating = false;
+
+    TCostTable* table = AddTotalTable();
+    TParamsRecord* rate = table->ParamsTable().AddParam();
+    rate->Name = QStringLiteral("GLFL");
+    rate->Expression = QStringLiteral("0.05*2");
+    rate->Decimals = 2;
+    const char* formulas[] = {"100*10", "[C1]*GLFL", "([C1]+[C2])*T1", "[C1]+[C2]+[C3]"};
+    for (const char* formula : formulas)
+        table->SetCells(1, table->AddRow(), QString::fromUtf8(formula));
+    table->SetTotalCell(3, 2);
+    // The whole-file run takes the tables of units whose pages are in memory.
+    unit->SheetsLoaded = true;
+    // T1 reaches the rate only through the calc step: to the table alone it is its cell T1.
+    Project.Calculate();
+    EXPECT_EQ(table->Cells(2, 2), QStringLiteral("99"));
+    EXPECT_DOUBLE_EQ(table->Total, 1199);
+    EXPECT_DOUBLE_EQ(unit->GetTotalCost(), 1199);
+    EXPECT_EQ(table->CalcItemIndex, -1);
+    EXPECT_FALSE(Project.Calcing);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "cost_table_fixture.h"
 
+#include "documents/selected_fee.h"
 #include "model/budget_exception.h"
 
 namespace qv::documents::testing {
@@ -509,11 +510,10 @@ TEST_F(TCostTableFixture, FeeSchemesFillTheCellsOfMarkedRowsAndRecalculate) {
     table->SetCells(26, 0, QStringLiteral("gf"));
     table->SetCells(26, 2, QStringLiteral("x"));
     table->SetCells(1, 0, QStringLiteral("[A1]*100"));
-    TCostTableFeeScheme scheme;
-    scheme.Rows.push_back({QStringLiteral("JG"), QStringLiteral("a"), QString(),
-                           QStringLiteral(" 0.15 |说明"), {}});
-    scheme.Rows.push_back({QStringLiteral("Q"), QStringLiteral("A"), QString(),
-                           QStringLiteral("9"), {}});
+    TSelectedFee scheme;
+    *scheme.AddItem() = {QStringLiteral("JG"), QStringLiteral("a"), QString(),
+                         QStringLiteral(" 0.15 |说明"), {}};
+    *scheme.AddItem() = {QStringLiteral("Q"), QStringLiteral("A"), QString(), QStringLiteral("9"), {}};
     table->ApplyFeeScheme(scheme);
     EXPECT_EQ(table->Cells(0, 0), QStringLiteral("0.15"));
     EXPECT_EQ(table->Cells(0, 1), QString());
@@ -522,8 +522,8 @@ TEST_F(TCostTableFixture, FeeSchemesFillTheCellsOfMarkedRowsAndRecalculate) {
     EXPECT_EQ(table->Cells(2, 0), QStringLiteral("15"));
     EXPECT_FALSE(Doc.Calcing);
     // No row takes the scheme: no recalculation.
-    TCostTableFeeScheme none;
-    none.Rows.push_back({QStringLiteral("Q"), QStringLiteral("A"), QString(), QStringLiteral("1"), {}});
+    TSelectedFee none;
+    *none.AddItem() = {QStringLiteral("Q"), QStringLiteral("A"), QString(), QStringLiteral("1"), {}};
     table->ApplyFeeScheme(none);
     EXPECT_EQ(Doc.Recalcs.size(), 1);
 }
