@@ -5,6 +5,7 @@
 #include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
+#include "documents/record_io.h"
 #include "documents/version.h"
 #include "model/basic_list.h"
 #include "model/budget_column.h"
@@ -31,20 +32,11 @@ using namespace model;
 
 namespace {
 
-// A count read from stored data, refused when the bytes left cannot hold that many values of
-// at least AMinBytes each.
-qint32 ReadCount(filer::TReader& AReader, int AMinBytes) {
-    const qint32 count = AReader.ReadInteger();
-    if (count < 0 || count > AReader.BytesLeft() / AMinBytes)
-        throw filer::EReadError("count beyond the data");
-    return count;
-}
-
 // A stored list: a bounded count, then each item read by AReadOne.
 template <class T, class F>
 std::vector<T> ReadList(filer::TReader& AReader, int AMinBytes, F&& AReadOne) {
     std::vector<T> items;
-    const qint32 count = ReadCount(AReader, AMinBytes);
+    const qint32 count = ReadBoundedCount(AReader, AMinBytes);
     for (qint32 i = 0; i < count; ++i) {
         T item;
         AReadOne(item);
@@ -58,20 +50,6 @@ void WriteList(filer::TWriter& AWriter, const std::vector<T>& AItems, F&& AWrite
     AWriter.WriteInteger(int(AItems.size()));
     for (const T& item : AItems)
         AWriteOne(item);
-}
-
-QStringList ReadLines(filer::TReader& AReader) {
-    QStringList lines;
-    const qint32 count = ReadCount(AReader, 2);
-    for (qint32 i = 0; i < count; ++i)
-        lines << AReader.ReadString();
-    return lines;
-}
-
-void WriteLines(filer::TWriter& AWriter, const QStringList& ALines) {
-    AWriter.WriteInteger(int(ALines.size()));
-    for (const QString& line : ALines)
-        AWriter.WriteString(line);
 }
 
 template <class F>
@@ -174,7 +152,7 @@ bool TProjectFile::LoadSelfFromReader(filer::TReader& r, int v) {
     if (v >= 6 && !BillIndexCode->LoadfromReader(r))
         return false;
     if (v > 11)
-        TenderGuidList = ReadLines(r);
+        TenderGuidList = ReadStringLines(r);
     if (v > 13 && v <= 60 && !StructRoot()->CustomData->LoadfromReader(r, v))
         return false;
     if (v > 40)
@@ -185,7 +163,7 @@ bool TProjectFile::LoadSelfFromReader(filer::TReader& r, int v) {
             item.Type = r.ReadInteger();
         });
     if (v > 45)
-        MaterialNotation = ReadLines(r);
+        MaterialNotation = ReadStringLines(r);
     if (v >= 60)
         TemplateName = r.ReadString();
     if (v > 62 && !TenderFileInfo->LoadfromReader(r, v))
@@ -255,7 +233,7 @@ void TProjectFile::SaveSelfToWriter(filer::TWriter& w, int v) {
     if (v >= 6)
         BillIndexCode->SavetoWriter(w);
     if (v > 11)
-        WriteLines(w, TenderGuidList);
+        WriteStringLines(w, TenderGuidList);
     if (v > 13 && v <= 60 && !StructRoot()->CustomData->SavetoWriter(w, v))
         throw TBudgetException(QStringLiteral("保存自定义数据出错"));
     if (v > 40)
@@ -266,7 +244,7 @@ void TProjectFile::SaveSelfToWriter(filer::TWriter& w, int v) {
             w.WriteInteger(item.Type);
         });
     if (v > 45)
-        WriteLines(w, MaterialNotation);
+        WriteStringLines(w, MaterialNotation);
     if (v >= 60)
         w.WriteString(TemplateName);
     if (v > 62)
