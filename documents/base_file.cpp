@@ -480,6 +480,12 @@ bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
         LastError = QStringLiteral("无法写入%1").arg(AFileName);
         return false;
     }
+    // A file marked read-only is not replaced behind the user's back.
+    if (target.exists() && !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup |
+                                                     QFile::WriteOther))) {
+        LastError = QStringLiteral("文件%1是只读文件,无法保存").arg(AFileName);
+        return false;
+    }
     if (LockedByOther(AFileName)) {
         LastError = QStringLiteral("文件%1正在使用中").arg(AFileName);
         return false;

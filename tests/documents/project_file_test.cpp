@@ -322,6 +322,22 @@ TEST_F(FailedSaveTest, OntoAFullDisk) {
     ExpectPreviousFileIntact();
 }
 
+TEST_F(FailedSaveTest, OverAReadOnlyOrLockedFile) {
+    // Marked read-only: refused, even for the superuser.
+    QFile::setPermissions(Target, QFile::ReadOwner | QFile::ReadGroup);
+    EXPECT_EQ(SaveAndExpectFailure(Target), 0);
+    QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner);
+    ExpectPreviousFileIntact();
+    // Held open by another holder.
+    {
+        std::unique_ptr<cfb::CompoundFile> holder =
+            cfb::CompoundFile::open(Target, cfb::CompoundFile::Mode::ReadWriteExclusive);
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(SaveAndExpectFailure(Target), 0);
+    }
+    ExpectPreviousFileIntact();
+}
+
 TEST_F(ProjectFileTest, BackupSaveWritesACompleteFileWithoutDataIndex) {
     const QString file = Path(QStringLiteral("backup.yss"));
     TProjectFile project;
