@@ -122,6 +122,9 @@ void RegisterDocumentClasses() {
 // ---- construction ------------------------------------------------------------------------------
 
 TBaseFile::TBaseFile(TFileType AFileType) {
+    // The root and its records are made from the registered classes: a document made before
+    // anyone registered them would hold placeholder records that store nothing.
+    RegisterDocumentClasses();
     FileType = AFileType;
     NextId = 1;
     fStructRoot = std::make_unique<model::TStructRoot>();
