@@ -88,6 +88,8 @@ void SyncFolder(const QString& AFolder) {
 }  // namespace
 
 void RegisterDocumentClasses() {
+    // Once per process: every document's constructor calls it, possibly from more than one
+    // thread.
     static std::once_flag once;
     std::call_once(once, [] {
         model::RegisterObjectNodeClass();
@@ -99,24 +101,24 @@ void RegisterDocumentClasses() {
         // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
         RegisterDynamicDataClass();
+        // Node files carry the version record with the node's class kind and kind.
+        model::TNodeFileHeaderIO io;
+        io.Write = [](cfb::Storage* AStorage, int AVer, model::TNodeType AClassKind,
+                      model::TAttrib AKind) {
+            TVersion version;
+            version.NodeClassKind = AClassKind;
+            version.NodeKind = AKind;
+            return version.SavetoStroage(AStorage, AVer);
+        };
+        io.Read = [](cfb::Storage* AStorage, int& AVer) {
+            TVersion version;
+            if (!version.LoadfromStroage(AStorage))
+                return false;
+            AVer = version.readfilever;
+            return true;
+        };
+        model::RegisterNodeFileHeaderIO(std::move(io));
     });
-    // Node files carry the version record with the node's class kind and kind.
-    model::TNodeFileHeaderIO io;
-    io.Write = [](cfb::Storage* AStorage, int AVer, model::TNodeType AClassKind,
-                  model::TAttrib AKind) {
-        TVersion version;
-        version.NodeClassKind = AClassKind;
-        version.NodeKind = AKind;
-        return version.SavetoStroage(AStorage, AVer);
-    };
-    io.Read = [](cfb::Storage* AStorage, int& AVer) {
-        TVersion version;
-        if (!version.LoadfromStroage(AStorage))
-            return false;
-        AVer = version.readfilever;
-        return true;
-    };
-    model::RegisterNodeFileHeaderIO(std::move(io));
 }
 
 // ---- construction ------------------------------------------------------------------------------

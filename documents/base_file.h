@@ -317,8 +317,8 @@ private:
     std::unique_ptr<TAttachFileListIntf> fAttachFileListIntf;
 };
 
-// Registers the model's node and record classes and the version record of node files. The
-// program calls it once at start; calling it again does no harm.
+// Registers the model's node and record classes and the version record of node files, once
+// per process; later calls do nothing. Every document's constructor calls it.
 void RegisterDocumentClasses();
 
 }  // namespace qv::documents
