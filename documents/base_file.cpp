@@ -1,5 +1,6 @@
 #include "documents/base_file.h"
 
+#include "documents/attach_file_list_intf.h"
 #include "documents/calc_list.h"
 #include "documents/check_list.h"
 #include "documents/cost_table_list.h"
@@ -8,7 +9,6 @@
 #include "documents/fee.h"
 #include "documents/fee_list.h"
 #include "documents/file_rule.h"
-#include "documents/kept_record.h"
 #include "documents/macro_list.h"
 #include "documents/math_parser.h"
 #include "documents/report_list.h"
@@ -88,6 +88,8 @@ void SyncFolder(const QString& AFolder) {
 }  // namespace
 
 void RegisterDocumentClasses() {
+    // Once per process: every document's constructor calls it, possibly from more than one
+    // thread.
     static std::once_flag once;
     std::call_once(once, [] {
         model::RegisterObjectNodeClass();
@@ -99,29 +101,32 @@ void RegisterDocumentClasses() {
         // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
         RegisterDynamicDataClass();
+        // Node files carry the version record with the node's class kind and kind.
+        model::TNodeFileHeaderIO io;
+        io.Write = [](cfb::Storage* AStorage, int AVer, model::TNodeType AClassKind,
+                      model::TAttrib AKind) {
+            TVersion version;
+            version.NodeClassKind = AClassKind;
+            version.NodeKind = AKind;
+            return version.SavetoStroage(AStorage, AVer);
+        };
+        io.Read = [](cfb::Storage* AStorage, int& AVer) {
+            TVersion version;
+            if (!version.LoadfromStroage(AStorage))
+                return false;
+            AVer = version.readfilever;
+            return true;
+        };
+        model::RegisterNodeFileHeaderIO(std::move(io));
     });
-    // Node files carry the version record with the node's class kind and kind.
-    model::TNodeFileHeaderIO io;
-    io.Write = [](cfb::Storage* AStorage, int AVer, model::TNodeType AClassKind,
-                  model::TAttrib AKind) {
-        TVersion version;
-        version.NodeClassKind = AClassKind;
-        version.NodeKind = AKind;
-        return version.SavetoStroage(AStorage, AVer);
-    };
-    io.Read = [](cfb::Storage* AStorage, int& AVer) {
-        TVersion version;
-        if (!version.LoadfromStroage(AStorage))
-            return false;
-        AVer = version.readfilever;
-        return true;
-    };
-    model::RegisterNodeFileHeaderIO(std::move(io));
 }
 
 // ---- construction ------------------------------------------------------------------------------
 
 TBaseFile::TBaseFile(TFileType AFileType) {
+    // The root and its records are made from the registered classes: a document made before
+    // anyone registered them would hold placeholder records that store nothing.
+    RegisterDocumentClasses();
     FileType = AFileType;
     NextId = 1;
     fStructRoot = std::make_unique<model::TStructRoot>();
@@ -351,7 +356,8 @@ bool TBaseFile::LoadfromStroage(cfb::Storage* AStorage, const QString&, int) {
     };
     if (AStorage->hasStream(QStringLiteral("self"))) {
         if (!step(this, QStringLiteral("self"), "加载Self出错", [&] {
-                const std::optional<QByteArray> bytes = AStorage->readStream(QStringLiteral("self"));
+                const std::optional<QByteArray> bytes =
+                    AStorage->readStream(QStringLiteral("self"));
                 if (!bytes)
                     return false;
                 QBuffer buffer;
@@ -479,6 +485,12 @@ bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
         LastError = QStringLiteral("无法写入%1").arg(AFileName);
         return false;
     }
+    // A file marked read-only is not replaced behind the user's back.
+    if (target.exists() && !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup |
+                                                     QFile::WriteOther))) {
+        LastError = QStringLiteral("文件%1是只读文件,无法保存").arg(AFileName);
+        return false;
+    }
     if (LockedByOther(AFileName)) {
         LastError = QStringLiteral("文件%1正在使用中").arg(AFileName);
         return false;
@@ -552,11 +564,13 @@ bool TBaseFile::SavetoStroage(cfb::Storage* AStorage, const QString&, int AVersi
         if (!SaveSelfToStream(&buffer, v) || !AStorage->writeStream(QStringLiteral("self"), self))
             return false;
     }
-    if (cfb::Storage* root = AStorage->createStorage(QStringLiteral("root"))) {
-        saving(this, QStringLiteral("根结点"));
-        if (!fStructRoot->SavetoStroage(root, QString(), v))
-            return false;
-    }
+    // Without its storage the tree would be missing from the file: the save has failed.
+    cfb::Storage* root = AStorage->createStorage(QStringLiteral("root"));
+    if (!root)
+        return false;
+    saving(this, QStringLiteral("根结点"));
+    if (!fStructRoot->SavetoStroage(root, QString(), v))
+        return false;
     saving(FileRule.get(), QStringLiteral("文件选项"));
     if (!FileRule->SavetoStroage(AStorage, QStringLiteral("r"), v))
         return false;
@@ -706,14 +720,15 @@ QString TBaseFile::NewStructCodeid(TAttrib AKind) {
 IVersion* TBaseFile::GetVersion() { return Version.get(); }
 
 model::IAttachFileList* TBaseFile::GetAttachFileList() {
-    // The attachment list hands out no interface of its own yet.
-    return nullptr;
+    if (!fAttachFileListIntf)
+        fAttachFileListIntf = std::make_unique<TAttachFileListIntf>(AttachFileList.get());
+    return fAttachFileListIntf.get();
 }
 
 model::IInterface* TBaseFile::GetFeeList() {
     model::TBudgetStroage* list = GetFeeListObject();
-    IFeeList* intf = list ? model::QueryInterfaceAs<IFeeList>(static_cast<model::ICustomNode*>(list))
-                          : nullptr;
+    IFeeList* intf =
+        list ? model::QueryInterfaceAs<IFeeList>(static_cast<model::ICustomNode*>(list)) : nullptr;
     return intf;
 }
 

@@ -24,7 +24,6 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 class QIODevice;
 
@@ -53,12 +52,12 @@ namespace qv::documents {
 class TVersion;
 class TFileRule;
 class TMathParser;
-class TKeptRecord;
 class TMacroList;
 class TCheckList;
 class TDataIndex;
 class TReportList;
 class TCalcList;
+class TAttachFileListIntf;
 class TBudgetDataBase;
 class TReportItem;
 class TCostTable;
@@ -169,6 +168,7 @@ public:
 
     // ---- script-visible properties ---------------------------------------------------------
     model::TStructRoot* StructRoot() override { return fStructRoot.get(); }
+    const model::TStructRoot* StructRoot() const { return fStructRoot.get(); }
     cfb::Storage* StgRoot() override;
     int FileStatusMod() const;
     bool HasAutoCalc() const override;
@@ -279,6 +279,7 @@ public:
     bool IsLibraryFile() const override;
     int FormatVersion() const override { return fLoadedVersion; }
     model::ICalcNode* DocumentCalcNode() override { return this; }
+    IBaseFile* BudgetFileInterface() override { return this; }
     model::THashTable* IdentityHash() override { return HashTable.get(); }
     bool IsUseBudgetAmountvarCode() const override;
     int TaxMethod() const override;
@@ -313,11 +314,11 @@ private:
     std::unique_ptr<model::TStructRoot> fStructRoot;
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     QString fLastLog;  // the last message of the running load
-    // The calc-list steps as cost tables see them, by step id; rebound on every lookup.
+    std::unique_ptr<TAttachFileListIntf> fAttachFileListIntf;
 };
 
-// Registers the model's node and record classes and the version record of node files. The
-// program calls it once at start; calling it again does no harm.
+// Registers the model's node and record classes and the version record of node files, once
+// per process; later calls do nothing. Every document's constructor calls it.
 void RegisterDocumentClasses();
 
 }  // namespace qv::documents

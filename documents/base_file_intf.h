@@ -7,6 +7,7 @@
 #include "documents/document_interfaces.h"
 #include "model/model_interfaces.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -16,7 +17,25 @@ namespace qv::model {
 class IStructNode;
 class IObjectNode;
 class ISearchCustomNodeList;
-class IAttachFileList;
+
+// The attachments of a document.
+class IAttachFileList : public virtual IInterface {
+public:
+    static constexpr TGUID IID = TGUID::FromText("{853DE3E6-7D6A-461B-849B-1E04E0EF171B}");
+    virtual int32_t GetCount() = 0;                                            // 3
+    // The first entry of that name, letter case ignored; -1 when none.
+    virtual int32_t GetIndexByFileName(const QString& AName) = 0;              // 4
+    // The decompressed content; false when the index is out of range or the content cannot
+    // be read.
+    virtual bool GetFileStream(int32_t AIndex, QByteArray& AContent) = 0;     // 5
+    // The new entry's position, -1 on failure.
+    virtual int32_t AddFile(const QString& AName, bool AHidden,
+                            const QString& AFileName) = 0;                     // 6
+    virtual bool DeleteFile(int32_t AIndex) = 0;                               // 7
+
+protected:
+    ~IAttachFileList() = default;
+};
 
 class IBaseFile : public virtual IInterface {
 public:

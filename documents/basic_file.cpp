@@ -2,6 +2,7 @@
 
 #include "documents/file_rule.h"
 #include "documents/ration_file.h"
+#include "documents/record_io.h"
 #include "model/sheet_node.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
@@ -43,16 +44,8 @@ bool TBasicFile::LoadSelfFromReader(filer::TReader& Reader, int AVersion) {
         return false;
     if (AVersion > 9)
         DiscountRate = Reader.ReadFloat();
-    if (AVersion > 10) {
-        const qint32 count = Reader.ReadInteger();
-        // Every line takes at least two bytes.
-        if (count < 0 || count > Reader.BytesLeft() / 2)
-            return false;
-        QStringList lines;
-        for (qint32 i = 0; i < count; ++i)
-            lines << Reader.ReadString();
-        JxScript = lines;
-    }
+    if (AVersion > 10)
+        JxScript = ReadStringLines(Reader);
     return true;
 }
 
@@ -60,11 +53,8 @@ void TBasicFile::SaveSelfToWriter(filer::TWriter& Writer, int AVersion) {
     TBaseFile::SaveSelfToWriter(Writer, AVersion);
     if (AVersion > 9)
         Writer.WriteFloat(DiscountRate);
-    if (AVersion > 10) {
-        Writer.WriteInteger(int(JxScript.size()));
-        for (const QString& line : JxScript)
-            Writer.WriteString(line);
-    }
+    if (AVersion > 10)
+        WriteStringLines(Writer, JxScript);
 }
 
 void TBasicFile::Calculate() { CalculateLibrary(*this); }

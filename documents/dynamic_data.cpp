@@ -2,9 +2,8 @@
 
 #include "documents/base_file.h"
 #include "documents/cost_table_site.h"
-#include "documents/fee_record_io.h"
-#include "documents/math_parser.h"
 #include "documents/record_io.h"
+#include "documents/math_parser.h"
 #include "documents/selected_fee.h"
 #include "model/budget_column.h"
 #include "model/file_info.h"
@@ -399,7 +398,7 @@ model::ICalcNode* TDynamicData::GetParentCalcObject() {
 
 bool TDynamicData::ReadForm(filer::TReader& r, int AVersion) {
     try {
-        StoredLines = FeeReadLines(r);
+        StoredLines = ReadStringLines(r);
         const qint32 columns = r.ReadInteger();
         const qint32 rows = r.ReadInteger();
         const qint32 keyRow = r.ReadInteger();
@@ -418,8 +417,8 @@ bool TDynamicData::ReadForm(filer::TReader& r, int AVersion) {
         fKeyIndex.Valid = false;
         KeyRow = keyRow;
         KeyColumn = keyColumn;
-        Note = FeeReadLines(r);
-        Script = FeeReadLines(r);
+        Note = ReadStringLines(r);
+        Script = ReadStringLines(r);
         Columns->LoadfromReader(r, AVersion);
         if (!SelectedFees->ReadList(r, AVersion))
             return false;
@@ -429,7 +428,7 @@ bool TDynamicData::ReadForm(filer::TReader& r, int AVersion) {
             ShowSchemeList = r.ReadBoolean();
             ShowGroupList = r.ReadBoolean();
             GroupList.clear();
-            const qint32 count = FeeReadCount(r, 3 * 2);
+            const qint32 count = ReadBoundedCount(r, 3 * 2);
             GroupList.reserve(size_t(count));
             for (qint32 i = 0; i < count; ++i) {
                 TGroupFeeList entry;
@@ -446,7 +445,7 @@ bool TDynamicData::ReadForm(filer::TReader& r, int AVersion) {
 }
 
 void TDynamicData::WriteForm(filer::TWriter& w, int AVersion) const {
-    FeeWriteLines(w, StoredLines);
+    WriteStringLines(w, StoredLines);
     w.WriteInteger(fColumnCount);
     w.WriteInteger(RowCount());
     w.WriteInteger(KeyRow);
@@ -454,8 +453,8 @@ void TDynamicData::WriteForm(filer::TWriter& w, int AVersion) const {
     for (const TRow& row : fCells)
         for (int c = 0; c < fColumnCount; ++c)
             w.WriteString(row[size_t(c)]);
-    FeeWriteLines(w, Note);
-    FeeWriteLines(w, Script);
+    WriteStringLines(w, Note);
+    WriteStringLines(w, Script);
     Columns->SavetoWriter(w, AVersion);
     SelectedFees->WriteList(w, AVersion);
     if (AVersion > 26)

@@ -1,10 +1,9 @@
 #include "documents/fee_track.h"
 
 #include "documents/cost_table_site.h"
-#include "documents/fee_record_io.h"
+#include "documents/record_io.h"
 #include "documents/math_parser.h"
 #include "documents/project_file.h"
-#include "documents/record_io.h"
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
 
@@ -85,7 +84,7 @@ model::ICalcNode* TFeeTrack::GetParentCalcObject() {
 bool TFeeTrack::ReadItems(filer::TReader& r, int AVersion) {
     fItems.clear();
     try {
-        const qint32 count = FeeReadCount(r, kMinItemBytes);
+        const qint32 count = ReadBoundedCount(r, kMinItemBytes);
         for (qint32 i = 0; i < count; ++i) {
             auto item = std::make_unique<TFeeTrackItem>();
             item->Name = r.ReadString();

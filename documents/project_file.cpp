@@ -5,6 +5,7 @@
 #include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/macro_list.h"
+#include "documents/record_io.h"
 #include "documents/version.h"
 #include "model/basic_list.h"
 #include "model/budget_column.h"
@@ -31,27 +32,24 @@ using namespace model;
 
 namespace {
 
-// A count read from stored data, refused when the bytes left cannot hold that many values of
-// at least AMinBytes each.
-qint32 ReadCount(filer::TReader& AReader, int AMinBytes) {
-    const qint32 count = AReader.ReadInteger();
-    if (count < 0 || count > AReader.BytesLeft() / AMinBytes)
-        throw filer::EReadError("count beyond the data");
-    return count;
+// A stored list: a bounded count, then each item read by AReadOne.
+template <class T, class F>
+std::vector<T> ReadList(filer::TReader& AReader, int AMinBytes, F&& AReadOne) {
+    std::vector<T> items;
+    const qint32 count = ReadBoundedCount(AReader, AMinBytes);
+    for (qint32 i = 0; i < count; ++i) {
+        T item;
+        AReadOne(item);
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
-QStringList ReadLines(filer::TReader& AReader) {
-    QStringList lines;
-    const qint32 count = ReadCount(AReader, 2);
-    for (qint32 i = 0; i < count; ++i)
-        lines << AReader.ReadString();
-    return lines;
-}
-
-void WriteLines(filer::TWriter& AWriter, const QStringList& ALines) {
-    AWriter.WriteInteger(int(ALines.size()));
-    for (const QString& line : ALines)
-        AWriter.WriteString(line);
+template <class T, class F>
+void WriteList(filer::TWriter& AWriter, const std::vector<T>& AItems, F&& AWriteOne) {
+    AWriter.WriteInteger(int(AItems.size()));
+    for (const T& item : AItems)
+        AWriteOne(item);
 }
 
 template <class F>
@@ -154,58 +152,41 @@ bool TProjectFile::LoadSelfFromReader(filer::TReader& r, int v) {
     if (v >= 6 && !BillIndexCode->LoadfromReader(r))
         return false;
     if (v > 11)
-        TenderGuidList = ReadLines(r);
+        TenderGuidList = ReadStringLines(r);
     if (v > 13 && v <= 60 && !StructRoot()->CustomData->LoadfromReader(r, v))
         return false;
-    if (v > 40) {
-        VarConstItems.clear();
-        const qint32 count = ReadCount(r, 8);
-        for (qint32 i = 0; i < count; ++i) {
-            TVarConstItem item;
+    if (v > 40)
+        VarConstItems = ReadList<TVarConstItem>(r, 8, [&](TVarConstItem& item) {
             item.Name = r.ReadString();
             item.Variable = r.ReadString();
             item.Description = r.ReadString();
             item.Type = r.ReadInteger();
-            VarConstItems.push_back(item);
-        }
-    }
+        });
     if (v > 45)
-        MaterialNotation = ReadLines(r);
+        MaterialNotation = ReadStringLines(r);
     if (v >= 60)
         TemplateName = r.ReadString();
     if (v > 62 && !TenderFileInfo->LoadfromReader(r, v))
         return false;
-    if (v > 78) {
-        DcItems.clear();
-        const qint32 count = ReadCount(r, 6);
-        for (qint32 i = 0; i < count; ++i) {
-            TdcItem item;
+    if (v > 78)
+        DcItems = ReadList<TdcItem>(r, 6, [&](TdcItem& item) {
             item.Number = r.ReadString();
             item.Unit = r.ReadString();
             item.Quantity = r.ReadFloat();
             if (v > 80)
                 item.Cross = r.ReadBoolean();
-            DcItems.push_back(item);
-        }
-    }
-    if (v > 82) {
-        BudgetIndexItems.clear();
-        const qint32 count = ReadCount(r, 4);
-        for (qint32 i = 0; i < count; ++i) {
-            TBudgetIndexItem item;
+        });
+    if (v > 82)
+        BudgetIndexItems = ReadList<TBudgetIndexItem>(r, 4, [&](TBudgetIndexItem& item) {
             item.Name = r.ReadString();
             item.Value1 = r.ReadFloat();
             item.Value2 = r.ReadFloat();
-            BudgetIndexItems.push_back(item);
-        }
-    }
+        });
     BasicListFilters.clear();
     if (v < 93) {
         BasicListFilters = DefaultBasicListFilters();
     } else {
-        const qint32 count = ReadCount(r, 18);
-        for (qint32 i = 0; i < count; ++i) {
-            TBasicListFilter f;
+        BasicListFilters = ReadList<TBasicListFilter>(r, 18, [&](TBasicListFilter& f) {
             f.Name = r.ReadString();
             f.Kinds = r.ReadInteger() & kAllKinds;
             f.IsPart = r.ReadBoolean();
@@ -222,20 +203,16 @@ bool TProjectFile::LoadSelfFromReader(filer::TReader& r, int v) {
             f.OnlyWithAnalysis = r.ReadBoolean();
             for (bool& price : f.PriceNotZero)
                 price = r.ReadBoolean();
-            BasicListFilters.push_back(f);
-        }
+        });
     }
     BasicListSorts.clear();
     if (v <= 96) {
         BasicListSorts = {{0, 1}, {1, 1}};
     } else {
-        const qint32 count = ReadCount(r, 2);
-        for (qint32 i = 0; i < count; ++i) {
-            TBasicListSort sort;
+        BasicListSorts = ReadList<TBasicListSort>(r, 2, [&](TBasicListSort& sort) {
             sort.Column = r.ReadInteger();
             sort.Direction = r.ReadInteger();
-            BasicListSorts.push_back(sort);
-        }
+        });
     }
     return true;
 }
@@ -256,45 +233,38 @@ void TProjectFile::SaveSelfToWriter(filer::TWriter& w, int v) {
     if (v >= 6)
         BillIndexCode->SavetoWriter(w);
     if (v > 11)
-        WriteLines(w, TenderGuidList);
+        WriteStringLines(w, TenderGuidList);
     if (v > 13 && v <= 60 && !StructRoot()->CustomData->SavetoWriter(w, v))
         throw TBudgetException(QStringLiteral("保存自定义数据出错"));
-    if (v > 40) {
-        w.WriteInteger(int(VarConstItems.size()));
-        for (const TVarConstItem& item : VarConstItems) {
+    if (v > 40)
+        WriteList(w, VarConstItems, [&](const TVarConstItem& item) {
             w.WriteString(item.Name);
             w.WriteString(item.Variable);
             w.WriteString(item.Description);
             w.WriteInteger(item.Type);
-        }
-    }
+        });
     if (v > 45)
-        WriteLines(w, MaterialNotation);
+        WriteStringLines(w, MaterialNotation);
     if (v >= 60)
         w.WriteString(TemplateName);
     if (v > 62)
         TenderFileInfo->SavetoWriter(w, v);
-    if (v > 78) {
-        w.WriteInteger(int(DcItems.size()));
-        for (const TdcItem& item : DcItems) {
+    if (v > 78)
+        WriteList(w, DcItems, [&](const TdcItem& item) {
             w.WriteString(item.Number);
             w.WriteString(item.Unit);
             w.WriteFloat(item.Quantity);
             if (v > 80)
                 w.WriteBoolean(item.Cross);
-        }
-    }
-    if (v > 82) {
-        w.WriteInteger(int(BudgetIndexItems.size()));
-        for (const TBudgetIndexItem& item : BudgetIndexItems) {
+        });
+    if (v > 82)
+        WriteList(w, BudgetIndexItems, [&](const TBudgetIndexItem& item) {
             w.WriteString(item.Name);
             w.WriteFloat(item.Value1);
             w.WriteFloat(item.Value2);
-        }
-    }
-    if (v > 92) {
-        w.WriteInteger(int(BasicListFilters.size()));
-        for (const TBasicListFilter& f : BasicListFilters) {
+        });
+    if (v > 92)
+        WriteList(w, BasicListFilters, [&](const TBasicListFilter& f) {
             w.WriteString(f.Name);
             w.WriteInteger(f.Kinds & kAllKinds);
             w.WriteBoolean(f.IsPart);
@@ -311,15 +281,12 @@ void TProjectFile::SaveSelfToWriter(filer::TWriter& w, int v) {
             w.WriteBoolean(f.OnlyWithAnalysis);
             for (const bool price : f.PriceNotZero)
                 w.WriteBoolean(price);
-        }
-    }
-    if (v > 96) {
-        w.WriteInteger(int(BasicListSorts.size()));
-        for (const TBasicListSort& sort : BasicListSorts) {
+        });
+    if (v > 96)
+        WriteList(w, BasicListSorts, [&](const TBasicListSort& sort) {
             w.WriteInteger(sort.Column);
             w.WriteInteger(sort.Direction);
-        }
-    }
+        });
 }
 
 // ---- storage -----------------------------------------------------------------------------------
@@ -516,7 +483,7 @@ bool TProjectFile::CanAddChild(int AParent, int AChild) const {
     const TFileCalcOption& o = *FileCalcOption;
     if (AChild == saBill && o.LockBill)
         return false;
-    if ((AChild == saPart || AChild == saBill) && const_cast<TProjectFile*>(this)->StructRoot()->IsTender &&
+    if ((AChild == saPart || AChild == saBill) && StructRoot()->IsTender &&
         FileRule->LockTenderProject)
         return false;
     auto byOptions = [AChild](bool APart, bool ABill, bool ARation) {

@@ -5,7 +5,6 @@
 // lists that the project window and its dialogs edit.
 
 #include "documents/base_file.h"
-#include "documents/kept_record.h"
 
 #include <QStringList>
 #include <array>

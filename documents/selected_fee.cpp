@@ -1,6 +1,5 @@
 #include "documents/selected_fee.h"
 
-#include "documents/fee_record_io.h"
 #include "documents/record_io.h"
 #include "model/budget_exception.h"
 #include "model/budget_stroage.h"
@@ -73,14 +72,14 @@ TSelectFeeItem* TSelectedFee::Find(const QString& ACol, const QString& AInd) con
 bool TSelectedFee::ReadScheme(filer::TReader& r, int AVersion) {
     fItems.clear();
     try {
-        const qint32 count = FeeReadCount(r, kMinRowBytes);
+        const qint32 count = ReadBoundedCount(r, kMinRowBytes);
         for (qint32 i = 0; i < count; ++i) {
             auto item = std::make_unique<TSelectFeeItem>();
             item->fInd = r.ReadString();
             item->fCol = r.ReadString();
             item->fName = r.ReadString();
             item->fValue = r.ReadString();
-            item->fSelectedValue = FeeReadLines(r);
+            item->fSelectedValue = ReadStringLines(r);
             fItems.push_back(std::move(item));
         }
         Name = r.ReadString();
@@ -99,7 +98,7 @@ void TSelectedFee::WriteScheme(filer::TWriter& w, int AVersion) const {
         w.WriteString(item->fCol);
         w.WriteString(item->fName);
         w.WriteString(item->fValue);
-        FeeWriteLines(w, item->fSelectedValue);
+        WriteStringLines(w, item->fSelectedValue);
     }
     w.WriteString(Name);
     if (AVersion >= 80)
@@ -177,7 +176,7 @@ void TSelectedFeeList::Assign(const TSelectedFeeList& ASource) {
 bool TSelectedFeeList::ReadList(filer::TReader& r, int AVersion) {
     fItems.clear();
     try {
-        const qint32 count = FeeReadCount(r, kMinSchemeBytes);
+        const qint32 count = ReadBoundedCount(r, kMinSchemeBytes);
         for (qint32 i = 0; i < count; ++i) {
             auto scheme = std::make_unique<TSelectedFee>();
             const bool ok = scheme->ReadScheme(r, AVersion);

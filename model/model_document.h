@@ -20,6 +20,7 @@ class TObjData;
 class TBudgetClipboard;
 class TBasicItem;
 class THashTable;
+class IBaseFile;
 class TNodeFee;
 class TCalcNode;
 
@@ -152,6 +153,11 @@ public:
     virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
     // Gives a bill its next sequence number.
     virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
+
+    // ---- the document's interface -----------------------------------------------------------
+    // What a node's GetBudgetFile hands to scripts and plug-ins; nullptr for a document that
+    // has no interface.
+    virtual IBaseFile* BudgetFileInterface() { return nullptr; }
 
     // ---- fee records -----------------------------------------------------------------------
     // A record of the project's fee list changed (nullptr: records were removed). The

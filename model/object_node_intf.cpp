@@ -175,7 +175,10 @@ int TObjectNodeIntf::GetID() { return Self()->ID; }
 uint8_t TObjectNodeIntf::GetNodeType() { return uint8_t(Self()->NodeType); }
 IObjectNode* TObjectNodeIntf::GetParentNode() { return Intf(Self()->ParentNode()); }
 // The documents do not hand out their interface yet.
-IBaseFile* TObjectNodeIntf::GetBudgetFile() { return nullptr; }
+IBaseFile* TObjectNodeIntf::GetBudgetFile() {
+    TModelDocument* doc = Self()->BaseFile();
+    return doc ? doc->BudgetFileInterface() : nullptr;
+}
 IStructNode* TObjectNodeIntf::GetStructNode() { return As<IStructNode>(Self()->StructNode()); }
 ISheetNode* TObjectNodeIntf::GetSheetNode() { return As<ISheetNode>(Self()->SheetNode()); }
 int TObjectNodeIntf::GetGroupID() { return Self()->GroupID; }

@@ -59,7 +59,8 @@ QString MakeProject(const QString& APath, int AMegabytes) {
             unit->AddNode(std::make_unique<model::TSheetNode>());
         for (int p = 0; p < unit->GetSheetCount(); ++p)
             for (int b = 0; b < 150; ++b) {
-                model::TObjectNode* bill = add(unit->GetSheetNodes(p), model::ntBill, model::saBill);
+                model::TObjectNode* bill =
+                    add(unit->GetSheetNodes(p), model::ntBill, model::saBill);
                 model::TObjectNode* ration = add(bill, model::ntRation, model::saRation);
                 add(ration, model::ntBasic, model::saRG);
                 add(ration, model::ntBasic, model::saCL);
@@ -130,7 +131,8 @@ void BM_RawWrite(benchmark::State& state) {
     for (auto _ : state) {
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
-            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.constData(), target.constData()) != 0)
+            ::fsync(fd) != 0 || ::close(fd) != 0 ||
+            ::rename(temp.constData(), target.constData()) != 0)
             state.SkipWithError("raw write failed");
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());

@@ -7,12 +7,14 @@
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
+#include "model/attach_file_list.h"
 #include "model/hash_table.h"
 #include "model/obj_view.h"
 #include "model/sheet_node.h"
 #include "platform/text/codepage.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,10 +27,7 @@ namespace {
 
 using namespace qv::documents::testing;
 
-struct BaseFileTest : ::testing::Test {
-    QTemporaryDir Dir;
-    QString Path(const QString& AName) const { return Dir.filePath(AName); }
-    void SetUp() override { test_support::RegisterClassesOnce(); }
+struct BaseFileTest : testing::TDocumentTest {
     QString SavedProject(const QString& AName) {
         TProjectFile project;
         test_support::BuildSmallProject(project);
@@ -45,8 +44,12 @@ TEST_F(BaseFileTest, EventsFireOnlyWhileActionEventsAreOnExceptTheUngatedOnes) {
         project.HasActionEvent = events;
         QStringList fired;
         project.OnBeforeLoad = [&](void*, bool&) { fired << QStringLiteral("BeforeLoad"); };
-        project.OnAfterLoad = [&](void*, const QString&, bool) { fired << QStringLiteral("AfterLoad"); };
-        project.OnBeforeSave = [&](void*, const QString&, bool, bool) { fired << QStringLiteral("BeforeSave"); };
+        project.OnAfterLoad = [&](void*, const QString&, bool) {
+            fired << QStringLiteral("AfterLoad");
+        };
+        project.OnBeforeSave = [&](void*, const QString&, bool, bool) {
+            fired << QStringLiteral("BeforeSave");
+        };
         project.OnAfterSave = [&](void*, bool) { fired << QStringLiteral("AfterSave"); };
         project.OnUpdateModified = [&](void*, bool) { fired << QStringLiteral("UpdateModified"); };
         project.OnFreshView = [&](int) { fired << QStringLiteral("FreshView"); };
@@ -138,9 +141,11 @@ TEST_F(BaseFileTest, SaveStepsRunInOrderAndFollowTheModeAndVersion) {
                 captions << ACaption;
             autos << AAuto;
         };
-        ASSERT_TRUE(library.SavetofileEx(Path(QStringLiteral("lib.qds")), c.Version, false, c.Mode));
+        ASSERT_TRUE(
+            library.SavetofileEx(Path(QStringLiteral("lib.qds")), c.Version, false, c.Mode));
         EXPECT_EQ(captions, c.Captions) << c.Version << " " << int(c.Mode);
-        EXPECT_TRUE(std::all_of(autos.begin(), autos.end(), [&](bool a) { return a == (c.Mode == 1); }));
+        EXPECT_TRUE(
+            std::all_of(autos.begin(), autos.end(), [&](bool a) { return a == (c.Mode == 1); }));
         EXPECT_EQ(library.SaveMode, 0);
     }
 }
@@ -228,7 +233,9 @@ TEST_F(BaseFileTest, WholeFileCalculationRestoresItsFlagsWhateverHappens) {
         library.NeedRecalc = true;
         bool autoDuringRun = true;
         QStringList events;
-        library.OnBeforeCalc = [&](void*, bool AAuto) { events << QStringLiteral("before%1").arg(AAuto); };
+        library.OnBeforeCalc = [&](void*, bool AAuto) {
+            events << QStringLiteral("before%1").arg(AAuto);
+        };
         library.Run = [&] {
             autoDuringRun = library.FileRule->HasAutoCalc;
             if (fails)
@@ -254,7 +261,8 @@ TEST_F(BaseFileTest, HashTableDumpListsEveryKeyWithItsValue) {
     ASSERT_TRUE(project.DumpHashTable(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QStringList lines = text::fromCp936(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList lines =
+        text::fromCp936(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{QStringLiteral("Key=stale Index=7"),
                                   QStringLiteral("Key=水泥 Index=0 Value=") + cement}));
@@ -272,6 +280,25 @@ TEST_F(BaseFileTest, InterfacesAreCountedButNeverFreeTheDocument) {
     EXPECT_EQ(intf->Release(), -1);  // the document lives on
     EXPECT_EQ(base->GetFileType(), model::ftPro);
     EXPECT_EQ(base->GetVersion()->GetCurrentFileVersion(), 139);
+    // The attachments as plug-ins see them.
+    QByteArray content("[规则]");
+    QBuffer source(&content);
+    source.open(QIODevice::ReadOnly);
+    ASSERT_EQ(project.AttachFileList->AddFileByStream(QStringLiteral("Rule.INI"), false, &source),
+              0);
+    model::IAttachFileList* attachments = base->GetAttachFileList();
+    ASSERT_NE(attachments, nullptr);
+    EXPECT_EQ(attachments->GetCount(), 1);
+    EXPECT_EQ(attachments->GetIndexByFileName(QStringLiteral("rule.ini")), 0);
+    QByteArray read;
+    EXPECT_TRUE(attachments->GetFileStream(0, read));
+    EXPECT_EQ(read, content);
+    EXPECT_FALSE(attachments->GetFileStream(1, read));
+    EXPECT_TRUE(attachments->DeleteFile(0));
+    EXPECT_EQ(attachments->GetCount(), 0);
+    // Scripts reach the document from any of its nodes.
+    model::TObjectNode* page = project.StructRoot()->GetSheetNodes(0);
+    EXPECT_EQ(static_cast<model::IObjectNode*>(page)->GetBudgetFile(), base);
     TBillFile library;
     EXPECT_EQ(model::QueryInterfaceAs<IProjectFile>(static_cast<model::ICalcNode*>(&library)),
               nullptr);

@@ -196,8 +196,11 @@ TEST(CheckList, DamagedAndTooNewRecords) {
     TCheckList list;
     for (int i = 0; i < 3; ++i)
         list.AddItem(fullCheck());
+    // A name no stored number or time can spell marks where the third check lies.
+    list.Items(2)->Name = QStringLiteral("THIRD-CHECK-MARK");
     const QByteArray bytes = listBytes(list, 139);
-    const int third = int(bytes.lastIndexOf(QByteArray("x")));  // inside the third check
+    const int third = int(bytes.indexOf(QByteArray("THIRD-CHECK-MARK")));
+    ASSERT_GT(third, 0);
     TCheckList back;
     model::TtheMemoryStream cut(bytes.left(third));
     EXPECT_FALSE(back.LoadfromStream(&cut));

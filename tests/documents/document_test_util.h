@@ -3,12 +3,22 @@
 // of an independent reader.
 
 #include "platform/storage/compound_file.h"
+#include "tests/support/fixture_project/fixture_project.h"
 
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace qv::documents::testing {
+
+// A test with a temporary folder and the document classes registered.
+struct TDocumentTest : ::testing::Test {
+    QTemporaryDir Dir;
+    QString Path(const QString& AName) const { return Dir.filePath(AName); }
+    void SetUp() override { test_support::RegisterClassesOnce(); }
+};
 
 // Path ("root/u1/s1") -> bytes of every stream; empty when the file cannot be opened.
 inline void CollectStreams(cfb::Storage* AStorage, const QString& APrefix,
@@ -34,13 +44,14 @@ inline QMap<QString, QByteArray> AllStreams(const QString& AFileName) {
 // "path:size" of every stream as python3-olefile reads the file, sorted; or the error text.
 inline QString OleStreams(const QString& AFileName) {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import olefile,sys\n"
-                                 "f=olefile.OleFileIO(sys.argv[1])\n"
-                                 "print(' '.join(sorted('/'.join(e)+':'+str(len(f.openstream(e).read()))"
-                                 " for e in f.listdir(streams=True, storages=False))))"),
-                  AFileName});
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import olefile,sys\n"
+                        "f=olefile.OleFileIO(sys.argv[1])\n"
+                        "print(' '.join(sorted('/'.join(e)+':'+str(len(f.openstream(e).read()))"
+                        " for e in f.listdir(streams=True, storages=False))))"),
+         AFileName});
     if (!python.waitForFinished(30000))
         return QStringLiteral("(no answer)");
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed() +

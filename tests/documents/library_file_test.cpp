@@ -1,6 +1,8 @@
 // The library documents: their construction, the resource library's own fields at their
 // version gates, values by code, the library calculation and a library saved and opened.
 
+#include "document_test_util.h"
+
 #include "documents/basic_file.h"
 #include "documents/bill_file.h"
 #include "documents/file_rule.h"
@@ -18,10 +20,7 @@
 namespace qv::documents {
 namespace {
 
-struct LibraryFileTest : ::testing::Test {
-    QTemporaryDir Dir;
-    void SetUp() override { test_support::RegisterClassesOnce(); }
-};
+using LibraryFileTest = testing::TDocumentTest;
 
 TEST_F(LibraryFileTest, LibrariesRecordNoUndoAndStoreLibraryPages) {
     TBillFile bills;

@@ -31,11 +31,7 @@ namespace {
 
 using namespace qv::documents::testing;
 
-struct ProjectFieldsTest : ::testing::Test {
-    QTemporaryDir Dir;
-    QString Path(const QString& AName) const { return Dir.filePath(AName); }
-    void SetUp() override { test_support::RegisterClassesOnce(); }
-};
+using ProjectFieldsTest = testing::TDocumentTest;
 
 // The project's own fields written at AVersion and read into a new project.
 void RoundTripSelf(TProjectFile& ASource, TProjectFile& ATarget, int AVersion) {
@@ -155,9 +151,10 @@ struct TRecordClassesForTemplates {
             if (!dynamic_cast<model::TKeptStructRecord*>(
                     model::CreateStructRecord(kind, nullptr).get()))
                 continue;
-            Replaced.emplace_back(kind, model::RegisterStructRecordClass(kind, [](model::TStructNode*) {
-                return std::unique_ptr<model::TStructRecord>(new TEmptyStructRecord);
-            }));
+            Replaced.emplace_back(
+                kind, model::RegisterStructRecordClass(kind, [](model::TStructNode*) {
+                    return std::unique_ptr<model::TStructRecord>(new TEmptyStructRecord);
+                }));
         }
     }
     ~TRecordClassesForTemplates() {
@@ -288,9 +285,12 @@ TEST_F(ProjectFieldsTest, WhatMayGoUnderWhat) {
         std::function<void(TProjectFile&)> Setup;
     } cases[] = {
         {saSheet, saRG, true, nullptr},
-        {saSheet, saRG, false, [](TProjectFile& p) { p.FileCalcOption->SheetAllowAddRation = false; }},
-        {saSheet, saZC, true, [](TProjectFile& p) { p.FileCalcOption->SheetAllowAddRation = false; }},
-        {saSheet, saPart, false, [](TProjectFile& p) { p.FileCalcOption->SheetAllowAddPart = false; }},
+        {saSheet, saRG, false,
+         [](TProjectFile& p) { p.FileCalcOption->SheetAllowAddRation = false; }},
+        {saSheet, saZC, true,
+         [](TProjectFile& p) { p.FileCalcOption->SheetAllowAddRation = false; }},
+        {saSheet, saPart, false,
+         [](TProjectFile& p) { p.FileCalcOption->SheetAllowAddPart = false; }},
         {saPart, saBill, false, [](TProjectFile& p) { p.FileCalcOption->PartAllowBill = false; }},
         {saPart, saRation, true, nullptr},
         {saRation, saRG, true, nullptr},
@@ -303,7 +303,8 @@ TEST_F(ProjectFieldsTest, WhatMayGoUnderWhat) {
         {saNone, saSheet, false, nullptr},
         {saSheet, saBill, false, [](TProjectFile& p) { p.SetLockBill(true); }},
         {saSheet, saBill, false, [](TProjectFile& p) { p.StructRoot()->IsTender = true; }},
-        {saSheet, saBill, true, [](TProjectFile& p) {
+        {saSheet, saBill, true,
+         [](TProjectFile& p) {
              p.StructRoot()->IsTender = true;
              p.FileRule->LockTenderProject = false;
          }},
@@ -341,10 +342,12 @@ TEST_F(ProjectFieldsTest, WholeProjectCalculationRunsTheCalcListOverEveryLine) {
     int calculated = 0;
     bool autoDuringRun = true;
     project.OnBeforeCalc = [&](void* ASender, bool) {
-        calcEvents << (ASender == &project ? QStringLiteral("before:project") : QStringLiteral("before:list"));
+        calcEvents << (ASender == &project ? QStringLiteral("before:project")
+                                           : QStringLiteral("before:list"));
     };
     project.OnAfterCalc = [&](void* ASender, bool) {
-        calcEvents << (ASender == &project ? QStringLiteral("after:project") : QStringLiteral("after:list"));
+        calcEvents << (ASender == &project ? QStringLiteral("after:project")
+                                           : QStringLiteral("after:list"));
     };
     project.OnAfterCalcNode = [&](model::TObjectNode*) {
         ++calculated;

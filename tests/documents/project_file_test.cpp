@@ -37,11 +37,7 @@ using namespace qv::documents::testing;
 using test_support::BuildSmallProject;
 using test_support::LineCodes;
 
-struct ProjectFileTest : ::testing::Test {
-    QTemporaryDir Dir;
-    QString Path(const QString& AName) const { return Dir.filePath(AName); }
-    void SetUp() override { test_support::RegisterClassesOnce(); }
-};
+using ProjectFileTest = testing::TDocumentTest;
 
 TEST_F(ProjectFileTest, SavedProjectOpensWithEveryRecord) {
     const QString file = Path(QStringLiteral("工程.yss"));
@@ -139,8 +135,9 @@ TEST_F(ProjectFileTest, SavingAnOpenedProjectWritesTheSameRecords) {
             EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
         }
     }
-    for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "file/self", "root/self",
-                             "root/u1/self", "root/u1/s1", "root/u2/s2"})
+    for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "fee",
+                             "file/self", "root/self", "root/u1/self", "root/u1/s1",
+                             "root/u1/f", "root/u2/s2"})
         EXPECT_TRUE(after.contains(QString::fromUtf8(name))) << name;
     // An independent reader sees the same streams with the same sizes.
     EXPECT_EQ(OleStreams(second), OurStreams(second));
@@ -322,6 +319,22 @@ TEST_F(FailedSaveTest, OntoAFullDisk) {
         return SaveAndExpectFailure(Target);
     });
     EXPECT_EQ(code, 0);
+    ExpectPreviousFileIntact();
+}
+
+TEST_F(FailedSaveTest, OverAReadOnlyOrLockedFile) {
+    // Marked read-only: refused, even for the superuser.
+    QFile::setPermissions(Target, QFile::ReadOwner | QFile::ReadGroup);
+    EXPECT_EQ(SaveAndExpectFailure(Target), 0);
+    QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner);
+    ExpectPreviousFileIntact();
+    // Held open by another holder.
+    {
+        std::unique_ptr<cfb::CompoundFile> holder =
+            cfb::CompoundFile::open(Target, cfb::CompoundFile::Mode::ReadWriteExclusive);
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(SaveAndExpectFailure(Target), 0);
+    }
     ExpectPreviousFileIntact();
 }
 
