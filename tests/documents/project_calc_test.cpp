@@ -297,9 +297,9 @@ TEST_F(TProjectCalc, AutomaticRecalculationsAfterEditsMatchAWholeRecalculation) 
     }
 }
 
-// The code families of formulas, as a second table of the unit and a table of the whole
-// project read them in the document's own calculation (each code in a row of its own; the
-// values are those of the hand-computed project above).
+// The code families of formulas, as node fee items, a second table of the unit and a table
+// of the whole project read them in the document's own calculation (each code in a row of
+// its own; the values are those of the hand-computed project above).
 TEST_F(TProjectCalc, FormulasReachEveryFamilyOfCodes) {
     Unit->CreateFileInfoList();
     Unit->OwnFileInfoList()->GetItems(0)->AddItem(QStringLiteral("jzmj"), QStringLiteral("建筑面积"),
@@ -354,7 +354,23 @@ TEST_F(TProjectCalc, FormulasReachEveryFamilyOfCodes) {
         project->SetCells(1, row, c.Code);
     }
 
+    // Node formulas: the node's own values and those of its parent, through its step.
+    TFee* fee = File.FeeList->GetItemsByCode(QStringLiteral("@"));
+    for (const char* line : {"本量=[!工程量]", "上量=[^工程量]", "上单价和=[^单价?A选择=0]"}) {
+        TFeeItemValues v;
+        v.Code = QString::fromUtf8(line).section(u'=', 0, 0);
+        v.Expression = v.EffectiveExpression = QString::fromUtf8(line).section(u'=', 1);
+        v.Point = 2;
+        std::unique_ptr<TFeeItem> added = fee->AddItem();
+        added->AssignValues(v);
+        fee->AppendItem(std::move(added));
+    }
+
     CalculateAll();
+    EXPECT_EQ(Value(R2, "本量"), QStringLiteral("5"));
+    EXPECT_EQ(Value(R2, "上量"), QStringLiteral("10"));     // the bill's quantity
+    // The unit prices of every line under the bill: 106.41 + 120 + 45.5 + 80 + 800.
+    EXPECT_EQ(Value(R2, "上单价和"), QStringLiteral("1151.91"));
     for (int r = 0; r < codes->RowCount(); ++r)
         EXPECT_EQ(codes->Cells(2, r).toStdString(), unitCodes[r].Value) << unitCodes[r].Code.toStdString();
     for (int r = 0; r < project->RowCount(); ++r)
