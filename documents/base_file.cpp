@@ -163,6 +163,9 @@ TBaseFile::~TBaseFile() {
 }
 
 void TBaseFile::CloseWorkCopy() {
+    // The work copy is deleted next: a closing commit would only rewrite it.
+    if (fWorkFile)
+        fWorkFile->discard();
     fWorkFile.reset();
     if (!WorkFileName.isEmpty() && QFile::exists(WorkFileName))
         QFile::remove(WorkFileName);

@@ -407,6 +407,8 @@ CompoundFile::~CompoundFile() {
     if (d->writable && d->modified) commit();
 }
 
+void CompoundFile::discard() { d->modified = false; }
+
 Storage* CompoundFile::handleFor(CompoundFile* file, StorageNode* node) {
     if (!node->handle) node->handle.reset(new Storage(file, node));
     return node->handle.get();

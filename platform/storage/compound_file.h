@@ -96,6 +96,10 @@ public:
     // Writes the current tree to path() atomically; the file stays open (and locked) on the
     // new image. False, with error(), when anything fails; the old file is then unchanged.
     bool commit();
+    // Forgets the pending changes so that closing writes nothing: for a file about to be
+    // deleted (a work copy), where a last commit would only rewrite it. The file on disk stays
+    // as the last commit left it; reads of the open tree still see the changes.
+    void discard();
     // The complete image that commit() would write.
     std::optional<QByteArray> toBytes();
 

@@ -271,6 +271,22 @@ TEST_F(CompoundFileTest, CommitsRepeatedlyAndTheDestructorCommitsPendingChanges)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"c.cfb"}));
 }
 
+TEST_F(CompoundFileTest, DiscardedChangesAreNotWrittenAtClose) {
+    const QString file = path(QStringLiteral("d.cfb"));
+    {
+        auto f = CompoundFile::create(file);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->root()->writeStream(QStringLiteral("kept"), pattern(700, 1)));
+        ASSERT_TRUE(f->commit());
+        ASSERT_TRUE(f->root()->writeStream(QStringLiteral("dropped"), pattern(700, 2)));
+        f->discard();
+        EXPECT_FALSE(f->isModified());
+    }
+    Expected e;
+    e[QStringLiteral("kept")] = pattern(700, 1);
+    checkBoth(file, e);
+}
+
 TEST_F(CompoundFileTest, FailedCommitLeavesTheOldFileAndNoTemporaryFile) {
     const QString file = path(QStringLiteral("f.cfb"));
     Expected e;
