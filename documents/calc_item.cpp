@@ -230,6 +230,25 @@ void TCalcItem::CopyValuesFrom(model::ICalcStep* ASource) {
         CopyValuesFrom(*step);
 }
 
+bool TCalcItem::SetValuesAside() {
+    if (fAsideDepth == fAside.size())
+        fAside.emplace_back();
+    TValueStore& slot = fAside[fAsideDepth++];
+    std::swap(slot.Index, fValueIndex);
+    std::swap(slot.Values, fValues);
+    return true;
+}
+
+void TCalcItem::RestoreValuesAside() {
+    if (fAsideDepth == 0)
+        return;
+    TValueStore& slot = fAside[--fAsideDepth];
+    std::swap(slot.Index, fValueIndex);
+    std::swap(slot.Values, fValues);
+    slot.Index.clear();
+    slot.Values.clear();
+}
+
 bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
     const auto it = fValueIndex.constFind(ACode);
     if (it == fValueIndex.constEnd())

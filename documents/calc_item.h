@@ -102,6 +102,8 @@ public:
     void SetKind(int AKind) override { Kind = AKind; }
     std::unique_ptr<model::ICalcStep> CopyOfValues() override;
     void CopyValuesFrom(model::ICalcStep* ASource) override;
+    bool SetValuesAside() override;
+    void RestoreValuesAside() override;
 
 private:
     friend class TCalcList;
@@ -129,6 +131,13 @@ private:
     std::vector<TEntry> fObjects;
     QHash<QString, int> fValueIndex;  // code -> index into fValues
     std::vector<QString> fValues;
+    // Stores set aside, innermost last; slots beyond fAsideDepth are empty and kept for reuse.
+    struct TValueStore {
+        QHash<QString, int> Index;
+        std::vector<QString> Values;
+    };
+    std::vector<TValueStore> fAside;
+    size_t fAsideDepth = 0;
     std::vector<model::TObjectNode*> fLines;  // script lines of the norm item being run
     bool fCurrentGone = false;  // the current object left the document while calculating
 };

@@ -7,6 +7,7 @@
 
 #include "documents/calc_list.h"
 #include "documents/calc_list_sources.h"
+#include "model/node_calc_text.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/budget_utils.h"
@@ -31,7 +32,7 @@ double NumberOf(const QString& AText) {
     return rtl::TryStrToFloat(AText, v) ? v : 0;
 }
 
-QString TextOf(double AValue) { return rtl::FloatToStr(AValue); }
+QString TextOf(double AValue) { return model::CalcValueText(AValue); }
 
 TStructNode* AsUnit(TObjectNode* ANode) { return dynamic_cast<TStructNode*>(ANode); }
 

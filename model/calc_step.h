@@ -24,6 +24,13 @@ public:
     virtual std::unique_ptr<ICalcStep> CopyOfValues() = 0;
     // Replaces the store by a copy of ASource's.
     virtual void CopyValuesFrom(ICalcStep* ASource) = 0;
+
+    // ---- keeping the values across a node's collection without copying them
+    // Sets the store aside and starts an empty one; false when the step cannot (the caller
+    // then keeps a copy). RestoreValuesAside drops the current store and puts the one set
+    // aside last back; pairs nest.
+    virtual bool SetValuesAside() { return false; }
+    virtual void RestoreValuesAside() {}
 };
 
 }  // namespace qv::model

@@ -1,6 +1,7 @@
 // The fee values of a node (the columns of its effective fee record evaluated into the
 // view's DynamicValues) and the script calculation of script-driven nodes.
 
+#include "model/node_calc_text.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/budget_utils.h"
@@ -47,9 +48,13 @@ public:
     TStepCollecting(ICalcStep* AStep, bool AKeepCopy) : fStep(AStep) {
         if (!fStep)
             return;
-        if (AKeepCopy)
-            fCopy = fStep->CopyOfValues();
-        fStep->ClearValues();
+        if (AKeepCopy) {
+            fAside = fStep->SetValuesAside();
+            if (!fAside)
+                fCopy = fStep->CopyOfValues();
+        }
+        if (!fAside)
+            fStep->ClearValues();
         fKind = fStep->GetKind();
         fStep->SetKind(2);
     }
@@ -57,6 +62,10 @@ public:
         if (!fStep)
             return;
         fStep->SetKind(fKind);
+        if (fAside) {
+            fStep->RestoreValuesAside();
+            return;
+        }
         fStep->ClearValues();
         if (fCopy)
             fStep->CopyValuesFrom(fCopy.get());
@@ -67,6 +76,7 @@ public:
 private:
     ICalcStep* fStep;
     std::unique_ptr<ICalcStep> fCopy;
+    bool fAside = false;
     int fKind = 0;
 };
 
@@ -108,7 +118,7 @@ void TObjectNode::CalcFeeValues() {
                            Nodes(0)->Attrib == saBlank;
 
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
-        const QString text = DecimalText(AValue);
+        const QString text = CalcValueText(AValue);
         v.DynamicValues.Add(AItem.Code + u'=' + text);
         if (!AItem.Alias.isEmpty())
             v.DynamicValues.Add(AItem.Alias + u'=' + text);
@@ -159,7 +169,7 @@ void TObjectNode::CalcFeeValues() {
             const double value = RoundFloat(item->Point, double(m));
             publish(*item, value);
             if (code == QStringLiteral("综合合价") && v.Amount == 1)
-                v.DynamicValues.SetValues(QStringLiteral("综合单价"), DecimalText(value));
+                v.DynamicValues.SetValues(QStringLiteral("综合单价"), CalcValueText(value));
             continue;
         }
 
@@ -327,7 +337,7 @@ void TObjectNode::RunScriptCalc() {
                                  : c == u'Z' ? &ration->ScriptZParam
                                              : nullptr;
             if (parameter) {
-                *parameter = DecimalText(result);
+                *parameter = CalcValueText(result);
                 continue;
             }
         }

@@ -1,6 +1,7 @@
 // A node's values by code (the vocabulary through which expressions, fee items, cost tables
 // and reports read a node) and the quantity variables of its lines.
 
+#include "model/node_calc_text.h"
 #include "model/ammount_expression.h"
 #include "model/model_document.h"
 #include "model/obj_view.h"
@@ -24,7 +25,7 @@ namespace {
 QString ValueText(const QVariant& AValue) {
     if (AValue.typeId() == QMetaType::QString)
         return AValue.toString();
-    return DecimalText(AValue.toDouble());
+    return CalcValueText(AValue.toDouble());
 }
 
 bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -52,6 +53,8 @@ std::vector<TIdentifier> ScanIdentifiers(const QString& AText) {
     return found;
 }
 
+bool HotViewValue(const TObjView& AView, const QString& ACode, double& AValue);
+
 }  // namespace
 
 bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
@@ -59,11 +62,15 @@ bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
         return false;
     if (ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0)
         if (TAmmountExpression* details = GetAmmountExpression()) {
-            AValue = DecimalText(details->Total);
+            AValue = CalcValueText(details->Total);
             return true;
         }
     if (ACode.startsWith(u'!') && GetStrByCode(ACode.mid(1), AValue))
         return true;
+    if (double raw = 0; HotViewValue(*View, ACode, raw)) {
+        AValue = CalcValueText(raw);
+        return true;
+    }
     QVariant value;
     if (View->GetValueByName(ACode, value) || (VsView && VsView->GetValueByName(ACode, value))) {
         AValue = ValueText(value);
@@ -73,7 +80,7 @@ bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
     TObjectNode* unit = StructNode();
     if (AmountEvaluating() && doc && unit && doc->IsUseBudgetAmountvarCode())
         if (TObjectNode* line = FindByVarCode(unit, ACode, this)) {
-            AValue = DecimalText(line->View->UnitsRate * line->View->GetAmount());
+            AValue = CalcValueText(line->View->UnitsRate * line->View->GetAmount());
             return true;
         }
     if (ACode.startsWith(u't') || ACode.startsWith(u'T')) {
@@ -106,7 +113,7 @@ double Through15Digits(double AValue) {
         if (digits <= 15)
             return AValue;
     }
-    return rtl::StrToFloatDef(DecimalText(AValue), 0);
+    return rtl::StrToFloatDef(CalcValueText(AValue), 0);
 }
 
 // The number fields of a view by their names (the exact spelling; other spellings take the
@@ -156,6 +163,25 @@ bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QString
     return false;
 }
 
+// A dynamic line or a number field of the view as the general view lookup finds it (a line
+// before a field, the first line of the name), before it becomes text; false for every other
+// name, GCLMX and "!" names included (they take the general route).
+bool HotViewValue(const TObjView& AView, const QString& ACode, double& AValue) {
+    if (ACode.isEmpty() || ACode[0] == u'!' || ACode.contains(u'=') ||
+        ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0)
+        return false;
+    QStringView text;
+    if (AView.Owner && FindDynamicLine(AView.DynamicValues, ACode, text)) {
+        AValue = rtl::StrToFloatDef(text.toString(), 0);
+        return true;
+    }
+    if (const auto field = NumberFields().value(ACode)) {
+        AValue = AView.*field;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The calculation's hot lookup: a dynamic line or a number field of the view is read as the
@@ -163,17 +189,9 @@ bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QString
 // else takes that route. Node classes that extend GetStrByCode ask this base first, so
 // they answer these names alike.
 bool TObjectNode::GetValueByCode(const QString& ACode, double& AValue) {
-    if (!ACode.isEmpty() && ACode[0] != u'!' && !ACode.contains(u'=') &&
-        ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) != 0) {
-        QStringView text;
-        if (FindDynamicLine(View->DynamicValues, ACode, text)) {
-            AValue = Through15Digits(rtl::StrToFloatDef(text.toString(), 0));
-            return true;
-        }
-        if (const auto field = NumberFields().value(ACode)) {
-            AValue = Through15Digits((*View).*field);
-            return true;
-        }
+    if (double raw = 0; HotViewValue(*View, ACode, raw)) {
+        AValue = Through15Digits(raw);
+        return true;
     }
     QString text;
     if (!GetStrByCode(ACode, text))
@@ -207,7 +225,7 @@ QString TObjectNode::ReplaceVarCodesInText(TObjectNode* ALine, int AVersion) {
             continue;
         const TObjView& sv = *source->View;
         const double quantity = AVersion > 120 ? sv.UnitsRate * sv.Amount : sv.Amount;
-        text.replace(it->Start, it->Length, DecimalText(quantity));
+        text.replace(it->Start, it->Length, CalcValueText(quantity));
     }
     return text;
 }
