@@ -559,7 +559,8 @@ private:
                 return fail(mpeBadNumber);
         }
         double parsed = 0;
-        if (!rtl::TryStrToFloat(s_.mid(start, pos_ - start), parsed))
+        // A view on the read text for the call only: nothing keeps it.
+        if (!rtl::TryStrToFloat(QString::fromRawData(s_.constData() + start, pos_ - start), parsed))
             return fail(mpeBadNumber);
         v = parsed;
         return true;
@@ -654,7 +655,7 @@ bool ifValue(const QString& joined, TMathLookup* lookup, QString& out) {
 // construct cannot be evaluated (the assembled text is then empty).
 bool assemble(const TTokenChain& chain, const std::vector<QString>& current, TMathLookup* lookup,
               QString& out) {
-    out.clear();
+    out.truncate(0);  // keeps the room the caller reserved
     for (size_t i = 0; i < chain.size(); ++i) {
         if (chain[i].Kind != TTokenKind::If) {
             out += current[i];
@@ -689,6 +690,9 @@ struct TMathParser::Impl {
     mutable std::mutex cacheLock;
     mutable QHash<QString, std::shared_ptr<const TTokenChain>> cache;
     mutable std::deque<QString> cacheOrder;  // oldest first
+    // The texts as they were asked for, so that a repeated text is found without folding
+    // its case first; emptied whenever it reaches the cache's bound.
+    mutable QHash<QString, std::shared_ptr<const TTokenChain>> spelled;
 
     mutable std::mutex stateLock;  // the classic "last evaluation" state
     QString expression;
@@ -700,17 +704,26 @@ struct TMathParser::Impl {
     QStringList functionNames;
 
     std::shared_ptr<const TTokenChain> chainOf(const QString& text) const {
+        {
+            std::lock_guard<std::mutex> lock(cacheLock);
+            if (auto it = spelled.constFind(text); it != spelled.constEnd())
+                return it.value();
+        }
         // Texts that differ only in letter case share their tokens.
         const QString key = text.toCaseFolded();
         {
             std::lock_guard<std::mutex> lock(cacheLock);
             auto it = cache.constFind(key);
-            if (it != cache.constEnd())
+            if (it != cache.constEnd()) {
+                remember(text, it.value());
                 return it.value();
+            }
         }
         auto chain = std::make_shared<const TTokenChain>(tokenize(prepare(text)));
         std::lock_guard<std::mutex> lock(cacheLock);
-        if (!cache.contains(key)) {
+        if (auto it = cache.constFind(key); it != cache.constEnd()) {
+            chain = it.value();  // another thread was quicker
+        } else {
             while (cacheOrder.size() >= static_cast<size_t>(MaxCachedExpressions)) {
                 cache.remove(cacheOrder.front());
                 cacheOrder.pop_front();
@@ -718,7 +731,14 @@ struct TMathParser::Impl {
             cache.insert(key, chain);
             cacheOrder.push_back(key);
         }
+        remember(text, chain);
         return chain;
+    }
+    // Under cacheLock.
+    void remember(const QString& text, const std::shared_ptr<const TTokenChain>& chain) const {
+        if (spelled.size() >= MaxCachedExpressions)
+            spelled.clear();
+        spelled.insert(text, chain);
     }
 };
 
@@ -768,6 +788,7 @@ TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, boo
     // The substituted texts belong to this call only; the cached chain is never written.
     std::vector<QString> current;
     current.reserve(chain->size());
+    qsizetype length = 0;
     for (const TExpressLink& t : *chain) {
         QString cur = t.Normal;
         if (t.Kind == TTokenKind::Bracket) {
@@ -783,8 +804,10 @@ TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, boo
             if (!name.isEmpty() && lookup && lookup->FindValue(name, v))
                 cur = valueText(v);
         }
+        length += cur.size();
         current.push_back(std::move(cur));
     }
+    out.Assembled.reserve(length);
     if (!assemble(*chain, current, lookup, out.Assembled) || out.Assembled.trimmed().isEmpty()) {
         out.Assembled.clear();
         out.Errors << mpeNothingToEvaluate;
