@@ -2,8 +2,10 @@
 
 #include "documents/calc_list.h"
 #include "model/model_document.h"
+#include "model/node_calc_text.h"
 #include "model/object_node.h"
 #include "model/ration_node.h"
+#include "platform/rtl/rtl.h"
 
 namespace qv::documents {
 
@@ -145,9 +147,11 @@ void TCalcItem::CalcOne(TCalcNode* AObject, bool ARecalc) {
                 Object->CalcItemIndex = OldIndex;
             Step.fCurrentGone = false;
             Step.Current = nullptr;
+            Step.fCurrentNode = nullptr;
         }
     } restore{*this, AObject, AObject->CalcItemIndex};
     Current = AObject;
+    fCurrentNode = dynamic_cast<TObjectNode*>(AObject);
     fCurrentGone = false;
     AObject->CalcItemIndex = Id();
     TModelDocument* doc = Document();
@@ -199,9 +203,19 @@ void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
     const auto it = fValueIndex.constFind(ACode);
     if (it == fValueIndex.constEnd()) {
         fValueIndex.insert(ACode, int(fValues.size()));
-        fValues.push_back(AValue);
+        fValues.push_back({AValue, 0, false});
     } else if (Kind == ckCollect) {
-        fValues[size_t(it.value())] = AValue;
+        fValues[size_t(it.value())] = {AValue, 0, false};
+    }
+}
+
+void TCalcItem::StoreNumber(const QString& ACode, double ANumber) {
+    const auto it = fValueIndex.constFind(ACode);
+    if (it == fValueIndex.constEnd()) {
+        fValueIndex.insert(ACode, int(fValues.size()));
+        fValues.push_back({QString(), ANumber, true});
+    } else if (Kind == ckCollect) {
+        fValues[size_t(it.value())] = {QString(), ANumber, true};
     }
 }
 
@@ -253,7 +267,22 @@ bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
     const auto it = fValueIndex.constFind(ACode);
     if (it == fValueIndex.constEnd())
         return false;
-    AValue = fValues[size_t(it.value())];
+    const TStored& stored = fValues[size_t(it.value())];
+    AValue = stored.IsNumber ? model::CalcValueText(stored.Number) : stored.Text;
+    return true;
+}
+
+bool TCalcItem::StoredNumber(const QString& ACode, double& AValue) const {
+    const auto it = fValueIndex.constFind(ACode);
+    if (it == fValueIndex.constEnd())
+        return false;
+    const TStored& stored = fValues[size_t(it.value())];
+    if (stored.IsNumber) {
+        AValue = model::CalcValueThroughText(stored.Number);
+    } else {
+        double v = 0;
+        AValue = rtl::TryStrToFloat(stored.Text, v) ? v : 0;
+    }
     return true;
 }
 

@@ -129,12 +129,30 @@ private:
     bool ObjectRoute(model::TObjectNode* AUnit, const QString& ACode, QString& AValue) const;
 
     std::vector<TEntry> fObjects;
+    // A stored value: a text, or a number of a node's view kept until its text is asked for
+    // (the text is then CalcValueText of it, as the node would have written it).
+    struct TStored {
+        QString Text;
+        double Number = 0;
+        bool IsNumber = false;
+    };
+    // Stores a number under the rules of StoreValue.
+    void StoreNumber(const QString& ACode, double ANumber);
+    // The stored value as a number, as GetValueByCode reads it; false when not stored.
+    bool StoredNumber(const QString& ACode, double& AValue) const;
+    // A view number of the current node for a code that the lookup would send straight to
+    // it (no step route, unit or table code before it); false otherwise.
+    bool CurrentViewNumber(const QString& ACode, double& ARaw);
+
     QHash<QString, int> fValueIndex;  // code -> index into fValues
-    std::vector<QString> fValues;
+    std::vector<TStored> fValues;
+    // The object CalcOne is calculating, as a node (nullptr for other objects); it counts
+    // only while it is still Current.
+    model::TObjectNode* fCurrentNode = nullptr;
     // Stores set aside, innermost last; slots beyond fAsideDepth are empty and kept for reuse.
     struct TValueStore {
         QHash<QString, int> Index;
-        std::vector<QString> Values;
+        std::vector<TStored> Values;
     };
     std::vector<TValueStore> fAside;
     size_t fAsideDepth = 0;

@@ -180,7 +180,20 @@ bool TCalcObjectRef::GetStrByCode(const QString& ACode, QString& AValue) const {
 
 // ---- the lookup --------------------------------------------------------------------------------
 
+// Numbers of the current node's view skip the text: a stored number becomes text only when
+// a text is asked for, and reads back as that text would.
 bool TCalcItem::GetValueByCode(const QString& ACode, double& AValue) {
+    if (!ACode.isEmpty()) {
+        const char16_t first = ACode.at(0).toUpper().unicode();
+        if (Kind != ckPlain && first != u'^' && first != u'!' && StoredNumber(ACode, AValue))
+            return true;
+        if (double raw = 0; CurrentViewNumber(ACode, raw)) {
+            if (Kind != ckPlain)
+                StoreNumber(ACode, raw);
+            AValue = model::CalcValueThroughText(raw);
+            return true;
+        }
+    }
     QString text;
     if (!GetStrByCode(ACode, text))
         return false;
@@ -188,6 +201,23 @@ bool TCalcItem::GetValueByCode(const QString& ACode, double& AValue) {
         StoreValue(ACode, text);
     AValue = NumberOf(text);
     return true;
+}
+
+bool TCalcItem::CurrentViewNumber(const QString& ACode, double& ARaw) {
+    if (!fCurrentNode || static_cast<TCalcNode*>(fCurrentNode) != Current)
+        return false;
+    // Codes that GetStrByCode answers before it asks the current object (or may: project
+    // information answers only "w" codes) take the general route.
+    switch (ACode.at(0).toUpper().unicode()) {
+    case u'!': case u'^': case u'~': case u'S': case u'F': case u'U': case u'Z': case u'T':
+    case u'W':
+        return false;
+    default:
+        break;
+    }
+    if (ACode.indexOf(u'.', 1) > 0 || ACode.contains(u'#'))
+        return false;
+    return fCurrentNode->GetViewNumber(ACode, ARaw);
 }
 
 model::ICalcNode* TCalcItem::GetParentCalcObject() {

@@ -97,25 +97,6 @@ bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
 
 namespace {
 
-// What a value becomes on its way through the 15-digit text form, without the text where
-// that changes nothing: a double whose shortest form has at most 15 significant digits
-// reads back as itself.
-double Through15Digits(double AValue) {
-    if (AValue == 0)
-        return 0;
-    if (std::isfinite(AValue)) {
-        char buffer[40];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, AValue,
-                                     std::chars_format::scientific);
-        int digits = 0;
-        for (const char* p = buffer; p < r.ptr && *p != 'e'; ++p)
-            digits += *p >= '0' && *p <= '9';
-        if (digits <= 15)
-            return AValue;
-    }
-    return rtl::StrToFloatDef(CalcValueText(AValue), 0);
-}
-
 // The number fields of a view by their names (the exact spelling; other spellings take the
 // general lookup).
 const QHash<QString, double TObjView::*>& NumberFields() {
@@ -184,13 +165,17 @@ bool HotViewValue(const TObjView& AView, const QString& ACode, double& AValue) {
 
 }  // namespace
 
+bool TObjectNode::GetViewNumber(const QString& ACode, double& ARaw) const {
+    return HotViewValue(*View, ACode, ARaw);
+}
+
 // The calculation's hot lookup: a dynamic line or a number field of the view is read as the
 // text route of GetStrByCode would read it (step 4), without making the text. Everything
 // else takes that route. Node classes that extend GetStrByCode ask this base first, so
 // they answer these names alike.
 bool TObjectNode::GetValueByCode(const QString& ACode, double& AValue) {
     if (double raw = 0; HotViewValue(*View, ACode, raw)) {
-        AValue = Through15Digits(raw);
+        AValue = CalcValueThroughText(raw);
         return true;
     }
     QString text;

@@ -10,4 +10,8 @@ namespace qv::model {
 
 QString CalcValueText(double AValue);
 
+// What a value becomes on its way through that text and back (0 for NaN and infinities),
+// without the text where that changes nothing.
+double CalcValueThroughText(double AValue);
+
 }  // namespace qv::model
