@@ -1,11 +1,19 @@
 #include "documents/calc_item.h"
 
 #include "documents/calc_list.h"
+#include "model/basic_node.h"
+#include "model/bill_node.h"
 #include "model/model_document.h"
 #include "model/node_calc_text.h"
 #include "model/object_node.h"
+#include "model/part_node.h"
+#include "model/price_node.h"
 #include "model/ration_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_root.h"
 #include "platform/rtl/rtl.h"
+
+#include <typeinfo>
 
 namespace qv::documents {
 
@@ -25,6 +33,23 @@ bool IsInSubtree(TObjectNode* ANode, const TObjectNode* ARoot) {
 bool PricesNothing(const TObjectNode* ANode) {
     return ANode->ExchangeMode == model::emtDelete || ANode->ExchangeMode == model::emtByRepalce ||
            ANode->ExchangeMode == model::emtByRepalceTong;
+}
+
+// The node classes whose GetStrByCode asks TObjectNode's first: their view numbers may be
+// read without the text. Other classes (one that answers names its own way) take the text.
+TObjectNode* ViewNumbersDirect(TCalcNode* AObject) {
+    auto* node = dynamic_cast<TObjectNode*>(AObject);
+    if (!node)
+        return nullptr;
+    static const std::type_info* const known[] = {
+        &typeid(TObjectNode),        &typeid(model::TBasicNode), &typeid(model::TPriceNode),
+        &typeid(model::TRationNode), &typeid(model::TBillNode),  &typeid(model::TSheetNode),
+        &typeid(model::TPartNode),   &typeid(model::TStructNode), &typeid(model::TStructRoot)};
+    const std::type_info& type = typeid(*node);
+    for (const std::type_info* k : known)
+        if (type == *k)
+            return node;
+    return nullptr;
 }
 
 }  // namespace
@@ -151,7 +176,7 @@ void TCalcItem::CalcOne(TCalcNode* AObject, bool ARecalc) {
         }
     } restore{*this, AObject, AObject->CalcItemIndex};
     Current = AObject;
-    fCurrentNode = dynamic_cast<TObjectNode*>(AObject);
+    fCurrentNode = ViewNumbersDirect(AObject);
     fCurrentGone = false;
     AObject->CalcItemIndex = Id();
     TModelDocument* doc = Document();

@@ -146,8 +146,8 @@ private:
 
     QHash<QString, int> fValueIndex;  // code -> index into fValues
     std::vector<TStored> fValues;
-    // The object CalcOne is calculating, as a node (nullptr for other objects); it counts
-    // only while it is still Current.
+    // The object CalcOne is calculating, as a node of a class whose view numbers may be read
+    // directly (nullptr otherwise); it counts only while it is still Current.
     model::TObjectNode* fCurrentNode = nullptr;
     // Stores set aside, innermost last; slots beyond fAsideDepth are empty and kept for reuse.
     struct TValueStore {

@@ -53,6 +53,7 @@ public:
     QStringList Events;  // "before:auto" / "after:auto"
     QSet<const void*> Freed;  // stand-in nodes freed so far
     std::function<void()> OnBefore;  // run inside the before-event
+    std::function<void(TCalcNode*)> OnLog;  // run as each object starts calculating
 
     int Carry = 0;
     int CarryMode() const override { return Carry; }
@@ -106,6 +107,8 @@ public:
     bool CanWriteCalcLog() const override { return HasActionEvent && WriteLogOn; }
     void FireWriteCalcLog(void* ASender, const QString&) override {
         auto* object = static_cast<TCalcNode*>(ASender);
+        if (OnLog)
+            OnLog(object);
         if (Freed.contains(object)) {
             Log << QStringLiteral("FREED");
             return;

@@ -340,4 +340,60 @@ TEST(TCalcConditions, NodeAndItemConditions) {
 }
 
 }  // namespace
+// A real line being calculated: its view numbers are read without their text, and the
+// store gives back, as text and as number, exactly what the line itself writes.
+TEST_F(TLookup, ViewNumbersOfTheCalculatedLineKeepTheirText) {
+    auto owned = std::make_unique<TBasicNode>();
+    TBasicNode* line = owned.get();
+    line->Codeid = QStringLiteral("N1");
+    R1->AddNode(std::move(owned));
+    line->View->Price = 1.0 / 3;  // beyond 15 digits
+    line->View->DynamicValues.Add(QStringLiteral("A金额=1.23456789012345678"));
+    line->View->Rgf = 0.1 + 0.2;
+    struct TViewCase {
+        const char* Code;
+        const char* Text;  // the line's own text
+    };
+    const TViewCase cases[] = {
+        {"单价", "0.333333333333333"}, {"a金额", "1.23456789012346"}, {"人工费", "0.3"}};
+    bool ran = false;
+    Doc.OnLog = [&](TCalcNode* AObject) {
+        if (AObject != line)
+            return;
+        ran = true;
+        for (int kind : {0, 1, 2}) {
+            SCOPED_TRACE(kind);
+            Step->ClearValues();
+            Step->Kind = kind;
+            for (const TViewCase& c : cases) {
+                SCOPED_TRACE(c.Code);
+                const QString code = QString::fromUtf8(c.Code);
+                QString own;
+                ASSERT_TRUE(line->GetStrByCode(code, own));
+                EXPECT_EQ(own, QString::fromUtf8(c.Text));
+                double v = 0;
+                ASSERT_TRUE(Step->GetValueByCode(code, v));
+                EXPECT_EQ(v, rtl::StrToFloat(own));
+                QString text;
+                ASSERT_TRUE(Step->GetStrByCode(code, text));
+                EXPECT_EQ(text, own);
+                if (kind != 0) {
+                    ASSERT_TRUE(Step->StoredValue(code, text));
+                    EXPECT_EQ(text, own);
+                }
+            }
+            EXPECT_EQ(Step->ValueCount(), kind == 0 ? 0 : 3);
+            // The store answers first outside plain steps, as a number too.
+            const double price = line->View->Price;
+            line->View->Price = 5;
+            double v = 0;
+            ASSERT_TRUE(Step->GetValueByCode(QStringLiteral("单价"), v));
+            EXPECT_EQ(v, kind == 0 ? 5 : rtl::StrToFloat(QStringLiteral("0.333333333333333")));
+            line->View->Price = price;
+        }
+    };
+    Step->CalcObject(line);
+    EXPECT_TRUE(ran);
+}
+
 }  // namespace qv::documents::test
