@@ -117,15 +117,26 @@ void TObjectNode::CalcFeeValues() {
     const bool onlyBlank = Attrib == saBill && Origin == OtTemp && NodeCount() == 1 &&
                            Nodes(0)->Attrib == saBlank;
 
+    // Each text is built in one allocation: this runs for every fee column of every node.
+    auto joined = [](QChar ABefore, const QString& AFirst, QChar AMiddle, const QString& ASecond) {
+        QString s;
+        s.reserve(AFirst.size() + ASecond.size() + 2);
+        if (!ABefore.isNull())
+            s.append(ABefore);
+        s.append(AFirst);
+        if (!AMiddle.isNull())
+            s.append(AMiddle);
+        return s.append(ASecond);
+    };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
         const QString text = CalcValueText(AValue);
-        v.DynamicValues.Add(AItem.Code + u'=' + text);
+        v.DynamicValues.Add(joined(QChar(), AItem.Code, u'=', text));
         if (!AItem.Alias.isEmpty())
-            v.DynamicValues.Add(AItem.Alias + u'=' + text);
+            v.DynamicValues.Add(joined(QChar(), AItem.Alias, u'=', text));
         if (step) {
-            step->StoreValue(u'!' + AItem.Code, text);
+            step->StoreValue(joined(u'!', AItem.Code, QChar(), QString()), text);
             if (!AItem.Alias.isEmpty() || AAliasAlways)
-                step->StoreValue(u'!' + AItem.Alias, text);
+                step->StoreValue(joined(u'!', AItem.Alias, QChar(), QString()), text);
         }
     };
     auto evaluate = [&](const QString& AText, ICalcNode* AContext) {

@@ -133,10 +133,12 @@ const QHash<QString, double TObjView::*>& NumberFields() {
 // fee values add lines one by one and read them back at once.
 bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
     const qsizetype n = ACode.size();
+    // The code holds no "=", so a line whose first n characters match it (no "=" among
+    // them) has its first "=" at n exactly when the character at n is one.
     for (int i = 0; i < ALines.Count(); ++i) {
         const QString line = ALines.Strings(i);
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq == n && QStringView(line).first(n).compare(ACode, Qt::CaseInsensitive) == 0) {
+        if (line.size() > n && line[n] == u'=' &&
+            QStringView(line).first(n).compare(ACode, Qt::CaseInsensitive) == 0) {
             AValue = QStringView(line).sliced(n + 1);
             return true;
         }
@@ -153,7 +155,8 @@ bool HotViewValue(const TObjView& AView, const QString& ACode, double& AValue) {
         return false;
     QStringView text;
     if (AView.Owner && FindDynamicLine(AView.DynamicValues, ACode, text)) {
-        AValue = rtl::StrToFloatDef(text.toString(), 0);
+        // A view on the line for the call only: nothing keeps it.
+        AValue = rtl::StrToFloatDef(QString::fromRawData(text.data(), text.size()), 0);
         return true;
     }
     if (const auto field = NumberFields().value(ACode)) {
