@@ -163,9 +163,11 @@ TEST_F(BaseFileTest, SheetPathsSelectUnitsAndPages) {
     } cases[] = {
         {"\\u1\\s1", p.Units[0]->GetSheetNodes(0)},
         {"\\U2\\s2", p.Units[1]->GetSheetNodes(1)},
-        {"\\s1", rootPage},
+        {"\\s3", rootPage},         // every child counts: the page follows the two units
+        {"\\s1", nullptr},          // child 1 is a unit
+        {"\\u3\\s1", nullptr},      // child 3 is a page
         {"u1\\s1", nullptr},        // no leading backslash: nothing selected
-        {"\\u3\\s1", nullptr},      // no such unit
+        {"\\u4\\s1", nullptr},      // no such child
         {"\\u1\\s3", nullptr},      // no such page
         {"\\u1\\", nullptr},        // no page named
         {"", nullptr},
