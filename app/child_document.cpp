@@ -120,11 +120,8 @@ QString TFileDocument::AdminPasswd() const { return FFile->FileRule->AdminPasswd
 void TFileDocument::SetEditPasswd(const QString& value) { FFile->FileRule->EditPasswd = value; }
 
 void TFileDocument::SetTemplateLoaded(bool value) {
-    // A project writes a template part it never read back unchanged, and reads it itself
-    // when the target version needs the other stored form; reading it here would only add a
-    // template tree to projects that have none.
-    if (documents::TProjectFile* p = asProject(FFile.get()); p && !value)
-        p->SetTemplateLoaded(false);
+    if (documents::TProjectFile* p = asProject(FFile.get()))
+        p->SetTemplateLoaded(value);
 }
 
 bool TFileDocument::TemplateLoaded() const {

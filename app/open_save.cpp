@@ -532,9 +532,12 @@ bool TDocumentRoutines::SaveDocumentByVersion(TBaseChildwin* window) {
     const bool templateWas = document->TemplateLoaded();
     if (kind == 1)
         document->SetTemplateLoaded(true);
-    // Written as a copy: the document keeps its path and its unsaved state, so its own
-    // changes are still asked about on close.
-    const bool saved = document->SaveFile(file, version, true, 1, &error);
+    // A complete file (with its data index, so libraries saved this way stay searchable); the
+    // document keeps its path and its unsaved state, so its own changes are still asked
+    // about on close.
+    const bool wasModified = document->IsModified();
+    const bool saved = document->SaveFile(file, version, true, 0, &error);
+    document->SetModified(wasModified);
     if (kind == 1)
         document->SetTemplateLoaded(templateWas);
     if (!saved) {

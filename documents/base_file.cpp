@@ -676,8 +676,33 @@ model::IStructNode* TBaseFile::GetCurrentStructNode() {
                 : nullptr;
 }
 
+namespace {
+
+// The child at position k (from 1) of ANode when APart is APrefix followed by k written
+// plainly ("u2", not "u02") and that child is of class kind AType; nullptr otherwise.
+model::TObjectNode* ChildAtPosition(model::TObjectNode* ANode, const QString& APart, QChar APrefix,
+                                    Qt::CaseSensitivity ACase, model::TNodeType AType) {
+    if (APart.size() < 2)
+        return nullptr;
+    if ((ACase == Qt::CaseInsensitive ? APart.at(0).toLower() : APart.at(0)) != APrefix)
+        return nullptr;
+    const QStringView digits = QStringView(APart).mid(1);
+    bool ok = false;
+    const int k = digits.toInt(&ok);
+    if (!ok || k < 1 || k > ANode->NodeCount() || digits != QString::number(k))
+        return nullptr;
+    model::TObjectNode* child = ANode->Nodes(k - 1);
+    return child && child->NodeType == AType ? child : nullptr;
+}
+
+}  // namespace
+
 model::TSheetNode* TBaseFile::GetSheetNodeByPath(const QString& APath) {
-    model::TStructNode* selected = nullptr;
+    return SheetNodeByPath(fStructRoot.get(), APath);
+}
+
+model::TSheetNode* TBaseFile::SheetNodeByPath(model::TStructNode* ARoot, const QString& APath) {
+    model::TObjectNode* selected = nullptr;
     bool seenSlash = false;
     QString part;
     // A backslash ends a component; the text after the last one names the page.
@@ -686,24 +711,17 @@ model::TSheetNode* TBaseFile::GetSheetNodeByPath(const QString& APath) {
             part += c;
             continue;
         }
-        if (part.isEmpty()) {
-            selected = fStructRoot.get();
-        } else if (seenSlash && selected) {
-            model::TStructNode* next = nullptr;
-            for (int k = 1; k <= selected->GetStructCount() && !next; ++k)
-                if (part.compare(QStringLiteral("u%1").arg(k), Qt::CaseInsensitive) == 0)
-                    next = selected->GetStructNodes(k - 1);
-            selected = next;
-        }
+        if (part.isEmpty())
+            selected = ARoot;
+        else if (seenSlash && selected)
+            selected = ChildAtPosition(selected, part, u'u', Qt::CaseInsensitive, model::ntStruct);
         seenSlash = true;
         part.clear();
     }
     if (!selected || part.isEmpty())
         return nullptr;
-    for (int k = 1; k <= selected->GetSheetCount(); ++k)
-        if (part == QStringLiteral("s%1").arg(k))
-            return selected->GetSheetNodes(k - 1);
-    return nullptr;
+    return dynamic_cast<model::TSheetNode*>(
+        ChildAtPosition(selected, part, u's', Qt::CaseSensitive, model::ntSheet));
 }
 
 QString TBaseFile::NewStructCodeid(TAttrib AKind) {

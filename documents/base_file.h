@@ -234,7 +234,11 @@ public:
     // ---- tree -----------------------------------------------------------------------------
     model::IStructNode* GetStructRootNode() override;
     model::IStructNode* GetCurrentStructNode() override;
+    // The page at a path of child positions such as "\u1\u2\s3": "u<k>" and "s<k>" take the
+    // child at position k, every child counting (structure children and pages alike), as the
+    // storage layout and the data index number them. nullptr when any piece is missing.
     model::TSheetNode* GetSheetNodeByPath(const QString& APath);
+    static model::TSheetNode* SheetNodeByPath(model::TStructNode* ARoot, const QString& APath);
     QString NewStructCodeid(TAttrib AKind) override;
     void NewStructCodeid(TAttrib AKind, QString& ACode) { ACode = NewStructCodeid(AKind); }
     IVersion* GetVersion() override;

@@ -1,5 +1,6 @@
 #include "documents/data_index.h"
 
+#include "documents/base_file.h"
 #include "documents/library_database.h"
 #include "documents/version.h"
 #include "model/bill_node.h"
@@ -86,31 +87,6 @@ TObjectNode* FindLineByCode(TObjectNode* ANode, const QString& ACode, bool ALibr
             return found;
     }
     return nullptr;
-}
-
-// The page at a block path: "u<k>" selects the structure child at position k (every child
-// counts), the last part "s<k>" the page at position k; an empty part selects the root, so
-// a path without its leading separator selects nothing.
-TObjectNode* SheetNodeByPath(TStructNode* ARoot, const QString& APath) {
-    const QStringList parts = APath.split(FieldSeparator);
-    if (parts.size() < 2)
-        return nullptr;
-    TObjectNode* current = nullptr;
-    auto child = [&](const QString& APart, QChar APrefix, TNodeType AType) -> TObjectNode* {
-        if (!current || APart.size() < 2 || APart.at(0).toLower() != APrefix)
-            return nullptr;
-        bool ok = false;
-        const int k = APart.mid(1).toInt(&ok);
-        if (!ok || k < 1 || APart.mid(1) != QString::number(k))
-            return nullptr;
-        TObjectNode* node = current->Nodes(k - 1);
-        return node && node->NodeType == AType ? node : nullptr;
-    };
-    for (int i = 0; i + 1 < parts.size(); ++i) {
-        const QString& part = parts[i];
-        current = part.isEmpty() ? ARoot : child(part, u'u', ntStruct);
-    }
-    return child(parts.last(), u's', ntSheet);
 }
 
 }  // namespace
@@ -274,7 +250,7 @@ TObjectNode* TDataIndex::GetNodeByCodeIn(TStructNode* ARoot, const QString& ACod
                 return ARoot->Nodes(i);
         return nullptr;
     }
-    auto* page = dynamic_cast<TSheetNode*>(SheetNodeByPath(ARoot, entry->BlockName));
+    TSheetNode* page = TBaseFile::SheetNodeByPath(ARoot, entry->BlockName);
     if (!page)
         return nullptr;
     // A page still in the work copy has no lines in memory yet.

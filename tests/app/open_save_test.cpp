@@ -282,6 +282,8 @@ TEST_F(OpenSaveTest, SaveForAnOlderVersionWritesACopyAndKeepsTheDocumentsState) 
     EXPECT_EQ(v.readfilever, 120);
     EXPECT_EQ(w->FileName, file);
     EXPECT_TRUE(w->IsModified());  // its own changes are still unsaved
+    // Written as a normal save (a complete file with its data index), not as a backup.
+    EXPECT_EQ(doc(w)->SavedModes.value(0, -1), 0);
 
     doc(w)->Record.StatusMod = documents::fstCheck;
     EXPECT_FALSE(routines->actfile_savetobyversionExecute());

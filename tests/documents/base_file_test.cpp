@@ -4,11 +4,13 @@
 #include "document_test_util.h"
 
 #include "documents/bill_file.h"
+#include "documents/data_index.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
 #include "model/attach_file_list.h"
 #include "model/hash_table.h"
+#include "model/node_factory.h"
 #include "model/obj_view.h"
 #include "model/sheet_node.h"
 #include "platform/text/codepage.h"
@@ -150,6 +152,32 @@ TEST_F(BaseFileTest, SaveStepsRunInOrderAndFollowTheModeAndVersion) {
     }
 }
 
+// A normal save rebuilds the data index from the tree and stores it; a backup save leaves
+// the index as it was and stores none.
+TEST_F(BaseFileTest, OnlyANormalSaveRebuildsTheDataIndex) {
+    TProjectFile project;
+    test_support::TSmallProject p = test_support::BuildSmallProject(project);
+    const QString file = Path(QStringLiteral("x.yss"));
+    ASSERT_TRUE(project.Savetofile(file));
+    const QString code = QStringLiteral("010101009001");
+    std::unique_ptr<model::TObjectNode> bill = model::CreateObjectNode(model::ntBill);
+    bill->Attrib = model::saBill;
+    bill->View->Code = code;
+    p.Units[0]->GetSheetNodes(0)->AddNode(std::move(bill));
+    struct TCase {
+        uint8_t Mode;
+        bool Rebuilt;
+    } cases[] = {{1, false}, {0, true}};
+    for (const TCase& c : cases) {
+        ASSERT_TRUE(project.SavetofileEx(file, 139, false, c.Mode)) << int(c.Mode);
+        EXPECT_EQ(project.DataIndex->FindCode(code) >= 0, c.Rebuilt) << int(c.Mode);
+        TProjectFile opened;
+        ASSERT_TRUE(opened.Loadfromfile(file));
+        EXPECT_EQ(opened.DataIndex->LoadFromDocument(), c.Rebuilt) << int(c.Mode);
+        EXPECT_EQ(opened.DataIndex->FindCode(code) >= 0, c.Rebuilt) << int(c.Mode);
+    }
+}
+
 TEST_F(BaseFileTest, SheetPathsSelectUnitsAndPages) {
     TProjectFile project;
     test_support::TSmallProject p = test_support::BuildSmallProject(project);
@@ -163,9 +191,11 @@ TEST_F(BaseFileTest, SheetPathsSelectUnitsAndPages) {
     } cases[] = {
         {"\\u1\\s1", p.Units[0]->GetSheetNodes(0)},
         {"\\U2\\s2", p.Units[1]->GetSheetNodes(1)},
-        {"\\s1", rootPage},
+        {"\\s3", rootPage},         // every child counts: the page follows the two units
+        {"\\s1", nullptr},          // child 1 is a unit
+        {"\\u3\\s1", nullptr},      // child 3 is a page
         {"u1\\s1", nullptr},        // no leading backslash: nothing selected
-        {"\\u3\\s1", nullptr},      // no such unit
+        {"\\u4\\s1", nullptr},      // no such child
         {"\\u1\\s3", nullptr},      // no such page
         {"\\u1\\", nullptr},        // no page named
         {"", nullptr},

@@ -1,6 +1,8 @@
 // The data index: derived values of an entry, lookups by code, the stream "x" at its
 // versions, damaged streams, and the rebuild from a library tree.
 
+#include "document_test_util.h"
+
 #include "documents/data_index.h"
 #include "documents/library_database.h"
 #include "documents/project_file.h"
@@ -384,6 +386,86 @@ TEST(ProjectDataIndex, LookupByCodeReadsAPageThatWasNeverOpened) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->ParentNode(), page);
     EXPECT_TRUE(page->GetIsReLoad());
+}
+
+// Child positions count every child of a structure node, pages and structure children
+// alike: in a unit holding pages and sub-units in mixed order, the page path an index entry
+// carries is the page's stream in the file, and both lead to the page that holds the line.
+TEST(ProjectDataIndex, PagePathsOfTheIndexAndOfTheFileMeetInMixedUnits) {
+    RegisterDocumentClasses();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("混合.yss"));
+    struct TLine {
+        const char* Code;
+        const char* Path;
+    } lines[] = {
+        {"010101001001", "\\u1\\s1"},       // the single project's own first page
+        {"010101001002", "\\u1\\u2\\s1"},   // its unit, child 2
+        {"010101001003", "\\u1\\u2\\s2"},
+        {"010101001004", "\\u1\\s3"},       // its page after the unit
+        {"010101001005", "\\u1\\u4\\s1"},   // a second unit after that page
+    };
+    {
+        TProjectFile doc;
+        TStructRoot* root = doc.StructRoot();
+        while (root->NodeCount() > 0)
+            root->DeleteNode(0);
+        TStructNode* single = root->AddStructNode(saPro);
+        ASSERT_NE(single, nullptr);
+        while (single->NodeCount() > 0)
+            single->DeleteNode(0);
+        auto addPage = [](TStructNode* AParent) {
+            auto page = std::make_unique<TSheetNode>();
+            TSheetNode* raw = page.get();
+            AParent->AddNode(std::move(page));
+            return raw;
+        };
+        auto addUnit = [](TStructNode* AParent) {
+            TStructNode* unit = AParent->AddStructNode(saUnit);
+            while (unit && unit->NodeCount() > 0)
+                unit->DeleteNode(0);
+            return unit;
+        };
+        TSheetNode* first = addPage(single);
+        TStructNode* unit = addUnit(single);
+        TSheetNode* pages[] = {first, addPage(unit), addPage(unit), addPage(single),
+                               addPage(addUnit(single))};
+        for (size_t i = 0; i < std::size(lines); ++i) {
+            std::unique_ptr<TObjectNode> bill = CreateObjectNode(ntBill);
+            bill->Attrib = saBill;
+            bill->View->Code = QString::fromLatin1(lines[i].Code);
+            pages[i]->AddNode(std::move(bill));
+        }
+        ASSERT_TRUE(doc.Savetofile(path)) << doc.LastError.toStdString();
+        // Before and after the save, in memory.
+        for (size_t i = 0; i < std::size(lines); ++i) {
+            const QString code = QString::fromLatin1(lines[i].Code);
+            EXPECT_EQ(doc.GetSheetNodeByPath(QString::fromLatin1(lines[i].Path)), pages[i])
+                << lines[i].Path;
+            TObjectNode* found = doc.DataIndex->GetNodeByCode(code);
+            EXPECT_TRUE(found && found->ParentNode() == pages[i]) << lines[i].Code;
+        }
+    }
+    const QMap<QString, QByteArray> streams = testing::AllStreams(path);
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(path));
+    ASSERT_TRUE(opened.DataIndex->LoadFromDocument());
+    for (const TLine& line : lines) {
+        SCOPED_TRACE(line.Code);
+        const QString code = QString::fromLatin1(line.Code);
+        const TDataIndexItem* entry = opened.DataIndex->IndexOf(code);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->BlockName, QString::fromLatin1(line.Path));
+        // The storage layout names the page's stream with the same positions.
+        EXPECT_TRUE(streams.contains(QStringLiteral("root") +
+                                     QString(entry->BlockName).replace(u'\\', u'/')));
+        TSheetNode* page = opened.GetSheetNodeByPath(entry->BlockName);
+        ASSERT_NE(page, nullptr);
+        TObjectNode* found = opened.DataIndex->GetNodeByCode(code);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ParentNode(), page);
+        EXPECT_EQ(found->View->GetCode(), code);
+    }
 }
 
 }  // namespace

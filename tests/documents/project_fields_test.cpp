@@ -217,6 +217,48 @@ TEST_F(ProjectFieldsTest, UnreadTemplateKeepsItsBytesOrIsRewrittenForTheOtherFor
     }
 }
 
+// A template tree that was never stored, switched on and saved, is written like any other
+// and read back as it was, empty or with only its first page; so is one that was read empty.
+TEST_F(ProjectFieldsTest, TemplateTreeNeverStoredSavesAndReadsBack) {
+    const QString plain = Path(QStringLiteral("plain.yss"));
+    {
+        TProjectFile project;
+        test_support::BuildSmallProject(project);
+        ASSERT_TRUE(project.Savetofile(plain)) << project.LastError.toStdString();
+    }
+    ASSERT_FALSE(AllStreams(plain).contains(QStringLiteral("t")));
+    for (const int version : {139, 39})
+        for (const bool cleared : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << version << (cleared ? " cleared" : " as made"));
+            const QString first = Path(QStringLiteral("first.yss"));
+            const QString second = Path(QStringLiteral("second.yss"));
+            int children = -1;
+            {
+                TProjectFile opened;
+                ASSERT_TRUE(opened.Loadfromfile(plain));
+                opened.SetTemplateLoaded(true);
+                ASSERT_TRUE(opened.TemplateLoaded());
+                if (cleared)
+                    opened.TemplateNodeRoot()->ClearChildNodes();
+                children = opened.TemplateNodeRoot()->NodeCount();
+                ASSERT_TRUE(opened.SavetofileEx(first, version, false, 0))
+                    << opened.LastError.toStdString();
+            }
+            // Read back, then saved again from the tree as read.
+            for (const QString& file : {first, second}) {
+                TProjectFile again;
+                ASSERT_TRUE(again.Loadfromfile(file)) << again.LastError.toStdString();
+                again.SetTemplateMode(true);
+                EXPECT_TRUE(again.TemplateLoaded());
+                EXPECT_EQ(again.TemplateNodeRoot()->NodeCount(), children);
+                if (file == first) {
+                    ASSERT_TRUE(again.SavetofileEx(second, version, false, 0))
+                        << again.LastError.toStdString();
+                }
+            }
+        }
+}
+
 // A bill taken from the library with code ACode and the working code AView.
 model::TObjectNode* LibraryBill(model::TObjectNode* APage, const QString& ACode,
                                 const QString& AView) {
