@@ -1,7 +1,8 @@
 // The code vocabulary of formulas: how a calculation step answers a code from its current
 // object, its value store and its context unit with the units around it. Values travel as
-// text; numbers are written by the runtime library's FloatToStr (15 significant digits,
-// "." always) and read back with 0 for a text that is no number.
+// text; numbers are written as the runtime library's FloatToStr writes them (15 significant
+// digits, "." always) and read back with 0 for a text that is no number. Numbers of the
+// current node's view skip the text where the text would give back the same number.
 
 #include "documents/calc_item.h"
 
