@@ -293,7 +293,7 @@ bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
     if (it == fValueIndex.constEnd())
         return false;
     const TStored& stored = fValues[size_t(it.value())];
-    AValue = stored.IsNumber ? model::CalcValueText(stored.Number) : stored.Text;
+    AValue = stored.IsNumber ? rtl::FloatToStr(stored.Number) : stored.Text;
     return true;
 }
 

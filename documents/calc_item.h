@@ -130,7 +130,7 @@ private:
 
     std::vector<TEntry> fObjects;
     // A stored value: a text, or a number of a node's view kept until its text is asked for
-    // (the text is then CalcValueText of it, as the node would have written it).
+    // (the text is then FloatToStr of it, as the node would have written it).
     struct TStored {
         QString Text;
         double Number = 0;

@@ -33,7 +33,7 @@ double NumberOf(const QString& AText) {
     return rtl::TryStrToFloat(AText, v) ? v : 0;
 }
 
-QString TextOf(double AValue) { return model::CalcValueText(AValue); }
+QString TextOf(double AValue) { return rtl::FloatToStr(AValue); }
 
 TStructNode* AsUnit(TObjectNode* ANode) { return dynamic_cast<TStructNode*>(ANode); }
 

@@ -1,6 +1,5 @@
 #include "documents/math_parser.h"
 
-#include "model/node_calc_text.h"
 #include "model/model_interfaces.h"
 #include "platform/rtl/rtl.h"
 
@@ -156,7 +155,7 @@ QString prepare(const QString& text) {
 // A value put into the text. A negative value goes in parentheses so that "5-[a]" with a
 // negative a reads as a subtraction rather than as a doubled minus.
 QString valueText(long double v) {
-    const QString s = model::CalcValueText(static_cast<double>(v));
+    const QString s = rtl::FloatToStr(static_cast<double>(v));
     return v < 0 ? QLatin1Char('(') + s + QLatin1Char(')') : s;
 }
 

@@ -1,7 +1,6 @@
 // The fee values of a node (the columns of its effective fee record evaluated into the
 // view's DynamicValues) and the script calculation of script-driven nodes.
 
-#include "model/node_calc_text.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/budget_utils.h"
@@ -129,7 +128,7 @@ void TObjectNode::CalcFeeValues() {
         return s.append(ASecond);
     };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
-        const QString text = CalcValueText(AValue);
+        const QString text = rtl::FloatToStr(AValue);
         v.DynamicValues.Add(joined(QChar(), AItem.Code, u'=', text));
         if (!AItem.Alias.isEmpty())
             v.DynamicValues.Add(joined(QChar(), AItem.Alias, u'=', text));
@@ -180,7 +179,7 @@ void TObjectNode::CalcFeeValues() {
             const double value = RoundFloat(item->Point, double(m));
             publish(*item, value);
             if (code == QStringLiteral("综合合价") && v.Amount == 1)
-                v.DynamicValues.SetValues(QStringLiteral("综合单价"), CalcValueText(value));
+                v.DynamicValues.SetValues(QStringLiteral("综合单价"), rtl::FloatToStr(value));
             continue;
         }
 
@@ -348,7 +347,7 @@ void TObjectNode::RunScriptCalc() {
                                  : c == u'Z' ? &ration->ScriptZParam
                                              : nullptr;
             if (parameter) {
-                *parameter = CalcValueText(result);
+                *parameter = rtl::FloatToStr(result);
                 continue;
             }
         }

@@ -25,7 +25,7 @@ namespace {
 QString ValueText(const QVariant& AValue) {
     if (AValue.typeId() == QMetaType::QString)
         return AValue.toString();
-    return CalcValueText(AValue.toDouble());
+    return rtl::FloatToStr(AValue.toDouble());
 }
 
 bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -62,13 +62,13 @@ bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
         return false;
     if (ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0)
         if (TAmmountExpression* details = GetAmmountExpression()) {
-            AValue = CalcValueText(details->Total);
+            AValue = rtl::FloatToStr(details->Total);
             return true;
         }
     if (ACode.startsWith(u'!') && GetStrByCode(ACode.mid(1), AValue))
         return true;
     if (double raw = 0; HotViewValue(*View, ACode, raw)) {
-        AValue = CalcValueText(raw);
+        AValue = rtl::FloatToStr(raw);
         return true;
     }
     QVariant value;
@@ -80,7 +80,7 @@ bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
     TObjectNode* unit = StructNode();
     if (AmountEvaluating() && doc && unit && doc->IsUseBudgetAmountvarCode())
         if (TObjectNode* line = FindByVarCode(unit, ACode, this)) {
-            AValue = CalcValueText(line->View->UnitsRate * line->View->GetAmount());
+            AValue = rtl::FloatToStr(line->View->UnitsRate * line->View->GetAmount());
             return true;
         }
     if (ACode.startsWith(u't') || ACode.startsWith(u'T')) {
@@ -213,7 +213,7 @@ QString TObjectNode::ReplaceVarCodesInText(TObjectNode* ALine, int AVersion) {
             continue;
         const TObjView& sv = *source->View;
         const double quantity = AVersion > 120 ? sv.UnitsRate * sv.Amount : sv.Amount;
-        text.replace(it->Start, it->Length, CalcValueText(quantity));
+        text.replace(it->Start, it->Length, rtl::FloatToStr(quantity));
     }
     return text;
 }

@@ -1,17 +1,11 @@
 #pragma once
-// Number-to-text for the calculation's value traffic (fee values, stored step values, values
-// put into formulas). The text is exactly what the runtime library's FloatToStr writes (15
-// significant digits, "." always, E notation outside its range); most values of a costing
-// have a short decimal form, and those are written without the library's exact expansion.
-
-#include <QString>
+// The calculation's value traffic goes through text (fee values, stored step values, values put
+// into formulas): this is what a number becomes on that way and back, without making the text
+// where that changes nothing.
 
 namespace qv::model {
 
-QString CalcValueText(double AValue);
-
-// What a value becomes on its way through that text and back (0 for NaN and infinities),
-// without the text where that changes nothing.
+// What AValue becomes through rtl::FloatToStr and back (0 for NaN and infinities).
 double CalcValueThroughText(double AValue);
 
 }  // namespace qv::model

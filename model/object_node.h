@@ -228,7 +228,7 @@ public:
     // GetStrByCode read as a number (0 for a text that is no number).
     bool GetValueByCode(const QString& ACode, double& AValue) override;
     // The calculation's fast path: a dynamic line or a number field of the view named ACode
-    // as a number before it becomes text (GetStrByCode answers CalcValueText of it, since
+    // as a number before it becomes text (GetStrByCode answers FloatToStr of it, since
     // the node classes ask this base first); false for every other name.
     bool GetViewNumber(const QString& ACode, double& ARaw) const;
     ICalcNode* GetParentCalcObject() override;

@@ -1,4 +1,3 @@
-#include "model/node_calc_text.h"
 #include "platform/rtl/rtl.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +7,21 @@
 #include <limits>
 #include <random>
 
-using qv::model::CalcValueText;
 
 namespace {
 
+// FloatToStrG at 15 digits always takes the exact decimal expansion; FloatToStr takes the
+// shortest digits where they are enough. Both must write the same text.
 void ExpectSameAsLibrary(double AValue) {
-    ASSERT_EQ(CalcValueText(AValue), qv::rtl::FloatToStr(AValue))
+    ASSERT_EQ(qv::rtl::FloatToStr(AValue), qv::rtl::FloatToStrG(AValue, 15))
         << "bits " << std::hex << std::bit_cast<uint64_t>(AValue);
 }
 
 }  // namespace
 
-// The text is a contract (stored values, fee values, values put into formulas): it must be
-// the library's text for every double, the short forms and the long ones alike.
-TEST(CalcValueText, WritesTheLibraryText) {
+// The text is a contract (stored values, fee values, values put into formulas): the short
+// route must give the exact route's text for every double, short forms and long ones alike.
+TEST(FloatToStrShortDigits, WriteTheExactText) {
     const double inf = std::numeric_limits<double>::infinity();
     const double cases[] = {
         0, -0.0, 1, -1, 0.1, 0.3, 0.1 + 0.2, 2.675, 146.41, 1878.34, 3756.68, 1.0 / 3,
@@ -34,7 +34,7 @@ TEST(CalcValueText, WritesTheLibraryText) {
         ExpectSameAsLibrary(v);
 }
 
-TEST(CalcValueText, AgreesOnRoundedAndArbitraryValues) {
+TEST(FloatToStrShortDigits, AgreeOnRoundedAndArbitraryValues) {
     std::mt19937_64 random(20261217);
     std::uniform_real_distribution<double> unit(0, 1);
     std::uniform_int_distribution<int> magnitude(-8, 17), decimals(0, 8);
