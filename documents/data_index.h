@@ -1,6 +1,6 @@
 #pragma once
 // The data index of a document: one flat entry per indexed node (code, fast code, kind, a
-// text with name, specification, unit and prices, and the path of the page stream that
+// text with name, size and model, unit and prices, and the path of the page stream that
 // holds the node). A document rebuilds it at every normal save and stores it as its stream
 // "x"; the library database loads only these indexes at start and reads a single page of a
 // library when an entry is fetched.
@@ -42,7 +42,7 @@ public:
     int Level = 0;
     model::TAttrib Attrib = model::saNone;
     int Objectid = -1;
-    // Name, specification, unit, price and new price separated by "\".
+    // Name, size and model, unit, price and new price separated by "\".
     QString Text;
     // The path of the page stream that holds the node ("\u1\s3"); empty outside pages.
     QString BlockName;

@@ -156,7 +156,7 @@ public:
     // all), ABids the document's library keys (norm keys, ";", bill keys).
     bool SearchObject(const QString& ACode, TFileTypeSet AFileTypes, const QString& AIndStr,
                       const QString& AShortCut, const QString& ABids);
-    // Entries whose name, specification, unit or prices contain AName, letter case ignored.
+    // Entries whose name, size and model, unit or prices contain AName, letter case ignored.
     bool SearchObjectByName(const QString& AName, TFileTypeSet AFileTypes, const QString& AIndStr,
                             const QString& AShortCut, const QString& ABids);
 

@@ -37,7 +37,7 @@ QString WorkingCode(const TObjectNode* ANode) {
     return own.isEmpty() && ANode->OwnData() ? ANode->OwnData()->Code : own;
 }
 
-// The specification shown, with the same fallback on the library record as the other texts.
+// The size and model (规格) shown, with the same fallback on the library record as the other texts.
 QString WorkingSpec(const TObjectNode* ANode) {
     const QString& own = ANode->View->SpecName;
     return own.isEmpty() && ANode->OwnData() ? ANode->OwnData()->Specname : own;

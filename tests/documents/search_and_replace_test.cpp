@@ -259,7 +259,7 @@ TEST_F(FindTest, TreeSearchLooksAtEachTextOfTheKindsAsked) {
         const char* found;
     };
     for (const Case& c : {
-             Case{"水泥", TAttribSet::AllLines(), "C001,Z01"},   // name, specification; analysis skipped
+             Case{"水泥", TAttribSet::AllLines(), "C001,Z01"},   // name, size and model; analysis skipped
              Case{"水泥", {saCL}, "C001"},
              Case{"三类土", TAttribSet::AllLines(), "010101001"},  // item features
              Case{"L*B", TAttribSet::AllLines(), "A1-1"},          // quantity expression
@@ -302,13 +302,13 @@ TEST_F(FindTest, ReplaceChangesTheFoundLinesThroughTheirSetters) {
 
     search.ReplaceOne(QStringLiteral("水泥"), QStringLiteral("砂浆"), Ration);  // not found
     search.ReplaceOne(QStringLiteral("水泥"), QStringLiteral("白水泥"), Steel);
-    // Main materials have their specification replaced too.
+    // Main materials have their size and model replaced too.
     EXPECT_EQ(Steel->View->SpecName, QStringLiteral("白水泥色"));
     EXPECT_EQ(Cement->View->GetName(), QStringLiteral("水泥"));
 
     search.ReplaceAll(QStringLiteral("水泥"), QStringLiteral("硅酸盐水泥"));
     EXPECT_EQ(Cement->View->Name, QStringLiteral("硅酸盐水泥"));
-    // Other materials keep their specification.
+    // Other materials keep their size and model.
     EXPECT_TRUE(Cement->View->SpecName.isEmpty());
     EXPECT_EQ(Steel->View->SpecName, QStringLiteral("白硅酸盐水泥色"));
     EXPECT_NE(Cement->GLJGUID, QStringLiteral("KEY"));
