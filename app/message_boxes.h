@@ -31,4 +31,11 @@ using TDialogAnswerer = std::function<int(QDialog* dialog)>;
 void SetDialogAnswerer(TDialogAnswerer answerer);
 int ExecDialog(QDialog* dialog);
 
+// What answers while no answerer is set; empty (as in the program): the real boxes and
+// dialogs. Test programs install answerers here that refuse every box, so a box a test did
+// not expect is logged and never waits for a person. The dialog answerer gets the dialog
+// unshown.
+void SetDefaultMessageAnswerer(TMessageAnswerer answerer);
+void SetDefaultDialogAnswerer(TDialogAnswerer answerer);
+
 }  // namespace qv::app
