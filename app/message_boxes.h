@@ -14,7 +14,8 @@ enum class TMessageKind { mkInformation, mkWarning, mkError, mkOkCancel, mkYesNo
 // Returns the user's answer: true on OK or Yes (ignored for the plain notices).
 using TMessageAnswerer = std::function<bool(TMessageKind kind, const QString& caption,
                                             const QString& text)>;
-// An empty answerer puts the real boxes back.
+// An empty answerer puts the default back (SetDefaultMessageAnswerer; in the program, the
+// real boxes).
 void SetMessageAnswerer(TMessageAnswerer answerer);
 
 bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text);
