@@ -99,11 +99,9 @@ public:
     virtual bool BillAmountPos() const { return false; }
     virtual bool AddRationAmountQ() const { return false; }
     virtual bool UnitExchange() const { return false; }
+    // The option that re-evaluates the quantity of a norm item put under a bill.
     virtual bool RecalcRationExpressionOnInsert() const { return false; }
     virtual bool IsUseBudgetAmountvarCode() const { return false; }
-    // Decimal places of amounts and prices; -1 keeps a value as it is.
-    virtual int AmountDecimals() const { return -1; }
-    virtual int PriceDecimals() const { return -1; }
     virtual int TaxMethod() const { return 0; }
 
     // ---- dynamic fee data ------------------------------------------------------------------
@@ -130,8 +128,6 @@ public:
     // calc list of a structure node.
     virtual void MarkChanged(TObjectNode* /*ANode*/) {}
     virtual void RunCalcList(TObjectNode* /*AStructNode*/) {}
-    // A structure node's content changed (the edit hooks mark it modified).
-    virtual void MarkStructModified(TObjectNode* /*AStructNode*/) {}
     // Data pool: the shared record of entry ADataid, nullptr when there is none.
     virtual bool HasDataPool() const { return false; }
     virtual TObjData* DataPoolRecord(int /*ADataid*/) { return nullptr; }
@@ -149,8 +145,6 @@ public:
     // lines' variable codes replaced by their quantities.
     virtual QString AmountExpressionForVersion(TObjectNode* ANode, const QString& AText,
                                                int AVer);
-    // Sets a norm item to one unit of its library quantity.
-    virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
     // Gives a bill its next sequence number.
     virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
 

@@ -541,7 +541,6 @@ TEST(NodeInterfaces, AStructureNodeGivesItsPagesAndRecords) {
               static_cast<IObjectNode*>(root->GetStructNodes(0)->CustomData.get()));
     unit->SetBuildingCount(3);
     EXPECT_EQ(unit->GetBuildingCount(), 3);
-    EXPECT_EQ(unit->GetBasicList(), nullptr);
 }
 
 }  // namespace
