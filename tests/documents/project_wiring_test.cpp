@@ -135,10 +135,16 @@ TEST_F(ProjectWiring, ALinkedNormComesFromTheLibraryAfterTheLinkingItem) {
     EXPECT_EQ(linked->Nodes(0)->Data()->Code, QStringLiteral("R1"));
     EXPECT_NE(linked->ID, -1);
     // A second linking item adds its share to the same line.
-    Add(Bill, LinkingRation());
+    TObjectNode* second = Add(Bill, LinkingRation());
     EXPECT_EQ(Bill->NodeCount(), 3);
     EXPECT_DOUBLE_EQ(linked->View->Amount, 10);
     EXPECT_NE(ration, linked);
+    // A link worth the item's quantity: a new quantity takes the old share back and adds the
+    // new one.
+    second->UnData->GetItem(0)->AmountExp = QStringLiteral("[工程量]");
+    second->View->SetAmountExpression(QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(second->View->Amount, 12);
+    EXPECT_DOUBLE_EQ(linked->View->Amount, 5 + 6);
 }
 
 TEST_F(ProjectWiring, ALinkFiledUnderABillFetchesTheBillFromItsLibrary) {
