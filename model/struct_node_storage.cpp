@@ -368,9 +368,7 @@ bool TStructNode::LoadfromStroage(cfb::Storage* AParent, const QString& /*AName*
             AppendChildDirect(std::move(child));
             cfb::Storage* sub = AParent->openStorage(ChildName('u', k++));
             // A missing storage leaves an empty structure child; that is not an error.
-            const bool read = !sub || raw->LoadfromStroage(sub, QString(), Aver);
-            InitChildNode(raw);
-            if (!read) {
+            if (sub && !raw->LoadfromStroage(sub, QString(), Aver)) {
                 ok = false;
                 if (doc)
                     Log(QStringLiteral("%1(%2/%3)").arg(raw->View->Name).arg(i + 1).arg(n));
@@ -379,6 +377,7 @@ bool TStructNode::LoadfromStroage(cfb::Storage* AParent, const QString& /*AName*
                     return false;
                 }
             }
+            InitChildNode(raw);
             continue;
         }
         auto page = std::make_unique<TSheetNode>();
