@@ -124,9 +124,11 @@ public:
     virtual bool IsCloudProject() const { return false; }
     // The document's identity hash; nullptr when it keeps none.
     virtual THashTable* IdentityHash() { return nullptr; }
-    // Calculation: marks a node and its units as needing calculation; rebuilds and runs the
-    // calc list of a structure node.
+    // Told after the tree marked a node and its units as needing calculation (the marks are
+    // the tree's own, so a document needs nothing here; it is where the order of a tree
+    // operation's steps can be watched).
     virtual void MarkChanged(TObjectNode* /*ANode*/) {}
+    // Rebuilds and runs the calc list of a structure node.
     virtual void RunCalcList(TObjectNode* /*AStructNode*/) {}
     // Data pool: the shared record of entry ADataid, nullptr when there is none.
     virtual bool HasDataPool() const { return false; }
