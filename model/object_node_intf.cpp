@@ -369,7 +369,7 @@ void TObjectNodeIntf::ExAdd(IObjectNode*, uint8_t) {}
 void TObjectNodeIntf::ExInsert(IObjectNode*, IObjectNode*, uint8_t) {}
 void TObjectNodeIntf::ExDelete(IObjectNode*, uint8_t) {}
 void TObjectNodeIntf::ExReplace(IObjectNode*, IObjectNode*, uint8_t) {}
-// The conversion data does not hand out its interface yet.
+// The conversion data hands out its interface with the conversions, which are not built yet.
 IObjExData* TObjectNodeIntf::GetExData() { return nullptr; }
 
 void TObjectNodeIntf::Copyfrom(IObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,
@@ -425,7 +425,8 @@ int TStructNodeIntf::GetCurrentSheetIndex() { return Self()->CurrentSheetIndex; 
 QString TStructNodeIntf::GetBillCode() { return Self()->BillCode; }
 void TStructNodeIntf::SetBillCode(const QString& AValue) { Self()->BillCode = AValue; }
 double TStructNodeIntf::GetBuildArea() { return Self()->BuildArea; }
-// Index tables are kept as stored records only so far.
+// Index tables are kept as stored records only until the index tables are built, which hand
+// out their interface.
 ICustomNode* TStructNodeIntf::GetIndexTable() { return nullptr; }
 bool TStructNodeIntf::HasIndexTable() { return Self()->HasIndexTable(); }
 void TStructNodeIntf::AssignCodeid(IObjectNode* ANode) {
@@ -452,6 +453,7 @@ double TBillNodeIntf::GetBillFactor() { return Self()->BillFactor; }
 void TBillNodeIntf::SetBillFactor(double AValue) { Self()->BillFactor = AValue; }
 
 TRationNode* TRationNodeIntf::Self() { return static_cast<TRationNode*>(this); }
+// As the node's entry: nothing until the conversions are built.
 IObjExData* TRationNodeIntf::GetExData() { return nullptr; }
 QString TRationNodeIntf::GetScriptXParam() { return Self()->ScriptXParam; }
 void TRationNodeIntf::SetScriptXParam(const QString& AValue) { Self()->ScriptXParam = AValue; }
