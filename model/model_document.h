@@ -23,6 +23,7 @@ class THashTable;
 class IBaseFile;
 class TNodeFee;
 class TCalcNode;
+class TSearchCustomNodeList;
 
 enum TUndoAction : uint8_t { acInsert = 0, acDelete = 1, acEdit = 2, acAdd = 3 };
 
@@ -149,6 +150,9 @@ public:
     // lines' variable codes replaced by their quantities.
     virtual QString AmountExpressionForVersion(TObjectNode* ANode, const QString& AText,
                                                int AVer);
+    // The list that line-condition searches fill (LocateNodes); nullptr when the document
+    // keeps none.
+    virtual TSearchCustomNodeList* LocatedNodeList() { return nullptr; }
     // Sets a norm item to one unit of its library quantity.
     virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
     // Gives a bill its next sequence number.

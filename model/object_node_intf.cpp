@@ -286,8 +286,9 @@ IObjectNode* TObjectNodeIntf::GetNextChild(IObjectNode* AChild) {
 
 IObjectNode* TObjectNodeIntf::GetLastChild() { return Intf(Self()->GetLastChild2()); }
 bool TObjectNodeIntf::GetIsLastNode() { return Self()->GetIsLastNode(); }
-// Line location is not built yet: nothing is located.
-IObjectNode* TObjectNodeIntf::LocalNode(const QString&, bool) { return nullptr; }
+IObjectNode* TObjectNodeIntf::LocalNode(const QString& ALocalStr, bool ADeleteed) {
+    return Intf(Self()->LocalNode2(ALocalStr, ADeleteed));
+}
 bool TObjectNodeIntf::CopyToClipboard() { return false; }
 // The resource summary's items do not hand out their interface yet.
 IBasicItem* TObjectNodeIntf::GetBasicItem() { return nullptr; }
@@ -399,7 +400,10 @@ QString TStructNodeIntf::GetBillCode() { return Self()->BillCode; }
 void TStructNodeIntf::SetBillCode(const QString& AValue) { Self()->BillCode = AValue; }
 double TStructNodeIntf::GetBuildArea() { return Self()->BuildArea; }
 // Index tables are kept as stored records only so far.
-ICustomNode* TStructNodeIntf::GetIndexTable() { return nullptr; }
+ICustomNode* TStructNodeIntf::GetIndexTable() {
+    TStructRecord* table = Self()->GetIndexTable();
+    return table ? table->GetIndexTableIntf() : nullptr;
+}
 bool TStructNodeIntf::HasIndexTable() { return Self()->HasIndexTable(); }
 void TStructNodeIntf::AssignCodeid(IObjectNode* ANode) {
     if (TObjectNode* node = NodeOf(ANode)) Self()->AssignCodeidObj(node);

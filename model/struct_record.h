@@ -45,6 +45,8 @@ public:
 
     // Dynamic fee data: the interface IStructNode.GetDynamicData hands out.
     virtual ICustomNode* GetDynamicDataIntf() { return nullptr; }
+    // Index tables: the interface IStructNode.GetIndexTable hands out.
+    virtual ICustomNode* GetIndexTableIntf() { return nullptr; }
     // Resource summaries: forget the key texts and the key hash, and with AZeroQuantities
     // the summed quantities too (a node that moves into another tree).
     virtual void ClearKeys(bool /*AZeroQuantities*/) {}
