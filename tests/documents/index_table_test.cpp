@@ -112,6 +112,22 @@ TEST(IndexTableRecord, VersionGatesOfTheStream) {
     EXPECT_FALSE(table.LoadfromStream(&cut));
 }
 
+TEST(IndexTableRecord, IndexTableFilesRoundTrip) {
+    TClassesRegistered classes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TIndexTable table;
+    table.Info()->SetValue(QStringLiteral("建设地点"), QStringLiteral("成都"));
+    table.CostTables()->Add()->SetCode(QStringLiteral("FZF"));
+    const QString file = dir.filePath(QStringLiteral("住宅指标.gczb"));
+    ASSERT_TRUE(table.Savetofile(file));
+    TIndexTable back;
+    ASSERT_TRUE(back.Loadfromfile(file));
+    EXPECT_EQ(back.Info()->GetValue(QStringLiteral("建设地点")), QStringLiteral("成都"));
+    EXPECT_EQ(back.CostTables()->ItemCount(), 1);
+    EXPECT_FALSE(back.Loadfromfile(dir.filePath(QStringLiteral("missing.gczb"))));
+}
+
 TEST(IndexTableRecord, CodesOfBigMaterialsAndIndexItems) {
     TIndexTable table;
     table.BigMaterials.push_back({QStringLiteral("钢材"), QStringLiteral("t"), 12.5, false});
@@ -316,6 +332,14 @@ TEST_F(TIndexProject, WholeCalculationSumsIndexItemsAndFeedsTheCostTables) {
     double total2 = 0;
     EXPECT_EQ(FindUnitTable(U1, QStringLiteral("FZ"), total2), FZF);
     EXPECT_DOUBLE_EQ(total2, 610);
+
+    // Scripts and plug-ins reach the table through the structure node's interface.
+    ICustomNode* handed = static_cast<IStructNode*>(U1)->GetIndexTable();
+    ASSERT_NE(handed, nullptr);
+    IIndexTable* intf = QueryInterfaceAs<IIndexTable>(handed);
+    ASSERT_NE(intf, nullptr);
+    EXPECT_EQ(intf->GetCostTableListIntf()->GetItemCount(), 1);
+    EXPECT_EQ(static_cast<IStructNode*>(U1)->HasIndexTable(), true);
 }
 
 TEST_F(TIndexProject, BigMaterialsFromTheProjectTableAndTheSummary) {
