@@ -79,7 +79,8 @@ public:
     // Copies the cost tables and both information pages (not the calculated sums).
     void Assign(const model::TStructRecord& ASource) override;
     // Drops every cost table meant for another kind of structure node than the owner.
-    void RemoveForeignCostTables();
+    void RemoveForeignCostTables() override;
+    bool LoadRecordFile(const QString& AFileName) override { return Loadfromfile(AFileName); }
 
     // ---- stored forms --------------------------------------------------------------------
     bool SavetoWriter(filer::TWriter& AWriter, int Aver) override;

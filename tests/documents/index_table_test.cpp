@@ -408,6 +408,54 @@ TEST_F(TIndexProject, SavedReopenedCopiedAndKeptInTheTemplate) {
     ASSERT_EQ(Index(copied)->CostTables()->ItemCount(), 1);
 }
 
+TEST_F(TIndexProject, TablesFromTheTemplateAndFromFiles) {
+    File.SetTemplateLoaded(true);
+    TStructNode* templ = File.TemplateNodeRoot();
+    templ->CreateIndexTable();
+    TIndexTable* source = Index(templ);
+    source->Info()->SetValue(QStringLiteral("结构类型"), QStringLiteral("框架"));
+    source->CostTables()->Add()->StructNodeAttrib = saUnit;
+    source->CostTables()->Add()->StructNodeAttrib = saRoot;
+    source->IndexItems.push_back({QStringLiteral("不复制"), 1, 1, 1, 1});
+
+    U1->ApplyTemplateIndexTable(true);
+    EXPECT_EQ(Index(U1)->Info()->GetValue(QStringLiteral("结构类型")), QStringLiteral("框架"));
+    ASSERT_EQ(Index(U1)->CostTables()->ItemCount(), 1);
+    EXPECT_EQ(Index(U1)->CostTables()->Items(0)->StructNodeAttrib, saUnit);
+    EXPECT_TRUE(Index(U1)->IndexItems.empty());
+    EXPECT_TRUE(U1->Modified);
+
+    U2->DeleteIndexTable();
+    File.StructRoot()->ApplyTemplateIndexTable(false);
+    for (TStructNode* node : {static_cast<TStructNode*>(File.StructRoot()), U1, U2}) {
+        ASSERT_NE(Index(node), nullptr);
+        EXPECT_EQ(Index(node)->Info()->GetValue(QStringLiteral("结构类型")), QStringLiteral("框架"));
+        ASSERT_EQ(Index(node)->CostTables()->ItemCount(), 1);
+        EXPECT_EQ(Index(node)->CostTables()->Items(0)->StructNodeAttrib, node->Attrib);
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("模板.gczb"));
+    source->Info()->SetValue(QStringLiteral("层数"), QStringLiteral("18"));
+    ASSERT_TRUE(source->Savetofile(file));
+    U2->DeleteIndexTable();
+    EXPECT_TRUE(U2->LoadIndexTableFromFile(file, true));
+    EXPECT_EQ(Index(U2)->Info()->GetValue(QStringLiteral("层数")), QStringLiteral("18"));
+    EXPECT_EQ(Index(U2)->CostTables()->ItemCount(), 1);
+    EXPECT_TRUE(File.StructRoot()->LoadIndexTableFromFile(file, false));
+    EXPECT_EQ(Index(U1)->Info()->GetValue(QStringLiteral("层数")), QStringLiteral("18"));
+    EXPECT_FALSE(U1->LoadIndexTableFromFile(dir.filePath(QStringLiteral("无.gczb")), true));
+
+    // A project edited as a template gives its root an empty table, and nothing else.
+    File.StructRoot()->DeleteIndexTable();
+    File.SetTemplateMode(true);
+    File.StructRoot()->ApplyTemplateIndexTable(false);
+    ASSERT_NE(Index(File.StructRoot()), nullptr);
+    EXPECT_EQ(Index(File.StructRoot())->CostTables()->ItemCount(), 0);
+    EXPECT_FALSE(U1->LoadIndexTableFromFile(file, true));
+}
+
 TEST_F(TIndexProject, ForeignTablesLeaveAndLibrariesDoNotCalculate) {
     TIndexTable* table = Index(U1);
     TCostTable* forTrades = table->CostTables()->Add();
