@@ -174,5 +174,42 @@ TEST_F(TLineConditions, BuiltLines) {
     }
 }
 
+// A norm item priced from other lines: 组价 with a line condition takes the lines below the
+// lines it selects, 暂估 builds a provisional line from a description.
+TEST_F(TLineConditions, GroupPricingTakesConditionsAndBuildsProvisionalLines) {
+    double first = 0, rest = 0;
+    int labourLines = 0;
+    for (int p = 0; p < Unit->GetSheetCount(); ++p)
+        for (int b = 0; b < Unit->GetSheetNodes(p)->NodeCount(); ++b) {
+            TObjectNode* labour = Unit->GetSheetNodes(p)->Nodes(b)->Nodes(0)->Nodes(0);
+            (labourLines++ == 0 ? first : rest) += labour->View->GetCollectAmount();
+        }
+    ASSERT_EQ(labourLines, 4);
+    auto group = std::make_unique<TRationNode>();
+    group->Attrib = saRation;
+    group->View->Code = QStringLiteral("G1");
+    group->CalcType = cat_Script;
+    group->ScriptCode.Add(QStringLiteral("组价={名称=人工挖土方}|10|2"));
+    group->ScriptCode.Add(QStringLiteral("暂估=类型:11;编号:[!编号]-ZG;单价:5;含量:$X"));
+    group->ScriptXParam = QStringLiteral("3");
+    TRationNode* g = group.get();
+    Page()->AddNode(std::move(group));
+    g->Recalc();
+    ASSERT_EQ(g->NodeCount(), 2);
+    TObjectNode* collected = g->Nodes(0);
+    EXPECT_EQ(collected->Attrib, saRG);
+    EXPECT_TRUE(collected->IsAnalysis());
+    EXPECT_EQ(int(collected->Origin), 3);
+    EXPECT_DOUBLE_EQ(collected->OwnData()->Amount, first + rest);
+    EXPECT_DOUBLE_EQ(collected->View->Amount, first * 2 + rest);
+    TObjectNode* provisional = g->Nodes(1);
+    EXPECT_EQ(provisional->Attrib, saCL);
+    EXPECT_TRUE(provisional->IsAnalysis());
+    EXPECT_EQ(int(provisional->Origin), 3);
+    EXPECT_EQ(provisional->OwnData()->Code, QStringLiteral("G1-ZG"));
+    EXPECT_DOUBLE_EQ(provisional->View->Clf, 5);
+    EXPECT_DOUBLE_EQ(provisional->View->Amount, 3);
+}
+
 }  // namespace
 }  // namespace qv::documents::testing
