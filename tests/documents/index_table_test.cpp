@@ -110,6 +110,26 @@ TEST(IndexTableRecord, VersionGatesOfTheStream) {
     QBuffer cut(&damaged);
     cut.open(QIODevice::ReadOnly);
     EXPECT_FALSE(table.LoadfromStream(&cut));
+    // Every cut of a full table is refused without any other error.
+    TIndexTable full;
+    full.CostTables()->Add()->SetCode(QStringLiteral("FZF"));
+    full.BigMaterials.push_back({QStringLiteral("钢材"), QStringLiteral("t"), 1, true});
+    full.IndexItems.push_back({QStringLiteral("砖混"), 1, 2, 3, 4});
+    QByteArray whole;
+    {
+        QBuffer w(&whole);
+        w.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(full.SaveToStream(&w, 139));
+    }
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        QByteArray part = whole.left(n);
+        QBuffer r(&part);
+        r.open(QIODevice::ReadOnly);
+        TIndexTable back;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = back.LoadfromStream(&r)) << n;
+        EXPECT_FALSE(ok) << n;
+    }
 }
 
 TEST(IndexTableRecord, IndexTableFilesRoundTrip) {

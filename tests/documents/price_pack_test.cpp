@@ -180,6 +180,23 @@ TEST_F(TPricePacks, FilesAreReplacedWholeAndUnreadablePacksHandled) {
     EXPECT_TRUE(header.Loadfromfile(Path("tree.nrvj"), true));
 }
 
+// Every cut of a pack reads as damaged (or, for a header-only read, as its header once that
+// is complete), never as an error of another kind.
+TEST_F(TPricePacks, EveryTruncationIsRefusedCleanly) {
+    TPricePack pack;
+    Fill(pack);
+    const QByteArray whole = Bytes(pack, 139);
+    TPricePack header;
+    ASSERT_TRUE(Read(header, whole, true));
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        TPricePack back;
+        bool full = true;
+        EXPECT_NO_THROW(full = Read(back, whole.left(n), false)) << n;
+        EXPECT_FALSE(full) << n;
+        EXPECT_NO_THROW(Read(back, whole.left(n), true)) << n;
+    }
+}
+
 TEST_F(TPricePacks, ManagerOwnsItsPacks) {
     TPricePackManage manage;
     IPricePack* first = static_cast<IPricePackManage&>(manage).NewPricePack();
