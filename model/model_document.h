@@ -101,6 +101,11 @@ public:
     virtual bool UnitExchange() const { return false; }
     virtual bool RecalcRationExpressionOnInsert() const { return false; }
     virtual bool IsUseBudgetAmountvarCode() const { return false; }
+    // The file rule's "换材料名": a norm item's name follows the materials exchanged in it.
+    virtual bool IsChangeNameByExchange() const { return false; }
+    // The project option "定价调量": a new bill quantity keeps the bill's unit price; the bill
+    // quantity then also follows its quantity details.
+    virtual bool BillFixPriceAdjustAmount() const { return false; }
     // Decimal places of amounts and prices; -1 keeps a value as it is.
     virtual int AmountDecimals() const { return -1; }
     virtual int PriceDecimals() const { return -1; }
@@ -142,6 +147,9 @@ public:
                                 double& /*AValue*/) {
         return false;
     }
+    // The parser's late-names option (names read while evaluating instead of put in first).
+    virtual bool ParserLateNames() const { return false; }
+    virtual void SetParserLateNames(bool /*AValue*/) {}
     // Evaluates the node's quantity expression into its quantity (quantity evaluation with
     // its linked sub-items, model/quantity_evaluation.h), reading it through EvalExpression.
     virtual void ReevaluateAmount(TObjectNode* ANode);
@@ -211,6 +219,8 @@ public:
     std::function<void(void* Sender, const QString& ACaption)> OnLoadfileing;
     // A summary line was added (0), deleted (1) or changed (2).
     std::function<void(TBasicItem* AItem, int AAction)> OnBasicItemChanged;
+    // A conversion changed the lines or coefficients of ASender; AType is a TExChangeType.
+    std::function<void(TObjectNode* ASender, int AType)> OnAfterExchange;
 
     // True when the event is assigned and events are on.
     template <class F>
