@@ -9,6 +9,7 @@
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
+#include "model/sheet_node.h"
 #include "model/struct_node.h"
 
 #include <benchmark/benchmark.h>
