@@ -242,6 +242,20 @@ public:
     // Fires the document's OnAfterExchange when its events are on.
     void FireAfterExchange(TObjectNode* ASender, TExChangeType AType);
 
+    // ---- node services (object_node_exchange.cpp) -------------------------------------------
+    // The children leave the summary and their linked sub-items, and are freed.
+    void DeleteChildNodes();
+    // The nearest division at or above this node; nullptr when none.
+    TObjectNode* GetPartNode();
+    // The script lines replaced by a copy; a resource line is then marked for calculation.
+    void AssignScriptCode(const TtheStringList& AStrings);
+    void SetLineNoStr(const QString& AValue) { LineNo = AValue; }
+    // Appended as an ordinary line.
+    void AddPlainNode(std::unique_ptr<TObjectNode> ANode);
+    // The audit snapshot of the node and its descendants that are no analysis lines: each
+    // audit view filled from the view; a norm item keeps one copy of itself as submitted.
+    void UpdateVsViews();
+
     // Edit hooks around every change of the node's values.
     void BeginEdit(TObjectNode* ANode);
     void EndEdit(TObjectNode* ANode);

@@ -10,6 +10,9 @@
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
+#include "model/obj_vs_view.h"
+#include "model/ration_node.h"
+#include "model/struct_node.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::model {
@@ -362,6 +365,61 @@ bool TObjectNode::AttachToParent(TObjectNode* AParent, const TObjectNode* ABefor
     if (otherSummary)
         AddToBasicList();
     return true;
+}
+
+// ---- node services -----------------------------------------------------------------------------
+
+void TObjectNode::DeleteChildNodes() {
+    TModelDocument* doc = BaseFile();
+    RemoveFromBasicList();
+    if (!doc || !doc->SurchargeGuard)
+        RevokeUnData();
+    ClearChildNodes();
+    MarkChanged(this);
+}
+
+TObjectNode* TObjectNode::GetPartNode() {
+    for (TObjectNode* n = this; n; n = n->fParent)
+        if (n->Attrib == saPart)
+            return n;
+    return nullptr;
+}
+
+void TObjectNode::AssignScriptCode(const TtheStringList& AStrings) {
+    ScriptCode.Assign(AStrings);
+    if (NodeType == ntBasic)
+        MarkChanged(this);
+}
+
+void TObjectNode::AddPlainNode(std::unique_ptr<TObjectNode> ANode) {
+    if (!ANode)
+        return;
+    ANode->PostionMode = pmtSheetPage;
+    AddNode(std::move(ANode));
+}
+
+void TObjectNode::UpdateVsViews() {
+    if (IsAnalysis())
+        return;
+    if (!VsView)
+        VsView = std::make_unique<TObjVsView>(this);
+    VsView->AssignFromView(*View);
+    if (auto* ration = dynamic_cast<TRationNode*>(this)) {
+        std::unique_ptr<TObjectNode> copy = Clone();
+        auto* submitted = static_cast<TRationNode*>(copy.release());
+        submitted->VsNodes.clear();  // the copy is of the item, not of its earlier copies
+        ration->VsNodes.clear();
+        ration->VsNodes.emplace_back(submitted);
+    }
+    for (const auto& child : fChildren)
+        child->UpdateVsViews();
+}
+
+QString TStructNode::GetDataBaseIndexTail() const {
+    const qsizetype semicolon = DataBaseIndexStr.indexOf(u';');
+    if (semicolon < 0 || semicolon + 1 >= DataBaseIndexStr.size())
+        return DataBaseIndexStr;
+    return DataBaseIndexStr.mid(semicolon + 1);
 }
 
 }  // namespace qv::model

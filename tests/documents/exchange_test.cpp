@@ -5,6 +5,8 @@
 
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
 #include "model/bill_node.h"
 #include "model/budget_exception.h"
 #include "model/budget_utils.h"
@@ -439,7 +441,17 @@ TEST_F(TExchange, AttachToParentRelinksTheSubtreeAndRefusesItsOwnSubtree) {
     EXPECT_FALSE(Ration->AttachToParent(c1, nullptr));
     EXPECT_FALSE(Bill->AttachToParent(otherBill->Nodes(0), nullptr));
 
+    // The summary of each unit follows the lines that move.
+    auto amountIn = [c1](TStructNode* AUnit) {
+        TBasicItem* item = dynamic_cast<TBasicList*>(AUnit->BasicList.get())->GetItemByGUID(c1->GLJGUID);
+        return item ? item->Amount : 0.0;
+    };
+    const double before = amountIn(Small.Units[0]);
+    EXPECT_GT(before, 0);
+    EXPECT_DOUBLE_EQ(amountIn(Small.Units[1]), 0);
     ASSERT_TRUE(Ration->AttachToParent(otherBill, otherBill->Nodes(0)));
+    EXPECT_DOUBLE_EQ(amountIn(Small.Units[0]), 0);
+    EXPECT_GT(amountIn(Small.Units[1]), 0);
     EXPECT_EQ(Ration->ParentNode(), otherBill);
     EXPECT_EQ(otherBill->IndexOf(Ration), 0);
     EXPECT_EQ(Bill->NodeCount(), 0);
@@ -449,6 +461,35 @@ TEST_F(TExchange, AttachToParentRelinksTheSubtreeAndRefusesItsOwnSubtree) {
     EXPECT_EQ(c1->StructNode(), Small.Units[1]);
     EXPECT_EQ(c1->SheetNode(), Small.Units[1]->GetSheetNodes(0));
     EXPECT_EQ(c1->BaseFile(), &File);
+}
+
+TEST_F(TExchange, NodeServicesKeepTheSummaryAndTheAuditSnapshot) {
+    // A division above the bill is found from any line below it.
+    EXPECT_EQ(Child(Ration, QStringLiteral("C1"))->GetPartNode(), nullptr);
+    auto part = CreateObjectNode(ntPart);
+    part->Attrib = saPart;
+    TObjectNode* division = part.get();
+    Bill->ParentNode()->AddNode(std::move(part));
+    ASSERT_TRUE(Bill->AttachToParent(division, nullptr));
+    EXPECT_EQ(Child(Ration, QStringLiteral("C1"))->GetPartNode(), division);
+
+    // The audit snapshot leaves analysis lines out and keeps one submitted copy.
+    Bill->UpdateVsViews();
+    Bill->UpdateVsViews();
+    ASSERT_NE(Bill->VsView, nullptr);
+    ASSERT_NE(Ration->VsView, nullptr);
+    EXPECT_EQ(Child(Ration, QStringLiteral("C1"))->VsView, nullptr);
+    ASSERT_EQ(Ration->VsNodes.size(), 1u);
+    EXPECT_TRUE(Ration->VsNodes.front()->VsNodes.empty());
+    EXPECT_EQ(Ration->VsNodes.front()->NodeCount(), 3);
+
+    Ration->DeleteChildNodes();
+    EXPECT_EQ(Ration->NodeCount(), 0);
+    TStructNode* unit = Small.Units[0];
+    unit->DataBaseIndexStr = QStringLiteral("qd2013;de2013");
+    EXPECT_EQ(unit->GetDataBaseIndexTail(), QStringLiteral("de2013"));
+    unit->DataBaseIndexStr = QStringLiteral("qd2013;");
+    EXPECT_EQ(unit->GetDataBaseIndexTail(), QStringLiteral("qd2013;"));
 }
 
 }  // namespace
