@@ -87,10 +87,27 @@ struct TClassesRegistered {
     TClassesRegistered() { test_support::RegisterClassesOnce(); }
 };
 
+// The project's library lookup stands in for the open library database: one material line.
+class TLibraryProject : public TProjectFile {
+public:
+    QStringList Searches;
+    std::unique_ptr<TObjectNode> SearchLibraryNode(const QString& AText, const QString&) override {
+        Searches << AText;
+        if (AText != QStringLiteral("{L1}"))
+            return nullptr;
+        std::unique_ptr<TObjectNode> node = CreateObjectNode(ntBasic);
+        node->Attrib = saCL;
+        node->View->Code = node->FData->Code = QStringLiteral("L1");
+        node->View->Name = node->FData->Name = QStringLiteral("中砂");
+        node->View->Amount = node->FData->Amount = 1;
+        return node;
+    }
+};
+
 // A norm item R (quantity 2) with three analysis lines: labour R1 2, material C1 3, main
 // material Z1 1.5, under a new bill of the first page; and every event of the document logged.
 struct TExchange : ::testing::Test, TClassesRegistered {
-    TProjectFile File;
+    TLibraryProject File;
     test_support::TSmallProject Small;
     TCodeFinder Finder;
     TObjectNode* Bill = nullptr;
@@ -228,6 +245,21 @@ TEST_F(TExchange, EachLetterAppliesAndUndoesToTheOriginalValues) {
              EXPECT_DOUBLE_EQ(t.Child(t.Ration, QStringLiteral("R1"))->View->D_dj, 2.5);
          }},
         {"V=D单价减少1", [](TExchange& t) { EXPECT_DOUBLE_EQ(t.Ration->View->D_dj, -1); }},
+        {"A={L1}\\2*1.5",
+         [](TExchange& t) {
+             TObjectNode* added = t.Child(t.Ration, QStringLiteral("L1"));
+             ASSERT_NE(added, nullptr);
+             EXPECT_EQ(added->ExchangeMode, emtNew);
+             EXPECT_TRUE(added->IsAnalysis());
+             EXPECT_DOUBLE_EQ(added->View->Amount, 3);
+             EXPECT_EQ(added->View->AmountExpression, QStringLiteral("3"));
+         }},
+        {"T={C1}\\{L1}",
+         [](TExchange& t) {
+             EXPECT_EQ(t.Child(t.Ration, QStringLiteral("C1"))->ExchangeMode, emtByRepalce);
+             EXPECT_EQ(t.Child(t.Ration, QStringLiteral("L1"))->ExchangeMode, emtRepalce);
+         }},
+        {"A={NONE}", [](TExchange& t) { EXPECT_EQ(t.Ration->NodeCount(), 3); }},
         {"// only a comment", [](TExchange&) {}},
     };
     for (const TCase& c : cases) {
