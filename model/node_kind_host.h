@@ -98,8 +98,6 @@ public:
     // A fetched copy of the bill ABillCode of bill library ALibId.
     virtual std::unique_ptr<TObjectNode> SearchBillNode(const QString& ABillCode,
                                                         const QString& ALibId);
-    // The bill-library part of a structure node's library index text.
-    virtual QString BillLibraryId(TObjectNode* /*AStructNode*/) const { return {}; }
     // Whether a child of kind AChild may go under a node of kind AParent.
     virtual bool CanAddChild(int /*AParent*/, int /*AChild*/) const { return true; }
 
