@@ -4,7 +4,6 @@
 #include "model/obj_ex_data.h"
 
 #include "model/budget_utils.h"
-#include "model/exchange_lines.h"
 #include "model/model_document.h"
 #include "model/node_kind_host.h"
 #include "model/obj_data.h"
@@ -12,6 +11,7 @@
 #include "model/object_node.h"
 #include "model/quantity_evaluation.h"
 #include "model/ration_node.h"
+#include "model/search_custom_node_list.h"
 #include "platform/rtl/rtl.h"
 
 #include <QSet>
@@ -19,36 +19,26 @@
 
 namespace qv::model {
 
-// ---- the line finder ---------------------------------------------------------------------------
+// ---- the lines a content line names ----------------------------------------------------------
 
 namespace {
-IExchangeLineFinder*& FinderSlot() {
-    static IExchangeLineFinder* finder = nullptr;
-    return finder;
+
+// The lines of a condition, copied out of the document's located-node list, which the next
+// search empties.
+std::vector<TObjectNode*> LocatedLines(TObjectNode& AOwner, const QString& ACondition,
+                                       bool AIncludeDeleted) {
+    std::vector<TObjectNode*> lines;
+    TModelDocument* doc = AOwner.BaseFile();
+    if (!doc || !AOwner.LocateNodes(ACondition, AIncludeDeleted))
+        return lines;
+    if (TSearchCustomNodeList* list = doc->LocatedNodeList())
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (auto* node = dynamic_cast<TObjectNode*>(list->GetObject2(i)))
+                lines.push_back(node);
+    return lines;
 }
+
 }  // namespace
-
-void RegisterExchangeLineFinder(IExchangeLineFinder* AFinder) { FinderSlot() = AFinder; }
-IExchangeLineFinder* ExchangeLineFinder() { return FinderSlot(); }
-
-TObjectNode* ExchangeLocalNode(TObjectNode* AOwner, const QString& ALocator, bool ADeleteed) {
-    if (IExchangeLineFinder* finder = FinderSlot())
-        return finder->LocalNode(AOwner, ALocator, ADeleteed);
-    return ALocator == QStringLiteral("!") ? AOwner : nullptr;
-}
-
-std::vector<TObjectNode*> ExchangeLocateNodes(TObjectNode* AOwner, const QString& ACondition,
-                                              bool AIncludeDeleted) {
-    if (IExchangeLineFinder* finder = FinderSlot())
-        return finder->LocateNodes(AOwner, ACondition, AIncludeDeleted);
-    return {};
-}
-
-std::unique_ptr<TObjectNode> ExchangeBuildNode(TObjectNode* AOwner, const QString& AText) {
-    if (IExchangeLineFinder* finder = FinderSlot())
-        return finder->BuildNodeFromText(AOwner, AText);
-    return nullptr;
-}
 
 TExchangeLetter LetterOperation(QChar ALetter) {
     switch (ALetter.toUpper().unicode()) {
@@ -353,7 +343,7 @@ void TLineRunner::LineAmounts(const QString& AArgument) {
     double w = 0;
     if (!Eval(expr, w) || (undo && w == 0))
         return;
-    for (TObjectNode* line : ExchangeLocateNodes(&owner, condition, false))
+    for (TObjectNode* line : LocatedLines(owner, condition, false))
         line->ExData->SetAmountRate(undo ? line->View->AmountRate / w : w);
 }
 
@@ -380,7 +370,7 @@ void TLineRunner::AddLine(const QString& AArgument) {
     QString locator = AArgument, quantity = QStringLiteral("1");
     SplitFirst(AArgument, locator, quantity);
     if (undo) {
-        TObjectNode* line = ExchangeLocalNode(&owner, locator, true);
+        TObjectNode* line = owner.LocalNode2(locator, true);
         if (line && line != &owner && line->ParentNode())
             line->ParentNode()->ExDelete(line, emtDelete);
         return;
@@ -392,7 +382,7 @@ void TLineRunner::AddLine(const QString& AArgument) {
 
 void TLineRunner::DeleteLines(const QString& AArgument) {
     if (!undo) {
-        for (TObjectNode* line : OutermostLines(ExchangeLocateNodes(&owner, AArgument, false))) {
+        for (TObjectNode* line : OutermostLines(LocatedLines(owner, AArgument, false))) {
             TObjectNode* parent = line == &owner ? nullptr : line->ParentNode();
             if (!parent)
                 continue;
@@ -405,7 +395,7 @@ void TLineRunner::DeleteLines(const QString& AArgument) {
     }
     QString condition = AArgument, rest;
     SplitFirst(AArgument, condition, rest);
-    std::vector<TObjectNode*> lines = ExchangeLocateNodes(&owner, condition, true);
+    std::vector<TObjectNode*> lines = LocatedLines(owner, condition, true);
     // Taking back one line may free a line that replaced it: only lines still in the tree go on.
     QSet<const TObjectNode*> alive;
     CollectSubtree(&owner, alive);
@@ -428,7 +418,7 @@ void TLineRunner::ReplaceLines(const QString& AArgument) {
     if (!SplitFirst(AArgument, condition, target))
         return;
     if (undo) {
-        TObjectNode* line = ExchangeLocalNode(&owner, condition, true);
+        TObjectNode* line = owner.LocalNode2(condition, true);
         TObjectNode* parent = line && line != &owner ? line->ParentNode() : nullptr;
         if (parent && (line->ExchangeMode == emtDelete || line->ExchangeMode == emtByRepalce ||
                        line->ExchangeMode == emtByRepalceTong))
@@ -436,10 +426,10 @@ void TLineRunner::ReplaceLines(const QString& AArgument) {
         return;
     }
     std::unique_ptr<TObjectNode> replacement =
-        target.contains(QStringLiteral("类型:")) ? ExchangeBuildNode(&owner, target) : LibraryLine(target);
+        target.contains(QStringLiteral("类型:")) ? owner.BuildNodeFromText(target) : LibraryLine(target);
     if (!replacement)
         return;
-    TObjectNode* line = ExchangeLocalNode(&owner, condition, false);
+    TObjectNode* line = owner.LocalNode2(condition, false);
     TObjectNode* parent = line && line != &owner ? line->ParentNode() : nullptr;
     if (!parent)
         return;
@@ -454,7 +444,7 @@ void TLineRunner::LineAmount(const QString& AArgument) {
     QString locator, expr;
     if (!SplitFirst(AArgument, locator, expr))
         return;
-    TObjectNode* line = ExchangeLocalNode(&owner, locator, true);
+    TObjectNode* line = owner.LocalNode2(locator, true);
     if (!line || !owner.BaseFile())
         return;
     if (undo) {
@@ -529,7 +519,7 @@ void TLineRunner::OneLine(const QString& AArgument) {
     QString locator, line;
     if (!SplitFirst(AArgument, locator, line))
         return;
-    TObjectNode* target = ExchangeLocalNode(&owner, locator, true);
+    TObjectNode* target = owner.LocalNode2(locator, true);
     if (!target)
         return;
     TExchangeItem temporary(target);
@@ -552,7 +542,7 @@ void TLineRunner::Param(TExchangeLetter AOp, const QString& AArgument) {
         p = Eval(parts[0], w) ? DecimalText(w) : parts[0];
         return;
     }
-    if (TObjectNode* line = ExchangeLocalNode(&owner, parts[0], true)) {
+    if (TObjectNode* line = owner.LocalNode2(parts[0], true)) {
         QString value;
         if (line->GetStrByCode(parts[1], value))
             p = value;
@@ -577,7 +567,7 @@ void TLineRunner::ViewValue(const QString& AArgument) {
     const qsizetype at = assignment.indexOf(op);
     const QString column = assignment.left(at);
     const QString value = assignment.mid(at + op.size());
-    TObjectNode* target = locator.isEmpty() ? &owner : ExchangeLocalNode(&owner, locator, true);
+    TObjectNode* target = locator.isEmpty() ? &owner : owner.LocalNode2(locator, true);
     if (!target)
         return;
     TObjView& v = *target->View;

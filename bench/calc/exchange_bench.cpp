@@ -1,5 +1,6 @@
 // Conversions applied and undone on every norm item of one page of 500 and 5 000 norm items of
-// a synthetic project: coefficients, a quantity factor, a name and a parameter per item, with
+// a synthetic project: coefficients, a quantity factor, a name, a parameter and a line
+// condition searched below each item, with
 // the resource summary and the change marks kept as in the program. Timed per norm item and
 // against a bare walk over the same tree; equal times per norm item at both sizes mean the
 // work stays linear.
@@ -48,7 +49,7 @@ void BM_ConvertPage(benchmark::State& state) {
         norm->View->AmountExpression = QStringLiteral("2");
         TExchangeItem* item = norm->ExData->AddExChangeItem();
         item->ExchangeContent.SetText(
-            QStringLiteral("R=1.1\nD=1.05\nC=0.9\nJ=1.2\nG=1.5\nM=+(换)\nX=$Y*2"));
+            QStringLiteral("R=1.1\nD=1.05\nC=0.9\nJ=1.2\nG=1.5\nM=+(换)\nX=$Y*2\nE={编号=M7}\\1.5"));
         item->YParam = QStringLiteral("3");
         item->Selected = true;
     }

@@ -1,5 +1,5 @@
-// Conversions of norm items and bills through the real project document: each letter of the
-// conversion language applied and undone, lines passed down from a bill, the exchange
+// Conversions of norm items and bills through the real project document and the tree's line
+// location: each letter of the conversion language applied and undone, lines passed down from a bill, the exchange
 // operations with their modes and events, conversions taken back, and nodes moved under
 // another parent.
 
@@ -10,7 +10,6 @@
 #include "model/bill_node.h"
 #include "model/budget_exception.h"
 #include "model/budget_utils.h"
-#include "model/exchange_lines.h"
 #include "model/node_factory.h"
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
@@ -30,58 +29,6 @@ namespace qv::documents::testing {
 namespace {
 
 using namespace model;
-
-// Stands in for the line location of the tree until it is built: conditions {code} and
-// {编号=code} on the effective code, descendants in pre-order, "!" the owner; line texts
-// "类型:k;编号:c;名称:n;含量:q".
-class TCodeFinder : public IExchangeLineFinder {
-public:
-    static QString CodeOf(const QString& ACondition) {
-        QString code = ExtractBetween(ACondition, u'{', u'}');
-        if (code.startsWith(QStringLiteral("编号=")))
-            code = code.mid(3);
-        return code;
-    }
-    static bool Deleted(const TObjectNode* ANode) {
-        return ANode->ExchangeMode == emtDelete || ANode->ExchangeMode == emtByRepalce ||
-               ANode->ExchangeMode == emtByRepalceTong;
-    }
-    static void Walk(TObjectNode* ANode, const QString& ACode, bool ADeleted,
-                     std::vector<TObjectNode*>& AOut) {
-        for (int i = 0; i < ANode->NodeCount(); ++i) {
-            TObjectNode* child = ANode->Nodes(i);
-            if (rtl::SameText(child->Data()->Code, ACode) && (ADeleted || !Deleted(child)))
-                AOut.push_back(child);
-            Walk(child, ACode, ADeleted, AOut);
-        }
-    }
-    TObjectNode* LocalNode(TObjectNode* AOwner, const QString& ALocator, bool ADeleteed) override {
-        if (ALocator == QStringLiteral("!"))
-            return AOwner;
-        std::vector<TObjectNode*> found = LocateNodes(AOwner, ALocator, ADeleteed);
-        return found.empty() ? nullptr : found.front();
-    }
-    std::vector<TObjectNode*> LocateNodes(TObjectNode* AOwner, const QString& ACondition,
-                                          bool AIncludeDeleted) override {
-        std::vector<TObjectNode*> found;
-        Walk(AOwner, CodeOf(ACondition), AIncludeDeleted, found);
-        return found;
-    }
-    std::unique_ptr<TObjectNode> BuildNodeFromText(TObjectNode*, const QString& AText) override {
-        QHash<QString, QString> entries;
-        for (const QString& entry : AText.split(u';')) {
-            const qsizetype colon = entry.indexOf(u':');
-            entries.insert(entry.left(colon), entry.mid(colon + 1));
-        }
-        std::unique_ptr<TObjectNode> node = CreateObjectNode(ntBasic);
-        node->Attrib = TAttrib(entries.value(QStringLiteral("类型")).toInt());
-        node->View->Code = node->FData->Code = entries.value(QStringLiteral("编号"));
-        node->View->Name = node->FData->Name = entries.value(QStringLiteral("名称"));
-        const double amount = entries.value(QStringLiteral("含量")).toDouble();
-        node->View->Amount = node->FData->Amount = amount;
-        return node;
-    }
-};
 
 struct TClassesRegistered {
     TClassesRegistered() { test_support::RegisterClassesOnce(); }
@@ -109,7 +56,6 @@ public:
 struct TExchange : ::testing::Test, TClassesRegistered {
     TLibraryProject File;
     test_support::TSmallProject Small;
-    TCodeFinder Finder;
     TObjectNode* Bill = nullptr;
     TRationNode* Ration = nullptr;
     QStringList Events;
@@ -129,7 +75,6 @@ struct TExchange : ::testing::Test, TClassesRegistered {
 
     void SetUp() override {
         Small = test_support::BuildSmallProject(File);
-        RegisterExchangeLineFinder(&Finder);
         TObjectNode* page = Small.FirstBill->ParentNode();
         auto bill = CreateObjectNode(ntBill);
         bill->Attrib = saBill;
@@ -149,7 +94,6 @@ struct TExchange : ::testing::Test, TClassesRegistered {
         File.OnBeforeReplaceNode = [this](TObjectNode*, TObjectNode*) { Events << "before-replace"; };
         File.OnAfterReplaceNode = [this](TObjectNode*) { Events << "after-replace"; };
     }
-    void TearDown() override { RegisterExchangeLineFinder(nullptr); }
 
     TObjectNode* Child(TObjectNode* AParent, const QString& ACode) {
         for (int i = 0; i < AParent->NodeCount(); ++i)
@@ -260,6 +204,18 @@ TEST_F(TExchange, EachLetterAppliesAndUndoesToTheOriginalValues) {
              EXPECT_EQ(t.Child(t.Ration, QStringLiteral("L1"))->ExchangeMode, emtRepalce);
          }},
         {"A={NONE}", [](TExchange& t) { EXPECT_EQ(t.Ration->NodeCount(), 3); }},
+        {"B={名称=钢筋}",
+         [](TExchange& t) {
+             EXPECT_EQ(t.Child(t.Ration, QStringLiteral("Z1"))->ExchangeMode, emtDelete);
+         }},
+        {"T={编号=Z1;分析=是}\\类型:13;编号:[!编号]-Z;名称:圆钢;单价:2*3",
+         [](TExchange& t) {
+             TObjectNode* built = t.Child(t.Ration, QStringLiteral("A1-1-Z"));
+             ASSERT_NE(built, nullptr);
+             EXPECT_EQ(built->ExchangeMode, emtRepalce);
+             EXPECT_DOUBLE_EQ(built->View->Price, 6);
+             EXPECT_DOUBLE_EQ(built->View->Amount, 1.5);
+         }},
         {"// only a comment", [](TExchange&) {}},
     };
     for (const TCase& c : cases) {
