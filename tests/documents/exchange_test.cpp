@@ -379,6 +379,37 @@ TEST_F(TExchange, ExchangeOperationsKeepTheirModesAndFireTheirEvents) {
     EXPECT_EQ(Count(QStringLiteral("exchange:A1-1:6")), 1);
 }
 
+TEST_F(TExchange, TheInterfaceFormsTakeOnlyUnattachedNewLines) {
+    IObjectNodeEx* ex = static_cast<IObjectNodeEx*>(Ration);
+    TObjectNode* c1 = Child(Ration, QStringLiteral("C1"));
+    IObjectNode* copy = nullptr;
+    static_cast<IObjectNode*>(c1)->Clone(copy);
+    ASSERT_NE(copy, nullptr);
+    // A mode that adds nothing does not take the unattached copy.
+    ex->ExAdd(copy, emtExchange);
+    EXPECT_EQ(Ration->NodeCount(), 3);
+    ex->ExAdd(copy, emtNew);
+    EXPECT_EQ(Ration->NodeCount(), 4);
+    EXPECT_EQ(copy->GetExchangeMode(), emtNew);
+    // Once attached it is a child: the same call only marks it.
+    ex->ExAdd(copy, emtNew);
+    EXPECT_EQ(Ration->NodeCount(), 4);
+    // A line of another node is never taken.
+    IObjectNode* foreign = static_cast<IObjectNode*>(Small.FirstResource);
+    ex->ExDelete(foreign, emtDelete);
+    EXPECT_EQ(Small.FirstResource->ExchangeMode, emtNone);
+
+    IObjectNode* replacement = nullptr;
+    static_cast<IObjectNode*>(c1)->Clone(replacement);
+    ex->ExReplace(static_cast<IObjectNode*>(c1), replacement, emtRepalce);
+    EXPECT_EQ(c1->ExchangeMode, emtByRepalce);
+    EXPECT_EQ(replacement->GetExchangeMode(), emtRepalce);
+    ex->ExUndo(replacement);
+    EXPECT_EQ(c1->ExchangeMode, emtNone);
+    ex->ExUndoAll();
+    EXPECT_EQ(Ration->NodeCount(), 3);
+}
+
 TEST_F(TExchange, AnAddedMaterialRenamesTheNormItemWhenTheRuleSaysSo) {
     File.FileRule->IsChangeNameByExchange = true;
     auto line = CreateObjectNode(ntBasic);
