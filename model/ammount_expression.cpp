@@ -135,7 +135,8 @@ void TAmmountExpression::Calculate() {
     }
     const double t = RoundFloat(Decimals, sum);
     TObjView& v = *Node->View;
-    const bool linking = doc->IsProject() && doc->BillFixPriceAdjustAmount() && Node->Attrib == saBill;
+    const bool linking =
+        doc->IsProject() && doc->BillFixPriceAdjustAmount() && Node->Attrib == saBill;
     // What the details change on the owner goes through its undo record, so that undo and the
     // tree stay in step.
     bool editing = false;
@@ -153,7 +154,8 @@ void TAmmountExpression::Calculate() {
                                                            {QStringLiteral("[GCLMX]"), v.UnitsRate});
     }
     if (!FloatEquals(t, Total)) {
-        const bool named = v.AmountExpression.contains(QStringLiteral("GCLMX"), Qt::CaseInsensitive);
+        const bool named =
+            v.AmountExpression.contains(QStringLiteral("GCLMX"), Qt::CaseInsensitive);
         if (named)
             beginEdit();
         Total = t;

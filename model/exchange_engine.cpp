@@ -426,7 +426,8 @@ void TLineRunner::ReplaceLines(const QString& AArgument) {
         return;
     }
     std::unique_ptr<TObjectNode> replacement =
-        target.contains(QStringLiteral("类型:")) ? owner.BuildNodeFromText(target) : LibraryLine(target);
+        target.contains(QStringLiteral("类型:")) ? owner.BuildNodeFromText(target)
+                                                 : LibraryLine(target);
     if (!replacement)
         return;
     TObjectNode* line = owner.LocalNode2(condition, false);
@@ -509,7 +510,8 @@ void TLineRunner::Factor(const QString& AArgument) {
         return;
     TObjView& v = *owner.View;
     // A quantity typed without an expression is multiplied as its value.
-    const QString current = v.AmountExpression.isEmpty() ? DecimalText(v.Amount) : v.AmountExpression;
+    const QString current =
+        v.AmountExpression.isEmpty() ? DecimalText(v.Amount) : v.AmountExpression;
     // The factor keeps its full value, written with "." whatever the locale.
     v.SetAmountExpression(u'(' + current + (undo ? QStringLiteral(")/") : QStringLiteral(")*")) +
                           rtl::FloatToStr(w));
@@ -602,7 +604,8 @@ void TLineRunner::ViewValue(const QString& AArgument) {
         set(RemoveFirst(currentText, value));
 }
 
-QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem, const TObjectNode& AOwner) {
+QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem,
+                         const TObjectNode& AOwner) {
     QString text = ReplaceText(AArgument, QStringLiteral("$X"), AItem.XParam);
     text = ReplaceText(text, QStringLiteral("$Y"), AItem.YParam);
     text = ReplaceText(text, QStringLiteral("$Z"), AItem.ZParam);
@@ -611,7 +614,7 @@ QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem, c
 
 }  // namespace
 
-// ---- running the items ---------------------------------------------------------------------------
+// ---- running the items --------------------------------------------------------------------------
 
 void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
     if (!AItem || !Owner || Owner->Attrib == saBlank || Owner->Attrib == saPart)

@@ -139,7 +139,9 @@ public:
     // ---- IObjExData --------------------------------------------------------------------------
     IObjectNode* GetOwner() override;
     IExchangeItem* AddExChangeItemIntf() override { return AddExChangeItem(); }
-    IExchangeItem* InsertExChangeItemIntf(int AIndex) override { return InsertExChangeItem(AIndex); }
+    IExchangeItem* InsertExChangeItemIntf(int AIndex) override {
+        return InsertExChangeItem(AIndex);
+    }
     void DoExchangeItem(IExchangeItem* AItem) override;
     void UndoExchangeItem(IExchangeItem* AItem) override;
     int GetItemCount() override { return ItemCount(); }

@@ -38,6 +38,10 @@ bool IsParametric(const TObjectNode& ANode) {
     return false;
 }
 
+QString SpecOf(const TObjectNode& ALine) {
+    return ALine.View->SpecName.isEmpty() ? ALine.Data()->Specname : ALine.View->SpecName;
+}
+
 void RunAutoCalcOf(TObjectNode* ANode) {
     TModelDocument* doc = ANode->BaseFile();
     TObjectNode* structNode = ANode->StructNode();
@@ -62,7 +66,7 @@ void TObjectNode::FireAfterExchange(TObjectNode* ASender, TExChangeType AType) {
         doc->OnAfterExchange(ASender, int(AType));
 }
 
-// ---- names ---------------------------------------------------------------------------------------
+// ---- names --------------------------------------------------------------------------------------
 
 void TObjectNode::RenameOnExchangeAdd(TObjectNode* AItem) {
     TModelDocument* doc = BaseFile();
@@ -71,7 +75,7 @@ void TObjectNode::RenameOnExchangeAdd(TObjectNode* AItem) {
     const QString p = View->GetName();
     const QString l = Data()->Name;
     QString n = AItem->View->GetName();
-    const QString spec = AItem->View->SpecName.isEmpty() ? AItem->Data()->Specname : AItem->View->SpecName;
+    const QString spec = SpecOf(*AItem);
     const bool parametric = IsParametric(*this);
     const bool hasTilde = p.contains(u'~');
     if (rtl::SameText(p, l) || p.contains(AItem->Data()->Name)) {
@@ -96,7 +100,7 @@ void TObjectNode::RenameOnExchangeRemove(TObjectNode* AItem) {
     const QString l = Data()->Name;
     if (rtl::SameText(p, l))
         return;
-    const QString spec = AItem->View->SpecName.isEmpty() ? AItem->Data()->Specname : AItem->View->SpecName;
+    const QString spec = SpecOf(*AItem);
     const QString t = u'~' + AItem->View->GetName() + rtl::Trim(spec);
     const qsizetype at = p.indexOf(t);
     if (at < 0)

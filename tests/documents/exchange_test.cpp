@@ -1,7 +1,7 @@
 // Conversions of norm items and bills through the real project document and the tree's line
-// location: each letter of the conversion language applied and undone, lines passed down from a bill, the exchange
-// operations with their modes and events, conversions taken back, and nodes moved under
-// another parent.
+// location: each letter of the conversion language applied and undone, lines passed down from
+// a bill, the exchange operations with their modes and events, conversions taken back, and
+// nodes moved under another parent.
 
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
