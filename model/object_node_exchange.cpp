@@ -78,7 +78,8 @@ void TObjectNode::RenameOnExchangeAdd(TObjectNode* AItem) {
     const QString spec = SpecOf(*AItem);
     const bool parametric = IsParametric(*this);
     const bool hasTilde = p.contains(u'~');
-    if (rtl::SameText(p, l) || p.contains(AItem->Data()->Name)) {
+    const QString itemName = AItem->Data()->Name;
+    if (rtl::SameText(p, l) || (!itemName.isEmpty() && p.contains(itemName))) {
         if (!spec.isEmpty())
             n += spec;
         if (parametric) {
