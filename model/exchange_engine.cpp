@@ -449,7 +449,7 @@ void TLineRunner::LineAmount(const QString& AArgument) {
     if (!line || !owner.BaseFile())
         return;
     if (undo) {
-        line->View->SetAmountExpression(DecimalText(line->Data()->Amount));
+        line->View->SetAmountExpression(DecimalText(line->OwnData()->Amount));
         line->ExData->SetAmountRate(1);
         return;
     }
@@ -459,7 +459,8 @@ void TLineRunner::LineAmount(const QString& AArgument) {
     double w = 0;
     if (!Eval(text, w))
         return;
-    const double base = line->Data()->Amount;
+    // A line's library quantity is its own even when its record is shared in the data pool.
+    const double base = line->OwnData()->Amount;
     if (FloatEquals(base, 0)) {
         // A coefficient of exactly 1 would be taken as unchanged.
         if (w == 1)

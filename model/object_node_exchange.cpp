@@ -200,7 +200,7 @@ void TObjectNode::ExReplace(TObjectNode* Destination, std::unique_ptr<TObjectNod
     const TExchangeModeType deleteMode = ecMode == emtRepalce ? emtByRepalce : emtDelete;
     const TExchangeModeType oldMode = ecMode == emtRepalce ? Destination->ExchangeMode : emtNone;
     TObjectNode* source = Source.get();
-    source->Data()->Amount = Destination->Data()->Amount;
+    source->OwnData()->Amount = Destination->OwnData()->Amount;
     source->View->Amount = Destination->View->Amount;
     source->View->AmountRate = Destination->View->AmountRate;
     MarkChanged(this);
