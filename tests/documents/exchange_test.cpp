@@ -502,8 +502,13 @@ TEST_F(TExchange, NodeServicesKeepTheSummaryAndTheAuditSnapshot) {
     EXPECT_TRUE(Ration->VsNodes.front()->VsNodes.empty());
     EXPECT_EQ(Ration->VsNodes.front()->NodeCount(), 3);
 
+    // A main-material line asks for the conversion choice; so does a conversion item.
+    EXPECT_TRUE(Ration->GetNeedExchangeDlg());
     Ration->DeleteChildNodes();
     EXPECT_EQ(Ration->NodeCount(), 0);
+    EXPECT_FALSE(Ration->GetNeedExchangeDlg());
+    Item(Ration, QStringLiteral("R=1.1"));
+    EXPECT_TRUE(Ration->GetNeedExchangeDlg());
     TStructNode* unit = Small.Units[0];
     unit->DataBaseIndexStr = QStringLiteral("qd2013;de2013");
     EXPECT_EQ(unit->GetDataBaseIndexTail(), QStringLiteral("de2013"));
