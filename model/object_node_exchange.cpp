@@ -242,7 +242,8 @@ void TObjectNode::ClearExchange() {
     v.RgRate = v.ClRate = v.JxRate = v.ZcRate = v.SbRate = 1;
     v.AmountRate = 1;
     ExchangeMode = emtNone;
-    ExData->ItemClear();
+    // The items stay offered (they come with the library line); none is applied any more.
+    ExData->ClearSelected();
     v.Name = OwnData()->Name;
     v.Units.clear();
     if (IsAnalysis())

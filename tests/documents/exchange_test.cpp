@@ -369,9 +369,13 @@ TEST_F(TExchange, ExchangeOperationsKeepTheirModesAndFireTheirEvents) {
     EXPECT_EQ(t->ExchangeMode, emtNew);
     EXPECT_EQ(Child(Ration, QStringLiteral("C8")), nullptr);
 
-    // Undoing all leaves the lines that were there before the conversions.
+    // Undoing all leaves the lines that were there before the conversions, and the conversion
+    // items still offered but none applied.
     Ration->ExData->SetRCJRate(2, 2, 2);
+    Item(Ration, QStringLiteral("R=2"))->Selected = true;
     Ration->ExUndoAll();
+    ASSERT_EQ(Ration->ExData->ItemCount(), 1);
+    EXPECT_FALSE(Ration->ExData->GetHasSelected());
     EXPECT_EQ(Ration->NodeCount(), 3);
     for (int i = 0; i < Ration->NodeCount(); ++i)
         EXPECT_EQ(Ration->Nodes(i)->ExchangeMode, emtNone);
