@@ -816,6 +816,9 @@ bool TBaseFile::DumpHashTable(const QString& AFileName) {
 
 bool TBaseFile::IsLibraryFile() const { return FileRule->IsLibraryFile; }
 bool TBaseFile::IsUseBudgetAmountvarCode() const { return FileRule->IsUseBudgetAmountvarCode; }
+bool TBaseFile::IsChangeNameByExchange() const { return FileRule->IsChangeNameByExchange; }
+bool TBaseFile::ParserLateNames() const { return MathParser->LateNames(); }
+void TBaseFile::SetParserLateNames(bool AValue) { MathParser->SetLateNames(AValue); }
 int TBaseFile::TaxMethod() const { return FileRule->TaxMethod; }
 bool TBaseFile::SameBasicSamePrice() const { return FileRule->SameBasicSamePrice; }
 bool TBaseFile::IsCloudProject() const { return Version->IsCloudProject; }
