@@ -92,6 +92,18 @@ TScriptClass& TScriptClass::SetResolver(std::function<TScriptClass*(void*)> fn)
     return *this;
 }
 
+TScriptClass& TScriptClass::SetStringsAccess(std::function<QList<QByteArray>(void*)> lines)
+{
+    FData->stringsLines = std::move(lines);
+    return *this;
+}
+
+TScriptClass& TScriptClass::SetStreamAccess(TStreamAccess access)
+{
+    FData->streamAccess = std::move(access);
+    return *this;
+}
+
 // ---- messages -----------------------------------------------------------------------------------
 QString TScriptMessage::ToString() const
 {
@@ -213,6 +225,23 @@ void TScriptEngine::Disown(void* object)
         }
 }
 
+void TScriptEngine::NoteDestroyed(void* object)
+{
+    if (TExec* x = CurrentExec(); x && object) x->NoteDestroyed(object);
+}
+
+bool TScriptEngine::IsLive(const TValue& value) const
+{
+    return !FData->exec || FData->exec->IsLive(value);
+}
+
+QList<TScriptClass*> TScriptEngine::Classes() const
+{
+    QList<TScriptClass*> out;
+    for (const auto& c : FData->classes) out << c.get();
+    return out;
+}
+
 bool TScriptEngine::OwnsObject(void* object) const
 {
     return FData->exec && object && FData->exec->Owns(object);
@@ -262,6 +291,7 @@ bool TScriptEngine::Execute()
             if (hv.decl->bind) {
                 TValue v = ConvertTo(&x, hv.decl->bind(), hv.type);
                 if ((v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p && !v.cls) v.cls = hv.type->cls;
+                x.Stamp(v);
                 x.globals[size_t(hv.slot)] = v;
             }
         prog.main->Exec(x);

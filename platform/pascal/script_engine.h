@@ -39,6 +39,17 @@ public:
     TScriptClass& SetDestructor(std::function<void(void*)> fn);
     // Gives the most derived registered class of an object the host hands to a script.
     TScriptClass& SetResolver(std::function<TScriptClass*(void*)> fn);
+    // Host classes whose objects stand in for the standard string lists and streams where
+    // a member takes a TStrings or TStream (AddStrings, Assign, LoadFromStream, CopyFrom,
+    // SaveToStream): the lines (code-page-936 bytes) of a list; the bytes and position of
+    // a stream, and how to store them back after a member wrote into it.
+    struct TStreamAccess {
+        std::function<QByteArray(void*)> Bytes;
+        std::function<qint64(void*)> Position;
+        std::function<void(void*, const QByteArray&, qint64)> Store;
+    };
+    TScriptClass& SetStringsAccess(std::function<QList<QByteArray>(void*)> lines);
+    TScriptClass& SetStreamAccess(TStreamAccess access);
 
     ~TScriptClass();
 
@@ -137,6 +148,15 @@ public:
     void Disown(void* object);
     // Whether the running script created the object and still owns it.
     bool OwnsObject(void* object) const;
+    // For the host's destructors: the object at this address is gone. The run on this
+    // thread (when there is one) refuses every reference made before, even after the
+    // address is reused; without a run it costs a thread-local test.
+    static void NoteDestroyed(void* object);
+    // False for a reference to an object freed since the value was made (a string list's
+    // objects, say, that host code takes out of a script's list).
+    bool IsLive(const TValue& value) const;
+    // Every class and interface registered, in registration order.
+    QList<TScriptClass*> Classes() const;
 
     TEngineData& Data() const { return *FData; }
 

@@ -82,6 +82,8 @@ struct TClassData {
     QString guid;
     std::function<void(void*)> destroy;
     std::function<TScriptClass*(void*)> resolve;
+    std::function<QList<QByteArray>(void*)> stringsLines;
+    TScriptClass::TStreamAccess streamAccess;
 };
 
 struct TMethodInfo {
@@ -229,6 +231,9 @@ struct TExec {
     int depth = 0;
     std::vector<std::pair<void*, TScriptClass*>> owned;  // created by the script, in order
     QSet<void*> freed;
+    // Addresses whose objects were freed during the run, with the count of such frees; a
+    // value made before the last free of its address is dead. Empty when nothing was freed.
+    QHash<void*, quint32> generations;
     const std::atomic<bool>* cancel = nullptr;
     qint64 frameCells = 0;   // values held by the frames of running routines
 
@@ -240,6 +245,17 @@ struct TExec {
         if (cancel->load(std::memory_order_relaxed)) Abort(QStringLiteral("Script canceled"));
     }
     void CheckObject(const TValue& v);
+    // Stamps a value the host hands over with its address's generation.
+    void Stamp(TValue& v) const
+    {
+        if (!generations.isEmpty() && (v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p)
+            v.gen = generations.value(v.p, 0);
+    }
+    bool IsLive(const TValue& v) const
+    {
+        return generations.isEmpty() || !v.p || generations.value(v.p, 0) == v.gen;
+    }
+    void NoteDestroyed(void* p);
     bool Owns(void* p) const;
     void Adopt(void* p, TScriptClass* cls);
     void FreeObject(const TValue& v);

@@ -348,6 +348,18 @@ void TExec::CheckObject(const TValue& v)
 {
     if (!v.p) Error(QStringLiteral("Nil object reference"));
     if (!freed.isEmpty() && freed.contains(v.p)) Error(QStringLiteral("The object has already been freed"));
+    if (!IsLive(v)) Error(QStringLiteral("The object has already been freed"));
+}
+
+void TExec::NoteDestroyed(void* p)
+{
+    ++generations[p];
+    // The host freed an object the script still owned: it must not be freed again.
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        if (it->first == p) {
+            owned.erase(std::next(it).base());
+            return;
+        }
 }
 
 bool TExec::Owns(void* p) const
@@ -360,6 +372,11 @@ bool TExec::Owns(void* p) const
 void TExec::Adopt(void* p, TScriptClass* cls)
 {
     freed.remove(p);
+    if (!generations.isEmpty()) {
+        // A new object at a reused address: forget the address's old owner entry.
+        for (auto it = owned.begin(); it != owned.end(); ++it)
+            if (it->first == p) { owned.erase(it); break; }
+    }
     owned.emplace_back(p, cls);
 }
 
@@ -377,12 +394,14 @@ void TExec::FreeObject(const TValue& v)
 {
     if (!v.p) return;
     if (!freed.isEmpty() && freed.contains(v.p)) Error(QStringLiteral("The object has already been freed"));
+    if (!IsLive(v)) Error(QStringLiteral("The object has already been freed"));
     for (auto it = owned.rbegin(); it != owned.rend(); ++it)
         if (it->first == v.p) {
             auto entry = *it;
             owned.erase(std::next(it).base());
             freed.insert(entry.first);
             DestroyObject(entry.first, entry.second);
+            ++generations[entry.first];
             return;
         }
     Error(QStringLiteral("Cannot free an object of class %1 that the host owns").arg(ClassOfName(v.cls)));
@@ -423,6 +442,10 @@ QString ClassOfName(TScriptClass* cls) { return cls ? cls->Name() : QStringLiter
 
 void CallNative(TExec& x, const TNativeProc& fn, TCall& call)
 {
+    // An argument that refers to a freed object never reaches host code.
+    if (!x.generations.isEmpty())
+        for (int i = 0; i < call.Count; ++i)
+            if (!x.IsLive(call.Args[i])) x.Error(QStringLiteral("The object has already been freed"));
     try {
         fn(call);
     } catch (EPascalException& e) {
@@ -764,6 +787,7 @@ TValue THostCallExpr::Eval(TExec& x)
         if (mode == TParamMode::Var || mode == TParamMode::Out) {
             TValue v = ConvertTo(&x, a[i], sig->params[i].type);
             FixClass(v, sig->params[i].type);
+            x.Stamp(v);
             args[i]->Store(x, std::move(v));
         }
     }
@@ -774,11 +798,13 @@ TValue THostCallExpr::Eval(TExec& x)
         r.k = TValueKind::Object;
         // Objects a script makes belong to it until a host owner takes them.
         if (!call.HostOwnsResult) x.Adopt(r.p, r.cls);
+        x.Stamp(r);
         return r;
     }
     if (!sig->result) return TValue();
     TValue r = ConvertTo(&x, call.Result, sig->result);
     FixClass(r, sig->result);
+    x.Stamp(r);
     return r;
 }
 
@@ -798,6 +824,7 @@ TValue TPropExpr::Eval(TExec& x)
     }
     TValue r = ConvertTo(&x, call.Result, prop->type);
     FixClass(r, prop->type);
+    x.Stamp(r);
     return r;
 }
 
