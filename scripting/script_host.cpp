@@ -10,6 +10,7 @@
 #include "documents/macro_list.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
+#include "model/model_document.h"
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
 #include "platform/pascal/script_engine.h"
@@ -290,6 +291,16 @@ bool TScriptHost::ExecCostTableScript(documents::TCostTable* ATable) {
     if (!ATable)
         return false;
     TEngineSlot& slot = SlotForThisThread();
+    if (slot.Engine.Running()) {
+        // A script that calculates reaches its own table again: the formulas calculate
+        // without a second run of the script.
+        Log(slot, QStringLiteral("费用表 %1 的脚本正在运行，本次不再执行").arg(ATable->Code()));
+        return true;
+    }
+    // Cell writes of the script start no calculation of their own.
+    model::TModelDocument* doc = ATable->Document();
+    bool ignored = false;
+    model::TFlagGuard calcing(doc ? doc->Calcing : ignored, true);
     model::TStructNode* previous = Context.CurrentStructNode;
     Context.CurrentCostTable = ATable;
     Context.CurrentStructNode = ATable->StructNode();
