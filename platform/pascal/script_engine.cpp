@@ -213,6 +213,7 @@ bool TScriptEngine::Running() const { return FData->running; }
 const TRuntimeError& TScriptEngine::LastError() const { return FData->lastError; }
 void TScriptEngine::Cancel() { FData->cancel = true; }
 void TScriptEngine::SetStepLimit(qint64 steps) { FData->stepLimit = steps > 0 ? steps : DefaultStepLimit; }
+void TScriptEngine::SetMemoryLimit(qint64 bytes) { FData->memoryLimit = bytes > 0 ? bytes : qint64(1) << 30; }
 
 void TScriptEngine::Disown(void* object)
 {
@@ -277,6 +278,8 @@ bool TScriptEngine::Execute()
     x.prog = &prog;
     x.limit = d.stepLimit;
     x.cancel = &d.cancel;
+    x.heapAtStart = HeapInUse();
+    x.heapLimit = d.memoryLimit;
     x.globals.reserve(prog.globalInit.size());
     for (const TValue& v : prog.globalInit) x.globals.push_back(CloneValue(v));
     d.exec = &x;

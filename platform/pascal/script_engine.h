@@ -142,6 +142,9 @@ public:
     // Thread-safe: the running script ends at its next statement with a run-time error.
     void Cancel();
     void SetStepLimit(qint64 steps);
+    // The most the heap may grow during a run (1 GiB by default); past it the run ends with
+    // "Out of memory". Large copies and concatenations also cost steps by their size.
+    void SetMemoryLimit(qint64 bytes);
 
     // For host code: the object now belongs to the host (handed to an owner), so the
     // engine neither frees it at the end of the run nor lets the script free it.

@@ -236,6 +236,33 @@ struct TExec {
     QHash<void*, quint32> generations;
     const std::atomic<bool>* cancel = nullptr;
     qint64 frameCells = 0;   // values held by the frames of running routines
+    // Memory of the run: each string, array and list is capped on its own, and their total
+    // is capped by the heap the run has grown since it started, looked at every few
+    // megabytes made. Large copies and concatenations cost steps by their size, so a loop
+    // of them ends within the step budget.
+    qint64 madeSinceCheck = 0;
+    qint64 heapAtStart = 0;
+    qint64 heapLimit = kMaxRunHeap;
+    void Charge(qint64 bytes)
+    {
+        if (bytes < kChargeUnit) return;
+        steps += bytes / kChargeUnit;
+        if (steps > limit) Abort(QStringLiteral("Script step limit exceeded"));
+        madeSinceCheck += bytes;
+        if (madeSinceCheck >= kHeapCheckEvery) {
+            madeSinceCheck = 0;
+            CheckHeap();
+        }
+    }
+    void ChargeValue(const TValue& v)
+    {
+        if (v.k == TValueKind::AStr) Charge(v.a.size());
+        else if (v.k == TValueKind::WStr) Charge(qint64(v.w.size()) * 2);
+    }
+    void CheckHeap();
+    static constexpr qint64 kChargeUnit = 256;            // bytes per step
+    static constexpr qint64 kHeapCheckEvery = 16 << 20;
+    static constexpr qint64 kMaxRunHeap = qint64(1) << 30;
 
     [[noreturn]] void Error(const QString& message);
     [[noreturn]] void Abort(const QString& message);
@@ -284,6 +311,7 @@ struct TEngineData {
     std::atomic<bool> cancel{false};
     std::atomic<bool> running{false};
     qint64 stepLimit = TScriptEngine::DefaultStepLimit;
+    qint64 memoryLimit = qint64(1) << 30;
     TExec* exec = nullptr;
 
     TScriptClass* NewClass(const QString& name, const QString& parent, bool isInterface);
@@ -304,6 +332,10 @@ TExec*& CurrentExec();
 // An object that its owner freed: the running script no longer owns it, and using it is
 // an error from now on.
 void NoteFreed(void* object);
+// The heap in use by the process (0 where it cannot be told).
+qint64 HeapInUse();
+// Charges the run on this thread for bytes a standard function made.
+void ChargeBytes(qint64 bytes);
 // Calls a host procedure with converted arguments; translates host exceptions.
 void CallNative(TExec& x, const TNativeProc& fn, TCall& call);
 

@@ -4,6 +4,8 @@
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
+#include <malloc.h>
+
 #include <QRandomGenerator>
 #include <cmath>
 
@@ -351,6 +353,27 @@ void TExec::CheckObject(const TValue& v)
     if (!IsLive(v)) Error(QStringLiteral("The object has already been freed"));
 }
 
+qint64 HeapInUse()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+void TExec::CheckHeap()
+{
+    const qint64 now = HeapInUse();
+    if (now > 0 && now - heapAtStart > heapLimit) Abort(QStringLiteral("Out of memory"));
+}
+
+void ChargeBytes(qint64 bytes)
+{
+    if (TExec* x = CurrentExec()) x->Charge(bytes);
+}
+
 void TExec::NoteDestroyed(void* p)
 {
     ++generations[p];
@@ -448,6 +471,8 @@ void CallNative(TExec& x, const TNativeProc& fn, TCall& call)
             if (!x.IsLive(call.Args[i])) x.Error(QStringLiteral("The object has already been freed"));
     try {
         fn(call);
+        // What a function made costs by its size (Copy, StringOfChar, StringReplace, ...).
+        x.ChargeValue(call.Result);
     } catch (EPascalException& e) {
         // A conversion inside host code knows no position: it is the calling statement's.
         if (e.row == 0 && x.cur) {
@@ -681,12 +706,14 @@ TValue TBinaryExpr::Eval(TExec& x)
     case TCat::AStr:
         if (op == TOp::Add) {
             if (a.a.size() + b.a.size() > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+            x.Charge(a.a.size() + b.a.size());
             return TValue::Ansi(a.a + b.a);
         }
         return CompareResult(op, CompareValues(cat, a, b));
     case TCat::WStr:
         if (op == TOp::Add) {
             if (a.w.size() + b.w.size() > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+            x.Charge((qint64(a.w.size()) + b.w.size()) * 2);
             return TValue::Wide(a.w + b.w);
         }
         return CompareResult(op, CompareValues(cat, a, b));
@@ -852,6 +879,7 @@ static void CheckLength(TExec& x, qint64 n)
 {
     if (n < 0) x.Error(QStringLiteral("Invalid length"));
     if (n > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+    x.Charge(n);
 }
 
 TValue TIntrinsicExpr::Eval(TExec& x)
@@ -877,6 +905,7 @@ TValue TIntrinsicExpr::Eval(TExec& x)
         qint64 n = args[1]->Eval(x).i;
         CheckLength(x, n);
         if (t->k == TK::DArray && n > kMaxElements) x.Error(QStringLiteral("Out of memory"));
+        if (t->k == TK::DArray) x.Charge(n * qint64(sizeof(TValue)));
         TValue* v = args[0]->Ref(x);
         if (t->k == TK::AStr) v->a.resize(n, ' ');
         else if (t->k == TK::WStr) v->w.resize(n, QLatin1Char(' '));

@@ -410,6 +410,7 @@ void RegisterClasses(TScriptEngine& e)
         TStreamObject& s = Stream(c);
         QByteArray b = c[0].a.left(qsizetype(std::max<qint64>(0, c.Int(1))));
         if (s.Position + b.size() > kMaxBytes) throw EScriptError(QStringLiteral("Invalid stream size"));
+        ChargeBytes(b.size());
         s.Data.replace(qsizetype(s.Position), std::min<qsizetype>(b.size(), s.Data.size() - qsizetype(s.Position)), b);
         s.Position += b.size();
         c.Result = TValue::Int(b.size());
