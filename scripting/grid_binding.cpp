@@ -45,8 +45,10 @@ void RegisterGridBinding(pascal::TScriptEngine& e) {
     node->AddProperty("Count", "Integer", RO, [](TCall& c) { c.Result = TValue::Int(RowGrid().RowCount(R(c))); });
     node->AddProperty("Data", "Pointer", RW,
                       [](TCall& c) {
-                          // Pointers to nodes come back under the root pointer, as every node does.
-                          c.Result = TValue::Object(RowGrid().Data(R(c)));
+                          // Model objects come under their root pointer with their class, so
+                          // that TObjectNode(Row.Data) works.
+                          void* p = RowGrid().Data(R(c));
+                          c.Result = TValue::Object(p, p ? c.Engine->FindClass(QStringLiteral("TCustomNode")) : nullptr);
                       },
                       [](TCall& c) {
                           void* p = c[0].p;
