@@ -375,7 +375,9 @@ void RegisterBindingClasses(TScriptEngine& e) {
 
 void RegisterModelBinding(TScriptEngine& e) {
     // The engine tells a running script of every model object freed while it runs.
-    model::gFreedHook = &TScriptEngine::NoteDestroyed;
+    // Set once, before any second engine on another thread registers.
+    if (model::gFreedHook != &TScriptEngine::NoteDestroyed)
+        model::gFreedHook = &TScriptEngine::NoteDestroyed;
     RegisterBindingTypes(e);
     RegisterBindingClasses(e);
     RegisterBaseMembers(e);

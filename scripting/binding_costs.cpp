@@ -46,7 +46,7 @@ void AddStreamMembers(TScriptClass* cls, const char* ASaveName) {
 
 void RegisterSummaryMembers(TScriptEngine& e) {
     TScriptClass* it = Class(e, "TBasicItem");
-    it->AddConstructor("constructor Create(AOwner: TBasicList)", [](TCall& c) { c.Result = Obj(new TBasicItem(Arg<TBasicList>(c, 0))); });
+    it->AddConstructor("constructor Create(AOwner: TBasicList)", [](TCall& c) { c.Result = Obj(new TBasicItem(nullptr)); });
     auto I = [](TCall& c) { return Self<TBasicItem>(c); };
 #define QV_RTEXT(get, field) it->AddMethod("function " #get ": WideString", [](TCall& c) { c.Result = Str(Self<TBasicItem>(c)->field); });
 #define QV_TEXT(get, set, field)                                                                       \
@@ -162,8 +162,9 @@ void RegisterCostMembers(TScriptEngine& e) {
     // ---- cost tables ----
     TScriptClass* t = Class(e, "TCostTable");
     t->AddConstructor("constructor Create(AOwner: TCostTableList)", [](TCall& c) {
-        // A free table: the owner is where it will go, it is not added there.
-        c.Result = Obj(new TCostTable(Arg<TCostTableList>(c, 0)));
+        // Objects a script makes are free: no link to an owner that could go before them
+        // (an owner that takes one links it).
+        c.Result = Obj(new TCostTable(nullptr));
     });
     auto T = [](TCall& c) { return Self<TCostTable>(c); };
     AddStreamMembers(t, "SaveToStream");
@@ -209,7 +210,7 @@ void RegisterCostMembers(TScriptEngine& e) {
                    [T](TCall& c) { T(c)->SetItemType(int(c.Int(0)), int(c.Int(1))); });
 
     TScriptClass* tl = Class(e, "TCostTableList");
-    tl->AddConstructor("constructor Create(AOwner: TStructNode)", [](TCall& c) { c.Result = Obj(new TCostTableList(Arg<TStructNode>(c, 0))); });
+    tl->AddConstructor("constructor Create(AOwner: TStructNode)", [](TCall& c) { c.Result = Obj(new TCostTableList(nullptr)); });
     auto TL = [](TCall& c) { return Self<TCostTableList>(c); };
     AddStreamMembers(tl, "SaveToStream");
     tl->AddMethod("function GetCostTableByCodeid2(ACode: WideString): TCostTable", [TL](TCall& c) {
@@ -249,7 +250,7 @@ void RegisterCostMembers(TScriptEngine& e) {
     fl->AddProperty("Items", "TFee Integer", RO, [FL](TCall& c) { c.Result = Obj(FL(c)->GetItems(int(c.Int(0)))); });
 
     TScriptClass* f = Class(e, "TFee");
-    f->AddConstructor("constructor Create(AOwner: TFeeList)", [](TCall& c) { c.Result = Obj(new TFee(Arg<TFeeList>(c, 0))); });
+    f->AddConstructor("constructor Create(AOwner: TFeeList)", [](TCall& c) { c.Result = Obj(new TFee(nullptr)); });
     auto F = [](TCall& c) { return Self<TFee>(c); };
     AddStreamMembers(f, "SavetoStream");
     f->AddMethod("function AddItem: TFeeItem", [F](TCall& c) {
@@ -276,7 +277,7 @@ void RegisterCostMembers(TScriptEngine& e) {
     f->AddProperty("Name", "string", RW, [F](TCall& c) { c.Result = Str(F(c)->Name); }, [F](TCall& c) { F(c)->Name = c.Str(0); });
 
     TScriptClass* fi = Class(e, "TFeeItem");
-    fi->AddConstructor("constructor Create(AOwner: Tfee)", [](TCall& c) { c.Result = Obj(new TFeeItem(Arg<TFee>(c, 0))); });
+    fi->AddConstructor("constructor Create(AOwner: Tfee)", [](TCall& c) { c.Result = Obj(new TFeeItem(nullptr)); });
     auto FI = [](TCall& c) { return Self<TFeeItem>(c); };
 #define QV_FT(get, set, type, read, write)                                                            \
     fi->AddMethod("function " #get ": " type, [](TCall& c) { auto* i = Self<TFeeItem>(c); c.Result = read; }); \

@@ -42,7 +42,7 @@ TFileTypeSet TypesOf(const TValue& AArray) {
 
 void RegisterLibraryMembers(TScriptEngine& e) {
     TScriptClass* di = Class(e, "TDataIndexItem");
-    di->AddConstructor("constructor Create(AOwner: TDataIndex)", [](TCall& c) { c.Result = Obj(new TDataIndexItem(Arg<TDataIndex>(c, 0))); });
+    di->AddConstructor("constructor Create(AOwner: TDataIndex)", [](TCall& c) { c.Result = Obj(new TDataIndexItem(nullptr)); });
     auto DI = [](TCall& c) { return Self<TDataIndexItem>(c); };
     di->AddMethod("procedure Assign(AIndex: TDataIndexItem)", [DI](TCall& c) {
         if (auto* src = Arg<TDataIndexItem>(c, 0)) DI(c)->Assign(*src);
@@ -64,7 +64,7 @@ void RegisterLibraryMembers(TScriptEngine& e) {
     di->AddProperty("Selected", "Boolean", RW, [DI](TCall& c) { c.Result = Bool(DI(c)->Selected); }, [DI](TCall& c) { DI(c)->Selected = c.Bool(0); });
 
     TScriptClass* dx = Class(e, "TDataIndex");
-    dx->AddConstructor("constructor Create(AOwner: TBaseFile)", [](TCall& c) { c.Result = Obj(new TDataIndex(static_cast<TBaseFile*>(c[0].p))); });
+    dx->AddConstructor("constructor Create(AOwner: TBaseFile)", [](TCall& c) { c.Result = Obj(new TDataIndex(nullptr)); });
     auto DX = [](TCall& c) { return Self<TDataIndex>(c); };
     dx->AddMethod("procedure CreateDataIndex", [DX](TCall& c) { DX(c)->CreateDataIndex(); });
     dx->AddMethod("procedure ClearDataIndex", [DX](TCall& c) { DX(c)->ClearDataIndex(); });

@@ -306,7 +306,7 @@ void RegisterContentMembers(TScriptEngine& e) {
     });
 
     TScriptClass* it = Class(e, "TExchangeItem");
-    it->AddConstructor("constructor Create(AOwner: TObjectNode)", [](TCall& c) { c.Result = Obj(new TExchangeItem(Arg<TObjectNode>(c, 0))); });
+    it->AddConstructor("constructor Create(AOwner: TObjectNode)", [](TCall& c) { c.Result = Obj(new TExchangeItem(nullptr)); });
     it->SetDestructor([](void* p) { delete static_cast<TCustomNode*>(p); });
     auto I = [](TCall& c) { return Self<TExchangeItem>(c); };
     it->AddMethod("procedure Assign(Source: TExchangeItem)", [I](TCall& c) {
