@@ -16,6 +16,7 @@
 namespace qv::model {
 
 class TBasicItem;
+class TSearchCustomNodeList;
 class TObjectNode;
 class TStructNode;
 class TModelDocument;
@@ -74,6 +75,9 @@ public:
     std::vector<TObjectNode*> LocalObjectByBasicItem(const TBasicItem* AItem, bool AOnlySelf);
     // The lines of lower summaries with consumption that feed the line.
     std::vector<TBasicItem*> LocalBasicItemSource(const TBasicItem* AItem, bool AOnlySelf) const;
+    // The summary's own result list of the two searches above as scripts get it: emptied
+    // and filled again by each call; the summary keeps it.
+    TSearchCustomNodeList* SearchList();
 
     // ---- registration ---------------------------------------------------------------------
     void AddObjectNode(TObjectNode* ANode);
@@ -117,6 +121,7 @@ public:
     void AddToParents() override;
 
 private:
+    std::unique_ptr<TSearchCustomNodeList> fSearchList;
     friend class TBasicItem;
     void KeyAdd(const QString& AKey, int AIndex);
     void KeyRemove(const QString& AKey, int AIndex);

@@ -122,6 +122,23 @@ void RegisterSummaryMembers(TScriptEngine& e) {
     l->AddMethod("procedure UpdateCheckValue(AItem: TBasicItem)", [L](TCall& c) {
         if (auto* item = Arg<TBasicItem>(c, 0)) L(c)->UpdateCheckValue(item);
     });
+    auto search = [](TCall& c, bool ASources) {
+        TBasicList* list = Self<TBasicList>(c);
+        TBasicItem* item = Arg<TBasicItem>(c, 0);
+        TSearchCustomNodeList* result = list->SearchList();
+        result->Clear();
+        if (item) {
+            if (ASources)
+                for (TBasicItem* source : list->LocalBasicItemSource(item, c.Bool(1))) result->Add(source);
+            else
+                for (TObjectNode* node : list->LocalObjectByBasicItem(item, c.Bool(1))) result->Add(node);
+        }
+        c.Result = Obj(result);
+    };
+    l->AddMethod("function LocalObjectByBasicItem(AItem: TBasicItem; AOnlySelf: Boolean): TSearchCustomNodeList",
+                 [search](TCall& c) { search(c, false); });
+    l->AddMethod("function LocalBasicItemSource(AItem: TBasicItem; AOnlySelf: Boolean): TSearchCustomNodeList",
+                 [search](TCall& c) { search(c, true); });
     l->AddProperty("Items", "TBasicItem Integer", RO, [L](TCall& c) { c.Result = Obj(L(c)->GetItems(int(c.Int(0)))); });
     l->AddProperty("ItemsByGUID", "TBasicItem String", RO, [L](TCall& c) {
         TBasicItem* item = L(c)->GetItemByGUID(c.Str(0));

@@ -244,6 +244,18 @@ void RegisterContentMembers(TScriptEngine& e) {
     QV_VNUM(DeSbf, Self<TObjView>(c)->DeSbf = c.Float(0))
     QV_VNUM(DeQtf, Self<TObjView>(c)->DeQtf = c.Float(0))
 #undef QV_VNUM
+#define QV_VUSER(get, set, type, field, make, take)                                                    \
+    v->AddMethod("function " #get ": " type, [](TCall& c) { c.Result = make(Self<TObjView>(c)->field); }); \
+    v->AddMethod("procedure " #set "(AValue: " type ")", [](TCall& c) { Self<TObjView>(c)->field = take; });
+    QV_VUSER(GetA_dj, SetA_dj, "Double", A_dj, Dbl, c.Float(0)) QV_VUSER(GetB_dj, SetB_dj, "Double", B_dj, Dbl, c.Float(0))
+    QV_VUSER(GetC_dj, SetC_dj, "Double", C_dj, Dbl, c.Float(0)) QV_VUSER(GetD_dj, SetD_dj, "Double", D_dj, Dbl, c.Float(0))
+    QV_VUSER(GetE_dj, SetE_dj, "Double", E_dj, Dbl, c.Float(0))
+    QV_VUSER(GetA_Wb, SetA_Wb, "widestring", A_Wb, Str, c.Str(0)) QV_VUSER(GetB_Wb, SetB_Wb, "widestring", B_Wb, Str, c.Str(0))
+    QV_VUSER(GetC_Wb, SetC_Wb, "widestring", C_Wb, Str, c.Str(0)) QV_VUSER(GetD_Wb, SetD_Wb, "widestring", D_Wb, Str, c.Str(0))
+    QV_VUSER(GetE_Wb, SetE_Wb, "widestring", E_Wb, Str, c.Str(0))
+    QV_VUSER(GetA_XZ, SetA_XZ, "Boolean", A_XZ, Bool, c.Bool(0)) QV_VUSER(GetB_XZ, SetB_XZ, "Boolean", B_XZ, Bool, c.Bool(0))
+    QV_VUSER(GetC_XZ, SetC_XZ, "Boolean", C_XZ, Bool, c.Bool(0))
+#undef QV_VUSER
     v->AddMethod("function GetDePrice: Double", [V](TCall& c) { c.Result = Dbl(V(c)->GetDePrice()); });
     v->AddMethod("procedure SetDePrice(AValue: Double)", [V](TCall& c) { V(c)->DePrice = c.Float(0); });
     v->AddMethod("function GetOwner: IObjectNode", [V](TCall& c) { c.Result = Intf(V(c)->Owner); });
@@ -297,6 +309,20 @@ void RegisterContentMembers(TScriptEngine& e) {
             if (X(c)->Items(i) == item) { found = i; break; }
         c.Result = Int(found);
     });
+    // Applying conversions and the coefficients of the owning line are the conversion
+    // model's; until it offers them a script gets an error naming the member.
+    for (const char* decl : {"function GetOwner: IObjectNode", "function GetrgRate: Double", "procedure SetrgRate(ARate: Double)",
+                             "function GetclRate: Double", "procedure SetclRate(ARate: Double)", "function GetjxRate: Double",
+                             "procedure SetjxRate(ARate: Double)", "function GetzcRate: Double", "procedure SetzcRate(ARate: Double)",
+                             "function GetsbRate: Double", "procedure SetsbRate(ARate: Double)", "function GetqtRate: Double",
+                             "procedure SetqtRate(ARate: Double)", "function GetAmountRate: Double",
+                             "procedure SetAmountRate(ARate: Double)", "procedure SetRCJRate(ARg, ACl, AJX: Double)",
+                             "procedure ClearSelected", "function LoadfromStream(AStream: TStream): Boolean",
+                             "procedure SavetoStream(AStream: TStream)", "function InsertExChangeItem(AIndex: Integer): TExchangeItem",
+                             "procedure Move(ACurIndex, ANewIndex: Integer)", "procedure DoExchangeItem(AItem: TExchangeItem)",
+                             "procedure DoExchangeItems", "procedure UndoExchangeItem(AItem: TExchangeItem)",
+                             "procedure UndoExchangeItmes"})
+        Unbound(x, decl);
     x->AddProperty("ItemCount", "Integer", RO, [X](TCall& c) { c.Result = Int(X(c)->ItemCount()); });
     x->AddProperty("Items", "TExchangeItem Integer", RO, [X](TCall& c) { c.Result = Obj(X(c)->Items(int(c.Int(0)))); });
     x->AddProperty("hasSelected", "Boolean", RO, [X](TCall& c) {
@@ -314,6 +340,9 @@ void RegisterContentMembers(TScriptEngine& e) {
     });
     it->AddProperty("Selected", "Boolean", RW, [I](TCall& c) { c.Result = Bool(I(c)->Selected); }, [I](TCall& c) { I(c)->Selected = c.Bool(0); });
     it->AddProperty("Title", "string", RW, [I](TCall& c) { c.Result = Str(I(c)->Title); }, [I](TCall& c) { I(c)->Title = c.Str(0); });
+    it->AddProperty("XParam", "string", RW, [I](TCall& c) { c.Result = Str(I(c)->XParam); }, [I](TCall& c) { I(c)->XParam = c.Str(0); });
+    it->AddProperty("YParam", "string", RW, [I](TCall& c) { c.Result = Str(I(c)->YParam); }, [I](TCall& c) { I(c)->YParam = c.Str(0); });
+    it->AddProperty("ZParam", "string", RW, [I](TCall& c) { c.Result = Str(I(c)->ZParam); }, [I](TCall& c) { I(c)->ZParam = c.Str(0); });
     it->AddProperty("ExchangeContent", "TtheStringList", RW, [I](TCall& c) { c.Result = List(&I(c)->ExchangeContent); },
                     [I](TCall& c) { AssignList(c, 0, I(c)->ExchangeContent); });
 }

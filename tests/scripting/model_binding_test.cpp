@@ -8,6 +8,7 @@
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/bill_node.h"
+#include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
 #include "model/struct_root.h"
@@ -181,6 +182,37 @@ TEST(ModelBinding, PasswordsNeedTemplateRights) {
     EXPECT_EQ(h.Run(QStringLiteral("begin BaseFile.FileRule.AdminPasswd := 'lock'; BaseFile.FileRule.EditPasswd := 'e'; end.")), QString());
     EXPECT_EQ(h.File.FileRule->AdminPasswd, QStringLiteral("protected:lock"));
     EXPECT_EQ(h.File.FileRule->EditPasswd, QStringLiteral("protected:e"));
+}
+
+TEST(ModelBinding, ViewAmountOfAUnitStoresOne) {
+    TProjectHost h;
+    h.Project.Units[0]->View->Amount = 0;
+    h.Host->Context.CurrentStructNode = h.Project.Units[0];
+    h.Host->Context.CurrentObjectNode = h.Project.FirstBill;
+    h.Project.FirstBill->View->Amount = 0;
+    EXPECT_EQ(h.Run(QStringLiteral("begin if CurrentStructNode.View.GetAmount <> 1 then raise Exception.Create('unit');"
+                                   " if CurrentObjectNode.View.GetAmount <> 0 then raise Exception.Create('bill'); end.")).toStdString(),
+              "");
+    EXPECT_EQ(h.Project.Units[0]->View->Amount, 1);
+    EXPECT_EQ(h.Project.FirstBill->View->Amount, 0);
+}
+
+TEST(ModelBinding, DeclaredButUnboundMembersNameThemselves) {
+    TProjectHost h;
+    EXPECT_TRUE(h.Run(QStringLiteral("var x: TObjExData; begin x := TObjExData.Create; x.DoExchangeItems; end."))
+                    .contains(QLatin1String("TObjExData.DoExchangeItems is not available")));
+    EXPECT_TRUE(h.Run(QStringLiteral("begin BaseFile.GetFeeList; end.")).contains(QLatin1String("TBaseFile.GetFeeList")));
+}
+
+TEST(ModelBinding, SummarySearchListHoldsTheLatestCall) {
+    TProjectHost h;
+    h.Host->Context.CurrentStructNode = h.Project.Units[0];
+    EXPECT_EQ(h.Run(QStringLiteral(
+                  "var l: TBasicList; a, b: TSearchCustomNodeList; begin l := CurrentStructNode.BasicList;"
+                  " a := l.LocalObjectByBasicItem(l.Items[0], False); if a.GetCount < 1 then raise Exception.Create('none');"
+                  " b := l.LocalBasicItemSource(l.Items[0], False); if a <> b then raise Exception.Create('own list'); end."))
+                  .toStdString(),
+              "");
 }
 
 }  // namespace
