@@ -76,7 +76,12 @@ void RegisterLibraryMembers(TScriptEngine& e) {
     dx->AddProperty("Items", "TDataIndexItem Integer", RO, [DX](TCall& c) { c.Result = Obj(DX(c)->GetItems(int(c.Int(0)))); });
     dx->AddProperty("ItemCount", "Integer", RO, [DX](TCall& c) { c.Result = Int(DX(c)->GetItemCount()); });
     dx->AddProperty("UnCompressFile", "string", RW, [DX](TCall& c) { c.Result = Str(DX(c)->UnCompressFile); },
-                    [DX](TCall& c) { DX(c)->UnCompressFile = c.Str(0).isEmpty() ? QString() : ScriptReadPath(c.Str(0)); });
+                    [DX](TCall& c) {
+                        // A file that is to be deleted afterwards must lie in the temporary folder.
+                        const QString path = c.Str(0);
+                        DX(c)->UnCompressFile = path.isEmpty() ? QString()
+                                                : DX(c)->hasDelUnComparessfile ? ScriptWritePath(path) : ScriptReadPath(path);
+                    });
     dx->AddProperty("fileType", "TFileType", RW, [DX](TCall& c) { c.Result = Int(DX(c)->fileType); },
                     [DX](TCall& c) { DX(c)->fileType = model::TFileType(std::clamp<qint64>(c.Int(0), 0, model::ftOther)); });
     dx->AddProperty("filever", "Integer", RW, [DX](TCall& c) { c.Result = Int(DX(c)->filever); }, [DX](TCall& c) { DX(c)->filever = int(c.Int(0)); });

@@ -11,6 +11,7 @@
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/model_document.h"
+#include "model/struct_document_site.h"
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
 #include "platform/pascal/script_engine.h"
@@ -310,6 +311,11 @@ bool TScriptHost::ExecCostTableScript(documents::TCostTable* ATable) {
     } catch (...) {
         compiled = false;
     }
+    // The calculation's own log says why a table's script failed, in every mode.
+    if (!fLastMessages.isEmpty() && doc)
+        if (model::TStructDocumentSite* log = model::StructSiteOf(doc))
+            for (const QString& line : fLastMessages)
+                log->WriteLog(QStringLiteral("费用表 %1(%2) 脚本: %3").arg(ATable->Code(), ATable->Title, line));
     Context.CurrentStructNode = previous;
     Context.CurrentCostTable = ATable;
     return compiled;

@@ -103,8 +103,12 @@ TEST(ScriptHost, CostTableScriptsRunBeforeTheFormulas) {
             ok = h.Host->ExecCostTableScript(dynamic_cast<documents::TCostTable*>(node));
             result = ok;
         };
+        QStringList documentLog;
+        h.File.OnWriteLog = [&](void*, const QString& line) { documentLog << line; };
         h.Host->Context.CurrentStructNode = h.Project.Units[1];
         table->Calculate();
+        // A script that failed says so in the document's log.
+        EXPECT_EQ(!documentLog.filter(QStringLiteral("F1")).isEmpty(), !c.Succeeded || QByteArray(c.Name) != "cells");
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, c.Succeeded);
         EXPECT_EQ(table->Cells(0, 0), QString::fromUtf8(c.CellA1));
