@@ -38,6 +38,7 @@ scripting::TScriptFolders TChildwinScriptSite::Folders() const {
     f.DownLoadDir = s->FDownloadSetting;
     f.TemplateDir = s->FMarketSetting;
     f.DataBaseFolder = s->GetDataBaseDir();
+    f.ProjectFolder = s->GetProjectDir();
     f.TemplatesFolder = s->GetTemplatesDir();
     f.CloseNet = s->FCloseNet;
     f.AutoLogin = s->FAutoLogin;

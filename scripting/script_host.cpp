@@ -233,7 +233,7 @@ bool TScriptHost::Run(TEngineSlot& ASlot, const QStringList& ALines, bool* AComp
     Log(ASlot, QStringLiteral("编译完成"));
 
     const TScriptFolders folders = fSite.Folders();
-    const TScriptPathPolicy policy({folders.AppDir, folders.DataBaseFolder, folders.ProjectDir,
+    const TScriptPathPolicy policy({folders.AppDir, folders.DataBaseFolder, folders.ProjectFolder,
                                     folders.TemplatesFolder, folders.TempDir},
                                    folders.TempDir);
     TPathPolicyScope pathScope(&policy);

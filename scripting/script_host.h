@@ -41,7 +41,9 @@ class ITreeListGrid;
 struct TScriptFolders {
     QString AppDir, HomeDir, SysTempDir, MyDocumentDir, TempDir, BackupDir, DataBaseDir,
         FormulaDir, ProjectDir, DownLoadDir, TemplateDir;
-    QString DataBaseFolder;   // the database folder as a path (the constant keeps the setting)
+    // The folders as absolute paths, for the file policy (the constants keep the settings).
+    QString DataBaseFolder;
+    QString ProjectFolder;
     QString TemplatesFolder;  // the project-template folder
     bool CloseNet = false;
     bool AutoLogin = false;
