@@ -104,3 +104,17 @@ void BM_CompileTwentyLines(benchmark::State& state) {
 BENCHMARK(BM_CompileTwentyLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// What every document window pays once: a fresh engine with the whole binding.
+void BM_RegisterBinding(benchmark::State& state) {
+    for (auto _ : state) {
+        qv::pascal::TScriptEngine engine;
+        qv::scripting::RegisterModelBinding(engine);
+        benchmark::DoNotOptimize(engine.Classes().size());
+    }
+}
+BENCHMARK(BM_RegisterBinding)->Unit(benchmark::kMillisecond);
+
+}  // namespace

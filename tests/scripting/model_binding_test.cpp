@@ -58,7 +58,8 @@ const TCase kCases[] = {
                " if n.Origin <> OtTemp then raise Exception.Create('o'); n.Origin := OtFile; end."},
     {"view amount of a unit", "begin CurrentStructNode.View.SetName(CurrentStructNode.View.GetName);"
                               " if CurrentStructNode.Data.Dataid <> -1 then raise Exception.Create('d'); end."},
-    {"fee record of @", "begin if CurrentStructNode.Fee = nil then raise Exception.Create('fee'); end."},
+    {"fee record of @", "begin if CurrentStructNode.BidStr <> '' then raise Exception.Create('bid');"
+                        " if CurrentStructNode.Fee.Code <> '@' then raise Exception.Create('fee'); end."},
     {"cost tables", "var t: TCostTable; begin t := CurrentStructNode.CostTableList.GetCostTableByCodeid2('f1');"
                     " if t = nil then raise Exception.Create('f1'); t.Cells[0, 0] := 'abc';"
                     " if (t.CellsByStr['a1'] <> 'abc') or (t.CellsByStr['A1'] <> 'abc') then raise Exception.Create('a1');"
@@ -116,6 +117,8 @@ TEST(ModelBinding, RefusesWhatTheInterfaceForbids) {
         "var s: string; begin s := BaseFile.FileRule.AdminPasswd; end.",
         "begin CurrentStructNode.Destroy; end.",
         "var i: IObjectNode; begin i := CurrentStructNode.GetTopitem; i.GetID; end.",
+        "begin CurrentTreeList.Items[0].Destroy; end.",
+        "begin BaseFile.FileRule.EditPasswd := BaseFile.FileRule.EditPasswd; end.",
     };
     for (const char* s : scripts)
         EXPECT_TRUE(h.Run(QString::fromUtf8(s)).startsWith(QLatin1String("compile: "))) << s;
