@@ -56,6 +56,15 @@ documents::TBaseFile* FileOfNode(model::TCustomNode* ANode) {
     return node ? dynamic_cast<documents::TBaseFile*>(node->BaseFile()) : nullptr;
 }
 
+TValue GiveNode(TCall& c, model::TCustomNode* ANode) {
+    TValue v = Obj(ANode);
+    if (ANode) {
+        v.cls = c.Engine->FindClass(QStringLiteral("TCustomNode"));
+        c.Engine->GiveToScript(v);
+    }
+    return v;
+}
+
 void Unbound(TScriptClass* AClass, const char* ADeclaration) {
     const QString decl = QLatin1String(ADeclaration);
     const QString name = decl.section(QLatin1Char(' '), 1).section(QLatin1Char('('), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();

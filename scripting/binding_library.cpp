@@ -126,13 +126,12 @@ void RegisterLibraryMembers(TScriptEngine& e) {
     db->AddMethod("function SearchObjectNode(AIndex: TDataIndexitem): TObjectNode", [DB](TCall& c) {
         auto node = DB(c)->SearchObjectNode(Arg<TDataIndexItem>(c, 0), DB(c)->hasBeforeChar, nullptr);
         // The node is the script's until it adds it to a tree.
-        c.Result = Obj(node.release());
-        c.HostOwnsResult = false;
+        c.Result = GiveNode(c, node.release());
     });
     db->AddMethod("function LoadBlockformFile(AfileName, ABlockName: string; Afilever: Integer; var AObjectNode: TObjectNode): Boolean", [DB](TCall& c) {
         std::unique_ptr<model::TObjectNode> node;
         const bool ok = DB(c)->LoadBlockformFile(ScriptReadPath(c.Str(0)), c.Str(1), int(c.Int(2)), node);
-        c[3] = Obj(node.release());
+        c[3] = GiveNode(c, node.release());
         c.Result = Bool(ok);
     });
     db->AddProperty("SearchDataIndexCount", "Integer", RO, [DB](TCall& c) { c.Result = Int(DB(c)->GetSearchDataIndexCount()); });

@@ -247,8 +247,7 @@ void RegisterNodeMembers(TScriptEngine& e) {
     });
     n->AddMethod("procedure Clone(var Target: TObjectNode)", [](TCall& c) {
         // The copy is the script's until it hands it to a tree.
-        c[0] = Obj(Node(c)->Clone().release());
-        c.HostOwnsResult = false;
+        c[0] = GiveNode(c, Node(c)->Clone().release());
     });
     Unbound(n, "procedure ClearExchange");
     Unbound(n, "procedure ExUndo(Item: TObjectNode)");

@@ -82,6 +82,10 @@ documents::TBaseFile* FileOfNode(model::TCustomNode* ANode);
 // error naming it.
 void Unbound(TScriptClass* AClass, const char* ADeclaration);
 
+// A new model object for the script: it owns it until it hands it to an owner, else the
+// engine frees it at the end of the run.
+TValue GiveNode(TCall& c, model::TCustomNode* ANode);
+
 // A list argument: a model list or a standard string list; the lines as texts.
 QStringList LinesOf(TCall& c, int AIndex);
 // Assigning a class-typed list property: only a list the script made; its lines go into

@@ -147,8 +147,7 @@ void TScriptHost::Register(TEngineSlot& ASlot) {
         documents::TBaseFile* doc = unit ? FileOfNode(unit) : nullptr;
         if (!doc) doc = fSite.Document();
         auto node = db->SearchObjectNode(db->GetSearchDataIndexs(0), db->hasBeforeChar, doc ? doc->FileRule.get() : nullptr);
-        c.Result = Obj(node.release());
-        c.HostOwnsResult = false;
+        c.Result = GiveNode(c, node.release());
     });
     const char* replaceDialogs[] = {
         "function ShowOtherConcreteReplacedialog(ANodesList:TStringList;AFile:TMemoryStream):Boolean",

@@ -243,6 +243,11 @@ QList<TScriptClass*> TScriptEngine::Classes() const
     return out;
 }
 
+void TScriptEngine::GiveToScript(const TValue& value)
+{
+    if (FData->exec && value.p && value.cls) FData->exec->Adopt(value.p, value.cls);
+}
+
 bool TScriptEngine::OwnsObject(void* object) const
 {
     return FData->exec && object && FData->exec->Owns(object);

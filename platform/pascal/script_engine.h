@@ -149,6 +149,9 @@ public:
     // For host code: the object now belongs to the host (handed to an owner), so the
     // engine neither frees it at the end of the run nor lets the script free it.
     void Disown(void* object);
+    // For host functions that make a new object (a copy, a fetched entry): the running
+    // script owns it from now on, as if it had constructed it (value.cls says how to free it).
+    void GiveToScript(const TValue& value);
     // Whether the running script created the object and still owns it.
     bool OwnsObject(void* object) const;
     // For the host's destructors: the object at this address is gone. The run on this

@@ -54,6 +54,10 @@ const TCase kCases[] = {
     {"insert out of range", "var p, n: TObjectNode; c: Integer; begin p := CurrentStructNode.SheetNodes[0];"
                             " c := p.NodeCount; n := TObjectNode.Create; p.InsertNode(999, n);"
                             " if p.NodeCount <> c then raise Exception.Create('i'); n.Free; end."},
+    {"clone and hand over", "var p, t, u: TObjectNode; c: Integer; begin p := CurrentStructNode.SheetNodes[0]; c := p.NodeCount;"
+                            " p.Nodes[0].Clone(t); p.AddNode(t); p.Nodes[0].Clone(u);"
+                            " if p.NodeCount <> c + 1 then raise Exception.Create('clone');"
+                            " if not (t is TBillNode) then raise Exception.Create('class'); end."},
     {"origin", "var n: TObjectNode; begin n := CurrentStructNode.SheetNodes[0].Nodes[0]; n.Origin := OtTemp;"
                " if n.Origin <> OtTemp then raise Exception.Create('o'); n.Origin := OtFile; end."},
     {"view amount of a unit", "begin CurrentStructNode.View.SetName(CurrentStructNode.View.GetName);"
