@@ -56,6 +56,35 @@ documents::TBaseFile* FileOfNode(model::TCustomNode* ANode) {
     return node ? dynamic_cast<documents::TBaseFile*>(node->BaseFile()) : nullptr;
 }
 
+namespace {
+thread_local model::TCustomNode* tKeptTable = nullptr;
+thread_local model::TCustomNode* tKeptNode = nullptr;
+}  // namespace
+
+TKeptWhileRunning::TKeptWhileRunning(model::TCustomNode* ATable, model::TCustomNode* AStructNode)
+    : fOuterTable(tKeptTable), fOuterNode(tKeptNode) {
+    tKeptTable = ATable;
+    tKeptNode = AStructNode;
+}
+
+TKeptWhileRunning::~TKeptWhileRunning() {
+    tKeptTable = fOuterTable;
+    tKeptNode = fOuterNode;
+}
+
+void CheckMayFree(model::TCustomNode* ANode, bool AChildrenOnly) {
+    if (!ANode || (!tKeptTable && !tKeptNode))
+        return;
+    if (!AChildrenOnly && (ANode == tKeptTable || ANode == tKeptNode))
+        throw EScriptError(QStringLiteral("The cost table being calculated and its structure node cannot be freed"));
+    auto* kept = dynamic_cast<model::TObjectNode*>(tKeptNode);
+    for (model::TObjectNode* a = kept ? kept->ParentNode() : nullptr; a; a = a->ParentNode())
+        if (a == ANode)
+            throw EScriptError(QStringLiteral("The cost table being calculated and its structure node cannot be freed"));
+    if (AChildrenOnly && kept && kept->ParentNode() == ANode)
+        throw EScriptError(QStringLiteral("The cost table being calculated and its structure node cannot be freed"));
+}
+
 TValue GiveNode(TCall& c, model::TCustomNode* ANode) {
     TValue v = Obj(ANode);
     if (ANode) {

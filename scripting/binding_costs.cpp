@@ -230,11 +230,19 @@ void RegisterCostMembers(TScriptEngine& e) {
     tl->AddConstructor("constructor Create(AOwner: TStructNode)", [](TCall& c) { c.Result = Obj(new TCostTableList(nullptr)); });
     auto TL = [](TCall& c) { return Self<TCostTableList>(c); };
     AddStreamMembers(tl, "SaveToStream");
+    tl->AddMethod("function LoadfromStream(AStream: TStream): Boolean", [TL](TCall& c) {
+        for (int i = 0; i < TL(c)->ItemCount(); ++i) CheckMayFree(TL(c)->Items(i));
+        TStreamArgument s(c, 0);
+        c.Result = Bool(TL(c)->LoadfromStream(s.Device()));
+    });
     tl->AddMethod("function GetCostTableByCodeid2(ACode: WideString): TCostTable", [TL](TCall& c) {
         c.Result = Obj(TL(c)->GetCostTableByCodeid2(c.Str(0)));
     });
     tl->AddMethod("function Add: TCostTable", [TL](TCall& c) { c.Result = Obj(TL(c)->Add()); });
-    tl->AddMethod("procedure Delete(index: Integer)", [TL](TCall& c) { TL(c)->Delete(int(c.Int(0))); });
+    tl->AddMethod("procedure Delete(index: Integer)", [TL](TCall& c) {
+        CheckMayFree(TL(c)->Items(int(c.Int(0))));
+        TL(c)->Delete(int(c.Int(0)));
+    });
     tl->AddMethod("function Indexof(AItem: TCostTable): Integer", [TL](TCall& c) { c.Result = Int(TL(c)->Indexof(Arg<TCostTable>(c, 0))); });
     tl->AddMethod("procedure Move(ACurIndex, newIndex: Integer)", [TL](TCall& c) { TL(c)->Move(int(c.Int(0)), int(c.Int(1))); });
     tl->AddProperty("Items", "TCostTable Integer", RO, [TL](TCall& c) { c.Result = Obj(TL(c)->Items(int(c.Int(0)))); });

@@ -80,15 +80,18 @@ void RegisterFileMembers(TScriptEngine& e) {
         c.Result = Intf(static_cast<TCustomNode*>(model::GetImplementingObject(list)));
     });
     f->AddMethod("function LoadfromStroageFile(AFileName, AName: WideString): Boolean", [](TCall& c) {
+        CheckMayFree(FileSelf(c)->StructRoot());
         c.Result = Bool(FileSelf(c)->LoadfromStroageFile(ScriptReadPath(c.Str(0)), c.Str(1)));
     });
     f->AddMethod("function GetCurrentStructNode: IStructNode", [](TCall& c) { c.Result = Intf(static_cast<TCustomNode*>(FileSelf(c)->CurrentStructNode())); });
     f->AddMethod("function Loadfromfile(AFileName: WideString): Boolean", [](TCall& c) {
+        CheckMayFree(FileSelf(c)->StructRoot());
         c.Result = Bool(FileSelf(c)->Loadfromfile(ScriptReadPath(c.Str(0))));
     });
     f->AddMethod("procedure Savetofile(AFileName: WideString)", [](TCall& c) { FileSelf(c)->Savetofile(ScriptWritePath(c.Str(0))); });
     f->AddMethod("function LoadSelfFromStream(AStream: TStream): Boolean", [](TCall& c) {
         TStreamArgument s(c, 0);
+        CheckMayFree(FileSelf(c)->StructRoot());
         c.Result = Bool(FileSelf(c)->LoadSelfFromStream(s.Device()));
     });
     f->AddMethod("procedure SaveSelfToStream(AStream: TStream; Aver: Integer)", [](TCall& c) {

@@ -130,8 +130,15 @@ void RegisterNodeKindMembers(TScriptEngine& e) {
     s->AddMethod("function IndexOfSheet(ASheetNode: TSheetNode): Integer", [S](TCall& c) {
         c.Result = Int(S(c)->IndexOfSheet(Arg<TObjectNode>(c, 0)));
     });
-    s->AddMethod("function CopyfromTemplate(ATemplateID: Integer): Boolean", [S](TCall& c) { c.Result = Bool(S(c)->CopyfromTemplate(int(c.Int(0)))); });
-    s->AddMethod("function CopyfromTemplateBidStr(ABidStr: WideString): Boolean", [S](TCall& c) { c.Result = Bool(S(c)->CopyfromTemplateBidStr(c.Str(0))); });
+    // Taking over a template's cost tables frees the node's own.
+    s->AddMethod("function CopyfromTemplate(ATemplateID: Integer): Boolean", [S](TCall& c) {
+        CheckMayFree(S(c));
+        c.Result = Bool(S(c)->CopyfromTemplate(int(c.Int(0))));
+    });
+    s->AddMethod("function CopyfromTemplateBidStr(ABidStr: WideString): Boolean", [S](TCall& c) {
+        CheckMayFree(S(c));
+        c.Result = Bool(S(c)->CopyfromTemplateBidStr(c.Str(0)));
+    });
     s->AddMethod("procedure SetSelected(AValue: Boolean)", [S](TCall& c) { S(c)->SetSelected(c.Bool(0)); });
     s->AddMethod("procedure Calc", [S](TCall& c) { S(c)->Calc(); });
     s->AddMethod("function GetBasicList: IBasicList", [S](TCall& c) { c.Result = Intf(dynamic_cast<TBasicList*>(S(c)->BasicList.get())); });
@@ -176,6 +183,7 @@ void RegisterNodeKindMembers(TScriptEngine& e) {
     TScriptClass* root = Class(e, "TStructRoot");
     NewNode<TStructRoot>(root);
     root->AddMethod("function LoadfromFile(AFileName: WideString): Boolean", [](TCall& c) {
+        CheckMayFree(Self<TStructRoot>(c), true);
         c.Result = Bool(Self<TStructRoot>(c)->Loadfromfile(ScriptReadPath(c.Str(0))));
     });
 }

@@ -217,14 +217,24 @@ void RegisterNodeMembers(TScriptEngine& e) {
         if (index < 0 || index >= self->NodeCount()) return;
         self->InsertfxNode(index, TakeArg<TObjectNode>(c, 1));
     });
-    n->AddMethod("procedure DeleteNode(Aindex: Integer)", [](TCall& c) { Node(c)->DeleteNode(int(c.Int(0))); });
-    n->AddMethod("function DeleteSelf: Boolean", [](TCall& c) { c.Result = Bool(Node(c)->DeleteSelf()); });
-    n->AddMethod("procedure NodeClear", [](TCall& c) { Node(c)->ClearChildNodes(); });
+    n->AddMethod("procedure DeleteNode(Aindex: Integer)", [](TCall& c) {
+        CheckMayFree(Node(c)->Nodes(int(c.Int(0))));
+        Node(c)->DeleteNode(int(c.Int(0)));
+    });
+    n->AddMethod("function DeleteSelf: Boolean", [](TCall& c) {
+        CheckMayFree(Node(c));
+        c.Result = Bool(Node(c)->DeleteSelf());
+    });
+    n->AddMethod("procedure NodeClear", [](TCall& c) {
+        CheckMayFree(Node(c), true);
+        Node(c)->ClearChildNodes();
+    });
     n->AddMethod("function IndexOf(ANode: TObjectNode): Integer", [](TCall& c) { c.Result = Int(Node(c)->IndexOf(Arg<TObjectNode>(c, 0))); });
     auto replace = [](TCall& c, bool AAnalysis) {
         TObjectNode* self = Node(c);
         TObjectNode* old = Arg<TObjectNode>(c, 0);
         if (!old || self->IndexOf(old) < 0) { c.Result = Bool(false); return; }
+        CheckMayFree(old);
         auto fresh = TakeArg<TObjectNode>(c, 1);
         c.Result = Bool(AAnalysis ? self->ReplacefxNode(old, std::move(fresh)) : self->ReplaceNode(old, std::move(fresh)));
     };
@@ -233,6 +243,7 @@ void RegisterNodeMembers(TScriptEngine& e) {
     n->AddMethod("function ReplaceSelf(ANewNode: TObjectNode): Boolean", [](TCall& c) {
         TObjectNode* self = Node(c);
         if (!self->ParentNode()) { c.Result = Bool(false); return; }
+        CheckMayFree(self);
         c.Result = Bool(self->ReplaceSelf(TakeArg<TObjectNode>(c, 0)));
     });
     n->AddMethod("function Move(ACurIndex, ANewIndex: Integer): Boolean", [](TCall& c) { c.Result = Bool(Node(c)->Move(int(c.Int(0)), int(c.Int(1)))); });
@@ -242,8 +253,16 @@ void RegisterNodeMembers(TScriptEngine& e) {
     });
     n->AddMethod("procedure Copyfrom(ASource: TObjectNode; AOnlySelf: Boolean; Afromtemplate: Boolean)", [](TCall& c) {
         TObjectNode* source = Arg<TObjectNode>(c, 0);
+        TObjectNode* self = Node(c);
         if (!source) throw EScriptError(QStringLiteral("Nil object reference"));
-        Node(c)->Copyfrom(source, c.Bool(1), c.Bool(2), false);
+        // Copying a node from its own line of ancestors or descendants would copy into
+        // what is being copied.
+        if (!c.Bool(1))
+            for (TObjectNode* a = self; a; a = a->ParentNode())
+                if (a == source) throw EScriptError(QStringLiteral("A node cannot copy one of its ancestors"));
+        for (TObjectNode* a = source; a; a = a->ParentNode())
+            if (a == self && !c.Bool(1)) throw EScriptError(QStringLiteral("A node cannot copy one of its descendants"));
+        self->Copyfrom(source, c.Bool(1), c.Bool(2), false);
     });
     n->AddMethod("procedure Clone(var Target: TObjectNode)", [](TCall& c) {
         // The copy is the script's until it hands it to a tree.
@@ -258,6 +277,7 @@ void RegisterNodeMembers(TScriptEngine& e) {
     n->AddMethod("procedure ExUndoAll", [](TCall& c) { Node(c)->ExUndoAll(); });
     n->AddMethod("function LoadfromStream(AStream: TStream): Boolean", [](TCall& c) {
         TStreamArgument s(c, 0);
+        CheckMayFree(Node(c), true);
         c.Result = Bool(Node(c)->LoadfromStream(s.Device()));
     });
     n->AddMethod("procedure SavetoStream(AStream: TStream; Aver: Integer)", [](TCall& c) {
@@ -265,6 +285,7 @@ void RegisterNodeMembers(TScriptEngine& e) {
         Node(c)->SaveToStream(s.Device(), int(c.Int(1)));
     });
     n->AddMethod("function LoadfromFile(AFileName: widestring): Boolean", [](TCall& c) {
+        CheckMayFree(Node(c), true);
         c.Result = Bool(Node(c)->Loadfromfile(ScriptReadPath(c.Str(0))));
     });
     n->AddMethod("procedure SaveToFile(AFileName: widestring)", [](TCall& c) {
@@ -272,7 +293,10 @@ void RegisterNodeMembers(TScriptEngine& e) {
     });
     n->AddMethod("procedure Calc", [](TCall& c) { Node(c)->CalcByType(); });
     n->AddMethod("function SavetoJSON: WideString", [](TCall& c) { c.Result = Str(Node(c)->SavetoJSON()); });
-    n->AddMethod("function LoadfromJSON(AStr: WideString): Boolean", [](TCall& c) { c.Result = Bool(Node(c)->LoadfromJSON(c.Str(0))); });
+    n->AddMethod("function LoadfromJSON(AStr: WideString): Boolean", [](TCall& c) {
+        CheckMayFree(Node(c), true);
+        c.Result = Bool(Node(c)->LoadfromJSON(c.Str(0)));
+    });
 
     // ---- properties ----
     n->AddProperty("ExchangeMode", "TExchangeModeType", RO, [](TCall& c) { c.Result = Int(Node(c)->ExchangeMode); });

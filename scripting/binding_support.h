@@ -86,6 +86,23 @@ void Unbound(TScriptClass* AClass, const char* ADeclaration);
 // engine frees it at the end of the run.
 TValue GiveNode(TCall& c, model::TCustomNode* ANode);
 
+// While a cost table's script runs inside the table's calculation, the calculation goes on
+// with the table and its structure node afterwards: a script may not free them (nor an
+// ancestor). The host sets what is kept around such a run.
+class TKeptWhileRunning {
+public:
+    TKeptWhileRunning(model::TCustomNode* ATable, model::TCustomNode* AStructNode);
+    ~TKeptWhileRunning();
+    TKeptWhileRunning(const TKeptWhileRunning&) = delete;
+    TKeptWhileRunning& operator=(const TKeptWhileRunning&) = delete;
+private:
+    model::TCustomNode* fOuterTable;
+    model::TCustomNode* fOuterNode;
+};
+// A script error when removing or replacing ANode (with its subtree) would free what the
+// running calculation keeps; AChildrenOnly: only ANode's children go.
+void CheckMayFree(model::TCustomNode* ANode, bool AChildrenOnly = false);
+
 // A list argument: a model list or a standard string list; the lines as texts.
 QStringList LinesOf(TCall& c, int AIndex);
 // Assigning a class-typed list property: only a list the script made; its lines go into

@@ -302,6 +302,7 @@ bool TScriptHost::ExecCostTableScript(documents::TCostTable* ATable) {
     bool ignored = false;
     model::TFlagGuard calcing(doc ? doc->Calcing : ignored, true);
     model::TStructNode* previous = Context.CurrentStructNode;
+    TKeptWhileRunning kept(ATable, ATable->StructNode());
     Context.CurrentCostTable = ATable;
     Context.CurrentStructNode = ATable->StructNode();
     bool compiled = false;

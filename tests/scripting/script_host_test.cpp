@@ -90,6 +90,10 @@ TEST(ScriptHost, CostTableScriptsRunBeforeTheFormulas) {
         {"syntax error", "begin CurrentCostTable.Cells[0, 0] := ; end.", false, "100+25.5"},
         {"run-time error", "begin CurrentCostTable.Cells[0, 0] := '7'; raise Exception.Create('x'); end.", true, "7"},
         {"endless loop", "begin CurrentCostTable.Cells[0, 0] := '8'; while True do ; end.", true, "8"},
+        // The calculation goes on with the table afterwards: neither it nor its unit may go.
+        {"frees its unit", "begin CurrentStructNode.DeleteSelf; end.", true, "100+25.5"},
+        {"frees its table", "begin CurrentStructNode.CostTableList.Delete(0); end.", true, "100+25.5"},
+        {"reloads the document", "begin BaseFile.StructRoot.NodeClear; end.", true, "100+25.5"},
     };
     for (const TCostTableCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -115,6 +119,7 @@ TEST(ScriptHost, CostTableScriptsRunBeforeTheFormulas) {
         // The structure node the caller had is back; the table stays.
         EXPECT_EQ(h.Host->Context.CurrentStructNode, h.Project.Units[1]);
         EXPECT_EQ(h.Host->Context.CurrentCostTable, table);
+        EXPECT_EQ(h.File.StructRoot()->GetStructCount(), 2);
     }
 }
 
