@@ -58,6 +58,16 @@ const TCase kCases[] = {
                             " p.Nodes[0].Clone(t); p.AddNode(t); p.Nodes[0].Clone(u);"
                             " if p.NodeCount <> c + 1 then raise Exception.Create('clone');"
                             " if not (t is TBillNode) then raise Exception.Create('class'); end."},
+    {"streams both ways", "var ms: TMemoryStream; n, b: TObjectNode; begin ms := TMemoryStream.Create;"
+                          " b := CurrentStructNode.SheetNodes[0].Nodes[0]; b.SavetoStream(ms, gcfileVersion);"
+                          " if ms.Size = 0 then raise Exception.Create('empty'); ms.Position := 0; n := TBillNode.Create;"
+                          " if not n.LoadfromStream(ms) then raise Exception.Create('load');"
+                          " if n.View.GetCode <> b.View.GetCode then raise Exception.Create('code ' + n.View.GetCode);"
+                          " n.Free; ms.Free; end."},
+    {"model stream into a standard one", "var m: TMacroItem; ms: TMemoryStream; t: TtheMemoryStream; begin"
+                                         " t := TtheMemoryStream.Create; t.Write('abc', 3); ms := TMemoryStream.Create;"
+                                         " ms.LoadFromStream(t); if ms.Size <> 3 then raise Exception.Create('size');"
+                                         " t.Free; ms.Free; end."},
     {"origin", "var n: TObjectNode; begin n := CurrentStructNode.SheetNodes[0].Nodes[0]; n.Origin := OtTemp;"
                " if n.Origin <> OtTemp then raise Exception.Create('o'); n.Origin := OtFile; end."},
     {"view amount of a unit", "begin CurrentStructNode.View.SetName(CurrentStructNode.View.GetName);"
