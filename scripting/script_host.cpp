@@ -86,8 +86,10 @@ void TScriptHost::Log(TEngineSlot& ASlot, const QString& AText) {
     // The calculation thread writes nothing itself: the lines reach the log on the
     // window's thread once the calculation lets its loop run again.
     IScriptHostSite* site = &fSite;
+    std::weak_ptr<int> alive = fAlive;
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [site, AText] { site->WriteDebugLog(AText); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [site, alive, AText] { if (!alive.expired()) site->WriteDebugLog(AText); }, Qt::QueuedConnection);
 }
 
 void TScriptHost::Register(TEngineSlot& ASlot) {

@@ -134,6 +134,8 @@ private:
     QThread* fThread = nullptr;
     QStringList fLastMessages;
     qint64 fStepLimit = 0;
+    // Lines queued from the calculation thread reach the site only while the host lives.
+    std::shared_ptr<int> fAlive = std::make_shared<int>(0);
 };
 
 // The answerers of the message functions while no window is there: cancelled.

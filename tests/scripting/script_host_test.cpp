@@ -6,6 +6,7 @@
 #include "platform/pascal/script_engine.h"
 #include "tests/scripting/script_test_util.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -130,7 +131,8 @@ TEST(ScriptHost, CalculationThreadUsesItsOwnEngineWithoutWidgets) {
         "begin if BaseChildWin <> nil then raise Exception.Create('window');"
         " if CurrentTreeList <> nil then raise Exception.Create('grid');"
         " if BudgetDataBase <> nil then raise Exception.Create('db');"
-        " CurrentCostTable.Cells[0, 0] := '9'; end.")};
+        " CurrentCostTable.Cells[0, 0] := '9'; writeln('from the calculation'); end.")};
+    h.Site.Admin = true;
     bool ok = false;
     std::unique_ptr<QThread> thread(QThread::create([&] { ok = h.Host->ExecCostTableScript(table); }));
     thread->start();
@@ -138,6 +140,10 @@ TEST(ScriptHost, CalculationThreadUsesItsOwnEngineWithoutWidgets) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(table->Cells(0, 0), QStringLiteral("9"));
     EXPECT_TRUE(h.Host->LastMessages().isEmpty()) << h.Host->LastMessages().join(QLatin1Char(';')).toStdString();
+    // The thread wrote nothing itself: its lines reach the log on the window's thread.
+    EXPECT_FALSE(h.Site.Log.contains(QStringLiteral("from the calculation")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(h.Site.Log.contains(QStringLiteral("from the calculation")));
 }
 
 // The same text is compiled once: a second run of it keeps the compiled program.
