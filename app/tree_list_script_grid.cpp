@@ -2,6 +2,7 @@
 
 #include "app/budget_tree_list.h"
 #include "app/tree_list_rows.h"
+#include "model/object_node.h"
 
 #include <QItemSelectionModel>
 
@@ -165,5 +166,21 @@ void TTreeListScriptGrid::HideEditor() {
 }
 
 int TTreeListScriptGrid::AbsFocusedColumn() const { return fGrid.AbsFocusedColumn(); }
+
+void BindDocumentNodes(TTreeListScriptGrid& AGrid, model::TObjectNode* ARoot) {
+    AGrid.DataToScript = [](void* data) -> void* {
+        return data ? static_cast<model::TCustomNode*>(static_cast<model::TObjectNode*>(data)) : nullptr;
+    };
+    AGrid.ScriptToData = [](void* object) -> void* {
+        return dynamic_cast<model::TObjectNode*>(static_cast<model::TCustomNode*>(object));
+    };
+    AGrid.AcceptsData = [ARoot](void* object) {
+        auto* node = dynamic_cast<model::TObjectNode*>(static_cast<model::TCustomNode*>(object));
+        for (model::TObjectNode* a = node; a; a = a->ParentNode())
+            if (a == ARoot)
+                return true;
+        return false;
+    };
+}
 
 }  // namespace qv::app

@@ -9,6 +9,11 @@
 namespace qv::app {
 
 class TBudgetTreeList;
+}
+namespace qv::model {
+class TObjectNode;
+}
+namespace qv::app {
 
 class TTreeListScriptGrid : public scripting::ITreeListGrid {
 public:
@@ -56,5 +61,9 @@ private:
     TBudgetTreeList& fGrid;
     int fUpdates = 0;
 };
+
+// For grids whose rows carry the nodes (TObjectNode*) of one document tree: rows give their
+// node to scripts, and a script may attach only nil or a node of that tree.
+void BindDocumentNodes(TTreeListScriptGrid& AGrid, model::TObjectNode* ARoot);
 
 }  // namespace qv::app

@@ -86,7 +86,7 @@ TEST_F(WindowScriptTest, MacroWalksTheCurrentTreeList) {
     grid.resize(600, 300);
     grid.show();
     TTreeListScriptGrid scriptGrid(grid);
-    scriptGrid.DataToScript = [](void* data) { return static_cast<model::TCustomNode*>(static_cast<model::TObjectNode*>(data)); };
+    BindDocumentNodes(scriptGrid, project.Units[0]->ParentNode());
     grid.SetFocusedNode(rows.Row(0, 0));
 
     documents::TMacroItem item;
@@ -103,6 +103,9 @@ TEST_F(WindowScriptTest, MacroWalksTheCurrentTreeList) {
         " CurrentTreeList.Items[0].ValuesEx[1] := '改名';"
         " CurrentTreeList.ClearSelection; if CurrentTreeList.SelectedCount <> 0 then raise Exception.Create('sel');"
         " if CurrentTreeList.Items[0].GetFirstChild.Index <> 0 then raise Exception.Create('index');"
+        " CurrentTreeList.Items[1].Data := CurrentTreeList.Items[0].Data;"
+        " try CurrentTreeList.Items[1].Data := TObjectNode.Create; raise Exception.Create('foreign'); except"
+        "   on E: Exception do if Pos('foreign', E.Message) > 0 then raise; end;"
         " CurCostTableRow := k; end.")});
     window->ScriptHost().Context.CurCostTableRow = -1;
     EXPECT_TRUE(window->RunMacroScript(&item, &scriptGrid));
