@@ -166,6 +166,8 @@ TBaseFile::TBaseFile(TFileType AFileType) {
 }
 
 TBaseFile::~TBaseFile() {
+    // Scripts hold documents by this address.
+    model::NotifyFreed(this);
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
