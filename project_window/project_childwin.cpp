@@ -203,6 +203,10 @@ void TProjectChildwin::buildLayout() {
             tsSheetPage->setObjectName(QStringLiteral("tsSheetPage"));
             tsSheetPage->setShape(QTabBar::RoundedSouth);
             tsSheetPage->setExpanding(false);
+            tsSheetPage->setDrawBase(false);
+            // The strip keeps its row while it has no tabs yet, so the grid never takes it.
+            tsSheetPage->setMinimumHeight(tsSheetPage->fontMetrics().height() + 12);
+            tsSheetPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             v->addWidget(tsSheetPage);
         } else {
             // The pages of later parts keep their place in the notebook.

@@ -114,6 +114,8 @@ TEST_F(ProjectWindowTest, OpensOnTheRememberedUnitWithItsPagesAndGrid) {
     EXPECT_GT(w->sptbxtbstBudgetPage->count(), 0);
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("BudgetNode"));
     ASSERT_EQ(w->tsSheetPage->count(), 2);
+    EXPECT_TRUE(w->tsSheetPage->isVisibleTo(w));
+    EXPECT_GT(w->tsSheetPage->height(), 10);
     model::TSheetNode* sheet = w->ActiveSheetNode();
     ASSERT_TRUE(sheet);
     // The grid shows the page's rows: two bills, each with its trailing blank row after
@@ -323,6 +325,8 @@ TEST(SampleProject, WrittenOnRequest) {
     documents::TProjectFile file;
     test_support::BuildSmallProject(file);
     file.FileRule->HasAutoCalc = true;
+    // The installation that saved it, so that the program opens it from its command line.
+    file.Version->InstallDirName = QString::fromLocal8Bit(qgetenv("QV_SAMPLE_TAG"));
     ASSERT_TRUE(file.SavetofileEx(QString::fromLocal8Bit(target), documents::gcfileVersion, false, 0));
 }
 
