@@ -604,9 +604,15 @@ void TProjectChildwin::wireDocument() {
                 RefreshStatusBar();
             });
     };
-    // Answered on the calling thread from settings, never from a widget.
-    f->OnGetBillAmountPos = [](TObjectNode* n, bool& allow, int&) {
-        allow = allow && (kindOf(n) == model::saBill || kindOf(n) == model::saRation);
+    // Answered on the calling thread from a copy of the settings, never from a widget.
+    const QStringList unitDecimals = app::ClientSystem() ? app::ClientSystem()->FUnitDecimals : QStringList();
+    f->OnGetBillAmountPos = [unitDecimals, f](TObjectNode* n, bool& allow, int& decimals) {
+        int pos = decimals;
+        allow = n && n->View &&
+                BillAmountDecimals(kindOf(n), n->View->GetUnits(), n->View->UnitsRate,
+                                   f->FileCalcOption->RationAmountPos, unitDecimals, pos);
+        if (allow)
+            decimals = pos;
     };
 }
 
@@ -1004,6 +1010,19 @@ void TProjectChildwin::lstBudgetNodeEditing(app::TTreeListRow row, int col, bool
     model::TColumn* def = f && col >= 0 && col < f->Columns->GetColumnCount() ? f->Columns->GetColumns(col) : nullptr;
     const bool fee = FFeeSlot >= 0 && col >= FFeeSlot;
     allow = AllowCellEdit(facts, col, def, fee);
+    // The division index follows the row being edited (blank rows leave it).
+    if (n && kindOf(n) != model::saBlank) {
+        TObjectNode* division = n;
+        while (division && kindOf(division) != model::saPart)
+            division = division->ParentNode();
+        if (division)
+            for (QTreeWidgetItemIterator it(lstReference); *it; ++it)
+                if ((*it)->data(0, kNodeRole).value<void*>() == division) {
+                    lstReference->setCurrentItem(*it);
+                    lstReference->scrollToItem(*it);
+                    break;
+                }
+    }
 }
 
 bool TProjectChildwin::EditCell(TObjectNode* n, int id, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "app/client_utils.h"
 #include "model/budget_column.h"
+#include "model/model_types.h"
 #include "platform/rtl/rtl.h"
 
 #include <QRegularExpression>
@@ -404,6 +405,25 @@ int UnitMultiple(const QString& AUnits) {
     const int value = AUnits.left(i).toInt();
     // A multiple of 0 would divide by zero where it is used.
     return value > 0 ? value : 1;
+}
+
+bool BillAmountDecimals(int AKind, const QString& AUnits, int AUnitsRate, bool ANationalRule,
+                        const QStringList& AUnitDecimals, int& ADecimals) {
+    if (AKind != model::saBill && AKind != model::saRation)
+        return false;
+    const QString units = AKind == model::saRation && ANationalRule ? StripUnitsNumber(AUnits) : AUnits;
+    for (const QString& line : AUnitDecimals) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || line.left(eq) != units)
+            continue;
+        bool ok = false;
+        const int listed = line.mid(eq + 1).trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        ADecimals = listed + int(QString::number(std::max(AUnitsRate, 1)).size()) - 1;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace qv::project_window

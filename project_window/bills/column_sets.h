@@ -7,6 +7,7 @@
 #include "model/column.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace qv::model {
@@ -101,5 +102,12 @@ void AppendFeeItemColumns(model::TBudgetColumn& ASet, const std::vector<TFeeColu
 QString StripUnitsNumber(const QString& AUnits);
 // The digits before the first non-digit of a units text; 1 when there are none or they read 0.
 int UnitMultiple(const QString& AUnits);
+
+// The decimals of a bill's or norm item's quantity from the unit precision list
+// ("units=decimals" lines): false when the node is neither or its units are not listed. A norm
+// item's units lose their leading number first when ANationalRule is on; the listed decimals
+// grow by the digits of the units rate minus one.
+bool BillAmountDecimals(int AKind, const QString& AUnits, int AUnitsRate, bool ANationalRule,
+                        const QStringList& AUnitDecimals, int& ADecimals);
 
 }  // namespace qv::project_window

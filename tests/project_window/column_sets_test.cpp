@@ -1,4 +1,5 @@
 #include "model/budget_column.h"
+#include "model/model_types.h"
 #include "project_window/bills/column_sets.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,19 @@ TEST(ColumnSetTest, UnitsNumbersAndMultiples) {
         EXPECT_EQ(StripUnitsNumber(QString::fromUtf8(c.units)), QString::fromUtf8(c.stripped)) << c.units;
         EXPECT_EQ(UnitMultiple(QString::fromUtf8(c.units)), c.multiple) << c.units;
     }
+}
+
+TEST(ColumnSetTest, QuantityDecimalsComeFromTheUnitPrecisionList) {
+    const QStringList list{QStringLiteral("m3=2"), QStringLiteral("t=3"), QStringLiteral("x=abc")};
+    int pos = -1;
+    EXPECT_TRUE(BillAmountDecimals(model::saRation, QStringLiteral("100m3"), 100, true, list, pos));
+    EXPECT_EQ(pos, 4);
+    EXPECT_TRUE(BillAmountDecimals(model::saBill, QStringLiteral("m3"), 1, true, list, pos));
+    EXPECT_EQ(pos, 2);
+    EXPECT_FALSE(BillAmountDecimals(model::saRation, QStringLiteral("100m3"), 100, false, list, pos));
+    EXPECT_FALSE(BillAmountDecimals(model::saBill, QStringLiteral("km"), 1, true, list, pos));
+    EXPECT_FALSE(BillAmountDecimals(model::saPart, QStringLiteral("m3"), 1, true, list, pos));
+    EXPECT_FALSE(BillAmountDecimals(model::saBill, QStringLiteral("x"), 1, true, list, pos));
 }
 
 }  // namespace
