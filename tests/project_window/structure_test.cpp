@@ -13,6 +13,7 @@
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
+#include "project_window/calc/cale_option_dlg.h"
 #include "project_window/dialogs/pickers.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
@@ -214,6 +215,32 @@ TEST_F(StructureTest, PickersChooseAUnitAndAUnitOfABill) {
     QTest::mousePress(&outside, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
     EXPECT_FALSE(dlg.isVisible());
+}
+
+}  // namespace
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+// Pictures of the pickers and the options dialog for looking at them (QV_SHOTS_DIR names
+// the folder).
+TEST(PickerPictures, TakenOnRequest) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SHOTS_DIR"));
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    TProStructDlg paste(&file, p.Units[0]);
+    paste.show();
+    paste.grab().save(dir + QStringLiteral("/paste_target.png"));
+    p.FirstBill->View->Units = QStringLiteral("m/m2/m3");
+    TExchangeBillNodeDlg unit(p.FirstBill);
+    unit.show();
+    unit.grab().save(dir + QStringLiteral("/bill_unit.png"));
+    TCaleOptionDlg options;
+    options.show();
+    options.grab().save(dir + QStringLiteral("/calc_options.png"));
 }
 
 }  // namespace
