@@ -255,6 +255,16 @@ void TProjectChildwin::buildLayout() {
         lstBudgetNodeEdited(row, col);
     };
     lstBudgetNode->installEventFilter(this);
+    connect(lstBudgetNode->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& at) {
+                if (updating || FCalcThread)
+                    return;
+                TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at));
+                LoadExchangeTree(n);
+                FillFeeList(n);
+                FillAmountExpressionList(n);
+                LoadBillNameValues(n);
+            });
     connect(lstBudgetNode, &QTreeView::expanded, this, [this](const QModelIndex& at) {
         if (!updating)
             if (TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at)))
@@ -379,6 +389,17 @@ void TProjectChildwin::buildActions() {
          [=] { return editable() && node(); }},
         {"actSheet_Reman", "重命名...", &sheets, {}, [this] { actSheet_RemanExecute(); },
          [=, this] { return editable() && node() && ActiveSheetNode(); }},
+        {"actSheet_Ins", "插入页面", &sheets, {}, [this] { actSheet_InsExecute(); },
+         [=, this] { return editable() && node() && ActiveSheetNode(); }},
+        {"actSheet_MoveLeft", "向左移", &sheets, {}, [this] { actSheet_MoveExecute(-1); },
+         [=, this] { return editable() && node() && ActiveSheetNode() && tsSheetPage->currentIndex() > 0; }},
+        {"actSheet_MoveRight", "向右移", &sheets, {}, [this] { actSheet_MoveExecute(1); },
+         [=, this] {
+             return editable() && node() && ActiveSheetNode() &&
+                    tsSheetPage->currentIndex() < tsSheetPage->count() - 1;
+         }},
+        {"actBudget_Column", "列开关...", &rows, {}, [] {},
+         [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); }},
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
          [=, this] { return editable() && node() && ActiveSheetNode() && tsSheetPage->count() >= 2; }},
     };
@@ -440,6 +461,7 @@ void TProjectChildwin::InitAfterCreate() {
 
 void TProjectChildwin::AfterFileLoaded() {
     TBaseChildwin::AfterFileLoaded();
+    BindLibraryFrames();
     // Outdated stored sets come up to the current layout with the loaded file.
     if (Document() && Document()->ColumnSet()) {
         model::TBudgetColumn copy;
@@ -448,6 +470,7 @@ void TProjectChildwin::AfterFileLoaded() {
         Document()->ColumnSet()->Assign(copy);
     }
     LoadProjectView();
+    RefreshCloudInfo();
 }
 
 void TProjectChildwin::ReloadColumns() {
@@ -530,6 +553,8 @@ void TProjectChildwin::wireDocument() {
             addTrailingBlank(n);
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
+        if (FSource.IsShown(n))
+            queue([this] { RefreshSerialNumbers(); });
         if (FSource.IsShown(n) && !FBulk)
             queue([this, id = n->ID, sheet = ActiveSheetNode()] {
                 if (sheet != ActiveSheetNode() || !sheet)
@@ -557,8 +582,11 @@ void TProjectChildwin::wireDocument() {
             FSource.NodeLeaving(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
-        if (inGuiThread(this))
-            FSource.MarkChanged(parent);
+        if (!inGuiThread(this))
+            return;
+        FSource.MarkChanged(parent);
+        if (FSource.IsShown(parent) || parent == ActiveSheetNode())
+            queue([this] { RefreshSerialNumbers(); });
     };
     f->OnBeforeReplaceNode = [this](TObjectNode* old, TObjectNode*) {
         if (inGuiThread(this))
@@ -725,7 +753,9 @@ void TProjectChildwin::LoadStructNode(TStructNode* n) {
     const model::TFlagGuard guard(updating, true);
     if (documents::TProjectFile* f = ProFile())
         n->LoadSheetByLazy(f->Version->readfilever, true);
+    FillReportList(n);
     BuildBudgetColumns(n);
+    FillDynamicFeeList(n);
     BuildPageTabs(n);
 }
 
@@ -791,9 +821,8 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
         // Another page: the grid lets go of the rows.
         FSource.SetSheet(nullptr);
     }
-    if (item->Kind == 8) {
-        // The resource summary grid comes with its own issue (FillBasicList).
-    }
+    if (item->Kind == 8)
+        FillBasicList(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
 }
@@ -1637,6 +1666,118 @@ void TProjectChildwin::actSheet_DelExecute() {
     SetModified(true);
 }
 
+void TProjectChildwin::actSheet_InsExecute() {
+    TStructNode* n = SelectedStructNode();
+    TSheetNode* active = ActiveSheetNode();
+    model::TBudgetTabSetItem* entry = n ? n->TabSets.GetCurrentItem() : nullptr;
+    if (!entry || !active || n->IndexOf(active) < 0)
+        return;
+    QString title;
+    QString code = NextFreeSheetCode(n);
+    if (!app::ShowInputQueryCode(QStringLiteral("插入页面"), QStringLiteral("页面名称"), title, code))
+        return;
+    auto sheet = std::make_unique<TSheetNode>();
+    sheet->GroupNo = entry->Tag;
+    sheet->SetTitle(title);
+    sheet->Codeid = code;
+    TSheetNode* raw = sheet.get();
+    n->InsertNodeBefore(active, std::move(sheet));
+    const int at = tsSheetPage->currentIndex();
+    {
+        const model::TFlagGuard guard(updating, true);
+        tsSheetPage->insertTab(at, raw->GetFullTitle());
+        tsSheetPage->setTabData(at, QVariant::fromValue(static_cast<void*>(raw)));
+    }
+    // The inserted tab itself is selected.
+    tsSheetPage->setCurrentIndex(at);
+    LoadSheetNodeToTreeList(raw);
+    SetModified(true);
+}
+
+void TProjectChildwin::actSheet_MoveExecute(int direction) {
+    TStructNode* n = SelectedStructNode();
+    TSheetNode* sheet = ActiveSheetNode();
+    if (!n || !sheet)
+        return;
+    const int index = n->IndexOf(sheet);
+    const int tab = tsSheetPage->currentIndex();
+    const int other = index + direction;
+    if (index < 0 || other < 0 || other >= n->NodeCount() || tab + direction < 0 ||
+        tab + direction >= tsSheetPage->count())
+        return;
+    const model::TFlagGuard guard(updating, true);
+    n->Move(index, other);
+    tsSheetPage->moveTab(tab, tab + direction);
+    tsSheetPage->setCurrentIndex(tab + direction);
+    SetModified(true);
+}
+
+bool TProjectChildwin::LocateBudgetNode(TObjectNode* node) {
+    documents::TProjectFile* f = ProFile();
+    if (!f || !node || node->IsAnalysis() || node->BaseFile() != f)
+        return false;
+    auto* sheet = dynamic_cast<TSheetNode*>(node->SheetNode());
+    auto* unit = dynamic_cast<TStructNode*>(node->StructNode());
+    if (!sheet || !unit)
+        return false;
+    if (SelectedStructNode() != unit) {
+        if (QTreeWidgetItem* item = StructItemOf(unit))
+            tvStructTree->setCurrentItem(item);
+        else
+            return false;
+    }
+    for (int t = 0; t < sptbxtbstBudgetPage->count(); ++t) {
+        const int tag = sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+        model::TBudgetTabSetItem* item = unit->TabSets.GetItems(tag);
+        if (item && item->Kind == 4 && item->Tag == sheet->GroupNo) {
+            if (sptbxtbstBudgetPage->currentIndex() != t || CurrentNotebookPage() != QStringLiteral("BudgetNode")) {
+                const model::TFlagGuard open(updating, false);
+                sptbxtbstBudgetPage->setCurrentIndex(t);
+                SwitchPageByTab(unit, t);
+            }
+            break;
+        }
+    }
+    for (int t = 0; t < tsSheetPage->count(); ++t)
+        if (tsSheetPage->tabData(t).value<void*>() == sheet) {
+            tsSheetPage->setCurrentIndex(t);
+            break;
+        }
+    if (ActiveSheetNode() != sheet)
+        return false;
+    FocusNode(node);
+    if (lstBudgetNode->isVisible())
+        lstBudgetNode->setFocus();
+    return true;
+}
+
+bool TProjectChildwin::event(QEvent* e) {
+    if (e->type() == messages::TMessageEvent::eventType()) {
+        auto* m = static_cast<messages::TMessageEvent*>(e);
+        if (m->Msg == messages::WM_LOCATE_OBJECT) {
+            const auto* record = reinterpret_cast<const TLocateObjectRecord*>(m->LParam);
+            if (record && record->Object && record->Kind == 0)
+                m->Result = LocateBudgetNode(static_cast<TObjectNode*>(record->Object)) ? 1 : 0;
+            // Cost tables and resource items are located by their own pages.
+            return true;
+        }
+    }
+    return TBaseChildwin::event(e);
+}
+
+// Panels of later parts keep their place in the window's flow; each call does nothing until
+// its page or panel exists.
+void TProjectChildwin::FillBasicList(TStructNode*) {}
+void TProjectChildwin::RefreshSerialNumbers() {}
+void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
+void TProjectChildwin::FillFeeList(TObjectNode*) {}
+void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
+void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
+void TProjectChildwin::FillReportList(TStructNode*) {}
+void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
+void TProjectChildwin::RefreshCloudInfo() {}
+void TProjectChildwin::BindLibraryFrames() {}
+
 // ---- calculation -------------------------------------------------------------------------------
 
 void TProjectChildwin::BeginBackgroundCalc() {
@@ -1653,7 +1794,7 @@ void TProjectChildwin::EndBackgroundCalc() {
     lstBudgetNode->SetSource(&FSource);
     FFrame->setUpdatesEnabled(true);
     RefillAfterCalc();
-    // The resource grid's refill (FillBasicList) belongs to the resource summary page.
+    FillBasicList(SelectedStructNode());
 }
 
 void TProjectChildwin::RefillAfterCalc() {

@@ -41,6 +41,12 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+// What message 1324 (locate an object) carries behind its LParam; senders may append fields.
+struct TLocateObjectRecord {
+    void* Object = nullptr;
+    qint32 Kind = 0;  // 0 a node of the bill grid
+};
+
 class TProjectChildwin : public app::TBaseChildwin {
     Q_OBJECT
 public:
@@ -107,6 +113,22 @@ public:
     void actSheet_AddExecute();
     void actSheet_RemanExecute();
     void actSheet_DelExecute();
+    void actSheet_InsExecute();
+    void actSheet_MoveExecute(int ADirection);
+    // Brings a node into view: its structure node, bill page tab, sheet tab and row.
+    bool LocateBudgetNode(model::TObjectNode* ANode);
+
+    // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
+    void FillBasicList(model::TStructNode* ANode);          // resource summary grid
+    void RefreshSerialNumbers();                            // serial numbers of the rows
+    void LoadExchangeTree(model::TObjectNode* ANode);       // conversion tree and panel
+    void FillFeeList(model::TObjectNode* ANode);            // unit-price composition
+    void FillAmountExpressionList(model::TObjectNode* ANode);
+    void LoadBillNameValues(model::TObjectNode* ANode);     // bill features
+    void FillReportList(model::TStructNode* ANode);
+    void FillDynamicFeeList(model::TStructNode* ANode);
+    void RefreshCloudInfo();
+    void BindLibraryFrames();
     // Loads a ".nod" file into the project for the selected node; false when refused.
     bool LoadNodeFile(const QString& APath);
 
@@ -144,6 +166,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void buildLayout();

@@ -4,6 +4,9 @@
 #include "app/child_document.h"
 #include "app/open_save.h"
 #include "app/progress_form.h"
+#include "app/base_dlg.h"
+#include "documents/file_rule.h"
+#include "platform/messages/messages.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
@@ -23,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStackedWidget>
@@ -315,6 +319,56 @@ TEST_F(ProjectWindowTest, AWrongKindOrDamagedNodFileWarnsAndChangesNothing) {
     EXPECT_FALSE(w->LoadNodeFile(nod));
     EXPECT_EQ(file->StructRoot()->GetStructCount(), units + 1);
     ASSERT_EQ(messages.size(), 1);
+}
+
+TEST_F(ProjectWindowTest, LocatingANodeSelectsItsUnitSheetAndRow) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("定位.yss")));
+    ASSERT_TRUE(w);
+    model::TStructNode* second = w->ProFile()->StructRoot()->GetStructNodes(1);
+    second->LoadAllSheetsByLazy();
+    TObjectNode* target = second->GetSheetNodes(1)->Nodes(1)->Nodes(0);
+    TLocateObjectRecord record{target, 0};
+    EXPECT_EQ(messages::SendMessage(w, messages::WM_LOCATE_OBJECT, 0, reinterpret_cast<qintptr>(&record)), 1);
+    EXPECT_EQ(w->SelectedStructNode(), second);
+    EXPECT_EQ(w->ActiveSheetNode(), second->GetSheetNodes(1));
+    EXPECT_EQ(w->FocusedNode(), target);
+    // A record without object does nothing.
+    TLocateObjectRecord empty;
+    EXPECT_EQ(messages::SendMessage(w, messages::WM_LOCATE_OBJECT, 0, reinterpret_cast<qintptr>(&empty)), 0);
+    EXPECT_EQ(w->FocusedNode(), target);
+}
+
+TEST_F(ProjectWindowTest, SheetsInsertAndMoveAndTheBillLockToggles) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("页面.yss")));
+    ASSERT_TRUE(w);
+    model::TStructNode* unit = w->SelectedStructNode();
+    model::TSheetNode* first = w->ActiveSheetNode();
+    app::SetDialogAnswerer([](QDialog* dlg) {
+        auto* q = qobject_cast<app::TInputQuery*>(dlg);
+        if (!q)
+            return int(QDialog::Rejected);
+        q->edValue->setText(QStringLiteral("插入的页面"));
+        return int(QDialog::Accepted);
+    });
+    w->actSheet_InsExecute();
+    app::SetDialogAnswerer({});
+    ASSERT_EQ(w->tsSheetPage->count(), 3);
+    EXPECT_EQ(w->tsSheetPage->currentIndex(), 0);
+    EXPECT_EQ(w->ActiveSheetNode()->GetTitle(), QStringLiteral("插入的页面"));
+    EXPECT_EQ(unit->IndexOf(w->ActiveSheetNode()) + 1, unit->IndexOf(first));
+    w->actSheet_MoveExecute(1);
+    EXPECT_EQ(w->tsSheetPage->currentIndex(), 1);
+    EXPECT_EQ(unit->IndexOf(first) + 1, unit->IndexOf(w->ActiveSheetNode()));
+    EXPECT_EQ(w->tsSheetPage->tabText(0), first->GetFullTitle());
+
+    answers = {true};
+    w->imgStatusFileStautsClick();
+    EXPECT_TRUE(w->ProFile()->FileCalcOption->LockBill);
+    EXPECT_EQ(w->lblStatusFileStatus->text(), QStringLiteral("锁清单"));
+    EXPECT_EQ(messages.last(), QStringLiteral("是否要切换为锁清单"));
+    answers = {false};
+    w->imgStatusFileStautsClick();
+    EXPECT_TRUE(w->ProFile()->FileCalcOption->LockBill);
 }
 
 // Writes a sample project for looking at the window (QV_SAMPLE_YSS names the file).
