@@ -576,6 +576,15 @@ void TProjectChildwin::wireDocument() {
                         if (ProjectDialogs().UnitChoice(bill))
                             SetModified(true);
             });
+        // The bill guidance opens after an inserted bill when the options ask for it.
+        if (n && kindOf(n) == model::saBill && !FBulk && file && !file->Pasteing &&
+            file->FileCalcOption->BillZyDlg)
+            queue([this, id = n->ID, sheet = ActiveSheetNode()] {
+                if (sheet && sheet == ActiveSheetNode())
+                    if (TObjectNode* bill = sheet->GetObjectByID(id))
+                        if (ProjectDialogs().BillGuidance(bill, 1))
+                            SetModified(true);
+            });
     };
     f->OnBeforeDeleteNode = [this](TObjectNode* n, bool&) {
         if (inGuiThread(this))
@@ -588,9 +597,11 @@ void TProjectChildwin::wireDocument() {
         if (FSource.IsShown(parent) || parent == ActiveSheetNode())
             queue([this] { RefreshSerialNumbers(); });
     };
-    f->OnBeforeReplaceNode = [this](TObjectNode* old, TObjectNode*) {
-        if (inGuiThread(this))
-            FSource.NodeLeaving(old);
+    f->OnBeforeReplaceNode = [this](TObjectNode* old, TObjectNode* replacement) {
+        if (!inGuiThread(this))
+            return;
+        FSource.NodeLeaving(old);
+        convertReplacementUnits(old, replacement);
     };
     f->OnAfterReplaceNode = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
@@ -642,6 +653,41 @@ void TProjectChildwin::wireDocument() {
         if (allow)
             decimals = pos;
     };
+}
+
+void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n) {
+    const int kind = kindOf(n);
+    if (!old || !n || kind < model::saBasic || kind > model::saSB || n->Origin == model::OtTender ||
+        kindOf(old) < model::saBasic || kindOf(old) > model::saSB)
+        return;
+    const QString oldUnits = old->View->GetUnits(), newUnits = n->View->GetUnits();
+    if (oldUnits == newUnits ||
+        (old->IsAnalysis() && oldUnits.isEmpty() && old->Origin == model::OtTemp && n->Origin == model::OtTemp))
+        return;
+    std::vector<TUnitRate> rates;
+    if (const app::TClientSystem* system = app::ClientSystem())
+        for (const app::TUnitExchangeRate& r : system->FUnitExchangeRates)
+            rates.push_back({r.unita, r.unitb, r.rate});
+    double factor = 1;
+    if (ReplacementFactor(oldUnits, newUnits, rates, factor)) {
+        ApplyReplacementFactor(n, factor, ReplacingInResourceList);
+        return;
+    }
+    if (!old->IsAnalysis() && oldUnits.isEmpty())
+        return;
+    // No rate: the factor is asked once the model call has returned.
+    const QString question = QStringLiteral("%1(%2) -> %3(%4)")
+                                 .arg(old->View->GetName(), oldUnits, n->View->GetName(), newUnits);
+    queue([this, question, id = n->ID, sheet = ActiveSheetNode()] {
+        double answer = 1;
+        if (!sheet || sheet != ActiveSheetNode() || !ProjectDialogs().FactorQuestion(question, answer))
+            return;
+        if (TObjectNode* line = sheet->GetObjectByID(id)) {
+            ApplyReplacementFactor(line, answer, ReplacingInResourceList);
+            FSource.MarkChanged(line);
+            SetModified(true);
+        }
+    });
 }
 
 // ---- structure tree ----------------------------------------------------------------------------

@@ -163,6 +163,8 @@ public:
 
     TBudgetNodeSource& Source() { return FSource; }
     bool EnterPressed = false;
+    // Set while the resource-line list replaces a line: its prices stay unscaled.
+    bool ReplacingInResourceList = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -183,6 +185,7 @@ private:
     void addTrailingBlank(model::TObjectNode* ANode);
     model::TObjectNode* rowAbove(model::TObjectNode* ANode) const;
     void placeCopy(model::TStructNode* ASource, model::TStructNode* ATarget);
+    void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
 
     TBudgetNodeSource FSource;
     std::vector<std::function<void()>> FQueued;

@@ -147,3 +147,52 @@ std::vector<TObjectNode*> ExecutePaste(const std::vector<TPasteStep>& steps) {
 }
 
 }  // namespace qv::project_window
+
+#include "model/obj_data.h"
+#include "model/obj_view.h"
+#include "model/budget_utils.h"
+#include "platform/rtl/rtl.h"
+
+namespace qv::project_window {
+
+bool ReplacementFactor(const QString& oldUnits, const QString& newUnits,
+                       const std::vector<TUnitRate>& rates, double& factor) {
+    for (const TUnitRate& r : rates) {
+        if (r.Rate == 0)
+            continue;  // a zero never divides
+        if (r.From == newUnits && r.To == oldUnits) {
+            factor = r.Rate;
+            return true;
+        }
+        if (r.From == oldUnits && r.To == newUnits) {
+            factor = 1 / r.Rate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ApplyReplacementFactor(TObjectNode* n, double factor, bool replacingInList) {
+    if (!n || factor == 0 || model::FloatEquals(factor, 1))
+        return;
+    model::TObjView* v = n->View.get();
+    const int kind = int(n->Attrib) % 128;
+    v->AmountExpression = rtl::FloatToStr(v->Amount / factor);
+    v->Amount = v->Amount / factor;
+    if (!((kind == model::saZC || kind == model::saSB) && n->Data()->Amount == 0))
+        v->AmountRate = factor > 1 ? 1 / factor : 1;
+    if (replacingInList)
+        return;
+    double price = v->Price != 0 ? v->Price : n->Data()->Price;
+    switch (kind) {
+    case model::saRG: price = v->Rgf; break;
+    case model::saCL: price = v->Clf; break;
+    case model::saJX: price = v->Jxf; break;
+    case model::saZC: price = v->Zcf; break;
+    case model::saSB: price = v->Sbf; break;
+    default: break;
+    }
+    v->Price = price * factor;
+}
+
+}  // namespace qv::project_window

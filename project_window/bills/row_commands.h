@@ -52,3 +52,23 @@ std::vector<model::TObjectNode*> ExecutePaste(const std::vector<TPasteStep>& ASt
 std::vector<model::TObjectNode*> TopSelected(const std::vector<model::TObjectNode*>& ASelected);
 
 }  // namespace qv::project_window
+
+namespace qv::project_window {
+
+// A unit exchange rate of the settings: one AFrom is ARate ATo.
+struct TUnitRate {
+    QString From;
+    QString To;
+    double Rate = 1;
+};
+// The factor between a replaced resource line's units and its replacement's: a rate from the
+// new units to the old gives it, one from the old to the new its inverse. False when no rate
+// fits (or it is 0).
+bool ReplacementFactor(const QString& AOldUnits, const QString& ANewUnits,
+                       const std::vector<TUnitRate>& ARates, double& AFactor);
+// Restates a replacement line for the factor: quantity divided by it, the conversion's
+// quantity rate, and (unless the resource list itself replaces) its price times it. A factor
+// of 0 or 1 changes nothing.
+void ApplyReplacementFactor(model::TObjectNode* ANew, double AFactor, bool AReplacingInList);
+
+}  // namespace qv::project_window

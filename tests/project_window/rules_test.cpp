@@ -106,6 +106,33 @@ TEST_F(RowCommandTest, PasteGoesBeforeTheFocusedRowOrAfterItsParent) {
     EXPECT_NE(made[0], project.FirstBill);
 }
 
+TEST(ReplacementUnitsTest, FactorsComeFromTheRatesAndAZeroNeverDivides) {
+    const std::vector<TUnitRate> rates{{QStringLiteral("t"), QStringLiteral("kg"), 1000},
+                                       {QStringLiteral("m3"), QStringLiteral("m2"), 0}};
+    double f = 0;
+    EXPECT_TRUE(ReplacementFactor(QStringLiteral("kg"), QStringLiteral("t"), rates, f));
+    EXPECT_DOUBLE_EQ(f, 1000);
+    EXPECT_TRUE(ReplacementFactor(QStringLiteral("t"), QStringLiteral("kg"), rates, f));
+    EXPECT_DOUBLE_EQ(f, 0.001);
+    EXPECT_FALSE(ReplacementFactor(QStringLiteral("m2"), QStringLiteral("m3"), rates, f));
+    EXPECT_FALSE(ReplacementFactor(QStringLiteral("个"), QStringLiteral("t"), rates, f));
+
+    std::unique_ptr<TObjectNode> line = model::CreateObjectNode(model::ntBasic);
+    line->Attrib = model::saCL;
+    line->View->Amount = 500;
+    line->View->Clf = 4;
+    line->View->Price = 4;
+    ApplyReplacementFactor(line.get(), 1000, false);
+    EXPECT_DOUBLE_EQ(line->View->Amount, 0.5);
+    EXPECT_EQ(line->View->AmountExpression, QStringLiteral("0.5"));
+    EXPECT_DOUBLE_EQ(line->View->Price, 4000);
+    EXPECT_DOUBLE_EQ(line->View->AmountRate, 0.001);
+    ApplyReplacementFactor(line.get(), 0, false);  // nothing divides by zero
+    EXPECT_DOUBLE_EQ(line->View->Amount, 0.5);
+    ApplyReplacementFactor(line.get(), 2, true);  // the list's own replacement keeps prices
+    EXPECT_DOUBLE_EQ(line->View->Price, 4000);
+}
+
 TEST(PageTabTest, TabsSkipInvisibleItemsAndKeepTheirIndexes) {
     model::TBudgetTabSetGroup g;
     g.BuildFromVisiblePage(1 | 4 | 8, 0, 0, false);  // the index-table item stays invisible
