@@ -23,6 +23,19 @@ using model::TObjectNode;
 namespace {
 
 int kindOf(const TObjectNode* n) { return n ? int(n->Attrib) % 128 : 0; }
+
+// The new market price of a resource line's summary item; false (and nothing changes) when the
+// unit's summary has no item for the line.
+bool setSummaryPrice(TCommitContext& c, TObjectNode* n, double price) {
+    if (!c.Unit || !c.File || n->GLJGUID.isEmpty())
+        return false;
+    model::INodeKindHost& host = model::KindHost(c.File);
+    model::TSummaryLinePrices line;
+    if (!host.FindSummaryLine(c.Unit, n->GLJGUID, line))
+        return false;
+    host.SetSummaryLineNewPrice(c.Unit, n->GLJGUID, price);
+    return true;
+}
 bool isResourceLine(int kind) { return kind >= model::saBasic && kind <= model::saSB; }
 bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -272,9 +285,7 @@ void feeUnitPrice(TCommitContext& c, TObjectNode* n, const QString& text, TCommi
     if (model::FloatEquals(v, n->View->GetOsPrice()))
         return;
     if (isResourceLine(kind)) {
-        if (c.Unit)
-            model::KindHost(c.File).SetSummaryLineNewPrice(c.Unit, n->GLJGUID, v);
-        r.Changed = true;
+        r.Changed = setSummaryPrice(c, n, v);
     } else if (kind == model::saRation && n->Origin == model::OtTemp &&
                model::FloatEquals(n->View->Clf, n->View->GetOsPrice())) {
         n->View->SetClf(v);
@@ -532,9 +543,7 @@ TCommitResult CommitCell(TCommitContext& c, TObjectNode* n, int id, const QStrin
         if (!number(text, d) || text.isEmpty() || model::FloatEquals(d, v->GetPriceOrDataPrice()))
             break;
         if (isResourceLine(kind)) {
-            if (c.Unit)
-                model::KindHost(c.File).SetSummaryLineNewPrice(c.Unit, n->GLJGUID, d);
-            r.Changed = true;
+            r.Changed = setSummaryPrice(c, n, d);
         } else if (kind == model::saRation && n->Origin == model::OtTemp) {
             v->SetClf(d);
             calcIfAuto(c, n);
@@ -549,8 +558,8 @@ TCommitResult CommitCell(TCommitContext& c, TObjectNode* n, int id, const QStrin
         if (model::FloatEquals(d, current))
             break;
         if (isResourceLine(kind)) {
-            if (c.Unit)
-                model::KindHost(c.File).SetSummaryLineNewPrice(c.Unit, n->GLJGUID, d);
+            if (!setSummaryPrice(c, n, d))
+                break;
         } else if (n->Origin == model::OtTemp) {
             if (id == 19)
                 v->SetZcf(d);

@@ -214,6 +214,18 @@ TEST_F(CommitTest, TextsNumbersAndRefusedChanges) {
     EXPECT_TRUE(commit(project.FirstRation, 5, QStringLiteral("机械挖土方")).Changed);
 }
 
+TEST_F(CommitTest, APriceOfALineWithoutSummaryItemChangesNothing) {
+    TObjectNode* line = project.FirstResource;
+    line->GLJGUID = QStringLiteral("不存在的材料");
+    const double before = line->View->Price;
+    for (int id : {15, 19, 20}) {
+        const TCommitResult r = commit(line, id, QStringLiteral("88"));
+        EXPECT_FALSE(r.Changed) << id;
+    }
+    EXPECT_FALSE(commit(line, 72, QStringLiteral("88"), true).Changed);
+    EXPECT_DOUBLE_EQ(line->View->Price, before);
+}
+
 TEST_F(CommitTest, NextInputColumns) {
     TObjectNode* bill = project.FirstBill;
     EXPECT_EQ(NextEditColumns(bill, 4).TabStops, std::vector<int>{11});
