@@ -171,14 +171,17 @@ void BM_ShowPage(benchmark::State& state) {
     project_window::TBudgetNodeSource source;
     grid.SetSource(&source);
     grid.show();
-    double show = 0, walk = 0;
+    double show = 0, walk = 0, expandTime = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         source.SetSheet(nullptr);
         source.SetSheet(page);
+        const auto te = Clock::now();
         for (int i = 0; i < page->NodeCount(); ++i)
             if (page->Nodes(i)->Expanded)
                 grid.ExpandNode(project_window::TBudgetNodeSource::RowOf(page->Nodes(i)), true);
+        const auto tp = Clock::now();
+        expandTime += seconds(te, tp);
         grid.viewport()->repaint();
         QApplication::processEvents();
         const auto t1 = Clock::now();
@@ -190,6 +193,7 @@ void BM_ShowPage(benchmark::State& state) {
     }
     state.counters["lines"] = p.ResourceLines;
     state.counters["top_rows"] = page->NodeCount();
+    state.counters["expand_share"] = show > 0 ? expandTime / show : 0;
     state.counters["ratio_to_walk"] = walk > 0 ? show / walk : 0;
 }
 BENCHMARK(BM_ShowPage)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
