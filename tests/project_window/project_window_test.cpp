@@ -377,8 +377,12 @@ TEST(SampleProject, WrittenOnRequest) {
     if (target.isEmpty())
         GTEST_SKIP();
     documents::TProjectFile file;
-    test_support::BuildSmallProject(file);
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
     file.FileRule->HasAutoCalc = true;
+    // QV_SAMPLE_BILLS more bills on the first page, for a calculation one can watch.
+    const int more = qEnvironmentVariableIntValue("QV_SAMPLE_BILLS");
+    for (int i = 0; i < more; ++i)
+        p.FirstBill->ParentNode()->AddNode(p.FirstBill->Clone());
     // The installation that saved it, so that the program opens it from its command line.
     file.Version->InstallDirName = QString::fromLocal8Bit(qgetenv("QV_SAMPLE_TAG"));
     ASSERT_TRUE(file.SavetofileEx(QString::fromLocal8Bit(target), documents::gcfileVersion, false, 0));
