@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -162,6 +163,34 @@ TEST_F(ProjectWindowTest, AQuantityTypedRecalculatesTheUnitAndUndoRedoFollow) {
     w->actBudget_RedoExecute();
     w->ProcessQueued();
     EXPECT_EQ(sheet->Nodes(0)->View->AmountExpression, QStringLiteral("( 2+3) *4"));
+}
+
+TEST_F(ProjectWindowTest, TypingIntoTheGridsEditorCommitsByTheColumnsRule) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("键入.yss")));
+    ASSERT_TRUE(w);
+    TObjectNode* bill = w->ActiveSheetNode()->Nodes(0);
+    app::TBudgetTreeListColumn* expression = w->ColumnById(11);
+    ASSERT_TRUE(expression && expression->Visible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(bill), expression);
+    ASSERT_TRUE(at.isValid());
+    QTreeView* view = w->lstBudgetNode->ViewOf(expression);
+    view->setCurrentIndex(at);
+    view->edit(at);
+    auto* editor = view->findChild<QLineEdit*>(QStringLiteral("InplaceEditor"));
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("6*7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->ProcessQueued();
+    EXPECT_EQ(bill->View->AmountExpression, QStringLiteral("6*7"));
+    EXPECT_EQ(cell(w, bill, 12), QStringLiteral("42"));
+    // A computed cell does not open for typing.
+    const QModelIndex quantity = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(bill), w->ColumnById(12));
+    view->setCurrentIndex(quantity);
+    view->edit(quantity);
+    EXPECT_FALSE(view->findChild<QLineEdit*>(QStringLiteral("InplaceEditor")));
 }
 
 TEST_F(ProjectWindowTest, DeleteKeepsADivisionsContentInTheDivisionAbove) {
