@@ -21,7 +21,9 @@
 #include "model/budget_column.h"
 #include "model/node_kind_host.h"
 #include "model/obj_data.h"
+#include "model/obj_ex_data.h"
 #include "model/obj_view.h"
+#include "model/un_data.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
@@ -255,6 +257,10 @@ void TProjectChildwin::buildLayout() {
         lstBudgetNodeEdited(row, col);
     };
     lstBudgetNode->installEventFilter(this);
+    connect(lstBudgetNode, &app::TBudgetTreeList::ButtonClick, this, [this](app::TTreeListRow, int col) {
+        if (col == 11)
+            BudgetExpressionButtonClick();
+    });
     connect(lstBudgetNode->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at) {
                 if (updating || FCalcThread)
@@ -354,6 +360,8 @@ void TProjectChildwin::buildActions() {
         {"actStructTree_Save", "保存...", &structure, {}, [this] { actStructTree_SaveExecute(); }, node},
         {"actStructTree_Open", "打开...", &structure, {}, [this] { actStructTree_OpenExecute(); },
          [=] { return node() && editable() && notCloud(); }},
+        {"actStructTree_ShowTemplateNode", "显示专业模板", &structure, {},
+         [this] { actStructTree_ShowTemplateNodeExecute(); }, [this] { return HasAdminAccount; }},
         {"actStructTree_Manage", "项目结构设置", &structure, {}, [] {},
          [] { return ProjectDialogs().Available(TProjectDialog::StructureSettings); }},
         {"actBudget_AddNode", "添加行", &rows, {}, [this] { actBudget_AddNodeExecute(); },
@@ -413,6 +421,10 @@ void TProjectChildwin::buildActions() {
             if (!FCalcThread)
                 act->setEnabled(Document() && enabled());
         });
+    }
+    if (QAction* a = actlst1->Action(QStringLiteral("actStructTree_ShowTemplateNode"))) {
+        a->setCheckable(true);
+        actlst1->SetUpdate(a->objectName(), [this](QAction* act) { act->setVisible(HasAdminAccount); });
     }
     for (const char* name : {"actStructTree_Rename", "actStructTree_CopyPaste", "actStructTree_Save",
                              "actStructTree_Open"})
@@ -555,6 +567,20 @@ void TProjectChildwin::wireDocument() {
         FSource.MarkChanged(n);
         if (FSource.IsShown(n))
             queue([this] { RefreshSerialNumbers(); });
+        documents::TProjectFile* file = ProFile();
+        // The conversion window and the template calculation open after the model call.
+        if (FSource.IsShown(n) && !FBulk && file && !file->Pasteing && !file->Undoing) {
+            if (n->ExData && n->ExData->ItemCount() > 0 && file->FileCalcOption->ShowExchangeDlg)
+                queue([this, id = n->ID, sheet = ActiveSheetNode()] {
+                    if (sheet && sheet == ActiveSheetNode())
+                        ShowExchangeWindow(sheet->GetObjectByID(id));
+                });
+            if (n->UnData && n->UnData->GetItemCount() > 0 && file->FileCalcOption->UnData)
+                queue([this, id = n->ID, sheet = ActiveSheetNode()] {
+                    if (sheet && sheet == ActiveSheetNode())
+                        RunTemplateCalculation(sheet->GetObjectByID(id));
+                });
+        }
         if (FSource.IsShown(n) && !FBulk)
             queue([this, id = n->ID, sheet = ActiveSheetNode()] {
                 if (sheet != ActiveSheetNode() || !sheet)
@@ -1823,6 +1849,35 @@ void TProjectChildwin::FillReportList(TStructNode*) {}
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
 void TProjectChildwin::RefreshCloudInfo() {}
 void TProjectChildwin::BindLibraryFrames() {}
+void TProjectChildwin::ShowExchangeWindow(TObjectNode*) {}
+void TProjectChildwin::RunTemplateCalculation(TObjectNode*) {}
+
+void TProjectChildwin::BudgetExpressionButtonClick() {
+    TObjectNode* n = FocusedNode();
+    if (IsReadOnly() || !n)
+        return;
+    closeCellEditor(lstBudgetNode);
+    QString text = n->View->AmountExpression;
+    if (!ProjectDialogs().ExpressionEditor(text, n) ||
+        text.compare(n->View->AmountExpression, Qt::CaseInsensitive) == 0)
+        return;
+    TCommitContext c;
+    c.File = ProFile();
+    c.Unit = SelectedStructNode();
+    const TCommitResult r = CommitCell(c, n, 11, text);
+    // The document is marked modified also when a locked bill kept its expression.
+    SetModified(true);
+    afterCommit(n, 11, r);
+}
+
+void TProjectChildwin::actStructTree_ShowTemplateNodeExecute() {
+    documents::TProjectFile* f = ProFile();
+    QAction* a = actlst1->Action(QStringLiteral("actStructTree_ShowTemplateNode"));
+    if (!f || !a)
+        return;
+    f->SetTemplateMode(a->isChecked());
+    FillStructTree();
+}
 
 // ---- calculation -------------------------------------------------------------------------------
 

@@ -129,6 +129,12 @@ public:
     void FillDynamicFeeList(model::TStructNode* ANode);
     void RefreshCloudInfo();
     void BindLibraryFrames();
+    void ShowExchangeWindow(model::TObjectNode* ANode);     // "定额换算" of a new norm item
+    void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
+    // The button of the quantity-expression column: edits the focused row's expression in
+    // the expression editor and stores it by the column's rule.
+    void BudgetExpressionButtonClick();
+    void actStructTree_ShowTemplateNodeExecute();
     // Loads a ".nod" file into the project for the selected node; false when refused.
     bool LoadNodeFile(const QString& APath);
 

@@ -17,6 +17,7 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "project_window/calc/calc_thread.h"
+#include "project_window/dialogs/dialog_service.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -191,6 +192,45 @@ TEST_F(ProjectWindowTest, TypingIntoTheGridsEditorCommitsByTheColumnsRule) {
     view->setCurrentIndex(quantity);
     view->edit(quantity);
     EXPECT_FALSE(view->findChild<QLineEdit*>(QStringLiteral("InplaceEditor")));
+}
+
+// The user's answers in the dialogs of other parts.
+class TAnsweringDialogs : public IProjectDialogs {
+public:
+    bool Available(TProjectDialog) const override { return true; }
+    bool ExpressionEditor(QString& text, TObjectNode*) override {
+        text = Expression;
+        return true;
+    }
+    QString Expression;
+};
+
+TEST_F(ProjectWindowTest, TheExpressionButtonStoresByTheQuantityRule) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("表达式.yss")));
+    ASSERT_TRUE(w);
+    auto dialogs = std::make_unique<TAnsweringDialogs>();
+    TAnsweringDialogs* answers = dialogs.get();
+    SetProjectDialogs(std::move(dialogs));
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    ration->View->UnitsRate = 100;
+    w->ProFile()->FileCalcOption->UnitExchange = true;
+    w->FocusNode(ration);
+    answers->Expression = QStringLiteral("2*3");
+    w->BudgetExpressionButtonClick();
+    EXPECT_EQ(ration->View->AmountExpression, QStringLiteral("(2*3)/100"));
+    answers->Expression = QStringLiteral("(2*3)/100");
+    w->BudgetExpressionButtonClick();
+    EXPECT_EQ(ration->View->AmountExpression, QStringLiteral("(2*3)/100"));
+    // A locked bill keeps its expression, and the document is still marked modified.
+    TObjectNode* bill = w->ActiveSheetNode()->Nodes(0);
+    w->ProFile()->FileCalcOption->LockBill = true;
+    w->SetModified(false);
+    w->FocusNode(bill);
+    answers->Expression = QStringLiteral("99");
+    w->BudgetExpressionButtonClick();
+    EXPECT_NE(bill->View->AmountExpression, QStringLiteral("99"));
+    EXPECT_TRUE(w->IsModified());
+    SetProjectDialogs(nullptr);
 }
 
 TEST_F(ProjectWindowTest, DeleteKeepsADivisionsContentInTheDivisionAbove) {
