@@ -12,6 +12,7 @@
 #include "app/open_save.h"
 #include "app/progress_form.h"
 #include "app/share_data.h"
+#include "documents/code_parser.h"
 #include "documents/file_rule.h"
 #include "documents/fee.h"
 #include "documents/library_database.h"
@@ -1238,10 +1239,16 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
                                           !letters.split(u'\\').contains(letter), f->FileRule.get());
         }
     }
-    if (lookup.contains(u'*') || lookup.contains(u'+')) {
-        // Composite codes are built by the quick-code parser (TCodeParser) of the model
-        // completion: its call goes here once it lands.
-    }
+    if (documents::TCodeParser::HasOperators(lookup))
+        if (app::TShareData* data = app::ShareData()) {
+            // A composite code: the main norm item with its coefficients and added lines.
+            documents::TCodeParser parser(data->BudgetDataBase.get());
+            parser.FilterBids = unit ? unit->DataBaseIndexStr : QString();
+            parser.Rule = f->FileRule.get();
+            if (std::unique_ptr<TObjectNode> composite =
+                    parser.Parse(lookup, pageLetter, f->FileRule->BudgetDataBaseIndstr))
+                found = std::move(composite);
+        }
     if (!found) {
         std::unique_ptr<TObjectNode> provisional = ProjectDialogs().ProvisionalItem(code, 0);
         if (provisional && f->CanAddChild(kindOf(row->ParentNode()), kindOf(provisional.get()))) {

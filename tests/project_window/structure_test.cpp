@@ -165,6 +165,13 @@ TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankR
     // An unknown code leaves the row as it was (the provisional dialog is not built yet).
     ASSERT_TRUE(w->EditCell(blank, 4, QStringLiteral("9-99")));
     EXPECT_EQ(bill->NodeCount(), count + 1);
+
+    // A composite code: the norm item with its coefficient, fetched by the quick-code parser.
+    ASSERT_TRUE(w->EditCell(blank, 4, QStringLiteral("1-1*2")));
+    ASSERT_EQ(bill->NodeCount(), count + 2);
+    TObjectNode* composite = bill->Nodes(bill->NodeCount() - 2);
+    EXPECT_TRUE(composite->View->GetCode().startsWith(QStringLiteral("1-1")));
+    EXPECT_EQ(composite->View->GetName().left(5), QStringLiteral("人工挖沟槽"));
 }
 
 TEST_F(StructureTest, PickersChooseAUnitAndAUnitOfABill) {
