@@ -271,6 +271,25 @@ void TProjectChildwin::buildLayout() {
                 FillFeeList(n);
                 FillAmountExpressionList(n);
                 LoadBillNameValues(n);
+                // The user moving to a row finds its cell open for typing (not on a locked
+                // bill, not in a read-only document).
+                documents::TProjectFile* f = ProFile();
+                if (n && lstBudgetNode->hasFocus() && !IsReadOnly() &&
+                    !(kindOf(n) == model::saBill && f && f->FileCalcOption->LockBill))
+                    QTimer::singleShot(0, this, [this, id = n->ID, sheet = ActiveSheetNode()] {
+                        if (updating || !sheet || sheet != ActiveSheetNode() || !lstBudgetNode->hasFocus())
+                            return;
+                        TObjectNode* focused = FocusedNode();
+                        const QModelIndex at = lstBudgetNode->currentIndex();
+                        app::TBudgetTreeListColumn* c = lstBudgetNode->Column(at.column());
+                        if (!focused || focused->ID != id || !at.isValid() || !c || c->ReadOnly() ||
+                            c->Kind() == app::TColumnKind::Check)
+                            return;
+                        bool allow = false;
+                        lstBudgetNodeEditing(lstBudgetNode->FocusedNode(), c->AbsoluteIndex, allow);
+                        if (allow)
+                            lstBudgetNode->edit(at);
+                    });
             });
     connect(lstBudgetNode, &QTreeView::expanded, this, [this](const QModelIndex& at) {
         if (!updating)
