@@ -192,6 +192,19 @@ TEST_F(ProjectWindowTest, TypingIntoTheGridsEditorCommitsByTheColumnsRule) {
     view->setCurrentIndex(quantity);
     view->edit(quantity);
     EXPECT_FALSE(view->findChild<QLineEdit*>(QStringLiteral("InplaceEditor")));
+
+    // Moving to another row with the keyboard opens its cell for typing.
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get()))
+        GTEST_SKIP() << "no active window on this platform";
+    view->setFocus();
+    view->setCurrentIndex(w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(bill), w->ColumnById(5)));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(view, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(w->FocusedNode(), bill->Nodes(0));
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("InplaceEditor")));
 }
 
 // The user's answers in the dialogs of other parts.
