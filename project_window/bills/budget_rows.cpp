@@ -270,20 +270,20 @@ void TBudgetNodeSource::NodeLeaving(TObjectNode* ANode) {
         }
     const TObjectNode* parent = ANode->ParentNode();
     auto it = FChildren.find(parent);
-    if (!IsShown(ANode) || it == FChildren.end()) {
-        forget(ANode);
-        return;
-    }
-    const int pos = it->Positions.value(ANode, -1);
+    const int pos = it != FChildren.end() && IsShown(ANode) ? it->Positions.value(ANode, -1) : -1;
     if (pos < 0) {
         forget(ANode);
         return;
     }
-    const app::TTreeListRow prow = parentRow(ANode);
     if (Listener())
-        Listener()->SourceBeginRemove(prow, pos, pos);
+        Listener()->SourceBeginRemove(parentRow(ANode), pos, pos);
     forget(ANode);
-    FChildren.remove(parent);
+    // The parent's index follows in place, so that a replacement row finds it.
+    TChildIndex& index = FChildren[parent];
+    index.Rows.erase(index.Rows.begin() + pos);
+    index.Positions.remove(ANode);
+    for (int i = pos; i < int(index.Rows.size()); ++i)
+        index.Positions.insert(index.Rows[i], i);
     if (Listener())
         Listener()->SourceEndRemove();
 }
@@ -293,22 +293,24 @@ void TBudgetNodeSource::NodeArrived(TObjectNode* ANode) {
         return;
     const TObjectNode* parent = ANode->ParentNode();
     auto it = FChildren.find(parent);
-    if (it == FChildren.end())
-        return;  // the view never asked for these rows: nothing to tell
-    // The position the new row takes among the shown children.
+    if (it == FChildren.end() || it->Positions.contains(ANode))
+        return;  // the view never asked for these rows, or knows this one
+    // The position the new row takes among the rows the view knows.
     int pos = 0;
     for (int i = 0; i < parent->NodeCount(); ++i) {
         const TObjectNode* child = parent->Nodes(i);
         if (child == ANode)
             break;
-        if (child && !child->IsAnalysis())
+        if (child && it->Positions.contains(child))
             ++pos;
     }
-    const app::TTreeListRow prow = parentRow(ANode);
     if (Listener())
-        Listener()->SourceBeginInsert(prow, pos, pos);
+        Listener()->SourceBeginInsert(parentRow(ANode), pos, pos);
     forget(ANode);
-    FChildren.remove(parent);
+    TChildIndex& index = FChildren[parent];
+    index.Rows.insert(index.Rows.begin() + pos, ANode);
+    for (int i = pos; i < int(index.Rows.size()); ++i)
+        index.Positions.insert(index.Rows[i], i);
     if (Listener())
         Listener()->SourceEndInsert();
 }

@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTest>
+#include <QAbstractItemModelTester>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,9 @@ protected:
         auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
         if (w) {
             main->show();
+            // Every change the grid hears of must agree with what its rows then say.
+            new QAbstractItemModelTester(w->lstBudgetNode->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal, w);
             w->ProcessQueued();
         }
         return w;
@@ -244,6 +248,23 @@ TEST_F(ProjectWindowTest, TheExpressionButtonStoresByTheQuantityRule) {
     EXPECT_NE(bill->View->AmountExpression, QStringLiteral("99"));
     EXPECT_TRUE(w->IsModified());
     SetProjectDialogs(nullptr);
+}
+
+TEST_F(ProjectWindowTest, AReplacedLineTakesItsRowAndTheGridStaysInStep) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("替换.yss")));
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    TObjectNode* line = ration->Nodes(1);
+    const int rows = w->Source().RowCount(TBudgetNodeSource::RowOf(ration));
+    ASSERT_TRUE(w->EditCell(line, 8, QStringLiteral("P.O 42.5")));
+    w->ProcessQueued();
+    TObjectNode* clone = ration->Nodes(1);
+    EXPECT_NE(clone, line);
+    EXPECT_EQ(clone->View->SpecName, QStringLiteral("P.O 42.5"));
+    EXPECT_EQ(w->Source().RowCount(TBudgetNodeSource::RowOf(ration)), rows);
+    EXPECT_EQ(w->Source().Row(TBudgetNodeSource::RowOf(ration), 1), TBudgetNodeSource::RowOf(clone));
+    EXPECT_EQ(cell(w, clone, 8), QStringLiteral("P.O 42.5"));
+    EXPECT_EQ(w->Source().IndexOf(TBudgetNodeSource::RowOf(clone)), 1);
 }
 
 TEST_F(ProjectWindowTest, DeleteKeepsADivisionsContentInTheDivisionAbove) {
