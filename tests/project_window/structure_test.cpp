@@ -174,6 +174,60 @@ TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankR
     EXPECT_EQ(composite->View->GetName().left(5), QStringLiteral("人工挖沟槽"));
 }
 
+TEST_F(StructureTest, CodeEntryKeepsTypedCodesRowTextsAndPlacesBillsAfterTheirBill) {
+    system->FDataBaseSetting = QStringLiteral("数据库");
+    data = std::make_unique<app::TShareData>(*system);
+    const QString dir = path(QStringLiteral("数据库"));
+    QDir().mkpath(dir);
+    test::TLibraryBuilder rations(model::ftRation);
+    rations.Version().ProductNo = 1;
+    rations.AddLine(rations.AddPage(rations.Root(), QStringLiteral("章")), model::saRation,
+                    QStringLiteral("2-1"), QStringLiteral("砌砖墙"), QStringLiteral("10m3"), 300);
+    ASSERT_TRUE(rations.Save(dir + QStringLiteral("/r.deks")));
+    test::TLibraryBuilder bills(model::ftBill);
+    bills.Version().ProductNo = 1;
+    bills.AddLine(bills.AddPage(bills.Root(), QStringLiteral("章")), model::saBill,
+                  QStringLiteral("010401003"), QStringLiteral("实心砖墙"), QStringLiteral("m3"));
+    ASSERT_TRUE(bills.Save(dir + QStringLiteral("/b.qds")));
+    for (const char* name : {"r.deks", "b.qds"}) {
+        auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
+        item->SetLocalFileName(QLatin1String(name));
+        data->BudgetDataBase->AddItem(std::move(item));
+    }
+    ASSERT_TRUE(data->SaveLibraryIndex());
+    data->BudgetDataBase->ClearItems();
+    data->LoadLibraryIndex(false);
+    app::SetShareData(data.get());
+
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    // A code with a full stop on a bill is kept as typed; no library is searched.
+    EXPECT_EQ(w->ReplaceByCode(bill, QStringLiteral("自编-1.")), bill);
+    EXPECT_EQ(bill->View->GetCode(), QStringLiteral("自编-1"));
+
+    // "+" keeps the row's own name and units; the library ration takes the row's place.
+    TObjectNode* ration = bill->Nodes(0);
+    ration->View->Name = QStringLiteral("我的名称");
+    TObjectNode* placed = w->ReplaceByCode(ration, QStringLiteral("2-1+"));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(bill->Nodes(0), placed);
+    EXPECT_EQ(placed->View->GetName(), QStringLiteral("我的名称"));
+    EXPECT_EQ(placed->View->GetUnits(), QStringLiteral("100m3"));
+
+    // A bill code typed into the last blank row under a bill lands right after that bill.
+    w->FocusNode(bill);
+    w->actBudget_AddSubNodeExecute();
+    TObjectNode* blank = bill->GetLastChild2();
+    ASSERT_EQ(blank->Attrib, model::saBlank);
+    TObjectNode* newBill = w->ReplaceByCode(blank, QStringLiteral("010401003"));
+    ASSERT_TRUE(newBill);
+    EXPECT_EQ(newBill->ParentNode(), sheet);
+    EXPECT_EQ(sheet->IndexOf(newBill), sheet->IndexOf(bill) + 1);
+    EXPECT_EQ(bill->GetLastChild2(), blank);
+}
+
 TEST_F(StructureTest, PickersChooseAUnitAndAUnitOfABill) {
     documents::TProjectFile file;
     test_support::TSmallProject p = test_support::BuildSmallProject(file);
