@@ -128,6 +128,34 @@ QString BudgetCellText(TObjectNode* n, int p) {
     }
 }
 
+bool HasOnlyBlankChildren(const TObjectNode* n) {
+    for (int i = 0; n && i < n->NodeCount(); ++i)
+        if (int(n->Nodes(i)->Attrib) % 128 != model::saBlank)
+            return false;
+    return true;
+}
+
+void ApplyLocalCost(TObjectNode* page) {
+    if (!page)
+        return;
+    const bool on = page->GetLocalCost();
+    for (TObjectNode* n = page->GetNofxNext2(); n; n = n->GetNofxNext2()) {
+        bool inside = false;
+        for (TObjectNode* p = n; p; p = p->ParentNode())
+            inside = inside || p == page;
+        if (!inside)
+            break;
+        if (n->GetLocalCost() || !n->View)
+            continue;
+        if (on) {
+            n->LocalCostText = n->View->AmountExpression;
+            n->View->SetAmountExpression(QStringLiteral("0"));
+        } else {
+            n->View->SetAmountExpression(n->LocalCostText);
+        }
+    }
+}
+
 // ---- TBudgetNodeSource ---------------------------------------------------------------------
 
 TBudgetNodeSource::TBudgetNodeSource() = default;

@@ -31,6 +31,13 @@ QString NodeKindName(int AKind);
 // Numbers as their shortest decimal text, Booleans "True"/"False".
 QString CellNumber(double AValue);
 
+// True when every child is a blank row (also without children).
+bool HasOnlyBlankChildren(const model::TObjectNode* ANode);
+// "局部造价": with the page's own flag set, every line outside the local cost (analysis lines
+// skipped) parks its quantity expression and takes "0"; with the flag clear they take the
+// parked text back. Lines inside the local cost are never touched.
+void ApplyLocalCost(model::TObjectNode* APage);
+
 class TBudgetNodeSource : public app::ITreeListSource {
 public:
     TBudgetNodeSource();
