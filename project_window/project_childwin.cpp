@@ -387,7 +387,9 @@ void TProjectChildwin::buildActions() {
         {"actBudget_AddNode", "添加行", &rows, {}, [this] { actBudget_AddNodeExecute(); },
          [=, this] { return editable() && ActiveSheetNode(); }},
         {"actBudget_AddPart", "添加分部行", &rows, {}, [this] { actBudget_AddPartExecute(); },
-         [=, this] { return editable() && ActiveSheetNode(); }},
+         [=, this] { return editable() && divisionAllowed(false); }},
+        {"actBudget_InsertPart", "插入分部", &rows, {}, [this] { actBudget_InsertPartExecute(); },
+         [=, this] { return editable() && divisionAllowed(true); }},
         {"actBudget_InsNode", "插入行", &rows, QKeySequence(Qt::Key_Insert), [this] { actBudget_InsNodeExecute(); },
          [=, this] { return editable() && FocusedNode(); }},
         {"actBudget_AddSubNode", "插入子行", &rows, {}, [this] { actBudget_AddSubNodeExecute(); },
@@ -1414,6 +1416,33 @@ void TProjectChildwin::actBudget_AddPartExecute() {
     std::unique_ptr<TObjectNode> n = model::CreateObjectNode(model::ntPart);
     n->Attrib = model::saPart;
     parent->AddNode(std::move(n));
+    FillDivisionIndex();
+    SetModified(true);
+    ProcessQueued();
+}
+
+bool TProjectChildwin::divisionAllowed(bool needsRow) const {
+    TSheetNode* sheet = ActiveSheetNode();
+    documents::TProjectFile* f = ProFile();
+    if (!sheet || !f)
+        return false;
+    TObjectNode* focused = FocusedNode();
+    if (!focused)
+        return !needsRow;  // no focused row: a division appended to the page
+    const int kind = kindOf(focused);
+    if (f->FileCalcOption->PartAllowPart)
+        return kind == model::saPart || kind == model::saBill;
+    // Divisions only directly under the page.
+    return kind == model::saPart && focused->ParentNode() == sheet;
+}
+
+void TProjectChildwin::actBudget_InsertPartExecute() {
+    TObjectNode* focused = FocusedNode();
+    if (!focused || IsReadOnly())
+        return;
+    std::unique_ptr<TObjectNode> n = model::CreateObjectNode(model::ntPart);
+    n->Attrib = model::saPart;
+    focused->ParentNode()->InsertNodeBefore(focused, std::move(n));
     FillDivisionIndex();
     SetModified(true);
     ProcessQueued();

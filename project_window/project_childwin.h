@@ -100,6 +100,7 @@ public:
     void actBudget_AddNodeExecute();
     void actBudget_AddPartExecute();
     void actBudget_InsNodeExecute();
+    void actBudget_InsertPartExecute();
     void actBudget_AddSubNodeExecute();
     void actBudget_DelNodeExecute();
     void actBudget_UndoExecute();
@@ -188,6 +189,7 @@ private:
     void rememberRow();
     bool isFeeUnitPriceColumn(int AId) const;
     void updateActions();
+    bool divisionAllowed(bool ANeedsRow) const;
     void addTrailingBlank(model::TObjectNode* ANode);
     model::TObjectNode* rowAbove(model::TObjectNode* ANode) const;
     void placeCopy(model::TStructNode* ASource, model::TStructNode* ATarget);
