@@ -122,6 +122,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
 }
 
 TProjectChildwin::~TProjectChildwin() {
+    rememberRow();
     // The grid must not ask a source whose nodes are about to go.
     lstBudgetNode->SetSource(nullptr);
 }
@@ -955,11 +956,27 @@ void TProjectChildwin::FillSheetTabs(TStructNode* n, model::TBudgetTabSetItem* e
 
 TSheetNode* TProjectChildwin::ActiveSheetNode() const { return FSource.Sheet(); }
 
+namespace {
+// The focused row of each page of each file, for the run: the stored page keeps no view
+// record, so a file opened again in the same run shows the row of last time.
+QHash<QString, QHash<int, int>>& rememberedRows() {
+    static QHash<QString, QHash<int, int>> rows;
+    return rows;
+}
+QString fileKey(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+}  // namespace
+
 void TProjectChildwin::rememberRow() {
     if (TSheetNode* sheet = FSource.Sheet()) {
         const QModelIndex at = lstBudgetNode->currentIndex();
-        if (TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at)))
+        if (TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at))) {
             FSheetRows.insert(sheet, n->ID);
+            if (!FileName.isEmpty())
+                rememberedRows()[fileKey(FileName)].insert(sheet->ID, n->ID);
+        }
     }
 }
 
@@ -974,6 +991,8 @@ void TProjectChildwin::LoadSheetNodeToTreeList(TSheetNode* sheet) {
     TObjectNode* focus = nullptr;
     if (auto it = FSheetRows.find(sheet); it != FSheetRows.end())
         focus = sheet->GetObjectByID(it.value());
+    else if (const QHash<int, int> rows = rememberedRows().value(fileKey(FileName)); rows.contains(sheet->ID))
+        focus = sheet->GetObjectByID(rows.value(sheet->ID));
     if (!focus && sheet->NodeCount() > 0)
         focus = sheet->Nodes(0);
     if (focus)

@@ -372,6 +372,9 @@ TEST_F(ProjectWindowTest, ReopeningShowsTheNodePageSheetAndExpansionOfLastTime) 
     TObjectNode* bill = sheet->Nodes(0);
     w->lstBudgetNode->ExpandNode(TBudgetNodeSource::RowOf(bill), false);
     EXPECT_FALSE(bill->Expanded);
+    TObjectNode* row = sheet->Nodes(1)->Nodes(0);
+    w->FocusNode(row);
+    const int rowId = row->ID;
     ASSERT_TRUE(routines->SaveDocument(w)) << messages.join(u'|').toStdString();
     w->SetModified(false);
     w->close();
@@ -386,6 +389,8 @@ TEST_F(ProjectWindowTest, ReopeningShowsTheNodePageSheetAndExpansionOfLastTime) 
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown, again->SelectedStructNode()->GetSheetNodes(1));
     EXPECT_FALSE(again->lstBudgetNode->IsNodeExpanded(TBudgetNodeSource::RowOf(shown->Nodes(0))));
+    ASSERT_TRUE(again->FocusedNode());
+    EXPECT_EQ(again->FocusedNode()->ID, rowId);
     EXPECT_TRUE(again->lstBudgetNode->IsNodeExpanded(TBudgetNodeSource::RowOf(shown->Nodes(1))));
 }
 
