@@ -20,6 +20,7 @@
 #include "documents/version.h"
 #include "model/budget_clipboard.h"
 #include "model/budget_column.h"
+#include "model/joint_class.h"
 #include "model/node_kind_host.h"
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
@@ -248,6 +249,7 @@ void TProjectChildwin::buildLayout() {
     statProject->addPermanentWidget(lblStatusFileStatus);
     statProject->addPermanentWidget(lblStatusFontSize);
     lblStatusFileStatus->installEventFilter(this);
+    lblStatusTemplate->installEventFilter(this);
     ClientLayout()->addWidget(statProject);
 
     lstBudgetNode->SetSource(&FSource);
@@ -795,18 +797,30 @@ void TProjectChildwin::LoadProjectView() {
     FDivisionIndexWanted = true;
     FillStructTree();
     tbxdckblpnlProStruct->setVisible(f->ShowProjectStructure);
-    // The node to open: the remembered one, or the first trade project, else the first item.
+    // The node to open. A cloud project: the remembered node among those the user holds a
+    // power on, else the first of those. A local one: the remembered node, or the first trade
+    // project when none is remembered. Failing that, the first item.
     QTreeWidgetItem* chosen = nullptr;
-    QTreeWidgetItem* firstTrade = nullptr;
+    QTreeWidgetItem* fallback = nullptr;
+    const bool cloud = f->Version->IsCloudProject;
     for (QTreeWidgetItemIterator it(tvStructTree); *it; ++it) {
         TStructNode* n = structOf(*it);
-        if (!chosen && n && f->CurrentStructNodeid != -1 && n->ID == f->CurrentStructNodeid)
+        if (!n)
+            continue;
+        if (cloud) {
+            const model::TJointClass* record = n->GetJointClass();
+            if (!record || !record->HasPower())
+                continue;
+            if (!fallback)
+                fallback = *it;
+        } else if (!fallback && f->CurrentStructNodeid == -1 && n->Attrib == model::saPro) {
+            fallback = *it;
+        }
+        if (!chosen && n->ID == f->CurrentStructNodeid)
             chosen = *it;
-        if (!firstTrade && n && n->Attrib == model::saPro)
-            firstTrade = *it;
     }
     if (!chosen)
-        chosen = firstTrade;
+        chosen = fallback;
     if (!chosen)
         chosen = tvStructTree->topLevelItem(0);
     if (chosen) {
@@ -2019,6 +2033,18 @@ void TProjectChildwin::RefreshStatusBar() {
     lblStatusFontSize->setText(FontSizeStatusText(system ? system->FFontSizeIndex : 0));
 }
 
+void TProjectChildwin::actOther_ChangeTemplateNameExecute() {
+    documents::TProjectFile* f = ProFile();
+    if (!f)
+        return;
+    QString name = f->TemplateName;
+    if (!app::ShowInputQuery(QStringLiteral("修改模板名称"), QStringLiteral("名称："), name))
+        return;
+    f->TemplateName = name;
+    RefreshStatusBar();
+    SetModified(true);
+}
+
 void TProjectChildwin::imgStatusFileStautsClick() {
     documents::TProjectFile* f = ProFile();
     if (!f)
@@ -2047,6 +2073,9 @@ bool TProjectChildwin::eventFilter(QObject* watched, QEvent* e) {
         EnterPressed = key == Qt::Key_Return || key == Qt::Key_Enter;
     } else if (watched == lblStatusFileStatus && e->type() == QEvent::MouseButtonRelease) {
         imgStatusFileStautsClick();
+        return true;
+    } else if (watched == lblStatusTemplate && e->type() == QEvent::MouseButtonRelease) {
+        actOther_ChangeTemplateNameExecute();
         return true;
     }
     return TBaseChildwin::eventFilter(watched, e);

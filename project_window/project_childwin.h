@@ -148,6 +148,7 @@ public:
     // ---- status bar -------------------------------------------------------------------
     void RefreshStatusBar();
     void imgStatusFileStautsClick();
+    void actOther_ChangeTemplateNameExecute();
 
     app::TActionList* actlst1;
     QMainWindow* FFrame;

@@ -144,6 +144,32 @@ TEST_F(ProjectWindowTest, OpensOnTheRememberedUnitWithItsPagesAndGrid) {
     EXPECT_EQ(w->lblStatusTemplate->text(), QStringLiteral("房屋建筑"));
 }
 
+TEST_F(ProjectWindowTest, WithoutARememberedNodeTheFirstTradeProjectOpens) {
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    model::TStructNode* trade = p.Units[1]->AddStructNode(model::saPro);
+    trade->View->Name = QStringLiteral("装饰工程");
+    file.CurrentStructNodeid = -1;
+    const QString path = docPath(QStringLiteral("专业.yss"));
+    ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+    TProjectChildwin* w = open(path);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->SelectedStructNode());
+    EXPECT_EQ(w->SelectedStructNode()->View->GetName(), QStringLiteral("装饰工程"));
+    // The template name is changed from the status bar.
+    app::SetDialogAnswerer([](QDialog* dlg) {
+        auto* q = qobject_cast<app::TInputQuery*>(dlg);
+        if (!q)
+            return int(QDialog::Rejected);
+        q->edValue->setText(QStringLiteral("市政工程"));
+        return int(QDialog::Accepted);
+    });
+    w->actOther_ChangeTemplateNameExecute();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(w->ProFile()->TemplateName, QStringLiteral("市政工程"));
+    EXPECT_EQ(w->lblStatusTemplate->text(), QStringLiteral("市政工程"));
+}
+
 TEST_F(ProjectWindowTest, AQuantityTypedRecalculatesTheUnitAndUndoRedoFollow) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("量.yss")));
     ASSERT_TRUE(w);
