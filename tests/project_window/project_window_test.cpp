@@ -144,6 +144,22 @@ TEST_F(ProjectWindowTest, OpensOnTheRememberedUnitWithItsPagesAndGrid) {
     EXPECT_EQ(w->lblStatusTemplate->text(), QStringLiteral("房屋建筑"));
 }
 
+TEST_F(ProjectWindowTest, FileNewShowsAnEmptyProjectInTheEditingWindow) {
+    app::TBaseChildwin* created = routines->NewBlankDocument(1);
+    auto* w = qobject_cast<TProjectChildwin*>(created);
+    ASSERT_TRUE(w);
+    w->ProcessQueued();
+    EXPECT_EQ(w->tvStructTree->topLevelItemCount(), 1);
+    ASSERT_TRUE(w->SelectedStructNode());
+    EXPECT_EQ(w->SelectedStructNode()->Attrib, model::saRoot);
+    // Without rows a division can still be added to a shown page.
+    if (model::TSheetNode* sheet = w->ActiveSheetNode()) {
+        const int before = sheet->NodeCount();
+        w->actBudget_AddPartExecute();
+        EXPECT_EQ(sheet->NodeCount(), before + 1);
+    }
+}
+
 TEST_F(ProjectWindowTest, WithoutARememberedNodeTheFirstTradeProjectOpens) {
     documents::TProjectFile file;
     test_support::TSmallProject p = test_support::BuildSmallProject(file);
