@@ -1608,7 +1608,28 @@ void TProjectChildwin::actBudget_PasteExecute() {
         nodes.push_back(clip->Holder()->Nodes(i));
     const std::vector<TPasteStep> steps =
         PlanPaste(FocusedNode(), sheet, nodes, [f](int p, int c) { return f->CanAddChild(p, c); });
+    // Many rows show the wait window (nodes counted level by level, not below norm items).
+    std::function<int(const TObjectNode*)> count = [&](const TObjectNode* n) {
+        int c = 1;
+        if (kindOf(n) != model::saRation)
+            for (int i = 0; i < n->NodeCount(); ++i)
+                c += count(n->Nodes(i));
+        return c;
+    };
+    int total = 0;
+    for (const TObjectNode* n : nodes)
+        total += count(n);
+    const bool wait = total > 15 && !steps.empty();
+    if (wait)
+        app::ShowWaitForm(QStringLiteral("正在行粘贴..."), 0);
     std::vector<TObjectNode*> made;
+    struct THide {
+        bool on;
+        ~THide() {
+            if (on)
+                app::HideWaitForm();
+        }
+    } hide{wait};
     {
         const model::TFlagGuard bulk(FBulk, true);
         const model::TFlagGuard pasting(f->Pasteing, true);
