@@ -51,7 +51,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QWheelEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QThread>
@@ -261,6 +263,7 @@ void TProjectChildwin::buildLayout() {
         lstBudgetNodeEdited(row, col);
     };
     lstBudgetNode->installEventFilter(this);
+    lstBudgetNode->viewport()->installEventFilter(this);
     connect(lstBudgetNode, &app::TBudgetTreeList::ButtonClick, this, [this](app::TTreeListRow, int col) {
         if (col == 11)
             BudgetExpressionButtonClick();
@@ -694,6 +697,36 @@ void TProjectChildwin::wireDocument() {
                 RefreshStatusBar();
             });
     };
+    // Loading and saving show the wait window with the document's captions (not for the
+    // automatic backup); it goes when the document is done.
+    f->OnLoadfileing = [this](void*, const QString& caption) {
+        if (!inGuiThread(this))
+            return;
+        if (!FWaitShown) {
+            FWaitShown = true;
+            app::ShowWaitForm(caption, 0);
+        } else {
+            app::SetWaitFormTitle(caption);
+        }
+    };
+    f->OnSavefileing = [this](void*, const QString& caption, bool automatic) {
+        if (automatic || !inGuiThread(this))
+            return;
+        if (!FWaitShown) {
+            FWaitShown = true;
+            app::ShowWaitForm(caption, 0);
+        } else {
+            app::SetWaitFormTitle(caption);
+        }
+    };
+    auto done = [this] {
+        if (FWaitShown && inGuiThread(this)) {
+            FWaitShown = false;
+            app::HideWaitForm();
+        }
+    };
+    f->OnAfterLoad = [done](void*, const QString&, bool) { done(); };
+    f->OnAfterSave = [done](void*, bool) { done(); };
     // Answered on the calling thread from a copy of the settings, never from a widget.
     const QStringList unitDecimals = app::ClientSystem() ? app::ClientSystem()->FUnitDecimals : QStringList();
     f->OnGetBillAmountPos = [unitDecimals, f](TObjectNode* n, bool& allow, int& decimals) {
@@ -2089,6 +2122,15 @@ void TProjectChildwin::imgStatusFileStautsClick() {
 }
 
 bool TProjectChildwin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lstBudgetNode->viewport() && e->type() == QEvent::Wheel) {
+        // One line per notch of the wheel.
+        const int notches = static_cast<QWheelEvent*>(e)->angleDelta().y() / 120;
+        if (notches != 0) {
+            QScrollBar* bar = lstBudgetNode->verticalScrollBar();
+            bar->setValue(bar->value() - notches * bar->singleStep());
+            return true;
+        }
+    }
     if (watched == lstBudgetNode && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         EnterPressed = key == Qt::Key_Return || key == Qt::Key_Enter;

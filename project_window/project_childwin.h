@@ -203,6 +203,7 @@ private:
     bool FUserOwnsAny = false;
     bool FDivisionIndexWanted = true;
     bool FBulk = false;
+    bool FWaitShown = false;
     int FFeeSlot = -1;
     QString FFeeUnitPriceName;
     QHash<QString, int> FNotebookPages;
