@@ -544,6 +544,16 @@ void TProjectChildwin::UpdateChildwin() {
     RefreshStatusBar();
 }
 
+void TProjectChildwin::ShowAdminTools() {
+    TBaseChildwin::ShowAdminTools();
+    if (TStructNode* n = SelectedStructNode())
+        if (model::TBudgetTabSetItem* item = n->TabSets.GetCurrentItem(); item && item->Kind == 4) {
+            FillSheetTabs(n, item);
+            FillDivisionIndex();
+        }
+    updateActions();
+}
+
 // ---- document events ---------------------------------------------------------------------------
 
 void TProjectChildwin::queue(std::function<void()> AReaction) {

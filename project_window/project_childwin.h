@@ -61,6 +61,8 @@ public:
     void SetFileStatusMod(int AMode) override;
     bool IsReadOnly() const override;
     void UpdateChildwin() override;
+    // Administrator rights granted: every page of a node gets its sheet tab.
+    void ShowAdminTools() override;
 
     documents::TProjectFile* ProFile() const;
 

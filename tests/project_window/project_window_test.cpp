@@ -144,6 +144,20 @@ TEST_F(ProjectWindowTest, OpensOnTheRememberedUnitWithItsPagesAndGrid) {
     EXPECT_EQ(w->lblStatusTemplate->text(), QStringLiteral("房屋建筑"));
 }
 
+TEST_F(ProjectWindowTest, PagesOfAnotherEntryShowOnlyToAnAdministrator) {
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    p.Units[0]->GetSheetNodes(1)->GroupNo = 1;  // belongs to another page entry
+    const QString path = docPath(QStringLiteral("分组.yss"));
+    ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+    TProjectChildwin* w = open(path);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tsSheetPage->count(), 1);
+    w->HasAdminAccount = true;
+    w->ShowAdminTools();
+    EXPECT_EQ(w->tsSheetPage->count(), 2);
+}
+
 TEST_F(ProjectWindowTest, FileNewShowsAnEmptyProjectInTheEditingWindow) {
     app::TBaseChildwin* created = routines->NewBlankDocument(1);
     auto* w = qobject_cast<TProjectChildwin*>(created);
