@@ -708,32 +708,29 @@ void TProjectChildwin::wireDocument() {
             });
     };
     // Loading and saving show the wait window with the document's captions (not for the
-    // automatic backup); it goes when the document is done.
-    f->OnLoadfileing = [this](void*, const QString& caption) {
-        if (!inGuiThread(this))
-            return;
-        if (!FWaitShown) {
-            FWaitShown = true;
-            app::ShowWaitForm(caption, 0);
-        } else {
-            app::SetWaitFormTitle(caption);
-        }
-    };
-    f->OnSavefileing = [this](void*, const QString& caption, bool automatic) {
-        if (automatic || !inGuiThread(this))
-            return;
-        if (!FWaitShown) {
-            FWaitShown = true;
-            app::ShowWaitForm(caption, 0);
-        } else {
-            app::SetWaitFormTitle(caption);
-        }
-    };
+    // automatic backup); it goes when the document is done, and at the latest when control
+    // returns to the event loop, so no road of the document can leave it up.
     auto done = [this] {
         if (FWaitShown && inGuiThread(this)) {
             FWaitShown = false;
             app::HideWaitForm();
         }
+    };
+    auto show = [this, done](const QString& caption) {
+        if (!inGuiThread(this))
+            return;
+        if (FWaitShown) {
+            app::SetWaitFormTitle(caption);
+            return;
+        }
+        FWaitShown = true;
+        app::ShowWaitForm(caption, 0);
+        QTimer::singleShot(0, this, done);
+    };
+    f->OnLoadfileing = [show](void*, const QString& caption) { show(caption); };
+    f->OnSavefileing = [show](void*, const QString& caption, bool automatic) {
+        if (!automatic)
+            show(caption);
     };
     f->OnAfterLoad = [done](void*, const QString&, bool) { done(); };
     f->OnAfterSave = [done](void*, bool) { done(); };
