@@ -356,6 +356,38 @@ TBandPlan BuildBandedColumns(const model::TBudgetColumn& s, const QString& AHide
     return plan;
 }
 
+TBandPlan BuildTreeListColumns(const model::TBudgetColumn& s, const QString& AHideKey,
+                               bool AShowCodes) {
+    std::vector<TColumnDescriptor> left, middle;
+    const int k = std::max(0, s.FixedColumns);
+    TBandPlan plan;
+    for (int p = 0; p < s.GetColumnCount(); ++p) {
+        TColumnDescriptor d = describe(*s.GetColumns(p), p, AHideKey, AShowCodes);
+        d.Class = ColumnClassFor(*s.GetColumns(p), p, false);
+        if (d.Visible && k > 0 && int(left.size()) < k) {
+            d.Band = TBand::Left;
+            left.push_back(std::move(d));
+        } else {
+            d.Band = TBand::Middle;
+            middle.push_back(std::move(d));
+        }
+    }
+    auto byIndex = [&s](const TColumnDescriptor& a, const TColumnDescriptor& b) {
+        return s.GetColumns(a.Position)->fColIndex < s.GetColumns(b.Position)->fColIndex;
+    };
+    std::stable_sort(left.begin(), left.end(), byIndex);
+    std::stable_sort(middle.begin(), middle.end(), byIndex);
+    plan.HasBand[0] = true;  // band 0 always exists; it is fixed only with a fixed count
+    plan.HasBand[1] = true;
+    for (auto* list : {&left, &middle})
+        for (TColumnDescriptor& d : *list) {
+            if (d.Visible)
+                plan.BandWidthUnits[int(d.Band)] += d.WidthUnits;
+            plan.Columns.push_back(std::move(d));
+        }
+    return plan;
+}
+
 QString FeeItemColumnName(const QString& ACode) {
     return QStringLiteral("feeitem_") + app::TextToFirstLetters(ACode);
 }

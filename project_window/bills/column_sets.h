@@ -82,6 +82,14 @@ TColumnClass ColumnClassFor(const model::TColumn& AColumn, int APosition, bool A
 TBandPlan BuildBandedColumns(const model::TBudgetColumn& ASet, const QString& AHideKey,
                              bool AShowCodes);
 
+// The two-band plan of the other grids (resource summary, fee data, library windows): the
+// first fixed-column-count shown definitions form the left band (fixed only when the count
+// is not 0), the other shown ones the scrolling band, each ordered by display index; hidden
+// definitions stay in the scrolling band and count toward no width. No button class for
+// position 4.
+TBandPlan BuildTreeListColumns(const model::TBudgetColumn& ASet, const QString& AHideKey,
+                               bool AShowCodes);
+
 // A shown fee item, as the bill grid appends it as a column.
 struct TFeeColumnSource {
     QString Code;

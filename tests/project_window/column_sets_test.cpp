@@ -121,6 +121,28 @@ TEST(ColumnSetTest, BandsFollowDisplayIndexesAndTheFixedCount) {
     EXPECT_TRUE(c.BandVisible(TBand::Right));
 }
 
+TEST(ColumnSetTest, TwoBandsTakeTheFirstShownColumnsLeft) {
+    using P = std::vector<std::pair<int, TBand>>;
+    // Fixed count 2: the first two shown definitions (positions 0 and 2) stay left, each band
+    // ordered by display index.
+    TBudgetColumn s = withIndexes({3, -1, 1, 0, 2}, 2);
+    TBandPlan plan = BuildTreeListColumns(s, {}, false);
+    EXPECT_EQ(layout(plan), (P{{2, TBand::Left}, {0, TBand::Left}, {1, TBand::Middle}, {3, TBand::Middle},
+                               {4, TBand::Middle}}));
+    EXPECT_EQ(plan.BandWidthUnits[0], 4);
+    EXPECT_EQ(plan.BandWidthUnits[1], 4);  // the hidden definition counts toward no width
+    // Without a fixed count the left band stays empty.
+    plan = BuildTreeListColumns(withIndexes({1, 0}, 0), {}, false);
+    EXPECT_FALSE(plan.BandVisible(TBand::Left));
+    // Position 4 is no button column here.
+    TBudgetColumn bill;
+    UpgradeBillColumnSet(bill);
+    plan = BuildTreeListColumns(bill, {}, false);
+    for (const TColumnDescriptor& d : plan.Columns)
+        if (d.Position == 4)
+            EXPECT_EQ(d.Class, TColumnClass::Text);
+}
+
 TEST(ColumnSetTest, CaptionsFormatsClassesAndHideKeys) {
     TColumn c;
     c.fCode = QStringLiteral("dh");
