@@ -527,6 +527,12 @@ void TProjectChildwin::SetFileStatusMod(int AMode) {
     lstBudgetNode->SetEditable(!ro);
     if (ro)
         closeCellEditor(lstBudgetNode);
+    // A read-only document shows its editors in the info-tip colour.
+    for (QWidget* editor : {static_cast<QWidget*>(lstBudgetNode), static_cast<QWidget*>(tvStructTree)}) {
+        QPalette pal = editor->palette();
+        pal.setColor(QPalette::Base, ro ? QColor(255, 255, 225) : QApplication::palette().color(QPalette::Base));
+        editor->setPalette(pal);
+    }
     RefreshStatusBar();
 }
 
