@@ -31,6 +31,8 @@ class MainWindowFlowTest : public app::test::ChildwinTest {
 protected:
     void SetUp() override {
         ChildwinTest::SetUp();
+        // Backups are not what these tests look at: none starts while a slow machine runs them.
+        system->FAutoSaveTime = 600;
         app::ChildDocumentFactory() = {};
         log = std::make_unique<app::TBudgetError>(programDir(), system->GetTempDir());
         app::SetBudgetError(log.get());

@@ -47,6 +47,8 @@ class ProjectWindowTest : public app::test::ChildwinTest {
 protected:
     void SetUp() override {
         ChildwinTest::SetUp();
+        // Backups are not what these tests look at: none starts while a slow machine runs them.
+        system->FAutoSaveTime = 600;
         app::ChildDocumentFactory() = {};
         InstallProjectWindow();
         main = std::make_unique<QMainWindow>();

@@ -39,6 +39,8 @@ class StructureTest : public app::test::ChildwinTest {
 protected:
     void SetUp() override {
         ChildwinTest::SetUp();
+        // Backups are not what these tests look at: none starts while a slow machine runs them.
+        system->FAutoSaveTime = 600;
         app::ChildDocumentFactory() = {};
         InstallProjectWindow();
         main = std::make_unique<QMainWindow>();
