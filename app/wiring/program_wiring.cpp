@@ -6,6 +6,7 @@
 #include "app/system_clipboard.h"
 #include "app/user_class.h"
 #include "cloud/coop_session.h"
+#include "project_window/project_childwin.h"
 
 namespace qv {
 
@@ -46,6 +47,7 @@ void InstallProgramHooks() {
     app::InstallMainWindowHooks();
     app::InstallSystemClipboard();
     InstallCloudHooks();
+    project_window::InstallProjectWindow();
 }
 
 }  // namespace qv

@@ -29,7 +29,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.CreateHelpWindow", "the help window"},
     {"ProgramHooks.CreateStartPage", "the start page"},
     {"ProgramHooks.FinalizeStartPage", "the start page"},
-    {"MainDlgHooks.InstallActions", "the project option, tender, tool and cloud project actions"},
     {"MainDlgHooks.IsFileCheckOpen", "the file check window"},
     {"MainDlgHooks.IsProjectImportShowing", "the project import window"},
     {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
@@ -114,6 +113,7 @@ std::vector<THookState> AllHooks() {
     add("ChildwinHooks.ShowNotice", bool(c.ShowNotice));
     add("ChildwinHooks.EditMacros", bool(c.EditMacros));
     add("ChildDocumentFactory", bool(ChildDocumentFactory()));
+    add("ProjectWindowFactory", bool(ProjectWindowFactory()));
     add("hooks::MainWindow", bool(hooks::MainWindow));
     add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
     return out;
@@ -128,6 +128,7 @@ protected:
         ChildwinHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
+        ProjectWindowFactory() = nullptr;
     }
     void TearDown() override {
         ProgramHooks() = FProgram;
@@ -136,6 +137,7 @@ protected:
         ChildwinHooks() = FChildwin;
         hooks::MainWindow = FMainWindow;
         hooks::ActiveChildwin = FActiveChildwin;
+        ProjectWindowFactory() = FProjectWindow;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
     }
 
@@ -146,6 +148,7 @@ private:
     TChildwinHooks FChildwin = ChildwinHooks();
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;
+    TDocumentWindowFactory FProjectWindow = ProjectWindowFactory();
     model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
 };
 
