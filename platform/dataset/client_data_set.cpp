@@ -626,7 +626,7 @@ void TClientDataSet::SetMasterSource(TClientDataSet* master, const QString& mast
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     master_ = master;
-    masterFields_ = master ? masterFields : QString();
+    masterFields_ = masterFields;  // kept without a master, as a script sets it first
     if (master_) master_->details_.push_back(this);
     if (Active()) {
         rebuildView();
