@@ -115,7 +115,7 @@ public:
 
     // ---- template tree --------------------------------------------------------------------
     bool TemplateLoaded() const { return fTemplateLoaded; }
-    bool TemplateMode() const { return fTemplateMode; }
+    bool TemplateMode() const override { return fTemplateMode; }
     // Switching it on from off reads the stored template tree.
     void SetTemplateLoaded(bool Value);
     // Switching it on reads the template tree first when it is not loaded.
@@ -156,6 +156,7 @@ public:
     // ---- model hooks ----------------------------------------------------------------------
     // The template tree (stream "t"), read on demand.
     model::TStructRoot* TemplateNodeRoot() override { return fTemplateNodeRoot.get(); }
+    void LoadTemplateTree() override { SetTemplateLoaded(true); }
     bool TenderGuidOf(const QString& AId, QString& AGuid) const override;
     void AssignBillSequence(TObjectNode* ABill) override { NextBillCode(ABill); }
     bool HasDataPool() const override { return true; }
@@ -170,6 +171,9 @@ public:
     bool AddRationAmountQ() const override;
     bool UnitExchange() const override;
     bool RationAmountPos() const override;
+    // A norm item put under a bill is evaluated again when its quantities keep the decimals
+    // of the national bill standard.
+    bool RecalcRationExpressionOnInsert() const override { return RationAmountPos(); }
     model::TObjData* DataPoolRecord(int ADataid) override;
     void DataPoolTakeOver(TObjectNode* ANode) override;
     model::TCalcNode* FeeTrackCalcNode() override;
