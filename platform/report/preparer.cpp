@@ -222,11 +222,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     bool Function(const QString& name, const QVariantList& args, QVariant& value) override {
         return C.Function(name, args, value);
     }
-    QVariant Unknown(const QString& name) override {
-        QVariant v;
-        if (C.Variable(name, v)) return v;
-        return QVariant();
-    }
+    QVariant Unknown(const QString&) override { return QVariant(); }
     int levelOfPrinting() const {
         if (!Printing) return 0;
         switch (Printing->Band->Kind) {

@@ -92,7 +92,9 @@ int TPreviewWidget::pageTop(int index) const { return index >= 0 && index < int(
 void TPreviewWidget::GoToPage(int page) {
     if (PageCount() == 0) return;
     page = std::clamp(page, 1, PageCount());
+    going_ = true;
     verticalScrollBar()->setValue(pageTop(page - 1) - kGap);
+    going_ = false;
     if (page != current_) {
         current_ = page;
         emit PageChanged(current_);
@@ -101,7 +103,7 @@ void TPreviewWidget::GoToPage(int page) {
 }
 
 void TPreviewWidget::updateCurrent() {
-    if (PageCount() == 0) return;
+    if (PageCount() == 0 || going_) return;
     const int y = verticalScrollBar()->value() + viewport()->height() / 3;
     int page = 1;
     for (int i = 0; i < int(tops_.size()); ++i)

@@ -57,6 +57,7 @@ private:
     TZoomMode mode_ = zmFactor;
     double factor_ = 1.0;
     int current_ = 0;
+    bool going_ = false;  // a page chosen by GoToPage wins over the scroll position
     std::vector<int> tops_;
     int totalHeight_ = 0, maxWidth_ = 0;
 };

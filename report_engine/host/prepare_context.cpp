@@ -28,6 +28,19 @@ bool TEnginePrepareContext::Variable(const QString& name, QVariant& value) {
         value = text;
         return true;
     }
+    // A code names one project value, whatever record is printing: it is asked once per
+    // preparation (both passes and every cell share the answer).
+    const auto known = answers_.constFind(name);
+    if (known != answers_.cend()) {
+        value = *known;
+        return true;
+    }
+    const bool answered = askCallbacks(name, value);
+    if (answered) answers_.insert(name, value);
+    return answered;
+}
+
+bool TEnginePrepareContext::askCallbacks(const QString& name, QVariant& value) {
     const QByteArray code = name.toUtf8();
     double number = 0;
     if (host_.Callback1) {

@@ -6,6 +6,9 @@
 #include "platform/report/layout.h"
 #include "platform/report/preparer.h"
 
+#include <QHash>
+#include <QVariant>
+
 namespace qv::report {
 
 class TEditScriptDlg;
@@ -29,7 +32,9 @@ public:
     int PumpInterval = 100;
 
 private:
+    bool askCallbacks(const QString& name, QVariant& value);
     TEditScriptDlg& host_;
+    QHash<QString, QVariant> answers_;
     const TReportVariables& variables_;
     qv::rpt::TProfile profile_;
     qint64 lastPump_ = 0;
