@@ -86,7 +86,7 @@ void text(QPainter& p, const TPreparedObject& o, double unitsPerInch) {
         const double w = std::hypot(o.Rect.width(), o.Rect.height());
         p.drawText(QRectF(-w / 2 + st.ShiftX, -lineHeight * o.Lines.size() / 2 + st.ShiftY, w,
                           lineHeight * o.Lines.size()),
-                   Qt::AlignCenter, all);
+                   Qt::AlignCenter | Qt::TextDontClip, all);
         p.restore();
         return;
     }

@@ -221,6 +221,7 @@ TDataDesigner::TDataDesigner(TEditScriptDlg& host, QWidget* parent) : QDialog(pa
     QAction* undo = bar->addAction(QStringLiteral("撤消"));
     QAction* redo = bar->addAction(QStringLiteral("重做"));
     QAction* find = bar->addAction(QStringLiteral("查找..."), this, &TDataDesigner::Find);
+    find->setIconText(QStringLiteral("查找..."));
     find->setToolTip(QStringLiteral("查找, 按下F3再查。"));
     execute_ = new QCheckBox(QStringLiteral("执行脚本处理"), code);
     bar->addSeparator();
@@ -235,7 +236,8 @@ TDataDesigner::TDataDesigner(TEditScriptDlg& host, QWidget* parent) : QDialog(pa
     editor_ = new QsciScintilla(left);
     auto* lexer = new QsciLexerPascal(editor_);
     QFont mono(QStringLiteral("Courier New"));
-    mono.setPixelSize(13);
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(10);  // 13 pixels at 96 dpi; the editor sizes its styles in points
     lexer->setDefaultFont(mono);
     for (int style = 0; style < 32; ++style) lexer->setFont(mono, style);
     editor_->setLexer(lexer);

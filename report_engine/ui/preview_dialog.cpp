@@ -63,6 +63,7 @@ void TPreviewDialogBase::addZoomButton(const QString& hint, std::function<void()
 
 void TPreviewDialogBase::addButton(const QString& text, std::function<void()> fn) {
     QAction* a = bar_->addAction(text);
+    a->setIconText(text);  // tool buttons would drop a trailing "..."
     connect(a, &QAction::triggered, this, fn);
     actions_.push_back(a);
 }
