@@ -89,7 +89,14 @@ QString ScriptErrorLine(int row, int col, const QString& message) {
 }
 
 // ---- host --------------------------------------------------------------------------------------
-TEditScriptDlg::TEditScriptDlg() : engine_(std::make_unique<qv::pascal::TScriptEngine>()) {
+TEditScriptDlg::TEditScriptDlg()
+    : fields_(std::make_unique<qv::dataset::TClientDataSet>(QStringLiteral("cdsFields"))),
+      engine_(std::make_unique<qv::pascal::TScriptEngine>()) {
+    fields_->AddFieldDef(QStringLiteral("ZCODE"), qv::dataset::ftString, 100);
+    fields_->AddFieldDef(QStringLiteral("ZNAME"), qv::dataset::ftString, 50);
+    fields_->AddFieldDef(QStringLiteral("ZTYPE"), qv::dataset::ftInteger);
+    fields_->AddFieldDef(QStringLiteral("ZDATASET"), qv::dataset::ftString, 50);
+    fields_->CreateDataSet();
     for (int i = 0; i < kEngineDataSetCount; ++i) {
         dataSets_[i] = std::make_unique<qv::dataset::TClientDataSet>(EngineDataSetName(i));
         dataSets_[i]->Tag = i;
@@ -127,6 +134,20 @@ TEditScriptDlg::~TEditScriptDlg() {
 }
 
 void TEditScriptDlg::SetStepLimit(qint64 steps) { engine_->SetStepLimit(steps); }
+
+void TEditScriptDlg::FillFieldList(qv::dataset::TClientDataSet& set) {
+    using namespace qv::dataset;
+    if (!set.Active()) return;
+    if (!fields_->Active()) fields_->CreateDataSet();
+    if (fields_->State() != TDataSetState::dsBrowse) fields_->Post();
+    for (const TFieldDef& def : set.FieldDefs()) {
+        const bool number = def.DataType == ftSmallint || def.DataType == ftInteger || def.DataType == ftBoolean ||
+                            def.DataType == ftFloat || def.DataType == ftCurrency;
+        fields_->AppendRecord({def.Name, def.DisplayLabel.isEmpty() ? def.Name : def.DisplayLabel, number ? 1 : 0,
+                               set.Name()});
+    }
+    fields_->First();
+}
 
 qv::dataset::TClientDataSet* TEditScriptDlg::DataSet(int index) const {
     return index >= 0 && index < kEngineDataSetCount ? dataSets_[size_t(index)].get() : nullptr;

@@ -409,12 +409,31 @@ bool TReportOpr::PrintPreparedFile(const char* fileName, TWindowHandle parent, b
 
 // ---- the data designer -----------------------------------------------------------------------
 void TReportOpr::EditDataScript() {
+    // The field list shows the template's data design; a design that does not read leaves
+    // the list empty and the design as it was.
+    qv::dataset::TClientDataSet& fields = host_->Fields();
+    bool designRead = false;
+    if (!template_->DataDesign.isEmpty()) {
+        try {
+            fields.SetData(template_->DataDesign);
+            designRead = true;
+        } catch (const std::exception&) {
+            host_->AddError(QStringLiteral("数据设计不能识别。"));
+        }
+    } else {
+        fields.EmptyDataSet();
+        designRead = true;
+    }
     TDataDesigner dlg(*host_, QApplication::activeWindow());
     dlg.SetScript(template_->DataScript, template_->ExecuteDataScript);
     dlg.exec();
     // The edited script goes back however the window was closed.
     template_->DataScript = dlg.Script();
     template_->ExecuteDataScript = dlg.ExecuteScript();
+    if (designRead) {
+        if (fields.State() != qv::dataset::TDataSetState::dsBrowse) fields.Post();
+        template_->DataDesign = fields.RecordCount() > 0 || !template_->DataDesign.isEmpty() ? fields.Data() : QByteArray();
+    }
 }
 
 void TReportOpr::LoadScriptFromFile(const char* fileName) {

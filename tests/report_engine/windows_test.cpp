@@ -4,6 +4,7 @@
 
 #include "platform/report/prepared_file.h"
 #include "platform/report/preview_widget.h"
+#include "platform/dataset/client_data_set.h"
 #include "report_engine/host/engine_host.h"
 #include "report_engine/host/library_state.h"
 #include "report_engine/host/report_object.h"
@@ -17,6 +18,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -241,6 +243,29 @@ TEST_F(Windows, FindHistoryAndDesignerRunWithAnError) {
     for (int i = 0; i < designer.ObjectTree()->topLevelItemCount(); ++i)
         found |= designer.ObjectTree()->topLevelItem(i)->text(0).startsWith(QStringLiteral("TClientDataSet - 继承于 TObject"));
     EXPECT_TRUE(found);
+}
+
+TEST_F(Windows, FieldListFiltersByTheSevenDataSets) {
+    TEditScriptDlg host;
+    qv::dataset::TClientDataSet& f = host.Fields();
+    f.AppendRecord({"A", "甲", 0, "cdsMaster"});
+    f.AppendRecord({"B", "乙", 1, "cdsTable3"});
+    f.AppendRecord({"C", "丙", 1, "cdsTable3"});
+    TDataDesigner designer(host);
+    EXPECT_EQ(designer.FieldRows(), 1);  // the first name, cdsMaster
+    designer.FieldSet()->setCurrentText("cdsTable3");
+    designer.ShowFields();
+    EXPECT_EQ(designer.FieldRows(), 2);
+    designer.FieldSet()->setCurrentText("qryMaster");  // changes nothing
+    designer.ShowFields();
+    EXPECT_EQ(designer.FieldRows(), 2);
+    designer.FieldSet()->setCurrentText("cdsTable3");
+    designer.AddField();
+    EXPECT_EQ(designer.FieldRows(), 3);
+    f.SetFiltered(false);
+    f.Last();
+    EXPECT_EQ(f.AsString("ZDATASET"), "cdsTable3");
+    EXPECT_EQ(f.AsInteger("ZTYPE"), 0);
 }
 
 TEST_F(Windows, EditDataScriptKeepsTheEditedScript) {
