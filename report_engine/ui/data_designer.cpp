@@ -2,6 +2,7 @@
 
 #include "platform/dataset/client_data_set.h"
 #include "platform/pascal/script_engine.h"
+#include "platform/text/rtf_reader.h"
 #include "report_engine/host/engine_host.h"
 #include "report_engine/ui/library_dialogs.h"
 
@@ -188,8 +189,22 @@ void TReportDBMemoViewDlg::ShowField(const QString& field) {
     const bool has = set_.Active() && set_.HasField(field) && set_.RecordCount() > 0;
     const QString value = has ? set_.AsString(field) : QString();
     memo_->setPlainText(value);
-    if (value.trimmed().startsWith(QLatin1String("{\\rtf"))) rich_->setPlainText(value);
-    else rich_->setPlainText(value);
+    // The rich view shows the runs of a rich text (bold, italic, underline, colour, size).
+    QString html;
+    for (const qv::text::TRichRun& r : qv::text::ReadRichText(value)) {
+        QString style;
+        if (r.Bold) style += QStringLiteral("font-weight:bold;");
+        if (r.Italic) style += QStringLiteral("font-style:italic;");
+        if (r.Underline) style += QStringLiteral("text-decoration:underline;");
+        if (r.Size > 0) style += QStringLiteral("font-size:%1pt;").arg(r.Size);
+        style += QStringLiteral("color:#%1%2%3;")
+                     .arg(r.Color & 0xFF, 2, 16, QLatin1Char('0'))
+                     .arg((r.Color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                     .arg((r.Color >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+        html += QStringLiteral("<span style=\"%1\">%2</span>")
+                    .arg(style, r.Text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    }
+    rich_->setHtml(html);
 }
 
 QString TReportDBMemoViewDlg::PlainText() const { return memo_->toPlainText(); }

@@ -268,6 +268,20 @@ TEST_F(Windows, FieldListFiltersByTheSevenDataSets) {
     EXPECT_EQ(f.AsInteger("ZTYPE"), 0);
 }
 
+TEST_F(Windows, FieldViewerStartsEmptyAndShowsTheChosenField) {
+    qv::dataset::TClientDataSet set("cdsMaster");
+    set.AddFieldDef("说明", qv::dataset::ftMemo);
+    set.CreateDataSet();
+    TReportDBMemoViewDlg empty(set, QString());
+    EXPECT_EQ(empty.Fields()->count(), 1);
+    EXPECT_TRUE(empty.PlainText().isEmpty());
+    empty.ShowField(QStringLiteral("说明"));  // a set with no record
+    EXPECT_TRUE(empty.PlainText().isEmpty());
+    set.AppendRecord({QStringLiteral("{\\rtf1 \\b 工程\\b0 说明}")});
+    TReportDBMemoViewDlg viewer(set, QStringLiteral("说明"));
+    EXPECT_EQ(viewer.PlainText(), QStringLiteral("{\\rtf1 \\b 工程\\b0 说明}"));
+}
+
 TEST_F(Windows, EditDataScriptKeepsTheEditedScript) {
     auto* report = new TReportOpr(0);
     report->AddRef();
