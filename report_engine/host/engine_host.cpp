@@ -80,6 +80,18 @@ bool TReportVariables::Get(const QString& name, QString* value) const {
     return false;
 }
 
+QString NormalizeScriptSource(const QStringList& lines) {
+    QStringList source = lines;
+    for (int i = int(source.size()) - 1; i >= 0; --i) {
+        const QString t = source[i].trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("//"))) continue;
+        if (t.compare(QLatin1String("end;"), Qt::CaseInsensitive) == 0)
+            source[i].replace(source[i].lastIndexOf(QLatin1Char(';')), 1, QLatin1Char('.'));
+        break;
+    }
+    return source.join(QLatin1Char('\n'));
+}
+
 QString ScriptErrorLine(int row, int col, const QString& message) {
     return QStringLiteral("%1 行:%2 列:%3 错误信息:%4")
         .arg(qv::rtl::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), qv::rtl::Now()))
@@ -203,17 +215,7 @@ bool TEditScriptDlg::RunScript(const QStringList& lines, bool compileOnly, QStri
     };
     stream_->Data = DataStream;
     stream_->Position = 0;
-    // Templates end their main block with "end;" (every new template's script does): it is
-    // read as the program's final "end.", on the same row and column.
-    QStringList source = lines;
-    for (int i = int(source.size()) - 1; i >= 0; --i) {
-        const QString t = source[i].trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1String("//"))) continue;
-        if (t.compare(QLatin1String("end;"), Qt::CaseInsensitive) == 0)
-            source[i].replace(source[i].lastIndexOf(QLatin1Char(';')), 1, QLatin1Char('.'));
-        break;
-    }
-    if (!engine_->Compile(source.join(QLatin1Char('\n')))) {
+    if (!engine_->Compile(NormalizeScriptSource(lines))) {
         for (const qv::pascal::TScriptMessage& m : engine_->Messages())
             if (m.Kind == qv::pascal::TMessageKind::Error) {
                 report(ScriptErrorLine(m.Row, m.Col, m.Text));

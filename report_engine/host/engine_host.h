@@ -120,6 +120,10 @@ private:
     friend struct TScriptFunctions;
 };
 
+// Script lines as the engine compiles them: a final "end;" of the main block is read as
+// "end." on the same row and column, as templates write it.
+QString NormalizeScriptSource(const QStringList& lines);
+
 // "%s 行:%d 列:%d 错误信息:%s" with the date and time.
 QString ScriptErrorLine(int row, int col, const QString& message);
 

@@ -410,6 +410,27 @@ TEST_F(ReportObject, EmbeddedPreviewFillsItsParentAndFailsWithTheMessage) {
     EXPECT_EQ(messages.value(0), QStringLiteral("提示|生成报表出错(Prepare)"));
 }
 
+TEST_F(ReportObject, BandScriptsSeeDataSetsBandsAndMemos) {
+    load(false, 3);
+    TzpReportPage& p = *report->Template().Model->Page(0);
+    p.Cell(0, 1)->Name = "mvno";
+    p.Row(1)->Script = QStringList{"begin", "  if cdsMaster.FieldByName('编号').AsInteger = 2 then",
+                                   "    mvno.Text := '第二';", "  ab.Visible := freespace < 0;", "end;"};
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    QStringList numbers, all;
+    for (const auto& o : report->Prepared()->Pages[0].Objects) {
+        if (o.Name == "mvno") numbers << o.Text;
+        all << o.Text;
+    }
+    EXPECT_EQ(numbers, QStringList({"1", QStringLiteral("第二"), "3"}));
+    EXPECT_FALSE(all.contains(QStringLiteral("合计")));  // the summary band was hidden
+    p.Row(1)->Script = QStringList{"begin", "  nosuch := 1;", "end;"};
+    Library().ErrorList.clear();
+    ASSERT_TRUE(report->PrepareEngineReport());
+    EXPECT_TRUE(errors().contains(QStringLiteral(" 行:2 列:3 错误信息:af: "))) << errors().toStdString();
+    EXPECT_EQ(Library().ErrorList.size(), 1);  // once, not once per record
+}
+
 TEST(ReportFunctions, CapitalsNumeralsPercentagesAndCuts) {
     struct { double v; const char* want; } capitals[] = {
         {1234.5, "壹仟贰佰叁拾肆元伍角整"}, {0, "零元整"}, {100.05, "壹佰元零伍分整"},
