@@ -25,6 +25,7 @@ struct TPreparedReport;
 class TPreviewWidget;
 class TExportFilters;
 struct TPrintOptions;
+struct TPdfOptions;
 }
 
 namespace qv::report {
@@ -133,6 +134,7 @@ private:
     void setVariable(const QString& name, const QString& value);
     void unavailable(const QString& what);
     bool fastReport() const;
+    qv::rpt::TPdfOptions pdfOptions(bool showProgress);
     void showPreview(bool allow);
     bool printPrepared(const qv::rpt::TPreparedReport& report, bool dialog, QWidget* parent);
     TWindowHandle embed(std::shared_ptr<const qv::rpt::TPreparedReport> report, TWindowHandle parent, bool pageWidth);

@@ -52,8 +52,10 @@ struct TCallback final : IBackCallIntf2 {
         *value = id * 10;
         return true;
     }
-    void ShowProgress(int32_t) override {}
-    void HideProgress() override {}
+    QList<int> progress;
+    int hidden = 0;
+    void ShowProgress(int32_t position) override { progress << position; }
+    void HideProgress() override { ++hidden; }
     int32_t GetCallBackVersion() override { return 2; }
     void GetPageMargins(bool* use, double* l, double* r, double* t, double* b) override {
         *use = useMargins;
@@ -207,7 +209,16 @@ TEST_F(ReportObject, CallbackMarginsAndFooterServeOnePreparationOnly) {
     // The template keeps its own margins and no footer.
     EXPECT_EQ(report->Template().Model->LeftMargin, 10);
     EXPECT_FALSE(report->Template().Model->PageFooterFlag);
-    Library().Slot2 = nullptr;  // before the callback goes
+    // With the host's display the export shows its pages there.
+    report->Template().Model->FastReportEngine = true;
+    report->ResetDataDesigner();  // the host copy of the callback
+    report->SetDataSetData(0, rows(5).constData(), rows(5).size());
+    cb.progress.clear();
+    ASSERT_EQ(report->ExportPdfFile(dir.filePath("p.pdf").toUtf8().constData(), 1), 0);
+    EXPECT_TRUE(cb.progress.contains(1));
+    EXPECT_GT(cb.hidden, 0);
+    Library().Slot2 = nullptr;  // before the callback goes, from the slot and the host
+    report->ResetDataDesigner();
 }
 
 TEST_F(ReportObject, ValueRequestsFollowThePathsRules) {
