@@ -299,6 +299,14 @@ bool TScriptEngine::Execute()
             if (hv.decl->bind) {
                 TValue v = ConvertTo(&x, hv.decl->bind(), hv.type);
                 if ((v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p && !v.cls) v.cls = hv.type->cls;
+                // A host object declared by its family's root is of its most derived class, as
+                // objects members hand out are, so casts and "is" see what it is.
+                if (v.k == TValueKind::Object && v.p)
+                    for (TScriptClass* c = v.cls; c; c = c->Parent())
+                        if (c->Data().resolve) {
+                            if (TScriptClass* r = c->Data().resolve(v.p)) v.cls = r;
+                            break;
+                        }
                 x.Stamp(v);
                 x.globals[size_t(hv.slot)] = v;
             }
