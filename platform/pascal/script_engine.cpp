@@ -334,4 +334,18 @@ bool TScriptEngine::Execute()
     return ok;
 }
 
+QList<TClassListing> TScriptEngine::ClassListing() const
+{
+    QList<TClassListing> out;
+    for (const auto& cls : FData->classes) {
+        TClassListing l;
+        l.Name = cls->Name();
+        l.Parent = cls->Parent() ? cls->Parent()->Name() : QString();
+        for (const TPropDecl& p : cls->Data().props) l.Properties.append({p.name, p.typeText, p.access});
+        for (const TMethodDecl& m : cls->Data().methods) l.Methods.append({m.name, m.text});
+        out.append(l);
+    }
+    return out;
+}
+
 }  // namespace qv::pascal
