@@ -11,10 +11,14 @@
 namespace qv::report {
 
 namespace {
-// Under the test runner a dialog nobody answers would hang the run: it is refused instead
-// and its text goes to the log.
+// Without a GUI application, or on a platform that shows nothing to a person (offscreen),
+// nobody can answer a dialog and it would wait for ever: it is refused instead and its text
+// goes to the log. The library cannot see its host's answerers, so it asks the platform.
 bool unanswerable() {
-    return qEnvironmentVariableIsSet("QUANTIVA_TEST") || !qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 }  // namespace
 
