@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 #include "app/program.h"
 #include "cloud/coop_session.h"
+#include "libraries/library_windows.h"
 
 #include <QApplication>
 
@@ -36,5 +37,6 @@ void InstallCloudHooks() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallCloudHooks();
+    qv::libraries::InstallLibraryWindows();
     return qv::app::RunProgram(app);
 }

@@ -89,6 +89,11 @@ TOpenSaveHooks& OpenSaveHooks() {
     return hooks;
 }
 
+TLibraryWindowFactory& LibraryWindowFactory() {
+    static TLibraryWindowFactory factory;
+    return factory;
+}
+
 // ---- pure rules --------------------------------------------------------------------------
 
 QString DocumentKindName(int kind) {
@@ -223,6 +228,10 @@ TBaseChildwin* TDocumentRoutines::findOpen(const QString& path) const {
 }
 
 TBaseChildwin* TDocumentRoutines::NewDocumentWindow(int kind) const {
+    if (kind >= 2 && kind <= 4 && LibraryWindowFactory())
+        if (TBaseChildwin* window = LibraryWindowFactory()(kind))
+            return window;
+
     switch (kind) {
     case 1: return new TProjectChildwin();
     case 2: return new TBillDataChildwin();
