@@ -16,6 +16,8 @@
 #include "model/sheet_node.h"
 #include "model/struct_root.h"
 
+#include "platform/messages/messages.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -64,6 +66,7 @@ void TBasicDataChildwin::buildLayout() {
     lstBasicList->setObjectName(QStringLiteral("lstBasicList"));
     lstBasicList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstBasicList->SetSource(FRows.get());
+    trackExpansion(lstBasicList, *FRows);
     pgcDetail = new QTabWidget(split);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
     lstBasicfx = new app::TBudgetTreeList;
@@ -215,6 +218,41 @@ model::TSheetNode* TBasicDataChildwin::CurrentPage() const {
         return nullptr;
     const int index = spbtsSheet->tabData(tab).toInt();
     return index >= 0 && index < root->NodeCount() ? dynamic_cast<model::TSheetNode*>(root->Nodes(index)) : nullptr;
+}
+
+bool TBasicDataChildwin::event(QEvent* e) {
+    if (e->type() == messages::TMessageEvent::eventType()) {
+        auto* m = static_cast<messages::TMessageEvent*>(e);
+        if (m->Msg == messages::WM_LOCATE_OBJECT) {
+            if (const auto* r = reinterpret_cast<const TLocateRecord*>(m->LParam); r && r->Kind == 0)
+                LocateNode(static_cast<TObjectNode*>(r->Object));
+            return true;
+        }
+    }
+    return TLibraryChildwin::event(e);
+}
+
+bool TBasicDataChildwin::LocateNode(TObjectNode* node) {
+    if (!node)
+        return false;
+    TObjectNode* page = node->SheetNode();
+    model::TStructRoot* root = Root();
+    const int index = page && root ? root->IndexOf(page) : -1;
+    if (index < 0)
+        return false;
+    if (page != CurrentPage())
+        for (int tab = 0; tab < spbtsSheet->count(); ++tab)
+            if (spbtsSheet->tabData(tab).toInt() == index)
+                spbtsSheet->setCurrentIndex(tab);  // shows the page
+    lstBasicList->clearSelection();
+    const TTreeListRow row = FRows->FindRow(node);
+    if (!row)
+        return false;
+    for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
+        lstBasicList->ExpandNode(p, true);
+    lstBasicList->SetFocusedNode(row);
+    lstBasicList->scrollTo(lstBasicList->currentIndex());
+    return true;
 }
 
 TObjectNode* TBasicDataChildwin::FocusedNode() const { return FRows->NodeOf(lstBasicList->FocusedNode()); }

@@ -30,6 +30,14 @@ public:
     void AfterFileLoaded() override;
     void ReloadColumns() override;
 
+    // What message 1324 carries in its LParam: an object and its kind (0: a node of this library).
+    struct TLocateRecord {
+        void* Object;
+        int Kind;
+    };
+    // Shows the node's page and focuses its row; false when it has no page or row.
+    bool LocateNode(model::TObjectNode* node);
+
     void RebuildSheetTabs();
     void ShowSheet(model::TSheetNode* page);
     model::TSheetNode* CurrentPage() const;
@@ -55,6 +63,9 @@ public:
     QTabWidget* pgcDetail;
     app::TBudgetTreeList* lstBasicfx;
     QPlainTextEdit* mmoDebug;
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     void buildLayout();

@@ -95,6 +95,7 @@ void TBillDataChildwin::buildLayout() {
         c->SetReadOnly(i == bcKind || i == bcAmount);
     }
     lstBillList->SetSource(FRows.get());
+    trackExpansion(lstBillList, *FRows);
     topLayout->addWidget(lstBillList);
     auto* moves = new QHBoxLayout;
     auto* up = new QPushButton(QStringLiteral("上移"), top);
@@ -254,7 +255,8 @@ void TBillDataChildwin::buildActions() {
         LoadBillList(SelectedPage(), true);
         SetModified(true);
     });
-    auto* json = pendingAction(QStringLiteral("actBill_SavetoJSON"), QStringLiteral("另存为JSON"));
+    auto* json = makeAction(QStringLiteral("actBill_SavetoJSON"), QStringLiteral("另存为JSON"),
+                            [this] { return FocusedNode() != nullptr; }, [this] { saveNodeAsJson(FocusedNode()); });
     makeMenu(lstBillList, {addBill, addPart, copy, paste, delRow, insBill, nullptr, reloadZy, resort, json});
 
     auto* indAdd = makeAction(QStringLiteral("actInd_Add"), QStringLiteral("增加特征"),

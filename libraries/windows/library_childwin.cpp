@@ -2,6 +2,8 @@
 
 #include "app/budget_tree_list.h"
 #include "app/child_document.h"
+#include "app/client_utils.h"
+#include "app/share_data.h"
 #include "app/message_boxes.h"
 #include "documents/base_file.h"
 #include "documents/version.h"
@@ -150,6 +152,24 @@ bool TLibraryChildwin::pasteNodes(std::vector<std::unique_ptr<model::TObjectNode
     for (int i = 0; i < holder->NodeCount(); ++i)
         out.push_back(holder->Nodes(i)->Clone());
     return true;
+}
+
+void TLibraryChildwin::saveNodeAsJson(model::TObjectNode* node) {
+    if (!node || !app::ShareData())
+        return;
+    const QString path = app::ShareData()->AskSaveFileName(QStringLiteral("json"), QStringLiteral("JSON|*.json"),
+                                                           QString(), QString());
+    if (!path.isEmpty())
+        app::WriteTextFile(path, node->SavetoJSON() + QStringLiteral("\r\n"));
+}
+
+void TLibraryChildwin::trackExpansion(app::TBudgetTreeList* grid, TNodeRows& rows) {
+    auto keep = [grid, &rows](const QModelIndex& index, bool expanded) {
+        if (model::TObjectNode* node = rows.NodeOf(grid->NodeOf(index)))
+            node->Expanded = expanded;
+    };
+    QObject::connect(grid, &QTreeView::expanded, grid, [keep](const QModelIndex& i) { keep(i, true); });
+    QObject::connect(grid, &QTreeView::collapsed, grid, [keep](const QModelIndex& i) { keep(i, false); });
 }
 
 }  // namespace qv::libraries

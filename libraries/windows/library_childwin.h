@@ -64,6 +64,10 @@ protected:
     // clipboard cannot be read.
     bool pasteNodes(std::vector<std::unique_ptr<model::TObjectNode>>& out);
     model::TModelDocument* ModelDocument() const;
+    // Writes the node's JSON text, in the program's code page, to a file the user names.
+    void saveNodeAsJson(model::TObjectNode* node);
+    // Keeps each node's expanded state as its row is expanded or collapsed.
+    static void trackExpansion(app::TBudgetTreeList* grid, TNodeRows& rows);
 
 private:
     struct TRule {

@@ -99,6 +99,7 @@ void TRationDataChildwin::buildLayout() {
     lstRationList->setObjectName(QStringLiteral("lstRationList"));
     lstRationList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstRationList->SetSource(FRows.get());
+    trackExpansion(lstRationList, *FRows);
     auto* lower = new QWidget(edit);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +121,7 @@ void TRationDataChildwin::buildLayout() {
     lstRationfx->setObjectName(QStringLiteral("lstRationfx"));
     lstRationfx->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const QStringList captions = CompositionCaptions();
-    const int widths[] = {4, 8, 20, 8, 4, 6, 7};
+    const int widths[] = {4, 7, 12, 7, 4, 6, 7};
     const int unit = fontMetrics().horizontalAdvance(QStringLiteral("测"));
     for (int i = 0; i < captions.size(); ++i) {
         auto* c = lstRationfx->AddColumn(i >= 5 ? app::TColumnKind::Number : app::TColumnKind::Text,
@@ -134,7 +135,7 @@ void TRationDataChildwin::buildLayout() {
     pnlBasicTotal = new QLabel(QStringLiteral("人工：1  材料 ：1  机械：1"), fx);
     pnlBasicTotal->setObjectName(QStringLiteral("pnlBasicTotal"));
     pnlBasicTotal->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    pnlBasicTotal->setMinimumWidth(12 * unit);
+    pnlBasicTotal->setMinimumWidth(16 * unit);
     fxLayout->addWidget(pnlBasicTotal);
     pgcDetail->addTab(fx, QStringLiteral("定额含量"));
     for (const QString& tab : {QStringLiteral("换算内容"), QStringLiteral("脚本"), QStringLiteral("关联子目")}) {
@@ -302,8 +303,9 @@ void TRationDataChildwin::buildActions() {
     auto* pastePart = makeAction(QStringLiteral("actRation_PasteRationtoPart"), QStringLiteral("粘贴到分部下"),
                                  [this, clipHas] { return !IsReadOnly() && FocusedNode() && FocusedNode()->Attrib == model::saPart && clipHas(); },
                                  [this] { PasteRows(true); });
-    auto* json = pendingAction(QStringLiteral("actRation_SavetoJSON"), QStringLiteral("另存为JSON"));
-    json->setVisible(false);
+    auto* json = makeAction(QStringLiteral("actRation_SavetoJSON"), QStringLiteral("另存为JSON"),
+                            [this] { return SelectedChapter() && FocusedNode(); },
+                            [this] { saveNodeAsJson(FocusedNode()); });
     auto* columns = pendingAction(QStringLiteral("actRatoi_SetColumn"), QStringLiteral("列开关..."));
     makeAction(QStringLiteral("actRation_Next"), QStringLiteral("下一条定额"),
                [this] { return FocusedNode() && lstRationList->indexBelow(lstRationList->currentIndex()).isValid(); },
@@ -341,6 +343,8 @@ void TRationDataChildwin::buildColumns() {
 
 void TRationDataChildwin::InitAfterCreate() {
     TLibraryChildwin::InitAfterCreate();
+    // "另存为JSON" and the debug tab are administrator tools.
+    Action(QStringLiteral("actRation_SavetoJSON"))->setVisible(HasAdminAccount);
     buildColumns();
     FillSheetTree();
 }
@@ -356,6 +360,11 @@ void TRationDataChildwin::ReloadColumns() {
     TLibraryChildwin::ReloadColumns();
     buildColumns();
     ShowSheet(SelectedChapter(), true);
+}
+
+void TRationDataChildwin::UpdateChildwin() {
+    TLibraryChildwin::UpdateChildwin();
+    Action(QStringLiteral("actRation_SavetoJSON"))->setVisible(HasAdminAccount);
 }
 
 void TRationDataChildwin::SetFileStatusMod(int mode) {

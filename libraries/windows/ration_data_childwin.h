@@ -31,6 +31,7 @@ public:
     void InitAfterCreate() override;
     void AfterFileLoaded() override;
     void ReloadColumns() override;
+    void UpdateChildwin() override;
     void SetFileStatusMod(int mode) override;
 
     void FillSheetTree();

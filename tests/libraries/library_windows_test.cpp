@@ -1,6 +1,8 @@
 // The library windows opened through the program's open routine on libraries made in code.
 
 #include "app/budget_tree_list.h"
+#include "app/child_document.h"
+#include "documents/version.h"
 #include "app/message_boxes.h"
 #include "app/model_classes.h"
 #include "app/open_save.h"
@@ -17,11 +19,13 @@
 #include "model/obj_data.h"
 #include "model/sheet_node.h"
 #include "model/struct_root.h"
+#include "platform/messages/messages.h"
 #include "platform/registry/registry.h"
 #include "platform/secret/secret.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -277,6 +281,14 @@ TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {
     ASSERT_EQ(part->NodeCount(), 1);
     EXPECT_EQ(part->Nodes(0), steel);
     doc->OnBeforeDeleteNode = nullptr;
+
+    // Message 1324 shows the page of a node and focuses its row.
+    TObjectNode* labour = w->Root()->Nodes(0)->Nodes(0);
+    TBasicDataChildwin::TLocateRecord record{labour, 0};
+    messages::TMessageEvent locate(messages::WM_LOCATE_OBJECT, 0, qintptr(&record));
+    QCoreApplication::sendEvent(w, &locate);
+    EXPECT_EQ(w->spbtsSheet->currentIndex(), 0);
+    EXPECT_EQ(w->FocusedNode(), labour);
 
     // Deleting the last page is refused.
     answer = true;
