@@ -7,6 +7,8 @@
 #include "documents/file_rule.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
+#include "libraries/windows/mht_document.h"
+#include "app/share_data.h"
 #include "documents/version.h"
 #include "model/bill_node.h"
 #include "model/budget_clipboard.h"
@@ -18,6 +20,7 @@
 #include "model/struct_root.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,9 +140,52 @@ void TBillDataChildwin::buildLayout() {
     vsplit->setStretchFactor(1, 1);
     pgcClient->addTab(edit, QStringLiteral("清单编辑"));
 
-    wbRemark = new QTextBrowser;
+    auto* notes = new QWidget;
+    auto* notesLayout = new QVBoxLayout(notes);
+    pnlRemarkEdit = new QWidget(notes);
+    pnlRemarkEdit->setObjectName(QStringLiteral("pnlRemarkEdit"));
+    auto* editLayoutNotes = new QVBoxLayout(pnlRemarkEdit);
+    editLayoutNotes->setContentsMargins(0, 0, 0, 0);
+    mmoRemark = new QPlainTextEdit(pnlRemarkEdit);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    editLayoutNotes->addWidget(mmoRemark);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(new QLabel(QStringLiteral("第一行为{%html%} 则表示是html格式内容，否则是text内容。"), pnlRemarkEdit), 1);
+    auto* openHtml = new QPushButton(QStringLiteral("打开HTML"), pnlRemarkEdit);
+    openHtml->setObjectName(QStringLiteral("BtnOpenHTML1"));
+    hintRow->addWidget(openHtml);
+    editLayoutNotes->addLayout(hintRow);
+    pnlRemarkEdit->hide();  // shown by "章节说明编辑"
+    notesLayout->addWidget(pnlRemarkEdit, 1);
+    wbRemark = new TNotesBrowser(notes);
     wbRemark->setObjectName(QStringLiteral("wbRemark"));
-    pgcClient->addTab(wbRemark, QStringLiteral("章节说明"));
+    notesLayout->addWidget(wbRemark, 2);
+    pgcClient->addTab(notes, QStringLiteral("章节说明"));
+    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
+        if (updating || IsReadOnly() || !File() || !File()->FileRule)
+            return;
+        const QStringList lines = mmoRemark->toPlainText().split(u'\n');
+        File()->FileRule->LibraryRemark.Assign(lines);
+        wbRemark->ShowNotes(lines, false);
+        SetModified(true);
+    });
+    connect(openHtml, &QPushButton::clicked, this, [this] {
+        const QString path = app::ShareData() ? app::ShareData()->AskOpenFileName(
+                                 QStringLiteral("html"), QStringLiteral("html文件(*.html)|*.html"), QString())
+                                              : QString();
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return;
+        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (QString& l : lines)
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+        lines.prepend(QStringLiteral("{%html%}"));
+        if (File() && File()->FileRule)
+            File()->FileRule->LibraryRemark.Assign(lines);
+        setNotes(lines);
+        SetModified(true);
+    });
     ClientLayout()->addWidget(split);
 
     connect(tvSheetList, &QTreeWidget::currentItemChanged, this,
@@ -230,7 +276,12 @@ void TBillDataChildwin::buildActions() {
     auto* loadZy = pendingAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"));
     auto* fillZy = pendingAction(QStringLiteral("actBill_UpdateZyDataBaseInStr"), QStringLiteral("填写指引定额索引"));
     auto* reloadZy = pendingAction(QStringLiteral("actBill_ReLoadAllZy"), QStringLiteral("刷新全部清单的指引..."));
-    makeMenu(tvSheetList, {add, del, ins, nullptr, ren, imp, impOther, print, loadZy, fillZy});
+    auto* toggle = makeAction(QStringLiteral("actRemarkEdit"), QStringLiteral("章节说明编辑"), nullptr, [this] {
+        pnlRemarkEdit->setVisible(!pnlRemarkEdit->isVisible());
+        if (!pnlRemarkEdit->isHidden())
+            pgcClient->setCurrentIndex(1);
+    });
+    makeMenu(tvSheetList, {add, del, ins, nullptr, ren, imp, impOther, print, toggle, loadZy, fillZy});
 
     auto* addBill = makeAction(QStringLiteral("actBill_AddBill"), QStringLiteral("增加清单"), pageSelected, [this] { AddBill(); });
     auto* addPart = makeAction(QStringLiteral("actBill_AddPart"), QStringLiteral("增加分部"), pageSelected, [this] { AddPart(); });
@@ -307,24 +358,21 @@ void TBillDataChildwin::InitAfterCreate() {
 void TBillDataChildwin::AfterFileLoaded() {
     TLibraryChildwin::AfterFileLoaded();
     LoadSheetTree();
-    {
-        TFlagGuard guard(updating, true);
-        QStringList lines = File() && File()->FileRule ? linesOf(File()->FileRule->LibraryRemark) : QStringList();
-        if (!lines.isEmpty() && lines.first() == QStringLiteral("{%html%}")) {
-            lines.removeFirst();
-            wbRemark->setHtml(lines.join(u'\n'));
-        } else {
-            wbRemark->setPlainText(lines.join(u'\n'));
-        }
-    }
+    setNotes(File() && File()->FileRule ? linesOf(File()->FileRule->LibraryRemark) : QStringList());
     SetFileStatusMod(File() ? File()->Version->StatusMod : 0);
 }
 
 void TBillDataChildwin::SetFileStatusMod(int mode) {
     TLibraryChildwin::SetFileStatusMod(mode);
     const bool ro = IsReadOnly();
-    for (QPlainTextEdit* m : {mmoIndValues, mmoContent, mmoCalcRate})
+    for (QPlainTextEdit* m : {mmoIndValues, mmoContent, mmoCalcRate, mmoRemark})
         m->setReadOnly(ro);
+}
+
+void TBillDataChildwin::setNotes(const QStringList& lines) {
+    TFlagGuard guard(updating, true);
+    mmoRemark->setPlainText(lines.join(u'\n'));
+    wbRemark->ShowNotes(lines, false);
 }
 
 model::TSheetNode* TBillDataChildwin::SelectedPage() const {

@@ -20,6 +20,7 @@ class TSheetNode;
 namespace qv::libraries {
 
 class TNodeRows;
+class TNotesBrowser;
 
 class TBillDataChildwin : public TLibraryChildwin {
     Q_OBJECT
@@ -57,13 +58,16 @@ public:
     QPlainTextEdit* mmoIndValues;
     QPlainTextEdit* mmoContent;
     QPlainTextEdit* mmoCalcRate;
-    QTextBrowser* wbRemark;
+    TNotesBrowser* wbRemark;
+    QWidget* pnlRemarkEdit;
+    QPlainTextEdit* mmoRemark;
 
 private:
     void buildLayout();
     void buildActions();
     void showDetails(model::TObjectNode* node);
     void showRowOf(model::TObjectNode* node);
+    void setNotes(const QStringList& lines);
     model::TObjectNode* focusedFeatureOwner() const;
 
     std::unique_ptr<TNodeRows> FRows;

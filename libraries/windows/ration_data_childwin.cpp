@@ -3,11 +3,13 @@
 #include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
 #include "app/message_boxes.h"
+#include "app/share_data.h"
 #include "documents/base_file.h"
 #include "documents/file_rule.h"
 #include "documents/version.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
+#include "libraries/windows/mht_document.h"
 #include "libraries/windows/ration_library.h"
 #include "model/budget_clipboard.h"
 #include "model/obj_view.h"
@@ -20,6 +22,7 @@
 #include "model/struct_root.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -168,9 +171,38 @@ void TRationDataChildwin::buildLayout() {
     mmoRemark = new QPlainTextEdit(notes);
     mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
     mmoRemark->setMaximumHeight(120);
-    mmoRemark->hide();  // the editor panel is shown on demand
-    notesLayout->addWidget(mmoRemark);
-    wb1 = new QTextBrowser(notes);
+    auto* remarkPanel = new QWidget(notes);
+    auto* remarkLayout = new QVBoxLayout(remarkPanel);
+    remarkLayout->setContentsMargins(0, 0, 0, 0);
+    remarkLayout->addWidget(mmoRemark);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(new QLabel(QStringLiteral("第一行为{%html%} 则表示是html格式内容，否则是text内容。"), remarkPanel), 1);
+    auto* openMht = new QPushButton(QStringLiteral("打开mht"), remarkPanel);
+    openMht->setObjectName(QStringLiteral("BtnOpenHTML"));
+    hintRow->addWidget(openMht);
+    remarkLayout->addLayout(hintRow);
+    remarkPanel->hide();  // the editor panel is shown on demand
+    FRemarkPanel = remarkPanel;
+    notesLayout->addWidget(remarkPanel);
+    connect(openMht, &QPushButton::clicked, this, [this] {
+        const QString path = app::ShareData() ? app::ShareData()->AskOpenFileName(
+                                 QStringLiteral("mht"), QStringLiteral("mht文件|*.mht"), QString())
+                                              : QString();
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || !tvSheetList->currentItem())
+            return;
+        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (QString& l : lines)
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+        if (model::TSheetNode* chapter = SelectedChapter())
+            chapter->PageNote.Assign(lines);
+        else if (File() && File()->FileRule)
+            File()->FileRule->LibraryRemark.Assign(lines);
+        showNotes(lines);
+        SetModified(true);
+    });
+    wb1 = new TNotesBrowser(notes);
     wb1->setObjectName(QStringLiteral("wb1"));
     notesLayout->addWidget(wb1, 1);
     sbxpgcRationClient->addTab(notes, QStringLiteral("章节说明"));
@@ -270,7 +302,7 @@ void TRationDataChildwin::buildActions() {
         SetModified(true);
     });
     auto* toggle = makeAction(QStringLiteral("actShowRemarkEditor"), QStringLiteral("显示隐藏编辑框"), nullptr, [this] {
-        mmoRemark->setVisible(!mmoRemark->isVisible());
+        FRemarkPanel->setVisible(FRemarkPanel->isHidden());
     });
     makeMenu(tvSheetList, {add, ins, del, ren, nullptr,
                            pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
@@ -422,10 +454,7 @@ void TRationDataChildwin::showNotes(const QStringList& lines) {
     TFlagGuard guard(updating, true);
     if (mmoRemark->toPlainText() != lines.join(u'\n'))
         mmoRemark->setPlainText(lines.join(u'\n'));
-    if (!lines.isEmpty() && lines.first() == QStringLiteral("{%html%}"))
-        wb1->setHtml(lines.mid(1).join(u'\n'));
-    else
-        wb1->setPlainText(lines.join(u'\n'));
+    wb1->ShowNotes(lines, true);
 }
 
 void TRationDataChildwin::ShowSheet(model::TSheetNode* chapter, bool force) {

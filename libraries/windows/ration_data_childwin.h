@@ -20,6 +20,7 @@ class TSheetNode;
 namespace qv::libraries {
 
 class TNodeRows;
+class TNotesBrowser;
 
 class TRationDataChildwin : public TLibraryChildwin {
     Q_OBJECT
@@ -70,7 +71,7 @@ public:
     QPlainTextEdit* mmoJobContent;
     QPlainTextEdit* mmoAnNote;
     QPlainTextEdit* mmoRemark;
-    QTextBrowser* wb1;
+    TNotesBrowser* wb1;
 
 private:
     void buildLayout();
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<TNodeRows> FRows;
     std::unique_ptr<TNodeRows> FAnalysis;
     model::TSheetNode* FShownSheet = nullptr;
+    QWidget* FRemarkPanel = nullptr;
 };
 
 }  // namespace qv::libraries
