@@ -10,6 +10,8 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/mht_document.h"
+#include "libraries/windows/reference_libraries.h"
+#include "documents/basic_file.h"
 #include "libraries/windows/ration_library.h"
 #include "model/budget_clipboard.h"
 #include "model/obj_view.h"
@@ -22,6 +24,7 @@
 #include "model/struct_root.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,14 +61,24 @@ QWidget* pendingPage(const QString& text) {
 
 TRationDataChildwin::TRationDataChildwin(QWidget* parent)
     : TLibraryChildwin(3, parent),
+      FReferences(std::make_unique<TReferenceLibraries>()),
       FRows(std::make_unique<TNodeRows>()),
       FAnalysis(std::make_unique<TNodeRows>()) {
     setObjectName(QStringLiteral("RationDataChildwin"));
     FRows->Fill = [](TObjectNode* n) { return RationRowTexts(n); };
-    FRows->Apply = [](TObjectNode* n, int c, const QString& t) { return ApplyRationEdit(n, c, t); };
+    FRows->Apply = [this](TObjectNode* n, int c, const QString& t) {
+        const bool stored = ApplyRationEdit(n, c, t);
+        // A new code of a ration fetches that ration from the reference libraries; the row
+        // takes it once the edit is over.
+        if (stored && c == rcCode && n->Attrib == model::saRation && n->ParentNode())
+            QTimer::singleShot(0, this, [this, n] { replaceByReference(n); });
+        return stored;
+    };
     FRows->ShowChild = [](TObjectNode* n) { return IsRationGridChild(n); };
     FAnalysis->Fill = [](TObjectNode* n) { return CompositionRowTexts(n); };
-    FAnalysis->Apply = [](TObjectNode* n, int c, const QString& t) {
+    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
+        if (c == 1 && TextDiffers(n->Data()->Code, t))
+            QTimer::singleShot(0, this, [this, n, t] { replaceLineByCode(n, t); });
         return c == 6 && ApplyCompositionAmount(n, t);
     };
     FRows->OnStored = [this] { SetModified(true); };
@@ -87,8 +100,47 @@ void TRationDataChildwin::buildLayout() {
     tvSheetList->setHeaderHidden(true);
     pgcReference = new QTabWidget(left);
     pgcReference->setObjectName(QStringLiteral("pgcReference"));
-    pgcReference->addTab(pendingPage(QStringLiteral("人材机库未打开")), QStringLiteral("人材机"));
-    pgcReference->addTab(pendingPage(QStringLiteral("参考定额库未打开")), QStringLiteral("定额"));
+    auto panel = [this](QTreeWidget*& tree, const QString& name, const QList<QPair<QString, QString>>& buttons) {
+        auto* page = new QWidget;
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(2, 2, 2, 2);
+        auto* row = new QHBoxLayout;
+        for (const auto& [action, caption] : buttons) {
+            auto* b = new QPushButton(caption, page);
+            connect(b, &QPushButton::clicked, this, [this, action] {
+                if (QAction* a = Action(action))
+                    a->trigger();
+            });
+            row->addWidget(b);
+        }
+        row->addStretch();
+        l->addLayout(row);
+        tree = new QTreeWidget(page);
+        tree->setObjectName(name);
+        tree->setHeaderHidden(true);
+        l->addWidget(tree);
+        return page;
+    };
+    pgcReference->addTab(panel(tvBasicData, QStringLiteral("tvBasicData"),
+                               {{QStringLiteral("actBasicData_Open"), QStringLiteral("打开...")},
+                                {QStringLiteral("actBasicData_Find"), QStringLiteral("查找")}}),
+                         QStringLiteral("人材机"));
+    pgcReference->addTab(panel(tvRationData, QStringLiteral("tvRationData"),
+                               {{QStringLiteral("actRationData_Open"), QStringLiteral("打开...")},
+                                {QStringLiteral("actRationData_Close"), QStringLiteral("关闭")}}),
+                         QStringLiteral("定额"));
+    auto addFromTree = [this](QTreeWidget* tree, bool rations) {
+        QTreeWidgetItem* item = tree->currentItem();
+        auto* node = item ? static_cast<TObjectNode*>(item->data(0, kDataRole).value<void*>()) : nullptr;
+        if (updating || !node || !item->parent())
+            return;
+        const bool fits = rations ? node->Attrib == model::saRation
+                                  : node->Attrib >= model::saBasic && node->Attrib <= model::saSB;
+        if (fits)
+            AddCompositionCopy(node);
+    };
+    connect(tvBasicData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvBasicData, false); });
+    connect(tvRationData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvRationData, true); });
     left->setStretchFactor(0, 3);
     left->setStretchFactor(1, 1);
 
@@ -352,18 +404,40 @@ void TRationDataChildwin::buildActions() {
     auto lineFocused = [this] { return !IsReadOnly() && focusedRation() && focusedAnalysis(); };
     auto* fxAdd = makeAction(QStringLiteral("actfx_Add"), QStringLiteral("增加分析"), rationFocused, [this] { AddAnalysis(false); });
     auto* fxIns = makeAction(QStringLiteral("actfx_ins"), QStringLiteral("插入分析"), lineFocused, [this] { AddAnalysis(true); });
-    auto* fxDel = makeAction(QStringLiteral("actfx_Del"), QStringLiteral("删除分析"), lineFocused, [this] { DeleteSelectedAnalysis(); });
+    auto* fxDel = makeAction(QStringLiteral("actfx_Del"), QStringLiteral("删除分析"), lineFocused, [this] {
+        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("是否删除?")))
+            DeleteSelectedAnalysis();
+    });
     auto* fxZero = makeAction(QStringLiteral("actfx_DelAmount"), QStringLiteral("删除零用量分析"), lineFocused,
-                              [this] { DeleteZeroAmountAnalysis(); });
+                              [this] {
+                                  if (app::ConfirmYesNo(QStringLiteral("是否批量删除用量为\"0\" 的人材机记录")))
+                                      DeleteZeroAmountAnalysis();
+                              });
     makeMenu(lstRationfx, {fxAdd, fxIns, fxDel, nullptr, fxZero, nullptr,
                            pendingAction(QStringLiteral("actfx_Copy"), QStringLiteral("复制分析")),
                            pendingAction(QStringLiteral("actfx_Paste"), QStringLiteral("粘贴分析")),
                            pendingAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料")),
                            pendingAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"))});
-    pendingAction(QStringLiteral("actBasicData_Open"), QStringLiteral("打开..."));
+    auto ask = [](const QString& filter, const QString& ext) {
+        return app::ShareData() ? app::ShareData()->AskOpenFileName(ext, filter.arg(ext), QString()) : QString();
+    };
+    makeAction(QStringLiteral("actBasicData_Open"), QStringLiteral("打开..."), nullptr, [this, ask] {
+        const QString path = ask(QStringLiteral("人材机|*.%1"), QStringLiteral("cls"));
+        if (!path.isEmpty())
+            OpenBasicData(path);
+    });
     pendingAction(QStringLiteral("actBasicData_Find"), QStringLiteral("查找"));
-    pendingAction(QStringLiteral("actRationData_Open"), QStringLiteral("打开..."));
-    pendingAction(QStringLiteral("actRationData_Close"), QStringLiteral("关闭"));
+    makeAction(QStringLiteral("actRationData_Open"), QStringLiteral("打开..."), writable, [this, ask] {
+        const QString path = ask(QStringLiteral("定额库|*.%1"), QStringLiteral("deks"));
+        if (!path.isEmpty())
+            OpenReferenceLibrary(path);
+    });
+    makeAction(QStringLiteral("actRationData_Close"), QStringLiteral("关闭"),
+               [this] { return tvRationData->currentItem() && !tvRationData->currentItem()->parent(); },
+               [this] {
+                   QTreeWidgetItem* item = tvRationData->currentItem();
+                   CloseReferenceLibrary(static_cast<documents::TBaseFile*>(item->data(0, kDataRole).value<void*>()));
+               });
 }
 
 void TRationDataChildwin::InitColumnSets(model::TBudgetColumn& columns) { DefineRationColumns(columns); }
@@ -749,7 +823,7 @@ int TRationDataChildwin::DeleteZeroAmountAnalysis() {
     QList<TObjectNode*> zero;
     for (int i = 0; i < ration->NodeCount(); ++i) {
         TObjectNode* n = ration->Nodes(i);
-        if (n->IsAnalysis() && model::FloatEquals(n->Data()->Amount, 0))
+        if (n->IsAnalysis() && n->Data()->Amount == 0)
             zero.append(n);
     }
     FAnalysis->ClearRows();
@@ -761,6 +835,117 @@ int TRationDataChildwin::DeleteZeroAmountAnalysis() {
     if (deleted)
         SetModified(true);
     return deleted;
+}
+
+namespace {
+
+// Library items below a tree item: the node's children that are no composition lines.
+void addLibraryItems(QTreeWidgetItem* parent, TObjectNode* node) {
+    for (int i = 0; i < node->NodeCount(); ++i) {
+        TObjectNode* child = node->Nodes(i);
+        if (child->IsAnalysis())
+            continue;
+        auto* item = new QTreeWidgetItem(parent, {child->NodeText()});
+        item->setData(0, kDataRole, QVariant::fromValue<void*>(child));
+        addLibraryItems(item, child);
+    }
+}
+
+}  // namespace
+
+// The node and all its descendants take the template origin and their working values from
+// their data.
+void markTemplateOrigin(TObjectNode* node) {
+    node->Origin = model::OtTemp;
+    node->View->InitViewByData();
+    for (int i = 0; i < node->NodeCount(); ++i)
+        markTemplateOrigin(node->Nodes(i));
+}
+
+bool TRationDataChildwin::OpenBasicData(const QString& path) {
+    auto file = std::make_unique<documents::TBasicFile>();
+    if (!file->Loadfromfile(path)) {
+        app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("打开"), QStringLiteral("无法打开文件,可能文件已占用了."));
+        return false;
+    }
+    tvBasicData->clear();
+    FBasicData = std::move(file);
+    TObjectNode* root = FBasicData->StructRoot();
+    for (int i = 0; i < root->NodeCount(); ++i) {
+        TObjectNode* child = root->Nodes(i);
+        if (child->Attrib <= model::saBlank)
+            continue;
+        auto* item = new QTreeWidgetItem(tvBasicData, {child->NodeText()});
+        item->setData(0, kDataRole, QVariant::fromValue<void*>(child));
+        addLibraryItems(item, child);
+    }
+    return true;
+}
+
+bool TRationDataChildwin::OpenReferenceLibrary(const QString& path) {
+    bool alreadyOpen = false;
+    documents::TBaseFile* library = FReferences->Open(path, &alreadyOpen);
+    if (!library) {
+        if (!alreadyOpen)
+            app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("打开"), QStringLiteral("无法打开文件,可能文件已占用了."));
+        return false;
+    }
+    auto* top = new QTreeWidgetItem(tvRationData, {TReferenceLibraries::LabelOf(path)});
+    top->setData(0, kDataRole, QVariant::fromValue<void*>(library));
+    addLibraryItems(top, library->StructRoot());
+    return true;
+}
+
+void TRationDataChildwin::CloseReferenceLibrary(const documents::TBaseFile* library) {
+    for (int i = 0; i < tvRationData->topLevelItemCount(); ++i)
+        if (tvRationData->topLevelItem(i)->data(0, kDataRole).value<void*>() == library) {
+            delete tvRationData->takeTopLevelItem(i);
+            break;
+        }
+    FReferences->Close(library);
+}
+
+TObjectNode* TRationDataChildwin::AddCompositionCopy(const TObjectNode* source) {
+    TObjectNode* ration = focusedRation();
+    if (!ration || !source)
+        return nullptr;
+    std::unique_ptr<TObjectNode> copy = source->Clone();
+    TObjectNode* raw = copy.get();
+    ration->AddfxNode(std::move(copy));
+    if (ration->Origin == model::OtTemp)
+        markTemplateOrigin(raw);
+    ShowAnalysis(ration);
+    SetModified(true);
+    return raw;
+}
+
+void TRationDataChildwin::replaceByReference(TObjectNode* node) {
+    if (!FRows->FindRow(node) || !node->ParentNode())
+        return;  // the row went meanwhile
+    TObjectNode* found = FReferences->FindRation(node->Data()->Code);
+    if (!found)
+        return;  // the typed code stays
+    std::unique_ptr<TObjectNode> copy = found->Clone();
+    TObjectNode* raw = copy.get();
+    if (!node->ParentNode()->ReplaceNode(node, std::move(copy)))
+        return;
+    showRowOf(raw);
+    SetModified(true);
+}
+
+void TRationDataChildwin::replaceLineByCode(TObjectNode* line, const QString& code) {
+    if (!FAnalysis->FindRow(line) || !line->ParentNode() || !FBasicData)
+        return;
+    TObjectNode* found = FindNodeByCode(FBasicData->StructRoot(), code, false);
+    if (!found)
+        return;  // a code the resource library does not hold changes nothing
+    std::unique_ptr<TObjectNode> copy = found->Clone();
+    copy->PostionMode = line->PostionMode;  // it stays a composition line
+    TObjectNode* ration = focusedRation();
+    if (!line->ParentNode()->ReplaceNode(line, std::move(copy)))
+        return;
+    ShowAnalysis(ration);
+    SetModified(true);
 }
 
 }  // namespace qv::libraries

@@ -21,6 +21,7 @@ namespace qv::libraries {
 
 class TNodeRows;
 class TNotesBrowser;
+class TReferenceLibraries;
 
 class TRationDataChildwin : public TLibraryChildwin {
     Q_OBJECT
@@ -60,6 +61,14 @@ public:
     model::TObjectNode* AddAnalysis(bool insertBefore);
     int DeleteSelectedAnalysis();
     int DeleteZeroAmountAnalysis();
+    // The reference panel: one resource library, any number of reference ration libraries.
+    bool OpenBasicData(const QString& path);
+    bool OpenReferenceLibrary(const QString& path);
+    void CloseReferenceLibrary(const documents::TBaseFile* library);
+    TReferenceLibraries& References() const { return *FReferences; }
+    documents::TBaseFile* BasicData() const { return FBasicData.get(); }
+    // Appends a copy of a library node to the focused ration as a composition line.
+    model::TObjectNode* AddCompositionCopy(const model::TObjectNode* source);
 
     QTreeWidget* tvSheetList;
     QTabWidget* pgcReference;
@@ -72,6 +81,8 @@ public:
     QPlainTextEdit* mmoAnNote;
     QPlainTextEdit* mmoRemark;
     TNotesBrowser* wb1;
+    QTreeWidget* tvBasicData;
+    QTreeWidget* tvRationData;
 
 private:
     void buildLayout();
@@ -83,6 +94,11 @@ private:
     model::TObjectNode* focusedRation() const;
     model::TObjectNode* focusedAnalysis() const;
 
+    void replaceByReference(model::TObjectNode* node);
+    void replaceLineByCode(model::TObjectNode* line, const QString& code);
+
+    std::unique_ptr<TReferenceLibraries> FReferences;
+    std::unique_ptr<documents::TBaseFile> FBasicData;
     std::unique_ptr<TNodeRows> FRows;
     std::unique_ptr<TNodeRows> FAnalysis;
     model::TSheetNode* FShownSheet = nullptr;

@@ -15,6 +15,7 @@
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/ration_data_childwin.h"
 #include "libraries/windows/ration_library.h"
+#include "libraries/windows/reference_libraries.h"
 #include "model/basic_node.h"
 #include "model/obj_data.h"
 #include "model/sheet_node.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -241,6 +243,52 @@ TEST_F(LibraryWindowsTest, RationLibraryShowsCompositionAndDeletesZeroAmounts) {
     EXPECT_EQ(w->tvSheetList->currentItem(), w->tvSheetList->topLevelItem(0)->child(0));
     w->DeleteSelectedChapter();
     EXPECT_EQ(w->Rows().RowCount(0), 0);
+}
+
+TEST_F(LibraryWindowsTest, TheFirstOpenedReferenceLibraryAnswersTheCodeLookup) {
+    auto reference = [this](const QString& folder, const QString& name, const QString& rationName) {
+        QDir().mkpath(file(folder));
+        test::TLibraryBuilder lib(model::ftRation);
+        model::TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("章"));
+        lib.AddLine(page, model::saRation, QStringLiteral("9-9"), rationName);
+        const QString path = file(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(lib.SaveDocument(path));
+        return path;
+    };
+    const QString first = reference(QStringLiteral("a"), QStringLiteral("甲.2013.deks"), QStringLiteral("甲的定额"));
+    const QString second = reference(QStringLiteral("b"), QStringLiteral("乙.deks"), QStringLiteral("乙的定额"));
+    const QString twin = reference(QStringLiteral("c"), QStringLiteral("甲.deks"), QStringLiteral("同名"));
+    auto* w = open<TRationDataChildwin>(rationLibrary(file(QStringLiteral("定额库.deks"))));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->OpenReferenceLibrary(first));
+    ASSERT_TRUE(w->OpenReferenceLibrary(second));
+    EXPECT_FALSE(w->OpenReferenceLibrary(twin));  // the label "甲" is open already
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(w->tvRationData->topLevelItemCount(), 2);
+    EXPECT_EQ(w->tvRationData->topLevelItem(0)->text(0), QStringLiteral("甲"));
+
+    auto typeCode = [w](int index) {
+        TObjectNode* part = w->SelectedChapter()->Nodes(0);
+        TObjectNode* ration = part->Nodes(index);
+        EXPECT_TRUE(typeCell(w->Rows(), ration, rcCode, QStringLiteral("9-9")));
+        QCoreApplication::processEvents();
+        return part->Nodes(index);
+    };
+    EXPECT_EQ(typeCode(0)->Data()->Name, QStringLiteral("甲的定额"));
+    w->CloseReferenceLibrary(w->References().Library(0));
+    EXPECT_EQ(typeCode(1)->Data()->Name, QStringLiteral("乙的定额"));
+    EXPECT_EQ(w->tvRationData->topLevelItemCount(), 1);
+
+    // A resource from the opened resource library becomes a composition line by double click.
+    ASSERT_TRUE(w->OpenBasicData(basicLibrary(file(QStringLiteral("材料库.cls")))));
+    TObjectNode* ration = w->SelectedChapter()->Nodes(0)->Nodes(0);
+    w->lstRationList->SetFocusedNode(w->Rows().FindRow(ration));
+    QTreeWidgetItem* labour = w->tvBasicData->topLevelItem(0)->child(0);
+    w->tvBasicData->setCurrentItem(labour);
+    emit w->tvBasicData->itemDoubleClicked(labour, 0);
+    ASSERT_EQ(w->AnalysisRows().RowCount(0), 1);
+    EXPECT_EQ(w->AnalysisRows().Text(w->AnalysisRows().Row(0, 0), 1), QStringLiteral("R001"));
+    EXPECT_EQ(w->pnlBasicTotal->text(), QStringLiteral("人工：1  材料：0  机械：0"));
 }
 
 TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {
