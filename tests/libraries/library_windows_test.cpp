@@ -346,6 +346,32 @@ TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {
     EXPECT_TRUE(messages.contains(QStringLiteral("不能删除。")));
 }
 
+TEST_F(LibraryWindowsTest, NewLibrariesOpenInTheirWindows) {
+    auto* ration = dynamic_cast<TRationDataChildwin*>(routines->NewBlankDocument(3));
+    ASSERT_TRUE(ration);
+    EXPECT_EQ(ration->tvSheetList->topLevelItemCount(), 1);
+    EXPECT_EQ(ration->tvSheetList->topLevelItem(0)->childCount(), ration->Root()->NodeCount());
+    ASSERT_TRUE(ration->AddChapter(QStringLiteral("第一章"), false));
+    EXPECT_EQ(ration->tvSheetList->currentItem()->text(0), QStringLiteral("第一章"));
+    ASSERT_TRUE(ration->AddRation());
+    EXPECT_EQ(ration->Rows().RowCount(0), 1);
+
+    auto* basic = dynamic_cast<TBasicDataChildwin*>(routines->NewBlankDocument(4));
+    ASSERT_TRUE(basic);
+    ASSERT_EQ(basic->spbtsSheet->count(), 3);
+    EXPECT_EQ(basic->spbtsSheet->tabText(0), QStringLiteral("人工"));
+    EXPECT_EQ(basic->spbtsSheet->tabText(2), QStringLiteral("机械"));
+    EXPECT_EQ(basic->Rows().RowCount(0), 0);
+    TObjectNode* item = basic->AddItem(model::saRG);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->ParentNode(), basic->CurrentPage());
+
+    auto* bill = dynamic_cast<TBillDataChildwin*>(routines->NewBlankDocument(2));
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->tvSheetList->topLevelItem(0)->childCount(), bill->Root()->NodeCount());
+    EXPECT_EQ(bill->Rows().RowCount(0), 0);
+}
+
 TEST_F(LibraryWindowsTest, ReadOnlyLibraryRefusesEditsButCopies) {
     const QString path = basicLibrary(file(QStringLiteral("只读.cls")));
     auto* w = open<TBasicDataChildwin>(path);
