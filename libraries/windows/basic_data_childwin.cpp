@@ -9,6 +9,8 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "model/budget_clipboard.h"
+#include "model/budget_column.h"
+#include "model/column.h"
 #include "model/obj_view.h"
 #include "model/model_document.h"
 #include "model/obj_data.h"
@@ -187,6 +189,18 @@ void TBasicDataChildwin::buildActions() {
 }
 
 void TBasicDataChildwin::InitColumnSets(model::TBudgetColumn& columns) { DefineBasicColumns(columns); }
+
+void TBasicDataChildwin::BeforeSaveFile() {
+    TLibraryChildwin::BeforeSaveFile();
+    // The column order goes with the document: each shown column's place.
+    model::TBudgetColumn* set = Document() ? Document()->ColumnSet() : nullptr;
+    for (int i = 0; set && i < lstBasicList->ColumnCount(); ++i) {
+        app::TBudgetTreeListColumn* c = lstBasicList->Column(i);
+        const int position = lstBasicList->VisiblePositionOf(c);
+        if (position >= 0 && c->AbsoluteIndex >= 0 && c->AbsoluteIndex < set->GetColumnCount())
+            set->GetColumns(c->AbsoluteIndex)->fColIndex = position;
+    }
+}
 
 void TBasicDataChildwin::buildColumns() {
     if (Document() && Document()->ColumnSet())

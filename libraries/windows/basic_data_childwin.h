@@ -26,6 +26,7 @@ public:
     ~TBasicDataChildwin() override;
 
     void InitColumnSets(model::TBudgetColumn& columns) override;
+    void BeforeSaveFile() override;
     void InitAfterCreate() override;
     void AfterFileLoaded() override;
     void ReloadColumns() override;

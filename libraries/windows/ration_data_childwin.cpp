@@ -553,8 +553,15 @@ void TRationDataChildwin::ShowSheet(model::TSheetNode* chapter, bool force) {
         for (TTreeListRow r : FRows->AllRows())
             lstRationList->ExpandNode(r, FRows->NodeOf(r)->Expanded);
         FShownSheet = chapter;
-        if (FRows->RowCount(0) > 0)
-            lstRationList->SetFocusedNode(FRows->Row(0, 0));
+        const QList<TTreeListRow> rows = FRows->AllRows();
+        const int index = FFocusIndex.value(chapter, 0);
+        if (!rows.isEmpty()) {
+            const TTreeListRow row = rows.value(index >= 0 && index < rows.size() ? index : 0);
+            for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
+                lstRationList->ExpandNode(p, true);
+            lstRationList->SetFocusedNode(row);
+            lstRationList->scrollTo(lstRationList->currentIndex());
+        }
     }
     showNotes(linesOf(chapter->PageNote));
     focusChanged();
@@ -563,6 +570,8 @@ void TRationDataChildwin::ShowSheet(model::TSheetNode* chapter, bool force) {
 void TRationDataChildwin::focusChanged() {
     if (updating)
         return;
+    if (FShownSheet && lstRationList->FocusedNode())
+        FFocusIndex.insert(FShownSheet, FRows->AllRows().indexOf(lstRationList->FocusedNode()));
     auto* ration = dynamic_cast<model::TRationNode*>(focusedRation());
     ShowAnalysis(ration);
     TFlagGuard guard(updating, true);

@@ -5,6 +5,8 @@
 
 #include "libraries/windows/library_childwin.h"
 
+#include <QHash>
+
 #include <memory>
 
 class QLabel;
@@ -103,6 +105,8 @@ private:
     std::unique_ptr<TNodeRows> FAnalysis;
     model::TSheetNode* FShownSheet = nullptr;
     QWidget* FRemarkPanel = nullptr;
+    // Per chapter, the focused row's place among all rows, restored when it shows again.
+    QHash<const model::TObjectNode*, int> FFocusIndex;
 };
 
 }  // namespace qv::libraries

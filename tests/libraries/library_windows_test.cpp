@@ -17,6 +17,7 @@
 #include "libraries/windows/ration_library.h"
 #include "libraries/windows/reference_libraries.h"
 #include "model/basic_node.h"
+#include "model/budget_clipboard.h"
 #include "model/obj_data.h"
 #include "model/sheet_node.h"
 #include "model/struct_root.h"
@@ -223,6 +224,14 @@ TEST_F(LibraryWindowsTest, RationLibraryShowsCompositionAndDeletesZeroAmounts) {
     EXPECT_EQ(w->AnalysisRows().RowCount(0), 5);
     EXPECT_EQ(w->pnlBasicTotal->text(), QStringLiteral("人工：1  材料：3  机械：1"));
 
+    // After switching chapters and back the same row is focused.
+    QTreeWidgetItem* top = w->tvSheetList->topLevelItem(0);
+    w->tvSheetList->setCurrentItem(top->child(1));
+    EXPECT_EQ(w->Rows().RowCount(0), 0);
+    w->tvSheetList->setCurrentItem(top->child(0));
+    EXPECT_EQ(w->FocusedNode(), ration);
+    EXPECT_EQ(w->Root()->CurrentSheetIndex, 0);
+
     EXPECT_TRUE(typeCell(w->Rows(), ration, rcAmount, QStringLiteral("3")));
     EXPECT_TRUE(typeCell(w->Rows(), ration, rcAmount, QStringLiteral("abc")));
     EXPECT_EQ(ration->Data()->Amount, 0);
@@ -344,6 +353,39 @@ TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {
         ASSERT_TRUE(w->DeleteCurrentPage());
     EXPECT_FALSE(w->DeleteCurrentPage());
     EXPECT_TRUE(messages.contains(QStringLiteral("不能删除。")));
+}
+
+TEST_F(LibraryWindowsTest, RationRowsCopyADivisionOnceAndCutWithoutAsking) {
+    auto* w = open<TRationDataChildwin>(rationLibrary(file(QStringLiteral("定额库.deks"))));
+    ASSERT_TRUE(w);
+    model::TMemoryClipboardBackend clipboard;
+    w->File()->SetClipboardBackend(&clipboard);
+    model::TSheetNode* chapter = w->SelectedChapter();
+    TObjectNode* part = chapter->Nodes(0);
+    auto select = [w](std::initializer_list<TObjectNode*> nodes) {
+        w->lstRationList->clearSelection();
+        for (TObjectNode* n : nodes)
+            w->lstRationList->selectionModel()->select(
+                w->lstRationList->IndexOf(w->Rows().FindRow(n), w->lstRationList->Column(0)),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select({part, part->Nodes(0)});
+    w->CopySelected();
+    w->File()->Clipboard()->PasteFromClipboard();
+    EXPECT_EQ(w->File()->Clipboard()->Holder()->NodeCount(), 1);  // the division, its ration inside
+
+    // With no focused row the copies go to the chapter's end.
+    w->lstRationList->setCurrentIndex(QModelIndex());
+    w->PasteRows(false);
+    ASSERT_EQ(chapter->NodeCount(), 2);
+    EXPECT_EQ(chapter->Nodes(1)->NodeCount(), part->NodeCount());
+
+    select({part->Nodes(1)});
+    answer = false;  // "行剪切" asks nothing
+    w->CutSelected();
+    EXPECT_EQ(part->NodeCount(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(w->IsModified());
 }
 
 TEST_F(LibraryWindowsTest, NewLibrariesOpenInTheirWindows) {
