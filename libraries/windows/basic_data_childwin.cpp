@@ -8,6 +8,7 @@
 #include "libraries/windows/basic_library.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
+#include "libraries/windows/reference_libraries.h"
 #include "model/budget_clipboard.h"
 #include "model/budget_column.h"
 #include "model/column.h"
@@ -21,6 +22,7 @@
 #include "platform/messages/messages.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -43,7 +45,11 @@ TBasicDataChildwin::TBasicDataChildwin(QWidget* parent)
     FRows->Apply = [](TObjectNode* n, int c, const QString& t) { return ApplyBasicEdit(n, c, t); };
     FRows->ShowChild = [](TObjectNode* n) { return !n->IsAnalysis() && n->PostionMode != model::pmtExchagnePage; };
     FAnalysis->Fill = [](TObjectNode* n) { return AnalysisRowTexts(n, n->IndexInParent()); };
-    FAnalysis->Apply = [](TObjectNode* n, int c, const QString& t) { return c == 9 && ApplyAnalysisAmount(n, t); };
+    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
+        if (c == 2 && TextDiffers(n->Data()->Code, t))
+            QTimer::singleShot(0, this, [this, n, t] { ReplaceAnalysisByCode(n, t); });
+        return c == 9 && ApplyAnalysisAmount(n, t);
+    };
     FRows->OnStored = [this] { SetModified(true); };
     FAnalysis->OnStored = [this] { SetModified(true); };
     buildLayout();
@@ -509,6 +515,25 @@ bool TBasicDataChildwin::DeleteAnalysis() {
     if (ok)
         SetModified(true);
     return ok;
+}
+
+bool TBasicDataChildwin::ReplaceAnalysisByCode(TObjectNode* line, const QString& code) {
+    TObjectNode* item = FocusedNode();
+    if (!FAnalysis->FindRow(line) || !line->ParentNode() || !item)
+        return false;
+    TObjectNode* found = FindNodeByCode(Root(), code, false);
+    if (!found) {
+        const QString text = QStringLiteral("查无 %1  的材料").arg(code);
+        WriteErrorLog(text);
+        app::ShowWarning(text);
+        FAnalysis->Refill(FAnalysis->FindRow(line));
+        return false;
+    }
+    if (!line->ParentNode()->ReplacefxNode(line, found->Clone()))
+        return false;
+    showAnalysis(item);
+    SetModified(true);
+    return true;
 }
 
 }  // namespace qv::libraries

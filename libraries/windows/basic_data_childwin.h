@@ -58,6 +58,9 @@ public:
     bool DeleteCurrentPage();
     model::TObjectNode* AddAnalysis(bool insert);
     bool DeleteAnalysis();
+    // A typed analysis code: a copy of the library's item with that code takes the line's
+    // place; false (reported) when the library has none.
+    bool ReplaceAnalysisByCode(model::TObjectNode* line, const QString& code);
 
     QTabBar* spbtsSheet;
     app::TBudgetTreeList* lstBasicList;

@@ -318,6 +318,15 @@ TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {
     }
     w->lstBasicList->SetFocusedNode(w->Rows().FindRow(steel));
     EXPECT_EQ(w->AnalysisRows().RowCount(0), 1);
+    // A typed analysis code takes the library's item of that code; an unknown one is reported.
+    TObjectNode* line = steel->Nodes(0);
+    EXPECT_FALSE(w->ReplaceAnalysisByCode(line, QStringLiteral("X999")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("查无 X999  的材料")));
+    ASSERT_TRUE(w->ReplaceAnalysisByCode(line, QStringLiteral("c002")));
+    ASSERT_EQ(w->AnalysisRows().RowCount(0), 1);
+    EXPECT_EQ(w->AnalysisRows().Text(w->AnalysisRows().Row(0, 0), 3), QStringLiteral("水泥"));
+    EXPECT_TRUE(steel->Nodes(0)->IsAnalysis());
+
     const QString key = steel->GLJGUID;
     EXPECT_FALSE(typeCell(w->Rows(), steel, kcName, QStringLiteral("钢筋")));
     EXPECT_EQ(steel->GLJGUID, key);
