@@ -85,6 +85,12 @@ TRationDataChildwin::TRationDataChildwin(QWidget* parent)
     FAnalysis->OnStored = [this] { SetModified(true); };
     buildLayout();
     buildActions();
+    // The panel's buttons follow their actions' enabled state.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (QAction* a = Action(b->property("qvAction").toString())) {
+            b->setEnabled(a->isEnabled());
+            connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        }
 }
 
 TRationDataChildwin::~TRationDataChildwin() {
@@ -107,6 +113,7 @@ void TRationDataChildwin::buildLayout() {
         auto* row = new QHBoxLayout;
         for (const auto& [action, caption] : buttons) {
             auto* b = new QPushButton(caption, page);
+            b->setProperty("qvAction", action);
             connect(b, &QPushButton::clicked, this, [this, action] {
                 if (QAction* a = Action(action))
                     a->trigger();
