@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 #include "app/program.h"
 #include "cloud/coop_session.h"
+#include "project_window/project_childwin.h"
 #include "libraries/library_windows.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ void InstallCloudHooks() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallCloudHooks();
+    qv::project_window::InstallProjectWindow();
     qv::libraries::InstallLibraryWindows();
     return qv::app::RunProgram(app);
 }

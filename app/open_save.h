@@ -88,6 +88,11 @@ struct TOpenSaveHooks {
 };
 TOpenSaveHooks& OpenSaveHooks();
 
+// Creates the window of project documents (kind 1); filled at program start by the project
+// window. Empty: a plain window that shows the document without editing it.
+using TDocumentWindowFactory = std::function<TBaseChildwin*()>;
+TDocumentWindowFactory& ProjectWindowFactory();
+
 // Creates the window of a library document (kinds 2 to 4); filled at program start by the
 // library windows, which build on the frame. Empty, or null for a kind: the plain window.
 using TLibraryWindowFactory = std::function<TBaseChildwin*(int kind)>;
