@@ -260,15 +260,8 @@ void TBillDataChildwin::buildActions() {
         model::TSheetNode* page = SelectedPage();
         QString name = page->Data()->Name.isEmpty() ? page->GetTitle() : page->Data()->Name;
         QString code = page->Data()->Code;
-        if (!app::ShowInputQueryCode(QStringLiteral("重命名"), QStringLiteral("册(章)名称"), name, code))
-            return;
-        page->SetTitle(code.isEmpty() ? name : code + QLatin1Char(' ') + name);
-        page->Data()->Name = name;
-        page->View->Name = name;
-        page->Data()->Code = code;
-        page->View->Code = code;
-        tvSheetList->currentItem()->setText(0, page->NodeText());
-        SetModified(true);
+        if (app::ShowInputQueryCode(QStringLiteral("重命名"), QStringLiteral("册(章)名称"), name, code))
+            RenameSelectedSheet(name, code);
     });
     auto* imp = pendingAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"));
     auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
@@ -483,6 +476,19 @@ model::TSheetNode* TBillDataChildwin::AddSheet(const QString& name, bool insertB
             tvSheetList->setCurrentItem(top->child(i));
     SetModified(true);
     return page;
+}
+
+void TBillDataChildwin::RenameSelectedSheet(const QString& name, const QString& code) {
+    model::TSheetNode* page = SelectedPage();
+    if (!page)
+        return;
+    page->SetTitle(code.isEmpty() ? name : code + QLatin1Char(' ') + name);
+    page->Data()->Name = name;
+    page->View->Name = name;
+    page->Data()->Code = code;
+    page->View->Code = code;
+    tvSheetList->currentItem()->setText(0, page->NodeText());
+    SetModified(true);
 }
 
 void TBillDataChildwin::DeleteSelectedSheet() {

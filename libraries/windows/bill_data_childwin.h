@@ -43,6 +43,8 @@ public:
     // Page and row operations (the actions run these after their questions).
     model::TSheetNode* AddSheet(const QString& name, bool insertBefore);
     void DeleteSelectedSheet();
+    // The title becomes code, a blank and name (the bare name without a code).
+    void RenameSelectedSheet(const QString& name, const QString& code);
     model::TObjectNode* AddPart();
     model::TObjectNode* AddBill();
     model::TObjectNode* InsertBill();

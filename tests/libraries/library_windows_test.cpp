@@ -17,6 +17,8 @@
 #include "libraries/windows/ration_library.h"
 #include "libraries/windows/reference_libraries.h"
 #include "model/basic_node.h"
+#include "model/budget_column.h"
+#include "model/column.h"
 #include "model/budget_clipboard.h"
 #include "model/obj_data.h"
 #include "model/sheet_node.h"
@@ -196,6 +198,15 @@ TEST_F(LibraryWindowsTest, BillLibraryOpensEditsAndSaves) {
     EXPECT_EQ(part->Nodes(2)->Data()->Code, c->Data()->Code);
     EXPECT_EQ(part->Nodes(3), a);
 
+    // Renaming: the title is code, a blank and name; an empty code gives the bare name.
+    w->tvSheetList->setCurrentItem(top->child(1));
+    w->RenameSelectedSheet(QStringLiteral("N"), QStringLiteral("0101"));
+    auto* second = static_cast<model::TSheetNode*>(w->Root()->Nodes(1));
+    EXPECT_EQ(second->GetTitle(), QStringLiteral("0101 N"));
+    w->RenameSelectedSheet(QStringLiteral("砌体"), QString());
+    EXPECT_EQ(second->GetTitle(), QStringLiteral("砌体"));
+    EXPECT_TRUE(second->Data()->Code.isEmpty());
+
     ASSERT_TRUE(w->SaveFile(path, model::CurrentFileVersion, false)) << w->LastError().toStdString();
     w->close();
     area->closeAllSubWindows();
@@ -211,6 +222,10 @@ TEST_F(LibraryWindowsTest, RationLibraryShowsCompositionAndDeletesZeroAmounts) {
     auto* w = open<TRationDataChildwin>(path);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lstRationList->ColumnCount(), rcRationColumnCount);
+    // The stored set was older: the window's set of version 9 replaced it.
+    EXPECT_EQ(w->Document()->ColumnSet()->ColumnVersion, RationColumnVersion);
+    EXPECT_EQ(w->Document()->ColumnSet()->GetColumns(rcSpec)->fColIndex,
+              w->Document()->ColumnSet()->GetColumns(rcSimpleName)->fColIndex);  // they share a place
     ASSERT_EQ(w->tvSheetList->topLevelItem(0)->childCount(), 2);
     TObjectNode* ration = w->SelectedChapter()->Nodes(0)->Nodes(0);
     w->lstRationList->SetFocusedNode(w->Rows().FindRow(ration));
