@@ -1,0 +1,224 @@
+#include "platform/rtl/rtl.h"
+#include "platform/workbook/workbook_reader.h"
+#include "workbook_test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qv::workbook;
+using qv::workbook::test::convertWithLibreOffice;
+using qv::workbook::test::makeWorkbook;
+
+namespace {
+
+// Cells of a sheet by "A1" reference.
+std::map<QString, TCell> cellsOf(TWorkbookReader& reader, int sheet, TSheetLayout* layout = nullptr) {
+    std::map<QString, TCell> out;
+    EXPECT_TRUE(reader.ReadRows(sheet, [&](const TRow& row) {
+        for (const TCell& c : row.cells) out[ColumnName(c.column) + QString::number(row.row + 1)] = c;
+        return true;
+    }, layout)) << reader.LastError().toStdString();
+    return out;
+}
+
+double dayOf(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
+    return qv::rtl::EncodeDate(y, m, d) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+}
+
+class WorkbookReaderSample : public ::testing::TestWithParam<bool> {};
+
+}  // namespace
+
+TEST_P(WorkbookReaderSample, ReadsTypedCellsFormatsMergesAndSheetsOfAnOpenpyxlWorkbook) {
+    const bool epoch1904 = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("sample"), path, epoch1904 ? QStringLiteral("1904") : QString()}));
+
+    TWorkbookReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.LastError().toStdString();
+    EXPECT_EQ(reader.Format(), WorkbookFormat::Xlsx);
+    EXPECT_EQ(reader.Date1904(), epoch1904);
+    ASSERT_EQ(reader.SheetCount(), 2);
+    EXPECT_EQ(reader.Sheet(0).name, QStringLiteral("数据"));
+    EXPECT_EQ(reader.Sheet(0).visibility, SheetVisibility::Visible);
+    EXPECT_EQ(reader.Sheet(1).visibility, SheetVisibility::Hidden);
+    EXPECT_EQ(reader.SheetIndex(QStringLiteral("隐藏")), 1);
+
+    TSheetLayout layout;
+    auto cells = cellsOf(reader, 0, &layout);
+    EXPECT_EQ(cells[QStringLiteral("A1")].type, CellType::Text);
+    EXPECT_EQ(cells[QStringLiteral("B2")].text, QStringLiteral("平整场地"));
+    EXPECT_EQ(cells[QStringLiteral("A2")].valueText, QStringLiteral("010101001"));
+
+    const TCell& price = cells[QStringLiteral("C2")];
+    EXPECT_EQ(price.type, CellType::Number);
+    EXPECT_EQ(price.number, 12.5);
+    EXPECT_EQ(price.numberFormat, QStringLiteral("0.00"));
+    EXPECT_EQ(price.valueText, QStringLiteral("12.5"));
+    EXPECT_EQ(price.displayText, QStringLiteral("12.50"));
+    EXPECT_EQ(cells[QStringLiteral("C3")].displayText, QStringLiteral("1,234.57"));
+    EXPECT_EQ(cells[QStringLiteral("F2")].displayText, QStringLiteral("25.6%"));
+
+    EXPECT_EQ(cells[QStringLiteral("D2")].type, CellType::Boolean);
+    EXPECT_EQ(cells[QStringLiteral("D2")].valueText, QStringLiteral("TRUE"));
+    EXPECT_EQ(cells[QStringLiteral("D3")].number, 0);
+
+    const TCell& stamp = cells[QStringLiteral("E2")];
+    EXPECT_EQ(stamp.type, CellType::DateTime);
+    EXPECT_NEAR(stamp.number, dayOf(2024, 3, 15, 13, 45, 30), 1e-8);
+    EXPECT_EQ(stamp.displayText, QStringLiteral("2024-03-15 13:45:30"));
+    // 1900-01-01 is serial 1 in one system and a negative serial in the other: both land on
+    // the same day.
+    EXPECT_EQ(cells[QStringLiteral("E3")].type, CellType::DateTime);
+    EXPECT_NEAR(cells[QStringLiteral("E3")].number, dayOf(1900, 1, 1), 1e-8);
+    EXPECT_EQ(cells[QStringLiteral("E3")].valueText, QStringLiteral("1900-01-01"));
+
+    EXPECT_EQ(layout.hasMerges, Known::Yes);
+    ASSERT_EQ(layout.merges.size(), 1u);
+    EXPECT_EQ(layout.merges[0].firstRow, 4);
+    EXPECT_EQ(layout.merges[0].lastRow, 5);
+    EXPECT_EQ(layout.merges[0].lastColumn, 2);
+    EXPECT_EQ(layout.usedRange.firstRow, 0);
+    EXPECT_EQ(layout.usedRange.lastRow, 4);
+    EXPECT_EQ(layout.usedRange.lastColumn, 5);
+    bool widthOfB = false;
+    for (const TColumnWidth& w : layout.columnWidths)
+        if (w.firstColumn <= 1 && w.lastColumn >= 1) widthOfB = w.width > 29 && w.width < 31;
+    EXPECT_TRUE(widthOfB);
+
+    auto hidden = cellsOf(reader, 1);
+    EXPECT_EQ(hidden[QStringLiteral("B2")].number, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDateSystems, WorkbookReaderSample, ::testing::Values(false, true));
+
+TEST(WorkbookReader, ReadsInlineRichAndFormulaCellsThatOpenpyxlDoesNotWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raw.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("raw"), path}));
+    TWorkbookReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.LastError().toStdString();
+    auto cells = cellsOf(reader, 0);
+    EXPECT_EQ(cells[QStringLiteral("A2")].text, QStringLiteral("富文本 "));  // phonetic run left out
+    EXPECT_EQ(cells[QStringLiteral("C2")].text, QStringLiteral("内联"));
+    EXPECT_EQ(cells[QStringLiteral("A3")].number, 2);
+    EXPECT_TRUE(cells[QStringLiteral("A3")].isFormula);
+    EXPECT_EQ(cells[QStringLiteral("B3")].text, QStringLiteral("xy"));
+    EXPECT_EQ(cells[QStringLiteral("C3")].type, CellType::Error);
+    EXPECT_EQ(cells[QStringLiteral("C3")].text, QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(cells[QStringLiteral("D3")].text, QStringLiteral("a\rb"));
+    EXPECT_EQ(cells[QStringLiteral("E3")].type, CellType::Boolean);
+    EXPECT_EQ(cells.count(QStringLiteral("B2")), 0u);  // sparse: no empty cells
+}
+
+namespace {
+long residentKilobytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
+}
+}  // namespace
+
+TEST(WorkbookReader, StreamsALargeSheetRowByRow) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("big"), path, QStringLiteral("50000")}));
+    TWorkbookReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.LastError().toStdString();
+    const long before = residentKilobytes();
+    long peak = before;
+    int rows = 0;
+    TRow last;
+    ASSERT_TRUE(reader.ReadRows(0, [&](const TRow& row) {
+        ++rows;
+        if (rows % 1000 == 0) peak = std::max(peak, residentKilobytes());
+        last = row;
+        return true;
+    }));
+    EXPECT_EQ(rows, 50000);
+    ASSERT_EQ(last.cells.size(), 4u);
+    EXPECT_EQ(last.cells[0].number, 50000);
+    EXPECT_EQ(last.cells[3].text, QStringLiteral("规格型号很长的一段文字49999"));
+    // The rows are not kept: the sheet's cells would need several times this.
+    EXPECT_LT(peak - before, 32 * 1024);
+
+    int seen = 0;
+    ASSERT_TRUE(reader.ReadRows(0, [&](const TRow&) { return ++seen < 10; }));
+    EXPECT_EQ(seen, 10);
+}
+
+TEST(WorkbookReader, AWorkbookConvertedToXlsIsReadThroughItsOwnReader) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("sample"), path}));
+    const QString xls = convertWithLibreOffice(path, QStringLiteral("xls"), dir.path());
+    ASSERT_FALSE(xls.isEmpty()) << "LibreOffice could not convert the workbook";
+    TWorkbookReader reader;
+    ASSERT_TRUE(reader.Open(xls)) << reader.LastError().toStdString();
+    EXPECT_EQ(reader.Format(), WorkbookFormat::Xls);
+    ASSERT_EQ(reader.SheetCount(), 2);
+    EXPECT_EQ(reader.Sheet(0).name, QStringLiteral("数据"));
+    EXPECT_EQ(reader.Sheet(0).visibility, SheetVisibility::Unknown);
+    TSheetLayout layout;
+    auto cells = cellsOf(reader, 0, &layout);
+    EXPECT_EQ(layout.hasMerges, Known::Unknown);
+    EXPECT_EQ(layout.hasColumnWidths, Known::Unknown);
+    EXPECT_EQ(cells[QStringLiteral("B3")].text, QStringLiteral("挖一般土方"));
+    EXPECT_EQ(cells[QStringLiteral("C2")].number, 12.5);
+    EXPECT_NEAR(cells[QStringLiteral("C3")].number, 1234.5678, 1e-9);
+    EXPECT_EQ(cells[QStringLiteral("E2")].type, CellType::DateTime);
+    EXPECT_NEAR(cells[QStringLiteral("E2")].number, dayOf(2024, 3, 15, 13, 45, 30), 1e-5);
+}
+
+TEST(WorkbookReader, DamagedInflatedAndForeignFilesAreRefusedWithAMessage) {
+    QTemporaryDir dir;
+    const QString sample = dir.filePath(QStringLiteral("sample.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("sample"), sample}));
+    QFile in(sample);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+
+    const auto write = [&](const QString& name, const QByteArray& data) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return f.fileName();
+    };
+    struct Case { QString path; const char* message; };
+    const QString bomb = dir.filePath(QStringLiteral("bomb.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("bomb"), bomb, QStringLiteral("8")}));
+    const QString entity = dir.filePath(QStringLiteral("entity.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("entity"), entity}));
+    const Case openCases[] = {
+        {write(QStringLiteral("cut.xlsx"), bytes.left(bytes.size() / 2)), "已损坏"},
+        {write(QStringLiteral("text.xlsx"), "编码,名称\n1,2\n"), "不是 Excel 工作簿"},
+        {write(QStringLiteral("empty.xls"), QByteArray()), "不是 Excel 工作簿"},
+        {write(QStringLiteral("fake.xls"), QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, 'x')),
+         "已损坏"},
+        {dir.filePath(QStringLiteral("missing.xlsx")), "无法打开"},
+    };
+    for (const Case& c : openCases) {
+        TWorkbookReader reader;
+        EXPECT_FALSE(reader.Open(c.path)) << c.path.toStdString();
+        EXPECT_TRUE(reader.LastError().contains(QString::fromUtf8(c.message)))
+            << reader.LastError().toStdString();
+        EXPECT_TRUE(reader.LastError().contains(c.path)) << reader.LastError().toStdString();
+    }
+
+    const Case readCases[] = {{bomb, "超过允许的大小"}, {entity, "不允许文档类型定义"}};
+    TReaderLimits small;
+    small.maxPartBytes = 1 << 20;
+    for (const Case& c : readCases) {
+        TWorkbookReader reader;
+        ASSERT_TRUE(reader.Open(c.path, small)) << reader.LastError().toStdString();
+        int rows = 0;
+        EXPECT_FALSE(reader.ReadRows(0, [&](const TRow&) { return ++rows > 0; }));
+        EXPECT_TRUE(reader.LastError().contains(QString::fromUtf8(c.message)))
+            << reader.LastError().toStdString();
+    }
+}
