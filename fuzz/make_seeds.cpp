@@ -11,6 +11,7 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
+#include "platform/workbook/workbook_writer.h"
 #include "report_engine/model/report_item.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -168,6 +169,59 @@ void Scripts()
     for (const char* t : texts) Seed(QStringLiteral("script"), QString::number(++n), QByteArray(t));
 }
 
+void Workbook(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("seed.xlsx"));
+    qv::workbook::TWorkbookWriter w(path);
+    const int sheet = w.AddSheet(QStringLiteral("清单"));
+    w.WriteText(sheet, 0, 0, QStringLiteral("编码"));
+    w.WriteText(sheet, 0, 1, QStringLiteral("名称"));
+    w.WriteText(sheet, 1, 0, QStringLiteral("010101001"));
+    w.WriteNumber(sheet, 1, 1, 12345.67);
+    w.WriteBoolean(sheet, 2, 0, true);
+    w.WriteDateTime(sheet, 2, 1, 45000.5);
+    w.MergeRange(sheet, qv::workbook::TRange{3, 0, 3, 1}, QStringLiteral("合计"));
+    w.SetColumnWidth(sheet, 0, 1, 18);
+    w.AddSheet(QStringLiteral("second"));
+    QString error;
+    if (!w.Save(&error)) {
+        std::fprintf(stderr, "cannot write the seed workbook: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) Seed(QStringLiteral("workbook"), QStringLiteral("xlsx"), f.readAll());
+}
+
+// One entry of a ustar archive: the 512-byte header, then the data padded to 512 bytes.
+QByteArray TarEntry(const QByteArray& name, const QByteArray& data, char type)
+{
+    QByteArray h(512, '\0');
+    auto put = [&](int at, const QByteArray& v) { h.replace(at, v.size(), v); };
+    auto octal = [](qint64 v, int width) { return QByteArray::number(v, 8).rightJustified(width - 1, '0'); };
+    put(0, name);
+    put(100, octal(type == '5' ? 0755 : 0644, 8));
+    put(108, octal(0, 8));
+    put(116, octal(0, 8));
+    put(124, octal(data.size(), 12));
+    put(136, octal(1700000000, 12));
+    put(148, QByteArray(8, ' '));
+    h[156] = type;
+    put(257, QByteArray("ustar\0" "00", 8));
+    int sum = 0;
+    for (char c : h) sum += quint8(c);
+    put(148, octal(sum, 7) + QByteArray("\0 ", 2));
+    QByteArray body = data;
+    body.append(QByteArray((512 - data.size() % 512) % 512, '\0'));
+    return h + body;
+}
+
+void Archive()
+{
+    const QByteArray tar = TarEntry("dir/", QByteArray(), '5') + TarEntry("dir/a.txt", "清单\n", '0') +
+                           TarEntry("b.bin", QByteArray(700, 'b'), '0') + QByteArray(1024, '\0');
+    Seed(QStringLiteral("archive"), QStringLiteral("tar"), tar);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -188,6 +242,8 @@ int main(int argc, char** argv)
     Cloud();
     Expressions();
     Scripts();
+    Workbook(dir);
+    Archive();
     Seed(QStringLiteral("dataset"), QStringLiteral("packet"), DataSetPacket());
     return 0;
 }
