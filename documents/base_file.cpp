@@ -4,6 +4,7 @@
 #include "documents/calc_list.h"
 #include "documents/check_list.h"
 #include "documents/cost_table_list.h"
+#include "documents/index_table.h"
 #include "documents/data_index.h"
 #include "documents/dynamic_data.h"
 #include "documents/fee.h"
@@ -111,6 +112,7 @@ void RegisterDocumentClasses() {
         // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
         RegisterDynamicDataClass();
+        RegisterIndexTableClass();
         // Node files carry the version record with the node's class kind and kind.
         model::TNodeFileHeaderIO io;
         io.Write = [](cfb::Storage* AStorage, int AVer, model::TNodeType AClassKind,
@@ -164,6 +166,8 @@ TBaseFile::TBaseFile(TFileType AFileType) {
 }
 
 TBaseFile::~TBaseFile() {
+    // Scripts hold documents by this address.
+    model::NotifyFreed(this);
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
@@ -814,6 +818,9 @@ bool TBaseFile::DumpHashTable(const QString& AFileName) {
 
 bool TBaseFile::IsLibraryFile() const { return FileRule->IsLibraryFile; }
 bool TBaseFile::IsUseBudgetAmountvarCode() const { return FileRule->IsUseBudgetAmountvarCode; }
+bool TBaseFile::IsChangeNameByExchange() const { return FileRule->IsChangeNameByExchange; }
+bool TBaseFile::ParserLateNames() const { return MathParser->LateNames(); }
+void TBaseFile::SetParserLateNames(bool AValue) { MathParser->SetLateNames(AValue); }
 int TBaseFile::TaxMethod() const { return FileRule->TaxMethod; }
 bool TBaseFile::SameBasicSamePrice() const { return FileRule->SameBasicSamePrice; }
 bool TBaseFile::IsCloudProject() const { return Version->IsCloudProject; }

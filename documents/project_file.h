@@ -115,7 +115,7 @@ public:
 
     // ---- template tree --------------------------------------------------------------------
     bool TemplateLoaded() const { return fTemplateLoaded; }
-    bool TemplateMode() const { return fTemplateMode; }
+    bool TemplateMode() const override { return fTemplateMode; }
     // Switching it on from off reads the stored template tree.
     void SetTemplateLoaded(bool Value);
     // Switching it on reads the template tree first when it is not loaded.
@@ -156,6 +156,7 @@ public:
     // ---- model hooks ----------------------------------------------------------------------
     // The template tree (stream "t"), read on demand.
     model::TStructRoot* TemplateNodeRoot() override { return fTemplateNodeRoot.get(); }
+    void LoadTemplateTree() override { SetTemplateLoaded(true); }
     bool TenderGuidOf(const QString& AId, QString& AGuid) const override;
     void AssignBillSequence(TObjectNode* ABill) override { NextBillCode(ABill); }
     bool HasDataPool() const override { return true; }
@@ -164,6 +165,7 @@ public:
     // The fee list's record of the node's BidStr ("@" when empty).
     model::TNodeFee* StructFee(TObjectNode* AStructNode) override;
     bool OneUnitExchange() const override;
+    bool BillFixPriceAdjustAmount() const override;
     bool BillAutoincIdx() const override;
     void SetBillAutoincIdx(bool AValue) override;
     bool BillAmountPos() const override;

@@ -23,6 +23,7 @@ class THashTable;
 class IBaseFile;
 class TNodeFee;
 class TCalcNode;
+class TSearchCustomNodeList;
 
 enum TUndoAction : uint8_t { acInsert = 0, acDelete = 1, acEdit = 2, acAdd = 3 };
 
@@ -102,6 +103,11 @@ public:
     // The option that re-evaluates the quantity of a norm item put under a bill.
     virtual bool RecalcRationExpressionOnInsert() const { return false; }
     virtual bool IsUseBudgetAmountvarCode() const { return false; }
+    // The file rule's "换材料名": a norm item's name follows the materials exchanged in it.
+    virtual bool IsChangeNameByExchange() const { return false; }
+    // The project option "定价调量": a new bill quantity keeps the bill's unit price; the bill
+    // quantity then also follows its quantity details.
+    virtual bool BillFixPriceAdjustAmount() const { return false; }
     virtual int TaxMethod() const { return 0; }
 
     // ---- dynamic fee data ------------------------------------------------------------------
@@ -140,6 +146,9 @@ public:
                                 double& /*AValue*/) {
         return false;
     }
+    // The parser's late-names option (names read while evaluating instead of put in first).
+    virtual bool ParserLateNames() const { return false; }
+    virtual void SetParserLateNames(bool /*AValue*/) {}
     // Evaluates the node's quantity expression into its quantity (quantity evaluation with
     // its linked sub-items, model/quantity_evaluation.h), reading it through EvalExpression.
     virtual void ReevaluateAmount(TObjectNode* ANode);
@@ -147,6 +156,9 @@ public:
     // lines' variable codes replaced by their quantities.
     virtual QString AmountExpressionForVersion(TObjectNode* ANode, const QString& AText,
                                                int AVer);
+    // The list that line-condition searches fill (LocateNodes); nullptr when the document
+    // keeps none.
+    virtual TSearchCustomNodeList* LocatedNodeList() { return nullptr; }
     // Gives a bill its next sequence number.
     virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
 
@@ -207,6 +219,8 @@ public:
     std::function<void(void* Sender, const QString& ACaption)> OnLoadfileing;
     // A summary line was added (0), deleted (1) or changed (2).
     std::function<void(TBasicItem* AItem, int AAction)> OnBasicItemChanged;
+    // A conversion changed the lines or coefficients of ASender; AType is a TExChangeType.
+    std::function<void(TObjectNode* ASender, int AType)> OnAfterExchange;
 
     // True when the event is assigned and events are on.
     template <class F>
