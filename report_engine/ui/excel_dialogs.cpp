@@ -67,7 +67,9 @@ TfrOLEExcelSet::TfrOLEExcelSet(const TFreeExcelSettings& s, QWidget* parent) : Q
     auto* range = new QGroupBox(QStringLiteral("页范围"), this);
     auto* rg = new QGridLayout(range);
     Pages = new QLineEdit(s.PageRange, range);
-    rg->addWidget(new QLabel(QStringLiteral("页(&P):"), range), 0, 0);
+    auto* pagesLabel = new QLabel(QStringLiteral("页(&P):"), range);
+    pagesLabel->setBuddy(Pages);
+    rg->addWidget(pagesLabel, 0, 0);
     rg->addWidget(Pages, 0, 1);
     rg->addWidget(new QLabel(QStringLiteral("输入页号或页范围,逗号分隔.例如: 1,3,5-12"), range), 1, 0, 1, 2);
 
