@@ -60,6 +60,23 @@ QStringList BreakLines(const QString& text, bool breakAtBlanks,
     return out;
 }
 
+bool HasOwnScript(const TLayoutBand& band) {
+    bool inFill = false;
+    for (const QString& raw : band.Script) {
+        const QString line = raw.trimmed();
+        if (line == QStringLiteral("//开始：填充空白行")) { inFill = true; continue; }
+        if (line == QStringLiteral("//结束：填充空白行")) { inFill = false; continue; }
+        if (inFill || line.isEmpty() || line.startsWith(QLatin1String("//"))) continue;
+        const QString low = line.toLower();
+        if (low == u"begin" || low == u"end;" || low == u"end." || low == u"end") continue;
+        if (!band.HideCondition.isEmpty() &&
+            line == QStringLiteral("%1.visible:=not(%2);").arg(band.Name, band.HideCondition))
+            continue;
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 struct TSegment {
@@ -126,6 +143,7 @@ struct TCompiledBand {
     std::vector<TCompiledObject> Objects;
     std::shared_ptr<TExpression> Condition, Hide;
     std::vector<TFillLoop> Fills;
+    bool OwnScript = false;
 };
 
 // The fill script that page building writes: "while [engine.]freespace > H do
@@ -256,6 +274,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             cb.Condition = compileExpr(b.Condition, C);
             cb.Hide = compileExpr(b.HideCondition, C);
             cb.Fills = fillLoops(b.Script, C);
+            cb.OwnScript = HasOwnScript(b);
             for (const TLayoutObject& o : b.Objects) {
                 TCompiledObject co;
                 co.Obj = &o;
@@ -506,15 +525,51 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         openPage();
     }
 
+    // What band scripts set: band visibility (kept until set again), memo texts and
+    // visibility for the band that prints next.
+    QHash<QString, bool> BandShown;
+    QHash<QString, QString> MemoText;
+    QHash<QString, bool> MemoShown;
+    int ScriptDepth = 0;
+
     bool hidden(TCompiledBand& b) {
+        const auto set = BandShown.constFind(b.Band->Name.toLower());
+        if (set != BandShown.cend()) return !*set;
         if (b.Hide) return qv::dataset::TruthOf(evaluate(*b.Hide));
         return !b.Band->Visible;
+    }
+
+    void runOwnScript(TCompiledBand& b) {
+        if (!b.OwnScript || ScriptDepth > 8) return;  // a band that shows itself stops soon
+        ++ScriptDepth;
+        TBandScriptApi api;
+        api.FreeSpace = [this] { return PageBottom - reserve() - Y; };
+        api.ShowBand = [this](const QString& name) {
+            for (TCompiledBand& other : Bands)
+                if (other.Band->Name.compare(name, Qt::CaseInsensitive) == 0) {
+                    place(other, true);
+                    break;
+                }
+        };
+        api.BandVisible = [this](const QString& name) {
+            const auto set = BandShown.constFind(name.toLower());
+            if (set != BandShown.cend()) return *set;
+            for (const TCompiledBand& other : Bands)
+                if (other.Band->Name.compare(name, Qt::CaseInsensitive) == 0) return other.Band->Visible;
+            return false;
+        };
+        api.SetBandVisible = [this](const QString& name, bool on) { BandShown.insert(name.toLower(), on); };
+        api.SetMemoText = [this](const QString& name, const QString& text) { MemoText.insert(name.toLower(), text); };
+        api.SetMemoVisible = [this](const QString& name, bool on) { MemoShown.insert(name.toLower(), on); };
+        C.RunBandScript(*Page, *b.Band, api);
+        --ScriptDepth;
     }
 
     // Lays out one band at Y; breaks the page first when it does not fit.
     void place(TCompiledBand& b, bool mayBreak) {
         const TCompiledBand* saved = Printing;
         Printing = &b;
+        runOwnScript(b);
         if (hidden(b)) {
             Printing = saved;
             return;
@@ -524,9 +579,19 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         objs.reserve(b.Objects.size());
         double height = b.Band->Height;
         for (TCompiledObject& co : b.Objects) {
+            const QString key = co.Obj->Name.toLower();
+            if (!MemoShown.value(key, true)) continue;
             objs.push_back(make(co, b.Band->Top, 0, b.Band->Stretched));
+            if (const auto t = MemoText.constFind(key); t != MemoText.cend()) {
+                TPreparedObject& p = objs.back();
+                p.Text = *t;
+                p.Lines = t->split(QLatin1Char('\n'));
+                p.Flags &= ~ofNumeric;
+            }
             if (b.Band->Stretched) height = std::max(height, objs.back().Rect.bottom());
         }
+        MemoText.clear();
+        MemoShown.clear();
         if (b.Band->Stretched)
             for (size_t i = 0; i < objs.size(); ++i)
                 if (b.Objects[i].Obj->StretchMax) objs[i].Rect.setBottom(height);
@@ -630,6 +695,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     void runPass(int pass) {
         Pass = pass;
         Out->Pages.clear();
+        BandShown.clear();
         LineThrough = 0;
         for (const TLayoutPage& page : L.Pages) {
             compile(page);

@@ -17,6 +17,20 @@ class TClientDataSet;
 
 namespace qv::rpt {
 
+// What a band's own script may do while the band is about to print.
+struct TBandScriptApi {
+    std::function<double()> FreeSpace;                      // units left above the page foot
+    std::function<void(const QString& band)> ShowBand;      // prints a band now
+    std::function<bool(const QString& band)> BandVisible;
+    std::function<void(const QString& band, bool)> SetBandVisible;
+    std::function<void(const QString& memo, const QString& text)> SetMemoText;
+    std::function<void(const QString& memo, bool)> SetMemoVisible;
+};
+
+// Whether a band script holds more than the forms page building writes (the blank-row
+// fill and the hiding line), which the engine runs itself.
+bool HasOwnScript(const TLayoutBand& band);
+
 // What the host answers during one preparation.
 class TPrepareContext {
 public:
@@ -36,6 +50,10 @@ public:
     // The lines a memo text is laid out in (fits tells whether a line fits the width).
     virtual QStringList LayoutLines(const QString& text, uint32_t flags,
                                     const std::function<bool(const QString&)>& fits);
+    // Runs a band's own script before the band prints (compiled once per preparation).
+    virtual void RunBandScript(const TLayoutPage& page, const TLayoutBand& band, const TBandScriptApi& api) {
+        (void)page; (void)band; (void)api;
+    }
     // Page progress; the host may pump events here at a bounded rate.
     virtual void Progress(int page) { (void)page; }
     // Errors of expressions are reported once per text and leave the value empty.

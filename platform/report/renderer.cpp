@@ -3,7 +3,10 @@
 #include "platform/report/fonts.h"
 
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QPainterPath>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <cmath>
 
 namespace qv::rpt {
@@ -86,7 +89,7 @@ void text(QPainter& p, const TPreparedObject& o, double unitsPerInch) {
         const double w = std::hypot(o.Rect.width(), o.Rect.height());
         p.drawText(QRectF(-w / 2 + st.ShiftX, -lineHeight * o.Lines.size() / 2 + st.ShiftY, w,
                           lineHeight * o.Lines.size()),
-                   Qt::AlignCenter, all);
+                   Qt::AlignCenter | Qt::TextDontClip, all);
         p.restore();
         return;
     }
@@ -106,6 +109,34 @@ void text(QPainter& p, const TPreparedObject& o, double unitsPerInch) {
     p.restore();
 }
 
+// Rich text: its runs (bold, italic, underline, colour, size) laid out in the object's box.
+void richText(QPainter& p, const TPreparedObject& o, double unitsPerInch) {
+    const TTextStyle& st = *o.Style;
+    const double dpi = p.device()->logicalDpiY();
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(StyleFont(st, unitsPerInch, dpi));
+    QTextCursor cursor(&doc);
+    for (const TTextRun& r : o.Runs) {
+        QTextCharFormat f;
+        f.setFontWeight((r.FontStyle & 1) ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(r.FontStyle & 2);
+        f.setFontUnderline(r.FontStyle & 4);
+        f.setForeground(QColor::fromRgba(ColorToRgb(r.FontColor ? r.FontColor : st.FontColor)));
+        if (r.FontSize > 0) f.setFontPointSize(r.FontSize * unitsPerInch / dpi);
+        cursor.insertText(r.Text, f);
+    }
+    const QRectF inner = o.Rect.adjusted(st.GapX, st.GapY, -st.GapX, -st.GapY);
+    doc.setTextWidth(std::max(1.0, inner.width()));
+    p.save();
+    p.setClipRect(o.Rect);
+    p.translate(inner.topLeft());
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, QColor::fromRgba(ColorToRgb(st.FontColor)));
+    doc.documentLayout()->draw(&p, ctx);
+    p.restore();
+}
+
 }  // namespace
 
 void RenderPage(QPainter& painter, const TPreparedPage& page, double unitsPerMm, double scale) {
@@ -120,6 +151,8 @@ void RenderPage(QPainter& painter, const TPreparedPage& page, double unitsPerMm,
         if (!IsTransparent(st.FillColor)) painter.fillRect(o.Rect, QColor::fromRgba(ColorToRgb(st.FillColor)));
         if (o.Kind == TObjectKind::Picture) {
             if (!o.Picture.isNull()) painter.drawImage(o.Rect, o.Picture);
+        } else if (o.Kind == TObjectKind::RichText && !o.Runs.isEmpty()) {
+            richText(painter, o, unitsPerInch);
         } else {
             text(painter, o, unitsPerInch);
         }

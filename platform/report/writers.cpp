@@ -57,6 +57,7 @@ bool WritePdf(const TPreparedReport& report, QIODevice* device, const TPdfOption
     }
     const double scale = options.Resolution / 25.4 / report.UnitsPerMm;
     for (size_t i = 0; i < report.Pages.size(); ++i) {
+        if (options.Progress) options.Progress(int(i) + 1, report.PageCount());
         if (i > 0) {
             pdf.setPageLayout(layoutOf(report.Pages[i]));
             pdf.newPage();

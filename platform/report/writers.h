@@ -6,15 +6,19 @@
 #include "platform/report/prepared.h"
 
 #include <QString>
+#include <functional>
 
 class QIODevice;
 
 namespace qv::rpt {
 
 struct TPdfOptions {
+    TPdfOptions(QString title = QString()) : Title(std::move(title)) {}  // NOLINT: {title} reads well
     QString Title;
     QString Author = QStringLiteral("nrvsoft");
     int Resolution = 600;
+    // Called before each page is written (page from 1, page count).
+    std::function<void(int page, int count)> Progress;
 };
 
 bool WritePdf(const TPreparedReport& report, QIODevice* device, const TPdfOptions& options,

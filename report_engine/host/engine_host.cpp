@@ -80,6 +80,18 @@ bool TReportVariables::Get(const QString& name, QString* value) const {
     return false;
 }
 
+QString NormalizeScriptSource(const QStringList& lines) {
+    QStringList source = lines;
+    for (int i = int(source.size()) - 1; i >= 0; --i) {
+        const QString t = source[i].trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("//"))) continue;
+        if (t.compare(QLatin1String("end;"), Qt::CaseInsensitive) == 0)
+            source[i].replace(source[i].lastIndexOf(QLatin1Char(';')), 1, QLatin1Char('.'));
+        break;
+    }
+    return source.join(QLatin1Char('\n'));
+}
+
 QString ScriptErrorLine(int row, int col, const QString& message) {
     return QStringLiteral("%1 行:%2 列:%3 错误信息:%4")
         .arg(qv::rtl::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), qv::rtl::Now()))
@@ -89,7 +101,14 @@ QString ScriptErrorLine(int row, int col, const QString& message) {
 }
 
 // ---- host --------------------------------------------------------------------------------------
-TEditScriptDlg::TEditScriptDlg() : engine_(std::make_unique<qv::pascal::TScriptEngine>()) {
+TEditScriptDlg::TEditScriptDlg()
+    : fields_(std::make_unique<qv::dataset::TClientDataSet>(QStringLiteral("cdsFields"))),
+      engine_(std::make_unique<qv::pascal::TScriptEngine>()) {
+    fields_->AddFieldDef(QStringLiteral("ZCODE"), qv::dataset::ftString, 100);
+    fields_->AddFieldDef(QStringLiteral("ZNAME"), qv::dataset::ftString, 50);
+    fields_->AddFieldDef(QStringLiteral("ZTYPE"), qv::dataset::ftInteger);
+    fields_->AddFieldDef(QStringLiteral("ZDATASET"), qv::dataset::ftString, 50);
+    fields_->CreateDataSet();
     for (int i = 0; i < kEngineDataSetCount; ++i) {
         dataSets_[i] = std::make_unique<qv::dataset::TClientDataSet>(EngineDataSetName(i));
         dataSets_[i]->Tag = i;
@@ -127,6 +146,20 @@ TEditScriptDlg::~TEditScriptDlg() {
 }
 
 void TEditScriptDlg::SetStepLimit(qint64 steps) { engine_->SetStepLimit(steps); }
+
+void TEditScriptDlg::FillFieldList(qv::dataset::TClientDataSet& set) {
+    using namespace qv::dataset;
+    if (!set.Active()) return;
+    if (!fields_->Active()) fields_->CreateDataSet();
+    if (fields_->State() != TDataSetState::dsBrowse) fields_->Post();
+    for (const TFieldDef& def : set.FieldDefs()) {
+        const bool number = def.DataType == ftSmallint || def.DataType == ftInteger || def.DataType == ftBoolean ||
+                            def.DataType == ftFloat || def.DataType == ftCurrency;
+        fields_->AppendRecord({def.Name, def.DisplayLabel.isEmpty() ? def.Name : def.DisplayLabel, number ? 1 : 0,
+                               set.Name()});
+    }
+    fields_->First();
+}
 
 qv::dataset::TClientDataSet* TEditScriptDlg::DataSet(int index) const {
     return index >= 0 && index < kEngineDataSetCount ? dataSets_[size_t(index)].get() : nullptr;
@@ -182,17 +215,7 @@ bool TEditScriptDlg::RunScript(const QStringList& lines, bool compileOnly, QStri
     };
     stream_->Data = DataStream;
     stream_->Position = 0;
-    // Templates end their main block with "end;" (every new template's script does): it is
-    // read as the program's final "end.", on the same row and column.
-    QStringList source = lines;
-    for (int i = int(source.size()) - 1; i >= 0; --i) {
-        const QString t = source[i].trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1String("//"))) continue;
-        if (t.compare(QLatin1String("end;"), Qt::CaseInsensitive) == 0)
-            source[i].replace(source[i].lastIndexOf(QLatin1Char(';')), 1, QLatin1Char('.'));
-        break;
-    }
-    if (!engine_->Compile(source.join(QLatin1Char('\n')))) {
+    if (!engine_->Compile(NormalizeScriptSource(lines))) {
         for (const qv::pascal::TScriptMessage& m : engine_->Messages())
             if (m.Kind == qv::pascal::TMessageKind::Error) {
                 report(ScriptErrorLine(m.Row, m.Col, m.Text));

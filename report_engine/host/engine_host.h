@@ -100,6 +100,12 @@ public:
     void ShowProgress(const QString& title, int max);
     void HideProgress();
 
+    // The field list of a template's data design (cdsFields): ZCODE, ZNAME, ZTYPE, ZDATASET.
+    qv::dataset::TClientDataSet& Fields() { return *fields_; }
+    // Appends one field-list record per field of an active data set: ZTYPE 1 for numbers and
+    // Booleans, 0 for the rest; the list moves to its first record.
+    void FillFieldList(qv::dataset::TClientDataSet& set);
+
     qv::pascal::TScriptEngine& Engine() { return *engine_; }
     void SetStepLimit(qint64 steps);
 
@@ -107,11 +113,16 @@ private:
     void registerScriptFunctions();
     std::array<std::unique_ptr<qv::dataset::TClientDataSet>, kEngineDataSetCount> dataSets_;
     std::vector<std::unique_ptr<qv::dataset::TDataSource>> sources_;
+    std::unique_ptr<qv::dataset::TClientDataSet> fields_;
     std::unique_ptr<qv::pascal::TScriptEngine> engine_;
     std::unique_ptr<qv::dataset::TDataSetImport> import_;
     qv::pascal::TStreamObject* stream_ = nullptr;  // the script object "DataStream"
     friend struct TScriptFunctions;
 };
+
+// Script lines as the engine compiles them: a final "end;" of the main block is read as
+// "end." on the same row and column, as templates write it.
+QString NormalizeScriptSource(const QStringList& lines);
 
 // "%s 行:%d 列:%d 错误信息:%s" with the date and time.
 QString ScriptErrorLine(int row, int col, const QString& message);

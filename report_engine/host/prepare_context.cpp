@@ -1,6 +1,7 @@
 #include "report_engine/host/prepare_context.h"
 
 #include "platform/dataset/expression.h"
+#include "report_engine/host/band_scripts.h"
 #include "report_engine/host/engine_host.h"
 #include "report_engine/host/report_functions.h"
 #include "report_engine/model/memo_view.h"
@@ -13,6 +14,18 @@
 #include "platform/rtl/rtl.h"
 
 namespace qv::report {
+
+TEnginePrepareContext::TEnginePrepareContext(TEditScriptDlg& host, const TReportVariables& variables,
+                                             qv::rpt::TProfile profile)
+    : host_(host), variables_(variables), profile_(profile) {}
+
+TEnginePrepareContext::~TEnginePrepareContext() = default;
+
+void TEnginePrepareContext::RunBandScript(const qv::rpt::TLayoutPage& page, const qv::rpt::TLayoutBand& band,
+                                          const qv::rpt::TBandScriptApi& api) {
+    if (!bandScripts_) bandScripts_ = std::make_unique<TBandScripts>(host_);
+    bandScripts_->Run(page, band, api);
+}
 
 bool AsksFirstCallback(const QString& name) {
     return !name.isEmpty() && QStringLiteral("!BFPQTUZ^bfpqtuz~").contains(name[0]);

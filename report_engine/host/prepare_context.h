@@ -7,17 +7,19 @@
 #include "platform/report/preparer.h"
 
 #include <QHash>
+#include <memory>
 #include <QVariant>
 
 namespace qv::report {
 
 class TEditScriptDlg;
 class TReportVariables;
+class TBandScripts;
 
 class TEnginePrepareContext : public qv::rpt::TPrepareContext {
 public:
-    TEnginePrepareContext(TEditScriptDlg& host, const TReportVariables& variables, qv::rpt::TProfile profile)
-        : host_(host), variables_(variables), profile_(profile) {}
+    TEnginePrepareContext(TEditScriptDlg& host, const TReportVariables& variables, qv::rpt::TProfile profile);
+    ~TEnginePrepareContext() override;
 
     qv::dataset::TClientDataSet* DataSet(const QString& name) override;
     bool Variable(const QString& name, QVariant& value) override;
@@ -26,6 +28,8 @@ public:
     QStringList LayoutLines(const QString& text, uint32_t flags,
                             const std::function<bool(const QString&)>& fits) override;
     void Progress(int page) override;
+    void RunBandScript(const qv::rpt::TLayoutPage& page, const qv::rpt::TLayoutBand& band,
+                       const qv::rpt::TBandScriptApi& api) override;
     void Error(const QString& text) override;
 
     // Page progress pumps events at most this often (milliseconds).
@@ -35,6 +39,7 @@ private:
     bool askCallbacks(const QString& name, QVariant& value);
     TEditScriptDlg& host_;
     QHash<QString, QVariant> answers_;
+    std::unique_ptr<TBandScripts> bandScripts_;
     const TReportVariables& variables_;
     qv::rpt::TProfile profile_;
     qint64 lastPump_ = 0;

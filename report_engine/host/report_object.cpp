@@ -4,6 +4,7 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/filer/filer.h"
 #include "platform/report/export_filters.h"
+#include "platform/report/fonts.h"
 #include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
 #include "platform/rtl/rtl.h"
@@ -72,6 +73,8 @@ QByteArray packet(const void* data, int64_t size) {
 
 TReportOpr::TReportOpr(TWindowHandle application)
     : template_(std::make_unique<TReportItem>()), filters_(std::make_unique<qv::rpt::TExportFilters>()) {
+    // The program's Chinese face names resolve to the installed faces from the start.
+    qv::rpt::InstallFontSubstitutions();
     RegisterExportFilters(*filters_);
     rememberedApplication_ = Library().Application;
     Library().Application = application;

@@ -23,6 +23,7 @@ struct TPreparedReport;
 class TPreviewWidget;
 class TExportFilters;
 struct TPrintOptions;
+struct TPdfOptions;
 }
 
 namespace qv::report {
@@ -136,6 +137,7 @@ private:
     bool exportExcelFile(const QString& path, bool header, bool dialog);
     bool finishExcelBook(QString* error);
     bool fastReport() const;
+    qv::rpt::TPdfOptions pdfOptions(bool showProgress);
     void showPreview(bool allow);
     bool printPrepared(const qv::rpt::TPreparedReport& report, bool dialog, QWidget* parent);
     TWindowHandle embed(std::shared_ptr<const qv::rpt::TPreparedReport> report, TWindowHandle parent, bool pageWidth);

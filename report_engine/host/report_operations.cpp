@@ -323,7 +323,23 @@ bool TReportOpr::PrintDialog() {
 }
 
 // ---- PDF --------------------------------------------------------------------------------------
-int32_t TReportOpr::ExportPdfFile(const char* fileName, int32_t) {
+// The export's progress: the host's display, else the library's wait window with the page.
+qv::rpt::TPdfOptions TReportOpr::pdfOptions(bool showProgress) {
+    qv::rpt::TPdfOptions o(title_);
+    if (!showProgress) return o;
+    o.Progress = [this](int page, int count) {
+        if (host_->Callback2) {
+            host_->Callback2->ShowProgress(page);
+            return;
+        }
+        if (page == 1) ShowWaitProgress(QStringLiteral("正在导出中,共%1页").arg(count), count);
+        SetWaitPosition(page);
+        SetWaitTitle(QStringLiteral("导出第%1页共%2页").arg(page).arg(count));
+    };
+    return o;
+}
+
+int32_t TReportOpr::ExportPdfFile(const char* fileName, int32_t showProgress) {
     TzpReport& m = *template_->Model;
     std::shared_ptr<const qv::rpt::TPreparedReport> pages;
     if (fastReport()) {
@@ -336,21 +352,25 @@ int32_t TReportOpr::ExportPdfFile(const char* fileName, int32_t) {
     }
     // Written beside the target and renamed over it: a failed export keeps the old file.
     QString error;
-    if (!qv::rpt::WritePdfFile(*pages, text(fileName), {title_}, &error)) {
+    const bool ok = qv::rpt::WritePdfFile(*pages, text(fileName), pdfOptions(showProgress != 0), &error);
+    host_->HideProgress();
+    if (!ok) {
         host_->AddError(error);
         return 99;
     }
     return 0;
 }
 
-int32_t TReportOpr::ExportPdfStream(IReportStream* stream, int32_t) {
+int32_t TReportOpr::ExportPdfStream(IReportStream* stream, int32_t showProgress) {
     if (!fastReport()) return 1;
     if (!PrepareEngineReport()) return 2;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    if (!stream || !qv::rpt::WritePdf(*prepared_, &buffer, {title_}, &error) || !writeAllTo(stream, bytes)) {
+    const bool written = stream && qv::rpt::WritePdf(*prepared_, &buffer, pdfOptions(showProgress != 0), &error);
+    host_->HideProgress();
+    if (!written || !writeAllTo(stream, bytes)) {
         if (!error.isEmpty()) host_->AddError(error);
         return 99;
     }
@@ -410,12 +430,31 @@ bool TReportOpr::PrintPreparedFile(const char* fileName, TWindowHandle parent, b
 
 // ---- the data designer -----------------------------------------------------------------------
 void TReportOpr::EditDataScript() {
+    // The field list shows the template's data design; a design that does not read leaves
+    // the list empty and the design as it was.
+    qv::dataset::TClientDataSet& fields = host_->Fields();
+    bool designRead = false;
+    if (!template_->DataDesign.isEmpty()) {
+        try {
+            fields.SetData(template_->DataDesign);
+            designRead = true;
+        } catch (const std::exception&) {
+            host_->AddError(QStringLiteral("数据设计不能识别。"));
+        }
+    } else {
+        fields.EmptyDataSet();
+        designRead = true;
+    }
     TDataDesigner dlg(*host_, QApplication::activeWindow());
     dlg.SetScript(template_->DataScript, template_->ExecuteDataScript);
     dlg.exec();
     // The edited script goes back however the window was closed.
     template_->DataScript = dlg.Script();
     template_->ExecuteDataScript = dlg.ExecuteScript();
+    if (designRead) {
+        if (fields.State() != qv::dataset::TDataSetState::dsBrowse) fields.Post();
+        template_->DataDesign = fields.RecordCount() > 0 || !template_->DataDesign.isEmpty() ? fields.Data() : QByteArray();
+    }
 }
 
 void TReportOpr::LoadScriptFromFile(const char* fileName) {

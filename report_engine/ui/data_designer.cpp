@@ -2,6 +2,7 @@
 
 #include "platform/dataset/client_data_set.h"
 #include "platform/pascal/script_engine.h"
+#include "platform/text/rtf_reader.h"
 #include "report_engine/host/engine_host.h"
 #include "report_engine/ui/library_dialogs.h"
 
@@ -188,8 +189,22 @@ void TReportDBMemoViewDlg::ShowField(const QString& field) {
     const bool has = set_.Active() && set_.HasField(field) && set_.RecordCount() > 0;
     const QString value = has ? set_.AsString(field) : QString();
     memo_->setPlainText(value);
-    if (value.trimmed().startsWith(QLatin1String("{\\rtf"))) rich_->setPlainText(value);
-    else rich_->setPlainText(value);
+    // The rich view shows the runs of a rich text (bold, italic, underline, colour, size).
+    QString html;
+    for (const qv::text::TRichRun& r : qv::text::ReadRichText(value)) {
+        QString style;
+        if (r.Bold) style += QStringLiteral("font-weight:bold;");
+        if (r.Italic) style += QStringLiteral("font-style:italic;");
+        if (r.Underline) style += QStringLiteral("text-decoration:underline;");
+        if (r.Size > 0) style += QStringLiteral("font-size:%1pt;").arg(r.Size);
+        style += QStringLiteral("color:#%1%2%3;")
+                     .arg(r.Color & 0xFF, 2, 16, QLatin1Char('0'))
+                     .arg((r.Color >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                     .arg((r.Color >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+        html += QStringLiteral("<span style=\"%1\">%2</span>")
+                    .arg(style, r.Text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    }
+    rich_->setHtml(html);
 }
 
 QString TReportDBMemoViewDlg::PlainText() const { return memo_->toPlainText(); }
@@ -221,6 +236,7 @@ TDataDesigner::TDataDesigner(TEditScriptDlg& host, QWidget* parent) : QDialog(pa
     QAction* undo = bar->addAction(QStringLiteral("撤消"));
     QAction* redo = bar->addAction(QStringLiteral("重做"));
     QAction* find = bar->addAction(QStringLiteral("查找..."), this, &TDataDesigner::Find);
+    find->setIconText(QStringLiteral("查找..."));
     find->setToolTip(QStringLiteral("查找, 按下F3再查。"));
     execute_ = new QCheckBox(QStringLiteral("执行脚本处理"), code);
     bar->addSeparator();
@@ -235,7 +251,8 @@ TDataDesigner::TDataDesigner(TEditScriptDlg& host, QWidget* parent) : QDialog(pa
     editor_ = new QsciScintilla(left);
     auto* lexer = new QsciLexerPascal(editor_);
     QFont mono(QStringLiteral("Courier New"));
-    mono.setPixelSize(13);
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(10);  // 13 pixels at 96 dpi; the editor sizes its styles in points
     lexer->setDefaultFont(mono);
     for (int style = 0; style < 32; ++style) lexer->setFont(mono, style);
     editor_->setLexer(lexer);
@@ -345,12 +362,57 @@ TDataDesigner::TDataDesigner(TEditScriptDlg& host, QWidget* parent) : QDialog(pa
     bl->addWidget(gridSplit, 1);
     tabs_->addTab(browse, QStringLiteral("数据浏览"));
 
+    // Field list page.
+    auto* fieldsPage = new QWidget;
+    auto* fl = new QVBoxLayout(fieldsPage);
+    auto* fieldBar = new QToolBar(fieldsPage);
+    fieldBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    fieldSet_ = new QComboBox(fieldsPage);
+    for (const char* n : kBrowseNames) fieldSet_->addItem(QString::fromLatin1(n));
+    fieldBar->addWidget(fieldSet_);
+    fieldBar->addAction(QStringLiteral("插入"), this, [this] { AddField(); });
+    fieldBar->addAction(QStringLiteral("删除"), this, [this] {
+        qv::dataset::TClientDataSet& f = host_.Fields();
+        const int row = fieldGrid_->currentRow();
+        if (row < 0 || row >= f.RecordCount()) return;
+        f.SetRecNo(row + 1);
+        f.Delete();
+        ShowFields();
+    });
+    fl->addWidget(fieldBar);
+    fieldGrid_ = new QTableWidget(fieldsPage);
+    fieldGrid_->setColumnCount(4);
+    fieldGrid_->setHorizontalHeaderLabels({QStringLiteral("变量"), QStringLiteral("名称"),
+                                           QStringLiteral("类型(0=文本 1=数据 9=选项变量不显示)"), QStringLiteral("数据类型")});
+    fieldGrid_->horizontalHeader()->setStretchLastSection(true);
+    fl->addWidget(fieldGrid_, 1);
+    tabs_->addTab(fieldsPage, QStringLiteral("选择数据源"));
+    connect(fieldSet_, &QComboBox::textActivated, this, [this] { ShowFields(); });
+    connect(fieldGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (showingFields_) return;
+        qv::dataset::TClientDataSet& f = host_.Fields();
+        if (item->row() >= f.RecordCount()) return;
+        static const char* const cols[] = {"ZCODE", "ZNAME", "ZTYPE", "ZDATASET"};
+        f.SetRecNo(item->row() + 1);
+        f.Edit();
+        try {
+            f.SetValue(QString::fromLatin1(cols[item->column()]), item->text());
+            f.Post();
+        } catch (const std::exception&) {
+            f.Cancel();
+        }
+    });
+
     find_ = new TfrmFind(this);
+    ShowFields();
     setWindowState(Qt::WindowMaximized);
     resize(1100, 760);
 }
 
-TDataDesigner::~TDataDesigner() = default;
+TDataDesigner::~TDataDesigner() {
+    // The list leaves the designer whole: no filter stays on it.
+    host_.Fields().SetFiltered(false);
+}
 
 void TDataDesigner::SetScript(const QStringList& lines, bool execute) {
     editor_->setText(lines.join(QLatin1Char('\n')));
@@ -428,6 +490,39 @@ void TDataDesigner::SaveFile() {
     if (!f.open(QIODevice::WriteOnly) || f.write(editor_->text().toUtf8()) < 0 || !f.commit())
         LibraryMessage(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("文件不能创建，检查是否正在使用。"));
 }
+
+// The twelve names filter the field list for the engine's seven data sets only.
+void TDataDesigner::ShowFields() {
+    qv::dataset::TClientDataSet& f = host_.Fields();
+    const QString chosen = fieldSet_->currentText();
+    static const QStringList filtering = {"cdsMaster", "cdsTable", "cdsTable2", "cdsTable3",
+                                          "cdsTable4", "cdsTable5", "cdsTable6"};
+    if (filtering.contains(chosen)) {
+        f.SetFilter([chosen](const qv::dataset::TRecordRef& r) { return r.Value(QStringLiteral("ZDATASET")).toString() == chosen; });
+        f.SetFiltered(true);
+    }
+    showingFields_ = true;
+    fieldGrid_->setRowCount(f.RecordCount());
+    int row = 0;
+    for (f.First(); !f.Eof(); f.Next(), ++row) {
+        fieldGrid_->setItem(row, 0, new QTableWidgetItem(f.AsString(QStringLiteral("ZCODE"))));
+        fieldGrid_->setItem(row, 1, new QTableWidgetItem(f.AsString(QStringLiteral("ZNAME"))));
+        fieldGrid_->setItem(row, 2, new QTableWidgetItem(f.AsString(QStringLiteral("ZTYPE"))));
+        fieldGrid_->setItem(row, 3, new QTableWidgetItem(f.AsString(QStringLiteral("ZDATASET"))));
+    }
+    showingFields_ = false;
+}
+
+void TDataDesigner::AddField() {
+    qv::dataset::TClientDataSet& f = host_.Fields();
+    f.Append();
+    f.SetValue(QStringLiteral("ZTYPE"), 0);
+    f.SetValue(QStringLiteral("ZDATASET"), fieldSet_->currentText());
+    f.Post();
+    ShowFields();
+}
+
+int TDataDesigner::FieldRows() const { return fieldGrid_->rowCount(); }
 
 void TDataDesigner::BrowseDataSet(int grid, const QString& name) {
     QTableWidget* g = grids_[grid];

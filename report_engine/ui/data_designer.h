@@ -84,6 +84,11 @@ public:
     void SaveFile();
     // The data sets of the browse page: the upper or lower grid shows the named set.
     void BrowseDataSet(int grid, const QString& name);
+    // The field list page: shows the list as the chosen name filters it; adds a record.
+    void ShowFields();
+    void AddField();
+    int FieldRows() const;
+    QComboBox* FieldSet() const { return fieldSet_; }
 
     QsciScintilla* Editor() const { return editor_; }
     QListWidget* Messages() const { return messages_; }
@@ -106,6 +111,9 @@ private:
     QComboBox* sets_[2];
     TfrmFind* find_;
     int findOptions_ = 0;
+    QComboBox* fieldSet_;
+    QTableWidget* fieldGrid_;
+    bool showingFields_ = false;
 };
 
 }  // namespace qv::report

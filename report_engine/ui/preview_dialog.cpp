@@ -48,8 +48,8 @@ TPreviewDialogBase::TPreviewDialogBase(std::shared_ptr<const qv::rpt::TPreparedR
 }
 
 QToolButton* TPreviewDialogBase::Button(const QString& text) const {
-    for (QToolButton* b : buttons_)
-        if (b->text() == text || b->toolTip() == text) return b;
+    for (QAction* a : actions_)
+        if (a->text() == text || a->toolTip() == text) return qobject_cast<QToolButton*>(bar_->widgetForAction(a));
     return nullptr;
 }
 
@@ -60,13 +60,14 @@ void TPreviewDialogBase::addZoomButton(const QString& hint, std::function<void()
     a->setChecked(down);
     zoomGroup_->addAction(a);
     connect(a, &QAction::triggered, this, fn);
-    buttons_.push_back(qobject_cast<QToolButton*>(bar_->widgetForAction(a)));
+    actions_.push_back(a);
 }
 
 void TPreviewDialogBase::addButton(const QString& text, std::function<void()> fn) {
     QAction* a = bar_->addAction(text);
+    a->setIconText(text);  // tool buttons would drop a trailing "..."
     connect(a, &QAction::triggered, this, fn);
-    buttons_.push_back(qobject_cast<QToolButton*>(bar_->widgetForAction(a)));
+    actions_.push_back(a);
 }
 
 void TPreviewDialogBase::PrintCommand() {

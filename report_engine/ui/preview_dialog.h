@@ -14,6 +14,7 @@ class QMenu;
 class QToolButton;
 class QToolBar;
 class QActionGroup;
+class QAction;
 
 namespace qv::rpt {
 class TPreviewWidget;
@@ -39,7 +40,7 @@ protected:
     qv::rpt::TPreviewWidget* preview_ = nullptr;
     QToolBar* bar_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
-    std::vector<QToolButton*> buttons_;
+    std::vector<QAction*> actions_;
 };
 
 class TPriview4Dlg : public TPreviewDialogBase {

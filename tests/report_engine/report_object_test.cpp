@@ -61,8 +61,10 @@ struct TCallback final : IBackCallIntf2 {
         *value = id * 10;
         return true;
     }
-    void ShowProgress(int32_t) override {}
-    void HideProgress() override {}
+    QList<int> progress;
+    int hidden = 0;
+    void ShowProgress(int32_t position) override { progress << position; }
+    void HideProgress() override { ++hidden; }
     int32_t GetCallBackVersion() override { return 2; }
     void GetPageMargins(bool* use, double* l, double* r, double* t, double* b) override {
         *use = useMargins;
@@ -216,7 +218,16 @@ TEST_F(ReportObject, CallbackMarginsAndFooterServeOnePreparationOnly) {
     // The template keeps its own margins and no footer.
     EXPECT_EQ(report->Template().Model->LeftMargin, 10);
     EXPECT_FALSE(report->Template().Model->PageFooterFlag);
-    Library().Slot2 = nullptr;  // before the callback goes
+    // With the host's display the export shows its pages there.
+    report->Template().Model->FastReportEngine = true;
+    report->ResetDataDesigner();  // the host copy of the callback
+    report->SetDataSetData(0, rows(5).constData(), rows(5).size());
+    cb.progress.clear();
+    ASSERT_EQ(report->ExportPdfFile(dir.filePath("p.pdf").toUtf8().constData(), 1), 0);
+    EXPECT_TRUE(cb.progress.contains(1));
+    EXPECT_GT(cb.hidden, 0);
+    Library().Slot2 = nullptr;  // before the callback goes, from the slot and the host
+    report->ResetDataDesigner();
 }
 
 TEST_F(ReportObject, ValueRequestsFollowThePathsRules) {
@@ -417,6 +428,27 @@ TEST_F(ReportObject, EmbeddedPreviewFillsItsParentAndFailsWithTheMessage) {
     report->Template().Model->AdvancedFormat = true;
     EXPECT_EQ(report->PrepareReport(0, reinterpret_cast<TWindowHandle>(&parent)), TWindowHandle(0));
     EXPECT_EQ(messages.value(0), QStringLiteral("提示|生成报表出错(Prepare)"));
+}
+
+TEST_F(ReportObject, BandScriptsSeeDataSetsBandsAndMemos) {
+    load(false, 3);
+    TzpReportPage& p = *report->Template().Model->Page(0);
+    p.Cell(0, 1)->Name = "mvno";
+    p.Row(1)->Script = QStringList{"begin", "  if cdsMaster.FieldByName('编号').AsInteger = 2 then",
+                                   "    mvno.Text := '第二';", "  ab.Visible := freespace < 0;", "end;"};
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    QStringList numbers, all;
+    for (const auto& o : report->Prepared()->Pages[0].Objects) {
+        if (o.Name == "mvno") numbers << o.Text;
+        all << o.Text;
+    }
+    EXPECT_EQ(numbers, QStringList({"1", QStringLiteral("第二"), "3"}));
+    EXPECT_FALSE(all.contains(QStringLiteral("合计")));  // the summary band was hidden
+    p.Row(1)->Script = QStringList{"begin", "  nosuch := 1;", "end;"};
+    Library().ErrorList.clear();
+    ASSERT_TRUE(report->PrepareEngineReport());
+    EXPECT_TRUE(errors().contains(QStringLiteral(" 行:2 列:3 错误信息:af: "))) << errors().toStdString();
+    EXPECT_EQ(Library().ErrorList.size(), 1);  // once, not once per record
 }
 
 TEST(ReportFunctions, CapitalsNumeralsPercentagesAndCuts) {

@@ -149,6 +149,25 @@ TEST(PagePictures, FramesFillsAndPicturesLandOnTheirPixels) {
     EXPECT_FALSE(WritePageImages(rep, dir.filePath("p.xyz"), 72));
 }
 
+TEST(PagePictures, RichTextDrawsItsRuns) {
+    TPreparedPage page;
+    TPreparedObject rich;
+    rich.Kind = TObjectKind::RichText;
+    rich.Rect = QRectF(36, 36, 360, 72);
+    rich.Style = Style();
+    rich.Runs = {TTextRun{QStringLiteral("红色"), 1, 0x000000FF, 20}};
+    rich.Text = QStringLiteral("红色");
+    page.Objects.push_back(rich);
+    const QImage img = RenderPageImage(page, 18.0 / 5.0, 254);
+    int red = 0;
+    for (int y = 100; y < 300; ++y)
+        for (int x = 100; x < 1100; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    EXPECT_GT(red, 100);
+}
+
 TEST(HtmlOutput, BoxesEscapedTextsAndPicturesBeside) {
     TPreparedReport rep = chineseReport(1);
     TPreparedObject pic;
