@@ -120,3 +120,27 @@ TEST(GridExcelExport, BillGridProposesKeyDashTitleAndCancelExportsNothing) {
     EXPECT_EQ(cells["A1"].toObject()["value"].toString(), "0101-土石方");
     EXPECT_EQ(cells["B3"].toObject()["value"].toString(), "010101001");
 }
+
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "project_window/exports/node_properties.h"
+
+TEST(PropertyBox, ABlankRowDumpsAnEmptyViewBoxAndTheDataHeader) {
+    qv::model::TObjectNode node;
+    node.Codeid = "0101";
+    node.View.reset();
+    QStringList lines;
+    ListNodeProperties(&node, lines);
+    const qsizetype view = lines.indexOf("| view");
+    ASSERT_GE(view, 0);
+    // No view: the border twice, then the data header.
+    EXPECT_EQ(lines[view + 1], lines[view + 2]);
+    EXPECT_EQ(lines[view + 3], "| data");
+    EXPECT_TRUE(lines.join('\n').contains("fCodeid                  =0101"));
+    node.View = std::make_unique<qv::model::TObjView>();
+    node.View->Code = "010101001";
+    node.View->Amount = 12.5;
+    ListNodeProperties(&node, lines);
+    EXPECT_TRUE(lines.join('\n').contains("famount                  =12.5"));
+    EXPECT_TRUE(lines.join('\n').contains("fCode                    =010101001"));
+}
