@@ -32,7 +32,7 @@ const TPreparedReport& report() {
                     o.Text = text;
                     o.Lines = QStringList(text);
                     o.Style = st;
-                    o.Flags = numeric ? ofNumeric : 0;
+                    o.Flags = numeric ? uint32_t(ofNumeric) : 0u;
                     page.Objects.push_back(std::move(o));
                 };
                 const int n = p * 30 + row;
