@@ -50,6 +50,7 @@ qv::rpt::TFreeExcelOptions freeOptions(const TFreeExcelSettings& s, const QStrin
     o.PageBreaks = s.PageBreaks;
     o.HorizontalScale = s.ScaleX;
     o.ExcelSheetName = sheet;
+    o.AutoFitFeature = s.OpenExcelAfterExport;
     return o;
 }
 
@@ -60,6 +61,7 @@ qv::rpt::TXlsxOptions xlsxOptions(const TFreeExcelSettings& s, const QString& sh
     o.PageBreaks = s.PageBreaks;
     o.Pictures = s.ExportPictures;
     o.SheetName = sheet;
+    o.AutoFitFeature = s.OpenExcelAfterExport;
     return o;
 }
 
@@ -71,6 +73,7 @@ qv::rpt::TXlsxOptions xlsxOptions(const TFastExcelSettings& s, const QString& sh
     o.Pictures = s.ExportPictures;
     o.AsText = s.AsText;
     o.SheetName = sheet;
+    o.AutoFitFeature = s.OpenExcelAfterExport;
     return o;
 }
 
@@ -256,6 +259,7 @@ bool TReportOpr::ExportExcelSheet(const char* fileName, const char* sheetName, i
         qv::rpt::TFastExcelOptions o;
         o.ExcelSheetName = sheet;
         o.PageBreaks = st.Fast.PageBreaks && !st.Fast.Continuous;
+        o.AutoFitFeature = st.Fast.OpenExcelAfterExport;
         st.Book->SheetStylesCount = sheetStyleCount_;
         st.Book->WriteFastSheet(matrix, qv::rpt::ExcelSourceOf(*prepared_, {}), o, st.SheetsWritten == 0);
         sheetStyleCount_ = st.Book->SheetStylesCount;

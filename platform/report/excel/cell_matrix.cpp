@@ -1,6 +1,8 @@
 #include "platform/report/excel/cell_matrix.h"
 
 
+#include "platform/text/codepage.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -254,6 +256,23 @@ void TfrIEMatrix::cut() {
                 for (int xx = x; xx < x + dx; ++xx)
                     if (cell(xx, yy) == index) cell(xx, yy) = fragIndex;
         }
+}
+
+int TfrIEMatrix::FeatureColumn(int* widestBytes) const {
+    int column = -1;
+    for (int y = 0; y < RowCount() && column < 0; ++y)
+        for (int x = 0; x < ColumnCount() && column < 0; ++x) {
+            const int i = CellAt(x, y);
+            if (i >= 0 && entries_[size_t(i)].Obj->Source.contains(QStringLiteral("[项目特征]"))) column = x;
+        }
+    int widest = 0;
+    if (column >= 0)
+        for (const TEntry& e : entries_)
+            if (e.Span.X == column && e.Span.Dx == 1)
+                for (const QString& line : e.Obj->CellText().split(QStringLiteral("\r\n")))
+                    widest = std::max(widest, int(qv::text::cp936Length(line)));
+    if (widestBytes) *widestBytes = widest;
+    return column;
 }
 
 int TfrIEMatrix::CellAt(int column, int row) const {

@@ -89,6 +89,9 @@ public:
         return i >= 0 && i < StyleCount() ? &styles_[size_t(i)] : nullptr;
     }
     const std::vector<TfrIEMStyle>& Styles() const { return styles_; }
+    // After preparation: the column of the first cell (row by row) made from "[项目特征]", or
+    // -1, and the widest line of that column's texts in code-page bytes.
+    int FeatureColumn(int* widestBytes) const;
 
 private:
     struct TEntry {

@@ -66,6 +66,8 @@ QStringList WriteMatrixXlsx(qv::workbook::TWorkbookWriter& w, TfrIEMatrix& m, co
     setup.marginBottom = s.MarginsMm[3] / 25.4;
     setup.centerHorizontally = true;
 
+    int widest = 0;
+    const int feature = o.AutoFitFeature ? m.FeatureColumn(&widest) : -1;
     int sheet = -1, sheetStart = 0;
     std::vector<int> breaks;
     auto beginSheet = [&](const QString& name) {
@@ -74,7 +76,9 @@ QStringList WriteMatrixXlsx(qv::workbook::TWorkbookWriter& w, TfrIEMatrix& m, co
         w.SetPageSetup(sheet, setup);
         for (int c = 1; c < m.ColumnCount(); ++c) {
             const double px = m.ColumnEdge(c) - m.ColumnEdge(c - 1);
-            w.SetColumnWidth(sheet, c - 1, c - 1, px / 8.0);
+            double width = px / 8.0;
+            if (c - 1 == feature) width = std::max(width, std::min(255.0, widest + 2.0));
+            w.SetColumnWidth(sheet, c - 1, c - 1, width);
         }
     };
     auto endSheet = [&] {

@@ -19,6 +19,7 @@ struct TXlsxOptions {
     bool AsText = false;         // second path: every value as text
     bool TruncateLongTexts = true;  // second path: values cut to 900 characters
     QString SheetName;           // the first worksheet's name ("sheet1" when empty)
+    bool AutoFitFeature = false; // the "[项目特征]" column widened to its texts
 };
 
 // Adds the matrix's worksheets to the writer; their names.

@@ -284,11 +284,15 @@ void TSpreadsheetMLBook::WriteFreeSheet(TfrIEMatrix& m, const TExcelSource& s, c
     // workbook are often called alike).
     const QString base = !o.ExcelSheetName.isEmpty() ? o.ExcelSheetName
                          : !s.ReportName.isEmpty() ? s.ReportName : QStringLiteral("sheet1");
+    int widest = 0;
+    const int feature = o.AutoFitFeature ? m.FeatureColumn(&widest) : -1;
     QString columns;
-    for (int i = 1; i < m.ColumnCount(); ++i)
+    for (int i = 1; i < m.ColumnCount(); ++i) {
+        double width = (m.ColumnEdge(i) - m.ColumnEdge(i - 1)) * o.HorizontalScale / 1.376 * 1.1;
+        if (i - 1 == feature) width = std::max(width, FeatureWidthPoints(widest));
         columns += QStringLiteral("<Column ss:AutoFitWidth=\"0\" ss:Width=\"%1\"/>\r\n")
-                       .arg(qv::rtl::FormatFloat(QStringLiteral("0.000"),
-                                                 (m.ColumnEdge(i) - m.ColumnEdge(i - 1)) * o.HorizontalScale / 1.376 * 1.1));
+                       .arg(qv::rtl::FormatFloat(QStringLiteral("0.000"), width));
+    }
     auto sheetEnd = [&](const std::vector<int>& breaks) {
         line(QStringLiteral("</Table>"));
         line(QStringLiteral("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">"));
@@ -417,10 +421,14 @@ void TSpreadsheetMLBook::WriteFastSheet(TfrIEMatrix& m, const TExcelSource& s, c
         styleLines_ << styleLines(*m.StyleByIndex(i), QStringLiteral("s%1").arg(i + offset), m.StyleByIndex(i)->WordWrap,
                                   true, true);
     const QString base = o.ExcelSheetName.isEmpty() ? QStringLiteral("sheet1") : o.ExcelSheetName;
+    int widest = 0;
+    const int feature = o.AutoFitFeature ? m.FeatureColumn(&widest) : -1;
     QString columns;
-    for (int i = 1; i < m.ColumnCount(); ++i)
-        columns += QStringLiteral("<Column ss:AutoFitWidth=\"0\" ss:Width=\"%1\"/>\r\n")
-                       .arg(fixed2((m.ColumnEdge(i) - m.ColumnEdge(i - 1)) / 1.6));
+    for (int i = 1; i < m.ColumnCount(); ++i) {
+        double width = (m.ColumnEdge(i) - m.ColumnEdge(i - 1)) / 1.6;
+        if (i - 1 == feature) width = std::max(width, FeatureWidthPoints(widest));
+        columns += QStringLiteral("<Column ss:AutoFitWidth=\"0\" ss:Width=\"%1\"/>\r\n").arg(fixed2(width));
+    }
     auto sheetEnd = [&](const std::vector<int>& breaks, bool split) {
         line(QStringLiteral("</Table>"));
         line(QStringLiteral("<WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">"));

@@ -38,6 +38,8 @@ struct TFreeExcelOptions {
     bool PageBreaks = true;
     double HorizontalScale = 1.0;
     QString ExcelSheetName;
+    // Widens the "[项目特征]" column to its texts (what opening in a spreadsheet did).
+    bool AutoFitFeature = false;
 };
 
 // Options of the second path's exports.
@@ -46,6 +48,7 @@ struct TFastExcelOptions {
     bool ExportStyles = true;
     bool PageBreaks = true;
     QString ExcelSheetName;
+    bool AutoFitFeature = false;
     // The XML export only:
     TSplitToSheet Split = TSplitToSheet::ssNotSplit;
     int RowsCount = 0;
@@ -108,6 +111,8 @@ bool FreeExcelIsNumber(const QString& trimmed);
 QString FastExcelNumberFormat(const QString& displayFormat);
 // The second path's numeric text: separators and blanks dropped; false when not numeric.
 bool FastExcelNumberText(const QString& text, QString* number);
+// The width in points that fits `bytes` code-page bytes of the default font.
+inline double FeatureWidthPoints(int bytes) { return bytes * 5.5 + 8; }
 // Code page 936 bytes declared as GB2312: characters GB2312 cannot hold become "&#N;".
 QByteArray EncodeGb2312WithReferences(const QString& text);
 

@@ -118,7 +118,9 @@ TEST(CellMatrix, EdgesCloserThanTheToleranceMergeIntoTheLarger) {
         m.AddPage();
         m.Prepare();
         EXPECT_EQ(m.ColumnCount(), c.columns) << c.gap;
-        if (c.columns == 3) EXPECT_DOUBLE_EQ(m.ColumnEdge(1), 100 + c.gap);
+        if (c.columns == 3) {
+            EXPECT_DOUBLE_EQ(m.ColumnEdge(1), 100 + c.gap);
+        }
     }
 }
 
@@ -463,4 +465,28 @@ TEST(MatrixXlsx, AThousandTwoHundredPagesGiveCostCost501Cost1001) {
     const QJsonObject second = dump["sheets"].toArray()[1].toObject();
     EXPECT_EQ(second["cells"].toObject()["A2"].toObject()["value"].toString(), "501");
     EXPECT_EQ(second["breaks"].toArray().size(), 499);
+}
+
+TEST(MatrixXlsx, TheFeatureColumnIsWidenedToItsTextsWhenAsked) {
+    QTemporaryDir dir;
+    TPreparedReport r;
+    TPreparedPage p;
+    p.Objects.push_back(memo("编码", QRectF(0, 0, 40, 20)));
+    TPreparedObject f = memo("1.土质类别：三类土\r\n2.挖土深度：2米以内的基坑挖土方", QRectF(40, 0, 40, 20));
+    f.Source = "[项目特征]";
+    p.Objects.push_back(f);
+    r.Pages.push_back(p);
+    for (bool fit : {false, true}) {
+        TXlsxOptions o;
+        o.AutoFitFeature = fit;
+        QString written;
+        const QString name = dir.filePath(fit ? "fit.xlsx" : "plain.xlsx");
+        ASSERT_TRUE(ExportMatrixXlsx(r, name, o, {}, &written, nullptr));
+        const double width = dumpWorkbook(written)["sheets"].toArray()[0].toObject()["widths"].toObject()["B"].toDouble();
+        if (fit) {
+            EXPECT_GE(width, 30.0);
+        } else {
+            EXPECT_LT(width, 10.0);
+        }
+    }
 }
