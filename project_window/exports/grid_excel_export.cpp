@@ -134,3 +134,48 @@ bool ExportBillGridToExcel(const qv::app::TBudgetTreeList& grid, bool hasPage, c
 }
 
 }  // namespace qv::project_window
+
+namespace qv::project_window {
+
+bool ExportTenderMaterialsToExcel(const QString& fileName, const std::vector<std::optional<TTenderMaterialLine>>& lines,
+                                  QString* error) {
+    qv::app::ShowWaitForm(QStringLiteral("创建Excel文件..."), 0);
+    QString target = fileName;
+    if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) target += QLatin1Char('x');
+    qv::workbook::TWorkbookWriter w(target);
+    const int sheet = w.AddSheet(QStringLiteral("招标要求材料汇总"));
+    const char* const captions[12] = {"序号", "编号", "名称", "规格", "单位", "价格", "关联清单", "备注",
+                                      "A文本", "B文本", "C文本", "D文本"};
+    qv::workbook::TCellFormat text;
+    text.textPrefix = true;
+    text.numberFormat = QStringLiteral("@");
+    for (int c = 0; c < 12; ++c) {
+        w.WriteText(sheet, 0, c, QString::fromUtf8(captions[c]), text);
+        w.SetColumnWidth(sheet, c, c, 10);
+    }
+    qv::app::SetWaitFormTitle(QStringLiteral("正在导出招标要求材料"));
+    int row = 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        qv::app::SetWaitFormPosition(int(i) + 1);
+        if (!lines[i]) continue;
+        const TTenderMaterialLine& l = *lines[i];
+        const QString cells[5] = {QString::number(i + 1), l.Code, l.Name, l.Spec, l.Units};
+        for (int c = 0; c < 5; ++c) w.WriteText(sheet, row, c, cells[c], text);
+        w.WriteNumber(sheet, row, 5, l.Price);
+        const QString rest[6] = {l.AnswerGuid.isEmpty() ? QStringLiteral("否") : QStringLiteral("是"), l.Remark,
+                                 l.AText, l.BText, l.CText, l.DText};
+        for (int c = 0; c < 6; ++c) w.WriteText(sheet, row, 6 + c, rest[c], text);
+        ++row;
+    }
+    QString failure;
+    const bool ok = w.Save(&failure);
+    qv::app::HideWaitForm();
+    if (!ok) {
+        if (error) *error = failure;
+        return false;
+    }
+    qv::app::ShowMessage(qv::app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("导出成功!"));
+    return true;
+}
+
+}  // namespace qv::project_window

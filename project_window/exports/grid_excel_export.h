@@ -51,3 +51,23 @@ bool ExportBillGridToExcel(const qv::app::TBudgetTreeList& grid, bool hasPage, c
                            const QString& pageTitle, const TAskSaveName& ask = AskSaveOtherFileName);
 
 }  // namespace qv::project_window
+
+#include <optional>
+#include <vector>
+
+namespace qv::project_window {
+
+// One line of the tender-required materials as the tender tools hand it over.
+struct TTenderMaterialLine {
+    QString Code, Name, Spec, Units;
+    double Price = 0;
+    QString AnswerGuid;  // set when the line is linked to a bill
+    QString Remark, AText, BText, CText, DText;
+};
+
+// Writes the lines to sheet "招标要求材料汇总" of a new workbook (12 text columns); a missing
+// entry leaves no row, and the numbers of the rows after it keep their own index + 1.
+bool ExportTenderMaterialsToExcel(const QString& fileName, const std::vector<std::optional<TTenderMaterialLine>>& lines,
+                                  QString* error = nullptr);
+
+}  // namespace qv::project_window

@@ -144,3 +144,24 @@ TEST(PropertyBox, ABlankRowDumpsAnEmptyViewBoxAndTheDataHeader) {
     EXPECT_TRUE(lines.join('\n').contains("famount                  =12.5"));
     EXPECT_TRUE(lines.join('\n').contains("fCode                    =010101001"));
 }
+
+TEST(GridExcelExport, TenderMaterialsSkipMissingLinesAndKeepTheirNumbers) {
+    std::vector<std::optional<TTenderMaterialLine>> lines(3);
+    lines[0] = TTenderMaterialLine{"C0001", "水泥", "P.O 42.5", "t", 420.5, "guid-1", "", "", "", "", ""};
+    lines[2] = TTenderMaterialLine{"C0003", "砂", "中砂", "m3", 88, "", "备注", "甲", "", "", ""};
+    QTemporaryDir dir;
+    SetMessageAnswerer([](TMessageKind, const QString&, const QString&) { return true; });
+    ASSERT_TRUE(ExportTenderMaterialsToExcel(dir.filePath("m.xlsx"), lines));
+    SetMessageAnswerer({});
+    const QJsonObject sheet = dump(dir.filePath("m.xlsx"))["sheets"].toArray()[0].toObject();
+    EXPECT_EQ(sheet["name"].toString(), "招标要求材料汇总");
+    const QJsonObject cells = sheet["cells"].toObject();
+    EXPECT_EQ(cells["G1"].toObject()["value"].toString(), "关联清单");
+    EXPECT_EQ(cells["A2"].toObject()["value"].toString(), "1");
+    EXPECT_EQ(cells["G2"].toObject()["value"].toString(), "是");
+    EXPECT_DOUBLE_EQ(cells["F2"].toObject()["value"].toDouble(), 420.5);
+    EXPECT_EQ(cells["A3"].toObject()["value"].toString(), "3");  // the missing second line leaves no row
+    EXPECT_EQ(cells["G3"].toObject()["value"].toString(), "否");
+    EXPECT_EQ(cells["I3"].toObject()["value"].toString(), "甲");
+    EXPECT_FALSE(cells.contains("A4"));
+}
