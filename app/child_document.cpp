@@ -1,6 +1,7 @@
 #include "app/child_document.h"
 
 #include "app/auto_save_thread.h"
+#include "app/share_data.h"
 #include "documents/base_file.h"
 #include "documents/basic_file.h"
 #include "documents/bill_file.h"
@@ -159,6 +160,9 @@ std::unique_ptr<IChildDocument> CreateFileDocument(int kind) {
     case 4: file = std::make_unique<documents::TBasicFile>(); break;
     default: return nullptr;
     }
+    // Every document reaches the libraries through the program's one library database.
+    if (TShareData* data = ShareData())
+        file->DataBase = data->BudgetDataBase.get();
     return std::make_unique<TFileDocument>(std::move(file));
 }
 

@@ -96,6 +96,8 @@ public:
     // Brings the start page (actWindow_StartWin) or the regulation browser
     // (actWindow_RuleFile) to the front.
     void SwitchToWindow(QAction* action);
+    // The start-page action is enabled exactly while a start page is hosted.
+    void UpdateStartPageAction();
     // The checked entry shows the active window's list caption again (after a save).
     void UpdateCheckedCaption();
 

@@ -76,6 +76,16 @@ bool LockedByOther(const QString& AFileName) {
     return busy;
 }
 
+// The permission bits a file the user creates gets: 0666 less the process's umask. The
+// umask can only be read by setting it, so the read is serialised.
+mode_t NewFileMode() {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 void SyncFolder(const QString& AFolder) {
     const int fd = ::open(QFile::encodeName(AFolder).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -534,9 +544,13 @@ bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
         return false;
     }
     file.reset();
+    // The reserved name was made private (0600); the saved file gets the permissions the
+    // target has, or those of any new file of the user.
     struct stat old {};
-    if (::stat(QFile::encodeName(AFileName).constData(), &old) == 0)
-        (void)::chmod(QFile::encodeName(temp).constData(), old.st_mode & 07777);
+    const mode_t mode = ::stat(QFile::encodeName(AFileName).constData(), &old) == 0
+                            ? old.st_mode & 07777
+                            : NewFileMode();
+    (void)::chmod(QFile::encodeName(temp).constData(), mode);
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(AFileName).constData()) !=
         0) {
         LastError = QStringLiteral("写入文件%1失败").arg(AFileName);

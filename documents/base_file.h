@@ -271,6 +271,16 @@ public:
     void ReplaceAll(const QString& AFind, const QString& AReplace);
     void ReplaceOne(const QString& AFind, const QString& AReplace, model::TObjectNode* ANode);
 
+    // ---- library entries for linked sub-items (search_and_replace_document.cpp) -----------
+    // A copy of the first library hit of the locator AText among the libraries of ABid.
+    std::unique_ptr<TObjectNode> SearchLibraryNode(const QString& AText,
+                                                   const QString& ABid) override;
+    // A fetched copy of the first entry of code ABillCode in the bill libraries of ALibId.
+    std::unique_ptr<TObjectNode> SearchBillNode(const QString& ABillCode,
+                                                const QString& ALibId) override;
+    // The file rule's default position of linked norm items.
+    QString DefaultUnDataPosition() const override;
+
     // ---- notifications --------------------------------------------------------------------
     void WriteLog(const QString& ALog) override;
     // Fires OnUpdateModified whenever a handler is assigned, also when nothing changed.

@@ -46,8 +46,7 @@ bool TBaseFile::EvalInContext(const QString& AText, model::ICalcNode* AContext, 
 }
 
 bool TBaseFile::ExpandInContext(QString& AText, model::ICalcNode* AContext) {
-    MathParser->ExpandText(AText, AContext);
-    return true;
+    return MathParser->ExpandText(AText, AContext);
 }
 
 void TBaseFile::FireBeforeCalc(void* ASender, bool AAutoCalc) {

@@ -885,7 +885,7 @@ bool TMathParser::HasError() const {
 bool TMathParser::LateNames() const { return d->lateNames.load(); }
 void TMathParser::SetLateNames(bool value) { d->lateNames.store(value); }
 
-void TMathParser::ExpandText(QString& AText, TMathLookup* AContext) const {
+bool TMathParser::ExpandText(QString& AText, TMathLookup* AContext) const {
     // Not through the cache: the result keeps the letter case of this very text.
     const TTokenChain chain = tokenize(AText);
     const bool lateNames = LateNames();
@@ -895,7 +895,7 @@ void TMathParser::ExpandText(QString& AText, TMathLookup* AContext) const {
         if (t.Kind == TTokenKind::Bracket) {
             QString value;
             if (!AContext || !AContext->FindText(t.Text, value))
-                return;
+                return false;
             out += value;
             any = true;
         } else if (t.Kind == TTokenKind::Name && !lateNames && !t.Text.trimmed().isEmpty()) {
@@ -908,11 +908,12 @@ void TMathParser::ExpandText(QString& AText, TMathLookup* AContext) const {
     }
     if (any)
         AText = out;
+    return true;
 }
 
-void TMathParser::ExpandText(QString& AText, ICalcNode* AContext) const {
+bool TMathParser::ExpandText(QString& AText, ICalcNode* AContext) const {
     TNodeChainLookup lookup(AContext);
-    ExpandText(AText, &lookup);
+    return ExpandText(AText, &lookup);
 }
 
 const QStringList& TMathParser::HelpLines() const { return d->helpLines; }

@@ -91,9 +91,10 @@ public:
     void SetLateNames(bool value);
 
     // Puts the text values of [references] (and, with LateNames off, of names) into AText;
-    // {comments} go with them. AText is left as it is when a reference has no text value.
-    void ExpandText(QString& AText, ICalcNode* AContext) const;
-    void ExpandText(QString& AText, TMathLookup* AContext) const;
+    // {comments} go with them. AText is left as it is when a reference has no text value,
+    // and the answer is false then (the error a calculation of the text would report).
+    bool ExpandText(QString& AText, ICalcNode* AContext) const;
+    bool ExpandText(QString& AText, TMathLookup* AContext) const;
 
     // Called with each error code, on the evaluating thread.
     std::function<void(const TMathParser* Sender, int ACode)> OnParseError;

@@ -22,6 +22,7 @@
 #include "model/tender_file_info.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
+#include "platform/rtl/rtl.h"
 #include "platform/storage/compound_file.h"
 
 #include <QBuffer>
@@ -593,7 +594,9 @@ model::TNodeFee* TProjectFile::StructFee(TObjectNode* AStructNode) {
     auto* node = dynamic_cast<TStructNode*>(AStructNode);
     if (!node)
         return nullptr;
-    return FeeList->GetItemsByCode(node->BidStr.isEmpty() ? QStringLiteral("@") : node->BidStr);
+    // Blanks around the trade symbol come with imported and hand-typed units.
+    const QString code = rtl::Trim(node->BidStr);
+    return FeeList->GetItemsByCode(code.isEmpty() ? QStringLiteral("@") : code);
 }
 
 bool TProjectFile::TenderGuidOf(const QString& AId, QString& AGuid) const {

@@ -173,6 +173,9 @@ public:
     bool AddRationAmountQ() const override;
     bool UnitExchange() const override;
     bool RationAmountPos() const override;
+    // A norm item put under a bill is evaluated again when its quantities keep the decimals
+    // of the national bill standard.
+    bool RecalcRationExpressionOnInsert() const override { return RationAmountPos(); }
     model::TObjData* DataPoolRecord(int ADataid) override;
     void DataPoolTakeOver(TObjectNode* ANode) override;
     model::TCalcNode* FeeTrackCalcNode() override;

@@ -2,7 +2,9 @@
 // database, file rule and calculation options the document has at that moment.
 
 #include "documents/base_file.h"
+#include "documents/data_index.h"
 #include "documents/file_rule.h"
+#include "documents/library_database.h"
 #include "documents/project_file.h"
 #include "documents/search_and_replace.h"
 #include "model/search_custom_node_list.h"
@@ -57,5 +59,28 @@ void TBaseFile::ReplaceOne(const QString& AFind, const QString& AReplace,
                            model::TObjectNode* ANode) {
     SearchOf(*this).ReplaceOne(AFind, AReplace, ANode);
 }
+
+// ---- library entries for linked sub-items ------------------------------------------------------
+
+std::unique_ptr<TObjectNode> TBaseFile::SearchLibraryNode(const QString& AText,
+                                                          const QString& ABid) {
+    // The link names the code as the library writes it; the link adds its own discipline
+    // prefix, so no library prefix character goes before it here.
+    TObjectNode* hit = LocalDataBaseResultObjectNode2(AText, ABid, false);
+    return hit ? hit->Clone() : nullptr;
+}
+
+std::unique_ptr<TObjectNode> TBaseFile::SearchBillNode(const QString& ABillCode,
+                                                       const QString& ALibId) {
+    if (!DataBase || ABillCode.isEmpty())
+        return nullptr;
+    if (!DataBase->SearchObject(ABillCode, TFileTypeSet{model::ftBill},
+                                FileRule->BudgetDataBaseIndstr, QString(), ALibId))
+        return nullptr;
+    const TDataIndexItem* hit = DataBase->GetSearchDataIndexs(0);
+    return hit ? DataBase->SearchObjectNode(hit, false, FileRule.get()) : nullptr;
+}
+
+QString TBaseFile::DefaultUnDataPosition() const { return FileRule->DefaultUnDataBid; }
 
 }  // namespace qv::documents

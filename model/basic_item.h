@@ -4,6 +4,7 @@
 // from them. Price setters carry the line's consumption between the enclosing summaries and
 // push the new prices into the resource nodes and lower summaries that use the line.
 
+#include "model/basic_list_intf.h"
 #include "model/calc_node.h"
 #include "model/model_fwd.h"
 
@@ -52,7 +53,7 @@ struct TBasicItemValues {
     QString TempStr;  // never stored
 };
 
-class TBasicItem : public TCalcNode, public TBasicItemValues {
+class TBasicItem : public TCalcNode, public TBasicItemValues, public TBasicItemIntf {
 public:
     explicit TBasicItem(TBasicList* AOwner) : fOwner(AOwner) {}
     TBasicList* Owner() const { return fOwner; }
@@ -112,6 +113,9 @@ public:
     // The record inside a summary stream of version AVer.
     void SavetoWriter(filer::TWriter& AWriter, int AVer) const;
     void LoadfromReader(filer::TReader& AReader, int AVer);
+
+protected:
+    bool GetInterface(const TGUID& iid, void** obj) override;
 
 private:
     bool ValueByName(const QString& AName, double& AValue) const;

@@ -4,6 +4,7 @@
 // weighted by their building counts), with bulk-material lines that total consumption by
 // bulk code. Stored as the structure node's record "c".
 
+#include "model/basic_list_intf.h"
 #include "model/budget_stroage.h"
 #include "model/struct_record.h"
 
@@ -28,7 +29,7 @@ struct TBasicListSort {
 };
 using TBasicListSortArray = std::vector<TBasicListSort>;
 
-class TBasicList : public TBudgetStroage, public TStructRecord {
+class TBasicList : public TBudgetStroage, public TStructRecord, public TBasicListIntf {
 public:
     explicit TBasicList(TStructNode* AStructNode = nullptr);
     ~TBasicList() override;
@@ -115,6 +116,9 @@ public:
     void ClearKeys(bool AZeroQuantities) override;
     void RemoveFromParents() override;
     void AddToParents() override;
+
+protected:
+    bool GetInterface(const TGUID& iid, void** obj) override;
 
 private:
     friend class TBasicItem;

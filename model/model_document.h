@@ -99,11 +99,9 @@ public:
     virtual bool BillAmountPos() const { return false; }
     virtual bool AddRationAmountQ() const { return false; }
     virtual bool UnitExchange() const { return false; }
+    // The option that re-evaluates the quantity of a norm item put under a bill.
     virtual bool RecalcRationExpressionOnInsert() const { return false; }
     virtual bool IsUseBudgetAmountvarCode() const { return false; }
-    // Decimal places of amounts and prices; -1 keeps a value as it is.
-    virtual int AmountDecimals() const { return -1; }
-    virtual int PriceDecimals() const { return -1; }
     virtual int TaxMethod() const { return 0; }
 
     // ---- dynamic fee data ------------------------------------------------------------------
@@ -126,12 +124,12 @@ public:
     virtual bool IsCloudProject() const { return false; }
     // The document's identity hash; nullptr when it keeps none.
     virtual THashTable* IdentityHash() { return nullptr; }
-    // Calculation: marks a node and its units as needing calculation; rebuilds and runs the
-    // calc list of a structure node.
+    // Told after the tree marked a node and its units as needing calculation (the marks are
+    // the tree's own, so a document needs nothing here; it is where the order of a tree
+    // operation's steps can be watched).
     virtual void MarkChanged(TObjectNode* /*ANode*/) {}
+    // Rebuilds and runs the calc list of a structure node.
     virtual void RunCalcList(TObjectNode* /*AStructNode*/) {}
-    // A structure node's content changed (the edit hooks mark it modified).
-    virtual void MarkStructModified(TObjectNode* /*AStructNode*/) {}
     // Data pool: the shared record of entry ADataid, nullptr when there is none.
     virtual bool HasDataPool() const { return false; }
     virtual TObjData* DataPoolRecord(int /*ADataid*/) { return nullptr; }
@@ -149,8 +147,6 @@ public:
     // lines' variable codes replaced by their quantities.
     virtual QString AmountExpressionForVersion(TObjectNode* ANode, const QString& AText,
                                                int AVer);
-    // Sets a norm item to one unit of its library quantity.
-    virtual void SetRationOneUnit(TObjectNode* /*ARation*/) {}
     // Gives a bill its next sequence number.
     virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
 
@@ -192,8 +188,14 @@ public:
     }
 
     // ---- clipboard -------------------------------------------------------------------------
-    IClipboardBackend* ClipboardBackend() const { return fClipboardBackend; }
+    // A document given no backend of its own uses the process's (the program installs the
+    // system clipboard at start), so nodes copied in one document paste into another.
+    IClipboardBackend* ClipboardBackend() const {
+        return fClipboardBackend ? fClipboardBackend : DefaultClipboardBackend();
+    }
     void SetClipboardBackend(IClipboardBackend* ABackend) { fClipboardBackend = ABackend; }
+    static IClipboardBackend* DefaultClipboardBackend();
+    static void SetDefaultClipboardBackend(IClipboardBackend* ABackend);
     TBudgetClipboard* Clipboard();
 
     // ---- events (fired only while HasActionEvent is set) -----------------------------------

@@ -71,7 +71,9 @@ public:
     // ---- node calculation -------------------------------------------------------------------
     // The node's fee values (TObjectNode::CalcFeeValues by default).
     virtual void CalcFeeValues(TObjectNode* ANode);
-    // Runs the selected conversions of a line's conversion data.
+    // Runs the selected conversions of a line's conversion data. The conversions are not
+    // built yet; until they are, a linked line keeps the conversion item it was given and
+    // nothing runs.
     virtual void DoExchangeItems(TObjectNode* /*ALine*/) {}
     // Runs the node's script lines (ScriptCode) against it (TObjectNode::RunScriptCalc by
     // default).
@@ -97,8 +99,6 @@ public:
     // A fetched copy of the bill ABillCode of bill library ALibId.
     virtual std::unique_ptr<TObjectNode> SearchBillNode(const QString& ABillCode,
                                                         const QString& ALibId);
-    // The bill-library part of a structure node's library index text.
-    virtual QString BillLibraryId(TObjectNode* /*AStructNode*/) const { return {}; }
     // Whether a child of kind AChild may go under a node of kind AParent.
     virtual bool CanAddChild(int /*AParent*/, int /*AChild*/) const { return true; }
 

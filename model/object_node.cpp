@@ -8,6 +8,8 @@
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
+#include "model/ration_node.h"
+#include "model/struct_node.h"
 #include "model/un_data.h"
 #include "model/undo_list.h"
 #include "platform/rtl/rtl.h"
@@ -316,7 +318,13 @@ void TObjectNode::ApplyFreshDefaults(TObjectNode* c, TModelDocument* doc) {
     TObjView& v = *c->View;
     const bool underBill = Attrib == saBill;
     if (c->Attrib == saRation && !doc->Pasteing && doc->OneUnitExchange())
-        doc->SetRationOneUnit(c);
+        if (auto* ration = dynamic_cast<TRationNode*>(c)) {
+            // Not yet in the summary and its links not yet applied: the attaching operation
+            // does both afterwards, so the restatement must do neither.
+            TFlagGuard reentry(doc->ReentryGuard, true);
+            TFlagGuard surcharge(doc->SurchargeGuard, true);
+            ration->BranchOneUnit();
+        }
     if (c->Attrib == saBill && c->PostionMode == pmtSheetPage) {
         if (doc->BillAutoincIdx())
             doc->AssignBillSequence(c);
@@ -447,8 +455,8 @@ void TObjectNode::EndEdit(TObjectNode* ANode) {
     if (!doc)
         return;
     if (!doc->Loading)
-        if (TObjectNode* structNode = StructNode())
-            doc->MarkStructModified(structNode);
+        if (auto* structNode = dynamic_cast<TStructNode*>(StructNode()))
+            structNode->SetModified(true);
     if (doc->CanFire(doc->OnAfterEditedNode))
         doc->OnAfterEditedNode(ANode);
 }

@@ -5,9 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "model/basic_item.h"
+#include "model/basic_list.h"
 #include "model/basic_node.h"
 #include "model/bill_node.h"
 #include "model/file_info.h"
+#include "model/node_services.h"
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
@@ -76,6 +79,15 @@ IObjectNode* AttachNew(TObjectNode* AParent, int AKind, std::optional<int> AInde
     TObjectNode* added = node.get();
     Attach(AParent, std::move(node), AIndex, AFx);
     return added;
+}
+
+// The line of the structure node's resource summary that the node's resource key names.
+IBasicItem* SummaryItemOf(TObjectNode* ANode) {
+    auto* unit = dynamic_cast<TStructNode*>(ANode->StructNode());
+    auto* summary = unit ? dynamic_cast<TBasicList*>(unit->BasicList.get()) : nullptr;
+    return summary && !ANode->GLJGUID.isEmpty()
+               ? BasicItemIntf(summary->GetItemByGUID(ANode->GLJGUID))
+               : nullptr;
 }
 
 // Attaches the unattached node behind ANode; nothing for any other node or a bad index.
@@ -193,8 +205,9 @@ QString TObjectNodeIntf::GetFeeCode() { return Self()->FeeCode; }
 void TObjectNodeIntf::SetFeeCode(const QString& AValue) { Self()->SetFeeCode(AValue); }
 bool TObjectNodeIntf::GetHasZanguNode() { return Self()->HasZanguNode; }
 void TObjectNodeIntf::SetHasZanguNode(bool AValue) { Self()->SetHasZanguNode(AValue); }
-// The code searches of the node services are not built yet: nothing is found.
-bool TObjectNodeIntf::ContainsCodeid(const QString&) { return false; }
+bool TObjectNodeIntf::ContainsCodeid(const QString& ACodeid) {
+    return model::ContainsCodeid(Self(), ACodeid);
+}
 int TObjectNodeIntf::GetItemCount() { return Self()->NodeCount(); }
 IObjectNode* TObjectNodeIntf::GetItems(int AIndex) { return Intf(Self()->Nodes(AIndex)); }
 
@@ -202,7 +215,10 @@ void TObjectNodeIntf::Clone(IObjectNode*& ATarget) {
     ATarget = HoldUnattachedNode(Self()->Clone());
 }
 
-void TObjectNodeIntf::AddCloneNodes(IObjectNode*) {}
+void TObjectNodeIntf::AddCloneNodes(IObjectNode* ASource) {
+    if (TObjectNode* source = NodeOf(ASource))
+        CopyChildNodesFrom(Self(), source, true, false);
+}
 IObjData* TObjectNodeIntf::GetData() {
     TObjData* data = Self()->Data();
     return data ? static_cast<IObjData*>(data) : nullptr;
@@ -235,7 +251,6 @@ void TObjectNodeIntf::InsertNode(int AIndex, IObjectNode* ANode) {
 
 int TObjectNodeIntf::GetDynamicValuesCount() { return Self()->GetDynamicValuesCount(); }
 QString TObjectNodeIntf::GetDynamicValues(int AIndex) { return Self()->GetDynamicValues(AIndex); }
-// Belongs to the node calculation, which is not built yet.
 double TObjectNodeIntf::GetDynamicValueByName(const QString& AName) {
     return Self()->GetDynamicValueByName(AName);
 }
@@ -253,7 +268,9 @@ bool TObjectNodeIntf::GetHasScriptCalc() { return Self()->HasScriptCalc(); }
 QString TObjectNodeIntf::GetGLJGUID() { return Self()->GLJGUID; }
 void TObjectNodeIntf::SetGLJGUID(const QString& AValue) { Self()->GLJGUID = AValue; }
 QString TObjectNodeIntf::GetTenderGUID() { return Self()->TenderGUID; }
-IObjectNode* TObjectNodeIntf::GetObjectByCodeid(const QString&) { return nullptr; }
+IObjectNode* TObjectNodeIntf::GetObjectByCodeid(const QString& ACodeid) {
+    return Intf(model::GetObjectByCodeid(Self(), ACodeid));
+}
 
 bool TObjectNodeIntf::Calc() {
     // With automatic calculation the unit's calc list runs; otherwise only this node.
@@ -266,9 +283,15 @@ bool TObjectNodeIntf::Calc() {
 IObjectNode* TObjectNodeIntf::GetTopitem() { return Intf(Self()->GetTopitem2()); }
 IObjectNode* TObjectNodeIntf::GetPrev() { return Intf(Self()->GetPrev2()); }
 IObjectNode* TObjectNodeIntf::GetNext() { return Intf(Self()->GetNext2()); }
-IObjectNode* TObjectNodeIntf::GetNextInPS(IObjectNode*) { return nullptr; }
+IObjectNode* TObjectNodeIntf::GetNextInPS(IObjectNode* AParent) {
+    TObjectNode* parent = NodeOf(AParent);
+    return parent ? Intf(GetNextWithin(Self(), parent)) : nullptr;
+}
 IObjectNode* TObjectNodeIntf::GetNofxNext() { return Intf(Self()->GetNofxNext2()); }
-IObjectNode* TObjectNodeIntf::GetNofxNextInPS(IObjectNode*) { return nullptr; }
+IObjectNode* TObjectNodeIntf::GetNofxNextInPS(IObjectNode* AParent) {
+    TObjectNode* parent = NodeOf(AParent);
+    return parent ? Intf(GetNofxNextWithin(Self(), parent)) : nullptr;
+}
 IObjectNode* TObjectNodeIntf::GetPrevSibling() { return Intf(Self()->GetPrevSibling2()); }
 IObjectNode* TObjectNodeIntf::GetNextSibling() { return Intf(Self()->GetNextSibling2()); }
 IObjectNode* TObjectNodeIntf::GetfirstChild() { return Intf(Self()->GetfirstChild2()); }
@@ -286,12 +309,14 @@ IObjectNode* TObjectNodeIntf::GetNextChild(IObjectNode* AChild) {
 
 IObjectNode* TObjectNodeIntf::GetLastChild() { return Intf(Self()->GetLastChild2()); }
 bool TObjectNodeIntf::GetIsLastNode() { return Self()->GetIsLastNode(); }
-// Line location is not built yet: nothing is located.
+// Line location comes with the line locators, which are not built yet: nothing is located.
 IObjectNode* TObjectNodeIntf::LocalNode(const QString&, bool) { return nullptr; }
-bool TObjectNodeIntf::CopyToClipboard() { return false; }
-// The resource summary's items do not hand out their interface yet.
-IBasicItem* TObjectNodeIntf::GetBasicItem() { return nullptr; }
-void TObjectNodeIntf::AddCopyNodes(IObjectNode*) {}
+bool TObjectNodeIntf::CopyToClipboard() { return CopyNodeToClipboard(Self()); }
+IBasicItem* TObjectNodeIntf::GetBasicItem() { return SummaryItemOf(Self()); }
+void TObjectNodeIntf::AddCopyNodes(IObjectNode* ASource) {
+    if (TObjectNode* source = NodeOf(ASource))
+        CopyChildNodesFrom(Self(), source, true, true);
+}
 IObjVsView* TObjectNodeIntf::GetVsView() {
     TObjVsView* view = Self()->VsView.get();
     return view ? static_cast<IObjVsView*>(view) : nullptr;
@@ -336,14 +361,15 @@ IObjectNode* TObjectNodeIntf::InsertNewScriptNode(int AIndex, int AKind) {
 void TObjectNodeIntf::SetScriptCodeText(const QString& AText) { Self()->ScriptCode.SetText(AText); }
 QString TObjectNodeIntf::GetScriptCodeText() { return Self()->ScriptCode.Text(); }
 int TObjectNodeIntf::GetCalcType() { return int(Self()->CalcType); }
-// The exchange operations are not built yet: they change nothing.
+// The exchange operations come with the conversions, which are not built yet: they change
+// nothing.
 void TObjectNodeIntf::ExUndo(IObjectNode*) {}
 void TObjectNodeIntf::ExUndoAll() {}
 void TObjectNodeIntf::ExAdd(IObjectNode*, uint8_t) {}
 void TObjectNodeIntf::ExInsert(IObjectNode*, IObjectNode*, uint8_t) {}
 void TObjectNodeIntf::ExDelete(IObjectNode*, uint8_t) {}
 void TObjectNodeIntf::ExReplace(IObjectNode*, IObjectNode*, uint8_t) {}
-// The conversion data does not hand out its interface yet.
+// The conversion data hands out its interface with the conversions, which are not built yet.
 IObjExData* TObjectNodeIntf::GetExData() { return nullptr; }
 
 void TObjectNodeIntf::Copyfrom(IObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,
@@ -359,8 +385,9 @@ IJSONDATA* TObjectNodeIntf::GetJSONData() { return static_cast<IJSONDATA*>(Self(
 
 TStructNode* TStructNodeIntf::Self() { return static_cast<TStructNode*>(this); }
 
-// The resource summary, fee tables and cost tables do not hand out their interfaces yet.
-IBasicList* TStructNodeIntf::GetBasicList() { return nullptr; }
+IBasicList* TStructNodeIntf::GetBasicList() {
+    return BasicListIntf(dynamic_cast<TBasicList*>(Self()->BasicList.get()));
+}
 IFee* TStructNodeIntf::GetFee() {
     TNodeFee* fee = Self()->GetFee2();
     return fee ? fee->FeeInterface() : nullptr;
@@ -398,7 +425,8 @@ int TStructNodeIntf::GetCurrentSheetIndex() { return Self()->CurrentSheetIndex; 
 QString TStructNodeIntf::GetBillCode() { return Self()->BillCode; }
 void TStructNodeIntf::SetBillCode(const QString& AValue) { Self()->BillCode = AValue; }
 double TStructNodeIntf::GetBuildArea() { return Self()->BuildArea; }
-// Index tables are kept as stored records only so far.
+// Index tables are kept as stored records only until the index tables are built, which hand
+// out their interface.
 ICustomNode* TStructNodeIntf::GetIndexTable() { return nullptr; }
 bool TStructNodeIntf::HasIndexTable() { return Self()->HasIndexTable(); }
 void TStructNodeIntf::AssignCodeid(IObjectNode* ANode) {
@@ -425,6 +453,7 @@ double TBillNodeIntf::GetBillFactor() { return Self()->BillFactor; }
 void TBillNodeIntf::SetBillFactor(double AValue) { Self()->BillFactor = AValue; }
 
 TRationNode* TRationNodeIntf::Self() { return static_cast<TRationNode*>(this); }
+// As the node's entry: nothing until the conversions are built.
 IObjExData* TRationNodeIntf::GetExData() { return nullptr; }
 QString TRationNodeIntf::GetScriptXParam() { return Self()->ScriptXParam; }
 void TRationNodeIntf::SetScriptXParam(const QString& AValue) { Self()->ScriptXParam = AValue; }
@@ -455,7 +484,9 @@ QString TBasicNodeIntf::GetdcCode() { return Self()->dcCode; }
 void TBasicNodeIntf::SetdcCode(const QString& AValue) { Self()->dcCode = AValue; }
 double TBasicNodeIntf::Getdcxs() { return Self()->dcxs; }
 void TBasicNodeIntf::Setdcxs(double AValue) { Self()->dcxs = AValue; }
-IBasicItem* TBasicNodeIntf::GetBasicItem() const { return nullptr; }
+IBasicItem* TBasicNodeIntf::GetBasicItem() const {
+    return SummaryItemOf(const_cast<TBasicNodeIntf*>(this)->Self());
+}
 int TBasicNodeIntf::GetTenderMaterialType() { return Self()->TenderMaterialType; }
 void TBasicNodeIntf::SetTenderMaterialType(int AValue) { Self()->TenderMaterialType = AValue; }
 QString TBasicNodeIntf::GetMaterialCategory() { return Self()->MaterialCategory; }

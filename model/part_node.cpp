@@ -8,12 +8,16 @@ TPartNode::TPartNode() {
     Expanded = true;
 }
 
-// A division is priced by the common node calculation; it has nothing of its own to add.
+// A division is priced by the common node calculation and sums its lines' audit changes.
 void TPartNode::Calculate() {
     TObjectNode::Calculate();
+    SumVsViewChanges();
     NeedCalc = false;
 }
 
-void TPartNode::Recalc() { TObjectNode::Recalc(); }
+void TPartNode::Recalc() {
+    TObjectNode::Recalc();
+    SumVsViewChanges();
+}
 
 }  // namespace qv::model

@@ -48,6 +48,8 @@ void TRationNode::ReevaluateAmount() { EvaluateAmount(*View, View->AmountExpress
 // ---- linked sub-items -------------------------------------------------------------------------
 
 void TRationNode::ApplyUnData() {
+    if (TModelDocument* doc = BaseFile(); doc && doc->SurchargeGuard)
+        return;
     if (UnData->GetHasSelected())
         ApplyUnDataItems(*UnData, this);
     for (int i = 0; i < NodeCount(); ++i)
@@ -55,6 +57,8 @@ void TRationNode::ApplyUnData() {
 }
 
 void TRationNode::RevokeUnData() {
+    if (TModelDocument* doc = BaseFile(); doc && doc->SurchargeGuard)
+        return;
     if (UnData->GetHasSelected())
         RevokeUnDataItems(*UnData, this);
     for (int i = 0; i < NodeCount(); ++i)

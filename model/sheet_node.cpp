@@ -42,11 +42,16 @@ QString TSheetNode::GetFullTitle() const {
 
 void TSheetNode::Calculate() {
     // A page still in the work copy has no lines in memory to calculate.
-    if (LazyId == -1)
-        TObjectNode::Calculate();
+    if (LazyId != -1)
+        return;
+    TObjectNode::Calculate();
+    SumVsViewChanges();
 }
 
-void TSheetNode::Recalc() { TObjectNode::Recalc(); }
+void TSheetNode::Recalc() {
+    TObjectNode::Recalc();
+    SumVsViewChanges();
+}
 
 bool TSheetNode::Scrambled(int Aver) {
     TStructDocumentSite* site = StructSiteOf(BaseFile());

@@ -207,10 +207,14 @@ void TStructNode::Calculate() {
     TObjectNode::Calculate();
     if (fJointClass)
         fJointClass->Changed = true;
+    SumVsViewChanges();
     NeedCalc = false;
 }
 
-void TStructNode::Recalc() { TObjectNode::Recalc(); }
+void TStructNode::Recalc() {
+    TObjectNode::Recalc();
+    SumVsViewChanges();
+}
 
 bool TStructNode::Calc() {
     TModelDocument* doc = BaseFile();

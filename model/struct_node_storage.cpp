@@ -359,9 +359,13 @@ bool TStructNode::LoadfromStroage(cfb::Storage* AParent, const QString& /*AName*
             child->View->Name = value.Name;
             if (value.ID != -1)
                 child->ID = value.ID;
+            // The child is read before it is linked: linking first would give the page its
+            // constructor made an id of the document, which the read then frees, so every
+            // load would move the document's id counter.
             TStructNode* raw = child.get();
+            raw->SetBaseFile(doc);
+            raw->Level = Level + 1;
             AppendChildDirect(std::move(child));
-            InitChildNode(raw);
             cfb::Storage* sub = AParent->openStorage(ChildName('u', k++));
             // A missing storage leaves an empty structure child; that is not an error.
             if (sub && !raw->LoadfromStroage(sub, QString(), Aver)) {
@@ -373,6 +377,7 @@ bool TStructNode::LoadfromStroage(cfb::Storage* AParent, const QString& /*AName*
                     return false;
                 }
             }
+            InitChildNode(raw);
             continue;
         }
         auto page = std::make_unique<TSheetNode>();

@@ -4,11 +4,13 @@
 #include "model/budget_utils.h"
 #include "model/model_document.h"
 #include "model/node_kind_host.h"
+#include "model/node_services.h"
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/quantity_evaluation.h"
+#include "model/struct_node.h"
 #include "model/un_data.h"
 #include "platform/rtl/rtl.h"
 
@@ -34,7 +36,16 @@ TObjectNode* FindInSubtree(TObjectNode* ARoot, const std::function<bool(TObjectN
 }
 
 TObjectNode* ByCodeid(TObjectNode* AStructNode, const QString& ACodeid) {
-    return FindInSubtree(AStructNode, [&](TObjectNode* n) { return rtl::SameText(n->Codeid, ACodeid); });
+    return GetObjectByCodeid(AStructNode, ACodeid);
+}
+
+// The bill-library part of a unit's library index text: what follows its first ";".
+QString BillLibraryId(TObjectNode* AStructNode) {
+    auto* unit = dynamic_cast<TStructNode*>(AStructNode);
+    if (!unit)
+        return {};
+    const qsizetype semicolon = unit->DataBaseIndexStr.indexOf(u';');
+    return semicolon < 0 ? QString() : unit->DataBaseIndexStr.mid(semicolon + 1);
 }
 
 QString Discipline(QChar ALast) {
@@ -195,7 +206,7 @@ void ApplyUnDataItem(TUnDataItem& AItem, TObjectNode* N) {
     if (FloatEquals(V, 0))
         return;
     INodeKindHost& host = KindHost(doc);
-    QString libId = N->StructNode() ? host.BillLibraryId(N->StructNode()) : QString();
+    QString libId = BillLibraryId(N->StructNode());
     if (libId.isEmpty())
         libId = N->Bid;
     const TBillTarget bill = ChooseBillEntry(AItem.BillCode, libId);

@@ -68,18 +68,33 @@ struct Request {
     const TInet_Proxyinfo* proxy = nullptr;
 };
 
-// One transfer; true when it completed with a status below 400 (any status with anyStatus).
-bool perform(const Request& r, Sink& sink, bool anyStatus) {
-    ensureCurl();
+constexpr int kMaxRedirects = 5;
+
+// The sink of one hop: the body of a redirect is nobody's data and is dropped.
+struct Hop {
+    CURL* curl = nullptr;
+    Sink* sink = nullptr;
+};
+
+size_t writeHop(char* data, size_t size, size_t count, void* user) {
+    auto* hop = static_cast<Hop*>(user);
+    long status = 0;
+    curl_easy_getinfo(hop->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300 && status < 400)
+        return size * count;
+    return writeToSink(data, size, count, hop->sink);
+}
+
+// One request without following redirects; status 0 when it failed. A redirect's target
+// (absolute) comes back in location.
+long performHop(const Request& r, const QString& address, Sink& sink, QString& location) {
     CURL* curl = curl_easy_init();
     if (!curl)
-        return false;
-    const QByteArray url = QUrl(r.url).toEncoded();
+        return 0;
+    const QByteArray url = QUrl(address).toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -91,8 +106,9 @@ bool perform(const Request& r, Sink& sink, bool anyStatus) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, r.timeoutSeconds);
     if (r.headOnly)
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToSink);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    Hop hop{curl, &sink};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeHop);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &hop);
     QByteArray proxy, user, password;
     if (r.proxy && !r.proxy->host.isEmpty()) {
         proxy = (r.proxy->host + QLatin1Char(':') + QString::number(r.proxy->port)).toUtf8();
@@ -110,11 +126,45 @@ bool perform(const Request& r, Sink& sink, bool anyStatus) {
     const CURLcode rc = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* target = nullptr;
+    if (rc == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK &&
+        target)
+        location = QString::fromUtf8(target);
     curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || sink.failed || status == 0)
-        return false;
-    return anyStatus || status < 400;
+    return rc == CURLE_OK && !sink.failed ? status : 0;
 }
+
+// One transfer, redirects followed as RedirectAllowed permits; true when it completed with a
+// status below 400 (any status with anyStatus).
+bool perform(const Request& r, Sink& sink, bool anyStatus) {
+    ensureCurl();
+    QString address = r.url;
+    for (int hops = 0;; ++hops) {
+        QString location;
+        const long status = performHop(r, address, sink, location);
+        if (status == 0)
+            return false;
+        if (status < 300 || status >= 400 || location.isEmpty())
+            return anyStatus || status < 400;
+        if (hops == kMaxRedirects || !RedirectAllowed(QUrl(address), QUrl(location)))
+            return false;
+        address = location;
+    }
+}
+
+}  // namespace
+
+bool RedirectAllowed(const QUrl& from, const QUrl& to) {
+    const QString target = to.scheme().toLower();
+    if (!to.isValid() || to.host().isEmpty())
+        return false;
+    // A secure download never continues in the clear.
+    if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return target == QLatin1String("https");
+    return target == QLatin1String("http") || target == QLatin1String("https");
+}
+
+namespace {
 
 class TInet final : public IInet {
 public:

@@ -3,8 +3,10 @@
 #include "app/child_document.h"
 #include "app/open_save.h"
 #include "app/project_childwin.h"
+#include "app/share_data.h"
 #include "documents/base_file.h"
 #include "documents/bill_file.h"
+#include "documents/library_database.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
 #include "model/obj_view.h"
@@ -78,6 +80,18 @@ protected:
     std::unique_ptr<TDocumentRoutines> routines;
     QString saveAnswer;
 };
+
+TEST_F(FileDocumentTest, DocumentsReachTheProgramsLibraryDatabase) {
+    SetShareData(new TShareData(*system));
+    for (int kind : {1, 2, 3, 4}) {
+        std::unique_ptr<IChildDocument> doc = CreateFileDocument(kind);
+        auto* file = dynamic_cast<TFileDocument*>(doc.get());
+        ASSERT_TRUE(file) << kind;
+        EXPECT_EQ(file->File()->DataBase, ShareData()->BudgetDataBase.get()) << kind;
+    }
+    delete ShareData();
+    EXPECT_EQ(dynamic_cast<TFileDocument*>(CreateFileDocument(1).get())->File()->DataBase, nullptr);
+}
 
 TEST_F(FileDocumentTest, OpenEditSaveAndSaveAsAProject) {
     const QString path = makeProject(QStringLiteral("教学楼.yss"));

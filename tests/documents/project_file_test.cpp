@@ -18,6 +18,7 @@
 #include "model/budget_exception.h"
 #include "model/file_info.h"
 #include "model/obj_view.h"
+#include "model/object_node.h"
 #include "model/sheet_node.h"
 #include "model/storage_utils.h"
 #include "model/string_hash.h"
@@ -104,43 +105,55 @@ QMap<QString, QByteArray> WithoutHeader(QMap<QString, QByteArray> AStreams) {
     return AStreams;
 }
 
-// The document's own fields after the next node id: opening a file hands out ids to the
-// structure nodes it builds, so the counter moves on while every stored value stays.
-QByteArray SelfAfterNextId(const QByteArray& AStored) {
-    model::TtheMemoryStream memory(AStored);
-    if (!model::DecompressStream(&memory))
-        return "<damaged>";
-    filer::TReader reader(&memory);
-    reader.ReadInteger();  // version
-    reader.ReadInteger();  // next node id
-    return reader.ReadRaw(reader.BytesLeft());
+// The id of every node of a project file in pre-order, the pages read.
+QList<int> NodeIds(const QString& AFileName) {
+    TProjectFile project;
+    QList<int> ids;
+    if (!project.Loadfromfile(AFileName) || !project.StructRoot()->LoadAllSheetsByLazy())
+        return ids;
+    for (model::TObjectNode* n = project.StructRoot(); n; n = n->GetNext2())
+        ids << n->ID;
+    return ids;
 }
 
+// Opening keeps every stored node id and the id counter (the document's "self"), whether
+// the pages are read again or copied as they were stored.
 TEST_F(ProjectFileTest, SavingAnOpenedProjectWritesTheSameRecords) {
-    const QString first = Path(QStringLiteral("a.yss"));
-    const QString second = Path(QStringLiteral("b.yss"));
-    SaveSmallProject(first);
-    TProjectFile opened;
-    ASSERT_TRUE(opened.Loadfromfile(first));
-    // Every page read and written again from memory, not copied.
-    ASSERT_TRUE(opened.StructRoot()->LoadAllSheetsByLazy());
-    ASSERT_TRUE(opened.Savetofile(second)) << opened.LastError.toStdString();
-    const QMap<QString, QByteArray> before = AllStreams(first), after = AllStreams(second);
-    EXPECT_GT(before.size(), 20);
-    EXPECT_EQ(WithoutHeader(before).keys(), WithoutHeader(after).keys());
-    EXPECT_EQ(SelfAfterNextId(before.value(QStringLiteral("self"))),
-              SelfAfterNextId(after.value(QStringLiteral("self"))));
-    for (auto it = before.begin(); it != before.end(); ++it) {
-        if (it.key() != QStringLiteral("a") && it.key() != QStringLiteral("self")) {
-            EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
+    for (const bool readPages : {true, false}) {
+        SCOPED_TRACE(readPages ? "pages read" : "pages copied");
+        const QString first = Path(QStringLiteral("a.yss"));
+        const QString second = Path(QStringLiteral("b.yss"));
+        QFile::remove(first);
+        QFile::remove(second);
+        SaveSmallProject(first);
+        TProjectFile opened;
+        ASSERT_TRUE(opened.Loadfromfile(first));
+        // Every page read and written again from memory, not copied.
+        if (readPages) {
+            ASSERT_TRUE(opened.StructRoot()->LoadAllSheetsByLazy());
         }
+        ASSERT_TRUE(opened.Savetofile(second)) << opened.LastError.toStdString();
+        const QMap<QString, QByteArray> before = AllStreams(first), after = AllStreams(second);
+        EXPECT_GT(before.size(), 20);
+        EXPECT_EQ(WithoutHeader(before).keys(), WithoutHeader(after).keys());
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            // Without the page contents in memory the data index and the tree positions of
+            // the structure records only count what is read.
+            const bool positions = it.key() == QStringLiteral("x") ||
+                                   (it.key().startsWith(QStringLiteral("root")) &&
+                                    it.key().endsWith(QStringLiteral("self")));
+            if (it.key() != QStringLiteral("a") && (readPages || !positions)) {
+                EXPECT_EQ(it.value(), after.value(it.key())) << it.key().toStdString();
+            }
+        }
+        EXPECT_EQ(NodeIds(first), NodeIds(second));
+        for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "fee",
+                                 "file/self", "root/self", "root/u1/self", "root/u1/s1",
+                                 "root/u1/f", "root/u2/s2"})
+            EXPECT_TRUE(after.contains(QString::fromUtf8(name))) << name;
+        // An independent reader sees the same streams with the same sizes.
+        EXPECT_EQ(OleStreams(second), OurStreams(second));
     }
-    for (const char* name : {"a", "self", "r", "m", "x", "b", "ch", "h", "o", "data", "fee",
-                             "file/self", "root/self", "root/u1/self", "root/u1/s1",
-                             "root/u1/f", "root/u2/s2"})
-        EXPECT_TRUE(after.contains(QString::fromUtf8(name))) << name;
-    // An independent reader sees the same streams with the same sizes.
-    EXPECT_EQ(OleStreams(second), OurStreams(second));
 }
 
 TEST_F(ProjectFileTest, PagesNeverReadGoBackByteForByte) {

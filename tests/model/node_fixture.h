@@ -48,7 +48,6 @@ public:
     void UnregisterFromSummary(TObjectNode*, TObjectNode* ALine) override { Note("unreg", ALine); }
     void MarkChanged(TObjectNode* ANode) override { Note("changed", ANode); }
     void RunCalcList(TObjectNode* AStruct) override { Note("calclist", AStruct); }
-    void SetRationOneUnit(TObjectNode* ANode) override { Note("oneunit", ANode); }
     void AssignBillSequence(TObjectNode* ANode) override { Note("billseq", ANode); }
     void ReevaluateAmount(TObjectNode* ANode) override {
         Note(ReentryGuard ? "eval+guard" : "eval", ANode);

@@ -5,6 +5,7 @@
 // First, so that this file proves the plug-in header stands alone.
 #include "model/node_interfaces.h"
 
+#include "model/basic_interfaces.h"
 #include "model/basic_node.h"
 #include "model/bill_node.h"
 #include "model/obj_vs_view.h"
@@ -79,6 +80,41 @@ TEST(NodeInterfaces, ObjectNodeEntriesSitAtTheirPositions) {
                         &I::GetVsView, &I::GetAnswerGuid, &I::SetAnswerGuid, &I::Reserved94,
                         &I::ReplaceItem, &I::IndexOf);
     EXPECT_EQ(entryOf(&I::IndexOf), 96);
+}
+
+TEST(NodeInterfaces, SummaryAndLineEntriesSitAtTheirPositions) {
+    using L = IBasicList;
+    EXPECT_ENTRIES_FROM(11, &L::GetItemCount, &L::GetItems, &L::LocalObjectByBasicItem,
+                        &L::GetItemsByGUID, &L::UpdateCheckValue);
+    using B = IBasicItem;
+    EXPECT_ENTRIES_FROM(3, &B::GetCanEdit, &B::GetCodeid, &B::SetCodeid, &B::GetValueByCode,
+                        &B::GetStrByCode, &B::GetParentCalcObject, &B::Calculate, &B::Recalc);
+    EXPECT_ENTRIES_FROM(11,
+                        &B::GetGLJGUID, &B::GetFastCode, &B::SetFastCode, &B::GetCode, &B::SetCode,
+                        &B::GetName, &B::SetName, &B::GetSimpleName, &B::SetSimpleName,
+                        &B::GetSpecName, &B::SetSpecName, &B::GetUnits, &B::SetUnits, &B::GetPrice,
+                        &B::SetPrice, &B::GetNewPrice, &B::SetNewPrice, &B::GetBudgetPrice,
+                        &B::SetBudgetPrice, &B::GetOtherPrice, &B::SetOtherPrice, &B::GetRealPrice,
+                        &B::SetRealPrice, &B::GetAttrib, &B::GetIndentity, &B::GetAmount,
+                        &B::GetJGAmount, &B::SetJGAmount, &B::GetMainBasic, &B::SetMainBasic,
+                        &B::GetPrimary, &B::SetPrimary, &B::GetSplit, &B::SetSplit,
+                        &B::GetFloatRate, &B::SetFloatRate, &B::GetMakein, &B::SetMakein,
+                        &B::GetSelfIndentity, &B::SetSelfIndentity, &B::GetRemark, &B::SetRemark,
+                        &B::GetOrigin, &B::SetOrigin, &B::GetA_dj, &B::SetA_dj, &B::GetB_dj,
+                        &B::SetB_dj, &B::GetC_dj, &B::SetC_dj, &B::GetD_dj, &B::SetD_dj,
+                        &B::GetE_dj, &B::SetE_dj, &B::GetA_WB, &B::SetA_wb, &B::GetB_WB,
+                        &B::SetB_wb, &B::GetC_WB, &B::SetC_wb, &B::GetD_WB, &B::SetD_wb,
+                        &B::GetE_WB, &B::SetE_wb, &B::GetHasZanguItem, &B::SetHasZanguItem,
+                        &B::GetPriceSource, &B::SetPriceSource, &B::GetA_XZ, &B::SetA_XZ,
+                        &B::GetB_XZ, &B::SetB_XZ, &B::GetC_XZ, &B::SetC_XZ, &B::GetdcCode,
+                        &B::Getdcxs, &B::SetTenderMaterialType, &B::GetTenderMaterialType,
+                        &B::SetFloatRateAndNewPrice, &B::SetTempStr, &B::GetTempStr,
+                        &B::GetTenderGUID, &B::SetTenderGUID, &B::GetVsRealPrice,
+                        &B::SetVsRealPrice, &B::GetVsAmount, &B::SetVsAmount, &B::GetAllJG,
+                        &B::SetAllJG, &B::GetBrand, &B::SetBrand, &B::GetSupplier, &B::SetSupplier,
+                        &B::GetProTaxPrice, &B::SetProTaxPrice, &B::GetTaxRate, &B::SetTaxRate,
+                        &B::GetLossRate, &B::SetLossRate);
+    EXPECT_EQ(entryOf(&B::SetLossRate), 109);
 }
 
 TEST(NodeInterfaces, SecondaryNodeInterfacesStartAfterTheRoot) {
@@ -541,7 +577,6 @@ TEST(NodeInterfaces, AStructureNodeGivesItsPagesAndRecords) {
               static_cast<IObjectNode*>(root->GetStructNodes(0)->CustomData.get()));
     unit->SetBuildingCount(3);
     EXPECT_EQ(unit->GetBuildingCount(), 3);
-    EXPECT_EQ(unit->GetBasicList(), nullptr);
 }
 
 }  // namespace

@@ -265,13 +265,12 @@ TEST_F(TTreeFixture, FreshDefaultsOfLinesUnderBills) {
         EXPECT_EQ(raw->View->AmountExpression, c.expected) << c.units.toStdString();
         EXPECT_EQ(Doc.Log.contains("eval+guard:" + Id(raw)), !c.expected.isEmpty());
     }
-    // One unit, bill sequence numbers and an audit view follow the options and the parent.
-    Doc.OneUnit = Doc.BillAutoinc = true;
+    // Bill sequence numbers and an audit view follow the options and the parent.
+    Doc.BillAutoinc = true;
     TObjectNode* bill = Add(Page, saBill);
     bill->VsView = std::make_unique<TObjVsView>(bill);
     TObjectNode* ration = Add(bill, saRation);
     EXPECT_TRUE(Doc.Log.contains("billseq:" + Id(bill)));
-    EXPECT_TRUE(Doc.Log.contains("oneunit:" + Id(ration)));
     EXPECT_TRUE(ration->VsView);
     // A node carrying a parameter letter in its expression is evaluated.
     auto withX = MakeNode(saBlank);

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <archive.h>
@@ -153,6 +154,61 @@ TEST(Inet, DownloadsFromTheServerByPathAndByUrl) {
     }
 }
 
+TEST(Inet, RedirectsStayOnTheWebAndNeverLeaveHttps) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool allowed;
+    } cases[] = {
+        {"http://a.cn/x", "http://b.cn/y", true},
+        {"http://a.cn/x", "https://b.cn/y", true},
+        {"https://a.cn/x", "https://b.cn/y", true},
+        {"HTTPS://a.cn/x", "HTTPS://a.cn/y", true},
+        {"https://a.cn/x", "http://a.cn/y", false},
+        {"HTTPS://a.cn/x", "Http://a.cn/y", false},
+        {"http://a.cn/x", "ftp://a.cn/y", false},
+        {"http://a.cn/x", "file:///etc/passwd", false},
+        {"http://a.cn/x", "http:///nohost", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RedirectAllowed(QUrl(QString::fromLatin1(c.from)), QUrl(QString::fromLatin1(c.to))),
+                  c.allowed)
+            << c.from << " -> " << c.to;
+}
+
+TEST(Inet, DownloadsFollowOnlyAllowedRedirectsAndKeepTheirBodiesOut) {
+    HttpServer server([](const HttpRequest& r) {
+        if (r.target == "/a")
+            return HttpReply{301, "redirect body", "Location: /b\r\n"};
+        if (r.target == "/b")
+            return HttpReply{302, "more", "Location: /c\r\n"};
+        if (r.target == "/c")
+            return HttpReply{200, "final", {}};
+        if (r.target == "/ftp")
+            return HttpReply{302, {}, "Location: ftp://127.0.0.1/x\r\n"};
+        if (r.target == "/loop")
+            return HttpReply{302, {}, "Location: /loop\r\n"};
+        return HttpReply{404, {}, {}};
+    });
+    auto inet = CreateInet(0, local(server.port()));
+    struct Case {
+        const char* path;
+        bool ok;
+        QByteArray body;
+    } cases[] = {{"a", true, "final"}, {"ftp", false, {}}, {"loop", false, {}}};
+    for (const Case& c : cases) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_EQ(inet->DownloadToStream(QString::fromLatin1(c.path), &buffer, false), c.ok) << c.path;
+        EXPECT_EQ(data, c.body) << c.path;
+    }
+    int loops = 0;
+    for (const HttpRequest& r : server.requests())
+        loops += r.target == "/loop";
+    EXPECT_EQ(loops, 6);  // the first request and five redirects
+}
+
 TEST(Inet, TestServerAnswersOnlyWhereAServerListens) {
     HttpServer server([](const HttpRequest&) { return HttpReply{404, {}, {}}; });
     auto inet = CreateInet(0, QStringLiteral("127.0.0.1"));
@@ -171,8 +227,9 @@ TEST(Inet, HttpsServerWithUntrustedCertificateIsRefused) {
                    dir.filePath(QStringLiteral("k.pem")), QStringLiteral("-out"),
                    dir.filePath(QStringLiteral("c.pem")), QStringLiteral("-days"),
                    QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-        GTEST_SKIP() << "openssl cannot make a certificate here";
+    // openssl is among the packages the build installs: without it this test fails.
+    ASSERT_TRUE(openssl.waitForFinished(60000)) << "openssl did not finish";
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     QFile body(dir.filePath(QStringLiteral("a")));
     ASSERT_TRUE(body.open(QIODevice::WriteOnly));
     body.write("secret body");
