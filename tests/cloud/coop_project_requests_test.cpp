@@ -3,6 +3,8 @@
 #include "cloud/coop_protocol.h"
 #include "cloud_fixture.h"
 #include "documents/version.h"
+#include "app/settings_xml.h"
+#include "platform/filer/filer.h"
 #include "platform/text/codepage.h"
 
 #include <QBuffer>
