@@ -93,8 +93,9 @@ QString CloudWebHost() {
 QString CloudLikeBillHost() {
     const app::TClientSystem* system = CoopSystem();
     if (!system) return QString();
-    QFile file(system->GetEnterpriseQuotaDir() + QStringLiteral("/yunplataddress.txt"));
-    if (file.open(QIODevice::ReadOnly)) {
+    const QString folder = system->GetEnterpriseQuotaDir();
+    QFile file(folder + QStringLiteral("/yunplataddress.txt"));
+    if (!folder.isEmpty() && file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.read(4096);
         if (!bytes.isEmpty()) {
             // The first line as it stands (an empty first line gives an empty host).

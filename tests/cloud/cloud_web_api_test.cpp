@@ -23,6 +23,7 @@ protected:
         system->FCloudWebHost = web.address();
         system->FCloudTokenWord = QStringLiteral("词");
         user().JointLoginName = QStringLiteral("张三");
+        system->FEnterpriseQuotaDir = programDir() + QStringLiteral("/数据库/企业定额");
     }
     // The fields of the last request as the service decodes them.
     QList<QPair<QString, QString>> lastFields(bool utf8Field = false) {
