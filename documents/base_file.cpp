@@ -4,6 +4,7 @@
 #include "documents/calc_list.h"
 #include "documents/check_list.h"
 #include "documents/cost_table_list.h"
+#include "documents/index_table.h"
 #include "documents/data_index.h"
 #include "documents/dynamic_data.h"
 #include "documents/fee.h"
@@ -111,6 +112,7 @@ void RegisterDocumentClasses() {
         // The cost tables are the structure nodes' record "f".
         RegisterCostTableListClass();
         RegisterDynamicDataClass();
+        RegisterIndexTableClass();
         // Node files carry the version record with the node's class kind and kind.
         model::TNodeFileHeaderIO io;
         io.Write = [](cfb::Storage* AStorage, int AVer, model::TNodeType AClassKind,

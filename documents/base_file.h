@@ -293,6 +293,7 @@ public:
     bool IsLibraryFile() const override;
     int FormatVersion() const override { return fLoadedVersion; }
     model::ICalcNode* DocumentCalcNode() override { return this; }
+    model::TSearchCustomNodeList* LocatedNodeList() override { return LocatedNodes.get(); }
     IBaseFile* BudgetFileInterface() override { return this; }
     model::THashTable* IdentityHash() override { return HashTable.get(); }
     bool IsUseBudgetAmountvarCode() const override;

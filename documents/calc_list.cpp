@@ -237,10 +237,15 @@ void TCalcList::BuildByNode(TObjectNode* ANode) {
 void TCalcList::RegisterTableStep(TObjectNode* AUnit) {
     auto step = NewStep();
     step->StructNode = AUnit;
-    std::vector<TCalcNode*> ordered;
+    std::vector<TCalcNode*> ordered, indexBefore, indexAfter;
     UnitCalcTables(dynamic_cast<TStructNode*>(AUnit), ordered);
+    UnitIndexTableObjects(dynamic_cast<TStructNode*>(AUnit), indexBefore, indexAfter);
+    for (TCalcNode* object : indexBefore)
+        step->Append(object);
     for (TCalcNode* table : ordered)
         step->Append(table);
+    for (TCalcNode* object : indexAfter)
+        step->Append(object);
     step->Append(AUnit);
     Register(std::move(step));
 }

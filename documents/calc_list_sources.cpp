@@ -33,6 +33,20 @@ void UnitCalcTables(TStructNode* AUnit, std::vector<TCalcNode*>& ATables) {
         CalcTablesInOrder(*tables, ATables);
 }
 
+void UnitIndexTableObjects(TStructNode* AUnit, std::vector<TCalcNode*>& ABefore,
+                           std::vector<TCalcNode*>& AAfter) {
+    ABefore.clear();
+    AAfter.clear();
+    model::TStructRecord* record = AUnit ? AUnit->GetIndexTable() : nullptr;
+    auto* calc = dynamic_cast<IIndexTableCalc*>(record);
+    if (!calc)
+        return;
+    ABefore.push_back(calc->AmountsCalcNode());
+    if (auto* tables = dynamic_cast<ICalcTableList*>(record))
+        CalcTablesInOrder(*tables, AAfter);
+    AAfter.push_back(calc->AreaCalcNode());
+}
+
 namespace {
 
 TCalcNode* FindIn(model::TStructRecord* ARecord, const QString& ACode, double& ATotal) {

@@ -29,12 +29,26 @@ public:
     virtual bool GetTableTotal(model::TCalcNode* ATable, double& ATotal) = 0;
 };
 
+// A unit's index table as the unit's table step calculates it: its summed amounts (big
+// materials, index items) before the unit's cost tables, whose formulas may read them; its
+// own cost tables (through ICalcTableList) after the unit's; then its cost per square metre.
+class IIndexTableCalc {
+public:
+    virtual ~IIndexTableCalc() = default;
+    virtual model::TCalcNode* AmountsCalcNode() = 0;
+    virtual model::TCalcNode* AreaCalcNode() = 0;
+};
+
 // The cot_calc tables of the list in table order: GroupID × 100 + position in the list,
 // ascending (equal keys keep the list order).
 void CalcTablesInOrder(ICalcTableList& AList, std::vector<model::TCalcNode*>& ATables);
 
 // The cot_calc tables of a unit's own cost-table list, in table order; none without a list.
 void UnitCalcTables(model::TStructNode* AUnit, std::vector<model::TCalcNode*>& ATables);
+// The objects of the unit's index table that its table step calculates before and after the
+// unit's own tables, in calculation order; both empty without an index table.
+void UnitIndexTableObjects(model::TStructNode* AUnit, std::vector<model::TCalcNode*>& ABefore,
+                           std::vector<model::TCalcNode*>& AAfter);
 // The unit's table with that code, else its index table's; nullptr when none. ATotal is the
 // table's stored Total.
 model::TCalcNode* FindUnitTable(model::TStructNode* AUnit, const QString& ACode, double& ATotal);

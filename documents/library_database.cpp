@@ -1,5 +1,6 @@
 #include "documents/library_database.h"
 
+#include "documents/code_parser.h"
 #include "documents/data_index.h"
 #include "documents/file_rule.h"
 #include "documents/version.h"
@@ -194,7 +195,9 @@ void TDataBaseItem::WriteItem(filer::TWriter& Writer, int Version) const {
 
 // ---- database ------------------------------------------------------------------------------
 
-TBudgetDataBase::TBudgetDataBase() : fResultList(std::make_unique<TSearchCustomNodeList>()) {}
+TBudgetDataBase::TBudgetDataBase()
+    : fResultList(std::make_unique<TSearchCustomNodeList>()),
+      fCodeParser(std::make_unique<TCodeParser>(this)) {}
 
 TBudgetDataBase::~TBudgetDataBase() {
     // The result list refers to the entries: it goes first.

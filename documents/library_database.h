@@ -35,6 +35,7 @@ class TSearchCustomNodeList;
 namespace qv::documents {
 
 class TBudgetDataBase;
+class TCodeParser;
 class TDataIndex;
 class TDataIndexItem;
 class TFileRule;
@@ -173,6 +174,9 @@ public:
                                                          bool AHasBeforeChar,
                                                          const TFileRule* ARule);
 
+    // The quick code entry over these libraries (code_parser.h).
+    TCodeParser* CodeParser() const { return fCodeParser.get(); }
+
     // ---- short-cut map -----------------------------------------------------------------------
     void BuildShortCutMap();
     QString ApplyShortCutMap(const QString& ACode) const;
@@ -185,6 +189,7 @@ private:
     std::vector<std::unique_ptr<TDataBaseItem>> fItems;
     std::vector<std::unique_ptr<TDataIndexItem>> fResults;
     std::unique_ptr<model::TSearchCustomNodeList> fResultList;
+    std::unique_ptr<TCodeParser> fCodeParser;
 };
 
 }  // namespace qv::documents

@@ -118,7 +118,7 @@ public:
 
     // ---- template tree --------------------------------------------------------------------
     bool TemplateLoaded() const { return fTemplateLoaded; }
-    bool TemplateMode() const { return fTemplateMode; }
+    bool TemplateMode() const override { return fTemplateMode; }
     // Switching it on from off reads the stored template tree.
     void SetTemplateLoaded(bool Value);
     // Switching it on reads the template tree first when it is not loaded.
@@ -159,6 +159,7 @@ public:
     // ---- model hooks ----------------------------------------------------------------------
     // The template tree (stream "t"), read on demand.
     model::TStructRoot* TemplateNodeRoot() override { return fTemplateNodeRoot.get(); }
+    void LoadTemplateTree() override { SetTemplateLoaded(true); }
     bool TenderGuidOf(const QString& AId, QString& AGuid) const override;
     void AssignBillSequence(TObjectNode* ABill) override { NextBillCode(ABill); }
     bool HasDataPool() const override { return true; }

@@ -23,6 +23,7 @@ class THashTable;
 class IBaseFile;
 class TNodeFee;
 class TCalcNode;
+class TSearchCustomNodeList;
 
 enum TUndoAction : uint8_t { acInsert = 0, acDelete = 1, acEdit = 2, acAdd = 3 };
 
@@ -147,6 +148,9 @@ public:
     // lines' variable codes replaced by their quantities.
     virtual QString AmountExpressionForVersion(TObjectNode* ANode, const QString& AText,
                                                int AVer);
+    // The list that line-condition searches fill (LocateNodes); nullptr when the document
+    // keeps none.
+    virtual TSearchCustomNodeList* LocatedNodeList() { return nullptr; }
     // Gives a bill its next sequence number.
     virtual void AssignBillSequence(TObjectNode* /*ABill*/) {}
 

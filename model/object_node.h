@@ -282,6 +282,17 @@ public:
     void ReplaceVarCodes(int AVersion);
     QString ReplaceVarCodesInText(TObjectNode* ALine, int AVersion);
 
+    // ---- line conditions and built lines (line_condition.cpp) --------------------------------
+    // Puts the descendants that meet the condition into the document's located-node list
+    // (emptied first); true when any was found. False without a document (list untouched).
+    bool LocateNodes(const QString& ACondition, bool AIncludeDeleted);
+    // The first line that meets the condition: the children first, then the children of each
+    // split child in turn; "!" is this node. Nullptr when none.
+    TObjectNode* LocalNode2(const QString& ALocalStr, bool ADeleteed);
+    // A new, unattached line from a description ("类型:11;编号:...;单价:..."); nullptr
+    // without a 类型 entry or for a kind that is no division, bill, norm item or resource.
+    std::unique_ptr<TObjectNode> BuildNodeFromText(const QString& AText);
+
 protected:
     bool GetInterface(const TGUID& iid, void** obj) override;
     // Appends as a child without linking, events, undo or summary bookkeeping.

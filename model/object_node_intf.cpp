@@ -309,8 +309,9 @@ IObjectNode* TObjectNodeIntf::GetNextChild(IObjectNode* AChild) {
 
 IObjectNode* TObjectNodeIntf::GetLastChild() { return Intf(Self()->GetLastChild2()); }
 bool TObjectNodeIntf::GetIsLastNode() { return Self()->GetIsLastNode(); }
-// Line location comes with the line locators, which are not built yet: nothing is located.
-IObjectNode* TObjectNodeIntf::LocalNode(const QString&, bool) { return nullptr; }
+IObjectNode* TObjectNodeIntf::LocalNode(const QString& ALocalStr, bool ADeleteed) {
+    return Intf(Self()->LocalNode2(ALocalStr, ADeleteed));
+}
 bool TObjectNodeIntf::CopyToClipboard() { return CopyNodeToClipboard(Self()); }
 IBasicItem* TObjectNodeIntf::GetBasicItem() { return SummaryItemOf(Self()); }
 void TObjectNodeIntf::AddCopyNodes(IObjectNode* ASource) {
@@ -425,9 +426,10 @@ int TStructNodeIntf::GetCurrentSheetIndex() { return Self()->CurrentSheetIndex; 
 QString TStructNodeIntf::GetBillCode() { return Self()->BillCode; }
 void TStructNodeIntf::SetBillCode(const QString& AValue) { Self()->BillCode = AValue; }
 double TStructNodeIntf::GetBuildArea() { return Self()->BuildArea; }
-// Index tables are kept as stored records only until the index tables are built, which hand
-// out their interface.
-ICustomNode* TStructNodeIntf::GetIndexTable() { return nullptr; }
+ICustomNode* TStructNodeIntf::GetIndexTable() {
+    TStructRecord* table = Self()->GetIndexTable();
+    return table ? table->GetIndexTableIntf() : nullptr;
+}
 bool TStructNodeIntf::HasIndexTable() { return Self()->HasIndexTable(); }
 void TStructNodeIntf::AssignCodeid(IObjectNode* ANode) {
     if (TObjectNode* node = NodeOf(ANode)) Self()->AssignCodeidObj(node);

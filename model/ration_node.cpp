@@ -11,6 +11,7 @@
 #include "model/obj_view.h"
 #include "model/price_parts.h"
 #include "model/quantity_evaluation.h"
+#include "model/search_custom_node_list.h"
 #include "model/un_data.h"
 #include "model/un_data_links.h"
 #include "platform/filer/filer.h"
@@ -258,8 +259,16 @@ void TRationNode::ApplyGroupPriceLine(const QString& ALine) {
         View->AmountExpression = value;
         return;
     }
+    if (name == QStringLiteral("暂估")) {
+        if (std::unique_ptr<TObjectNode> line = BuildNodeFromText(value)) {
+            line->Origin = OtCollected;
+            TFlagGuard undoing(doc->Undoing, true);
+            AddfxNode(std::move(line));
+        }
+        return;
+    }
     if (name != QStringLiteral("组价"))
-        return;  // provisional lines are built by the line builder of the calculation layer
+        return;
     const QStringList parts = value.split(u'|');
     double kindValue = 0;
     if (parts.size() != 3 || !rtl::TryStrToFloat(parts[1].trimmed(), kindValue))
@@ -269,20 +278,26 @@ void TRationNode::ApplyGroupPriceLine(const QString& ALine) {
     if (!doc->EvalExpression(parts[2], this, factor))
         return;
     QString source = parts[0];
-    // Line conditions in braces are answered by the line locator of the calculation layer.
-    if (source.size() >= 3 && source.startsWith(u'{') && source.endsWith(u'}'))
-        return;
-    if (source.startsWith(u'(') && source.endsWith(u')'))
-        source = source.mid(1, source.size() - 2);
     std::vector<TObjectNode*> sources;
-    const QStringList codes = source.split(u'\\');
-    for (const QString& code : codes)
-        for (TObjectNode* n = structNode->GetNext2(); n; n = n->GetNext2()) {
-            if (n->StructNode() != structNode && n->NodeType == ntStruct)
-                break;
-            if (n != this && rtl::SameText(n->View->GetCode(), code.trimmed()))
-                sources.push_back(n);
-        }
+    if (source.size() >= 3 && source.startsWith(u'{') && source.endsWith(u'}')) {
+        // A line condition: the lines of the structure node that meet it.
+        if (structNode->LocateNodes(source, false))
+            if (TSearchCustomNodeList* found = doc->LocatedNodeList())
+                for (int i = 0; i < found->GetCount(); ++i)
+                    if (auto* n = dynamic_cast<TObjectNode*>(found->GetObject2(i)); n && n != this)
+                        sources.push_back(n);
+    } else {
+        if (source.startsWith(u'(') && source.endsWith(u')'))
+            source = source.mid(1, source.size() - 2);
+        const QStringList codes = source.split(u'\\');
+        for (const QString& code : codes)
+            for (TObjectNode* n = structNode->GetNext2(); n; n = n->GetNext2()) {
+                if (n->StructNode() != structNode && n->NodeType == ntStruct)
+                    break;
+                if (n != this && rtl::SameText(n->View->GetCode(), code.trimmed()))
+                    sources.push_back(n);
+            }
+    }
     for (TObjectNode* src : sources) {
         std::vector<TObjectNode*> stack;
         for (int i = src->NodeCount() - 1; i >= 0; --i)

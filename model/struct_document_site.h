@@ -42,6 +42,10 @@ public:
     virtual TStructNode* StructRoot() { return nullptr; }
     // The project's template tree (loaded on demand); nullptr for other documents.
     virtual TStructNode* TemplateNodeRoot() { return nullptr; }
+    // Reads the project's stored template tree when it has not been read yet.
+    virtual void LoadTemplateTree() {}
+    // The project is edited as a template (its own tree is the template).
+    virtual bool TemplateMode() const { return false; }
     // The document's calculation object, where climbs from a node to its parents end.
     virtual ICalcNode* DocumentCalcNode() { return nullptr; }
     int CurrentStructNodeid = -1;

@@ -102,6 +102,12 @@ public:
     TStructRecord* GetIndexTable() const { return fIndexTable.get(); }
     void CreateIndexTable();
     void DeleteIndexTable() { fIndexTable.reset(); }
+    // The template's index table for this node (AOnlySelf) or for this node and every
+    // structure node below it; in template mode the root only gets an empty one.
+    void ApplyTemplateIndexTable(bool AOnlySelf);
+    // The index table of this node (AOnlySelf) or of this node and every structure node
+    // below it read from an index-table file; the result of the last read. Projects only.
+    bool LoadIndexTableFromFile(const QString& AFileName, bool AOnlySelf);
     TJointClass* GetJointClass() const { return fJointClass.get(); }
     TJointClass* CreateJointClass();
     void DeleteJointClass();

@@ -45,6 +45,12 @@ public:
 
     // Dynamic fee data: the interface IStructNode.GetDynamicData hands out.
     virtual ICustomNode* GetDynamicDataIntf() { return nullptr; }
+    // Index tables: the interface IStructNode.GetIndexTable hands out; the cost tables meant
+    // for another kind of structure node leave; an index-table file replaces the record
+    // (false when it cannot be read; a too new file raises TBudgetException).
+    virtual ICustomNode* GetIndexTableIntf() { return nullptr; }
+    virtual void RemoveForeignCostTables() {}
+    virtual bool LoadRecordFile(const QString& /*AFileName*/) { return false; }
     // Resource summaries: forget the key texts and the key hash, and with AZeroQuantities
     // the summed quantities too (a node that moves into another tree).
     virtual void ClearKeys(bool /*AZeroQuantities*/) {}

@@ -6,6 +6,7 @@
 #include "app/system_clipboard.h"
 #include "app/user_class.h"
 #include "cloud/coop_session.h"
+#include "cloud/coop_user_login_dlg.h"
 
 namespace qv {
 
@@ -33,6 +34,7 @@ void InstallCloudHooks() {
         cloud::SelectWorkGroup(chosen);
     };
     h.GetFeedbackMessageCount = [] { return cloud::CoopGetFeedbackMessageCount(); };
+    h.ShowLoginDialog = [] { return cloud::ShowCoopUserLoginDlg(); };
     app::OpenSaveHooks().CloudUserSignedIn = [] {
         const app::TUserClass* user = app::UserClass();
         return user && user->IsJointLoggedIn();

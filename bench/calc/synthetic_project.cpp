@@ -1,5 +1,6 @@
 #include "synthetic_project.h"
 
+#include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/basic_node.h"
 #include "model/bill_node.h"
@@ -45,7 +46,7 @@ void FillFeeRecord(documents::TFee& AFee) {
 }  // namespace
 
 TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int AResourcesPerNorm,
-                                     int ABillsPerPage) {
+                                     int ABillsPerPage, bool AIndexTables) {
     File.FileRule->CarryMode = 1;
     FillFeeRecord(*File.FeeList->GetItemsByCode(QStringLiteral("@")));
     TStructRoot* root = File.StructRoot();
@@ -65,10 +66,14 @@ TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int 
         bill->View->Code = QStringLiteral("B%1").arg(bills);
         bill->View->Amount = 1 + bills % 7;
         TBillNode* b = bill.get();
+        if (AIndexTables)
+            b->IndexItem = QStringLiteral("指标%1").arg(bills % 40);
         page->AddNode(std::move(bill));
         ++bills;
         for (int n = 0; n < ANormsPerBill; ++n) {
             auto norm = std::make_unique<TRationNode>();
+            if (AIndexTables)
+                norm->IndexItem = QStringLiteral("定额指标%1").arg((bills + n) % 40);
             norm->View->Code = QStringLiteral("R%1").arg(n);
             norm->View->Amount = b->View->Amount * (n + 1);
             TRationNode* r = norm.get();
@@ -96,6 +101,13 @@ TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int 
         return n;
     };
     Nodes = count(count, Unit);
+    if (AIndexTables) {
+        if (auto* summary = dynamic_cast<TBasicList*>(Unit->BasicList.get()))
+            for (int i = 0; i < summary->GetItemCount(); ++i)
+                summary->GetItems(i)->dcCode = QStringLiteral("大材%1").arg(i % 8);
+        root->CreateIndexTable();
+        Unit->CreateIndexTable();
+    }
     root->LoadAllSheetsByLazy();  // nothing is stored: this only marks the pages as read
 }
 

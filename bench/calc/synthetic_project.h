@@ -19,9 +19,12 @@ struct TDocumentClassesRegistered {
 
 struct TSyntheticProject : TDocumentClassesRegistered {
     // ResourceLines resource lines in bills of NormsPerBill norm items of
-    // ResourcesPerNorm lines each, BillsPerPage bills to a page.
+    // ResourcesPerNorm lines each, BillsPerPage bills to a page. With AIndexTables the whole
+    // project and the unit have index tables, bills and norm items name one of a few dozen
+    // index items and the summary's resources one of a few big materials.
     explicit TSyntheticProject(int AResourceLines, int ANormsPerBill = 2,
-                               int AResourcesPerNorm = 5, int ABillsPerPage = 500);
+                               int AResourcesPerNorm = 5, int ABillsPerPage = 500,
+                               bool AIndexTables = false);
     ~TSyntheticProject();
 
     documents::TProjectFile File;

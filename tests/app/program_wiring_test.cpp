@@ -64,7 +64,7 @@ struct THookState {
 std::vector<THookState> AllHooks() {
     constexpr size_t hook = sizeof(std::function<void()>);
     static_assert(sizeof(TProgramHooks) == 11 * hook, "list the new program hook below");
-    static_assert(sizeof(TMainDlgHooks) == 14 * hook, "list the new main-window hook below");
+    static_assert(sizeof(TMainDlgHooks) == 15 * hook, "list the new main-window hook below");
     static_assert(sizeof(TOpenSaveHooks) == 12 * hook, "list the new open/save hook below");
     static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
     std::vector<THookState> out;
@@ -96,6 +96,7 @@ std::vector<THookState> AllHooks() {
     add("MainDlgHooks.SelectWorkGroup", bool(m.SelectWorkGroup));
     add("MainDlgHooks.GetFeedbackMessageCount", bool(m.GetFeedbackMessageCount));
     add("MainDlgHooks.SetBillPriceUser", bool(m.SetBillPriceUser));
+    add("MainDlgHooks.ShowLoginDialog", bool(m.ShowLoginDialog));
     const TOpenSaveHooks& o = OpenSaveHooks();
     add("OpenSaveHooks.AskOpenFileName", bool(o.AskOpenFileName));
     add("OpenSaveHooks.AskSaveFileName", bool(o.AskSaveFileName));

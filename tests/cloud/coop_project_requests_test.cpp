@@ -1,9 +1,9 @@
-#include "app/settings_xml.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_protocol.h"
 #include "cloud_fixture.h"
 #include "documents/version.h"
+#include "app/settings_xml.h"
 #include "platform/filer/filer.h"
 #include "platform/text/codepage.h"
 
