@@ -242,6 +242,7 @@ protected:
         {
             documents::TProjectFile project;
             test_support::BuildSmallProject(project);
+            originalCodes = test_support::LineCodes(project.StructRoot());
             ASSERT_TRUE(project.Savetofile(original)) << project.LastError.toStdString();
         }
         {
@@ -301,14 +302,16 @@ protected:
     }
 
     QString original, changed;
-    QStringList serverCodes;
+    QStringList serverCodes, originalCodes;
     documents::TProjectFile doc;
     model::TStructNode* unit = nullptr;
 };
 
 TEST_F(NodeMergeTest, UnitMergeReplacesInPlaceAppendsAndKeepsUnnamedPages) {
-    const QStringList before = test_support::LineCodes(doc.StructRoot());
+    const QStringList& before = originalCodes;
     const QString package = unitPackage();
+    // The page the package leaves out is still stored lazily.
+    ASSERT_FALSE(unit->GetSheetNodes(1)->GetIsReLoad());
     expectProjectVersion();
     QString message;
     const QByteArray record = jointRecord("P-1", "N-U1", 9, "li");
