@@ -12,6 +12,7 @@
 #include "app/share_data.h"
 #include "app/skin_source.h"
 #include "app/user_class.h"
+#include "app/web_address.h"
 #include "model/budget_exception.h"
 #include "documents/version.h"
 #include "platform/messages/messages.h"
@@ -23,7 +24,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +147,10 @@ TMainDlg::TMainDlg(const QString& document, QWidget* parent)
     // The regulation browser opens once its part fills the hook.
     if (QAction* rule = a.Action(QStringLiteral("actWindow_RuleFile")))
         rule->setEnabled(static_cast<bool>(MainDlgHooks().CreateRuleFileWin));
+    a.SetUpdate(QStringLiteral("actWindow_StartWin"), [this](QAction*) { UpdateStartPageAction(); });
+    a.SetExecute(QStringLiteral("actxt_UserLogin"), [this](QAction*) { actxt_UserLoginExecute(); });
+    a.SetUpdate(QStringLiteral("actxt_UserLogin"), [this](QAction* act) { actxt_UserLoginUpdate(act); });
+    UpdateStartPageAction();
 
     FJobTimer = new QTimer(this);
     FJobTimer->setInterval(kJobTimerMs);
@@ -252,6 +256,7 @@ QMdiSubWindow* TMainDlg::AddChildWindow(QWidget* window) {
     }
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
+    UpdateStartPageAction();
     return sub;
 }
 
@@ -302,6 +307,7 @@ void TMainDlg::RebuildWindowList() {
         system && QFileInfo::exists(system->GetRegulationsDir() + QStringLiteral("/index.xml"));
     FWinList.Rebuild(hasRuleFile, dynamic_cast<IMainChildwin*>(FRuleFileWin), ChildWindows());
     RenderWindowList();
+    UpdateStartPageAction();
     FWinListUpdating = was;
 }
 
@@ -381,6 +387,17 @@ void TMainDlg::SwitchToWindow(int entryIndex) {
         shown = FWinList.Entry(entryIndex).Window;
     }
     BringToFront(shown);
+}
+
+void TMainDlg::UpdateStartPageAction() {
+    // F11 brings the start page to the front: with none hosted it has nothing to show.
+    QAction* start = actlstMain->Action(QStringLiteral("actWindow_StartWin"));
+    if (!start)
+        return;
+    bool hosted = false;
+    for (IMainChildwin* c : ChildWindows())
+        hosted = hosted || c->GetFileKind() == ckStartPage;
+    start->setEnabled(hosted);
 }
 
 void TMainDlg::SwitchToWindow(QAction* action) {
@@ -538,12 +555,7 @@ void TMainDlg::SetJobTimerEnabled(bool on) {
 
 bool TMainDlg::JobTimerEnabled() const { return FJobTimer->isActive(); }
 
-bool TMainDlg::OpenWebPage(const QString& address) {
-    const QUrl url = QUrl::fromUserInput(address.trimmed());
-    if (!url.isValid() || url.isEmpty())
-        return false;
-    return QDesktopServices::openUrl(url);
-}
+bool TMainDlg::OpenWebPage(const QString& address) { return OpenWebAddress(address); }
 
 void TMainDlg::RefreshRecentFileMenu() {
     SetRecentFiles(ClientSystem() ? ClientSystem()->FRecentFiles : QStringList());
@@ -614,6 +626,48 @@ void TMainDlg::FillWorkGroupMenu() {
         FMenus.tbxsbmntmWorkGroup->insertAction(FMenus.tbxsprtrtmAddWorkGroup, item);
         FWorkGroupItems.append(item);
     }
+}
+
+void TMainDlg::actxt_UserLoginExecute() {
+    TUserClass* user = UserClass();
+    if (!user)
+        return;
+    if (user->IsJointLoggedIn()) {
+        if (!ConfirmYesNo(QStringLiteral("退出当前Tesmor云账号？")))
+            return;
+        user->FAccountId.clear();
+        user->FLevel = 1;
+        if (user->FUserKind == 2)
+            ClearWorkGroupMenu();
+        UpdateAccountLink();
+        FPlatformUrl.clear();
+    } else {
+        const TMainDlgHooks& h = MainDlgHooks();
+        if (h.ShowLoginDialog && h.ShowLoginDialog() && user->IsJointLoggedIn()) {
+            UpdateAccountLink();
+            FPlatformUrl = h.GetPlatformAddress ? h.GetPlatformAddress() : QString();
+            if (user->FUserKind == 2) {
+                FMenus.tbxtmWorkGroup->setText(user->FAccountId);
+                FMenus.tbxsbmntmWorkGroup->setTitle(QStringLiteral("个人云(") + user->FAccountId +
+                                                    QLatin1Char(')'));
+                FillWorkGroupMenu();
+                if (h.SetBillPriceUser)
+                    h.SetBillPriceUser(user->JointLoginName);
+            }
+        }
+    }
+    FMenus.tbxsbmntmWorkGroup->menuAction()->setVisible(false);
+    // The project window's smart-pricing page follows the sign-in once that page exists.
+}
+
+void TMainDlg::actxt_UserLoginUpdate(QAction* action) {
+    const TUserClass* user = UserClass();
+    const bool signedIn = user && user->IsJointLoggedIn();
+    action->setText(signedIn ? QStringLiteral("注销(") + user->FAccountId + QLatin1Char(')')
+                             : QStringLiteral("用户登录"));
+    // Shown while signed out too: until the other cloud actions check the sign-in and open the
+    // login dialog themselves, this item is the way to it.
+    action->setVisible(true);
 }
 
 void TMainDlg::ClearWorkGroupMenu() {

@@ -54,6 +54,8 @@ struct TMainDlgHooks {
     std::function<int()> GetFeedbackMessageCount;
     // Tells the cloud bill-price search who is signed in (no work group).
     std::function<void(const QString& loginName)> SetBillPriceUser;
+    // The cloud login dialog; true when a user is signed in afterwards.
+    std::function<bool()> ShowLoginDialog;
 };
 TMainDlgHooks& MainDlgHooks();
 
@@ -96,6 +98,8 @@ public:
     // Brings the start page (actWindow_StartWin) or the regulation browser
     // (actWindow_RuleFile) to the front.
     void SwitchToWindow(QAction* action);
+    // The start-page action is enabled exactly while a start page is hosted.
+    void UpdateStartPageAction();
     // The checked entry shows the active window's list caption again (after a save).
     void UpdateCheckedCaption();
 
@@ -115,6 +119,9 @@ public:
     void UpdateAccountLink();
     void FillWorkGroupMenu();
     void ClearWorkGroupMenu();
+    // Signs in through the login dialog, or out after the user's yes.
+    void actxt_UserLoginExecute();
+    void actxt_UserLoginUpdate(QAction* action);
 
     void HideEmptyMenus();
     // Shows the plug-in items of the tool and data-interface menus for the active document.

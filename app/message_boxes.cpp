@@ -9,12 +9,17 @@ namespace qv::app {
 namespace {
 TMessageAnswerer gMessageAnswerer;
 TDialogAnswerer gDialogAnswerer;
-
-// Under the test runner a box nobody answers would hang the run; it is refused instead.
-bool underTest() {
-    return qEnvironmentVariableIsSet("QUANTIVA_TEST");
-}
+TMessageAnswerer gDefaultMessageAnswerer;
+TDialogAnswerer gDefaultDialogAnswerer;
 }  // namespace
+
+void SetDefaultMessageAnswerer(TMessageAnswerer answerer) {
+    gDefaultMessageAnswerer = std::move(answerer);
+}
+
+void SetDefaultDialogAnswerer(TDialogAnswerer answerer) {
+    gDefaultDialogAnswerer = std::move(answerer);
+}
 
 void SetMessageAnswerer(TMessageAnswerer answerer) {
     gMessageAnswerer = std::move(answerer);
@@ -27,7 +32,9 @@ void SetDialogAnswerer(TDialogAnswerer answerer) {
 bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text) {
     if (gMessageAnswerer)
         return gMessageAnswerer(kind, caption, text);
-    if (underTest() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (gDefaultMessageAnswerer)
+        return gDefaultMessageAnswerer(kind, caption, text);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
         return false;
     }
@@ -81,10 +88,8 @@ int ExecDialog(QDialog* dialog) {
         dialog->hide();
         return result;
     }
-    if (underTest()) {
-        qWarning("modal dialog \"%s\" refused under test", qPrintable(dialog->windowTitle()));
-        return QDialog::Rejected;
-    }
+    if (gDefaultDialogAnswerer)
+        return gDefaultDialogAnswerer(dialog);
     return dialog->exec();
 }
 

@@ -14,7 +14,8 @@ enum class TMessageKind { mkInformation, mkWarning, mkError, mkOkCancel, mkYesNo
 // Returns the user's answer: true on OK or Yes (ignored for the plain notices).
 using TMessageAnswerer = std::function<bool(TMessageKind kind, const QString& caption,
                                             const QString& text)>;
-// An empty answerer puts the real boxes back.
+// An empty answerer puts the default back (SetDefaultMessageAnswerer; in the program, the
+// real boxes).
 void SetMessageAnswerer(TMessageAnswerer answerer);
 
 bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text);
@@ -30,5 +31,12 @@ bool ConfirmYesNo(const QString& text);    // "确认提示", true on Yes
 using TDialogAnswerer = std::function<int(QDialog* dialog)>;
 void SetDialogAnswerer(TDialogAnswerer answerer);
 int ExecDialog(QDialog* dialog);
+
+// What answers while no answerer is set; empty (as in the program): the real boxes and
+// dialogs. Test programs install answerers here that refuse every box, so a box a test did
+// not expect is logged and never waits for a person. The dialog answerer gets the dialog
+// unshown.
+void SetDefaultMessageAnswerer(TMessageAnswerer answerer);
+void SetDefaultDialogAnswerer(TDialogAnswerer answerer);
 
 }  // namespace qv::app

@@ -2,11 +2,11 @@
 
 #include "app/budget_error.h"
 #include "app/client_system.h"
-#include "app/model_classes.h"
 #include "app/hooks.h"
 #include "app/main_dlg.h"
 #include "app/message_boxes.h"
 #include "app/progress_form.h"
+#include "app/qt_translations.h"
 #include "app/select_dialogs.h"
 #include "app/settings_xml.h"
 #include "app/skin_source.h"
@@ -306,8 +306,7 @@ int TProgram::Finish() {
 int RunProgram(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("quantiva"));
     QApplication::setOrganizationName(QStringLiteral("quantiva"));
-    RegisterModelClasses();
-    InstallMainWindowHooks();
+    LoadQtTranslations(app);
     TProgram program(DefaultProgramDir(), QCoreApplication::applicationDirPath(),
                      QCoreApplication::applicationFilePath());
     int code = 0;

@@ -95,7 +95,8 @@ private:
 // Writes the edition key and the .yss association (the registry thread's work).
 void WriteRegistryEntries(const QString& programFolderName, const QString& exePath);
 
-// The whole program: start, message loop, exit.
+// The whole program: start, message loop, exit. The executable installs the program's hooks
+// first (qv::InstallProgramHooks, app/wiring).
 int RunProgram(QApplication& app);
 
 }  // namespace qv::app

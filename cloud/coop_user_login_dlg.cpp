@@ -4,6 +4,7 @@
 #include "app/message_boxes.h"
 #include "app/settings_xml.h"
 #include "app/user_class.h"
+#include "app/web_address.h"
 #include "app/budget_error.h"
 #include "cloud/budget_tcp_client.h"
 #include "cloud/coop_account.h"
@@ -12,7 +13,6 @@
 #include "cloud/coop_session.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,7 +26,7 @@
 namespace qv::cloud {
 
 std::function<void(const QString&)> TCoopUserLoginDlg::OpenUrl = [](const QString& url) {
-    QDesktopServices::openUrl(QUrl(url));
+    app::OpenWebAddress(url);
 };
 
 namespace {
@@ -184,12 +184,13 @@ void TCoopUserLoginDlg::chkPasswordClick() {
 }
 
 void TCoopUserLoginDlg::lblRegisterClick() {
-    if (const app::TClientSystem* system = CoopSystem())
+    // The addresses come from the collaboration server: only web pages are opened.
+    if (const app::TClientSystem* system = CoopSystem(); system && !app::WebPageUrl(system->FRegisterUrl).isEmpty())
         OpenUrl(system->FRegisterUrl);
 }
 
 void TCoopUserLoginDlg::lblForgetPwdClick() {
-    if (const app::TClientSystem* system = CoopSystem())
+    if (const app::TClientSystem* system = CoopSystem(); system && !app::WebPageUrl(system->FForgetUrl).isEmpty())
         OpenUrl(system->FForgetUrl);
 }
 

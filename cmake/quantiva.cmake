@@ -47,7 +47,7 @@ endfunction()
 
 # qv_test(<target> SOURCES files... DEPS libs...): one GoogleTest program registered with CTest.
 # Tests find their data through QV_SOURCE_DIR / QV_BINARY_DIR and run windows offscreen; the
-# test mains mark the process as a test run (QUANTIVA_TEST=1) however the program is started.
+# window tests' main refuses every message box and dialog that no test answers.
 function(qv_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT A_SOURCES)

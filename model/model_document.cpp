@@ -25,6 +25,16 @@ bool TMemoryClipboardBackend::GetData(const QString& AFormat, QByteArray& ABytes
     return true;
 }
 
+namespace {
+IClipboardBackend* gDefaultClipboardBackend = nullptr;
+}
+
+IClipboardBackend* TModelDocument::DefaultClipboardBackend() { return gDefaultClipboardBackend; }
+
+void TModelDocument::SetDefaultClipboardBackend(IClipboardBackend* ABackend) {
+    gDefaultClipboardBackend = ABackend;
+}
+
 TModelDocument::TModelDocument() = default;
 
 TModelDocument::~TModelDocument() = default;

@@ -200,8 +200,14 @@ public:
     }
 
     // ---- clipboard -------------------------------------------------------------------------
-    IClipboardBackend* ClipboardBackend() const { return fClipboardBackend; }
+    // A document given no backend of its own uses the process's (the program installs the
+    // system clipboard at start), so nodes copied in one document paste into another.
+    IClipboardBackend* ClipboardBackend() const {
+        return fClipboardBackend ? fClipboardBackend : DefaultClipboardBackend();
+    }
     void SetClipboardBackend(IClipboardBackend* ABackend) { fClipboardBackend = ABackend; }
+    static IClipboardBackend* DefaultClipboardBackend();
+    static void SetDefaultClipboardBackend(IClipboardBackend* ABackend);
     TBudgetClipboard* Clipboard();
 
     // ---- events (fired only while HasActionEvent is set) -----------------------------------

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QIODevice;
+class QUrl;
 
 namespace qv::inet {
 
@@ -53,6 +54,10 @@ std::unique_ptr<IInet> CreateInetEx(quintptr windowHandle, const QString& server
 bool UnRarFile(const QString& archivePath, const QString& targetFolder);
 // Unpacks an archive into its own folder; unpackedPath is the first file it held.
 bool UnRarFileToFileName(const QString& archivePath, QString& unpackedPath);
+
+// Whether a download follows a redirect: to http or https only, and from https only to https
+// (a secure download never continues in the clear).
+bool RedirectAllowed(const QUrl& from, const QUrl& to);
 
 // The path of the work-group query on the server.
 extern const char* const kGroupInfoPath;

@@ -440,11 +440,38 @@ TEST_F(MainDlgTest, WebAddressesGoToTheDesktopNeverToACommandLine) {
     test::UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
     TMainDlg& m = mainDlg();
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+    // Addresses from the server and the settings: only web pages reach the desktop.
+    for (const char* other : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)",
+                              "ftp://127.0.0.1/x", "smb://host/share", "mailto:a@b.cn", "http://"})
+        QDesktopServices::setUrlHandler(QUrl(QString::fromLatin1(other)).scheme(), &sink, "open");
     EXPECT_TRUE(m.OpenWebPage(QStringLiteral("http://127.0.0.1:9/a b?x=\"; rm -rf ~\"")));
-    EXPECT_FALSE(m.OpenWebPage(QString()));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    ASSERT_EQ(sink.urls.size(), 1);
-    EXPECT_EQ(sink.urls.first().host(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(m.OpenWebPage(QStringLiteral(" HTTPS://127.0.0.2/p ")));
+    EXPECT_TRUE(m.OpenWebPage(QStringLiteral("www.example.cn/x")));
+    for (const char* refused : {"", "file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)",
+                                "ftp://127.0.0.1/x", "smb://host/share", "mailto:a@b.cn", "http://"})
+        EXPECT_FALSE(m.OpenWebPage(QString::fromLatin1(refused))) << refused;
+    for (const char* scheme : {"http", "https", "file", "javascript", "ftp", "smb", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    ASSERT_EQ(sink.urls.size(), 3);
+    EXPECT_EQ(sink.urls.at(0).host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(sink.urls.at(1).toString(), QStringLiteral("https://127.0.0.2/p"));
+    EXPECT_EQ(sink.urls.at(2).toString(), QStringLiteral("http://www.example.cn/x"));
+}
+
+TEST_F(MainDlgTest, TheStartPageKeyWorksOnlyWhileAStartPageIsHosted) {
+    TMainDlg& m = mainDlg();
+    QAction* start = m.ActionList()[QStringLiteral("actWindow_StartWin")];
+    EXPECT_EQ(start->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_FALSE(start->isEnabled());
+    child(ckProject, QStringLiteral("A.yss"));
+    EXPECT_FALSE(start->isEnabled());
+    FakeChild* page = child(ckStartPage, QStringLiteral("起始页"));
+    EXPECT_TRUE(start->isEnabled());
+    ASSERT_TRUE(page->parentWidget()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m.ActionList().UpdateActions();
+    EXPECT_FALSE(start->isEnabled());
 }
 
 TEST_F(MainDlgTest, RecentFilesFillTheFileMenuAndTheOpenButton) {

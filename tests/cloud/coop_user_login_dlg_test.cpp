@@ -225,9 +225,19 @@ TEST_F(CoopUserLoginDlgTest, LinksOpenThePublicCloudPages) {
     system->FForgetUrl = "http://cloud.example.com/forget";
     QTest::mouseClick(dlg->lblRegister, Qt::LeftButton);
     QTest::mouseClick(dlg->lblForgetPwd, Qt::LeftButton);
-    TCoopUserLoginDlg::OpenUrl = [](const QString&) {};
     EXPECT_EQ(opened, QStringList({system->FRegisterUrl, system->FForgetUrl}));
     EXPECT_EQ(dlg->lblRegister->cursor().shape(), Qt::PointingHandCursor);
+
+    // The addresses come from the server: anything but a web page is never opened.
+    opened.clear();
+    for (const char* refused : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)",
+                                "ftp://cloud.example.com/x", ""}) {
+        system->FRegisterUrl = system->FForgetUrl = QString::fromLatin1(refused);
+        QTest::mouseClick(dlg->lblRegister, Qt::LeftButton);
+        QTest::mouseClick(dlg->lblForgetPwd, Qt::LeftButton);
+    }
+    TCoopUserLoginDlg::OpenUrl = [](const QString&) {};
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(CoopUserLoginDlgTest, PicturesFollowTheMouse) {

@@ -1,0 +1,57 @@
+#include "app/wiring/program_wiring.h"
+
+#include "app/main_dlg.h"
+#include "app/model_classes.h"
+#include "app/open_save.h"
+#include "app/system_clipboard.h"
+#include "app/user_class.h"
+#include "cloud/coop_session.h"
+#include "cloud/coop_user_login_dlg.h"
+#include "libraries/library_windows.h"
+#include "project_window/project_childwin.h"
+
+namespace qv {
+
+namespace {
+
+// The main window reaches the cloud through its hooks: the cloud library builds on the
+// frame, so the frame cannot call it directly.
+void InstallCloudHooks() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    h.AutoLogin = [] { return cloud::CoopAutoLogin(); };
+    h.GetPlatformAddress = [] { return cloud::CoopGetPlatformAddress(); };
+    h.GetWorkGroups = [](const QString& loginName) {
+        QList<cloud::TWorkGroupInfo> groups;
+        cloud::CoopGetWorkGroupInfo(loginName, groups);
+        QList<QPair<QString, QString>> out;
+        for (const cloud::TWorkGroupInfo& g : groups)
+            out.append({g.ID, g.Name});
+        return out;
+    };
+    h.SelectWorkGroup = [](const QString& id) {
+        const cloud::TWorkGroupInfo* chosen = nullptr;
+        for (const cloud::TWorkGroupInfo& g : cloud::CoopWorkGroups())
+            if (g.ID == id)
+                chosen = &g;
+        cloud::SelectWorkGroup(chosen);
+    };
+    h.GetFeedbackMessageCount = [] { return cloud::CoopGetFeedbackMessageCount(); };
+    h.ShowLoginDialog = [] { return cloud::ShowCoopUserLoginDlg(); };
+    app::OpenSaveHooks().CloudUserSignedIn = [] {
+        const app::TUserClass* user = app::UserClass();
+        return user && user->IsJointLoggedIn();
+    };
+}
+
+}  // namespace
+
+void InstallProgramHooks() {
+    app::RegisterModelClasses();
+    app::InstallMainWindowHooks();
+    app::InstallSystemClipboard();
+    InstallCloudHooks();
+    project_window::InstallProjectWindow();
+    libraries::InstallLibraryWindows();
+}
+
+}  // namespace qv

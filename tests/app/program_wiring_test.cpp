@@ -1,0 +1,185 @@
+// The program as app/main.cpp wires it: every hook that is still empty waits for a feature
+// that is not built yet, and every hook whose feature has landed is filled.
+
+#include "app/base_childwin.h"
+#include "app/hooks.h"
+#include "app/main_dlg.h"
+#include "app/open_save.h"
+#include "app/program.h"
+#include "app/system_clipboard.h"
+#include "app/wiring/program_wiring.h"
+#include "model/model_document.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qv::app::test {
+namespace {
+
+// Hooks still empty because their feature is not built yet, with the feature they wait for.
+// Each issue that builds one of these fills its hooks and takes them off this list.
+const std::map<std::string, std::string> kNotBuiltYet = {
+    {"ProgramHooks.CreatePluginList", "plug-ins"},
+    {"ProgramHooks.FreePluginList", "plug-ins"},
+    {"ProgramHooks.LoadPlugins", "plug-ins"},
+    {"ProgramHooks.CreateHelpWindow", "the help window"},
+    {"ProgramHooks.CreateStartPage", "the start page"},
+    {"ProgramHooks.FinalizeStartPage", "the start page"},
+    {"MainDlgHooks.IsFileCheckOpen", "the file check window"},
+    {"MainDlgHooks.IsProjectImportShowing", "the project import window"},
+    {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
+    {"MainDlgHooks.RefillStructList", "the structure selector"},
+    {"MainDlgHooks.RunJobs", "the job timer's steps"},
+    {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
+    {"OpenSaveHooks.ChooseNewDocument", "the new-file chooser"},
+    {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
+    {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
+    {"OpenSaveHooks.EditFilePasswords", "the file-password dialog"},
+    {"OpenSaveHooks.AfterSaveCloudSync", "cloud project update"},
+    {"OpenSaveHooks.UploadToCloud", "cloud project upload"},
+    {"OpenSaveHooks.RefreshStructureSelector", "the structure selector"},
+    {"ChildwinHooks.ShowNotice", "pop-up notices"},
+    {"ChildwinHooks.EditMacros", "the macro list editor"},
+};
+
+// Hooks whose empty value is the built feature itself: the frame's own routine answers.
+const std::map<std::string, std::string> kEmptyMeansBuiltIn = {
+    {"MainDlgHooks.OpenDocumentFile", "the main window's open routine"},
+    {"MainDlgHooks.OfferUnsavedBackups", "the main window's backup offer"},
+    {"ChildDocumentFactory", "the document classes"},
+};
+
+struct THookState {
+    std::string Name;
+    bool Filled;
+};
+
+// Every hook of the frame. A hook added to one of the structures must be added here: the
+// size checks below fail until it is.
+std::vector<THookState> AllHooks() {
+    constexpr size_t hook = sizeof(std::function<void()>);
+    static_assert(sizeof(TProgramHooks) == 11 * hook, "list the new program hook below");
+    static_assert(sizeof(TMainDlgHooks) == 15 * hook, "list the new main-window hook below");
+    static_assert(sizeof(TOpenSaveHooks) == 12 * hook, "list the new open/save hook below");
+    static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
+    std::vector<THookState> out;
+    auto add = [&out](const char* name, bool filled) { out.push_back({name, filled}); };
+    const TProgramHooks& p = ProgramHooks();
+    add("ProgramHooks.CreatePluginList", bool(p.CreatePluginList));
+    add("ProgramHooks.FreePluginList", bool(p.FreePluginList));
+    add("ProgramHooks.CreateMainWindow", bool(p.CreateMainWindow));
+    add("ProgramHooks.CreateHelpWindow", bool(p.CreateHelpWindow));
+    add("ProgramHooks.CreateShareData", bool(p.CreateShareData));
+    add("ProgramHooks.CreateStartPage", bool(p.CreateStartPage));
+    add("ProgramHooks.FinalizeStartPage", bool(p.FinalizeStartPage));
+    add("ProgramHooks.LoadPlugins", bool(p.LoadPlugins));
+    add("ProgramHooks.LoadLibraryIndex", bool(p.LoadLibraryIndex));
+    add("ProgramHooks.SetJobTimerEnabled", bool(p.SetJobTimerEnabled));
+    add("ProgramHooks.DestroyForms", bool(p.DestroyForms));
+    const TMainDlgHooks& m = MainDlgHooks();
+    add("MainDlgHooks.OpenDocumentFile", bool(m.OpenDocumentFile));
+    add("MainDlgHooks.OfferUnsavedBackups", bool(m.OfferUnsavedBackups));
+    add("MainDlgHooks.InstallActions", bool(m.InstallActions));
+    add("MainDlgHooks.IsFileCheckOpen", bool(m.IsFileCheckOpen));
+    add("MainDlgHooks.IsProjectImportShowing", bool(m.IsProjectImportShowing));
+    add("MainDlgHooks.CreateRuleFileWin", bool(m.CreateRuleFileWin));
+    add("MainDlgHooks.RefillStructList", bool(m.RefillStructList));
+    add("MainDlgHooks.RunJobs", bool(m.RunJobs));
+    add("MainDlgHooks.AutoLogin", bool(m.AutoLogin));
+    add("MainDlgHooks.GetPlatformAddress", bool(m.GetPlatformAddress));
+    add("MainDlgHooks.GetWorkGroups", bool(m.GetWorkGroups));
+    add("MainDlgHooks.SelectWorkGroup", bool(m.SelectWorkGroup));
+    add("MainDlgHooks.GetFeedbackMessageCount", bool(m.GetFeedbackMessageCount));
+    add("MainDlgHooks.SetBillPriceUser", bool(m.SetBillPriceUser));
+    add("MainDlgHooks.ShowLoginDialog", bool(m.ShowLoginDialog));
+    const TOpenSaveHooks& o = OpenSaveHooks();
+    add("OpenSaveHooks.AskOpenFileName", bool(o.AskOpenFileName));
+    add("OpenSaveHooks.AskSaveFileName", bool(o.AskSaveFileName));
+    add("OpenSaveHooks.ChooseNewDocument", bool(o.ChooseNewDocument));
+    add("OpenSaveHooks.ChooseSaveVersion", bool(o.ChooseSaveVersion));
+    add("OpenSaveHooks.ChooseBackupFile", bool(o.ChooseBackupFile));
+    add("OpenSaveHooks.EditFilePasswords", bool(o.EditFilePasswords));
+    add("OpenSaveHooks.FileCheckWindowOpen", bool(o.FileCheckWindowOpen));
+    add("OpenSaveHooks.ProjectImportShowing", bool(o.ProjectImportShowing));
+    add("OpenSaveHooks.CloudUserSignedIn", bool(o.CloudUserSignedIn));
+    add("OpenSaveHooks.AfterSaveCloudSync", bool(o.AfterSaveCloudSync));
+    add("OpenSaveHooks.UploadToCloud", bool(o.UploadToCloud));
+    add("OpenSaveHooks.RefreshStructureSelector", bool(o.RefreshStructureSelector));
+    const TChildwinHooks& c = ChildwinHooks();
+    add("ChildwinHooks.UpdateMainCaption", bool(c.UpdateMainCaption));
+    add("ChildwinHooks.ShowNotice", bool(c.ShowNotice));
+    add("ChildwinHooks.EditMacros", bool(c.EditMacros));
+    add("ChildDocumentFactory", bool(ChildDocumentFactory()));
+    add("ProjectWindowFactory", bool(ProjectWindowFactory()));
+    add("LibraryWindowFactory", bool(LibraryWindowFactory()));
+    add("hooks::MainWindow", bool(hooks::MainWindow));
+    add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
+    return out;
+}
+
+class ProgramWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramHooks() = {};
+        MainDlgHooks() = {};
+        OpenSaveHooks() = {};
+        ChildwinHooks() = {};
+        hooks::MainWindow = nullptr;
+        hooks::ActiveChildwin = nullptr;
+    }
+    void TearDown() override {
+        ProgramHooks() = FProgram;
+        MainDlgHooks() = FMainDlg;
+        OpenSaveHooks() = FOpenSave;
+        ChildwinHooks() = FChildwin;
+        hooks::MainWindow = FMainWindow;
+        hooks::ActiveChildwin = FActiveChildwin;
+        model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
+    }
+
+private:
+    TProgramHooks FProgram = ProgramHooks();
+    TMainDlgHooks FMainDlg = MainDlgHooks();
+    TOpenSaveHooks FOpenSave = OpenSaveHooks();
+    TChildwinHooks FChildwin = ChildwinHooks();
+    std::function<QWidget*()> FMainWindow = hooks::MainWindow;
+    std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;
+    model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
+};
+
+TEST_F(ProgramWiringTest, EveryEmptyHookWaitsForAFeatureNotBuiltYet) {
+    InstallProgramHooks();
+    // The main window fills its own hooks as the program makes it.
+    ASSERT_TRUE(ProgramHooks().CreateMainWindow);
+    std::unique_ptr<QWidget> main(ProgramHooks().CreateMainWindow(QString()));
+    ASSERT_TRUE(main);
+    const std::vector<THookState> hooks = AllHooks();
+    main.reset();
+
+    std::map<std::string, bool> known;
+    for (const THookState& h : hooks) {
+        known[h.Name] = h.Filled;
+        const bool waits = kNotBuiltYet.count(h.Name) > 0;
+        const bool builtIn = kEmptyMeansBuiltIn.count(h.Name) > 0;
+        if (h.Filled)
+            EXPECT_FALSE(waits) << h.Name << " is filled now: take it off the list of features not built yet";
+        else
+            EXPECT_TRUE(waits || builtIn) << h.Name << " is empty, but its feature has landed: fill it";
+    }
+    for (const auto& lists : {kNotBuiltYet, kEmptyMeansBuiltIn})
+        for (const auto& [name, feature] : lists)
+            EXPECT_TRUE(known.count(name)) << name << " (" << feature << ") names no hook";
+}
+
+TEST_F(ProgramWiringTest, TheSystemClipboardIsEveryDocumentsBackend) {
+    model::TModelDocument::SetDefaultClipboardBackend(nullptr);
+    InstallProgramHooks();
+    EXPECT_TRUE(dynamic_cast<TSystemClipboardBackend*>(model::TModelDocument::DefaultClipboardBackend()));
+}
+
+}  // namespace
+}  // namespace qv::app::test
