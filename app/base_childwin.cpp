@@ -4,9 +4,12 @@
 #include "app/base_dlg.h"
 #include "app/budget_error.h"
 #include "app/child_document.h"
+#include "app/childwin_script_site.h"
 #include "app/client_system.h"
 #include "app/client_utils.h"
 #include "app/message_boxes.h"
+#include "documents/base_file.h"
+#include "documents/cost_table.h"
 #include "documents/version.h"
 #include "model/budget_column.h"
 #include "model/column.h"
@@ -14,6 +17,7 @@
 #include "platform/messages/messages.h"
 #include "platform/secret/secret.h"
 #include "platform/text/codepage.h"
+#include "scripting/script_host.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -84,6 +88,8 @@ TBaseChildwin::TBaseChildwin(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("BaseChildwin"));
     setAttribute(Qt::WA_DeleteOnClose);
     ShortTitle = QStringLiteral("未命名");
+    FScriptSite = std::make_unique<TChildwinScriptSite>(*this);
+    FScriptHost = std::make_unique<scripting::TScriptHost>(*FScriptSite);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -112,6 +118,9 @@ TBaseChildwin::TBaseChildwin(QWidget* parent) : QWidget(parent) {
 }
 
 TBaseChildwin::~TBaseChildwin() {
+    FScriptHost->Cancel();
+    if (documents::TBaseFile* file = FDocument ? FDocument->BaseFile() : nullptr)
+        file->OnExecScript = nullptr;
     tmrautosave->stop();
     // The thread writes a snapshot, never the document; it is only waited for so that no
     // thread outlives the window that started it.
@@ -127,6 +136,14 @@ void TBaseChildwin::AttachFile(std::unique_ptr<IChildDocument> document) {
         return;
     FDocument->OnWriteLog = [this](const QString& text) { WriteErrorLog(text); };
     FDocument->OnUpdateModified = [this] { AutoModified = true; };
+    if (documents::TBaseFile* file = FDocument->BaseFile()) {
+        // A cost table marked to calculate by its script runs it here, before its formulas;
+        // on the calculation thread the host takes its second engine.
+        file->OnExecScript = [this](model::TBaseNode* node, bool& succeeded) {
+            if (auto* table = dynamic_cast<documents::TCostTable*>(node))
+                succeeded = FScriptHost->ExecCostTableScript(table);
+        };
+    }
     if (model::TBudgetColumn* columns = FDocument->ColumnSet()) {
         model::TBudgetColumn copy;
         copy.Assign(*columns);
@@ -271,6 +288,20 @@ void TBaseChildwin::SetFileStatusMod(int mode) {
 void TBaseChildwin::WriteErrorLog(const QString& text) {
     WriteDebugLog(text);
 }
+
+scripting::TPascalScript& TBaseChildwin::PascalScript() const { return FScriptHost->PascalScript(); }
+
+bool TBaseChildwin::RunScript(const QStringList& lines) { return FScriptHost->RunScript(lines); }
+
+bool TBaseChildwin::RunMacroScript(documents::TMacroItem* item, scripting::ITreeListGrid* treeList) {
+    return FScriptHost->RunMacroScript(item, treeList);
+}
+
+bool TBaseChildwin::RunCheckItemScript(documents::TCheckItem* item, model::TObjectNode* node) {
+    return FScriptHost->RunCheckItemScript(item, node);
+}
+
+bool TBaseChildwin::RunCheckScript(documents::TCheckItem* item) { return FScriptHost->RunCheckScript(item); }
 
 bool TBaseChildwin::HasAdminAccounts(bool quiet) {
     if (HasAdminAccount)
@@ -459,6 +490,7 @@ void TBaseChildwin::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    FScriptHost->Cancel();
     tmrautosave->stop();
     if (FBackup) {
         FBackup->Cancel();

@@ -18,7 +18,15 @@ class QTimer;
 class QVBoxLayout;
 
 namespace qv::documents {
+class TBaseFile;
+class TCheckItem;
+class TMacroItem;
 class TVersion;
+}
+namespace qv::scripting {
+class ITreeListGrid;
+class TPascalScript;
+class TScriptHost;
 }
 namespace qv::model {
 class TBudgetColumn;
@@ -30,6 +38,7 @@ namespace qv::app {
 
 class IBackupSnapshot;
 class TAutoSaveThread;
+class TChildwinScriptSite;
 
 // What a document window needs of its document. The document classes are reached through
 // this seam so that windows, their tests and the document layer can change apart; an adapter
@@ -69,6 +78,8 @@ public:
     virtual bool ShowStructure() const { return true; }
     // Projects: the file rule's multi-project flag (several unit projects).
     virtual bool MultiProject() const { return false; }
+    // The document object itself, for the window's scripts; null for test doubles.
+    virtual documents::TBaseFile* BaseFile() { return nullptr; }
 
     std::function<void(const QString&)> OnWriteLog;
     std::function<void()> OnUpdateModified;
@@ -172,6 +183,16 @@ public:
     virtual void SetFileStatusMod(int mode);
     virtual void WriteErrorLog(const QString& text);
 
+    // ---- scripts -----------------------------------------------------------------------
+    // The window's script host: macros, checks and cost-table scripts run there against the
+    // window's document; scripts see the facade as fPascalScript.
+    scripting::TScriptHost& ScriptHost() const { return *FScriptHost; }
+    scripting::TPascalScript& PascalScript() const;
+    bool RunScript(const QStringList& lines);
+    bool RunMacroScript(documents::TMacroItem* item, scripting::ITreeListGrid* treeList);
+    bool RunCheckItemScript(documents::TCheckItem* item, model::TObjectNode* node);
+    bool RunCheckScript(documents::TCheckItem* item);
+
     // ---- backups -----------------------------------------------------------------------
     // One tick of the backup timer (every second): starts a backup when one is due.
     void tmrautosaveTimer();
@@ -204,6 +225,8 @@ private:
     void insertText(const QString& text);
     bool backupDue() const;
 
+    std::unique_ptr<TChildwinScriptSite> FScriptSite;
+    std::unique_ptr<scripting::TScriptHost> FScriptHost;
     std::unique_ptr<IChildDocument> FDocument;
     std::unique_ptr<TAutoSaveThread> FBackup;
     QVBoxLayout* FClientLayout;

@@ -40,6 +40,7 @@ public:
     model::TBudgetColumn* ColumnSet() override;
     bool ShowStructure() const override;
     bool MultiProject() const override;
+    documents::TBaseFile* BaseFile() override { return FFile.get(); }
 
 private:
     std::unique_ptr<documents::TBaseFile> FFile;

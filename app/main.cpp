@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 #include "app/program.h"
 #include "cloud/coop_session.h"
+#include "project_window/project_childwin.h"
 
 #include <QApplication>
 
@@ -36,5 +37,6 @@ void InstallCloudHooks() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallCloudHooks();
+    qv::project_window::InstallProjectWindow();
     return qv::app::RunProgram(app);
 }

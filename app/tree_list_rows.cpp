@@ -1,5 +1,7 @@
 #include "app/tree_list_rows.h"
 
+#include "model/custom_node.h"
+
 #include <algorithm>
 
 namespace qv::app {
@@ -9,6 +11,8 @@ struct TTreeListRows::TNode {
     QStringList Texts;
     void* Data = nullptr;
     std::vector<std::unique_ptr<TNode>> Children;
+    // A script that kept the row's handle is told the row is gone.
+    ~TNode() { model::NotifyFreed(this); }
 
     int IndexOf(const TNode* child) const {
         for (size_t i = 0; i < Children.size(); ++i)

@@ -166,6 +166,8 @@ TBaseFile::TBaseFile(TFileType AFileType) {
 }
 
 TBaseFile::~TBaseFile() {
+    // Scripts hold documents by this address.
+    model::NotifyFreed(this);
     LocalResults->FreeNodes();
     FindResults->Clear();
     LocatedNodes->Clear();
@@ -816,6 +818,9 @@ bool TBaseFile::DumpHashTable(const QString& AFileName) {
 
 bool TBaseFile::IsLibraryFile() const { return FileRule->IsLibraryFile; }
 bool TBaseFile::IsUseBudgetAmountvarCode() const { return FileRule->IsUseBudgetAmountvarCode; }
+bool TBaseFile::IsChangeNameByExchange() const { return FileRule->IsChangeNameByExchange; }
+bool TBaseFile::ParserLateNames() const { return MathParser->LateNames(); }
+void TBaseFile::SetParserLateNames(bool AValue) { MathParser->SetLateNames(AValue); }
 int TBaseFile::TaxMethod() const { return FileRule->TaxMethod; }
 bool TBaseFile::SameBasicSamePrice() const { return FileRule->SameBasicSamePrice; }
 bool TBaseFile::IsCloudProject() const { return Version->IsCloudProject; }

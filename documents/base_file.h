@@ -142,7 +142,7 @@ public:
     // Inherited from TModelDocument: OnBeforeEditedNode, OnAfterEditedNode, OnBeforeAddNode,
     // OnAfterAddNode, OnBeforeInsertNode, OnAfterInsertNode, OnBeforeReplaceNode,
     // OnAfterReplaceNode, OnBeforeDeleteNode, OnAfterDeleteNode, OnSavefileing, OnLoadfileing,
-    // OnBasicItemChanged; from INodeKindHost: OnBeforeCalcNode, OnAfterCalcNode,
+    // OnBasicItemChanged, OnAfterExchange; from INodeKindHost: OnBeforeCalcNode, OnAfterCalcNode,
     // OnGetBillAmountPos, OnRefreshNodeCell; from TStructDocumentSite:
     // OnBeforeStructNodeCopyfromTemplate, OnAfterStructNodeCopyfromTemplate,
     // OnEditedFileInfoAfter, OnAfterUndo.
@@ -154,7 +154,6 @@ public:
     TOnWriteLogEvent OnWriteLog;
     TOnAfterUpdateCostTableEvent OnAfterUpdateCostTable;  // calculation thread possible
     TOnAfterUndoByCostTableEvent OnAfterUndoByCostTable;  // no operation of the model fires it
-    TOnAfterExChangeEvent OnAfterExchange;
     TOnBeforeCalcEvent OnBeforeCalc;                      // calculation thread possible
     TOnAfterCalcEvent OnAfterCalc;                        // calculation thread possible
     TOnFeeChangedEvent OnFeeChanged;                      // calculation thread possible
@@ -297,6 +296,9 @@ public:
     IBaseFile* BudgetFileInterface() override { return this; }
     model::THashTable* IdentityHash() override { return HashTable.get(); }
     bool IsUseBudgetAmountvarCode() const override;
+    bool IsChangeNameByExchange() const override;
+    bool ParserLateNames() const override;
+    void SetParserLateNames(bool AValue) override;
     int TaxMethod() const override;
     bool SameBasicSamePrice() const override;
     bool IsCloudProject() const override;

@@ -12,7 +12,9 @@ namespace qv::documents {
 
 TCheckItem::TCheckItem() = default;
 
-TCheckItem::~TCheckItem() = default;
+TCheckItem::~TCheckItem() {
+    model::NotifyFreed(this);
+}
 
 void TCheckItem::ClearResultArray() { fResults.clear(); }
 

@@ -21,7 +21,9 @@ using model::TtheMemoryStream;
 
 TMacroItem::TMacroItem() : fDialogStream(std::make_unique<TtheMemoryStream>()) {}
 
-TMacroItem::~TMacroItem() = default;
+TMacroItem::~TMacroItem() {
+    model::NotifyFreed(this);
+}
 
 int TMacroItem::AddFile(const QString& AFileName) {
     QFile file(AFileName);

@@ -618,6 +618,9 @@ void TProjectFile::DataPoolTakeOver(TObjectNode* ANode) { DataPool->AddToDataLis
 model::TCalcNode* TProjectFile::FeeTrackCalcNode() { return FeeTrack.get(); }
 
 bool TProjectFile::OneUnitExchange() const { return FileCalcOption->OneUnitExchange; }
+bool TProjectFile::BillFixPriceAdjustAmount() const {
+    return FileCalcOption->BillFixPriceAdjustAmount;
+}
 bool TProjectFile::BillAutoincIdx() const { return FileCalcOption->BillAutoincIdx; }
 void TProjectFile::SetBillAutoincIdx(bool AValue) { FileCalcOption->BillAutoincIdx = AValue; }
 bool TProjectFile::BillAmountPos() const { return FileCalcOption->BillAmountPos; }

@@ -165,6 +165,7 @@ public:
     // The fee list's record of the node's BidStr ("@" when empty).
     model::TNodeFee* StructFee(TObjectNode* AStructNode) override;
     bool OneUnitExchange() const override;
+    bool BillFixPriceAdjustAmount() const override;
     bool BillAutoincIdx() const override;
     void SetBillAutoincIdx(bool AValue) override;
     bool BillAmountPos() const override;

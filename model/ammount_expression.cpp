@@ -1,5 +1,7 @@
 #include "model/ammount_expression.h"
 
+#include "model/bill_node.h"
+#include "model/budget_clipboard.h"
 #include "model/budget_utils.h"
 #include "model/model_document.h"
 #include "model/obj_data.h"
@@ -9,6 +11,7 @@
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 namespace qv::model {
@@ -99,10 +102,17 @@ void TAmmountExpression::Calculate() {
     double sum = 0;
     {
         TFlagGuard evaluating(AmountEvaluating(), true);
+        // The codes of the lines are put in before the parser reads the text.
         struct TReset {
+            TModelDocument* Doc;
+            bool LateNames;
             int& Line;
-            ~TReset() { Line = -1; }
-        } reset{CurrentLine};
+            ~TReset() {
+                Doc->SetParserLateNames(LateNames);
+                Line = -1;
+            }
+        } reset{doc, doc->ParserLateNames(), CurrentLine};
+        doc->SetParserLateNames(false);
         for (int k = 0; k < GetItemCount(); ++k) {
             CurrentLine = k;
             TAmmountExpressionItem& line = *fItems[size_t(k)];
@@ -124,13 +134,86 @@ void TAmmountExpression::Calculate() {
         }
     }
     const double t = RoundFloat(Decimals, sum);
-    if (FloatEquals(t, Total))
-        return;
-    Total = t;
-    if (Node->View->AmountExpression.contains(QStringLiteral("GCLMX"), Qt::CaseInsensitive)) {
-        EvaluateAmount(*Node->View, Node->View->AmountExpression);
-        Node->MarkChanged(Node);
+    TObjView& v = *Node->View;
+    const bool linking =
+        doc->IsProject() && doc->BillFixPriceAdjustAmount() && Node->Attrib == saBill;
+    // What the details change on the owner goes through its undo record, so that undo and the
+    // tree stay in step.
+    bool editing = false;
+    auto beginEdit = [&] {
+        if (!editing)
+            Node->BeginEdit(Node);
+        editing = true;
+    };
+    if (linking && !v.AmountExpression.contains(QStringLiteral("[GCLMX]"), Qt::CaseInsensitive) &&
+        FloatEquals(t, Total)) {
+        beginEdit();
+        Total = t - 1;
+        v.AmountExpression = v.UnitsRate < 2 ? QStringLiteral("[GCLMX]")
+                                             : rtl::Format(QStringLiteral("(%s)/%d"),
+                                                           {QStringLiteral("[GCLMX]"), v.UnitsRate});
     }
+    if (!FloatEquals(t, Total)) {
+        const bool named =
+            v.AmountExpression.contains(QStringLiteral("GCLMX"), Qt::CaseInsensitive);
+        if (named)
+            beginEdit();
+        Total = t;
+        if (named) {
+            const QString expression = v.AmountExpression;
+            if (linking) {
+                // The bill's quantity follows the details with its unit price kept: the lines
+                // below it are rescaled.
+                double value = 0;
+                if (doc->EvalExpression(expression, Node, value)) {
+                    if (value != 0) {
+                        if (auto* bill = dynamic_cast<TBillNode*>(Node))
+                            bill->SetAmount(value);
+                        v.AmountExpression = expression;
+                    } else {
+                        EvaluateAmount(v, expression);
+                    }
+                }
+            } else {
+                EvaluateAmount(v, expression);
+            }
+            Node->MarkChanged(Node);
+            if (TObjectNode* structNode = Node->StructNode();
+                structNode && doc->HasAutoCalc() && !doc->Calcing)
+                doc->RunCalcList(structNode);
+        }
+    }
+    if (editing)
+        Node->EndEdit(Node);
+}
+
+bool TAmmountExpression::CopyToClipboard() {
+    TModelDocument* doc = Node ? Node->BaseFile() : nullptr;
+    IClipboardBackend* backend = doc ? doc->ClipboardBackend() : nullptr;
+    if (!backend)
+        return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    SaveToStream(&buffer, CurrentFileVersion);
+    return backend->SetData(AmountExpressionClipboardFormat, buffer.data());
+}
+
+bool TAmmountExpression::PasteFromClipboard() {
+    TModelDocument* doc = Node ? Node->BaseFile() : nullptr;
+    IClipboardBackend* backend = doc ? doc->ClipboardBackend() : nullptr;
+    QByteArray bytes;
+    if (!backend || !backend->GetData(AmountExpressionClipboardFormat, bytes))
+        return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // A too new table raises and leaves this one as it was.
+    return LoadfromStream(&buffer);
+}
+
+bool TAmmountExpression::CanPaste() const {
+    TModelDocument* doc = Node ? Node->BaseFile() : nullptr;
+    IClipboardBackend* backend = doc ? doc->ClipboardBackend() : nullptr;
+    return backend && backend->HasData(AmountExpressionClipboardFormat);
 }
 
 void TAmmountExpression::SavetoWriter(filer::TWriter& w, int AVer) const {
@@ -183,12 +266,17 @@ bool TAmmountExpression::SaveToStream(QIODevice* AStream, int /*AVer*/) {
 
 bool TAmmountExpression::LoadfromStream(QIODevice* AStream) {
     filer::TReader r(AStream);
+    // Read aside first: a damaged table replaces nothing.
+    TAmmountExpression read(Node);
     try {
         const int v = ReadStreamVersion(r);
-        return LoadfromReader(r, v);
+        if (!read.LoadfromReader(r, v))
+            return false;
     } catch (const filer::EReadError&) {
         return false;
     }
+    Assign(&read);
+    return true;
 }
 
 }  // namespace qv::model

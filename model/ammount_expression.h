@@ -57,6 +57,13 @@ public:
     bool SaveToStream(QIODevice* AStream, int AVer) override;
     bool LoadfromStream(QIODevice* AStream) override;
 
+    // The whole table through the document's clipboard ("QuantivaAmountExpression"); false
+    // without a document, a clipboard or the format. A table of a newer version raises
+    // TBudgetException and this table stays.
+    bool CopyToClipboard();
+    bool PasteFromClipboard();
+    bool CanPaste() const;
+
 private:
     void Renumber();
     std::vector<std::unique_ptr<TAmmountExpressionItem>> fItems;

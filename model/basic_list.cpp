@@ -1,5 +1,7 @@
 #include "model/basic_list.h"
 
+#include "model/search_custom_node_list.h"
+
 #include "model/basic_item.h"
 #include "model/basic_node.h"
 #include "model/budget_exception.h"
@@ -1131,6 +1133,12 @@ bool INodeKindHost::HasJxSplit(TObjectNode* AStructNode) const {
 bool INodeKindHost::HasTongSplit(TObjectNode* AStructNode) const {
     TBasicList* list = SummaryOf(AStructNode);
     return !list || list->HasTongSplit;
+}
+
+TSearchCustomNodeList* TBasicList::SearchList() {
+    if (!fSearchList)
+        fSearchList = std::make_unique<TSearchCustomNodeList>();
+    return fSearchList.get();
 }
 
 }  // namespace qv::model

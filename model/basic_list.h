@@ -17,6 +17,7 @@
 namespace qv::model {
 
 class TBasicItem;
+class TSearchCustomNodeList;
 class TObjectNode;
 class TStructNode;
 class TModelDocument;
@@ -75,6 +76,9 @@ public:
     std::vector<TObjectNode*> LocalObjectByBasicItem(const TBasicItem* AItem, bool AOnlySelf);
     // The lines of lower summaries with consumption that feed the line.
     std::vector<TBasicItem*> LocalBasicItemSource(const TBasicItem* AItem, bool AOnlySelf) const;
+    // The summary's own result list of the two searches above as scripts get it: emptied
+    // and filled again by each call; the summary keeps it.
+    TSearchCustomNodeList* SearchList();
 
     // ---- registration ---------------------------------------------------------------------
     void AddObjectNode(TObjectNode* ANode);
@@ -121,6 +125,7 @@ protected:
     bool GetInterface(const TGUID& iid, void** obj) override;
 
 private:
+    std::unique_ptr<TSearchCustomNodeList> fSearchList;
     friend class TBasicItem;
     void KeyAdd(const QString& AKey, int AIndex);
     void KeyRemove(const QString& AKey, int AIndex);

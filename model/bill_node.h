@@ -51,7 +51,7 @@ public:
 
     TAmmountExpression* GetAmmountExpression() const override { return AmmountExpression.get(); }
     // A unit such as "m3/t" asks for the conversion dialog.
-    bool GetNeedExchangeDlg() const;
+    bool GetNeedExchangeDlg() const override;
     QString GetContent() const { return Content.Text(); }
     void SetContent(const QString& AText) { Content.SetText(AText); }
     bool GetHasGroupPrice() const { return HasGroupPrice; }

@@ -2,7 +2,11 @@
 
 namespace qv::model {
 
-TCustomNode::~TCustomNode() = default;
+TFreedHook gFreedHook = nullptr;
+
+TCustomNode::~TCustomNode() {
+    NotifyFreed(this);
+}
 
 HResult TCustomNode::QueryInterface(const TGUID& iid, void** obj) {
     if (!obj)

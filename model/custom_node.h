@@ -5,6 +5,16 @@
 
 namespace qv::model {
 
+// Told the address of every model object a script can hold as the object is freed, so
+// that a running script refuses the references it kept to it. Set once by the script
+// binding; without it (and without a running script) a freed object costs a null test.
+using TFreedHook = void (*)(void* AObject);
+extern TFreedHook gFreedHook;
+inline void NotifyFreed(void* AObject) {
+    if (gFreedHook)
+        gFreedHook(AObject);
+}
+
 class TCustomNode : public virtual ICustomNode {
 public:
     TCustomNode() = default;

@@ -105,6 +105,11 @@ public:
     // The option that re-evaluates the quantity of a norm item put under a bill.
     virtual bool RecalcRationExpressionOnInsert() const { return false; }
     virtual bool IsUseBudgetAmountvarCode() const { return false; }
+    // The file rule's "换材料名": a norm item's name follows the materials exchanged in it.
+    virtual bool IsChangeNameByExchange() const { return false; }
+    // The project option "定价调量": a new bill quantity keeps the bill's unit price; the bill
+    // quantity then also follows its quantity details.
+    virtual bool BillFixPriceAdjustAmount() const { return false; }
     virtual int TaxMethod() const { return 0; }
 
     // ---- dynamic fee data ------------------------------------------------------------------
@@ -143,6 +148,9 @@ public:
                                 double& /*AValue*/) {
         return false;
     }
+    // The parser's late-names option (names read while evaluating instead of put in first).
+    virtual bool ParserLateNames() const { return false; }
+    virtual void SetParserLateNames(bool /*AValue*/) {}
     // Evaluates the node's quantity expression into its quantity (quantity evaluation with
     // its linked sub-items, model/quantity_evaluation.h), reading it through EvalExpression.
     virtual void ReevaluateAmount(TObjectNode* ANode);
@@ -213,6 +221,8 @@ public:
     std::function<void(void* Sender, const QString& ACaption)> OnLoadfileing;
     // A summary line was added (0), deleted (1) or changed (2).
     std::function<void(TBasicItem* AItem, int AAction)> OnBasicItemChanged;
+    // A conversion changed the lines or coefficients of ASender; AType is a TExChangeType.
+    std::function<void(TObjectNode* ASender, int AType)> OnAfterExchange;
 
     // True when the event is assigned and events are on.
     template <class F>

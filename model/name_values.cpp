@@ -1,8 +1,17 @@
 #include "model/name_values.h"
 
+#include "model/custom_node.h"
 #include "platform/filer/filer.h"
 
 namespace qv::model {
+
+TNameValues::~TNameValues() {
+    NotifyFreed(this);
+}
+
+TNameValuesList::~TNameValuesList() {
+    NotifyFreed(this);
+}
 
 namespace {
 // ResultValue and Selected are stored above this version.

@@ -12,6 +12,10 @@ namespace qv::model {
 
 class TNameValues {
 public:
+    TNameValues() = default;
+    ~TNameValues();
+    TNameValues(const TNameValues&) = delete;
+    TNameValues& operator=(const TNameValues&) = delete;
     QString name;
     TtheStringList Values;
     QString ResultValue;
@@ -21,6 +25,10 @@ public:
 // Owns its items and frees them with itself.
 class TNameValuesList {
 public:
+    TNameValuesList() = default;
+    ~TNameValuesList();
+    TNameValuesList(TNameValuesList&&) = default;
+    TNameValuesList& operator=(TNameValuesList&&) = default;
     int ItemCount() const { return int(fItems.size()); }
     TNameValues* Items(int index) const;  // nullptr out of range
 

@@ -486,4 +486,58 @@ protected:
     ~IObjVsView() = default;
 };
 
+// One conversion item of a node: a titled set of content lines with its parameters.
+class IExchangeItem : public virtual ICustomNode {
+public:
+    static constexpr TGUID IID = TGUID::FromText("{01AACEC1-6DAD-4354-9FDE-0BC1C0953A73}");
+    virtual bool GetSelected() = 0;                                       // 3
+    virtual void SetSelected(bool AValue) = 0;                            // 4
+    virtual QString GetTitle() = 0;                                       // 5
+    virtual void SetTitle(const QString& AValue) = 0;                     // 6
+    virtual QString GetExchangeContent() = 0;                             // 7
+    virtual void SetExchangeContent(const QString& AText) = 0;            // 8
+    virtual QString GetParam(const QString& ALetter) = 0;                 // 9
+    virtual void SetParam(const QString& ALetter, const QString& AValue) = 0;  // 10
+    virtual int HasParamDefs() = 0;                                       // 11
+    virtual QString GetParamDef(const QString& ALetter) = 0;              // 12
+    virtual void SetParamDef(const QString& ALetter, const QString& AValue) = 0;  // 13
+
+protected:
+    ~IExchangeItem() = default;
+};
+
+// A node's conversion data: its conversion items and the owner's conversion coefficients.
+class IObjExData : public virtual ICustomNode {
+public:
+    static constexpr TGUID IID = TGUID::FromText("{3A039E98-6F3E-4AB4-9566-7A8740971F67}");
+    virtual IObjectNode* GetOwner() = 0;                                  // 3
+    virtual double GetrgRate() = 0;                                       // 4
+    virtual void SetrgRate(double ARate) = 0;                             // 5
+    virtual double GetclRate() = 0;                                       // 6
+    virtual void SetclRate(double ARate) = 0;                             // 7
+    virtual double GetjxRate() = 0;                                       // 8
+    virtual void SetjxRate(double ARate) = 0;                             // 9
+    virtual double GetzcRate() = 0;                                       // 10
+    virtual void SetzcRate(double ARate) = 0;                             // 11
+    virtual double GetsbRate() = 0;                                       // 12
+    virtual void SetsbRate(double ARate) = 0;                             // 13
+    virtual double GetqtRate() = 0;                                       // 14
+    virtual void SetqtRate(double ARate) = 0;                             // 15
+    virtual double GetAmountRate() = 0;                                   // 16
+    virtual void SetAmountRate(double ARate) = 0;                         // 17
+    virtual void ItemClear() = 0;                                         // 18
+    virtual void DeleteExChangeItem(int AIndex) = 0;                      // 19
+    virtual IExchangeItem* AddExChangeItemIntf() = 0;                     // 20 AddExChangeItem
+    virtual IExchangeItem* InsertExChangeItemIntf(int AIndex) = 0;        // 21 InsertExChangeItem
+    virtual void DoExchangeItems() = 0;                                   // 22
+    virtual void DoExchangeItem(IExchangeItem* AItem) = 0;                // 23
+    virtual void UndoExchangeItmes() = 0;                                 // 24
+    virtual void UndoExchangeItem(IExchangeItem* AItem) = 0;              // 25
+    virtual int GetItemCount() = 0;                                       // 26
+    virtual IExchangeItem* GetItems(int AIndex) = 0;                      // 27
+
+protected:
+    ~IObjExData() = default;
+};
+
 }  // namespace qv::model

@@ -1,6 +1,7 @@
 #include "model/node_kind_host.h"
 
 #include "model/model_document.h"
+#include "model/obj_ex_data.h"
 #include "model/object_node.h"
 
 #include <typeinfo>
@@ -18,6 +19,8 @@ std::unique_ptr<TObjectNode> INodeKindHost::SearchBillNode(const QString&, const
 void INodeKindHost::CalcFeeValues(TObjectNode* ANode) { ANode->CalcFeeValues(); }
 
 void INodeKindHost::RunScriptCalc(TObjectNode* ANode) { ANode->RunScriptCalc(); }
+
+void INodeKindHost::DoExchangeItems(TObjectNode* ALine) { ALine->ExData->DoExchangeItems(); }
 
 bool INodeKindHost::EvalInContext(const QString& AText, ICalcNode* AContext, double& AValue) {
     auto* doc = dynamic_cast<TModelDocument*>(this);

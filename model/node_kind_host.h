@@ -71,10 +71,9 @@ public:
     // ---- node calculation -------------------------------------------------------------------
     // The node's fee values (TObjectNode::CalcFeeValues by default).
     virtual void CalcFeeValues(TObjectNode* ANode);
-    // Runs the selected conversions of a line's conversion data. The conversions are not
-    // built yet; until they are, a linked line keeps the conversion item it was given and
-    // nothing runs.
-    virtual void DoExchangeItems(TObjectNode* /*ALine*/) {}
+    // Runs the selected conversions of a line's conversion data (TObjExData::DoExchangeItems
+    // by default).
+    virtual void DoExchangeItems(TObjectNode* ALine);
     // Runs the node's script lines (ScriptCode) against it (TObjectNode::RunScriptCalc by
     // default).
     virtual void RunScriptCalc(TObjectNode* ANode);

@@ -1,6 +1,10 @@
 #include "model/obj_ex_data.h"
 
+#include "model/budget_stroage.h"
 #include "model/json_fields.h"
+#include "model/model_types.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
 #include "platform/filer/filer.h"
 
 #include <QJsonArray>
@@ -18,6 +22,122 @@ void TExchangeItem::Assign(const TExchangeItem& ASource) {
     ParamDefX = ASource.ParamDefX;
     ParamDefY = ASource.ParamDefY;
     ParamDefZ = ASource.ParamDefZ;
+}
+
+QString* TExchangeItem::ParamField(const QString& ALetter) {
+    if (ALetter.compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0)
+        return &XParam;
+    if (ALetter.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0)
+        return &YParam;
+    if (ALetter.compare(QStringLiteral("Z"), Qt::CaseInsensitive) == 0)
+        return &ZParam;
+    return nullptr;
+}
+
+QString* TExchangeItem::ParamDefField(const QString& ALetter) {
+    if (ALetter.compare(QStringLiteral("X"), Qt::CaseInsensitive) == 0)
+        return &ParamDefX;
+    if (ALetter.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0)
+        return &ParamDefY;
+    if (ALetter.compare(QStringLiteral("Z"), Qt::CaseInsensitive) == 0)
+        return &ParamDefZ;
+    return nullptr;
+}
+
+QString TExchangeItem::GetParam(const QString& ALetter) {
+    const QString* field = ParamField(ALetter);
+    return field ? *field : QString();
+}
+
+void TExchangeItem::SetParam(const QString& ALetter, const QString& AValue) {
+    if (QString* field = ParamField(ALetter))
+        *field = AValue;
+}
+
+int TExchangeItem::HasParamDefs() {
+    return ParamDefX.isEmpty() && ParamDefY.isEmpty() && ParamDefZ.isEmpty() ? 0 : 1;
+}
+
+QString TExchangeItem::GetParamDef(const QString& ALetter) {
+    const QString* field = ParamDefField(ALetter);
+    return field ? *field : QString();
+}
+
+void TExchangeItem::SetParamDef(const QString& ALetter, const QString& AValue) {
+    if (QString* field = ParamDefField(ALetter))
+        *field = AValue;
+}
+
+bool TExchangeItem::GetInterface(const TGUID& iid, void** obj) {
+    if (iid == IExchangeItem::IID) {
+        *obj = static_cast<IExchangeItem*>(this);
+        return true;
+    }
+    return TCustomNode::GetInterface(iid, obj);
+}
+
+bool TObjExData::GetInterface(const TGUID& iid, void** obj) {
+    if (iid == IObjExData::IID) {
+        *obj = static_cast<IObjExData*>(this);
+        return true;
+    }
+    return TCustomNode::GetInterface(iid, obj);
+}
+
+IObjectNode* TObjExData::GetOwner() { return Owner ? static_cast<IObjectNode*>(Owner) : nullptr; }
+
+TExchangeItem* TObjExData::InsertExChangeItem(int AIndex) {
+    if (AIndex < 0 || AIndex >= ItemCount())
+        return nullptr;
+    auto it = fItems.insert(fItems.begin() + AIndex, std::make_unique<TExchangeItem>(Owner));
+    return it->get();
+}
+
+int TObjExData::IndexOf(const TExchangeItem* AItem) const {
+    for (size_t i = 0; i < fItems.size(); ++i)
+        if (fItems[i].get() == AItem)
+            return int(i);
+    return -1;
+}
+
+void TObjExData::Move(int ACurIndex, int ANewIndex) {
+    if (ACurIndex < 0 || ACurIndex >= ItemCount() || ANewIndex < 0 || ANewIndex >= ItemCount() ||
+        ACurIndex == ANewIndex)
+        return;
+    std::unique_ptr<TExchangeItem> item = std::move(fItems[size_t(ACurIndex)]);
+    fItems.erase(fItems.begin() + ACurIndex);
+    fItems.insert(fItems.begin() + ANewIndex, std::move(item));
+}
+
+void TObjExData::ClearSelected() {
+    for (const auto& item : fItems)
+        item->Selected = false;
+}
+
+bool TObjExData::GetHasSelected() const {
+    for (const auto& item : fItems)
+        if (item->Selected)
+            return true;
+    return false;
+}
+
+bool TObjExData::SavetoStream(QIODevice* AStream) const {
+    filer::TWriter w(AStream);
+    w.WriteInteger(CurrentFileVersion);
+    SavetoWriter(w, CurrentFileVersion);
+    w.FlushBuffer();
+    return true;
+}
+
+bool TObjExData::LoadfromStream(QIODevice* AStream) {
+    filer::TReader r(AStream);
+    try {
+        const int version = ReadStreamVersion(r);
+        return LoadfromReader(r, version);
+    } catch (const filer::EReadError&) {
+        fItems.clear();
+        return false;
+    }
 }
 
 TExchangeItem* TObjExData::Items(int AIndex) const {

@@ -41,6 +41,18 @@ enum TExchangeModeType : uint8_t {
     emtByRepalceTong = 7,
 };
 enum TCalcType : uint8_t { cat_Base = 0, cat_Script = 1, cat_None = 2 };
+// What OnAfterExchange reports.
+enum TExChangeType : uint8_t {
+    reNone = 0,
+    reAdd = 1,
+    reDelete = 2,
+    reInsert = 3,
+    reReplace = 4,
+    reUndo = 5,
+    reUndoall = 6,
+    reAmount = 7,
+    reAStarExchange = 8,
+};
 
 inline constexpr int NoNodeColor = 0x1FFFFFFF;
 
@@ -194,7 +206,55 @@ public:
     virtual void SetSelected(bool AValue) { Selected = AValue; }
     // Conversion state shown by the view's code; the exchange operations answer them.
     virtual bool GetHasExchange() const { return false; }
-    virtual bool GetShowExchangeMark() const { return false; }
+    virtual bool GetShowExchangeMark() const { return true; }
+    // The node has conversion items, or a main-material or equipment line: inserting it
+    // offers the conversion choice.
+    virtual bool GetNeedExchangeDlg() const;
+
+    // ---- exchange operations (object_node_exchange.cpp) ---------------------------------------
+    // Lines added, inserted, deleted and replaced by a conversion stay in the tree as analysis
+    // lines that carry their exchange mode. AItem is taken over for the modes that add a line
+    // (emtNew, emtRepalce, emtRepalceTong); for the others it must be a child already, so a
+    // new node passed with them is freed.
+    virtual void ExAdd(std::unique_ptr<TObjectNode> AItem, TExchangeModeType ecMode);
+    // AChild is a child of this node: it is only marked.
+    void ExAdd(TObjectNode* AChild, TExchangeModeType ecMode);
+    // As ExAdd, the new line placed after referItem.
+    virtual void ExInsert(const TObjectNode* referItem, std::unique_ptr<TObjectNode> item,
+                          TExchangeModeType ecMode);
+    void ExInsert(const TObjectNode* referItem, TObjectNode* AChild, TExchangeModeType ecMode);
+    // A line added by a conversion goes for good; any other stays marked as deleted.
+    virtual void ExDelete(TObjectNode* Item, TExchangeModeType ecMode);
+    // Destination is the existing line, Source the new one placed right after it.
+    virtual void ExReplace(TObjectNode* Destination, std::unique_ptr<TObjectNode> Source,
+                           TExchangeModeType ecMode);
+    // Takes back the conversion of one child line; of the node and its whole subtree.
+    virtual void ExUndo(TObjectNode* AItem);
+    virtual void ExUndoAll();
+    void ClearExchange();
+    // The name of a norm item follows the materials a conversion adds or removes.
+    void RenameOnExchangeAdd(TObjectNode* AItem);
+    void RenameOnExchangeRemove(TObjectNode* AItem);
+    // Moves the node (with its subtree) under AParent before ABefore (at the end when ABefore
+    // is no child of AParent). Only in a project, for a pair of kinds the project allows, and
+    // never into the node's own subtree. No events, undo records or recalculation.
+    bool AttachToParent(TObjectNode* AParent, const TObjectNode* ABefore);
+    // Fires the document's OnAfterExchange when its events are on.
+    void FireAfterExchange(TObjectNode* ASender, TExChangeType AType);
+
+    // ---- node services (object_node_exchange.cpp) -------------------------------------------
+    // The children leave the summary and their linked sub-items, and are freed.
+    void DeleteChildNodes();
+    // The nearest division at or above this node; nullptr when none.
+    TObjectNode* GetPartNode();
+    // The script lines replaced by a copy; a resource line is then marked for calculation.
+    void AssignScriptCode(const TtheStringList& AStrings);
+    void SetLineNoStr(const QString& AValue) { LineNo = AValue; }
+    // Appended as an ordinary line.
+    void AddPlainNode(std::unique_ptr<TObjectNode> ANode);
+    // The audit snapshot of the node and its descendants that are no analysis lines: each
+    // audit view filled from the view; a norm item keeps one copy of itself as submitted.
+    void UpdateVsViews();
 
     // Edit hooks around every change of the node's values.
     void BeginEdit(TObjectNode* ANode);

@@ -12,6 +12,7 @@
 #include "model/file_info.h"
 #include "model/node_services.h"
 #include "model/obj_data.h"
+#include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
 #include "model/object_node.h"
@@ -362,16 +363,59 @@ IObjectNode* TObjectNodeIntf::InsertNewScriptNode(int AIndex, int AKind) {
 void TObjectNodeIntf::SetScriptCodeText(const QString& AText) { Self()->ScriptCode.SetText(AText); }
 QString TObjectNodeIntf::GetScriptCodeText() { return Self()->ScriptCode.Text(); }
 int TObjectNodeIntf::GetCalcType() { return int(Self()->CalcType); }
-// The exchange operations come with the conversions, which are not built yet: they change
-// nothing.
-void TObjectNodeIntf::ExUndo(IObjectNode*) {}
-void TObjectNodeIntf::ExUndoAll() {}
-void TObjectNodeIntf::ExAdd(IObjectNode*, uint8_t) {}
-void TObjectNodeIntf::ExInsert(IObjectNode*, IObjectNode*, uint8_t) {}
-void TObjectNodeIntf::ExDelete(IObjectNode*, uint8_t) {}
-void TObjectNodeIntf::ExReplace(IObjectNode*, IObjectNode*, uint8_t) {}
-// The conversion data hands out its interface with the conversions, which are not built yet.
-IObjExData* TObjectNodeIntf::GetExData() { return nullptr; }
+// The exchange operations take nodes that are children of this node, and new lines only when
+// they are unattached (held for the caller) and the mode adds a line.
+void TObjectNodeIntf::ExUndo(IObjectNode* ANode) {
+    if (TObjectNode* node = NodeOf(ANode)) Self()->ExUndo(node);
+}
+void TObjectNodeIntf::ExUndoAll() { Self()->ExUndoAll(); }
+
+namespace {
+// The child behind ANode, or the unattached node behind it taken over; neither for others.
+struct TExchangeArg {
+    TObjectNode* Child = nullptr;
+    std::unique_ptr<TObjectNode> Taken;
+};
+TExchangeArg ExchangeArg(TObjectNode* AParent, IObjectNode* ANode, uint8_t AMode) {
+    TExchangeArg arg;
+    TObjectNode* node = NodeOf(ANode);
+    if (!node) return arg;
+    const bool adds = AMode == emtNew || AMode == emtRepalce || AMode == emtRepalceTong;
+    if (node->ParentNode() == AParent)
+        arg.Child = node;
+    else if (!node->ParentNode() && adds)
+        arg.Taken = Adopt(AParent, ANode);
+    return arg;
+}
+}  // namespace
+
+void TObjectNodeIntf::ExAdd(IObjectNode* ANode, uint8_t AMode) {
+    TExchangeArg arg = ExchangeArg(Self(), ANode, AMode);
+    if (arg.Child)
+        Self()->ExAdd(arg.Child, TExchangeModeType(AMode));
+    else if (arg.Taken)
+        Self()->ExAdd(std::move(arg.Taken), TExchangeModeType(AMode));
+}
+void TObjectNodeIntf::ExInsert(IObjectNode* AReferNode, IObjectNode* ANode, uint8_t AMode) {
+    TObjectNode* refer = NodeOf(AReferNode);
+    TExchangeArg arg = ExchangeArg(Self(), ANode, AMode);
+    if (arg.Child)
+        Self()->ExInsert(refer, arg.Child, TExchangeModeType(AMode));
+    else if (arg.Taken)
+        Self()->ExInsert(refer, std::move(arg.Taken), TExchangeModeType(AMode));
+}
+void TObjectNodeIntf::ExDelete(IObjectNode* ANode, uint8_t AMode) {
+    if (TObjectNode* node = NodeOf(ANode)) Self()->ExDelete(node, TExchangeModeType(AMode));
+}
+void TObjectNodeIntf::ExReplace(IObjectNode* ADestination, IObjectNode* ASource, uint8_t AMode) {
+    TObjectNode* destination = NodeOf(ADestination);
+    if (!destination || destination->ParentNode() != Self()) return;
+    TObjectNode* source = NodeOf(ASource);
+    if (!source || source->ParentNode()) return;
+    if (std::unique_ptr<TObjectNode> taken = Adopt(Self(), ASource))
+        Self()->ExReplace(destination, std::move(taken), TExchangeModeType(AMode));
+}
+IObjExData* TObjectNodeIntf::GetExData() { return static_cast<IObjExData*>(Self()->ExData.get()); }
 
 void TObjectNodeIntf::Copyfrom(IObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,
                                bool AKeepTenderGuid) {
@@ -455,8 +499,7 @@ double TBillNodeIntf::GetBillFactor() { return Self()->BillFactor; }
 void TBillNodeIntf::SetBillFactor(double AValue) { Self()->BillFactor = AValue; }
 
 TRationNode* TRationNodeIntf::Self() { return static_cast<TRationNode*>(this); }
-// As the node's entry: nothing until the conversions are built.
-IObjExData* TRationNodeIntf::GetExData() { return nullptr; }
+IObjExData* TRationNodeIntf::GetExData() { return static_cast<IObjExData*>(Self()->ExData.get()); }
 QString TRationNodeIntf::GetScriptXParam() { return Self()->ScriptXParam; }
 void TRationNodeIntf::SetScriptXParam(const QString& AValue) { Self()->ScriptXParam = AValue; }
 QString TRationNodeIntf::GetScriptYParam() { return Self()->ScriptYParam; }

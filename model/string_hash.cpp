@@ -1,5 +1,7 @@
 #include "model/string_hash.h"
 
+#include "model/custom_node.h"
+
 #include "platform/filer/filer.h"
 #include "platform/text/codepage.h"
 
@@ -16,7 +18,10 @@ constexpr qint64 kMinItemBytes = 4;
 
 TzpStringHash::TzpStringHash(int ABucketCount) : fBuckets(size_t(qMax(1, ABucketCount)), nullptr) {}
 
-TzpStringHash::~TzpStringHash() { FreeChains(fBuckets); }
+TzpStringHash::~TzpStringHash() {
+    NotifyFreed(this);
+    FreeChains(fBuckets);
+}
 
 quint32 TzpStringHash::HashOf(const QString& Key) const {
     quint32 h = 0;

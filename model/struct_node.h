@@ -44,6 +44,9 @@ public:
     std::unique_ptr<TStructRecord> CostTableList;  // cost tables ("f")
     bool Modified = false;
     QString DataBaseIndexStr;
+    // The part of DataBaseIndexStr after the first ";"; the whole text without one or when
+    // nothing follows it.
+    QString GetDataBaseIndexTail() const;
     QString BidStr;
     int ClonefromInTemplate = -1;
     QString TradeType;

@@ -1,9 +1,15 @@
 #include "model/the_memory_stream.h"
 
+#include "model/custom_node.h"
+
 #include <QFile>
 #include <cstring>
 
 namespace qv::model {
+
+TtheMemoryStream::~TtheMemoryStream() {
+    NotifyFreed(this);
+}
 
 TtheMemoryStream::TtheMemoryStream() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
 

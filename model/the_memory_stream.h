@@ -12,6 +12,7 @@ class TtheMemoryStream : public QIODevice {
 public:
     TtheMemoryStream();
     explicit TtheMemoryStream(const QByteArray& bytes);  // the bytes, positioned at 0
+    ~TtheMemoryStream() override;
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return fData.size(); }

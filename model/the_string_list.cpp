@@ -1,5 +1,7 @@
 #include "model/the_string_list.h"
 
+#include "model/custom_node.h"
+
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
@@ -8,6 +10,10 @@
 #include <vector>
 
 namespace qv::model {
+
+TtheStringList::~TtheStringList() {
+    NotifyFreed(this);
+}
 
 namespace {
 constexpr QChar kNameValueSeparator = QLatin1Char('=');

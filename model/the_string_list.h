@@ -15,6 +15,12 @@ class TtheStringList {
 public:
     TtheStringList() = default;
     explicit TtheStringList(const QStringList& lines) { Assign(lines); }
+    // Scripts hold model lists directly: a freed list is reported to a running script.
+    ~TtheStringList();
+    TtheStringList(const TtheStringList&) = default;
+    TtheStringList(TtheStringList&&) = default;
+    TtheStringList& operator=(const TtheStringList&) = default;
+    TtheStringList& operator=(TtheStringList&&) = default;
 
     int Count() const { return int(fItems.size()); }
     // Empty text / nullptr for an index out of range; writes out of range are ignored.

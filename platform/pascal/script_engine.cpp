@@ -92,6 +92,18 @@ TScriptClass& TScriptClass::SetResolver(std::function<TScriptClass*(void*)> fn)
     return *this;
 }
 
+TScriptClass& TScriptClass::SetStringsAccess(std::function<QList<QByteArray>(void*)> lines)
+{
+    FData->stringsLines = std::move(lines);
+    return *this;
+}
+
+TScriptClass& TScriptClass::SetStreamAccess(TStreamAccess access)
+{
+    FData->streamAccess = std::move(access);
+    return *this;
+}
+
 // ---- messages -----------------------------------------------------------------------------------
 QString TScriptMessage::ToString() const
 {
@@ -201,6 +213,7 @@ bool TScriptEngine::Running() const { return FData->running; }
 const TRuntimeError& TScriptEngine::LastError() const { return FData->lastError; }
 void TScriptEngine::Cancel() { FData->cancel = true; }
 void TScriptEngine::SetStepLimit(qint64 steps) { FData->stepLimit = steps > 0 ? steps : DefaultStepLimit; }
+void TScriptEngine::SetMemoryLimit(qint64 bytes) { FData->memoryLimit = bytes > 0 ? bytes : qint64(1) << 30; }
 
 void TScriptEngine::Disown(void* object)
 {
@@ -211,6 +224,28 @@ void TScriptEngine::Disown(void* object)
             x->owned.erase(std::next(it).base());
             return;
         }
+}
+
+void TScriptEngine::NoteDestroyed(void* object)
+{
+    if (TExec* x = CurrentExec(); x && object) x->NoteDestroyed(object);
+}
+
+bool TScriptEngine::IsLive(const TValue& value) const
+{
+    return !FData->exec || FData->exec->IsLive(value);
+}
+
+QList<TScriptClass*> TScriptEngine::Classes() const
+{
+    QList<TScriptClass*> out;
+    for (const auto& c : FData->classes) out << c.get();
+    return out;
+}
+
+void TScriptEngine::GiveToScript(const TValue& value)
+{
+    if (FData->exec && value.p && value.cls) FData->exec->Adopt(value.p, value.cls);
 }
 
 bool TScriptEngine::OwnsObject(void* object) const
@@ -248,6 +283,8 @@ bool TScriptEngine::Execute()
     x.prog = &prog;
     x.limit = d.stepLimit;
     x.cancel = &d.cancel;
+    x.heapAtStart = HeapInUse();
+    x.heapLimit = d.memoryLimit;
     x.globals.reserve(prog.globalInit.size());
     for (const TValue& v : prog.globalInit) x.globals.push_back(CloneValue(v));
     d.exec = &x;
@@ -262,6 +299,15 @@ bool TScriptEngine::Execute()
             if (hv.decl->bind) {
                 TValue v = ConvertTo(&x, hv.decl->bind(), hv.type);
                 if ((v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p && !v.cls) v.cls = hv.type->cls;
+                // A host object declared by its family's root is of its most derived class, as
+                // objects members hand out are, so casts and "is" see what it is.
+                if (v.k == TValueKind::Object && v.p)
+                    for (TScriptClass* c = v.cls; c; c = c->Parent())
+                        if (c->Data().resolve) {
+                            if (TScriptClass* r = c->Data().resolve(v.p)) v.cls = r;
+                            break;
+                        }
+                x.Stamp(v);
                 x.globals[size_t(hv.slot)] = v;
             }
         prog.main->Exec(x);
@@ -286,6 +332,20 @@ bool TScriptEngine::Execute()
         }
     x.FreeAll();
     return ok;
+}
+
+QList<TClassListing> TScriptEngine::ClassListing() const
+{
+    QList<TClassListing> out;
+    for (const auto& cls : FData->classes) {
+        TClassListing l;
+        l.Name = cls->Name();
+        l.Parent = cls->Parent() ? cls->Parent()->Name() : QString();
+        for (const TPropDecl& p : cls->Data().props) l.Properties.append({p.name, p.typeText, p.access});
+        for (const TMethodDecl& m : cls->Data().methods) l.Methods.append({m.name, m.text});
+        out.append(l);
+    }
+    return out;
 }
 
 }  // namespace qv::pascal

@@ -39,6 +39,17 @@ public:
     TScriptClass& SetDestructor(std::function<void(void*)> fn);
     // Gives the most derived registered class of an object the host hands to a script.
     TScriptClass& SetResolver(std::function<TScriptClass*(void*)> fn);
+    // Host classes whose objects stand in for the standard string lists and streams where
+    // a member takes a TStrings or TStream (AddStrings, Assign, LoadFromStream, CopyFrom,
+    // SaveToStream): the lines (code-page-936 bytes) of a list; the bytes and position of
+    // a stream, and how to store them back after a member wrote into it.
+    struct TStreamAccess {
+        std::function<QByteArray(void*)> Bytes;
+        std::function<qint64(void*)> Position;
+        std::function<void(void*, const QByteArray&, qint64)> Store;
+    };
+    TScriptClass& SetStringsAccess(std::function<QList<QByteArray>(void*)> lines);
+    TScriptClass& SetStreamAccess(TStreamAccess access);
 
     ~TScriptClass();
 
@@ -88,6 +99,20 @@ struct TScriptDialogs {
     std::function<bool(const QString& caption, const QString& prompt, QString& value)> InputQuery;
 };
 
+// A read-only listing of one registered class, for object browsers.
+struct TClassListing {
+    struct TProperty {
+        QString Name, Type;
+        TPropertyAccess Access = TPropertyAccess::ReadWrite;
+    };
+    struct TMethod {
+        QString Name, Declaration;
+    };
+    QString Name, Parent;
+    QList<TProperty> Properties;
+    QList<TMethod> Methods;
+};
+
 class TScriptEngine {
 public:
     static constexpr const char* SuccessText = "Succesfully compiled";
@@ -131,14 +156,31 @@ public:
     // Thread-safe: the running script ends at its next statement with a run-time error.
     void Cancel();
     void SetStepLimit(qint64 steps);
+    // The most the heap may grow during a run (1 GiB by default); past it the run ends with
+    // "Out of memory". Large copies and concatenations also cost steps by their size.
+    void SetMemoryLimit(qint64 bytes);
 
     // For host code: the object now belongs to the host (handed to an owner), so the
     // engine neither frees it at the end of the run nor lets the script free it.
     void Disown(void* object);
+    // For host functions that make a new object (a copy, a fetched entry): the running
+    // script owns it from now on, as if it had constructed it (value.cls says how to free it).
+    void GiveToScript(const TValue& value);
     // Whether the running script created the object and still owns it.
     bool OwnsObject(void* object) const;
+    // For the host's destructors: the object at this address is gone. The run on this
+    // thread (when there is one) refuses every reference made before, even after the
+    // address is reused; without a run it costs a thread-local test.
+    static void NoteDestroyed(void* object);
+    // False for a reference to an object freed since the value was made (a string list's
+    // objects, say, that host code takes out of a script's list).
+    bool IsLive(const TValue& value) const;
+    // Every class and interface registered, in registration order.
+    QList<TScriptClass*> Classes() const;
 
     TEngineData& Data() const { return *FData; }
+    // Every registered class in registration order.
+    QList<TClassListing> ClassListing() const;
 
 private:
     std::unique_ptr<TEngineData> FData;

@@ -82,6 +82,8 @@ struct TClassData {
     QString guid;
     std::function<void(void*)> destroy;
     std::function<TScriptClass*(void*)> resolve;
+    std::function<QList<QByteArray>(void*)> stringsLines;
+    TScriptClass::TStreamAccess streamAccess;
 };
 
 struct TMethodInfo {
@@ -229,8 +231,38 @@ struct TExec {
     int depth = 0;
     std::vector<std::pair<void*, TScriptClass*>> owned;  // created by the script, in order
     QSet<void*> freed;
+    // Addresses whose objects were freed during the run, with the count of such frees; a
+    // value made before the last free of its address is dead. Empty when nothing was freed.
+    QHash<void*, quint32> generations;
     const std::atomic<bool>* cancel = nullptr;
     qint64 frameCells = 0;   // values held by the frames of running routines
+    // Memory of the run: each string, array and list is capped on its own, and their total
+    // is capped by the heap the run has grown since it started, looked at every few
+    // megabytes made. Large copies and concatenations cost steps by their size, so a loop
+    // of them ends within the step budget.
+    qint64 madeSinceCheck = 0;
+    qint64 heapAtStart = 0;
+    qint64 heapLimit = kMaxRunHeap;
+    void Charge(qint64 bytes)
+    {
+        if (bytes < kChargeUnit) return;
+        steps += bytes / kChargeUnit;
+        if (steps > limit) Abort(QStringLiteral("Script step limit exceeded"));
+        madeSinceCheck += bytes;
+        if (madeSinceCheck >= kHeapCheckEvery) {
+            madeSinceCheck = 0;
+            CheckHeap();
+        }
+    }
+    void ChargeValue(const TValue& v)
+    {
+        if (v.k == TValueKind::AStr) Charge(v.a.size());
+        else if (v.k == TValueKind::WStr) Charge(qint64(v.w.size()) * 2);
+    }
+    void CheckHeap();
+    static constexpr qint64 kChargeUnit = 256;            // bytes per step
+    static constexpr qint64 kHeapCheckEvery = 16 << 20;
+    static constexpr qint64 kMaxRunHeap = qint64(1) << 30;
 
     [[noreturn]] void Error(const QString& message);
     [[noreturn]] void Abort(const QString& message);
@@ -240,6 +272,17 @@ struct TExec {
         if (cancel->load(std::memory_order_relaxed)) Abort(QStringLiteral("Script canceled"));
     }
     void CheckObject(const TValue& v);
+    // Stamps a value the host hands over with its address's generation.
+    void Stamp(TValue& v) const
+    {
+        if (!generations.isEmpty() && (v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p)
+            v.gen = generations.value(v.p, 0);
+    }
+    bool IsLive(const TValue& v) const
+    {
+        return generations.isEmpty() || !v.p || generations.value(v.p, 0) == v.gen;
+    }
+    void NoteDestroyed(void* p);
     bool Owns(void* p) const;
     void Adopt(void* p, TScriptClass* cls);
     void FreeObject(const TValue& v);
@@ -268,6 +311,7 @@ struct TEngineData {
     std::atomic<bool> cancel{false};
     std::atomic<bool> running{false};
     qint64 stepLimit = TScriptEngine::DefaultStepLimit;
+    qint64 memoryLimit = qint64(1) << 30;
     TExec* exec = nullptr;
 
     TScriptClass* NewClass(const QString& name, const QString& parent, bool isInterface);
@@ -288,6 +332,10 @@ TExec*& CurrentExec();
 // An object that its owner freed: the running script no longer owns it, and using it is
 // an error from now on.
 void NoteFreed(void* object);
+// The heap in use by the process (0 where it cannot be told).
+qint64 HeapInUse();
+// Charges the run on this thread for bytes a standard function made.
+void ChargeBytes(qint64 bytes);
 // Calls a host procedure with converted arguments; translates host exceptions.
 void CallNative(TExec& x, const TNativeProc& fn, TCall& call);
 

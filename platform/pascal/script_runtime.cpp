@@ -4,6 +4,8 @@
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
+#include <malloc.h>
+
 #include <QRandomGenerator>
 #include <cmath>
 
@@ -348,6 +350,39 @@ void TExec::CheckObject(const TValue& v)
 {
     if (!v.p) Error(QStringLiteral("Nil object reference"));
     if (!freed.isEmpty() && freed.contains(v.p)) Error(QStringLiteral("The object has already been freed"));
+    if (!IsLive(v)) Error(QStringLiteral("The object has already been freed"));
+}
+
+qint64 HeapInUse()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+void TExec::CheckHeap()
+{
+    const qint64 now = HeapInUse();
+    if (now > 0 && now - heapAtStart > heapLimit) Abort(QStringLiteral("Out of memory"));
+}
+
+void ChargeBytes(qint64 bytes)
+{
+    if (TExec* x = CurrentExec()) x->Charge(bytes);
+}
+
+void TExec::NoteDestroyed(void* p)
+{
+    ++generations[p];
+    // The host freed an object the script still owned: it must not be freed again.
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        if (it->first == p) {
+            owned.erase(std::next(it).base());
+            return;
+        }
 }
 
 bool TExec::Owns(void* p) const
@@ -360,6 +395,11 @@ bool TExec::Owns(void* p) const
 void TExec::Adopt(void* p, TScriptClass* cls)
 {
     freed.remove(p);
+    if (!generations.isEmpty()) {
+        // A new object at a reused address: forget the address's old owner entry.
+        for (auto it = owned.begin(); it != owned.end(); ++it)
+            if (it->first == p) { owned.erase(it); break; }
+    }
     owned.emplace_back(p, cls);
 }
 
@@ -377,12 +417,14 @@ void TExec::FreeObject(const TValue& v)
 {
     if (!v.p) return;
     if (!freed.isEmpty() && freed.contains(v.p)) Error(QStringLiteral("The object has already been freed"));
+    if (!IsLive(v)) Error(QStringLiteral("The object has already been freed"));
     for (auto it = owned.rbegin(); it != owned.rend(); ++it)
         if (it->first == v.p) {
             auto entry = *it;
             owned.erase(std::next(it).base());
             freed.insert(entry.first);
             DestroyObject(entry.first, entry.second);
+            ++generations[entry.first];
             return;
         }
     Error(QStringLiteral("Cannot free an object of class %1 that the host owns").arg(ClassOfName(v.cls)));
@@ -423,8 +465,14 @@ QString ClassOfName(TScriptClass* cls) { return cls ? cls->Name() : QStringLiter
 
 void CallNative(TExec& x, const TNativeProc& fn, TCall& call)
 {
+    // An argument that refers to a freed object never reaches host code.
+    if (!x.generations.isEmpty())
+        for (int i = 0; i < call.Count; ++i)
+            if (!x.IsLive(call.Args[i])) x.Error(QStringLiteral("The object has already been freed"));
     try {
         fn(call);
+        // What a function made costs by its size (Copy, StringOfChar, StringReplace, ...).
+        x.ChargeValue(call.Result);
     } catch (EPascalException& e) {
         // A conversion inside host code knows no position: it is the calling statement's.
         if (e.row == 0 && x.cur) {
@@ -658,12 +706,14 @@ TValue TBinaryExpr::Eval(TExec& x)
     case TCat::AStr:
         if (op == TOp::Add) {
             if (a.a.size() + b.a.size() > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+            x.Charge(a.a.size() + b.a.size());
             return TValue::Ansi(a.a + b.a);
         }
         return CompareResult(op, CompareValues(cat, a, b));
     case TCat::WStr:
         if (op == TOp::Add) {
             if (a.w.size() + b.w.size() > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+            x.Charge((qint64(a.w.size()) + b.w.size()) * 2);
             return TValue::Wide(a.w + b.w);
         }
         return CompareResult(op, CompareValues(cat, a, b));
@@ -764,6 +814,7 @@ TValue THostCallExpr::Eval(TExec& x)
         if (mode == TParamMode::Var || mode == TParamMode::Out) {
             TValue v = ConvertTo(&x, a[i], sig->params[i].type);
             FixClass(v, sig->params[i].type);
+            x.Stamp(v);
             args[i]->Store(x, std::move(v));
         }
     }
@@ -774,11 +825,13 @@ TValue THostCallExpr::Eval(TExec& x)
         r.k = TValueKind::Object;
         // Objects a script makes belong to it until a host owner takes them.
         if (!call.HostOwnsResult) x.Adopt(r.p, r.cls);
+        x.Stamp(r);
         return r;
     }
     if (!sig->result) return TValue();
     TValue r = ConvertTo(&x, call.Result, sig->result);
     FixClass(r, sig->result);
+    x.Stamp(r);
     return r;
 }
 
@@ -798,6 +851,7 @@ TValue TPropExpr::Eval(TExec& x)
     }
     TValue r = ConvertTo(&x, call.Result, prop->type);
     FixClass(r, prop->type);
+    x.Stamp(r);
     return r;
 }
 
@@ -825,6 +879,7 @@ static void CheckLength(TExec& x, qint64 n)
 {
     if (n < 0) x.Error(QStringLiteral("Invalid length"));
     if (n > kMaxLength) x.Error(QStringLiteral("Out of memory"));
+    x.Charge(n);
 }
 
 TValue TIntrinsicExpr::Eval(TExec& x)
@@ -850,6 +905,7 @@ TValue TIntrinsicExpr::Eval(TExec& x)
         qint64 n = args[1]->Eval(x).i;
         CheckLength(x, n);
         if (t->k == TK::DArray && n > kMaxElements) x.Error(QStringLiteral("Out of memory"));
+        if (t->k == TK::DArray) x.Charge(n * qint64(sizeof(TValue)));
         TValue* v = args[0]->Ref(x);
         if (t->k == TK::AStr) v->a.resize(n, ' ');
         else if (t->k == TK::WStr) v->w.resize(n, QLatin1Char(' '));

@@ -62,6 +62,46 @@ TComponentObject& Component(TCall& c)
     return *comp;
 }
 
+// The lines of a host list that stands in for a string list; false for any other object.
+bool HostLines(const TValue& v, QList<QByteArray>& out)
+{
+    if (!v.p) return false;
+    for (TScriptClass* c = v.cls; c; c = c->Parent())
+        if (c->Data().stringsLines) {
+            out = c->Data().stringsLines(v.p);
+            return true;
+        }
+    return false;
+}
+
+// A stream argument: a standard stream, or a host stream copied in and stored back.
+struct TStreamArg {
+    TStreamObject* s = nullptr;
+    TStreamObject temp;
+    const TScriptClass::TStreamAccess* access = nullptr;
+    void* object = nullptr;
+    explicit TStreamArg(const TValue& v)
+    {
+        s = AsStream(v.p);
+        if (s || !v.p) return;
+        for (TScriptClass* c = v.cls; c; c = c->Parent())
+            if (c->Data().streamAccess.Bytes) {
+                access = &c->Data().streamAccess;
+                object = v.p;
+                temp.Data = access->Bytes(object);
+                temp.Position = access->Position(object);
+                s = &temp;
+                return;
+            }
+    }
+    TStreamObject& Get() const
+    {
+        if (!s) throw EScriptError(QStringLiteral("Not supported by this object"));
+        return *s;
+    }
+    void Store() { if (access) access->Store(object, temp.Data, temp.Position); }
+};
+
 int CheckIndex(const TStringsObject& s, qint64 i)
 {
     if (i < 0 || i >= s.Items.size()) throw EScriptError(QStringLiteral("List index out of bounds (%1)").arg(i));
@@ -216,16 +256,29 @@ void RegisterClasses(TScriptEngine& e)
     });
     strs->AddMethod("procedure AddStrings(Strings: TStrings)", [](TCall& c) {
         TStringsObject* src = AsStrings(c[0].p);
-        if (!src) throw EScriptError(QStringLiteral("Not supported by this object"));
         TStringsObject copy;
-        copy.Items = src->Items;
-        copy.Objects = src->Objects;
+        if (!src && HostLines(c[0], copy.Items)) {
+            for (int i = 0; i < copy.Items.size(); ++i) copy.Objects << TValue::Nil();
+        } else if (!src) {
+            throw EScriptError(QStringLiteral("Not supported by this object"));
+        } else {
+            copy.Items = src->Items;
+            copy.Objects = src->Objects;
+        }
         for (int i = 0; i < copy.Items.size(); ++i) Strings(c).Add(copy.Items[i], copy.Objects[i]);
     });
     strs->AddMethod("procedure Assign(Source: TPersistent)", [](TCall& c) {
         TStringsObject* src = AsStrings(c[0].p);
-        if (!src) throw EScriptError(QStringLiteral("Cannot assign this object to a string list"));
         TStringsObject& s = Strings(c);
+        QList<QByteArray> lines;
+        if (!src && HostLines(c[0], lines)) {
+            s.Items = lines;
+            s.Objects.clear();
+            for (int i = 0; i < lines.size(); ++i) s.Objects << TValue::Nil();
+            if (s.Sorted) s.Sort();
+            return;
+        }
+        if (!src) throw EScriptError(QStringLiteral("Cannot assign this object to a string list"));
         s.Items = src->Items;
         s.Objects = src->Objects;
         if (s.Sorted) s.Sort();
@@ -233,17 +286,19 @@ void RegisterClasses(TScriptEngine& e)
     strs->AddMethod("procedure BeginUpdate", [](TCall&) {});
     strs->AddMethod("procedure EndUpdate", [](TCall&) {});
     strs->AddMethod("procedure SaveToStream(Stream: TStream)", [](TCall& c) {
-        TStreamObject* st = AsStream(c[0].p);
-        if (!st) throw EScriptError(QStringLiteral("Not supported by this object"));
+        TStreamArg arg(c[0]);
+        TStreamObject* st = &arg.Get();
         QByteArray t = Strings(c).Text();
         st->Data.replace(qsizetype(st->Position), std::min<qsizetype>(t.size(), st->Data.size() - qsizetype(st->Position)), t);
         st->Position += t.size();
+        arg.Store();
     });
     strs->AddMethod("procedure LoadFromStream(Stream: TStream)", [](TCall& c) {
-        TStreamObject* st = AsStream(c[0].p);
-        if (!st) throw EScriptError(QStringLiteral("Not supported by this object"));
+        TStreamArg arg(c[0]);
+        TStreamObject* st = &arg.Get();
         Strings(c).SetText(st->Data.mid(qsizetype(st->Position)));
         st->Position = st->Data.size();
+        arg.Store();
     });
     strs->AddProperty("Count", "Integer", TPropertyAccess::ReadOnly,
                       [](TCall& c) { c.Result = TValue::Int(Strings(c).Items.size()); });
@@ -355,6 +410,7 @@ void RegisterClasses(TScriptEngine& e)
         TStreamObject& s = Stream(c);
         QByteArray b = c[0].a.left(qsizetype(std::max<qint64>(0, c.Int(1))));
         if (s.Position + b.size() > kMaxBytes) throw EScriptError(QStringLiteral("Invalid stream size"));
+        ChargeBytes(b.size());
         s.Data.replace(qsizetype(s.Position), std::min<qsizetype>(b.size(), s.Data.size() - qsizetype(s.Position)), b);
         s.Position += b.size();
         c.Result = TValue::Int(b.size());
@@ -376,8 +432,9 @@ void RegisterClasses(TScriptEngine& e)
     });
     st->AddMethod("function CopyFrom(Source: TStream; Count: Int64): Int64", [](TCall& c) {
         TStreamObject& s = Stream(c);
-        TStreamObject* src = AsStream(c[0].p);
-        if (!src) throw EScriptError(QStringLiteral("Not supported by this object"));
+        TStreamArg arg(c[0]);
+        TStreamObject* src = &arg.Get();
+        struct TStoreBack { TStreamArg& a; ~TStoreBack() { a.Store(); } } storeBack{arg};
         qint64 n = c.Int(1);
         if (n == 0) { src->Position = 0; n = src->Data.size(); }
         n = std::clamp<qint64>(n, 0, src->Data.size() - src->Position);
@@ -395,15 +452,16 @@ void RegisterClasses(TScriptEngine& e)
         Stream(c).Position = std::min(Stream(c).Position, n);
     });
     ms->AddMethod("procedure SaveToStream(Stream: TStream)", [](TCall& c) {
-        TStreamObject* dst = AsStream(c[0].p);
-        if (!dst) throw EScriptError(QStringLiteral("Not supported by this object"));
+        TStreamArg arg(c[0]);
+        TStreamObject* dst = &arg.Get();
         const QByteArray b = Stream(c).Data;
         dst->Data.replace(qsizetype(dst->Position), std::min<qsizetype>(b.size(), dst->Data.size() - qsizetype(dst->Position)), b);
         dst->Position += b.size();
+        arg.Store();
     });
     ms->AddMethod("procedure LoadFromStream(Stream: TStream)", [](TCall& c) {
-        TStreamObject* src = AsStream(c[0].p);
-        if (!src) throw EScriptError(QStringLiteral("Not supported by this object"));
+        TStreamArg arg(c[0]);
+        TStreamObject* src = &arg.Get();
         Stream(c).Data = src->Data;
         Stream(c).Position = 0;
     });

@@ -35,6 +35,9 @@ enum class TValueKind : quint8 {
 
 struct TValue {
     TValueKind k = TValueKind::Empty;
+    // Objects: the generation of the address when the value was made, so a reference to
+    // an object freed during the run is refused even after the address is reused.
+    quint32 gen = 0;
     union {
         qint64 i = 0;
         double f;

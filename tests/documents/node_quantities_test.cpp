@@ -280,7 +280,7 @@ TEST_F(TLinks, OverHeightLinksCarryTheirHeightInTheLinkNumberAndTitle) {
     Link->SuperHigh = 20;
     Link->Name = QStringLiteral("超高降效");
     Link->HasExchange = true;
-    Link->ExchangeScript.Add(QStringLiteral("人工*1.1"));
+    Link->ExchangeScript.Add(QStringLiteral("R=1.1"));
     Item->ApplyUnData();
     TObjectNode* linked = Linked();
     ASSERT_NE(linked, nullptr);
@@ -288,6 +288,8 @@ TEST_F(TLinks, OverHeightLinksCarryTheirHeightInTheLinkNumberAndTitle) {
     ASSERT_EQ(linked->ExData->ItemCount(), 1);
     EXPECT_EQ(linked->ExData->Items(0)->Title, QStringLiteral("超高降效 超高20.00"));
     EXPECT_TRUE(linked->ExData->Items(0)->Selected);
+    // The link's conversion has run on the linked norm item.
+    EXPECT_DOUBLE_EQ(linked->View->RgRate, 1.1);
 }
 
 TEST_F(TLinks, NoLibraryEntryOrAnUnknownPositionChangesNothing) {

@@ -210,6 +210,23 @@ TEST(NodeInterfaces, ContentRecordEntriesSitAtTheirPositions) {
     EXPECT_ENTRIES_FROM(87, &IObjVsView::GetIncValue, &IObjVsView::GetDecValue);
     EXPECT_EQ(entryOf(&IObjVsView::GetCode), 6);
 }
+
+TEST(NodeInterfaces, ConversionEntriesSitAtTheirPositions) {
+    using E = IExchangeItem;
+    EXPECT_ENTRIES_FROM(3, &E::GetSelected, &E::SetSelected, &E::GetTitle, &E::SetTitle,
+                        &E::GetExchangeContent, &E::SetExchangeContent, &E::GetParam,
+                        &E::SetParam, &E::HasParamDefs, &E::GetParamDef, &E::SetParamDef);
+    using X = IObjExData;
+    EXPECT_ENTRIES_FROM(3, &X::GetOwner, &X::GetrgRate, &X::SetrgRate, &X::GetclRate,
+                        &X::SetclRate, &X::GetjxRate, &X::SetjxRate, &X::GetzcRate, &X::SetzcRate,
+                        &X::GetsbRate, &X::SetsbRate, &X::GetqtRate, &X::SetqtRate,
+                        &X::GetAmountRate, &X::SetAmountRate, &X::ItemClear,
+                        &X::DeleteExChangeItem, &X::AddExChangeItemIntf,
+                        &X::InsertExChangeItemIntf, &X::DoExchangeItems, &X::DoExchangeItem,
+                        &X::UndoExchangeItmes, &X::UndoExchangeItem, &X::GetItemCount,
+                        &X::GetItems);
+    EXPECT_EQ(entryOf(&X::GetItems), 27);
+}
 #endif
 
 TEST(NodeInterfaces, GuidsAreTheFixedOnes) {
@@ -227,6 +244,8 @@ TEST(NodeInterfaces, GuidsAreTheFixedOnes) {
         {IObjData::IID, "{6ECA27ED-4FF4-4160-A4B2-129A90020027}"},
         {IObjView::IID, "{626AFF4C-2F2D-4E32-8188-A758EF350770}"},
         {IObjVsView::IID, "{DCA96BC9-904E-445E-849B-910BBE1B447D}"},
+        {IExchangeItem::IID, "{01AACEC1-6DAD-4354-9FDE-0BC1C0953A73}"},
+        {IObjExData::IID, "{3A039E98-6F3E-4AB4-9566-7A8740971F67}"},
     };
     for (const auto& [iid, text] : cases)
         EXPECT_EQ(iid.ToText(), QString::fromLatin1(text));

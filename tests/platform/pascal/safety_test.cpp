@@ -74,3 +74,54 @@ TEST(PascalSafety, GarbageNeverCrashesTheCompiler)
     }
     SUCCEED();
 }
+
+namespace qv::pascal::test {
+namespace {
+
+// Many strings each within its own cap: their total is capped by the run's memory limit.
+TEST(PascalSafety, TheTotalMemoryOfARunIsCapped)
+{
+    THarness h;
+    h.engine.SetMemoryLimit(256 << 20);
+    const QString result = h.Run(QStringLiteral(
+        "var a: array of string; i: Integer; begin SetLength(a, 1000);"
+        " for i := 0 to 999 do a[i] := StringOfChar('x', 30000000); writeln('done'); end."));
+    EXPECT_TRUE(result.startsWith(QLatin1String("run: "))) << result.toStdString();
+    EXPECT_TRUE(result.contains(QLatin1String("Out of memory"))) << result.toStdString();
+}
+
+// A statement that copies a large string costs steps by the size it copies.
+TEST(PascalSafety, LargeCopiesCostStepsBySize)
+{
+    THarness h;
+    h.engine.SetStepLimit(2000000);
+    const QString result = h.Run(QStringLiteral(
+        "var s, t: string; i: Integer; begin s := StringOfChar('x', 20000000);"
+        " for i := 1 to 100000 do t := s + 'y'; writeln('done'); end."));
+    EXPECT_TRUE(result.contains(QLatin1String("step limit"))) << result.toStdString();
+}
+
+// A host object freed during the run: a reference kept to it fails, also when a new object
+// takes the same address.
+TEST(PascalSafety, ReferencesToFreedHostObjectsFailByGeneration)
+{
+    struct TThing { int v = 1; };
+    THarness h;
+    std::unique_ptr<TThing> thing = std::make_unique<TThing>();
+    TScriptClass* cls = h.engine.AddClass("TThing", "TObject");
+    cls->AddProperty("V", "Integer", TPropertyAccess::ReadOnly, [](TCall& c) { c.Result = TValue::Int(c.This<TThing>()->v); });
+    h.engine.AddFunction("function GetThing: TThing", [&](TCall& c) { c.Result = TValue::Object(thing.get(), nullptr); });
+    h.engine.AddFunction("procedure Renew", [&](TCall&) {
+        void* old = thing.get();
+        thing.reset();
+        TScriptEngine::NoteDestroyed(old);
+        thing = std::make_unique<TThing>();
+    });
+    const QString result = h.Run(QStringLiteral("var a, b: TThing; begin a := GetThing; Renew; b := GetThing;"
+                                                " writeln(IntToStr(b.V)); writeln(IntToStr(a.V)); end."));
+    EXPECT_EQ(result.section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    EXPECT_TRUE(result.section(QLatin1Char('|'), 1).endsWith(QLatin1String("The object has already been freed"))) << result.toStdString();
+}
+
+}  // namespace
+}  // namespace qv::pascal::test
