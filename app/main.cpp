@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "cloud/coop_session.h"
 #include "project_window/project_childwin.h"
+#include "libraries/library_windows.h"
 
 #include <QApplication>
 
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallCloudHooks();
     qv::project_window::InstallProjectWindow();
+    qv::libraries::InstallLibraryWindows();
     return qv::app::RunProgram(app);
 }
