@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,6 +42,12 @@ QString LibraryFileName(QWidget* parent, const QString& caption, const QString& 
     // The process's current folder stays as it is: Qt's dialogs never change it.
     return save ? QFileDialog::getSaveFileName(parent, caption, QString(), filter)
                 : QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+void LibraryOpenUrl(const QUrl& url) {
+    if (LibraryDialogs().OpenUrl) return LibraryDialogs().OpenUrl(url);
+    if (unanswerable()) return;
+    QDesktopServices::openUrl(url);
 }
 
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options) {
