@@ -555,6 +555,12 @@ void TClientSystem::LoadSystemXml() {
     FRegisterUrl = r.ReadText(QStringLiteral("PubCloud/Url"), kRegisterUrl);
     FForgetUrl = r.ReadText(QStringLiteral("PubCloud/ForgetUrl"), kForgetUrl);
     FUsePersonalCloud = r.ReadBool(QStringLiteral("PubCloud/usepersonalcloud"), true);
+    FCloudWebHost = r.ReadText(QStringLiteral("PubCloud/webhost"));
+    FCloudTokenWord = r.ReadText(QStringLiteral("PubCloud/tokenword"));
+    FOssEndpoint = r.ReadText(QStringLiteral("PubCloud/oss/endpoint"));
+    FOssAccessKeyId = r.ReadText(QStringLiteral("PubCloud/oss/keyid"));
+    // A clear value is taken as it is and stored protected next time.
+    FOssAccessKeySecret = secret::unseal(r.ReadText(QStringLiteral("PubCloud/oss/keysecret")));
 
     FTemplateDirs.clear();
     if (const TXmlElement* dirs = r.Find(QStringLiteral("templateDir")))
@@ -610,6 +616,16 @@ void TClientSystem::SaveSystemXml(bool takeOfferedUpgrade) {
     cloud->AddText(QStringLiteral("Url"), FRegisterUrl);
     cloud->AddText(QStringLiteral("ForgetUrl"), FForgetUrl);
     cloud->AddBool(QStringLiteral("usepersonalcloud"), FUsePersonalCloud);
+    cloud->AddText(QStringLiteral("webhost"), FCloudWebHost);
+    cloud->AddText(QStringLiteral("tokenword"), FCloudTokenWord);
+    TXmlElement* oss = cloud->Add(QStringLiteral("oss"));
+    oss->AddText(QStringLiteral("endpoint"), FOssEndpoint);
+    oss->AddText(QStringLiteral("keyid"), FOssAccessKeyId);
+    const QString sealedOss = secret::seal(FOssAccessKeySecret);
+    if (!FOssAccessKeySecret.isEmpty() && sealedOss.isEmpty())
+        throw ESettingsError(QStringLiteral("无法保护对象存储密钥，设置未保存（密钥文件 %1 不可用）。")
+                                 .arg(secret::keyFilePath()));
+    oss->AddText(QStringLiteral("keysecret"), sealedOss);
 
     TXmlElement* dirs = root.Add(QStringLiteral("templateDir"));
     for (const TTemplateDir& t : std::as_const(FTemplateDirs)) {

@@ -164,6 +164,15 @@ public:
     QString FPubCloudPort = QStringLiteral("5940");
     QString FRegisterUrl, FForgetUrl, FCommonProblemUrl;
     bool FUsePersonalCloud = true;
+    // The cloud web service: its host (a host name or address with an optional port) and the
+    // word its request tokens are made with (a shared setting, never logged).
+    QString FCloudWebHost;
+    QString FCloudTokenWord;
+    // The cloud object storage: endpoint host ("https://" in front asks for https), access key
+    // id and secret (kept protected in the file). Every client shares the one key pair.
+    QString FOssEndpoint;
+    QString FOssAccessKeyId;
+    QString FOssAccessKeySecret;
     QList<TTemplateDir> FTemplateDirs;
     QList<TTaxRate> FTaxRates;
     QString FQQServiceUrl;

@@ -151,7 +151,7 @@ const TMainAction kMainActions[] = {
     {"actfile_IndexTableWriteIndexNameOrDcNae", "更新经济指标标识...", cIndex, "", P, 0, ""},
     {"actfile_IndexTableSaveto", "保存经济指标模块...", cIndex, "", P, 0, ""},
     // Others, not offered by the shortcut dialog.
-    {"actxt_UserLogin", "用户登录", cOther, "", P, 0, ""},
+    {"actxt_UserLogin", "用户登录", cOther, "", 0, 0, ""},
     {"actHelp_DeDug", "调试信息...", cOther, "", P, 0, ""},
     {"acthelp_Script", "变量说明", cOther, "", P, 0, ""},
     {"actHelp_CompanyNet", "公司网站", cOther, "", P, 0, ""},

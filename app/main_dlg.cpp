@@ -148,6 +148,8 @@ TMainDlg::TMainDlg(const QString& document, QWidget* parent)
     if (QAction* rule = a.Action(QStringLiteral("actWindow_RuleFile")))
         rule->setEnabled(static_cast<bool>(MainDlgHooks().CreateRuleFileWin));
     a.SetUpdate(QStringLiteral("actWindow_StartWin"), [this](QAction*) { UpdateStartPageAction(); });
+    a.SetExecute(QStringLiteral("actxt_UserLogin"), [this](QAction*) { actxt_UserLoginExecute(); });
+    a.SetUpdate(QStringLiteral("actxt_UserLogin"), [this](QAction* act) { actxt_UserLoginUpdate(act); });
     UpdateStartPageAction();
 
     FJobTimer = new QTimer(this);
@@ -624,6 +626,48 @@ void TMainDlg::FillWorkGroupMenu() {
         FMenus.tbxsbmntmWorkGroup->insertAction(FMenus.tbxsprtrtmAddWorkGroup, item);
         FWorkGroupItems.append(item);
     }
+}
+
+void TMainDlg::actxt_UserLoginExecute() {
+    TUserClass* user = UserClass();
+    if (!user)
+        return;
+    if (user->IsJointLoggedIn()) {
+        if (!ConfirmYesNo(QStringLiteral("退出当前Tesmor云账号？")))
+            return;
+        user->FAccountId.clear();
+        user->FLevel = 1;
+        if (user->FUserKind == 2)
+            ClearWorkGroupMenu();
+        UpdateAccountLink();
+        FPlatformUrl.clear();
+    } else {
+        const TMainDlgHooks& h = MainDlgHooks();
+        if (h.ShowLoginDialog && h.ShowLoginDialog() && user->IsJointLoggedIn()) {
+            UpdateAccountLink();
+            FPlatformUrl = h.GetPlatformAddress ? h.GetPlatformAddress() : QString();
+            if (user->FUserKind == 2) {
+                FMenus.tbxtmWorkGroup->setText(user->FAccountId);
+                FMenus.tbxsbmntmWorkGroup->setTitle(QStringLiteral("个人云(") + user->FAccountId +
+                                                    QLatin1Char(')'));
+                FillWorkGroupMenu();
+                if (h.SetBillPriceUser)
+                    h.SetBillPriceUser(user->JointLoginName);
+            }
+        }
+    }
+    FMenus.tbxsbmntmWorkGroup->menuAction()->setVisible(false);
+    // The project window's smart-pricing page follows the sign-in once that page exists.
+}
+
+void TMainDlg::actxt_UserLoginUpdate(QAction* action) {
+    const TUserClass* user = UserClass();
+    const bool signedIn = user && user->IsJointLoggedIn();
+    action->setText(signedIn ? QStringLiteral("注销(") + user->FAccountId + QLatin1Char(')')
+                             : QStringLiteral("用户登录"));
+    // Shown while signed out too: until the other cloud actions check the sign-in and open the
+    // login dialog themselves, this item is the way to it.
+    action->setVisible(true);
 }
 
 void TMainDlg::ClearWorkGroupMenu() {

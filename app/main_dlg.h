@@ -54,6 +54,8 @@ struct TMainDlgHooks {
     std::function<int()> GetFeedbackMessageCount;
     // Tells the cloud bill-price search who is signed in (no work group).
     std::function<void(const QString& loginName)> SetBillPriceUser;
+    // The cloud login dialog; true when a user is signed in afterwards.
+    std::function<bool()> ShowLoginDialog;
 };
 TMainDlgHooks& MainDlgHooks();
 
@@ -117,6 +119,9 @@ public:
     void UpdateAccountLink();
     void FillWorkGroupMenu();
     void ClearWorkGroupMenu();
+    // Signs in through the login dialog, or out after the user's yes.
+    void actxt_UserLoginExecute();
+    void actxt_UserLoginUpdate(QAction* action);
 
     void HideEmptyMenus();
     // Shows the plug-in items of the tool and data-interface menus for the active document.

@@ -293,6 +293,7 @@ void TProjectFile::SaveSelfToWriter(filer::TWriter& w, int v) {
 // ---- storage -----------------------------------------------------------------------------------
 
 bool TProjectFile::LoadfromStroage(cfb::Storage* AStorage, const QString& AName, int AVersion) {
+    CloudChanged = false;
     const bool base = TBaseFile::LoadfromStroage(AStorage, AName, AVersion);
     if (!base && !LoadTolerant)
         return false;

@@ -92,6 +92,9 @@ public:
     std::unique_ptr<model::TDataList> DataPool;         // stream "data"
     std::unique_ptr<model::TBudgetColumn> SummaryColumns;
     std::unique_ptr<TFeeTrack> FeeTrack;  // calculated at the end of every calculation
+    // The cloud project changed in a way its structure nodes' records do not show; not stored,
+    // so false after every load.
+    bool CloudChanged = false;
     std::unique_ptr<TMacroList> SummaryMacros;  // the resource summary's menu
     std::unique_ptr<model::TzpStringHash> BillIndexCode;  // library code -> last serial
     // name=value lines: node id -> tender GUID of files older than version 67.

@@ -6,6 +6,8 @@
 #include "app/system_clipboard.h"
 #include "app/user_class.h"
 #include "cloud/coop_session.h"
+#include "cloud/coop_user_login_dlg.h"
+#include "libraries/library_windows.h"
 #include "project_window/project_childwin.h"
 
 namespace qv {
@@ -34,6 +36,7 @@ void InstallCloudHooks() {
         cloud::SelectWorkGroup(chosen);
     };
     h.GetFeedbackMessageCount = [] { return cloud::CoopGetFeedbackMessageCount(); };
+    h.ShowLoginDialog = [] { return cloud::ShowCoopUserLoginDlg(); };
     app::OpenSaveHooks().CloudUserSignedIn = [] {
         const app::TUserClass* user = app::UserClass();
         return user && user->IsJointLoggedIn();
@@ -48,6 +51,7 @@ void InstallProgramHooks() {
     app::InstallSystemClipboard();
     InstallCloudHooks();
     project_window::InstallProjectWindow();
+    libraries::InstallLibraryWindows();
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "platform/inet/inet.h"
 
 #include "platform/archive/archive.h"
+#include "platform/inet/http_request.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -9,7 +10,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <curl/curl.h>
 
 namespace qv::inet {
 
@@ -20,37 +20,10 @@ namespace {
 // Replies that are parsed in memory are small; anything larger is no reply of ours.
 constexpr qsizetype kMaxReplyBytes = 1 << 20;
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl() {
-    static CurlGlobal global;
-}
-
 struct Sink {
     QIODevice* device = nullptr;
     QByteArray* memory = nullptr;
-    bool failed = false;
 };
-
-size_t writeToSink(char* data, size_t size, size_t count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    const qint64 n = static_cast<qint64>(size * count);
-    if (sink->memory) {
-        if (sink->memory->size() + n > kMaxReplyBytes) {
-            sink->failed = true;
-            return 0;
-        }
-        sink->memory->append(data, n);
-        return size * count;
-    }
-    if (sink->device && sink->device->write(data, n) == n)
-        return size * count;
-    sink->failed = true;
-    return 0;
-}
 
 bool hasScheme(const QString& address) {
     return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -68,88 +41,18 @@ struct Request {
     const TInet_Proxyinfo* proxy = nullptr;
 };
 
-constexpr int kMaxRedirects = 5;
-
-// The sink of one hop: the body of a redirect is nobody's data and is dropped.
-struct Hop {
-    CURL* curl = nullptr;
-    Sink* sink = nullptr;
-};
-
-size_t writeHop(char* data, size_t size, size_t count, void* user) {
-    auto* hop = static_cast<Hop*>(user);
-    long status = 0;
-    curl_easy_getinfo(hop->curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 300 && status < 400)
-        return size * count;
-    return writeToSink(data, size, count, hop->sink);
-}
-
-// One request without following redirects; status 0 when it failed. A redirect's target
-// (absolute) comes back in location.
-long performHop(const Request& r, const QString& address, Sink& sink, QString& location) {
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return 0;
-    const QByteArray url = QUrl(address).toEncoded();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    // A transfer that delivers nothing for 30 seconds is dead.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
-    if (r.timeoutSeconds > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, r.timeoutSeconds);
-    if (r.headOnly)
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    Hop hop{curl, &sink};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeHop);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &hop);
-    QByteArray proxy, user, password;
-    if (r.proxy && !r.proxy->host.isEmpty()) {
-        proxy = (r.proxy->host + QLatin1Char(':') + QString::number(r.proxy->port)).toUtf8();
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
-        if (!r.proxy->username.isEmpty()) {
-            user = r.proxy->username.toUtf8();
-            password = r.proxy->password.toUtf8();
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, user.constData());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.constData());
-        }
-    } else {
-        // Without a configured proxy the client goes direct, whatever the environment says.
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    }
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    char* target = nullptr;
-    if (rc == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK &&
-        target)
-        location = QString::fromUtf8(target);
-    curl_easy_cleanup(curl);
-    return rc == CURLE_OK && !sink.failed ? status : 0;
-}
-
 // One transfer, redirects followed as RedirectAllowed permits; true when it completed with a
 // status below 400 (any status with anyStatus).
 bool perform(const Request& r, Sink& sink, bool anyStatus) {
-    ensureCurl();
-    QString address = r.url;
-    for (int hops = 0;; ++hops) {
-        QString location;
-        const long status = performHop(r, address, sink, location);
-        if (status == 0)
-            return false;
-        if (status < 300 || status >= 400 || location.isEmpty())
-            return anyStatus || status < 400;
-        if (hops == kMaxRedirects || !RedirectAllowed(QUrl(address), QUrl(location)))
-            return false;
-        address = location;
-    }
+    THttpRequest request;
+    request.method = r.headOnly ? QByteArray("HEAD") : QByteArray("GET");
+    request.url = r.url;
+    request.timeoutSeconds = r.timeoutSeconds;
+    request.proxy = r.proxy;
+    request.maxReplyBytes = kMaxReplyBytes;
+    const THttpResult result = sink.memory ? HttpRequest(request, sink.memory)
+                                           : HttpRequest(request, sink.device);
+    return result.completed && (anyStatus || result.status < 400);
 }
 
 }  // namespace

@@ -562,4 +562,6 @@ bool CompoundFile::commit() {
     return true;
 }
 
+bool IsValidElementName(const QString& name) { return validName(name); }
+
 }  // namespace qv::cfb

@@ -25,6 +25,9 @@ struct ElementInfo {
 class CompoundFile;
 struct StorageNode;
 
+// Whether name may name an element: 1 to 31 UTF-16 units, none of "/", "\\", ":", "!" or NUL.
+bool IsValidElementName(const QString& name);
+
 // A storage inside an open compound file. Handles belong to their CompoundFile and stay
 // valid until it is destroyed or the storage itself is removed or replaced. Element names
 // are at most 31 UTF-16 units and compare without regard to letter case, as the format

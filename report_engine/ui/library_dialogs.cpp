@@ -1,7 +1,10 @@
 #include "report_engine/ui/library_dialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QButtonGroup>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -11,14 +14,12 @@
 namespace qv::report {
 
 namespace {
-// Without a GUI application, or on a platform that shows nothing to a person (offscreen),
-// nobody can answer a dialog and it would wait for ever: it is refused instead and its text
-// goes to the log. The library cannot see its host's answerers, so it asks the platform.
+// Without widgets, or without a screen to show it on (the offscreen platform), nobody can
+// answer a dialog and it would wait for ever: it is refused instead and its text goes to the
+// log. Hosts and tests that answer install their own hook.
 bool unanswerable() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return true;
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    return !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+           QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 }  // namespace
 
@@ -44,6 +45,12 @@ QString LibraryFileName(QWidget* parent, const QString& caption, const QString& 
     // The process's current folder stays as it is: Qt's dialogs never change it.
     return save ? QFileDialog::getSaveFileName(parent, caption, QString(), filter)
                 : QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+void LibraryOpenUrl(const QUrl& url) {
+    if (LibraryDialogs().OpenUrl) return LibraryDialogs().OpenUrl(url);
+    if (unanswerable()) return;
+    QDesktopServices::openUrl(url);
 }
 
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options) {

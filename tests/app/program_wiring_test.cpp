@@ -63,7 +63,7 @@ struct THookState {
 std::vector<THookState> AllHooks() {
     constexpr size_t hook = sizeof(std::function<void()>);
     static_assert(sizeof(TProgramHooks) == 11 * hook, "list the new program hook below");
-    static_assert(sizeof(TMainDlgHooks) == 14 * hook, "list the new main-window hook below");
+    static_assert(sizeof(TMainDlgHooks) == 15 * hook, "list the new main-window hook below");
     static_assert(sizeof(TOpenSaveHooks) == 12 * hook, "list the new open/save hook below");
     static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
     std::vector<THookState> out;
@@ -95,6 +95,7 @@ std::vector<THookState> AllHooks() {
     add("MainDlgHooks.SelectWorkGroup", bool(m.SelectWorkGroup));
     add("MainDlgHooks.GetFeedbackMessageCount", bool(m.GetFeedbackMessageCount));
     add("MainDlgHooks.SetBillPriceUser", bool(m.SetBillPriceUser));
+    add("MainDlgHooks.ShowLoginDialog", bool(m.ShowLoginDialog));
     const TOpenSaveHooks& o = OpenSaveHooks();
     add("OpenSaveHooks.AskOpenFileName", bool(o.AskOpenFileName));
     add("OpenSaveHooks.AskSaveFileName", bool(o.AskSaveFileName));
@@ -114,6 +115,7 @@ std::vector<THookState> AllHooks() {
     add("ChildwinHooks.EditMacros", bool(c.EditMacros));
     add("ChildDocumentFactory", bool(ChildDocumentFactory()));
     add("ProjectWindowFactory", bool(ProjectWindowFactory()));
+    add("LibraryWindowFactory", bool(LibraryWindowFactory()));
     add("hooks::MainWindow", bool(hooks::MainWindow));
     add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
     return out;
@@ -128,7 +130,6 @@ protected:
         ChildwinHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
-        ProjectWindowFactory() = nullptr;
     }
     void TearDown() override {
         ProgramHooks() = FProgram;
@@ -137,7 +138,6 @@ protected:
         ChildwinHooks() = FChildwin;
         hooks::MainWindow = FMainWindow;
         hooks::ActiveChildwin = FActiveChildwin;
-        ProjectWindowFactory() = FProjectWindow;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
     }
 
@@ -148,7 +148,6 @@ private:
     TChildwinHooks FChildwin = ChildwinHooks();
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;
-    TDocumentWindowFactory FProjectWindow = ProjectWindowFactory();
     model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
 };
 

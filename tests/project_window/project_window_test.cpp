@@ -1,10 +1,11 @@
 // The real project window, opened through the program's open road over a real project file.
 
+#include "app/system_clipboard.h"
+#include "model/model_document.h"
 #include "app/budget_tree_list.h"
 #include "app/child_document.h"
 #include "app/open_save.h"
 #include "app/progress_form.h"
-#include "app/system_clipboard.h"
 #include "app/base_dlg.h"
 #include "documents/file_rule.h"
 #include "platform/messages/messages.h"
@@ -46,13 +47,15 @@ using model::TObjectNode;
 
 class ProjectWindowTest : public app::test::ChildwinTest {
 protected:
+    model::IClipboardBackend* savedClipboard = nullptr;
     void SetUp() override {
         ChildwinTest::SetUp();
         // Backups are not what these tests look at: none starts while a slow machine runs them.
         system->FAutoSaveTime = 600;
         app::ChildDocumentFactory() = {};
         InstallProjectWindow();
-        // As at program start: copies between windows go through the system clipboard.
+        // Copies cross windows through the system clipboard, as the program installs it.
+        savedClipboard = model::TModelDocument::DefaultClipboardBackend();
         app::InstallSystemClipboard();
         main = std::make_unique<QMainWindow>();
         area = new QMdiArea(main.get());
@@ -66,6 +69,7 @@ protected:
         QDir().mkpath(docPath(QString()));
     }
     void TearDown() override {
+        model::TModelDocument::SetDefaultClipboardBackend(savedClipboard);
         TMyCalcThread::SetWork({});
         app::OpenSaveHooks() = app::TOpenSaveHooks();
         for (app::TBaseChildwin* w : host->DocumentWindows()) {
@@ -76,7 +80,6 @@ protected:
         host.reset();
         main.reset();
         app::ProjectWindowFactory() = {};
-        model::TModelDocument::SetDefaultClipboardBackend(nullptr);
         ChildwinTest::TearDown();
     }
     QString makeProject(const QString& name, bool autoCalc = true) {

@@ -1,4 +1,5 @@
 #include "platform/inet/inet.h"
+#include "tests/support/http_server/http_test_server.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,106 +23,15 @@ using namespace qv::inet;
 
 namespace {
 
-struct HttpRequest {
-    QByteArray method, target;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray header(const QByteArray& name) const {
-        for (const auto& h : headers)
-            if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-                return h.second;
-        return {};
-    }
-};
-
-struct HttpReply {
-    int status = 200;
-    QByteArray body;
-    QByteArray extraHeaders;
-};
-
-// A real HTTP/1.0 server on 127.0.0.1 in its own thread, answering by a route function.
-class HttpServer {
-public:
-    explicit HttpServer(std::function<HttpReply(const HttpRequest&)> route)
-        : FRoute(std::move(route)) {
-        FThread = QThread::create([this] { run(); });
-        FThread->start();
-        while (FPort.load() == 0)
-            QThread::msleep(5);
-    }
-    ~HttpServer() {
-        FStop = true;
-        FThread->wait();
-        delete FThread;
-    }
-    quint16 port() const { return FPort.load(); }
-    QList<HttpRequest> requests() {
-        QMutexLocker lock(&FMutex);
-        return FRequests;
-    }
-
-private:
-    void run() {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        FPort = server.serverPort();
-        while (!FStop) {
-            if (!server.waitForNewConnection(50))
-                continue;
-            std::unique_ptr<QTcpSocket> s(server.nextPendingConnection());
-            QByteArray head;
-            while (!head.contains("\r\n\r\n") && s->waitForReadyRead(2000))
-                head += s->readAll();
-            HttpRequest req;
-            const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
-            if (lines.isEmpty())
-                continue;
-            const QList<QByteArray> first = lines.first().trimmed().split(' ');
-            req.method = first.value(0);
-            req.target = first.value(1);
-            for (int i = 1; i < lines.size(); ++i) {
-                const int colon = lines[i].indexOf(':');
-                if (colon > 0)
-                    req.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
-            }
-            {
-                QMutexLocker lock(&FMutex);
-                FRequests.append(req);
-            }
-            const HttpReply reply = FRoute(req);
-            QByteArray out = "HTTP/1.0 " + QByteArray::number(reply.status) + " X\r\n" +
-                             "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n" +
-                             reply.extraHeaders + "Connection: close\r\n\r\n";
-            if (req.method != "HEAD")
-                out += reply.body;
-            s->write(out);
-            s->waitForBytesWritten(2000);
-            s->disconnectFromHost();
-            if (s->state() != QAbstractSocket::UnconnectedState)
-                s->waitForDisconnected(2000);
-        }
-    }
-
-    std::function<HttpReply(const HttpRequest&)> FRoute;
-    QThread* FThread = nullptr;
-    std::atomic<quint16> FPort{0};
-    std::atomic<bool> FStop{false};
-    QMutex FMutex;
-    QList<HttpRequest> FRequests;
-};
+using qv::testing::HttpReply;
+using qv::testing::HttpRequest;
+using qv::testing::HttpServer;
 
 QString local(quint16 port) {
     return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 
-// A port on which nothing listens.
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
-}
+quint16 closedPort() { return HttpServer::closedPort(); }
 
 TEST(Inet, DownloadsFromTheServerByPathAndByUrl) {
     HttpServer server([](const HttpRequest& r) {

@@ -1,0 +1,132 @@
+// Object storage over signed HTTP requests (the store of storage kind 2).
+
+#include "app/client_system.h"
+#include "cloud/cloud_file_store.h"
+#include "cloud/cloud_oss_signing.h"
+#include "cloud/coop_account.h"
+#include "platform/inet/http_request.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QIODevice>
+#include <QTemporaryFile>
+
+namespace qv::cloud {
+
+namespace {
+
+// Objects are whole projects and node streams; a transfer may run long, a stall ends it.
+constexpr long kOssTimeoutSeconds = 5184000;
+
+struct TEndpoint {
+    QString scheme = QStringLiteral("http");
+    QString host;
+};
+
+TEndpoint endpointSetting() {
+    TEndpoint e;
+    const app::TClientSystem* system = CoopSystem();
+    QString host = system ? system->FOssEndpoint.trimmed() : QString();
+    if (host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        e.scheme = QStringLiteral("https");
+        host = host.mid(8);
+    } else if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        host = host.mid(7);
+    }
+    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    e.host = host;
+    return e;
+}
+
+QByteArray md5Of(QIODevice* stream) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    stream->seek(0);
+    hash.addData(stream);
+    stream->seek(0);
+    return hash.result();
+}
+
+}  // namespace
+
+TAliyunOss::TAliyunOss(int bucketKind) : EndpointHost(endpointSetting().host) {
+    // Object storage takes any kind; unknown kinds use the first bucket.
+    Bucket = bucketKind >= 0 && bucketKind <= 3 ? BucketOfKind(bucketKind) : BucketOfKind(0);
+}
+
+namespace {
+
+struct TOssCall {
+    QByteArray verb;
+    QString contentMd5;
+    QString contentType;
+};
+
+inet::THttpRequest signedRequest(const TAliyunOss& oss, const TOssCall& call, const QString& key) {
+    const app::TClientSystem* system = CoopSystem();
+    const QString keyId = system ? system->FOssAccessKeyId : QString();
+    const QString secret = system ? system->FOssAccessKeySecret : QString();
+    const QString date = OssDateText(QDateTime::currentDateTimeUtc());
+    const QString signature = OssSignature(QString::fromLatin1(call.verb), call.contentMd5, call.contentType,
+                                           date, oss.Bucket, key, secret);
+    inet::THttpRequest r;
+    r.method = call.verb;
+    r.url = QStringLiteral("%1://%2.%3/%4").arg(endpointSetting().scheme, oss.Bucket, oss.EndpointHost, key);
+    r.headers.append(QStringLiteral("Host:%1.%2").arg(oss.Bucket, oss.EndpointHost).toUtf8());
+    r.headers.append(QStringLiteral("Date:%1").arg(date).toUtf8());
+    r.headers.append(QStringLiteral("Authorization:OSS %1:%2").arg(keyId, signature).toUtf8());
+    r.timeoutSeconds = kOssTimeoutSeconds;
+    r.maxRedirects = 0;
+    return r;
+}
+
+}  // namespace
+
+int TAliyunOss::PutObject(const QString& key, QIODevice* stream, QString& md5) {
+    if (!stream || !IsPlainStoreKey(key)) return -1;
+    const QByteArray digest = md5Of(stream);
+    const TOssCall call{"PUT", QString::fromLatin1(digest.toBase64()),
+                        QStringLiteral("application/octet-stream")};
+    inet::THttpRequest r = signedRequest(*this, call, key);
+    r.headers.prepend(QStringLiteral("Content-Md5:%1").arg(call.contentMd5).toUtf8());
+    r.headers.prepend(QByteArray("Content-Type: application/octet-stream"));
+    r.headers.prepend(QStringLiteral("Content-Length:%1").arg(stream->size()).toUtf8());
+    r.upload = stream;
+    QByteArray ignored;
+    const inet::THttpResult result = inet::HttpRequest(r, &ignored);
+    stream->seek(0);
+    if (!result.completed) return -1;
+    md5 = QString::fromLatin1(digest.toHex()).toUpper();
+    return static_cast<int>(result.status);
+}
+
+int TAliyunOss::GetObject(const QString& key, QIODevice* stream) {
+    if (!stream || !IsPlainStoreKey(key)) return -1;
+    // The object reaches the caller's stream only when it arrived whole.
+    QTemporaryFile buffer;
+    if (!buffer.open()) return -1;
+    const inet::THttpResult result = inet::HttpRequest(signedRequest(*this, {"GET", {}, {}}, key), &buffer);
+    if (!result.completed) return -1;
+    if (result.status == 200) {
+        buffer.seek(0);
+        char chunk[65536];
+        for (qint64 n; (n = buffer.read(chunk, sizeof chunk)) > 0;)
+            if (stream->write(chunk, n) != n) return -1;
+    }
+    return static_cast<int>(result.status);
+}
+
+int TAliyunOss::DeleteObject(const QString& key) {
+    if (!IsPlainStoreKey(key)) return -1;
+    QByteArray ignored;
+    const inet::THttpResult result = inet::HttpRequest(signedRequest(*this, {"DELETE", {}, {}}, key), &ignored);
+    return result.completed && result.status == 204 ? 200 : -1;
+}
+
+bool TAliyunOss::ObjectExists(const QString& key) {
+    if (!IsPlainStoreKey(key)) return false;
+    QByteArray ignored;
+    const inet::THttpResult result = inet::HttpRequest(signedRequest(*this, {"HEAD", {}, {}}, key), &ignored);
+    return result.completed && result.status == 200;
+}
+
+}  // namespace qv::cloud
