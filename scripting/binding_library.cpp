@@ -12,6 +12,9 @@
 #include "scripting/binding_support.h"
 #include "scripting/path_policy.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 namespace qv::scripting {
 
 using namespace documents;
@@ -286,8 +289,24 @@ void RegisterUtilityMembers(TScriptEngine& e) {
         d->seek(0);
         MS(c)->SetBytes(d->readAll());
     });
-    Unbound(ms, "procedure SaveToFile(FileName: string)");
-    Unbound(ms, "procedure LoadFromFile(FileName: string)");
+    // Paths follow the script path policy: reads inside the program's folders, writes inside
+    // the temporary folder.
+    ms->AddMethod("procedure SaveToFile(FileName: string)", [](TCall& c) {
+        QSaveFile file(ScriptWritePath(c.Str(0)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(MS(c)->Bytes()) != MS(c)->size() || !file.commit())
+            throw EScriptError(QStringLiteral("Cannot create file \"%1\"").arg(c.Str(0)));
+    });
+    ms->AddMethod("procedure LoadFromFile(FileName: string)", [](TCall& c) {
+        QFile file(ScriptReadPath(c.Str(0)));
+        // A stream a script loads is held in memory: a file beyond the run's memory is no
+        // stream of a script.
+        constexpr qint64 kMaxLoad = qint64(256) << 20;
+        if (!file.open(QIODevice::ReadOnly))
+            throw EScriptError(QStringLiteral("Cannot open file \"%1\"").arg(c.Str(0)));
+        if (file.size() > kMaxLoad)
+            throw EScriptError(QStringLiteral("File \"%1\" is too large").arg(c.Str(0)));
+        MS(c)->SetBytes(file.readAll());
+    });
 }
 
 }  // namespace qv::scripting

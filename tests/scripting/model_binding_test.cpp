@@ -17,6 +17,7 @@
 #include "model/obj_ex_data.h"
 #include "model/ration_node.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace qv::scripting::test {
@@ -255,6 +256,21 @@ TEST(ModelBinding, HostObjectsAreOfTheirMostDerivedClass) {
                                    " if not (r is TBillNode) or (r is TRationNode) then raise Exception.Create('is'); end."))
                   .toStdString(),
               "");
+}
+
+TEST(ModelBinding, MemoryStreamsSaveAndLoadInsideThePathPolicy) {
+    TProjectHost h;
+    EXPECT_EQ(h.Run(QStringLiteral(
+                  "var a, b: TtheMemoryStream; s: AnsiString; begin a := TtheMemoryStream.Create; s := 'abc';"
+                  " a.Write(s, 3); a.SaveToFile('stream.bin'); b := TtheMemoryStream.Create; b.LoadFromFile('stream.bin');"
+                  " if b.Size <> 3 then raise Exception.Create('size'); end."))
+                  .toStdString(),
+              "");
+    EXPECT_TRUE(QFile::exists(h.Site.Dirs.TempDir + QStringLiteral("/stream.bin")));
+    const QString outside = h.Run(QStringLiteral(
+        "var a: TtheMemoryStream; begin a := TtheMemoryStream.Create; a.SaveToFile('/etc/quantiva-test'); end."));
+    EXPECT_FALSE(outside.isEmpty());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/etc/quantiva-test")));
 }
 
 TEST(ModelBinding, SummarySearchListHoldsTheLatestCall) {
