@@ -40,7 +40,7 @@ void refuse(QWidget* parent, const QString& text) {
 
 bool RunExcelDialog(QDialog& dialog) {
     if (LibraryDialogs().ExcelDialog) return LibraryDialogs().ExcelDialog(dialog);
-    if (qEnvironmentVariableIsSet("QUANTIVA_TEST")) return false;
+    if (LibraryDialogUnanswerable()) return false;
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -13,14 +13,16 @@
 
 namespace qv::report {
 
-namespace {
 // Without widgets, or without a screen to show it on (the offscreen platform), nobody can
 // answer a dialog and it would wait for ever: it is refused instead and its text goes to the
 // log. Hosts and tests that answer install their own hook.
-bool unanswerable() {
+bool LibraryDialogUnanswerable() {
     return !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
            QGuiApplication::platformName() == QLatin1String("offscreen");
 }
+
+namespace {
+bool unanswerable() { return LibraryDialogUnanswerable(); }
 }  // namespace
 
 TLibraryDialogs& LibraryDialogs() {

@@ -34,6 +34,9 @@ struct TLibraryDialogs {
 
 TLibraryDialogs& LibraryDialogs();
 
+// True where nobody can answer a dialog (no widgets, or the offscreen platform).
+bool LibraryDialogUnanswerable();
+
 QMessageBox::StandardButton LibraryMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                            const QString& text,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -4,6 +4,7 @@
 
 #include "documents/project_file.h"
 #include "model/budget_clipboard.h"
+#include "model/node_interfaces.h"
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
@@ -72,6 +73,20 @@ TEST_F(SystemClipboardTest, ABillCopiedInOneProjectPastesIntoAnother) {
     QGuiApplication::clipboard()->setText(QStringLiteral("别的内容"));
     EXPECT_FALSE(paste->HasFormat());
     EXPECT_FALSE(paste->PasteFromClipboard());
+}
+
+TEST_F(SystemClipboardTest, TheNodeInterfaceCopiesOntoTheSystemClipboard) {
+    // The entry scripts and plug-ins call on a node.
+    documents::TProjectFile source, target;
+    const test_support::TSmallProject a = test_support::BuildSmallProject(source);
+    test_support::BuildSmallProject(target);
+    model::IObjectNode* bill = a.FirstBill;
+    ASSERT_TRUE(bill->CopyToClipboard());
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
+        ClipboardMimeType(model::ClipboardFormatName(model::ftPro, false))));
+    ASSERT_TRUE(target.Clipboard()->PasteFromClipboard());
+    ASSERT_EQ(target.Clipboard()->Holder()->NodeCount(), 1);
+    EXPECT_EQ(codeOf(target.Clipboard()->Holder()->Nodes(0)), codeOf(a.FirstBill));
 }
 
 TEST_F(SystemClipboardTest, DamagedClipboardBytesPasteNothing) {
