@@ -54,6 +54,13 @@ bool CoopSubmitComment(const QString& projectId, const QString& nodeId, const QS
 // structure file is replaced by the server's when it differs.
 bool CoopGetLogAndJoint(const QString& projectId, QString& structKey, QIODevice* stream);
 
+// Builds the whole cloud project at targetPath from the structure file in the file store
+// (under structKey) and the log-and-joint document: storages, streams fetched from the store,
+// and a collaboration record for each structure node the log names. Built beside the target
+// and renamed over it only when complete: a failure leaves no file, and an earlier file at the
+// target as it was.
+bool CoopDownloadProjectStructure(const QString& targetPath, const QString& structKey, QIODevice* logAndJoint);
+
 // The rows of the comment grid, one per child element of parent, 9 columns each.
 QList<QStringList> ProjectCommentRows(const app::TXmlElement& parent);
 QString CommentKindText(int kind);
