@@ -127,6 +127,12 @@ public:
         beginRemoveRows(indexOf(parent, 0), first, last);
     }
     void SourceEndRemove() override { endRemoveRows(); }
+    void SourceChangedAll() override {
+        const int rows = rowCount();
+        const int columns = columnCount();
+        if (rows > 0 && columns > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    }
     void SourceChanged(TTreeListRow row, int slot) override {
         const int n = columnCount();
         for (int i = 0; i < n; ++i) {

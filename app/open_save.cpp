@@ -8,7 +8,6 @@
 #include "app/client_system.h"
 #include "app/client_utils.h"
 #include "app/message_boxes.h"
-#include "app/project_childwin.h"
 #include "app/ration_data_childwin.h"
 #include "documents/file_rule.h"
 #include "documents/version.h"
@@ -222,9 +221,15 @@ TBaseChildwin* TDocumentRoutines::findOpen(const QString& path) const {
     return nullptr;
 }
 
+TDocumentWindowFactory& ProjectWindowFactory() {
+    static TDocumentWindowFactory factory;
+    return factory;
+}
+
 TBaseChildwin* TDocumentRoutines::NewDocumentWindow(int kind) const {
     switch (kind) {
-    case 1: return new TProjectChildwin();
+    case 1:
+        return ProjectWindowFactory() ? ProjectWindowFactory()() : new TPlainChildwin(1, nullptr);
     case 2: return new TBillDataChildwin();
     case 3: return new TRationDataChildwin();
     case 4: return new TBasicDataChildwin();

@@ -88,6 +88,11 @@ struct TOpenSaveHooks {
 };
 TOpenSaveHooks& OpenSaveHooks();
 
+// Creates the window of project documents (kind 1); filled at program start by the project
+// window. Empty: a plain window that shows the document without editing it.
+using TDocumentWindowFactory = std::function<TBaseChildwin*()>;
+TDocumentWindowFactory& ProjectWindowFactory();
+
 // "工程项目(*.yss)" and the like: the save filter of a kind.
 QString SaveFilterForKind(int kind);
 // Every document kind the program opens.

@@ -22,6 +22,8 @@ public:
     virtual void SourceEndRemove() = 0;
     // slot -1: every slot of the row.
     virtual void SourceChanged(TTreeListRow row, int slot) = 0;
+    // Texts of any shown row may have changed: one notice for the whole shown range.
+    virtual void SourceChangedAll() {}
 
 protected:
     ~ITreeListSourceListener() = default;

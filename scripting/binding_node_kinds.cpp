@@ -317,20 +317,74 @@ void RegisterContentMembers(TScriptEngine& e) {
             if (X(c)->Items(i) == item) { found = i; break; }
         c.Result = Int(found);
     });
-    // Applying conversions and the coefficients of the owning line are the conversion
-    // model's; until it offers them a script gets an error naming the member.
-    for (const char* decl : {"function GetOwner: IObjectNode", "function GetrgRate: Double", "procedure SetrgRate(ARate: Double)",
-                             "function GetclRate: Double", "procedure SetclRate(ARate: Double)", "function GetjxRate: Double",
-                             "procedure SetjxRate(ARate: Double)", "function GetzcRate: Double", "procedure SetzcRate(ARate: Double)",
-                             "function GetsbRate: Double", "procedure SetsbRate(ARate: Double)", "function GetqtRate: Double",
-                             "procedure SetqtRate(ARate: Double)", "function GetAmountRate: Double",
-                             "procedure SetAmountRate(ARate: Double)", "procedure SetRCJRate(ARg, ACl, AJX: Double)",
-                             "procedure ClearSelected", "function LoadfromStream(AStream: TStream): Boolean",
-                             "procedure SavetoStream(AStream: TStream)", "function InsertExChangeItem(AIndex: Integer): TExchangeItem",
-                             "procedure Move(ACurIndex, ANewIndex: Integer)", "procedure DoExchangeItem(AItem: TExchangeItem)",
-                             "procedure DoExchangeItems", "procedure UndoExchangeItem(AItem: TExchangeItem)",
-                             "procedure UndoExchangeItmes"})
-        Unbound(x, decl);
+    x->AddMethod("function GetOwner: IObjectNode", [X](TCall& c) { c.Result = Obj(X(c)->Owner); });
+    struct TRate {
+        const char* get;
+        const char* set;
+        double (TObjExData::*getter)();
+        void (TObjExData::*setter)(double);
+    };
+    static const TRate rates[] = {
+        {"function GetrgRate: Double", "procedure SetrgRate(ARate: Double)", &TObjExData::GetrgRate, &TObjExData::SetrgRate},
+        {"function GetclRate: Double", "procedure SetclRate(ARate: Double)", &TObjExData::GetclRate, &TObjExData::SetclRate},
+        {"function GetjxRate: Double", "procedure SetjxRate(ARate: Double)", &TObjExData::GetjxRate, &TObjExData::SetjxRate},
+        {"function GetzcRate: Double", "procedure SetzcRate(ARate: Double)", &TObjExData::GetzcRate, &TObjExData::SetzcRate},
+        {"function GetsbRate: Double", "procedure SetsbRate(ARate: Double)", &TObjExData::GetsbRate, &TObjExData::SetsbRate},
+        {"function GetqtRate: Double", "procedure SetqtRate(ARate: Double)", &TObjExData::GetqtRate, &TObjExData::SetqtRate},
+        {"function GetAmountRate: Double", "procedure SetAmountRate(ARate: Double)", &TObjExData::GetAmountRate,
+         &TObjExData::SetAmountRate},
+    };
+    for (const TRate& r : rates) {
+        x->AddMethod(r.get, [X, g = r.getter](TCall& c) { c.Result = Dbl((X(c)->*g)()); });
+        // The coefficients live in the owning line's view: a free conversion record has none.
+        x->AddMethod(r.set, [X, s = r.setter](TCall& c) {
+            if (!X(c)->Owner) throw EScriptError(QStringLiteral("The conversion data belongs to no line"));
+            (X(c)->*s)(c.Float(0));
+        });
+    }
+    x->AddMethod("procedure SetRCJRate(ARg, ACl, AJX: Double)", [X](TCall& c) {
+        if (!X(c)->Owner) throw EScriptError(QStringLiteral("The conversion data belongs to no line"));
+        X(c)->SetRCJRate(c.Float(0), c.Float(1), c.Float(2));
+    });
+    x->AddMethod("procedure ClearSelected", [X](TCall& c) { X(c)->ClearSelected(); });
+    x->AddMethod("function LoadfromStream(AStream: TStream): Boolean", [X](TCall& c) {
+        TStreamArgument s(c, 0);
+        c.Result = Bool(X(c)->LoadfromStream(s.Device()));
+    });
+    x->AddMethod("procedure SavetoStream(AStream: TStream)", [X](TCall& c) {
+        TStreamArgument s(c, 0);
+        X(c)->SavetoStream(s.Device());
+    });
+    x->AddMethod("function InsertExChangeItem(AIndex: Integer): TExchangeItem", [X](TCall& c) {
+        c.Result = Obj(X(c)->InsertExChangeItem(int(c.Int(0))));
+    });
+    x->AddMethod("procedure Move(ACurIndex, ANewIndex: Integer)", [X](TCall& c) {
+        const int n = X(c)->ItemCount();
+        const int from = int(c.Int(0)), to = int(c.Int(1));
+        if (from < 0 || from >= n || to < 0 || to >= n) throw EScriptError(QStringLiteral("List index out of bounds"));
+        X(c)->Move(from, to);
+    });
+    // Conversions add, replace and free lines of the owner: they run only on a record of a
+    // line, and only with items of that record.
+    auto itemOf = [X](TCall& c) {
+        if (!X(c)->Owner) throw EScriptError(QStringLiteral("The conversion data belongs to no line"));
+        auto* item = Arg<TExchangeItem>(c, 0);
+        if (!item || X(c)->IndexOf(item) < 0) throw EScriptError(QStringLiteral("The item is no item of this conversion data"));
+        CheckMayFree(X(c)->Owner, true);
+        return item;
+    };
+    x->AddMethod("procedure DoExchangeItem(AItem: TExchangeItem)", [X, itemOf](TCall& c) { X(c)->DoExchangeItem(itemOf(c)); });
+    x->AddMethod("procedure UndoExchangeItem(AItem: TExchangeItem)", [X, itemOf](TCall& c) { X(c)->UndoExchangeItem(itemOf(c)); });
+    x->AddMethod("procedure DoExchangeItems", [X](TCall& c) {
+        if (!X(c)->Owner) throw EScriptError(QStringLiteral("The conversion data belongs to no line"));
+        CheckMayFree(X(c)->Owner, true);
+        X(c)->DoExchangeItems();
+    });
+    x->AddMethod("procedure UndoExchangeItmes", [X](TCall& c) {
+        if (!X(c)->Owner) throw EScriptError(QStringLiteral("The conversion data belongs to no line"));
+        CheckMayFree(X(c)->Owner, true);
+        X(c)->UndoExchangeItmes();
+    });
     x->AddProperty("ItemCount", "Integer", RO, [X](TCall& c) { c.Result = Int(X(c)->ItemCount()); });
     x->AddProperty("Items", "TExchangeItem Integer", RO, [X](TCall& c) { c.Result = Obj(X(c)->Items(int(c.Int(0)))); });
     x->AddProperty("hasSelected", "Boolean", RO, [X](TCall& c) {

@@ -268,12 +268,45 @@ void RegisterNodeMembers(TScriptEngine& e) {
         // The copy is the script's until it hands it to a tree.
         c[0] = GiveNode(c, Node(c)->Clone().release());
     });
-    Unbound(n, "procedure ClearExchange");
-    Unbound(n, "procedure ExUndo(Item: TObjectNode)");
-    Unbound(n, "procedure ExAdd(AItem: TObjectNode; ecMode: TExchangeModeType)");
-    Unbound(n, "procedure ExInsert(referItem, item: TObjectNode; ecMode: TExchangeModeType)");
-    Unbound(n, "procedure ExDelete(Item: TObjectNode; ecMode: TExchangeModeType)");
-    Unbound(n, "procedure ExReplace(Destination, Source: TObjectNode; ecMode: TExchangeModeType)");
+    n->AddMethod("procedure ClearExchange", [](TCall& c) { Node(c)->ClearExchange(); });
+    n->AddMethod("procedure ExUndo(Item: TObjectNode)", [](TCall& c) {
+        TObjectNode* self = Node(c);
+        TObjectNode* item = Arg<TObjectNode>(c, 0);
+        if (!item || self->IndexOf(item) < 0) return;
+        // Undoing a line a conversion added frees it.
+        CheckMayFree(item);
+        self->ExUndo(item);
+    });
+    // A line of the node is only marked; a new line the script made is taken over.
+    n->AddMethod("procedure ExAdd(AItem: TObjectNode; ecMode: TExchangeModeType)", [](TCall& c) {
+        TObjectNode* self = Node(c);
+        const auto mode = static_cast<model::TExchangeModeType>(c.Int(1));
+        TObjectNode* item = Arg<TObjectNode>(c, 0);
+        if (item && self->IndexOf(item) >= 0) self->ExAdd(item, mode);
+        else self->ExAdd(TakeArg<TObjectNode>(c, 0), mode);
+    });
+    n->AddMethod("procedure ExInsert(referItem, item: TObjectNode; ecMode: TExchangeModeType)", [](TCall& c) {
+        TObjectNode* self = Node(c);
+        const auto mode = static_cast<model::TExchangeModeType>(c.Int(2));
+        TObjectNode* refer = Arg<TObjectNode>(c, 0);
+        TObjectNode* item = Arg<TObjectNode>(c, 1);
+        if (item && self->IndexOf(item) >= 0) self->ExInsert(refer, item, mode);
+        else self->ExInsert(refer, TakeArg<TObjectNode>(c, 1), mode);
+    });
+    n->AddMethod("procedure ExDelete(Item: TObjectNode; ecMode: TExchangeModeType)", [](TCall& c) {
+        TObjectNode* self = Node(c);
+        TObjectNode* item = Arg<TObjectNode>(c, 0);
+        if (!item || self->IndexOf(item) < 0) return;
+        CheckMayFree(item);
+        self->ExDelete(item, static_cast<model::TExchangeModeType>(c.Int(1)));
+    });
+    n->AddMethod("procedure ExReplace(Destination, Source: TObjectNode; ecMode: TExchangeModeType)", [](TCall& c) {
+        TObjectNode* self = Node(c);
+        TObjectNode* destination = Arg<TObjectNode>(c, 0);
+        if (!destination || self->IndexOf(destination) < 0)
+            throw EScriptError(QStringLiteral("ExReplace: the destination is no line of the node"));
+        self->ExReplace(destination, TakeArg<TObjectNode>(c, 1), static_cast<model::TExchangeModeType>(c.Int(2)));
+    });
     n->AddMethod("procedure ExUndoAll", [](TCall& c) { Node(c)->ExUndoAll(); });
     n->AddMethod("function LoadfromStream(AStream: TStream): Boolean", [](TCall& c) {
         TStreamArgument s(c, 0);

@@ -7,6 +7,7 @@
 #include "app/user_class.h"
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
+#include "project_window/project_childwin.h"
 
 namespace qv {
 
@@ -48,6 +49,7 @@ void InstallProgramHooks() {
     app::InstallMainWindowHooks();
     app::InstallSystemClipboard();
     InstallCloudHooks();
+    project_window::InstallProjectWindow();
 }
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "platform/dataset/client_data_set.h"
 
+#include <cmath>
+
 #include "platform/filer/byte_cursor.h"
 #include "platform/rtl/rtl.h"
 
@@ -398,6 +400,19 @@ void TClientDataSet::SetValue(int fieldIndex, const QVariant& value) {
 
 // Values are stored in the form of their field's kind, so that sorting, locating and the
 // packet see one representation. A text that is not a number leaves a numeric field null.
+namespace {
+
+// A number an integer field takes, rounded half away from zero; a value outside the 64-bit
+// range (or not a number) has no integer form and is refused.
+QVariant roundedInteger(double d) {
+    const double r = std::round(d);
+    if (!std::isfinite(r) || r < -9223372036854775808.0 || r >= 9223372036854775808.0)
+        throw EDatabaseError(QStringLiteral("数值 %1 超出整数范围。").arg(qv::rtl::FloatToStr(d)).toStdString());
+    return QVariant(qint64(r));
+}
+
+}  // namespace
+
 QVariant TClientDataSet::coerce(int fieldIndex, const QVariant& value) const {
     if (value.isNull() || !value.isValid()) return QVariant();
     const TFieldDef& def = fieldDefs_[fieldIndex];
@@ -411,12 +426,12 @@ QVariant TClientDataSet::coerce(int fieldIndex, const QVariant& value) const {
     case TKindClass::Integer: {
         // A fraction is rounded half away from zero, as an integer field takes a float.
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            return QVariant(qint64(qRound64(value.toDouble())));
+            return roundedInteger(value.toDouble());
         if (isNumeric(value)) return QVariant(value.toLongLong());
         qint64 v = 0;
         if (qv::rtl::TryStrToInt64(textOf(value), v)) return QVariant(v);
         double d = 0;
-        if (qv::rtl::TryStrToFloat(textOf(value), d)) return QVariant(qint64(qRound64(d)));
+        if (qv::rtl::TryStrToFloat(textOf(value), d)) return roundedInteger(d);
         return QVariant();
     }
     case TKindClass::Boolean:
@@ -585,8 +600,9 @@ int TClientDataSet::compareRows(const Row& a, const Row& b) const {
 }
 
 // ---- filters and links ---------------------------------------------------------------------
-void TClientDataSet::SetFilter(TFilterFunc filter) {
+void TClientDataSet::SetFilter(TFilterFunc filter, const QString& text) {
     filter_ = std::move(filter);
+    filterText_ = text;
     if (Active() && filtered_) {
         rebuildView();
         First();
@@ -610,7 +626,7 @@ void TClientDataSet::SetMasterSource(TClientDataSet* master, const QString& mast
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     master_ = master;
-    masterFields_ = master ? masterFields : QString();
+    masterFields_ = masterFields;  // kept without a master, as a script sets it first
     if (master_) master_->details_.push_back(this);
     if (Active()) {
         rebuildView();
@@ -628,7 +644,12 @@ bool TClientDataSet::rowPasses(const Row& row) const {
             const int f = FieldIndex(mine[i]);
             const int m = master_->FieldIndex(theirs[i]);
             if (f < 0 || m < 0) return false;
-            const QVariant want = coerce(f, master_->Value(m));
+            QVariant want;
+            try {
+                want = coerce(f, master_->Value(m));
+            } catch (const EDatabaseError&) {
+                return false;  // a master value this field cannot hold matches no record
+            }
             if (row.values[f].isNull() != want.isNull() ||
                 compareValues(row.values[f], want, false) != 0)
                 return false;
@@ -740,6 +761,11 @@ void TClientDataSet::SetData(const QByteArray& packet) {
         if (!knownType(type)) throw EDatabaseError("数据包已损坏。");
         def.DataType = TFieldType(type);
         def.Size = std::max<qint32>(r.le<qint32>(), 0);
+        // The packet's fields obey the rules AddFieldDef keeps: a name, and no name twice.
+        if (def.Name.trimmed().isEmpty()) throw EDatabaseError("数据包已损坏：字段名为空。");
+        for (const TFieldDef& other : defs)
+            if (other.Name.compare(def.Name, Qt::CaseInsensitive) == 0)
+                throw EDatabaseError(QStringLiteral("数据包已损坏：字段 %1 重复。").arg(def.Name).toStdString());
         defs.append(def);
     }
     const quint32 count = r.le<quint32>();

@@ -156,7 +156,10 @@ public:
     void SetIndexFieldNames(const QString& fields);  // ascending order on these fields
 
     // ---- filters ---------------------------------------------------------------------
-    void SetFilter(TFilterFunc filter);  // applied while Filtered
+    // Applied while Filtered; text is the filter's source text when it has one
+    // (SetFilterText in expression.h), kept so that it can be restored.
+    void SetFilter(TFilterFunc filter, const QString& text = QString());
+    const QString& FilterText() const { return filterText_; }
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool on);
 
@@ -209,6 +212,7 @@ private:
     QString indexName_;
     QString indexFieldNames_;
     TFilterFunc filter_;
+    QString filterText_;
     bool filtered_ = false;
 
     TClientDataSet* master_ = nullptr;

@@ -299,6 +299,14 @@ bool TScriptEngine::Execute()
             if (hv.decl->bind) {
                 TValue v = ConvertTo(&x, hv.decl->bind(), hv.type);
                 if ((v.k == TValueKind::Object || v.k == TValueKind::Interface) && v.p && !v.cls) v.cls = hv.type->cls;
+                // A host object declared by its family's root is of its most derived class, as
+                // objects members hand out are, so casts and "is" see what it is.
+                if (v.k == TValueKind::Object && v.p)
+                    for (TScriptClass* c = v.cls; c; c = c->Parent())
+                        if (c->Data().resolve) {
+                            if (TScriptClass* r = c->Data().resolve(v.p)) v.cls = r;
+                            break;
+                        }
                 x.Stamp(v);
                 x.globals[size_t(hv.slot)] = v;
             }
@@ -324,6 +332,20 @@ bool TScriptEngine::Execute()
         }
     x.FreeAll();
     return ok;
+}
+
+QList<TClassListing> TScriptEngine::ClassListing() const
+{
+    QList<TClassListing> out;
+    for (const auto& cls : FData->classes) {
+        TClassListing l;
+        l.Name = cls->Name();
+        l.Parent = cls->Parent() ? cls->Parent()->Name() : QString();
+        for (const TPropDecl& p : cls->Data().props) l.Properties.append({p.name, p.typeText, p.access});
+        for (const TMethodDecl& m : cls->Data().methods) l.Methods.append({m.name, m.text});
+        out.append(l);
+    }
+    return out;
 }
 
 }  // namespace qv::pascal

@@ -99,6 +99,20 @@ struct TScriptDialogs {
     std::function<bool(const QString& caption, const QString& prompt, QString& value)> InputQuery;
 };
 
+// A read-only listing of one registered class, for object browsers.
+struct TClassListing {
+    struct TProperty {
+        QString Name, Type;
+        TPropertyAccess Access = TPropertyAccess::ReadWrite;
+    };
+    struct TMethod {
+        QString Name, Declaration;
+    };
+    QString Name, Parent;
+    QList<TProperty> Properties;
+    QList<TMethod> Methods;
+};
+
 class TScriptEngine {
 public:
     static constexpr const char* SuccessText = "Succesfully compiled";
@@ -165,6 +179,8 @@ public:
     QList<TScriptClass*> Classes() const;
 
     TEngineData& Data() const { return *FData; }
+    // Every registered class in registration order.
+    QList<TClassListing> ClassListing() const;
 
 private:
     std::unique_ptr<TEngineData> FData;

@@ -3,7 +3,9 @@
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/rtl.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -276,6 +278,19 @@ qint64 StrToInt64(const QString& text) {
 
 qint64 StrToInt64Def(const QString& text, qint64 fallback) {
     return orDefault<qint64>(text, TryStrToInt64, fallback);
+}
+
+double RoundToDigits(int digits, double value) {
+    if (!std::isfinite(value)) return value;
+    digits = std::clamp(digits, 0, 18);
+    detail::TDecimal d = detail::exactDecimal(value);
+    detail::roundSignificant(d, 15);
+    detail::roundDecimals(d, digits);
+    if (d.isZero()) return 0.0;
+    const std::string text = (d.negative ? "-" : "") + std::string("0.") + d.digits + "e" + std::to_string(d.exponent);
+    double out = 0;  // from_chars reads "." whatever the process locale says
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out;
 }
 
 }  // namespace qv::rtl

@@ -26,6 +26,9 @@ QString FloatToStrG(double value, int precision);
 // Fixed decimals, rounded half away from zero on the decimal digits: FloatToStrFixed(2.675, 2)
 // is "2.68" only when the double is at or above the half; use RoundFloat first for amounts.
 QString FloatToStrFixed(double value, int decimals);
+// The value rounded to digits decimals (0..18) through its 15-digit text, halves away from
+// zero: RoundToDigits(2, 2.675) is 2.68 and RoundToDigits(1, -2.25) is -2.3.
+double RoundToDigits(int digits, double value);
 // FormatFloat patterns: "0", "0.00", "#,##0.00", "0.###", "0.00E+00", sections ";".
 QString FormatFloat(const QString& format, double value);
 QString IntToStr(qint64 value);

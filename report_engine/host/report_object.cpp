@@ -2,9 +2,14 @@
 
 #include "platform/dataset/client_data_set.h"
 #include "platform/filer/filer.h"
+#include "platform/report/export_filters.h"
+#include "platform/report/fonts.h"
+#include "platform/report/prepared.h"
+#include "platform/report/preview_widget.h"
 #include "platform/rtl/rtl.h"
 #include "report_engine/host/library_state.h"
 #include "report_engine/model/report_item.h"
+#include "report_engine/ui/wait_window.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -66,7 +71,10 @@ QByteArray packet(const void* data, int64_t size) {
 }  // namespace
 
 TReportOpr::TReportOpr(TWindowHandle application)
-    : template_(std::make_unique<TReportItem>()) {
+    : template_(std::make_unique<TReportItem>()), filters_(std::make_unique<qv::rpt::TExportFilters>()) {
+    // The program's Chinese face names resolve to the installed faces from the start.
+    qv::rpt::InstallFontSubstitutions();
+    RegisterExportFilters(*filters_);
     rememberedApplication_ = Library().Application;
     Library().Application = application;
     newHost();
@@ -74,7 +82,8 @@ TReportOpr::TReportOpr(TWindowHandle application)
 
 TReportOpr::~TReportOpr() {
     Library().Application = rememberedApplication_;
-    variables_.clear();
+    variables_.Clear();
+    delete embedded_.data();
     template_->Model->PageNumberOffset = 0;
 }
 
@@ -83,7 +92,10 @@ void TReportOpr::newHost() {
     host_ = std::make_unique<TEditScriptDlg>();
     host_->ErrorList = &Library().ErrorList;
     host_->Model = template_->Model.get();
+    host_->Variables = &variables_;
     host_->ExcelHasPageHead = header;
+    host_->ShowWait = [](const QString& title, int max) { ShowWaitProgress(title, max); };
+    host_->HideWait = [] { HideWaitProgress(); };
 }
 
 void TReportOpr::TakeCallbacksFromSlots() {
@@ -281,49 +293,27 @@ bool TReportOpr::PrepareDataSetsEx(const char* title, const char* dataSource, co
 }
 
 // ---- variables -----------------------------------------------------------------------------
-void TReportOpr::setVariable(const QString& name, const QString& value) {
-    for (auto& v : variables_)
-        if (v.first.compare(name, Qt::CaseInsensitive) == 0) {
-            v.second = value;
-            return;
-        }
-    variables_.append({name, value});
-}
+void TReportOpr::setVariable(const QString& name, const QString& value) { variables_.Set(name, value); }
 
 void TReportOpr::AddVariable(const char* name, const TReportValue* value) {
     if (!name) return;
     setVariable(text(name), valueText(value));
 }
 
-bool TReportOpr::ExistsVariable(const char* name) {
-    const QString n = text(name);
-    for (const auto& v : variables_)
-        if (v.first.compare(n, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
+bool TReportOpr::ExistsVariable(const char* name) { return variables_.Exists(text(name)); }
 
-void TReportOpr::DeleteVariable(const char* name) {
-    const QString n = text(name);
-    for (int i = 0; i < variables_.size(); ++i)
-        if (variables_[i].first.compare(n, Qt::CaseInsensitive) == 0) {
-            variables_.removeAt(i);
-            return;
-        }
-}
+void TReportOpr::DeleteVariable(const char* name) { variables_.Delete(text(name)); }
 
 void TReportOpr::ClearVariable() {
-    variables_.clear();
+    variables_.Clear();
     template_->Model->PageNumberOffset = 0;
 }
 
 bool TReportOpr::GetVariable(const char* name, IValueSink* value) {
-    const QString n = text(name);
-    for (const auto& v : variables_)
-        if (v.first.compare(n, Qt::CaseInsensitive) == 0) {
-            give(value, v.second);
-            return true;
-        }
-    return false;
+    QString v;
+    if (!variables_.Get(text(name), &v)) return false;
+    give(value, v);
+    return true;
 }
 
 void TReportOpr::GetErrorText(IValueSink* sink) {
@@ -376,22 +366,7 @@ void TReportOpr::EndBatch() {
     batchParity_ = 0;
 }
 
-// ---- windows, printing and exports (not part of this build) --------------------------------
-void TReportOpr::EditDataScript() { unavailable(QStringLiteral("打开数据设计器")); }
-void TReportOpr::LoadScriptFromFile(const char*) { unavailable(QStringLiteral("打开数据设计器")); }
-void TReportOpr::Preview() { unavailable(QStringLiteral("预览报表")); }
-void TReportOpr::PreviewEx(int32_t) { unavailable(QStringLiteral("预览报表")); }
-void TReportOpr::Print() { unavailable(QStringLiteral("打印报表")); }
-bool TReportOpr::ShowPrintDialog() { return PrintDialog(); }
-bool TReportOpr::PrintDialog() {
-    unavailable(QStringLiteral("打印报表"));
-    return false;
-}
-bool TReportOpr::Design() {
-    unavailable(QStringLiteral("设计报表样式"));
-    return false;
-}
-bool TReportOpr::DesignReport() { return Design(); }
+// ---- the Excel exports (not part of this build) --------------------------------------------
 void TReportOpr::ExportExcel(const char* fileName) { ExportExcelFile(fileName, 1); }
 void TReportOpr::ExportExcelFile(const char*, int32_t) { unavailable(QStringLiteral("导出Excel")); }
 void TReportOpr::ExportExcelFileEx(const char*, bool, int32_t) {
@@ -401,35 +376,10 @@ bool TReportOpr::ExportExcelSheet(const char*, const char*, int32_t, int32_t) {
     unavailable(QStringLiteral("导出Excel"));
     return false;
 }
-int32_t TReportOpr::ExportPdfFile(const char*, int32_t) {
-    unavailable(QStringLiteral("导出PDF"));
-    return 99;
-}
-int32_t TReportOpr::ExportPdfStream(IReportStream*, int32_t) {
-    unavailable(QStringLiteral("导出PDF"));
-    return 99;
-}
-int32_t TReportOpr::GetPageCount() { return freeReportPageCount_; }
-TWindowHandle TReportOpr::PrepareReport(int32_t, TWindowHandle) {
-    unavailable(QStringLiteral("预览报表"));
-    return 0;
-}
-void TReportOpr::SetPreviewBounds(int32_t, int32_t, int32_t, int32_t) {}
-void TReportOpr::PreviewPage(int32_t) {}
-int32_t TReportOpr::GetPreviewPage() { return 0; }
-int32_t TReportOpr::SavePreparedToFile(const char*) {
-    if (!template_->Model->FastReportEngine) return 1;
-    unavailable(QStringLiteral("生成报表"));
-    return 2;
-}
-int32_t TReportOpr::SavePreparedToStream(IReportStream*) { return SavePreparedToFile(nullptr); }
-TWindowHandle TReportOpr::ShowPreparedFile(const char*, bool, TWindowHandle) {
-    unavailable(QStringLiteral("显示已生成的报表"));
-    return 0;
-}
-bool TReportOpr::PrintPreparedFile(const char*, TWindowHandle, bool, int32_t) {
-    unavailable(QStringLiteral("打印已生成的报表"));
+bool TReportOpr::Design() {
+    unavailable(QStringLiteral("设计报表样式"));
     return false;
 }
+bool TReportOpr::DesignReport() { return Design(); }
 
 }  // namespace qv::report

@@ -1,30 +1,40 @@
 #pragma once
 // The report object behind IReprotIntf. It holds the template, the engine host, the custom
-// report variables and the batch print settings.
+// report variables and the batch print settings, and runs every output operation through
+// its preparation step: the model is built into the page engine's layout, prepared over
+// the host's data sets, and shown, printed, saved or exported.
 //
-// In this build the layout engines, previews, printing, exports and the designer windows
-// are not present. Their entries keep their places and answer a failure (false, 0, or the
-// documented "preparation failed"/"export failed" codes) and leave a line in the library
-// error list: EditDataScript, LoadScriptFromFile, Preview, PreviewEx, Print,
-// ShowPrintDialog, PrintDialog, Design, DesignReport, ExportExcel, ExportExcelFile,
-// ExportExcelFileEx, ExportExcelSheet, ExportPdfFile, ExportPdfStream, PrepareReport,
-// SavePreparedToFile, SavePreparedToStream, ShowPreparedFile, PrintPreparedFile.
-// SetPreviewBounds, PreviewPage and GetPreviewPage act on an embedded preview, which never
-// exists here: they do nothing and answer 0. Data scripts other than an empty frame fail
-// to run (no script engine).
+// Not in this build: the Excel exports (ExportExcel, ExportExcelFile, ExportExcelFileEx,
+// ExportExcelSheet keep their failure until their filters register) and the style designer
+// (Design, DesignReport).
 
 #include "report_engine/host/engine_host.h"
 #include "report_engine/report_interface.h"
 
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <atomic>
 #include <memory>
 
+class QWidget;
+
+namespace qv::rpt {
+struct TPreparedReport;
+class TPreviewWidget;
+class TExportFilters;
+struct TPrintOptions;
+struct TPdfOptions;
+}
+
 namespace qv::report {
 
 class TReportItem;
+
+// The export filters a report object offers its previews: PDF and HTML (the Excel filters
+// register with the Excel exports).
+void RegisterExportFilters(qv::rpt::TExportFilters& filters);
 
 class TReportOpr final : public IReprotIntf {
 public:
@@ -106,6 +116,14 @@ public:
 
     TReportItem& Template() { return *template_; }
     TEditScriptDlg& Host() { return *host_; }
+    TReportVariables& Variables() { return variables_; }
+    // The pages of the last preparation (or the prepared file shown); null before.
+    std::shared_ptr<const qv::rpt::TPreparedReport> Prepared() const { return prepared_; }
+    // The preparation step every output runs first; header: header rows for an export.
+    bool PrepareEngineReport(bool header = false);
+    qv::rpt::TPreviewWidget* EmbeddedPreview() const;
+    qv::rpt::TExportFilters& ExportFilters() { return *filters_; }
+    bool Busy() const { return busy_; }
 
 private:
     void newHost();
@@ -115,12 +133,18 @@ private:
                    const char* y, const char* z, bool always, bool setTitle);
     void setVariable(const QString& name, const QString& value);
     void unavailable(const QString& what);
+    bool fastReport() const;
+    qv::rpt::TPdfOptions pdfOptions(bool showProgress);
+    void showPreview(bool allow);
+    bool printPrepared(const qv::rpt::TPreparedReport& report, bool dialog, QWidget* parent);
+    TWindowHandle embed(std::shared_ptr<const qv::rpt::TPreparedReport> report, TWindowHandle parent, bool pageWidth);
+    bool loadPreparedFile(const char* fileName, bool watermark, std::shared_ptr<qv::rpt::TPreparedReport>& out);
 
     std::atomic<uint32_t> refCount_{0};
     bool busy_ = false;
     std::unique_ptr<TReportItem> template_;
     TWindowHandle rememberedApplication_ = 0;
-    QList<QPair<QString, QString>> variables_;
+    TReportVariables variables_;
     std::unique_ptr<TEditScriptDlg> host_;
     QString title_;
     bool batch_ = false;
@@ -133,6 +157,10 @@ private:
     bool exporting_ = false;
     bool openExcelAfterExport_ = true;
     int32_t sheetStyleCount_ = 0;
+    std::shared_ptr<qv::rpt::TPreparedReport> prepared_;
+    QPointer<qv::rpt::TPreviewWidget> embedded_;
+    bool embeddedFastReport_ = false;
+    std::unique_ptr<qv::rpt::TExportFilters> filters_;
 };
 
 }  // namespace qv::report

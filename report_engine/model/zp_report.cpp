@@ -446,22 +446,55 @@ void TzpReportPage::UpdateCovered() {
     for (auto& row : Rows.Rows)
         for (auto& cell : row->Cells) cell->Shown = true;
     // Extents come from files: the area is cut to the page before it is walked, in 64 bits,
-    // so that no stored count can make the walk long or overflow.
+    // so that no stored count can make the walk long or overflow. Each row keeps a link from
+    // every cell to the next cell still shown, so covering a run of cells touches only the
+    // cells it newly covers: a page whose cells all merge takes time linear in its cells
+    // (and the rows its areas span), not in the sum of the areas.
     const qint64 rows = RowCount();
+    std::vector<std::vector<qint32>> next{size_t(rows)};
+    for (qint64 y = 0; y < rows; ++y) {
+        auto& n = next[size_t(y)];
+        n.resize(size_t(Rows.Rows[y]->CellCount()) + 1);
+        for (size_t i = 0; i < n.size(); ++i) n[i] = qint32(i);
+    }
+    auto find = [](std::vector<qint32>& n, qint32 x) {
+        qint32 root = x;
+        while (n[size_t(root)] != root) root = n[size_t(root)];
+        while (n[size_t(x)] != root) {
+            const qint32 up = n[size_t(x)];
+            n[size_t(x)] = root;
+            x = up;
+        }
+        return root;
+    };
+    auto cover = [&](qint64 y, qint64 from, qint64 to) {
+        auto& n = next[size_t(y)];
+        TzpReportRow* row = Rows.Rows[y].get();
+        for (qint32 x = find(n, qint32(from)); x <= to; x = find(n, x)) {
+            row->Cells[size_t(x)]->Shown = false;
+            n[size_t(x)] = x + 1;
+        }
+    };
     for (qint64 b = 0; b < rows; ++b) {
         TzpReportRow* row = Rows.Rows[b].get();
         for (qint64 a = 0; a < row->CellCount(); ++a) {
             const TzpReportMemoView* owner = row->Cells[a].get();
             if (!owner->Shown) continue;
-            const qint64 y0 = std::max<qint64>(0, b - std::max(0, owner->MergeExtents[2]));
-            const qint64 y1 = std::min<qint64>(rows - 1, b + std::max(0, owner->MergeExtents[3]));
+            const qint32* e = owner->MergeExtents;
+            if (e[0] <= 0 && e[1] <= 0 && e[2] <= 0 && e[3] <= 0) continue;
+            const qint64 y0 = std::max<qint64>(0, b - std::max(0, e[2]));
+            const qint64 y1 = std::min<qint64>(rows - 1, b + std::max(0, e[3]));
             for (qint64 y = y0; y <= y1; ++y) {
-                TzpReportRow* other = Rows.Rows[y].get();
-                const qint64 x0 = std::max<qint64>(0, a - std::max(0, owner->MergeExtents[0]));
-                const qint64 x1 = std::min<qint64>(other->CellCount() - 1,
-                                                   a + std::max(0, owner->MergeExtents[1]));
-                for (qint64 x = x0; x <= x1; ++x)
-                    if (x != a || y != b) other->Cells[x]->Shown = false;
+                const qint64 last = Rows.Rows[y]->CellCount() - 1;
+                const qint64 x0 = std::max<qint64>(0, a - std::max(0, e[0]));
+                const qint64 x1 = std::min<qint64>(last, a + std::max(0, e[1]));
+                if (x0 > x1) continue;
+                if (y != b) {
+                    cover(y, x0, x1);
+                } else {
+                    if (x0 < a) cover(y, x0, std::min(a - 1, x1));
+                    if (a < x1) cover(y, std::max(a + 1, x0), x1);
+                }
             }
         }
     }

@@ -1,7 +1,6 @@
 #include "app/auto_save_thread.h"
 #include "app/base_childwin.h"
 #include "app/bill_data_childwin.h"
-#include "app/project_childwin.h"
 #include "platform/messages/messages.h"
 #include "tests/app/childwin_fixture.h"
 
@@ -24,7 +23,7 @@ class BaseChildwinTest : public test::ChildwinTest {
 protected:
     // A window of the kind over a fake document, loaded from path (or untitled when empty).
     TBaseChildwin* window(int kind, const QString& path = {}) {
-        TBaseChildwin* w = kind == 1 ? static_cast<TBaseChildwin*>(new TProjectChildwin())
+        TBaseChildwin* w = kind == 1 ? static_cast<TBaseChildwin*>(new TPlainChildwin(1, nullptr))
                                      : new TBillDataChildwin();
         w->InitAfterCreate();
         if (!path.isEmpty())

@@ -2,7 +2,6 @@
 #include "app/auto_save_thread.h"
 #include "app/child_document.h"
 #include "app/open_save.h"
-#include "app/project_childwin.h"
 #include "app/share_data.h"
 #include "documents/base_file.h"
 #include "documents/bill_file.h"
@@ -96,13 +95,12 @@ TEST_F(FileDocumentTest, DocumentsReachTheProgramsLibraryDatabase) {
 TEST_F(FileDocumentTest, OpenEditSaveAndSaveAsAProject) {
     const QString path = makeProject(QStringLiteral("教学楼.yss"));
     ASSERT_TRUE(routines->OpenDocumentFile(path, false, false));
-    auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+    TBaseChildwin* w = host->ActiveDocumentWindow();
     ASSERT_TRUE(w);
-    ASSERT_EQ(w->tvStruct->topLevelItemCount(), 1);
-    QTreeWidgetItem* top = w->tvStruct->topLevelItem(0);
-    EXPECT_EQ(top->text(0), QStringLiteral("示例工程"));
-    ASSERT_EQ(top->childCount(), 2);
-    EXPECT_EQ(top->child(1)->text(0), QStringLiteral("单位工程2"));
+    EXPECT_EQ(w->DocumentKind, 1);
+    EXPECT_EQ(fileOf(w)->StructRoot()->View->GetName(), QStringLiteral("示例工程"));
+    ASSERT_EQ(fileOf(w)->StructRoot()->GetStructCount(), 2);
+    EXPECT_EQ(fileOf(w)->StructRoot()->GetStructNodes(1)->View->GetName(), QStringLiteral("单位工程2"));
     EXPECT_FALSE(w->IsModified());
 
     model::TStructRoot* root = fileOf(w)->StructRoot();

@@ -2,7 +2,6 @@
 #include "app/basic_data_childwin.h"
 #include "app/bill_data_childwin.h"
 #include "app/open_save.h"
-#include "app/project_childwin.h"
 #include "app/ration_data_childwin.h"
 #include "tests/app/childwin_fixture.h"
 
@@ -97,7 +96,7 @@ TEST_F(OpenSaveTest, OpensAWindowOfTheFilesKindAndReusesAnOpenOne) {
     struct Case {
         int kind;
         const char* className;
-    } cases[] = {{1, "qv::app::TProjectChildwin"},
+    } cases[] = {{1, "qv::app::TPlainChildwin"},
                  {2, "qv::app::TBillDataChildwin"},
                  {3, "qv::app::TRationDataChildwin"},
                  {4, "qv::app::TBasicDataChildwin"}};

@@ -29,7 +29,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.CreateHelpWindow", "the help window"},
     {"ProgramHooks.CreateStartPage", "the start page"},
     {"ProgramHooks.FinalizeStartPage", "the start page"},
-    {"MainDlgHooks.InstallActions", "the project option, tender, tool and cloud project actions"},
     {"MainDlgHooks.IsFileCheckOpen", "the file check window"},
     {"MainDlgHooks.IsProjectImportShowing", "the project import window"},
     {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},

@@ -6,6 +6,7 @@
 #include "stream_bytes.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -196,11 +197,13 @@ TEST_F(ReportLibrary, Variables) {
 TEST_F(ReportLibrary, DataScriptsAndPackets) {
     create();
     EXPECT_TRUE(report->PrepareData("1", "", "", ""));  // the new template's empty frame
-    ASSERT_TRUE(load(templateBytes({"begin", "  cdsMaster.First;", "end;"}, false)));
+    ASSERT_TRUE(load(templateBytes({"begin", "  AddVariable('a', '1');", "end;"}, false)));
     EXPECT_TRUE(report->PrepareDataEx("1", "", "", "", ""));  // the flag is off
-    EXPECT_FALSE(report->PrepareData("1", "", "", ""));       // always runs: no engine here
-    EXPECT_TRUE(errors().contains(QStringLiteral("数据脚本不能执行")));
-    ASSERT_TRUE(load(templateBytes({"begin", "  cdsMaster.First;", "end;"}, true)));
+    EXPECT_TRUE(report->PrepareData("1", "", "", ""));        // always runs
+    ASSERT_TRUE(load(templateBytes({"begin", "  NoSuchThing;", "end;"}, false)));
+    EXPECT_FALSE(report->PrepareData("1", "", "", ""));
+    EXPECT_TRUE(errors().contains(QStringLiteral(" 行:2 列:3 错误信息:"))) << errors().toStdString();
+    ASSERT_TRUE(load(templateBytes({"begin", "  NoSuchThing;", "end;"}, true)));
     EXPECT_FALSE(report->PrepareDataSets("t", "1", "", "", "", ""));
 
     const QByteArray bad("not a packet");
@@ -240,22 +243,32 @@ TEST_F(ReportLibrary, CallbackSlotsAndHostCopies) {
     second->Release();
 }
 
-TEST_F(ReportLibrary, EntriesWithoutTheirWindowsFailVisibly) {
+TEST_F(ReportLibrary, OutputEntriesOfTheLoadedLibrary) {
     create();
     report->AddFieldLable("HJ", "合计", "0.00", 1, 7);  // stored with an empty data-set name
     report->ClearFieldLables();
     report->SetAllFontName("黑体");
-    report->BeginBatch();
-    report->Print();
-    report->EndBatch();
-    EXPECT_TRUE(errors().contains(QStringLiteral("打印报表")));
-    EXPECT_FALSE(report->ShowPrintDialog());
     EXPECT_FALSE(report->DesignReport());
-    EXPECT_EQ(report->ExportPdfFile("x.pdf", 0), 99);
-    EXPECT_EQ(report->PrepareReport(0, 0), TWindowHandle(0));
+    EXPECT_TRUE(errors().contains(QStringLiteral("此版本的报表库不能设计报表样式")));
+    // A first-generation template: no PDF, no prepared file.
+    QTemporaryDir dir;
+    const QByteArray pdf = dir.filePath("x.pdf").toUtf8();
+    EXPECT_EQ(report->ExportPdfFile(pdf.constData(), 0), 1);
+    EXPECT_EQ(report->SavePreparedToFile(dir.filePath("x.nrfr").toUtf8().constData()), 1);
+    EXPECT_EQ(report->PrepareReport(0, 0), TWindowHandle(0));  // no parent window
     EXPECT_EQ(report->GetPreviewPage(), 0);
-    EXPECT_EQ(report->GetPageCount(), 0);
-    EXPECT_EQ(report->SavePreparedToFile("x.nrfr"), 1);  // a first-generation template
-    EXPECT_FALSE(report->PrintPreparedFile("x.nrfr", 0, false, 0));
-    EXPECT_TRUE(errors().contains(QStringLiteral("此版本的报表库不能导出PDF")));
+    // The second path's template prepares and writes a PDF of its one page.
+    TReportItem item;
+    item.Model->FastReportEngine = true;
+    item.Model->Page(0)->Cell(0, 0)->Memo = QStringList("第[PAGE#]页");
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    WriteTemplateStream(item, &buffer, kTemplateVersion);
+    ASSERT_TRUE(load(buffer.data()));
+    EXPECT_EQ(report->ExportPdfFile(pdf.constData(), 0), 0);
+    EXPECT_EQ(report->GetPageCount(), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath("x.pdf")));
+    EXPECT_EQ(report->SavePreparedToFile(dir.filePath("x.nrfr").toUtf8().constData()), 0);
+    EXPECT_TRUE(report->PrintPreparedFile(dir.filePath("none.nrfr").toUtf8().constData(), 0, false, 0));
+    EXPECT_TRUE(errors().contains(QStringLiteral("不能打开")));
 }

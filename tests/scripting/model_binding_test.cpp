@@ -14,6 +14,9 @@
 #include "model/struct_root.h"
 #include "tests/scripting/script_test_util.h"
 
+#include "model/obj_ex_data.h"
+#include "model/ration_node.h"
+
 #include <gtest/gtest.h>
 
 namespace qv::scripting::test {
@@ -216,9 +219,42 @@ TEST(ModelBinding, ViewAmountOfAUnitStoresOne) {
 
 TEST(ModelBinding, DeclaredButUnboundMembersNameThemselves) {
     TProjectHost h;
-    EXPECT_TRUE(h.Run(QStringLiteral("var x: TObjExData; begin x := TObjExData.Create; x.DoExchangeItems; end."))
-                    .contains(QLatin1String("TObjExData.DoExchangeItems is not available")));
+    EXPECT_TRUE(h.Run(QStringLiteral("var t: TCostTable; begin t := TCostTable.Create(nil); t.Calc; end."))
+                    .contains(QLatin1String("TCostTable.Calc")));
     EXPECT_TRUE(h.Run(QStringLiteral("begin BaseFile.GetFeeList; end.")).contains(QLatin1String("TBaseFile.GetFeeList")));
+}
+
+TEST(ModelBinding, ConversionsRunOnALinesOwnData) {
+    TProjectHost h;
+    auto* ration = dynamic_cast<model::TRationNode*>(h.Project.FirstRation);
+    ASSERT_TRUE(ration && ration->GetExData());
+    h.Host->Context.CurrentObjectNode = ration;
+    const int lines = ration->NodeCount();
+    EXPECT_EQ(h.Run(QStringLiteral(
+                  "var r: TObjectNode; x: TObjExData; t: TObjectNode; c: Integer; begin r := CurrentObjectNode;"
+                  " x := r.ExData; x.SetrgRate(1.5); if x.GetrgRate <> 1.5 then raise Exception.Create('rate');"
+                  " c := r.NodeCount; r.Nodes[0].Clone(t); r.ExAdd(t, emtNew);"
+                  " if r.NodeCount <> c + 1 then raise Exception.Create('added');"
+                  " r.ExUndo(r.Nodes[r.NodeCount - 1]); if r.NodeCount <> c then raise Exception.Create('undone'); end."))
+                  .toStdString(),
+              "");
+    EXPECT_EQ(ration->NodeCount(), lines);
+    EXPECT_EQ(ration->GetExData()->GetrgRate(), 1.5);
+    // A record of no line has no coefficients to change and no lines to convert.
+    EXPECT_TRUE(h.Run(QStringLiteral("var x: TObjExData; begin x := TObjExData.Create; x.DoExchangeItems; end."))
+                    .contains(QLatin1String("belongs to no line")));
+}
+
+TEST(ModelBinding, HostObjectsAreOfTheirMostDerivedClass) {
+    // The context's nodes are declared by their family's root; casts and "is" see their class.
+    TProjectHost h;
+    h.Host->Context.CurrentObjectNode = h.Project.FirstRation;
+    EXPECT_EQ(h.Run(QStringLiteral("var r: TRationNode; begin r := TRationNode(CurrentObjectNode); end.")).toStdString(), "");
+    h.Host->Context.CurrentObjectNode = h.Project.FirstBill;
+    EXPECT_EQ(h.Run(QStringLiteral("var r: TObjectNode; begin r := CurrentObjectNode;"
+                                   " if not (r is TBillNode) or (r is TRationNode) then raise Exception.Create('is'); end."))
+                  .toStdString(),
+              "");
 }
 
 TEST(ModelBinding, SummarySearchListHoldsTheLatestCall) {

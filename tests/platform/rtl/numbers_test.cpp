@@ -172,3 +172,11 @@ TEST(RtlNumbers, IndependentOfTheProcessLocale) {
     EXPECT_FALSE(IsFloatStr(QStringLiteral("2,5")));
     std::setlocale(LC_ALL, "C");
 }
+
+TEST(RoundToDigits, RoundsTheFifteenDigitTextHalfAwayFromZero) {
+    struct { int digits; double value; double want; } cases[] = {
+        {2, 2.675, 2.68}, {1, -2.25, -2.3}, {0, 2.5, 3}, {0, -0.4, 0}, {3, 1.0005, 1.001},
+        {2, 1e20, 1e20}, {4, 0.00005, 0.0001}, {2, 0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv::rtl::RoundToDigits(c.digits, c.value), c.want) << c.value;
+}

@@ -1,0 +1,370 @@
+#include "project_window/bills/budget_rows.h"
+
+#include "model/bill_node.h"
+#include "model/obj_view.h"
+#include "model/obj_vs_view.h"
+#include "model/object_node.h"
+#include "model/ration_node.h"
+#include "model/sheet_node.h"
+#include "platform/rtl/rtl.h"
+
+namespace qv::project_window {
+
+using model::TObjectNode;
+
+QString CellNumber(double AValue) { return rtl::FloatToStr(AValue); }
+
+namespace {
+QString flag(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString viewValue(model::TObjView* v, const QString& name) {
+    QVariant value;
+    if (!v->GetValueByName(name, value))
+        return CellNumber(0);
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? CellNumber(d) : value.toString();
+}
+}  // namespace
+
+QString NodeKindName(int AKind) {
+    static const char* const names[] = {"无",   " ",    "整体", "单位", "专业", "页面", "分部", "清单",
+                                        "定额", "材料", "人工", "材料", "机械", "主材", "设备"};
+    return AKind >= 0 && AKind < 15 ? QString::fromUtf8(names[AKind]) : QString();
+}
+
+QString BudgetCellText(TObjectNode* n, int p) {
+    if (!n || !n->View)
+        return {};
+    model::TObjView* v = n->View.get();
+    const int kind = int(n->Attrib) % 128;
+    switch (p) {
+    case 0: return n->LineNo;
+    case 1: return v->GetIndStr();
+    case 2: return {};
+    case 3: return v->GetFastCode();
+    case 4: return v->GetCode();
+    case 5:
+        if ((kind == model::saZC || kind == model::saSB) && !v->SpecName.isEmpty())
+            return v->GetName() + u' ' + v->SpecName;
+        return v->GetName();
+    case 6: return v->GetSimpleName();
+    case 7: return v->IndContent;
+    case 8: return v->SpecName;
+    case 9: return v->GetUnits();
+    case 10: return QString::number(v->UnitsRate);
+    case 11: return v->AmountExpression;
+    case 12: return CellNumber(v->GetAmount());
+    case 13: return n->Codeid;
+    case 14: return n->GetFeeCode();
+    case 15: return CellNumber(v->Price);
+    case 16: return CellNumber(v->Rgf);
+    case 17: return CellNumber(v->Clf);
+    case 18: return CellNumber(v->Jxf);
+    case 19: return CellNumber(v->Zcf);
+    case 20: return CellNumber(v->Sbf);
+    case 21: return CellNumber(v->Qtf);
+    case 22: return CellNumber(v->Zgf);
+    case 23: return CellNumber(v->GetDePrice());
+    case 24: return CellNumber(v->DeRgf);
+    case 25: return CellNumber(v->DeClf);
+    case 26: return CellNumber(v->DeJxf);
+    case 27: return CellNumber(v->DeZcf);
+    case 28: return CellNumber(v->DeSbf);
+    case 29: return CellNumber(v->DeQtf);
+    case 30: return QString::number(n->PartID);
+    case 31: return CellNumber(v->A_dj);
+    case 32: return CellNumber(v->B_dj);
+    case 33: return CellNumber(v->C_dj);
+    case 34: return CellNumber(v->D_dj);
+    case 35: return CellNumber(v->E_dj);
+    case 36: return v->A_Wb;
+    case 37: return v->B_Wb;
+    case 38: return v->C_Wb;
+    case 39: return v->D_Wb;
+    case 40: return v->E_Wb;
+    case 41: return flag(v->A_XZ);
+    case 42: return flag(v->B_XZ);
+    case 43: return flag(v->C_XZ);
+    case 44: return n->Remark;
+    case 63: return n->VarCode;
+    case 64: return NodeKindName(kind);
+    case 69: return n->ExtText;
+    case 70: return flag(n->GetLocalCost());
+    default: break;
+    }
+    if (p == 67 || p == 68) {
+        if (auto* bill = dynamic_cast<model::TBillNode*>(n))
+            return p == 67 ? bill->IndexItem : CellNumber(bill->BillFactor);
+        if (auto* ration = dynamic_cast<model::TRationNode*>(n))
+            return p == 67 ? ration->IndexItem : CellNumber(ration->RationFactor);
+        return {};
+    }
+    model::TObjVsView* a = n->VsView.get();
+    if (!a || p < 45 || p > 66)
+        return {};
+    switch (p) {
+    case 45: return a->GetCode();
+    case 46: return a->GetName();
+    case 47: return a->IndContent;
+    case 48: return a->SpecName;
+    case 49: return a->GetUnits();
+    case 50: return a->AmountExpression;
+    case 51: return CellNumber(a->GetAmount());
+    case 52: return CellNumber(a->Price);
+    case 53: return CellNumber(a->Rgf);
+    case 54: return CellNumber(a->Clf);
+    case 55: return CellNumber(a->Jxf);
+    case 56: return CellNumber(a->Zcf);
+    case 57: return CellNumber(a->Sbf);
+    case 58: return CellNumber(a->Qtf);
+    case 59: return CellNumber(a->Zgf);
+    case 60: return viewValue(a, QStringLiteral("综合单价"));
+    case 61: return viewValue(a, QStringLiteral("综合合价"));
+    case 62: return a->AuditMark;
+    case 65: return CellNumber(a->GetIncValue());
+    case 66: return CellNumber(a->GetDecValue());
+    default: return {};
+    }
+}
+
+bool HasOnlyBlankChildren(const TObjectNode* n) {
+    for (int i = 0; n && i < n->NodeCount(); ++i)
+        if (int(n->Nodes(i)->Attrib) % 128 != model::saBlank)
+            return false;
+    return true;
+}
+
+void ApplyLocalCost(TObjectNode* page) {
+    if (!page)
+        return;
+    const bool on = page->GetLocalCost();
+    for (TObjectNode* n = page->GetNofxNext2(); n; n = n->GetNofxNext2()) {
+        bool inside = false;
+        for (TObjectNode* p = n; p; p = p->ParentNode())
+            inside = inside || p == page;
+        if (!inside)
+            break;
+        if (n->GetLocalCost() || !n->View)
+            continue;
+        if (on) {
+            n->LocalCostText = n->View->AmountExpression;
+            n->View->SetAmountExpression(QStringLiteral("0"));
+        } else {
+            n->View->SetAmountExpression(n->LocalCostText);
+        }
+    }
+}
+
+// ---- TBudgetNodeSource ---------------------------------------------------------------------
+
+TBudgetNodeSource::TBudgetNodeSource() = default;
+TBudgetNodeSource::~TBudgetNodeSource() = default;
+
+void TBudgetNodeSource::SetSheet(model::TSheetNode* ASheet) {
+    if (Listener())
+        Listener()->SourceBeginReset();
+    FSheet = ASheet;
+    FChildren.clear();
+    ClearPending();
+    FDirty = false;
+    if (Listener())
+        Listener()->SourceEndReset();
+}
+
+void TBudgetNodeSource::Reset() { SetSheet(FSheet); }
+
+void TBudgetNodeSource::SetFeeColumns(int AFirstSlot, const QStringList& ACodes) {
+    FFeeSlot = AFirstSlot;
+    FFeeCodes = ACodes;
+}
+
+const TBudgetNodeSource::TChildIndex& TBudgetNodeSource::children(const TObjectNode* AParent) const {
+    auto it = FChildren.find(AParent);
+    if (it != FChildren.end())
+        return it.value();
+    TChildIndex index;
+    if (AParent) {
+        const int n = AParent->NodeCount();
+        index.Rows.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            TObjectNode* child = AParent->Nodes(i);
+            if (!child || child->IsAnalysis())
+                continue;
+            index.Positions.insert(child, int(index.Rows.size()));
+            index.Rows.push_back(child);
+        }
+    }
+    return FChildren.insert(AParent, std::move(index)).value();
+}
+
+const TObjectNode* TBudgetNodeSource::parentOf(const TObjectNode* ANode) const {
+    return ANode ? ANode->ParentNode() : nullptr;
+}
+
+app::TTreeListRow TBudgetNodeSource::parentRow(const TObjectNode* ANode) const {
+    const TObjectNode* parent = parentOf(ANode);
+    return parent == FSheet ? 0 : RowOf(parent);
+}
+
+bool TBudgetNodeSource::IsShown(const TObjectNode* ANode) const {
+    if (!FSheet || !ANode || ANode == FSheet)
+        return false;
+    for (const TObjectNode* n = ANode; n; n = n->ParentNode()) {
+        if (n->IsAnalysis())
+            return false;
+        if (n->ParentNode() == FSheet)
+            return true;
+    }
+    return false;
+}
+
+int TBudgetNodeSource::RowCount(app::TTreeListRow parent) const {
+    if (!FSheet)
+        return 0;
+    return int(children(parent ? NodeOf(parent) : FSheet).Rows.size());
+}
+
+app::TTreeListRow TBudgetNodeSource::Row(app::TTreeListRow parent, int index) const {
+    if (!FSheet)
+        return 0;
+    const TChildIndex& c = children(parent ? NodeOf(parent) : FSheet);
+    return index >= 0 && index < int(c.Rows.size()) ? RowOf(c.Rows[index]) : 0;
+}
+
+app::TTreeListRow TBudgetNodeSource::Parent(app::TTreeListRow row) const {
+    return row ? parentRow(NodeOf(row)) : 0;
+}
+
+int TBudgetNodeSource::IndexOf(app::TTreeListRow row) const {
+    const TObjectNode* node = NodeOf(row);
+    const TObjectNode* parent = parentOf(node);
+    if (!node || !parent)
+        return -1;
+    const TChildIndex& c = children(parent);
+    return c.Positions.value(node, -1);
+}
+
+QString TBudgetNodeSource::Text(app::TTreeListRow row, int slot) const {
+    if (FPendingRow && row == FPendingRow && slot == FPendingSlot)
+        return FPendingText;
+    TObjectNode* node = NodeOf(row);
+    if (!node)
+        return {};
+    if (FFeeSlot >= 0 && slot >= FFeeSlot) {
+        const int k = slot - FFeeSlot;
+        return k < FFeeCodes.size() ? CellNumber(node->GetDynamicValueByName(FFeeCodes.at(k)))
+                                    : QString();
+    }
+    return BudgetCellText(node, slot);
+}
+
+bool TBudgetNodeSource::SetText(app::TTreeListRow row, int slot, const QString& text) {
+    if (!row)
+        return false;
+    FPendingRow = row;
+    FPendingSlot = slot;
+    FPendingText = text;
+    return true;
+}
+
+void TBudgetNodeSource::ClearPending() {
+    FPendingRow = 0;
+    FPendingSlot = -1;
+    FPendingText.clear();
+}
+
+void TBudgetNodeSource::forget(const TObjectNode* ANode) {
+    if (!ANode)
+        return;
+    // Freed nodes' addresses may come back for new nodes: no index may outlive its node.
+    if (FChildren.isEmpty())
+        return;
+    FChildren.remove(ANode);
+    for (int i = 0; i < ANode->NodeCount(); ++i)
+        forget(ANode->Nodes(i));
+}
+
+void TBudgetNodeSource::NodeLeaving(TObjectNode* ANode) {
+    if (!ANode || !FSheet)
+        return;
+    if (FPendingRow == RowOf(ANode))
+        ClearPending();
+    for (const TObjectNode* up = FSheet; up; up = up->ParentNode())
+        if (up == ANode) {
+            // The page itself (or its structure node) goes.
+            SetSheet(nullptr);
+            return;
+        }
+    const TObjectNode* parent = ANode->ParentNode();
+    auto it = FChildren.find(parent);
+    const int pos = it != FChildren.end() && IsShown(ANode) ? it->Positions.value(ANode, -1) : -1;
+    if (pos < 0) {
+        forget(ANode);
+        return;
+    }
+    if (Listener())
+        Listener()->SourceBeginRemove(parentRow(ANode), pos, pos);
+    forget(ANode);
+    // The parent's index follows in place, so that a replacement row finds it.
+    TChildIndex& index = FChildren[parent];
+    index.Rows.erase(index.Rows.begin() + pos);
+    index.Positions.remove(ANode);
+    for (int i = pos; i < int(index.Rows.size()); ++i)
+        index.Positions.insert(index.Rows[i], i);
+    if (Listener())
+        Listener()->SourceEndRemove();
+}
+
+void TBudgetNodeSource::NodeArrived(TObjectNode* ANode) {
+    if (!ANode || !IsShown(ANode))
+        return;
+    const TObjectNode* parent = ANode->ParentNode();
+    auto it = FChildren.find(parent);
+    if (it == FChildren.end() || it->Positions.contains(ANode))
+        return;  // the view never asked for these rows, or knows this one
+    // The position the new row takes among the rows the view knows.
+    int pos = 0;
+    for (int i = 0; i < parent->NodeCount(); ++i) {
+        const TObjectNode* child = parent->Nodes(i);
+        if (child == ANode)
+            break;
+        if (child && it->Positions.contains(child))
+            ++pos;
+    }
+    if (Listener())
+        Listener()->SourceBeginInsert(parentRow(ANode), pos, pos);
+    forget(ANode);
+    TChildIndex& index = FChildren[parent];
+    index.Rows.insert(index.Rows.begin() + pos, ANode);
+    for (int i = pos; i < int(index.Rows.size()); ++i)
+        index.Positions.insert(index.Rows[i], i);
+    if (Listener())
+        Listener()->SourceEndInsert();
+}
+
+void TBudgetNodeSource::MarkChanged(TObjectNode* ANode) {
+    if (!ANode || FDirty)
+        return;
+    FDirty = true;
+    if (OnNeedFlush)
+        OnNeedFlush();
+}
+
+void TBudgetNodeSource::MarkAllChanged() {
+    if (FDirty)
+        return;
+    FDirty = true;
+    if (OnNeedFlush)
+        OnNeedFlush();
+}
+
+void TBudgetNodeSource::Flush() {
+    if (!FDirty)
+        return;
+    FDirty = false;
+    if (Listener())
+        Listener()->SourceChangedAll();
+}
+
+}  // namespace qv::project_window

@@ -1,0 +1,55 @@
+#pragma once
+// The dialogs of other subsystems that the project window opens, behind one interface with
+// an entry per dialog. An entry whose dialog is not built yet answers "cancelled" and says so
+// through Available, so that the action opening it is disabled.
+
+#include <QString>
+
+#include <memory>
+
+namespace qv::model {
+class TObjectNode;
+class TStructNode;
+class TBudgetColumn;
+}  // namespace qv::model
+namespace qv::documents {
+class TProjectFile;
+}
+
+namespace qv::project_window {
+
+enum class TProjectDialog {
+    StructureSettings,  // "项目结构设置"
+    PasteTarget,        // "选择专业粘贴位置"
+    UnitChoice,         // "选择单位"
+    BillGuidance,       // "清单指引"
+    FactorQuestion,     // "请输入换算系数"
+    ProvisionalItem,    // provisional bill or ration for an unknown code
+    RationToBill,       // library bills holding a ration
+    ExpressionEditor,   // quantity and fee expressions
+    ColumnSwitch,       // "列开关..."
+};
+
+class IProjectDialogs {
+public:
+    virtual ~IProjectDialogs() = default;
+    virtual bool Available(TProjectDialog ADialog) const;
+
+    virtual bool StructureSettings(documents::TProjectFile* /*AFile*/) { return false; }
+    // The unit that receives a pasted trade; null when cancelled.
+    virtual model::TStructNode* PasteTarget(documents::TProjectFile* AFile, model::TStructNode* ANode);
+    // The bill's unit among its "/"-separated choices; false when cancelled.
+    virtual bool UnitChoice(model::TObjectNode* ABill);
+    virtual bool BillGuidance(model::TObjectNode* /*ABill*/, int /*AMode*/) { return false; }
+    virtual bool FactorQuestion(const QString& /*AText*/, double& /*AFactor*/) { return false; }
+    virtual std::unique_ptr<model::TObjectNode> ProvisionalItem(const QString& /*ACode*/, int /*AMode*/);
+    virtual std::unique_ptr<model::TObjectNode> RationToBill(model::TObjectNode* /*ARation*/);
+    virtual bool ExpressionEditor(QString& /*AText*/, model::TObjectNode* /*ANode*/) { return false; }
+    virtual bool ColumnSwitch(model::TBudgetColumn& /*AColumns*/) { return false; }
+};
+
+// The program's dialogs; tests and later parts install their own.
+IProjectDialogs& ProjectDialogs();
+void SetProjectDialogs(std::unique_ptr<IProjectDialogs> ADialogs);
+
+}  // namespace qv::project_window

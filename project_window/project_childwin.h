@@ -1,0 +1,220 @@
+#pragma once
+// The document window of a project ("工程项目"): the dock "项目结构" with the structure tree,
+// the page tabs of the selected node, the notebook of pages and on a bill page the sheet tabs,
+// the division index and the bill and norm grid; the status bar. The window is thin: column
+// sets, rows, cell rules, row commands, page tabs and structure rules are plain classes
+// beside it.
+
+#include "app/base_childwin.h"
+#include "project_window/bills/budget_rows.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QDockWidget;
+class QLabel;
+class QMainWindow;
+class QStackedWidget;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv::app {
+class TActionList;
+class TBudgetTreeList;
+class TBudgetTreeListColumn;
+}  // namespace qv::app
+namespace qv::documents {
+class TProjectFile;
+}
+namespace qv::model {
+class TObjectNode;
+class TSheetNode;
+class TStructNode;
+class TBudgetTabSetItem;
+}  // namespace qv::model
+
+namespace qv::project_window {
+
+// What message 1324 (locate an object) carries behind its LParam; senders may append fields.
+struct TLocateObjectRecord {
+    void* Object = nullptr;
+    qint32 Kind = 0;  // 0 a node of the bill grid
+};
+
+class TProjectChildwin : public app::TBaseChildwin {
+    Q_OBJECT
+public:
+    explicit TProjectChildwin(QWidget* parent = nullptr);
+    ~TProjectChildwin() override;
+
+    // ---- slots of the document window -------------------------------------------------
+    void InitColumnSets(model::TBudgetColumn& AColumns) override;
+    void InitAfterCreate() override;
+    void AfterFileLoaded() override;
+    void ReloadColumns() override;
+    void SetFileStatusMod(int AMode) override;
+    bool IsReadOnly() const override;
+    void UpdateChildwin() override;
+    // Administrator rights granted: every page of a node gets its sheet tab.
+    void ShowAdminTools() override;
+
+    documents::TProjectFile* ProFile() const;
+
+    // ---- structure --------------------------------------------------------------------
+    void LoadProjectView();
+    void FillStructTree();
+    model::TStructNode* SelectedStructNode() const;
+    void SelectStructNode(model::TStructNode* ANode);
+    void LoadStructNode(model::TStructNode* ANode);
+    bool SelectTreeNodeByID(int AId);
+    QTreeWidgetItem* StructItemOf(const model::TObjectNode* ANode) const;
+
+    // ---- pages ------------------------------------------------------------------------
+    void BuildPageTabs(model::TStructNode* ANode);
+    void SwitchPageByTab(model::TStructNode* ANode, int ATab);
+    void FillSheetTabs(model::TStructNode* ANode, model::TBudgetTabSetItem* AEntry);
+    model::TSheetNode* ActiveSheetNode() const;
+    void LoadSheetNodeToTreeList(model::TSheetNode* ASheet);
+    void BuildBudgetColumns(model::TStructNode* ANode);
+    void FillDivisionIndex();
+    QString CurrentNotebookPage() const;
+
+    // ---- rows -------------------------------------------------------------------------
+    model::TObjectNode* FocusedNode() const;
+    void FocusNode(model::TObjectNode* ANode, int AColumnId = -1);
+    std::vector<model::TObjectNode*> SelectedNodes() const;
+    // The column of an identity; null when the grid has none.
+    app::TBudgetTreeListColumn* ColumnById(int AId) const;
+    // Runs what the model events queued (dialogs) and sends the pending row changes.
+    void ProcessQueued();
+    // Edits a cell as the grid would after the user typed AText (tests and scripts).
+    bool EditCell(model::TObjectNode* ANode, int AId, const QString& AText);
+    // The code entry of the code column.
+    model::TObjectNode* ReplaceByCode(model::TObjectNode* ARow, const QString& ACode);
+
+    // ---- commands ---------------------------------------------------------------------
+    void actBudget_AddNodeExecute();
+    void actBudget_AddPartExecute();
+    void actBudget_InsNodeExecute();
+    void actBudget_InsertPartExecute();
+    void actBudget_AddSubNodeExecute();
+    void actBudget_DelNodeExecute();
+    void actBudget_UndoExecute();
+    void actBudget_RedoExecute();
+    void actBudget_CopyExecute();
+    void actBudget_PasteExecute();
+    void actStructTree_RenameExecute();
+    void actStructTree_CopyPasteExecute();
+    void actStructTree_SaveExecute();
+    void actStructTree_OpenExecute();
+    void actSheet_AddExecute();
+    void actSheet_RemanExecute();
+    void actSheet_DelExecute();
+    void actSheet_InsExecute();
+    void actSheet_MoveExecute(int ADirection);
+    // Brings a node into view: its structure node, bill page tab, sheet tab and row.
+    bool LocateBudgetNode(model::TObjectNode* ANode);
+
+    // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
+    void FillBasicList(model::TStructNode* ANode);          // resource summary grid
+    void RefreshSerialNumbers();                            // serial numbers of the rows
+    void LoadExchangeTree(model::TObjectNode* ANode);       // conversion tree and panel
+    void FillFeeList(model::TObjectNode* ANode);            // unit-price composition
+    void FillAmountExpressionList(model::TObjectNode* ANode);
+    void LoadBillNameValues(model::TObjectNode* ANode);     // bill features
+    void FillReportList(model::TStructNode* ANode);
+    void FillDynamicFeeList(model::TStructNode* ANode);
+    void RefreshCloudInfo();
+    void BindLibraryFrames();
+    void ShowExchangeWindow(model::TObjectNode* ANode);     // "定额换算" of a new norm item
+    void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
+    // The button of the quantity-expression column: edits the focused row's expression in
+    // the expression editor and stores it by the column's rule.
+    void BudgetExpressionButtonClick();
+    void actStructTree_ShowTemplateNodeExecute();
+    // Loads a ".nod" file into the project for the selected node; false when refused.
+    bool LoadNodeFile(const QString& APath);
+
+    // ---- calculation ------------------------------------------------------------------
+    void BeginBackgroundCalc();
+    void EndBackgroundCalc();
+    void RefillAfterCalc();
+    bool CalcThreadRunning() const { return FCalcThread; }
+
+    // ---- status bar -------------------------------------------------------------------
+    void RefreshStatusBar();
+    void imgStatusFileStautsClick();
+    void actOther_ChangeTemplateNameExecute();
+
+    app::TActionList* actlst1;
+    QMainWindow* FFrame;
+    QDockWidget* tbxdckblpnlProStruct;
+    QToolBar* tbStruct;
+    QTreeWidget* tvStructTree;
+    QTabBar* sptbxtbstBudgetPage;
+    QStackedWidget* nbBudgetPage;
+    QToolBar* tbBudget;
+    app::TBudgetTreeList* lstBudgetNode;
+    QTabBar* tsSheetPage;
+    QDockWidget* tbxdckblpnl2;
+    QTreeWidget* lstReference;
+    QStatusBar* statProject;
+    QLabel* lblStatusLamp;
+    QLabel* lblStatusText;
+    QLabel* lblStatusTemplate;
+    QLabel* lblStatusFileStatus;
+    QLabel* lblStatusFontSize;
+
+    TBudgetNodeSource& Source() { return FSource; }
+    bool EnterPressed = false;
+    // Set while the resource-line list replaces a line: its prices stay unscaled.
+    bool ReplacingInResourceList = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void buildLayout();
+    void buildActions();
+    void wireDocument();
+    void queue(std::function<void()> AReaction);
+    void restoreExpansion();
+    void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
+    void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
+    void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
+    void rememberRow();
+    bool isFeeUnitPriceColumn(int AId) const;
+    void updateActions();
+    bool divisionAllowed(bool ANeedsRow) const;
+    void addTrailingBlank(model::TObjectNode* ANode);
+    model::TObjectNode* rowAbove(model::TObjectNode* ANode) const;
+    void placeCopy(model::TStructNode* ASource, model::TStructNode* ATarget);
+    void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
+
+    TBudgetNodeSource FSource;
+    std::vector<std::function<void()>> FQueued;
+    bool FQueuePosted = false;
+    bool FCalcThread = false;
+    bool FUserOwnsAny = false;
+    bool FDivisionIndexWanted = true;
+    bool FBulk = false;
+    bool FWaitShown = false;
+    int FFeeSlot = -1;
+    QString FFeeUnitPriceName;
+    QHash<QString, int> FNotebookPages;
+    // The focused row of each page, for the session.
+    QHash<const model::TSheetNode*, int> FSheetRows;
+};
+
+// Fills the open routine's factory hook so that project documents open in this window;
+// the program calls it once at start.
+void InstallProjectWindow();
+
+}  // namespace qv::project_window

@@ -1,0 +1,37 @@
+#pragma once
+// The one place through which the library's message boxes, file dialogs and print dialog
+// pass. Tests install answerers here, so no test ever blocks on a dialog.
+
+#include "platform/report/printing.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace qv::report {
+
+struct TLibraryDialogs {
+    // Answers a message box: the button pressed.
+    std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                              const QString& text, QMessageBox::StandardButtons buttons)>
+        Message;
+    // A save or open file name; empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& filter, bool save)> FileName;
+    // The print dialog: printer and options chosen; false when cancelled.
+    std::function<bool(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options)> PrintDialog;
+    // Runs right before a printer is used (tests send the output to a PDF file).
+    std::function<void(QPrinter& printer)> PrinterReady;
+};
+
+TLibraryDialogs& LibraryDialogs();
+
+QMessageBox::StandardButton LibraryMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                           const QString& text,
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+QString LibraryFileName(QWidget* parent, const QString& caption, const QString& filter, bool save);
+bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options);
+
+}  // namespace qv::report

@@ -1,0 +1,77 @@
+#include "documents/project_file.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/obj_vs_view.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "project_window/bills/budget_rows.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::project_window {
+namespace {
+
+using model::TObjectNode;
+
+TEST(BudgetRowsTest, RowsAreThePagesNodesAndCellsTheirValues) {
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    auto* page = static_cast<model::TSheetNode*>(p.FirstBill->ParentNode());
+    TBudgetNodeSource s;
+    s.SetSheet(page);
+    EXPECT_EQ(s.IndexedParents(), 0);  // nothing is built before the view asks
+    ASSERT_EQ(s.RowCount(0), page->NodeCount());
+    const app::TTreeListRow bill = s.Row(0, 0);
+    EXPECT_EQ(TBudgetNodeSource::NodeOf(bill), p.FirstBill);
+    EXPECT_EQ(s.Parent(bill), 0u);
+    const app::TTreeListRow ration = s.Row(bill, 0);
+    EXPECT_EQ(s.Parent(ration), bill);
+    EXPECT_EQ(s.IndexOf(s.Row(ration, 1)), 1);
+    EXPECT_EQ(s.Text(bill, 4), p.FirstBill->View->GetCode());
+    EXPECT_EQ(s.Text(bill, 64), QStringLiteral("清单"));
+    EXPECT_EQ(s.Text(ration, 9), QStringLiteral("100m3"));
+    // Cells a node lacks stay empty: audit cells without an audit view, index cells on a line.
+    EXPECT_TRUE(s.Text(bill, 51).isEmpty());
+    EXPECT_TRUE(s.Text(s.Row(ration, 0), 67).isEmpty());
+    EXPECT_EQ(s.Text(ration, 68), QStringLiteral("1"));
+    p.FirstBill->VsView = std::make_unique<model::TObjVsView>();
+    p.FirstBill->VsView->Code = QStringLiteral("送审码");
+    EXPECT_EQ(s.Text(bill, 45), QStringLiteral("送审码"));
+    // A main material with a specification shows both under 名称, the specification alone
+    // under 规格型号.
+    TObjectNode* zc = p.FirstResource;
+    zc->Attrib = model::saZC;
+    zc->View->SpecName = QStringLiteral("P.O");
+    EXPECT_EQ(BudgetCellText(zc, 5), QStringLiteral("综合工日 P.O"));
+    EXPECT_EQ(BudgetCellText(zc, 8), QStringLiteral("P.O"));
+    // An analysis line is no row.
+    auto fx = model::CreateObjectNode(model::ntBasic);
+    fx->Attrib = model::saCL;
+    fx->PostionMode = model::pmtExchagnePage;
+    p.FirstRation->AddfxNode(std::move(fx));
+    s.Reset();
+    EXPECT_EQ(s.RowCount(TBudgetNodeSource::RowOf(p.FirstRation)), 2);
+}
+
+TEST(BudgetRowsTest, LocalCostParksAndRestoresExpressions) {
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    TObjectNode* page = p.FirstBill->ParentNode();
+    p.FirstBill->View->SetAmountExpression(QStringLiteral("12"));
+    p.FirstRation->SetLocalCost(true);
+    p.FirstRation->View->SetAmountExpression(QStringLiteral("3"));
+    page->SetLocalCost(true);
+    ApplyLocalCost(page);
+    EXPECT_EQ(p.FirstBill->View->AmountExpression, QStringLiteral("0"));
+    EXPECT_EQ(p.FirstBill->LocalCostText, QStringLiteral("12"));
+    EXPECT_EQ(p.FirstRation->View->AmountExpression, QStringLiteral("3"));
+    page->SetLocalCost(false);
+    ApplyLocalCost(page);
+    EXPECT_EQ(p.FirstBill->View->AmountExpression, QStringLiteral("12"));
+    EXPECT_FALSE(HasOnlyBlankChildren(p.FirstBill));
+    EXPECT_TRUE(HasOnlyBlankChildren(p.FirstResource));
+}
+
+}  // namespace
+}  // namespace qv::project_window

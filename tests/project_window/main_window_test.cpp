@@ -1,0 +1,103 @@
+// The flow commands of the main window on a project window opened through it.
+
+#include "app/action_list.h"
+#include "app/budget_error.h"
+#include "app/client_system.h"
+#include "app/main_dlg.h"
+#include "app/open_save.h"
+#include "app/user_class.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "model/obj_view.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/project_childwin.h"
+#include "tests/app/childwin_fixture.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+namespace qv::project_window {
+namespace {
+
+class MainWindowFlowTest : public app::test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        // Backups are not what these tests look at: none starts while a slow machine runs them.
+        system->FAutoSaveTime = 600;
+        app::ChildDocumentFactory() = {};
+        log = std::make_unique<app::TBudgetError>(programDir(), system->GetTempDir());
+        app::SetBudgetError(log.get());
+        app::MainDlgHooks() = {};
+        InstallProjectWindow();
+        main = std::make_unique<app::TMainDlg>();
+        QDir().mkpath(docPath(QString()));
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
+                w->SetModified(false);
+                w->WaitForBackup();
+            }
+        main.reset();
+        app::MainDlgHooks() = {};
+        app::ProjectWindowFactory() = {};
+        app::FreeUserClass();
+        app::SetBudgetError(nullptr);
+        ChildwinTest::TearDown();
+    }
+    bool run(const char* name) {
+        main->ActionList().UpdateActions();
+        return main->ActionList().Execute(QString::fromLatin1(name));
+    }
+    bool enabled(const char* name) {
+        main->ActionList().UpdateActions();
+        return main->ActionList().Action(QString::fromLatin1(name))->isEnabled();
+    }
+
+    std::unique_ptr<app::TBudgetError> log;
+    std::unique_ptr<app::TMainDlg> main;
+};
+
+TEST_F(MainWindowFlowTest, CalculateFromTheMainWindowThenEditAgain) {
+    documents::TProjectFile file;
+    test_support::BuildSmallProject(file);
+    const QString path = docPath(QStringLiteral("流程.yss"));
+    ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    auto* w = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+    ASSERT_TRUE(w);
+
+    EXPECT_TRUE(enabled("actFlow_Calc"));
+    EXPECT_FALSE(enabled("actFlow_Edit"));
+    EXPECT_FALSE(enabled("actFlow_Check"));  // comes with the file check
+    ASSERT_TRUE(run("actFlow_Calc"));
+    EXPECT_FALSE(enabled("actFlow_Calc"));  // one calculation at a time
+    QElapsedTimer clock;
+    clock.start();
+    while (CalculationRunning() && clock.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(CalculationRunning());
+    EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstCalc);
+    EXPECT_FALSE(enabled("actFlow_Calc"));  // calculated, no auto-calculation
+    EXPECT_TRUE(enabled("actFlow_Edit"));
+    ASSERT_TRUE(run("actFlow_Edit"));
+    EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);
+    EXPECT_FALSE(w->IsReadOnly());
+
+    // F5 calculates in place and keeps the status.
+    ASSERT_TRUE(run("actFlow_F5"));
+    EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);
+    EXPECT_EQ(w->Source().RowCount(0), w->ActiveSheetNode()->NodeCount());
+}
+
+}  // namespace
+}  // namespace qv::project_window

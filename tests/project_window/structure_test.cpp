@@ -1,0 +1,310 @@
+// Structure actions, code entry and the two pickers on the real window and real documents.
+
+#include "app/base_dlg.h"
+#include "app/client_system.h"
+#include "app/message_boxes.h"
+#include "app/open_save.h"
+#include "app/share_data.h"
+#include "documents/library_database.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "model/struct_root.h"
+#include "project_window/calc/cale_option_dlg.h"
+#include "project_window/dialogs/pickers.h"
+#include "project_window/project_childwin.h"
+#include "tests/app/childwin_fixture.h"
+#include "tests/support/fixture_project/fixture_project.h"
+#include "tests/support/library_fixture/library_fixture.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace qv::project_window {
+namespace {
+
+using model::TObjectNode;
+
+class StructureTest : public app::test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        // Backups are not what these tests look at: none starts while a slow machine runs them.
+        system->FAutoSaveTime = 600;
+        app::ChildDocumentFactory() = {};
+        InstallProjectWindow();
+        main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        host = std::make_unique<app::TMdiDocumentHost>(area);
+        routines = std::make_unique<app::TDocumentRoutines>(*host);
+        QDir().mkpath(docPath(QString()));
+    }
+    void TearDown() override {
+        app::SetShareData(nullptr);
+        for (app::TBaseChildwin* w : host->DocumentWindows()) {
+            w->SetModified(false);
+            w->WaitForBackup();
+        }
+        routines.reset();
+        host.reset();
+        main.reset();
+        data.reset();
+        app::ProjectWindowFactory() = {};
+        ChildwinTest::TearDown();
+    }
+    TProjectChildwin* open() {
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        const QString path = docPath(QStringLiteral("结构.yss"));
+        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+        EXPECT_TRUE(routines->OpenDocumentFile(path, false, false));
+        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+        if (w)
+            w->ProcessQueued();
+        return w;
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+    std::unique_ptr<app::TMdiDocumentHost> host;
+    std::unique_ptr<app::TDocumentRoutines> routines;
+    test::TLibraryClasses classes;
+    std::unique_ptr<app::TShareData> data;
+};
+
+TEST_F(StructureTest, RenameAndCopyOfAUnitGiveNewNamesAndCodes) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TStructNode* unit = w->SelectedStructNode();
+    ASSERT_EQ(unit->Attrib, model::saUnit);
+    app::SetDialogAnswerer([](QDialog* dlg) {
+        if (auto* q = qobject_cast<app::TInputQuery*>(dlg)) {
+            q->edValue->setText(QStringLiteral("一号楼"));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    w->actStructTree_RenameExecute();
+    EXPECT_EQ(unit->View->GetName(), QStringLiteral("一号楼"));
+    EXPECT_TRUE(w->tvStructTree->currentItem()->text(0).endsWith(QStringLiteral("一号楼")));
+    EXPECT_TRUE(w->IsModified());
+
+    model::TStructRoot* root = w->ProFile()->StructRoot();
+    const int before = root->GetStructCount();
+    w->actStructTree_CopyPasteExecute();
+    ASSERT_EQ(root->GetStructCount(), before + 1);
+    model::TStructNode* copy = root->GetStructNodes(before);
+    EXPECT_EQ(copy->View->GetName(), QStringLiteral("一号楼"));
+    EXPECT_NE(copy->Codeid, unit->Codeid);
+    EXPECT_EQ(copy->GetSheetCount(), unit->GetSheetCount());
+    EXPECT_EQ(w->tvStructTree->topLevelItem(0)->childCount(), before + 1);
+
+    // A new page gets the next free code.
+    app::SetDialogAnswerer([](QDialog* dlg) {
+        auto* q = qobject_cast<app::TInputQuery*>(dlg);
+        if (!q)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(q->edtCode->text(), QStringLiteral("P3"));  // the unit has P1 and P2
+        q->edValue->setText(QStringLiteral("其他项目"));
+        return int(QDialog::Accepted);
+    });
+    const int tabs = w->tsSheetPage->count();
+    w->actSheet_AddExecute();
+    EXPECT_EQ(w->tsSheetPage->count(), tabs + 1);
+    EXPECT_EQ(w->ActiveSheetNode()->GetTitle(), QStringLiteral("其他项目"));
+    app::SetDialogAnswerer({});
+}
+
+TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankRow) {
+    // A ration library made here, listed in the library database of the data module.
+    system->FDataBaseSetting = QStringLiteral("数据库");
+    data = std::make_unique<app::TShareData>(*system);
+    const QString dir = path(QStringLiteral("数据库"));
+    QDir().mkpath(dir);
+    test::TLibraryBuilder lib(model::ftRation);
+    lib.Version().ProductNo = 1;
+    model::TSheetNode* libPage = lib.AddPage(lib.Root(), QStringLiteral("章"));
+    lib.AddLine(libPage, model::saRation, QStringLiteral("1-1"), QStringLiteral("人工挖沟槽"),
+                QStringLiteral("m3"), 25);
+    ASSERT_TRUE(lib.Save(dir + QStringLiteral("/a.deks")));
+    auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
+    item->SetLocalFileName(QStringLiteral("a.deks"));
+    data->BudgetDataBase->AddItem(std::move(item));
+    ASSERT_TRUE(data->SaveLibraryIndex());
+    data->BudgetDataBase->ClearItems();
+    data->LoadLibraryIndex(false);
+    app::SetShareData(data.get());
+
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    w->FocusNode(bill);
+    w->actBudget_AddSubNodeExecute();
+    TObjectNode* blank = bill->GetLastChild2();
+    ASSERT_EQ(blank->Attrib, model::saBlank);
+    const int count = bill->NodeCount();
+    ASSERT_TRUE(w->EditCell(blank, 4, QStringLiteral("1-1")));
+    w->ProcessQueued();
+    ASSERT_EQ(bill->NodeCount(), count + 1);
+    TObjectNode* ration = bill->Nodes(bill->NodeCount() - 2);
+    EXPECT_EQ(ration->View->GetCode(), QStringLiteral("1-1"));
+    EXPECT_EQ(ration->View->GetName(), QStringLiteral("人工挖沟槽"));
+    EXPECT_EQ(bill->GetLastChild2(), blank);
+    EXPECT_TRUE(w->Source().IsShown(ration));
+
+    // An unknown code leaves the row as it was (the provisional dialog is not built yet).
+    ASSERT_TRUE(w->EditCell(blank, 4, QStringLiteral("9-99")));
+    EXPECT_EQ(bill->NodeCount(), count + 1);
+
+    // A composite code: the norm item with its coefficient, fetched by the quick-code parser.
+    ASSERT_TRUE(w->EditCell(blank, 4, QStringLiteral("1-1*2")));
+    ASSERT_EQ(bill->NodeCount(), count + 2);
+    TObjectNode* composite = bill->Nodes(bill->NodeCount() - 2);
+    EXPECT_TRUE(composite->View->GetCode().startsWith(QStringLiteral("1-1")));
+    EXPECT_EQ(composite->View->GetName().left(5), QStringLiteral("人工挖沟槽"));
+}
+
+TEST_F(StructureTest, CodeEntryKeepsTypedCodesRowTextsAndPlacesBillsAfterTheirBill) {
+    system->FDataBaseSetting = QStringLiteral("数据库");
+    data = std::make_unique<app::TShareData>(*system);
+    const QString dir = path(QStringLiteral("数据库"));
+    QDir().mkpath(dir);
+    test::TLibraryBuilder rations(model::ftRation);
+    rations.Version().ProductNo = 1;
+    rations.AddLine(rations.AddPage(rations.Root(), QStringLiteral("章")), model::saRation,
+                    QStringLiteral("2-1"), QStringLiteral("砌砖墙"), QStringLiteral("10m3"), 300);
+    ASSERT_TRUE(rations.Save(dir + QStringLiteral("/r.deks")));
+    test::TLibraryBuilder bills(model::ftBill);
+    bills.Version().ProductNo = 1;
+    bills.AddLine(bills.AddPage(bills.Root(), QStringLiteral("章")), model::saBill,
+                  QStringLiteral("010401003"), QStringLiteral("实心砖墙"), QStringLiteral("m3"));
+    ASSERT_TRUE(bills.Save(dir + QStringLiteral("/b.qds")));
+    for (const char* name : {"r.deks", "b.qds"}) {
+        auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
+        item->SetLocalFileName(QLatin1String(name));
+        data->BudgetDataBase->AddItem(std::move(item));
+    }
+    ASSERT_TRUE(data->SaveLibraryIndex());
+    data->BudgetDataBase->ClearItems();
+    data->LoadLibraryIndex(false);
+    app::SetShareData(data.get());
+
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    // A code with a full stop on a bill is kept as typed; no library is searched.
+    EXPECT_EQ(w->ReplaceByCode(bill, QStringLiteral("自编-1.")), bill);
+    EXPECT_EQ(bill->View->GetCode(), QStringLiteral("自编-1"));
+
+    // "+" keeps the row's own name and units; the library ration takes the row's place.
+    TObjectNode* ration = bill->Nodes(0);
+    ration->View->Name = QStringLiteral("我的名称");
+    TObjectNode* placed = w->ReplaceByCode(ration, QStringLiteral("2-1+"));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(bill->Nodes(0), placed);
+    EXPECT_EQ(placed->View->GetName(), QStringLiteral("我的名称"));
+    EXPECT_EQ(placed->View->GetUnits(), QStringLiteral("100m3"));
+
+    // A bill code typed into the last blank row under a bill lands right after that bill.
+    w->FocusNode(bill);
+    w->actBudget_AddSubNodeExecute();
+    TObjectNode* blank = bill->GetLastChild2();
+    ASSERT_EQ(blank->Attrib, model::saBlank);
+    TObjectNode* newBill = w->ReplaceByCode(blank, QStringLiteral("010401003"));
+    ASSERT_TRUE(newBill);
+    EXPECT_EQ(newBill->ParentNode(), sheet);
+    EXPECT_EQ(sheet->IndexOf(newBill), sheet->IndexOf(bill) + 1);
+    EXPECT_EQ(bill->GetLastChild2(), blank);
+}
+
+TEST_F(StructureTest, PickersChooseAUnitAndAUnitOfABill) {
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    const std::vector<TPasteTargetRow> rows = FillPasteTargetRows(file.StructRoot());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(FocusPasteTarget(rows, p.Units[1]), 2);
+    EXPECT_EQ(FocusPasteTarget(rows, file.StructRoot()), -1);
+
+    int step = 0;
+    app::SetDialogAnswerer([&](QDialog* dlg) {
+        auto* picker = qobject_cast<TProStructDlg*>(dlg);
+        if (!picker)
+            return int(QDialog::Rejected);
+        // The whole project keeps the dialog open with a message.
+        picker->lstProStruct->setCurrentItem(picker->lstProStruct->topLevelItem(0));
+        picker->btnOKClick();
+        EXPECT_EQ(messages.value(0), QStringLiteral("请选择单位节点"));
+        EXPECT_FALSE(picker->result() == QDialog::Accepted);
+        picker->lstProStruct->setCurrentItem(picker->lstProStruct->topLevelItem(0)->child(1));
+        ++step;
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ShowProStructDlg(&file, p.Units[0]), p.Units[1]);
+    EXPECT_EQ(step, 1);
+
+    p.FirstBill->View->Units = QStringLiteral("m/m2/m3");
+    EXPECT_EQ(BillUnitChoices(p.FirstBill->View->GetUnits()).size(), 3);
+    EXPECT_TRUE(BillUnitChoices(QStringLiteral("m")).isEmpty());
+    app::SetDialogAnswerer([](QDialog* dlg) {
+        auto* d = qobject_cast<TExchangeBillNodeDlg*>(dlg);
+        if (!d)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(d->CheckedUnit(), QStringLiteral("m"));
+        d->FChoices->button(1)->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(ShowExchangeBillNodeDlg(p.FirstBill));
+    EXPECT_EQ(p.FirstBill->View->GetUnits(), QStringLiteral("m2"));
+    app::SetDialogAnswerer({});
+
+    // A press outside the picker cancels it.
+    TExchangeBillNodeDlg dlg(p.FirstBill);
+    QWidget outside;
+    outside.show();
+    dlg.show();
+    QTest::mousePress(&outside, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+}  // namespace
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+// Pictures of the pickers and the options dialog for looking at them (QV_SHOTS_DIR names
+// the folder).
+TEST(PickerPictures, TakenOnRequest) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("QV_SHOTS_DIR"));
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    TProStructDlg paste(&file, p.Units[0]);
+    paste.show();
+    paste.grab().save(dir + QStringLiteral("/paste_target.png"));
+    p.FirstBill->View->Units = QStringLiteral("m/m2/m3");
+    TExchangeBillNodeDlg unit(p.FirstBill);
+    unit.show();
+    unit.grab().save(dir + QStringLiteral("/bill_unit.png"));
+    TCaleOptionDlg options;
+    options.show();
+    options.grab().save(dir + QStringLiteral("/calc_options.png"));
+}
+
+}  // namespace
+}  // namespace qv::project_window

@@ -1,0 +1,463 @@
+// The report object end to end through its real classes: templates built in code, data
+// packets, data scripts, the preparation step with the host's callback, PDF and prepared
+// files read back by poppler, printing to a PDF file, the embedded preview.
+
+#include "platform/dataset/client_data_set.h"
+#include "platform/report/prepared.h"
+#include "platform/report/preview_widget.h"
+#include "report_engine/export/printer_selection.h"
+#include "report_engine/host/engine_host.h"
+#include "report_engine/host/library_state.h"
+#include "report_engine/host/report_functions.h"
+#include "report_engine/host/report_object.h"
+#include "report_engine/model/report_item.h"
+#include "report_engine/model/zp_report.h"
+#include "report_engine/ui/library_dialogs.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace qv::report;
+using qv::dataset::TClientDataSet;
+
+namespace {
+
+QString tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString noBlanks(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+struct TCallback final : IBackCallIntf2 {
+    int refs = 1;
+    bool useMargins = false, useFooter = false;
+    QStringList asked;
+    int32_t QueryInterface(const TGuid&, void**) override { return E_NOINTERFACE; }
+    uint32_t AddRef() override { return ++refs; }
+    uint32_t Release() override { return --refs; }
+    bool GetValueByCode(const char* code, double* value) override {
+        asked << QString::fromUtf8(code);
+        *value = 42;
+        return true;
+    }
+    bool GetNodeValueByCode(int32_t id, const char*, double* value) override {
+        *value = id * 10;
+        return true;
+    }
+    QList<int> progress;
+    int hidden = 0;
+    void ShowProgress(int32_t position) override { progress << position; }
+    void HideProgress() override { ++hidden; }
+    int32_t GetCallBackVersion() override { return 2; }
+    void GetPageMargins(bool* use, double* l, double* r, double* t, double* b) override {
+        *use = useMargins;
+        *l = 30;
+        *r = 30;
+        *t = 20;
+        *b = 20;
+    }
+    void GetPageFooter(bool* use, IValueSink* text, int32_t*, int32_t* height, IValueSink*, int32_t*) override {
+        *use = useFooter;
+        *height = 36;
+        const QByteArray t = QStringLiteral("项目页脚").toUtf8();
+        text->SetText(t.constData(), int32_t(t.size()));
+    }
+    void GetPageFooterEx(bool* use, IValueSink* text, int32_t* a, int32_t* h, IValueSink* f, int32_t* s,
+                         int32_t* style) override {
+        GetPageFooter(use, text, a, h, f, s);
+        *style = 1;
+    }
+    void GetPageLogo(bool* use, int32_t*, int32_t*, int32_t*, int32_t*, IValueSink*, int32_t*) override { *use = false; }
+};
+
+// A one-page model: a page-header row with page numbers, a master data row over cdsMaster
+// with two cells and a summary row.
+void listTemplate(TReportItem& item, bool secondPath) {
+    TzpReport& m = *item.Model;
+    m.FastReportEngine = secondPath;
+    m.LeftMargin = m.RightMargin = m.TopMargin = m.BottomMargin = 10;
+    TzpReportPage& p = *m.Page(0);
+    p.AddCol();
+    p.SetColWidth(0, 100);
+    p.SetColWidth(1, 300);
+    p.Row(0)->RowType = 2;
+    p.Row(0)->BandName = "ac";
+    p.Cell(0, 0)->Memo = QStringList("第[PAGE#]页");
+    p.Cell(1, 0)->Memo = QStringList("共[TOTALPAGES]页");
+    p.AddRow();
+    p.Row(1)->RowType = 5;
+    p.Row(1)->BandName = "af";
+    p.Row(1)->DataSet = "fdsMaster";
+    p.Cell(0, 1)->Memo = QStringList("[编号]");
+    p.Cell(1, 1)->Memo = QStringList("[cdsMaster.\"名称\"]");
+    p.Cell(1, 1)->FontName = "宋体";
+    p.AddRow();
+    p.Row(2)->RowType = 1;
+    p.Row(2)->BandName = "ab";
+    p.Cell(0, 2)->Memo = QStringList("合计");
+}
+
+QByteArray rows(int n) {
+    TClientDataSet ds;
+    ds.AddFieldDef("编号", qv::dataset::ftInteger);
+    ds.AddFieldDef("名称", qv::dataset::ftString, 40);
+    ds.AddFieldDef("主键", qv::dataset::ftInteger);
+    ds.CreateDataSet();
+    for (int i = 1; i <= n; ++i) ds.AppendRecord({i, QStringLiteral("土方开挖%1").arg(i), i});
+    return ds.Data();
+}
+
+class ReportObject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Library().ErrorList.clear();
+        report = new TReportOpr(0);
+        report->AddRef();
+        LibraryDialogs() = TLibraryDialogs();
+        LibraryDialogs().Message = [this](QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
+                                          QMessageBox::StandardButtons) {
+            messages << caption + QLatin1Char('|') + text;
+            return QMessageBox::Ok;
+        };
+    }
+    void TearDown() override {
+        report->Release();
+        LibraryDialogs() = TLibraryDialogs();
+        Library().Slot2 = nullptr;
+    }
+    void load(bool secondPath, int count) {
+        listTemplate(report->Template(), secondPath);
+        const QByteArray data = rows(count);
+        report->SetDataSetData(0, data.constData(), data.size());
+    }
+    QString errors() const { return Library().ErrorList.join('\n'); }
+    TReportOpr* report = nullptr;
+    QStringList messages;
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ReportObject, ThousandRowsToPdfWithPagesTitleTextsAndFont) {
+    load(true, 1000);
+    ASSERT_TRUE(report->PrepareDataSets("分部分项工程量清单", "1", "", "", "", ""));
+    const QString pdf = dir.filePath("list.pdf");
+    ASSERT_EQ(report->ExportPdfFile(pdf.toUtf8().constData(), 0), 0) << errors().toStdString();
+    const int pages = report->GetPageCount();
+    EXPECT_GT(pages, 20);
+    const QString info = tool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages)))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("分部分项工程量清单")));
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12]")));
+    const QString text = noBlanks(tool("pdftotext", {pdf, "-"}));
+    EXPECT_TRUE(text.contains(QStringLiteral("土方开挖1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("土方开挖1000")));
+    EXPECT_TRUE(text.contains(QStringLiteral("第1页共%1页").arg(pages))) << text.left(200).toStdString();
+    EXPECT_TRUE(tool("pdffonts", {pdf}).contains(QStringLiteral("UMing")));
+    // Every record once, in order, over the pages.
+    const auto& prepared = *report->Prepared();
+    int next = 1;
+    for (const auto& page : prepared.Pages)
+        for (const auto& o : page.Objects)
+            if (o.Source == "[编号]") EXPECT_EQ(o.Text.toInt(), next++);
+    EXPECT_EQ(next, 1001);
+}
+
+TEST_F(ReportObject, PdfCodesKeepThePreviousFile) {
+    load(false, 3);
+    const QString pdf = dir.filePath("a.pdf");
+    EXPECT_EQ(report->ExportPdfFile(pdf.toUtf8().constData(), 0), 1);  // first path
+    EXPECT_EQ(report->ExportPdfStream(nullptr, 0), 1);
+    report->Template().Model->FastReportEngine = true;
+    ASSERT_EQ(report->ExportPdfFile(pdf.toUtf8().constData(), 0), 0);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    // A target whose folder cannot take the temporary file: 99, the old file stays.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    EXPECT_EQ(report->ExportPdfFile(dir.filePath("sub/missing/a.pdf").toUtf8().constData(), 0), 99);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    report->Template().Model->AdvancedFormat = true;  // cannot be laid out
+    EXPECT_EQ(report->ExportPdfFile(pdf.toUtf8().constData(), 0), 2);
+    EXPECT_TRUE(errors().contains(QStringLiteral("高级格式")));
+}
+
+TEST_F(ReportObject, CallbackMarginsAndFooterServeOnePreparationOnly) {
+    TCallback cb;
+    Library().Slot2 = &cb;
+    cb.useMargins = cb.useFooter = true;
+    load(true, 5);
+    report->Template().Model->FastReportEngine = false;
+    ASSERT_EQ(report->ExportPdfFile(dir.filePath("x.pdf").toUtf8().constData(), 0), 1);
+    ASSERT_TRUE(report->PrepareEngineReport());
+    const auto& page = report->Prepared()->Pages[0];
+    EXPECT_EQ(page.Margins[0], 30);
+    bool footer = false;
+    for (const auto& o : page.Objects) footer |= o.Text == QStringLiteral("项目页脚") && (o.Style->FontStyle & 1);
+    EXPECT_TRUE(footer);
+    // The template keeps its own margins and no footer.
+    EXPECT_EQ(report->Template().Model->LeftMargin, 10);
+    EXPECT_FALSE(report->Template().Model->PageFooterFlag);
+    // With the host's display the export shows its pages there.
+    report->Template().Model->FastReportEngine = true;
+    report->ResetDataDesigner();  // the host copy of the callback
+    report->SetDataSetData(0, rows(5).constData(), rows(5).size());
+    cb.progress.clear();
+    ASSERT_EQ(report->ExportPdfFile(dir.filePath("p.pdf").toUtf8().constData(), 1), 0);
+    EXPECT_TRUE(cb.progress.contains(1));
+    EXPECT_GT(cb.hidden, 0);
+    Library().Slot2 = nullptr;  // before the callback goes, from the slot and the host
+    report->ResetDataDesigner();
+}
+
+TEST_F(ReportObject, ValueRequestsFollowThePathsRules) {
+    struct TFirst final : IBackCallIntf {
+        QStringList asked;
+        int32_t QueryInterface(const TGuid&, void**) override { return E_NOINTERFACE; }
+        uint32_t AddRef() override { return 2; }
+        uint32_t Release() override { return 1; }
+        bool GetValueByCode(const char* code, double* v) override {
+            asked << QString::fromUtf8(code);
+            *v = 7;
+            return true;
+        }
+        bool GetNodeValueByCode(int32_t id, const char*, double* v) override {
+            *v = id;
+            return true;
+        }
+    } first;
+    report->Host().Callback1 = &first;
+    TzpReport& m = *report->Template().Model;
+    m.Page(0)->Cell(0, 0)->Memo = QStringList("[金额]|[F1]|[xmqz(12,'JE')]|[CUpperCase(1234.5)]|[R2(2.345)]");
+    ASSERT_TRUE(report->PrepareEngineReport());
+    EXPECT_EQ(first.asked, QStringList("F1"));  // 金额 is never asked on the first path
+    EXPECT_EQ(report->Prepared()->Pages[0].Objects[0].Text, QStringLiteral("|7|12|壹仟贰佰叁拾肆元伍角整|2.35"));
+    m.FastReportEngine = true;  // the second path asks every name
+    first.asked.clear();
+    ASSERT_TRUE(report->PrepareEngineReport());
+    EXPECT_EQ(first.asked, QStringList({"金额", "F1"}));
+    report->Host().Callback1 = nullptr;
+}
+
+TEST_F(ReportObject, DataScriptsLinkSumSortAndStaySafe) {
+    TClientDataSet detail;
+    detail.AddFieldDef("上级主键", qv::dataset::ftInteger);
+    detail.AddFieldDef("A", qv::dataset::ftFloat);
+    detail.AddFieldDef("B", qv::dataset::ftFloat);
+    detail.CreateDataSet();
+    detail.AppendRecord({1, 2.0, 3.0});
+    detail.AppendRecord({1, 1.0, 4.0});
+    detail.AppendRecord({2, 5.0, 5.0});
+    TClientDataSet master;
+    master.AddFieldDef("主键", qv::dataset::ftInteger);
+    master.AddFieldDef("合价", qv::dataset::ftFloat);
+    master.AddFieldDef("类型", qv::dataset::ftInteger);
+    master.CreateDataSet();
+    master.AppendRecord({1, 0.0, 1});
+    master.AppendRecord({2, 0.0, 1});
+    master.AppendRecord({3, 0.0, 2});
+    report->SetDataSetData(0, master.Data().constData(), master.Data().size());
+    report->SetDataSetData(1, detail.Data().constData(), detail.Data().size());
+    TReportItem& t = report->Template();
+    t.ExecuteDataScript = true;
+    t.DataScript = QStringList{"var n: Integer;", "begin",
+                               "  if not U(cdsTable, '上级主键', cdsMaster, '主键') then AddVariable('u', 'no');",
+                               "  V(cdsTable, '合价=A*B');",
+                               "  S(cdsMaster, '^合价');",
+                               "  cdsMaster.First;",
+                               "  AddVariable('first', cdsMaster.FieldByName('主键').AsString);",
+                               "  n := D(cdsMaster, '类型=2');",
+                               "  AddVariable('deleted', IntToStr(n));",
+                               "  SetRowPrint(0, False);",
+                               "  AddVariable('row', BoolToStr(GetRowPrint(0), True));",
+                               "  if U(cdsTable, 'A', TClientDataSet.Create(nil), 'B') then AddVariable('u2', 'yes');",
+                               "end;"};
+    ASSERT_TRUE(report->PrepareDataSets("t", "1", "", "1", "2", "3")) << errors().toStdString();
+    QString v;
+    TReportVariables& vars = report->Variables();
+    EXPECT_FALSE(vars.Exists("u"));
+    EXPECT_FALSE(vars.Exists("u2"));  // a master that is not one of the seven
+    EXPECT_TRUE(vars.Get("first", &v) && v == "2") << v.toStdString();  // 25 before 14
+    EXPECT_TRUE(vars.Get("deleted", &v) && v == "1");
+    EXPECT_TRUE(vars.Get("row", &v) && v == "False");
+    EXPECT_TRUE(vars.Get("$Y", &v) && v == "2");
+    TClientDataSet* m = report->Host().DataSet(0);
+    EXPECT_EQ(m->RecordCount(), 2);
+    ASSERT_TRUE(m->Locate("主键", {1}));
+    EXPECT_DOUBLE_EQ(m->AsFloat("合价"), 10.0);
+    EXPECT_EQ(m->FilterText(), QString());  // D restored the filter
+
+    // Scripts cannot reach files, processes or the registry, and never loop for ever.
+    for (const char* bad : {"begin AssignFile(F, 'x'); end;", "begin TIniFile.Create('a.ini'); end;",
+                            "begin WinExec('cmd', 0); end;", "begin TRegistry.Create; end;"}) {
+        t.DataScript = QStringList(QString::fromLatin1(bad));
+        Library().ErrorList.clear();
+        EXPECT_FALSE(report->PrepareData("1", "", "", "")) << bad;
+        EXPECT_TRUE(errors().contains(QStringLiteral(" 行:1 列:"))) << errors().toStdString();
+    }
+    report->Host().SetStepLimit(100000);
+    t.DataScript = QStringList{"begin", "  while True do ;", "end;"};
+    EXPECT_FALSE(report->PrepareData("1", "", "", ""));
+    EXPECT_TRUE(errors().contains(QStringLiteral("step limit"))) << errors().toStdString();
+    // With the flag off nothing runs, the variables are set.
+    t.ExecuteDataScript = false;
+    EXPECT_TRUE(report->PrepareDataEx("d", "i", "x", "y", "z"));
+    EXPECT_TRUE(vars.Get("$X", &v) && v == "x");
+}
+
+TEST_F(ReportObject, PreparedFileShownWithoutWatermarkAndPrintedToPdf) {
+    load(true, 40);
+    report->Template().Model->Water.Print = true;
+    report->Template().Model->Water.Lines = {"样本"};
+    const QString file = dir.filePath("r.nrfr");
+    ASSERT_EQ(report->SavePreparedToFile(file.toUtf8().constData()), 0);
+    const int pages = report->GetPageCount();
+    QWidget parent;
+    parent.resize(800, 600);
+    const TWindowHandle h = report->ShowPreparedFile(file.toUtf8().constData(), false,
+                                                     reinterpret_cast<TWindowHandle>(&parent));
+    ASSERT_NE(h, TWindowHandle(0));
+    ASSERT_TRUE(report->EmbeddedPreview());
+    EXPECT_EQ(report->EmbeddedPreview()->parentWidget(), &parent);
+    EXPECT_EQ(report->EmbeddedPreview()->PageCount(), pages);
+    for (const auto& o : report->Prepared()->Pages[0].Objects) EXPECT_FALSE(o.Name.startsWith("WaterView"));
+    report->PreviewPage(2);
+    EXPECT_EQ(report->GetPreviewPage(), 2);
+    // Shown with the watermark, then printed to a PDF file.
+    const QString pdf = dir.filePath("printed.pdf");
+    LibraryDialogs().PrinterReady = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
+    EXPECT_TRUE(report->PrintPreparedFile(file.toUtf8().constData(), 0, true, 0));
+    EXPECT_TRUE(tool("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages))));
+    EXPECT_TRUE(noBlanks(tool("pdftotext", {pdf, "-"})).contains(QStringLiteral("样本")));
+    // PDF from the shown file, on the first path too (prepared-file mode).
+    report->Template().Model->FastReportEngine = false;
+    EXPECT_EQ(report->ExportPdfFile(dir.filePath("again.pdf").toUtf8().constData(), 0), 0);
+    // A truncated file is refused with a message.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.resize(f.size() / 2);
+    f.close();
+    messages.clear();
+    EXPECT_EQ(report->ShowPreparedFile(file.toUtf8().constData(), false, reinterpret_cast<TWindowHandle>(&parent)),
+              TWindowHandle(0));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("已损坏")));
+}
+
+TEST_F(ReportObject, BatchPrintDialogCapturesOrCancels) {
+    load(true, 200);
+    const QString pdf = dir.filePath("batch.pdf");
+    LibraryDialogs().PrinterReady = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
+    report->BeginBatch();
+    LibraryDialogs().PrintDialog = [](QWidget*, QPrinter&, qv::rpt::TPrintOptions&) { return false; };
+    EXPECT_FALSE(report->PrintDialog());  // cancelled: nothing captured
+    LibraryDialogs().PrintDialog = [](QWidget*, QPrinter&, qv::rpt::TPrintOptions& o) {
+        o.Parity = 1;
+        o.Copies = 2;
+        o.Collate = true;
+        return true;
+    };
+    ASSERT_TRUE(report->PrintDialog());
+    LibraryDialogs().PrintDialog = [](QWidget*, QPrinter&, qv::rpt::TPrintOptions&) { return false; };
+    report->Print();  // uses the captured settings
+    const int pages = report->GetPageCount();
+    EXPECT_TRUE(tool("pdfinfo", {pdf}).contains(
+        QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(2 * ((pages + 1) / 2)))));
+    report->EndBatch();
+    // No printer at all and no dialog: the message.
+    LibraryDialogs().PrinterReady = nullptr;
+    SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
+    messages.clear();
+    report->Print();
+    EXPECT_EQ(messages, QStringList(QStringLiteral("报表|你没有设置默认打印机")));
+    TPrinterList none = PrinterList();
+    EXPECT_EQ(none.Names, QStringList(QStringLiteral("虚拟打印机")));
+    EXPECT_FALSE(none.HasRealPrinter());
+    SetPrinterSource({[] { return QStringList({"HP", "Canon"}); }, [] { return QStringLiteral(" Canon "); }});
+    TPrinterList two = PrinterList();
+    EXPECT_EQ(two.Names, QStringList({"HP", "Canon", QStringLiteral("虚拟打印机")}));
+    EXPECT_EQ(two.Selected, 1);
+    EXPECT_EQ(two.VirtualIndex, 2);
+    SetPrinterSource({});
+}
+
+TEST_F(ReportObject, EmbeddedPreviewFillsItsParentAndFailsWithTheMessage) {
+    load(false, 100);
+    QWidget parent;
+    parent.resize(640, 480);
+    parent.show();
+    const TWindowHandle h = report->PrepareReport(0, reinterpret_cast<TWindowHandle>(&parent));
+    ASSERT_NE(h, TWindowHandle(0));
+    EXPECT_EQ(report->EmbeddedPreview()->geometry(), parent.rect());
+    parent.resize(700, 500);
+    EXPECT_EQ(report->EmbeddedPreview()->size(), QSize(700, 500));
+    report->PreviewPage(1);
+    EXPECT_EQ(report->GetPreviewPage(), 2);
+    report->PreviewPage(-1);
+    EXPECT_EQ(report->GetPreviewPage(), 1);
+    report->SetPreviewBounds(10, 10, 300, 200);
+    EXPECT_EQ(report->EmbeddedPreview()->geometry(), QRect(10, 10, 300, 200));
+    EXPECT_EQ(report->GetPageCount(), report->EmbeddedPreview()->PageCount());
+    report->Template().Model->FastReportEngine = true;
+    report->Template().Model->AdvancedFormat = true;
+    EXPECT_EQ(report->PrepareReport(0, reinterpret_cast<TWindowHandle>(&parent)), TWindowHandle(0));
+    EXPECT_EQ(messages.value(0), QStringLiteral("提示|生成报表出错(Prepare)"));
+}
+
+TEST_F(ReportObject, BandScriptsSeeDataSetsBandsAndMemos) {
+    load(false, 3);
+    TzpReportPage& p = *report->Template().Model->Page(0);
+    p.Cell(0, 1)->Name = "mvno";
+    p.Row(1)->Script = QStringList{"begin", "  if cdsMaster.FieldByName('编号').AsInteger = 2 then",
+                                   "    mvno.Text := '第二';", "  ab.Visible := freespace < 0;", "end;"};
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    QStringList numbers, all;
+    for (const auto& o : report->Prepared()->Pages[0].Objects) {
+        if (o.Name == "mvno") numbers << o.Text;
+        all << o.Text;
+    }
+    EXPECT_EQ(numbers, QStringList({"1", QStringLiteral("第二"), "3"}));
+    EXPECT_FALSE(all.contains(QStringLiteral("合计")));  // the summary band was hidden
+    p.Row(1)->Script = QStringList{"begin", "  nosuch := 1;", "end;"};
+    Library().ErrorList.clear();
+    ASSERT_TRUE(report->PrepareEngineReport());
+    EXPECT_TRUE(errors().contains(QStringLiteral(" 行:2 列:3 错误信息:af: "))) << errors().toStdString();
+    EXPECT_EQ(Library().ErrorList.size(), 1);  // once, not once per record
+}
+
+TEST(ReportFunctions, CapitalsNumeralsPercentagesAndCuts) {
+    struct { double v; const char* want; } capitals[] = {
+        {1234.5, "壹仟贰佰叁拾肆元伍角整"}, {0, "零元整"}, {100.05, "壹佰元零伍分整"},
+        {-12, "负壹拾贰元整"}, {10000, "壹万元整"}, {123456789012.34, "壹仟贰佰叁拾肆亿伍仟陆佰柒拾捌万玖仟零壹拾贰元叁角肆分整"},
+        {1e13, ""},
+    };
+    for (const auto& c : capitals) EXPECT_EQ(CUpperCase(c.v), QString::fromUtf8(c.want)) << c.v;
+    struct { qint64 n; const char* want; } numerals[] = {
+        {0, ""}, {1, "一"}, {10, "十"}, {15, "十五"}, {20, "二十"}, {99, "九十九"}, {-3, "负三"}, {105, "一零五"},
+    };
+    for (const auto& c : numerals) EXPECT_EQ(Hzsj(c.n), QString::fromUtf8(c.want)) << c.n;
+    EXPECT_EQ(Bfb(12.5), QStringLiteral("百分之壹拾贰点伍"));
+    EXPECT_EQ(Bfb(0.5), QStringLiteral("百分之零点伍"));
+    EXPECT_EQ(Bfb(10005), QStringLiteral("百分之壹万零伍"));
+    EXPECT_EQ(Bfb(1e20), QString());
+    EXPECT_EQ(RightOf("a-b-c", "-"), "b-c");
+    EXPECT_EQ(LeftOf("a-b-c", "-"), "a");
+    EXPECT_EQ(LeftOf("abc", "-"), "abc");
+}
