@@ -88,6 +88,11 @@ TOpenSaveHooks& OpenSaveHooks() {
     return hooks;
 }
 
+TLibraryWindowFactory& LibraryWindowFactory() {
+    static TLibraryWindowFactory factory;
+    return factory;
+}
+
 // ---- pure rules --------------------------------------------------------------------------
 
 QString DocumentKindName(int kind) {
@@ -227,6 +232,10 @@ TDocumentWindowFactory& ProjectWindowFactory() {
 }
 
 TBaseChildwin* TDocumentRoutines::NewDocumentWindow(int kind) const {
+    if (kind >= 2 && kind <= 4 && LibraryWindowFactory())
+        if (TBaseChildwin* window = LibraryWindowFactory()(kind))
+            return window;
+
     switch (kind) {
     case 1:
         return ProjectWindowFactory() ? ProjectWindowFactory()() : new TPlainChildwin(1, nullptr);

@@ -93,6 +93,11 @@ TOpenSaveHooks& OpenSaveHooks();
 using TDocumentWindowFactory = std::function<TBaseChildwin*()>;
 TDocumentWindowFactory& ProjectWindowFactory();
 
+// Creates the window of a library document (kinds 2 to 4); filled at program start by the
+// library windows, which build on the frame. Empty, or null for a kind: the plain window.
+using TLibraryWindowFactory = std::function<TBaseChildwin*(int kind)>;
+TLibraryWindowFactory& LibraryWindowFactory();
+
 // "工程项目(*.yss)" and the like: the save filter of a kind.
 QString SaveFilterForKind(int kind);
 // Every document kind the program opens.

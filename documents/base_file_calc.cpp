@@ -38,10 +38,10 @@ bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, doub
 }
 
 bool TBaseFile::EvalInContext(const QString& AText, model::ICalcNode* AContext, double& AValue) {
-    const TMathOutcome outcome = MathParser->Evaluate(AContext, AText);
-    if (!outcome.Ok)
+    long double result = 0;
+    if (!MathParser->EvaluateNumber(AContext, AText, result))
         return false;
-    AValue = double(outcome.Result);
+    AValue = double(result);
     return true;
 }
 

@@ -224,23 +224,49 @@ void TCalcItem::ForgetObject(TCalcNode* AObject) {
 
 // ---- value store -----------------------------------------------------------------------------
 
+int TCalcItem::TValueIndex::Find(const QString& ACode) const {
+    if (fHash.isEmpty()) {
+        for (const auto& [code, index] : fShort)
+            if (code == ACode)
+                return index;
+        return -1;
+    }
+    return fHash.value(ACode, -1);
+}
+
+void TCalcItem::TValueIndex::Insert(const QString& ACode, int AIndex) {
+    if (fHash.isEmpty() && fShort.size() < ShortCount) {
+        fShort.emplace_back(ACode, AIndex);
+        return;
+    }
+    if (fHash.isEmpty())
+        for (const auto& [code, index] : fShort)
+            fHash.insert(code, index);
+    fHash.insert(ACode, AIndex);
+}
+
+void TCalcItem::TValueIndex::clear() {
+    fShort.clear();
+    fHash.clear();
+}
+
 void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
-    const auto it = fValueIndex.constFind(ACode);
-    if (it == fValueIndex.constEnd()) {
-        fValueIndex.insert(ACode, int(fValues.size()));
+    const int at = fValueIndex.Find(ACode);
+    if (at < 0) {
+        fValueIndex.Insert(ACode, int(fValues.size()));
         fValues.push_back({AValue, 0, false});
     } else if (Kind == ckCollect) {
-        fValues[size_t(it.value())] = {AValue, 0, false};
+        fValues[size_t(at)] = {AValue, 0, false};
     }
 }
 
 void TCalcItem::StoreNumber(const QString& ACode, double ANumber) {
-    const auto it = fValueIndex.constFind(ACode);
-    if (it == fValueIndex.constEnd()) {
-        fValueIndex.insert(ACode, int(fValues.size()));
+    const int at = fValueIndex.Find(ACode);
+    if (at < 0) {
+        fValueIndex.Insert(ACode, int(fValues.size()));
         fValues.push_back({QString(), ANumber, true});
     } else if (Kind == ckCollect) {
-        fValues[size_t(it.value())] = {QString(), ANumber, true};
+        fValues[size_t(at)] = {QString(), ANumber, true};
     }
 }
 
@@ -289,19 +315,19 @@ void TCalcItem::RestoreValuesAside() {
 }
 
 bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
-    const auto it = fValueIndex.constFind(ACode);
-    if (it == fValueIndex.constEnd())
+    const int at = fValueIndex.Find(ACode);
+    if (at < 0)
         return false;
-    const TStored& stored = fValues[size_t(it.value())];
+    const TStored& stored = fValues[size_t(at)];
     AValue = stored.IsNumber ? rtl::FloatToStr(stored.Number) : stored.Text;
     return true;
 }
 
 bool TCalcItem::StoredNumber(const QString& ACode, double& AValue) const {
-    const auto it = fValueIndex.constFind(ACode);
-    if (it == fValueIndex.constEnd())
+    const int at = fValueIndex.Find(ACode);
+    if (at < 0)
         return false;
-    const TStored& stored = fValues[size_t(it.value())];
+    const TStored& stored = fValues[size_t(at)];
     if (stored.IsNumber) {
         AValue = model::CalcValueThroughText(stored.Number);
     } else {

@@ -144,14 +144,27 @@ private:
     // it (no step route, unit or table code before it); false otherwise.
     bool CurrentViewNumber(const QString& ACode, double& ARaw);
 
-    QHash<QString, int> fValueIndex;  // code -> index into fValues
+    // Code -> index into fValues. A step holds a few values as a rule, stored and read
+    // back at once for every fee column: a short list is searched before a hash is worth
+    // making. Codes match exactly, as hash keys do.
+    class TValueIndex {
+    public:
+        int Find(const QString& ACode) const;  // -1 when absent
+        void Insert(const QString& ACode, int AIndex);  // ACode is not in the index
+        void clear();  // keeps the room of the short list
+    private:
+        static constexpr size_t ShortCount = 24;
+        std::vector<std::pair<QString, int>> fShort;
+        QHash<QString, int> fHash;  // every entry once there are more than ShortCount
+    };
+    TValueIndex fValueIndex;
     std::vector<TStored> fValues;
     // The object CalcOne is calculating, as a node of a class whose view numbers may be read
     // directly (nullptr otherwise); it counts only while it is still Current.
     model::TObjectNode* fCurrentNode = nullptr;
     // Stores set aside, innermost last; slots beyond fAsideDepth are empty and kept for reuse.
     struct TValueStore {
-        QHash<QString, int> Index;
+        TValueIndex Index;
         std::vector<TStored> Values;
     };
     std::vector<TValueStore> fAside;

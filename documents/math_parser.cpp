@@ -1,13 +1,16 @@
 #include "documents/math_parser.h"
 
 #include "model/model_interfaces.h"
+#include "model/node_calc_text.h"
 #include "platform/rtl/rtl.h"
 
 #include <QHash>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace qv::documents {
 
@@ -328,6 +331,28 @@ bool applyFunction(int fn, long double x, long double& r) {
     }
 }
 
+// ---- the compiled form ------------------------------------------------------------------------
+
+// An expression without IF constructs read once into postfix steps: the values of its
+// [references] go in as the numbers their texts would read back as, so that evaluating it
+// gives what assembling and reading the text gives, without building the text.
+enum class TOp : uint8_t { Const, Slot, Name, Neg, Add, Sub, Mul, Div, Mod, Pow, Func };
+
+struct TStep {
+    TOp Op = TOp::Const;
+    int Arg = 0;           // slot or function
+    long double Value = 0;
+    QString Name;
+};
+
+struct TProgram {
+    std::vector<TStep> Steps;
+    int Slots = 0;
+};
+
+// The place of a [reference] in the text a program is read from: no expression character.
+constexpr char16_t kSlotMark = u'$';
+
 // ---- the grammar ----------------------------------------------------------------------------
 
 // Reads an assembled text. The depth argument counts the entries a bottom-up parser would hold
@@ -336,6 +361,8 @@ bool applyFunction(int fn, long double x, long double& r) {
 class TTextReader {
 public:
     TTextReader(const QString& text, TMathLookup* lookup) : s_(text), lookup_(lookup) {}
+    // Reads the text into steps instead of evaluating it; slot marks stand for values.
+    TTextReader(const QString& text, TProgram& program) : s_(text), lookup_(nullptr), emit_(&program) {}
 
     // false with code() (0 for an arithmetic error).
     bool Read(long double& value) {
@@ -347,6 +374,7 @@ public:
         return true;
     }
     int code() const { return code_; }
+    int maxDepth() const { return maxDepth_; }
 
 private:
     enum class TWord { None, Function, Mod, Name };
@@ -360,8 +388,10 @@ private:
     bool shift(int& depth) {
         if (++depth > TMathParser::ParseStackSize)
             return fail(mpeStackFull);
+        maxDepth_ = std::max(maxDepth_, depth);
         return true;
     }
+    void put(TOp op, int arg = 0) { emit_->Steps.push_back(TStep{op, arg, 0, {}}); }
     void skipBlanks() {
         while (pos_ < s_.size() && isBlank(s_[pos_]))
             ++pos_;
@@ -410,7 +440,10 @@ private:
             long double r;
             if (!operand(depth, &TTextReader::term, r))
                 return false;
-            v = plus ? v + r : v - r;
+            if (emit_)
+                put(plus ? TOp::Add : TOp::Sub);
+            else
+                v = plus ? v + r : v - r;
         }
     }
     bool term(int depth, long double& v) {
@@ -424,7 +457,9 @@ private:
             long double r;
             if (!operand(depth, &TTextReader::factor, r))
                 return false;
-            if (times) {
+            if (emit_) {
+                put(times ? TOp::Mul : TOp::Div);
+            } else if (times) {
                 v = v * r;
             } else {
                 if (r == 0)
@@ -441,6 +476,10 @@ private:
             long double r;
             if (!operand(depth, &TTextReader::factor, r))
                 return false;
+            if (emit_) {
+                put(TOp::Mod);
+                continue;
+            }
             const long double a = std::nearbyint(v), b = std::nearbyint(r);
             if (b == 0)
                 return arithmetic();
@@ -457,6 +496,10 @@ private:
         long double e;
         if (!operand(depth, &TTextReader::factor, e))
             return false;
+        if (emit_) {
+            put(TOp::Pow);
+            return true;
+        }
         if (v <= 0)
             return arithmetic();
         const long double exponent = e * std::log(v);
@@ -474,7 +517,10 @@ private:
             return false;
         if (!primary(d, v))
             return false;
-        v = -v;
+        if (emit_)
+            put(TOp::Neg);
+        else
+            v = -v;
         return true;
     }
     bool primary(int depth, long double& v) {
@@ -494,6 +540,13 @@ private:
                 return false;
             return inner(d, v);
         }
+        if (emit_ && c == kSlotMark) {
+            ++pos_;
+            if (!shift(d))
+                return false;
+            put(TOp::Slot, emit_->Slots++);
+            return true;
+        }
         const QStringView word = wordAt();
         if (word.isEmpty())
             return fail(mpeOperandExpected);
@@ -504,6 +557,10 @@ private:
             return false;
         const int fn = functionIndex(word);
         if (fn < 0) {
+            if (emit_) {
+                emit_->Steps.push_back(TStep{TOp::Name, 0, 0, word.toString()});
+                return true;
+            }
             if (!lookup_ || !lookup_->FindValue(word.toString(), v))
                 return fail(mpeOperandExpected);
             return true;
@@ -516,6 +573,10 @@ private:
         long double x;
         if (!inner(d, x))
             return false;
+        if (emit_) {
+            put(TOp::Func, fn);
+            return true;
+        }
         if (!applyFunction(fn, x, v))
             return arithmetic();
         return true;
@@ -562,13 +623,17 @@ private:
         if (!rtl::TryStrToFloat(QString::fromRawData(s_.constData() + start, pos_ - start), parsed))
             return fail(mpeBadNumber);
         v = parsed;
+        if (emit_)
+            emit_->Steps.push_back(TStep{TOp::Const, 0, parsed, {}});
         return true;
     }
 
     const QString& s_;
     TMathLookup* lookup_;
+    TProgram* emit_ = nullptr;
     qsizetype pos_ = 0;
     int code_ = 0;
+    int maxDepth_ = 0;
 };
 
 bool readText(const QString& text, TMathLookup* lookup, long double& value, int& code) {
@@ -681,17 +746,148 @@ bool assemble(const TTokenChain& chain, const std::vector<QString>& current, TMa
     return true;
 }
 
+// Room left on the parse stack beyond the text read into a program: a negative value goes
+// in as "(-x)", a few entries deeper than the one a number takes.
+constexpr int kSlotDepthMargin = 4;
+
+bool isNameChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '[' || u == ']' || u >= 128 ||
+           (u >= '0' && u <= '9') || u == '#' || u == '@' || u == '_' || u == '.' || u == kSlotMark;
+}
+
+// The steps of a chain, when reading them once gives what reading every assembled text
+// would: no IF construct, every [reference] between characters that cannot join its value's
+// text to a neighbouring word or number, and the nesting far enough from the stack's limit.
+// Nothing otherwise; such texts are assembled and read on every evaluation.
+std::optional<TProgram> compile(const TTokenChain& chain) {
+    QString text;
+    for (const TExpressLink& t : chain) {
+        if (t.Kind == TTokenKind::If || t.Kind == TTokenKind::IfChar)
+            return std::nullopt;
+        if (t.Kind != TTokenKind::Bracket && t.Normal.contains(QChar(kSlotMark)))
+            return std::nullopt;
+        text += t.Kind == TTokenKind::Bracket ? QString(QChar(kSlotMark)) : t.Normal;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QChar(kSlotMark))
+            continue;
+        if ((i > 0 && isNameChar(text[i - 1])) || (i + 1 < text.size() && isNameChar(text[i + 1])))
+            return std::nullopt;
+    }
+    TProgram program;
+    TTextReader reader(text, program);
+    long double unused = 0;
+    if (!reader.Read(unused) || reader.maxDepth() + kSlotDepthMargin > TMathParser::ParseStackSize)
+        return std::nullopt;
+    return program;
+}
+
+// A value as the number its text reads back as; false for values whose text is no number.
+bool slotValue(long double v, long double& out) {
+    const double d = static_cast<double>(v);
+    if (!std::isfinite(d))
+        return false;
+    out = model::CalcValueThroughText(d);
+    return true;
+}
+
+enum class TRun { Done, Failed, Assemble };
+
+// Runs a program: Failed where reading the text would fail, Assemble where only the text
+// route knows the answer.
+TRun run(const TProgram& program, const TTokenChain& chain, TMathLookup* lookup,
+         long double& result) {
+    long double values[64];
+    if (program.Slots > int(std::size(values)))
+        return TRun::Assemble;
+    int k = 0;
+    for (const TExpressLink& t : chain) {
+        if (t.Kind != TTokenKind::Bracket)
+            continue;
+        long double v = 0;
+        if (!lookup || !lookup->FindValue(t.Text, v))
+            return TRun::Failed;
+        if (!slotValue(v, values[k++]))
+            return TRun::Assemble;
+    }
+    long double stack[TMathParser::ParseStackSize + 2];
+    int top = -1;
+    for (const TStep& s : program.Steps) {
+        switch (s.Op) {
+        case TOp::Const: stack[++top] = s.Value; continue;
+        case TOp::Slot: stack[++top] = values[s.Arg]; continue;
+        case TOp::Name: {
+            long double v = 0;
+            if (!lookup || !lookup->FindValue(s.Name, v))
+                return TRun::Failed;
+            stack[++top] = v;
+            continue;
+        }
+        case TOp::Neg: stack[top] = -stack[top]; continue;
+        case TOp::Func: {
+            long double r = 0;
+            if (!applyFunction(s.Arg, stack[top], r))
+                return TRun::Failed;
+            stack[top] = r;
+            continue;
+        }
+        default:
+            break;
+        }
+        const long double r = stack[top--];
+        long double& v = stack[top];
+        switch (s.Op) {
+        case TOp::Add: v = v + r; break;
+        case TOp::Sub: v = v - r; break;
+        case TOp::Mul: v = v * r; break;
+        case TOp::Div:
+            if (r == 0)
+                return TRun::Failed;
+            v = v / r;
+            break;
+        case TOp::Mod: {
+            const long double a = std::nearbyint(v), b = std::nearbyint(r);
+            if (b == 0)
+                return TRun::Failed;
+            v = std::fmod(a, b);
+            break;
+        }
+        case TOp::Pow: {
+            if (v <= 0)
+                return TRun::Failed;
+            const long double exponent = r * std::log(v);
+            if (exponent < -11356 || exponent > 11356)
+                return TRun::Failed;
+            v = std::pow(v, r);
+            break;
+        }
+        default:
+            return TRun::Assemble;
+        }
+    }
+    result = stack[0];
+    return TRun::Done;
+}
+
 }  // namespace
+
+// A cached expression: its tokens and, where it has one, its program.
+struct TMathParser::TCompiled {
+    TTokenChain Chain;
+    std::optional<TProgram> Program;
+    bool HasNames = false;  // names other than functions: resolved late or put in first
+};
 
 // ---- the parser -----------------------------------------------------------------------------
 
 struct TMathParser::Impl {
     mutable std::mutex cacheLock;
-    mutable QHash<QString, std::shared_ptr<const TTokenChain>> cache;
+    mutable QHash<QString, std::shared_ptr<const TCompiled>> cache;
     mutable std::deque<QString> cacheOrder;  // oldest first
     // The texts as they were asked for, so that a repeated text is found without folding
     // its case first; emptied whenever it reaches the cache's bound.
-    mutable QHash<QString, std::shared_ptr<const TTokenChain>> spelled;
+    mutable QHash<QString, std::shared_ptr<const TCompiled>> spelled;
 
     mutable std::mutex stateLock;  // the classic "last evaluation" state
     QString expression;
@@ -702,7 +898,7 @@ struct TMathParser::Impl {
     QStringList helpLines;
     QStringList functionNames;
 
-    std::shared_ptr<const TTokenChain> chainOf(const QString& text) const {
+    std::shared_ptr<const TCompiled> chainOf(const QString& text) const {
         {
             std::lock_guard<std::mutex> lock(cacheLock);
             if (auto it = spelled.constFind(text); it != spelled.constEnd())
@@ -718,7 +914,13 @@ struct TMathParser::Impl {
                 return it.value();
             }
         }
-        auto chain = std::make_shared<const TTokenChain>(tokenize(prepare(text)));
+        auto compiled = std::make_shared<TCompiled>();
+        compiled->Chain = tokenize(prepare(text));
+        compiled->Program = compile(compiled->Chain);
+        for (const TExpressLink& t : compiled->Chain)
+            compiled->HasNames = compiled->HasNames ||
+                                 (t.Kind == TTokenKind::Name && !t.Text.trimmed().isEmpty());
+        std::shared_ptr<const TCompiled> chain = std::move(compiled);
         std::lock_guard<std::mutex> lock(cacheLock);
         if (auto it = cache.constFind(key); it != cache.constEnd()) {
             chain = it.value();  // another thread was quicker
@@ -734,7 +936,7 @@ struct TMathParser::Impl {
         return chain;
     }
     // Under cacheLock.
-    void remember(const QString& text, const std::shared_ptr<const TTokenChain>& chain) const {
+    void remember(const QString& text, const std::shared_ptr<const TCompiled>& chain) const {
         if (spelled.size() >= MaxCachedExpressions)
             spelled.clear();
         spelled.insert(text, chain);
@@ -783,7 +985,8 @@ model::HResult TMathParser::QueryInterface(const TGUID& iid, void** obj) {
 
 TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, bool lateNames) const {
     TMathOutcome out;
-    const std::shared_ptr<const TTokenChain> chain = d->chainOf(text);
+    const std::shared_ptr<const TCompiled> compiled = d->chainOf(text);
+    const TTokenChain* chain = &compiled->Chain;
     // The substituted texts belong to this call only; the cached chain is never written.
     std::vector<QString> current;
     current.reserve(chain->size());
@@ -817,6 +1020,30 @@ TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, boo
     if (code != 0)
         out.Errors << code;
     return out;
+}
+
+bool TMathParser::EvaluateNumber(TMathLookup* lookup, const QString& text, long double& result) const {
+    const bool lateNames = LateNames();
+    const std::shared_ptr<const TCompiled> compiled = d->chainOf(text);
+    if (compiled->Program && (lateNames || !compiled->HasNames)) {
+        switch (run(*compiled->Program, compiled->Chain, lookup, result)) {
+        case TRun::Done:
+            return true;
+        case TRun::Failed:
+            result = 0;
+            return false;
+        case TRun::Assemble:
+            break;
+        }
+    }
+    const TMathOutcome outcome = Evaluate(lookup, text, lateNames);
+    result = outcome.Result;
+    return outcome.Ok;
+}
+
+bool TMathParser::EvaluateNumber(ICalcNode* context, const QString& text, long double& result) const {
+    TNodeChainLookup lookup(context);
+    return EvaluateNumber(&lookup, text, result);
 }
 
 TMathOutcome TMathParser::Evaluate(ICalcNode* context, const QString& text, bool lateNames) const {

@@ -73,6 +73,10 @@ public:
     TMathOutcome Evaluate(ICalcNode* context, const QString& text) const {
         return Evaluate(context, text, LateNames());
     }
+    // The value alone, as Evaluate gives it (false where it fails), without the assembled
+    // text: most expressions are read once and run on their values afterwards.
+    bool EvaluateNumber(TMathLookup* lookup, const QString& text, long double& result) const;
+    bool EvaluateNumber(ICalcNode* context, const QString& text, long double& result) const;
 
     // Classic interface: Expression is read by Parse and holds the assembled text afterwards.
     QString Expression() const;
@@ -106,6 +110,7 @@ public:
     int CachedExpressionCount() const;
 
 private:
+    struct TCompiled;
     struct Impl;
     std::unique_ptr<Impl> d;
     void Store(const TMathOutcome& outcome);

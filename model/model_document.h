@@ -10,12 +10,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace qv::model {
 
 class TObjectNode;
+class INodeKindHost;
 class TObjData;
 class TBudgetClipboard;
 class TBasicItem;
@@ -235,8 +237,13 @@ public:
     }
 
 private:
+    friend INodeKindHost& KindHost(TModelDocument* ADocument);
     IClipboardBackend* fClipboardBackend = nullptr;
     std::unique_ptr<TBudgetClipboard> fClipboard;
+    // The document's kind host as found for the class it last had: every node asks for it
+    // while it calculates, and the class changes only while the document is built or freed.
+    std::atomic<const void*> fKindHostClass{nullptr};
+    std::atomic<INodeKindHost*> fKindHost{nullptr};
 };
 
 // The version record of a node file (stream "a"), supplied by the document layer: the

@@ -136,7 +136,7 @@ bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QString
     // The code holds no "=", so a line whose first n characters match it (no "=" among
     // them) has its first "=" at n exactly when the character at n is one.
     for (int i = 0; i < ALines.Count(); ++i) {
-        const QString line = ALines.Strings(i);
+        const QString& line = ALines.StringAt(i);
         if (line.size() > n && line[n] == u'=' &&
             QStringView(line).first(n).compare(ACode, Qt::CaseInsensitive) == 0) {
             AValue = QStringView(line).sliced(n + 1);

@@ -4,6 +4,8 @@
 #include "model/obj_ex_data.h"
 #include "model/object_node.h"
 
+#include <typeinfo>
+
 namespace qv::model {
 
 std::unique_ptr<TObjectNode> INodeKindHost::SearchLibraryNode(const QString&, const QString&) {
@@ -27,10 +29,18 @@ bool INodeKindHost::EvalInContext(const QString& AText, ICalcNode* AContext, dou
 }
 
 INodeKindHost& KindHost(TModelDocument* ADocument) {
-    if (auto* host = dynamic_cast<INodeKindHost*>(ADocument))
-        return *host;
     static INodeKindHost defaults;
-    return defaults;
+    if (!ADocument)
+        return defaults;
+    // The class the document has now (its own while it is built and freed, when the cast
+    // answers differently): the cast is made again only when that changes.
+    const void* type = &typeid(*ADocument);
+    if (ADocument->fKindHostClass.load(std::memory_order_acquire) != type) {
+        ADocument->fKindHost.store(dynamic_cast<INodeKindHost*>(ADocument), std::memory_order_relaxed);
+        ADocument->fKindHostClass.store(type, std::memory_order_release);
+    }
+    INodeKindHost* host = ADocument->fKindHost.load(std::memory_order_relaxed);
+    return host ? *host : defaults;
 }
 
 TAutoCalcOff::TAutoCalcOff(TModelDocument* ADocument)

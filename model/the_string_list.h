@@ -25,6 +25,8 @@ public:
     int Count() const { return int(fItems.size()); }
     // Empty text / nullptr for an index out of range; writes out of range are ignored.
     QString Strings(int index) const;
+    // The text of a line within range, without a copy: for scans over every line.
+    const QString& StringAt(int index) const { return fItems.at(index).Text; }
     void Put(int index, const QString& text);
     void* Objects(int index) const;
     void PutObject(int index, void* object);

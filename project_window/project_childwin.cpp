@@ -36,7 +36,6 @@
 #include "project_window/bills/row_commands.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/calc/cale_option_dlg.h"
-#include "project_window/clipboard_backend.h"
 #include "model/ration_node.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
@@ -488,10 +487,6 @@ void TProjectChildwin::InitAfterCreate() {
     // document, which exists only now.
     if (documents::TProjectFile* file = ProFile())
         UpgradeBasicColumnSet(*file->SummaryColumns);
-    // Copies cross windows through the system clipboard unless the program gave the
-    // document its own backend.
-    if (documents::TProjectFile* file = ProFile(); file && !file->ClipboardBackend())
-        file->SetClipboardBackend(SystemClipboardBackend());
     wireDocument();
     TBaseChildwin::InitAfterCreate();
     const model::TFlagGuard guard(updating, true);

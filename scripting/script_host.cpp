@@ -1,5 +1,8 @@
 #include "scripting/script_host.h"
 
+#include "platform/dataset/client_data_set.h"
+#include "platform/dataset/script/dataset_import.h"
+
 #include "documents/base_file.h"
 #include "documents/check_list.h"
 #include "documents/cost_table.h"
@@ -43,6 +46,8 @@ void TScriptContext::ClearObjects() {
 // the calculation thread's, which touches no widget.
 struct TScriptHost::TEngineSlot {
     TScriptEngine Engine;
+    // The standard import of data sets, registered first (before the model's binding).
+    std::unique_ptr<dataset::TDataSetImport> DataSets;
     bool CalcThread = false;
     QString LastText;  // compiled last: the same text is not compiled again
     bool LastCompiled = false;
@@ -50,6 +55,8 @@ struct TScriptHost::TEngineSlot {
 };
 
 TScriptHost::TScriptHost(IScriptHostSite& ASite) : fSite(ASite), fThread(QThread::currentThread()) {
+    for (int i = 0; i < kScriptDataSetCount; ++i)
+        fDataSets[size_t(i)] = std::make_unique<dataset::TClientDataSet>(QStringLiteral("cdsData%1").arg(i + 1));
     fMain = std::make_unique<TEngineSlot>();
     Register(*fMain);
 }
@@ -95,6 +102,9 @@ void TScriptHost::Log(TEngineSlot& ASlot, const QString& AText) {
 void TScriptHost::Register(TEngineSlot& ASlot) {
     TScriptEngine& e = ASlot.Engine;
     const bool calc = ASlot.CalcThread;
+    ASlot.DataSets = std::make_unique<dataset::TDataSetImport>(e);
+    for (int i = 0; i < kScriptDataSetCount; ++i)
+        ASlot.DataSets->PublishDataSet(QStringLiteral("cdsData%1").arg(i + 1), [this, i] { return fDataSets[size_t(i)].get(); });
     RegisterModelBinding(e);
     RegisterGridBinding(e);
 

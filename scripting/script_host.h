@@ -11,10 +11,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 class QThread;
 
+namespace qv::dataset {
+class TClientDataSet;
+}
 namespace qv::pascal {
 class TScriptEngine;
 }
@@ -120,6 +124,13 @@ public:
     pascal::TScriptEngine& Engine();
     void SetStepLimit(qint64 ASteps);
 
+    // The window's five client data sets (cdsData1 .. cdsData5), report data that scripts
+    // fill; they live as long as the host.
+    static constexpr int kScriptDataSetCount = 5;
+    dataset::TClientDataSet* DataSet(int AIndex) const {
+        return AIndex >= 0 && AIndex < kScriptDataSetCount ? fDataSets[size_t(AIndex)].get() : nullptr;
+    }
+
 private:
     struct TEngineSlot;
     TEngineSlot& SlotForThisThread();
@@ -129,6 +140,7 @@ private:
 
     IScriptHostSite& fSite;
     TPascalScript fPascalScript;
+    std::array<std::unique_ptr<dataset::TClientDataSet>, kScriptDataSetCount> fDataSets;
     std::unique_ptr<TEngineSlot> fMain;
     std::unique_ptr<TEngineSlot> fCalc;
     QThread* fThread = nullptr;

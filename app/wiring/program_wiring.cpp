@@ -7,6 +7,7 @@
 #include "app/user_class.h"
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
+#include "libraries/library_windows.h"
 #include "project_window/project_childwin.h"
 
 namespace qv {
@@ -50,6 +51,7 @@ void InstallProgramHooks() {
     app::InstallSystemClipboard();
     InstallCloudHooks();
     project_window::InstallProjectWindow();
+    libraries::InstallLibraryWindows();
 }
 
 }  // namespace qv

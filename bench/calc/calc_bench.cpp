@@ -8,10 +8,12 @@
 
 #include "model/obj_view.h"
 #include "model/object_node.h"
+#include "model/sheet_node.h"
 #include "model/struct_node.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <sys/resource.h>
 
 using namespace qv::model;
 using qv::bench::TSyntheticProject;
@@ -28,8 +30,10 @@ double BareWalk(TObjectNode* ANode) {
 
 TSyntheticProject& Project(int ALines) {
     static std::unique_ptr<TSyntheticProject> project;
-    if (!project || project->ResourceLines != ALines)
+    if (!project || project->ResourceLines != ALines) {
+        project.reset();  // freed first: the peak memory counts one project
         project = std::make_unique<TSyntheticProject>(ALines);
+    }
     return *project;
 }
 
@@ -52,6 +56,11 @@ void BM_FullRecalculation(benchmark::State& state) {
     state.counters["nodes"] = p.Nodes;
     state.counters["us_per_line"] = calc / n / p.ResourceLines * 1e6;
     state.counters["ratio_to_walk"] = walk > 0 ? calc / walk : 0;
+    // The peak of the process so far over the nodes of the largest project built yet (the
+    // smaller ones are freed before it): what a node costs with its share of the document.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_bytes_per_node"] = double(usage.ru_maxrss) * 1024 / p.Nodes;
     benchmark::DoNotOptimize(p.Unit->View->GetDynamicValue(QStringLiteral("综合合价")));
 }
 BENCHMARK(BM_FullRecalculation)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -94,6 +103,46 @@ BENCHMARK(BM_FullRecalculationWithIndexTables)
     ->Arg(200000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A fee item's formula evaluated through the document's parser against a norm item, as the
+// calculation does for every fee column, against the same arithmetic written in C++ on the
+// same values.
+void BM_FeeExpression(benchmark::State& state) {
+    TSyntheticProject& p = Project(20000);
+    p.File.Calculate();
+    TObjectNode* norm = p.Unit->GetSheetNodes(0)->Nodes(0)->Nodes(0);
+    const QString direct = QStringLiteral("[人工费]+[材料费]+[机械费]");
+    const QString fee = QStringLiteral("([人工费]+[材料费])*0.05+[机械费]*(1+0.1)");
+    constexpr int Rounds = 20000;
+    using Clock = std::chrono::steady_clock;
+    double parsed = 0, native = 0;
+    for (auto _ : state) {
+        double s = 0;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < Rounds; ++i) {
+            double a = 0, b = 0;
+            p.File.EvalInContext(direct, norm, a);
+            p.File.EvalInContext(fee, norm, b);
+            s += a + b;
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(s);
+        double c = 0;
+        for (int i = 0; i < Rounds; ++i) {
+            TObjView* v = norm->View.get();
+            benchmark::DoNotOptimize(v);
+            c += v->Rgf + v->Clf + v->Jxf + ((v->Rgf + v->Clf) * 0.05 + v->Jxf * (1 + 0.1));
+        }
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(c);
+        parsed += std::chrono::duration<double>(t1 - t0).count();
+        native += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["ns_per_formula"] = parsed / double(state.iterations()) / (2.0 * Rounds) * 1e9;
+    state.counters["ratio_to_cpp"] = native > 0 ? parsed / native : 0;
+}
+BENCHMARK(BM_FeeExpression)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareWalk(benchmark::State& state) {
     TSyntheticProject& p = Project(int(state.range(0)));

@@ -9,12 +9,15 @@
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
+#include "platform/storage/compound_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +25,9 @@
 namespace {
 
 using namespace qv;
+
+struct TFixture;
+TFixture& Fixture();
 
 // A project of about AMegabytes: units of ten pages of bills, each with a norm item and two
 // resources, whose texts vary enough that compression leaves most of the bytes.
@@ -73,40 +79,145 @@ QString MakeProject(const QString& APath, int AMegabytes) {
     }
 }
 
+// The plain content of every stream of the file stored as one zlib stream: what a save
+// compresses at least.
+void CollectCompressed(cfb::Storage* AStorage, QList<QByteArray>& APlain) {
+    for (const cfb::ElementInfo& e : AStorage->elements()) {
+        if (e.kind == cfb::ElementKind::Storage) {
+            CollectCompressed(AStorage->openStorage(e.name), APlain);
+            continue;
+        }
+        const std::optional<QByteArray> bytes = AStorage->readStream(e.name);
+        if (!bytes || bytes->size() < 2 || uchar(bytes->at(0)) != 0x78)
+            continue;
+        z_stream zs{};
+        if (inflateInit(&zs) != Z_OK)
+            continue;
+        QByteArray plain(qMax<qsizetype>(bytes->size() * 4, 4096), Qt::Uninitialized);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes->constData()));
+        zs.avail_in = uInt(bytes->size());
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            if (zs.total_out == uLong(plain.size()))
+                plain.resize(plain.size() * 2);
+            zs.next_out = reinterpret_cast<Bytef*>(plain.data()) + zs.total_out;
+            zs.avail_out = uInt(plain.size() - qsizetype(zs.total_out));
+            rc = inflate(&zs, Z_NO_FLUSH);
+        }
+        if (rc == Z_STREAM_END) {
+            plain.truncate(qsizetype(zs.total_out));
+            APlain << plain;
+        }
+        inflateEnd(&zs);
+    }
+}
+
 struct TFixture {
     QTemporaryDir Dir;
     QString Project;
+    QList<QByteArray> Compressed;  // plain contents of the file's compressed streams
     TFixture() {
         documents::RegisterDocumentClasses();
         Project = MakeProject(Dir.filePath(QStringLiteral("大型工程.yss")), 50);
+        if (auto file = cfb::CompoundFile::open(Project, cfb::CompoundFile::Mode::ReadOnlyShared))
+            CollectCompressed(file->root(), Compressed);
     }
 };
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point A, Clock::time_point B) {
+    return std::chrono::duration<double>(B - A).count();
+}
+
+QByteArray ReadAll(const QString& APath) {
+    QFile f(APath);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// The bytes written whole to a file beside the target, flushed and renamed over it: what a
+// save must do at least.
+bool RawWrite(const QByteArray& ABytes) {
+    const QByteArray temp = QFile::encodeName(Fixture().Dir.filePath(QStringLiteral(".raw.tmp")));
+    const QByteArray target = QFile::encodeName(Fixture().Dir.filePath(QStringLiteral("raw.yss")));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd >= 0 && ::write(fd, ABytes.constData(), size_t(ABytes.size())) == ABytes.size() &&
+           ::fsync(fd) == 0 && ::close(fd) == 0 &&
+           ::rename(temp.constData(), target.constData()) == 0;
+}
+
+// Every compressed stream deflated again at the level the format writes.
+qint64 CompressAll(const QList<QByteArray>& APlain) {
+    qint64 total = 0;
+    for (const QByteArray& plain : APlain) {
+        uLongf bound = compressBound(uLong(plain.size()));
+        QByteArray out(qsizetype(bound), Qt::Uninitialized);
+        compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
+                  reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()),
+                  Z_DEFAULT_COMPRESSION);
+        total += qint64(bound);
+    }
+    return total;
+}
+
 
 TFixture& Fixture() {
     static TFixture fixture;
     return fixture;
 }
 
+// Each open against a raw read of the same file in the same iteration.
 void BM_OpenProject(benchmark::State& state) {
     const QString file = Fixture().Project;
+    double open = 0, raw = 0;
     for (auto _ : state) {
-        documents::TProjectFile project;
-        if (!project.Loadfromfile(file))
-            state.SkipWithError("open failed");
+        const auto t0 = Clock::now();
+        {
+            documents::TProjectFile project;
+            if (!project.Loadfromfile(file))
+                state.SkipWithError("open failed");
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ReadAll(file));
+        const auto t2 = Clock::now();
+        open += Seconds(t0, t1);
+        raw += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
+    state.counters["ratio_to_raw_read"] = raw > 0 ? open / raw : 0;
 }
 
+// Each save against a raw write of the saved bytes plus the compression of the streams the
+// file keeps compressed, in the same iteration.
 void BM_SaveOpenedProject(benchmark::State& state) {
     const QString file = Fixture().Project;
     const QString copy = Fixture().Dir.filePath(QStringLiteral("saved.yss"));
     documents::TProjectFile project;
     if (!project.Loadfromfile(file))
         state.SkipWithError("open failed");
-    for (auto _ : state)
+    const QByteArray bytes = ReadAll(file);
+    double save = 0, raw = 0, write = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
         if (!project.Savetofile(copy))
             state.SkipWithError("save failed");
+        const auto t1 = Clock::now();
+        if (!RawWrite(bytes))
+            state.SkipWithError("raw write failed");
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(CompressAll(Fixture().Compressed));
+        const auto t3 = Clock::now();
+        save += Seconds(t0, t1);
+        write += Seconds(t1, t2);
+        raw += Seconds(t1, t3);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
     state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
+    state.counters["compressed_streams"] = Fixture().Compressed.size();
+    state.counters["ratio_to_write_and_compress"] = raw > 0 ? save / raw : 0;
+    state.counters["ratio_to_raw_write"] = write > 0 ? save / write : 0;
 }
 
 void BM_RawRead(benchmark::State& state) {
@@ -119,27 +230,16 @@ void BM_RawRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(file).size());
 }
 
-// The bytes written whole to a file beside the target, flushed and renamed over it: what a
-// save must do at least.
 void BM_RawWrite(benchmark::State& state) {
-    const QString file = Fixture().Project;
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray bytes = f.readAll();
-    const QByteArray temp = QFile::encodeName(Fixture().Dir.filePath(QStringLiteral(".raw.tmp")));
-    const QByteArray target = QFile::encodeName(Fixture().Dir.filePath(QStringLiteral("raw.yss")));
-    for (auto _ : state) {
-        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
-            ::fsync(fd) != 0 || ::close(fd) != 0 ||
-            ::rename(temp.constData(), target.constData()) != 0)
+    const QByteArray bytes = ReadAll(Fixture().Project);
+    for (auto _ : state)
+        if (!RawWrite(bytes))
             state.SkipWithError("raw write failed");
-    }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SaveOpenedProject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_SaveOpenedProject)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -14,6 +14,7 @@
 #include "model/struct_root.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace qv;
 using namespace qv::model;
@@ -92,27 +93,39 @@ TProject& Project() {
     return project;
 }
 
+double WalkLines(TProject& p) {
+    double sum = 0;
+    for (TBasicNode* line : p.Lines)
+        sum += line->View->GetCollectAmount();
+    return sum;
+}
+
+// Registration against the bare walk of BM_WalkLines, both timed in each iteration.
 void BM_RegisterLines(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     TProject& p = Project();
+    double registering = 0, walk = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         p.ClearSummaries();
-        state.ResumeTiming();
+        const auto t0 = Clock::now();
         p.RegisterAll();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(WalkLines(p));
+        const auto t2 = Clock::now();
+        registering += std::chrono::duration<double>(t1 - t0).count();
+        walk += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.SetItemsProcessed(state.iterations() * int64_t(p.Lines.size()));
+    state.counters["ratio_to_walk"] = walk > 0 ? registering / walk : 0;
 }
-BENCHMARK(BM_RegisterLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterLines)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same lines visited and their collected consumption read: the floor of registration.
 void BM_WalkLines(benchmark::State& state) {
     TProject& p = Project();
-    for (auto _ : state) {
-        double sum = 0;
-        for (TBasicNode* line : p.Lines)
-            sum += line->View->GetCollectAmount();
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WalkLines(p));
     state.SetItemsProcessed(state.iterations() * int64_t(p.Lines.size()));
 }
 BENCHMARK(BM_WalkLines)->Unit(benchmark::kMillisecond);

@@ -221,6 +221,8 @@ public:
 
     void Run(const QString& source);
     QList<TScriptMessage> hints;
+    // Where each forward declaration stands, for the message when its body never comes.
+    QHash<const TRoutine*, std::pair<int, int>> forwardAt;
 
 private:
     TEngineData& eng;
@@ -307,6 +309,7 @@ private:
         TType* t = &prog.types.back();
         t->k = k;
         t->name = name;
+        if (k == TK::Float) t->size = 8;   // a double unless the type says otherwise
         return t;
     }
     TType* IntType(const QString& name, int size, bool sign)
@@ -447,6 +450,7 @@ void TCompiler::Builtins()
     add("AnsiString", tString);
     add("WideString", tWide = NewType(TK::WStr, "WideString"));
     add("UnicodeString", tWide);
+    // Amounts and times need every bit of a double: only Single is held at 4 bytes.
     tDouble = NewType(TK::Float, "Double");
     tSingle = NewType(TK::Float, "Single");
     tSingle->size = 4;
@@ -482,7 +486,7 @@ void TCompiler::Builtins()
         {"Max", TIntr::Max}, {"Random", TIntr::Random}, {"Randomize", TIntr::Randomize},
         {"Include", TIntr::Include}, {"Exclude", TIntr::Exclude}, {"Odd", TIntr::Odd},
         {"FreeAndNil", TIntr::FreeAndNil}, {"GetArrayLength", TIntr::Length},
-        {"SetArrayLength", TIntr::SetLength}};
+        {"SetArrayLength", TIntr::SetLength}, {"IntToHex", TIntr::IntToHex}};
     for (auto& [name, id] : intr) Declare(QLatin1String(name), SK::Intrinsic)->intr = id;
 }
 
@@ -865,7 +869,10 @@ void TCompiler::RoutineDecl()
         rt->procNo = int(prog.routines.size());
         s->routine = rt;
     }
-    if (isForward) return;
+    if (isForward) {
+        forwardAt.insert(rt, {at.row, at.col});
+        return;
+    }
     rt->defined = true;
     TRoutine* savedRoutine = routine;
     std::vector<TWith> savedWiths = std::move(withs);
@@ -1963,13 +1970,25 @@ TExpr* TCompiler::Intrinsic(TIntr id, const TToken& at)
         in->type = raw[0]->type->k == TK::Integer ? (raw[0]->type->size == 8 ? tInt64 : tInteger) : tExtended;
         in->args = {in->type == tExtended ? Coerce(raw[0], tExtended) : raw[0]};
         return in;
+    case TIntr::IntToHex: {
+        // Built in, not a host function: the width depends on the argument's declared type.
+        count(2, 2);
+        TExpr* v = raw[0]->type->k == TK::Variant ? Coerce(raw[0], tInt64) : raw[0];
+        if (v->type->k != TK::Integer) FailAt(raw[0], QStringLiteral("Integer expected"));
+        in->argType = v->type;
+        in->type = tString;
+        in->args = {v, Coerce(raw[1], tInt64)};
+        return in;
+    }
     case TIntr::Min:
     case TIntr::Max: {
         count(2, 2);
         for (TExpr* e : raw)
             if (!e->type->IsNumeric()) FailAt(e, QStringLiteral("Number expected"));
         bool fl = raw[0]->type->k == TK::Float || raw[1]->type->k == TK::Float;
-        in->type = fl ? tExtended : tInt64;
+        // Two Integers give an Integer, as the arithmetic operators do.
+        auto wide = [](const TType* t) { return t->size == 8 || (!t->isSigned && t->size == 4); };
+        in->type = fl ? tExtended : (wide(raw[0]->type) || wide(raw[1]->type)) ? tInt64 : tInteger;
         in->args = {Coerce(raw[0], in->type), Coerce(raw[1], in->type)};
         return in;
     }
@@ -2032,7 +2051,10 @@ void TCompiler::Run(const QString& source)
     NeedSym(".");
     prog.main = body;
     for (TRoutine& r : prog.routines)
-        if (!r.defined) throw ECompile{0, 0, QStringLiteral("Unsatisfied forward declaration '%1'").arg(r.sig.name)};
+        if (!r.defined) {
+            const auto [row, col] = forwardAt.value(&r);
+            throw ECompile{row, col, QStringLiteral("Unsatisfied forward declaration '%1'").arg(r.sig.name)};
+        }
     PopScope();
 }
 

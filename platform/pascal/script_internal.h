@@ -27,7 +27,7 @@ struct TField {
 struct TType {
     TK k = TK::Void;
     QString name;
-    int size = 4;           // integers: bytes; floats: 4, 8 or 10
+    int size = 4;           // integers: bytes; floats: 4 (Single), 8 or 10
     bool isSigned = true;
     QStringList names;      // enumeration members
     TType* elem = nullptr;  // arrays: element; sets: base

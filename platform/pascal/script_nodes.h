@@ -225,7 +225,7 @@ struct TPropExpr : TExpr {
 enum class TIntr : quint8 {
     Length, SetLength, High, Low, Copy, Pos, Delete, Insert, Inc, Dec, Ord, Chr, Succ, Pred,
     Assigned, Abs, Sqr, Min, Max, Random, Include, Exclude, Odd, FreeAndNil, Free, ClassName,
-    Randomize
+    Randomize, IntToHex
 };
 
 struct TIntrinsicExpr : TExpr {

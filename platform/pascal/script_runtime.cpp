@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 
 namespace qv::pascal {
@@ -292,7 +293,11 @@ TValue ConvertTo(TExec* x, const TValue& v, const TType* t)
         case TValueKind::Null: Fail(x, QStringLiteral("Could not convert variant of type (Null) into type (Double)"));
         default: Fail(x, QStringLiteral("Invalid variant type conversion"));
         }
-        if (t && t->size == 4) r = double(float(r));
+        if (t && t->size == 4) {
+            const float f = float(r);
+            if (std::isinf(f) && std::isfinite(r)) Fail(x, QStringLiteral("Floating point overflow"));
+            r = double(f);
+        }
         return TValue::Float(r);
     }
     case TK::AStr:
@@ -508,7 +513,11 @@ TValue TConvExpr::Eval(TExec& x)
     case TConv::AToChar: return TValue::Int(v.a.isEmpty() ? 0 : quint8(v.a.at(0)));
     case TConv::WToChar: return TValue::Int(v.w.isEmpty() ? 0 : v.w.at(0).unicode());
     case TConv::IntToFloat: return TValue::Float(type->size == 4 ? double(float(v.i)) : double(v.i));
-    case TConv::ToSingle: return TValue::Float(double(float(v.f)));
+    case TConv::ToSingle: {
+        const float f = float(v.f);
+        if (std::isinf(f) && std::isfinite(v.f)) x.Error(QStringLiteral("Floating point overflow"));
+        return TValue::Float(double(f));
+    }
     case TConv::Narrow: v.i = NarrowInt(v.i, type); return v;
     case TConv::ToVariant:
         if (v.k == TValueKind::Ref) return *static_cast<TValue*>(v.p);
@@ -572,13 +581,14 @@ static TValue IntOp(TExec& x, TOp op, qint64 a, qint64 b, bool wrap32)
     case TOp::And: r = a & b; break;
     case TOp::Or: r = a | b; break;
     case TOp::Xor: r = a ^ b; break;
-    case TOp::Shl: r = (b < 0 || b > 63) ? 0 : qint64(ua << b); break;
+    // The count is taken modulo the operand's width, as the processor's shift does.
+    case TOp::Shl: r = qint64(ua << (b & (wrap32 ? 31 : 63))); break;
     case TOp::Shr:
-        if (wrap32) r = (b < 0 || b > 31) ? 0 : qint64(quint32(a) >> b);
-        else r = (b < 0 || b > 63) ? 0 : qint64(ua >> b);
+        if (wrap32) r = qint64(quint32(a) >> (b & 31));
+        else r = qint64(ua >> (b & 63));
         break;
     case TOp::FDiv:
-        if (b == 0) x.Error(QStringLiteral("Floating point division by zero"));
+        if (b == 0) x.Error(a == 0 ? QStringLiteral("Invalid floating point operation") : QStringLiteral("Floating point division by zero"));
         return TValue::Float(double(a) / double(b));
     default: return CompareResult(op, a < b ? -1 : a > b ? 1 : 0);
     }
@@ -586,15 +596,22 @@ static TValue IntOp(TExec& x, TOp op, qint64 a, qint64 b, bool wrap32)
     return TValue::Int(r);
 }
 
+// A result too large for a double stops the script instead of running on with INF.
+static TValue Checked(TExec& x, double r, double a, double b)
+{
+    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) x.Error(QStringLiteral("Floating point overflow"));
+    return TValue::Float(r);
+}
+
 static TValue FloatOp(TExec& x, TOp op, double a, double b)
 {
     switch (op) {
-    case TOp::Add: return TValue::Float(a + b);
-    case TOp::Sub: return TValue::Float(a - b);
-    case TOp::Mul: return TValue::Float(a * b);
+    case TOp::Add: return Checked(x, a + b, a, b);
+    case TOp::Sub: return Checked(x, a - b, a, b);
+    case TOp::Mul: return Checked(x, a * b, a, b);
     case TOp::FDiv:
-        if (b == 0) x.Error(QStringLiteral("Floating point division by zero"));
-        return TValue::Float(a / b);
+        if (b == 0) x.Error(a == 0 ? QStringLiteral("Invalid floating point operation") : QStringLiteral("Floating point division by zero"));
+        return Checked(x, a / b, a, b);
     default: return CompareResult(op, a < b ? -1 : a > b ? 1 : 0);
     }
 }
@@ -984,15 +1001,23 @@ TValue TIntrinsicExpr::Eval(TExec& x)
         if (v.k == TValueKind::Array) return TValue::Bool(v.agg && !v.agg->items.empty());
         return TValue::Bool(v.p != nullptr);
     }
+    // An Integer result wraps at 32 bits like every other Integer operation.
     case TIntr::Abs: {
         TValue v = args[0]->Eval(x);
         if (type->k == TK::Float) return TValue::Float(std::fabs(v.k == TValueKind::Float ? v.f : v.ToFloat()));
-        return TValue::Int(v.i < 0 ? -v.i : v.i);
+        return TValue::Int(NarrowInt(qint64(v.i < 0 ? 0 - quint64(v.i) : quint64(v.i)), type));
     }
     case TIntr::Sqr: {
         TValue v = args[0]->Eval(x);
-        if (type->k == TK::Float) return TValue::Float(v.f * v.f);
-        return TValue::Int(qint64(quint64(v.i) * quint64(v.i)));
+        if (type->k == TK::Float) return Checked(x, v.f * v.f, v.f, v.f);
+        return TValue::Int(NarrowInt(qint64(quint64(v.i) * quint64(v.i)), type));
+    }
+    case TIntr::IntToHex: {
+        qint64 v = args[0]->Eval(x).i;
+        const qint64 digits = args[1]->Eval(x).i;
+        // A value of 32 bits or less is written in 32 bits: -1 gives 8 digits, not 16.
+        if (t->size < 8) v = qint64(quint32(v));
+        return TValue::Ansi(qv::rtl::IntToHex(v, int(std::clamp<qint64>(digits, 0, 32))).toLatin1());
     }
     case TIntr::Min:
     case TIntr::Max: {

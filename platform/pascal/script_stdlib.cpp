@@ -501,6 +501,22 @@ double CheckedFloat(double v)
     return v;
 }
 
+double OverflowChecked(double v)
+{
+    if (std::isinf(v)) throw EScriptError(QStringLiteral("Floating point overflow"));
+    return CheckedFloat(v);
+}
+
+// Scripts were written against a conversion that skips leading blanks only: "12 " is not
+// a number there.
+bool TrailingBlank(const QString& text) { return !text.isEmpty() && text.back().unicode() <= ' '; }
+
+template <class T> T ScriptStrToInt(const QString& text, T (*convert)(const QString&))
+{
+    if (TrailingBlank(text)) throw EScriptError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return convert(text);
+}
+
 qint64 FloatToInt64(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) throw EScriptError(QStringLiteral("Invalid floating point operation"));
@@ -511,14 +527,18 @@ void RegisterRuntime(TScriptEngine& e)
 {
     using namespace qv::rtl;
     e.AddFunction("function IntToStr(Value: Int64): string", [](TCall& c) { c.Result = TValue::Wide(IntToStr(c.Int(0))); });
-    e.AddFunction("function IntToHex(Value: Int64; Digits: Integer): string",
-                  [](TCall& c) { c.Result = TValue::Wide(IntToHex(c.Int(0), int(std::clamp<qint64>(c.Int(1), 0, 32)))); });
-    e.AddFunction("function StrToInt(S: string): Integer", [](TCall& c) { c.Result = TValue::Int(StrToInt(c.Str(0))); });
-    e.AddFunction("function StrToIntDef(S: string; Default: Integer): Integer",
-                  [](TCall& c) { c.Result = TValue::Int(StrToIntDef(c.Str(0), qint32(c.Int(1)))); });
-    e.AddFunction("function StrToInt64(S: string): Int64", [](TCall& c) { c.Result = TValue::Int(StrToInt64(c.Str(0))); });
-    e.AddFunction("function StrToInt64Def(S: string; Default: Int64): Int64",
-                  [](TCall& c) { c.Result = TValue::Int(StrToInt64Def(c.Str(0), c.Int(1))); });
+    e.AddFunction("function StrToInt(S: string): Integer",
+                  [](TCall& c) { c.Result = TValue::Int(ScriptStrToInt<qint32>(c.Str(0), StrToInt)); });
+    e.AddFunction("function StrToIntDef(S: string; Default: Integer): Integer", [](TCall& c) {
+        const QString s = c.Str(0);
+        c.Result = TValue::Int(TrailingBlank(s) ? qint32(c.Int(1)) : StrToIntDef(s, qint32(c.Int(1))));
+    });
+    e.AddFunction("function StrToInt64(S: string): Int64",
+                  [](TCall& c) { c.Result = TValue::Int(ScriptStrToInt<qint64>(c.Str(0), StrToInt64)); });
+    e.AddFunction("function StrToInt64Def(S: string; Default: Int64): Int64", [](TCall& c) {
+        const QString s = c.Str(0);
+        c.Result = TValue::Int(TrailingBlank(s) ? c.Int(1) : StrToInt64Def(s, c.Int(1)));
+    });
     e.AddFunction("function FloatToStr(Value: Extended): string", [](TCall& c) { c.Result = TValue::Wide(FloatToStr(c.Float(0))); });
     e.AddFunction("function StrToFloat(S: string): Extended", [](TCall& c) { c.Result = TValue::Float(StrToFloat(c.Str(0))); });
     e.AddFunction("function StrToFloatDef(S: string; Default: Extended): Extended",
@@ -591,8 +611,8 @@ void RegisterRuntime(TScriptEngine& e)
     e.AddFunction("function Frac(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(c.Float(0) - std::trunc(c.Float(0))); });
     e.AddFunction("function Sqrt(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(CheckedFloat(std::sqrt(c.Float(0)))); });
     e.AddFunction("function Power(Base, Exponent: Extended): Extended",
-                  [](TCall& c) { c.Result = TValue::Float(CheckedFloat(std::pow(c.Float(0), c.Float(1)))); });
-    e.AddFunction("function Exp(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(CheckedFloat(std::exp(c.Float(0)))); });
+                  [](TCall& c) { c.Result = TValue::Float(OverflowChecked(std::pow(c.Float(0), c.Float(1)))); });
+    e.AddFunction("function Exp(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(OverflowChecked(std::exp(c.Float(0)))); });
     e.AddFunction("function Ln(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(CheckedFloat(std::log(c.Float(0)))); });
     e.AddFunction("function Sin(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(std::sin(c.Float(0))); });
     e.AddFunction("function Cos(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(std::cos(c.Float(0))); });
@@ -742,10 +762,13 @@ void TStringsObject::SetText(const QByteArray& text)
 
 QByteArray TStringsObject::DelimitedText(char delimiter) const
 {
+    // One empty item is written as two quotes, so that it reads back as one item; an empty
+    // item among others is written as nothing between its delimiters.
+    if (Items.size() == 1 && Items[0].isEmpty()) return QByteArray(2, QuoteChar);
     QByteArray out;
     for (int i = 0; i < Items.size(); ++i) {
         const QByteArray& s = Items[i];
-        bool quote = s.isEmpty() && Items.size() > 1;
+        bool quote = false;
         for (char ch : s)
             if (quint8(ch) <= ' ' || ch == delimiter || ch == QuoteChar) quote = true;
         if (i) out += delimiter;

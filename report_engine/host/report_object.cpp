@@ -1,4 +1,5 @@
 #include "report_engine/host/report_object.h"
+#include "report_engine/host/excel_state.h"
 
 #include "platform/dataset/client_data_set.h"
 #include "platform/filer/filer.h"
@@ -81,6 +82,11 @@ TReportOpr::TReportOpr(TWindowHandle application)
 }
 
 TReportOpr::~TReportOpr() {
+    // A workbook whose caller never sent its last sheet is still finished, so it opens.
+    if (excel_) {
+        QString error;
+        finishExcelBook(&error);
+    }
     Library().Application = rememberedApplication_;
     variables_.Clear();
     delete embedded_.data();
@@ -366,16 +372,6 @@ void TReportOpr::EndBatch() {
     batchParity_ = 0;
 }
 
-// ---- the Excel exports (not part of this build) --------------------------------------------
-void TReportOpr::ExportExcel(const char* fileName) { ExportExcelFile(fileName, 1); }
-void TReportOpr::ExportExcelFile(const char*, int32_t) { unavailable(QStringLiteral("导出Excel")); }
-void TReportOpr::ExportExcelFileEx(const char*, bool, int32_t) {
-    unavailable(QStringLiteral("导出Excel"));
-}
-bool TReportOpr::ExportExcelSheet(const char*, const char*, int32_t, int32_t) {
-    unavailable(QStringLiteral("导出Excel"));
-    return false;
-}
 bool TReportOpr::Design() {
     unavailable(QStringLiteral("设计报表样式"));
     return false;

@@ -4,9 +4,7 @@
 // its preparation step: the model is built into the page engine's layout, prepared over
 // the host's data sets, and shown, printed, saved or exported.
 //
-// Not in this build: the Excel exports (ExportExcel, ExportExcelFile, ExportExcelFileEx,
-// ExportExcelSheet keep their failure until their filters register) and the style designer
-// (Design, DesignReport).
+// Not in this build: the style designer (Design, DesignReport).
 
 #include "report_engine/host/engine_host.h"
 #include "report_engine/report_interface.h"
@@ -32,9 +30,11 @@ namespace qv::report {
 
 class TReportItem;
 
-// The export filters a report object offers its previews: PDF and HTML (the Excel filters
-// register with the Excel exports).
+// The export filters a report object offers its previews: PDF, HTML and the Excel filters.
 void RegisterExportFilters(qv::rpt::TExportFilters& filters);
+void RegisterExcelFilters(qv::rpt::TExportFilters& filters);
+
+struct TExcelState;
 
 class TReportOpr final : public IReprotIntf {
 public:
@@ -133,6 +133,9 @@ private:
                    const char* y, const char* z, bool always, bool setTitle);
     void setVariable(const QString& name, const QString& value);
     void unavailable(const QString& what);
+    TExcelState& excel();
+    bool exportExcelFile(const QString& path, bool header, bool dialog);
+    bool finishExcelBook(QString* error);
     bool fastReport() const;
     qv::rpt::TPdfOptions pdfOptions(bool showProgress);
     void showPreview(bool allow);
@@ -161,6 +164,7 @@ private:
     QPointer<qv::rpt::TPreviewWidget> embedded_;
     bool embeddedFastReport_ = false;
     std::unique_ptr<qv::rpt::TExportFilters> filters_;
+    std::unique_ptr<TExcelState> excel_;
 };
 
 }  // namespace qv::report

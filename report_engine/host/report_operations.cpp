@@ -103,6 +103,7 @@ void RegisterExportFilters(qv::rpt::TExportFilters& filters) {
                           LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("提示"), error);
                           return false;
                       }});
+    RegisterExcelFilters(filters);
 }
 
 bool TReportOpr::fastReport() const { return template_->Model->FastReportEngine; }

@@ -1,7 +1,10 @@
 #include "report_engine/ui/library_dialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QButtonGroup>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -11,10 +14,12 @@
 namespace qv::report {
 
 namespace {
-// Under the test runner a dialog nobody answers would hang the run: it is refused instead
-// and its text goes to the log.
+// Without widgets, or without a screen to show it on (the offscreen platform), nobody can
+// answer a dialog and it would wait for ever: it is refused instead and its text goes to the
+// log. Hosts and tests that answer install their own hook.
 bool unanswerable() {
-    return qEnvironmentVariableIsSet("QUANTIVA_TEST") || !qobject_cast<QApplication*>(QCoreApplication::instance());
+    return !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+           QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 }  // namespace
 
@@ -40,6 +45,12 @@ QString LibraryFileName(QWidget* parent, const QString& caption, const QString& 
     // The process's current folder stays as it is: Qt's dialogs never change it.
     return save ? QFileDialog::getSaveFileName(parent, caption, QString(), filter)
                 : QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+void LibraryOpenUrl(const QUrl& url) {
+    if (LibraryDialogs().OpenUrl) return LibraryDialogs().OpenUrl(url);
+    if (unanswerable()) return;
+    QDesktopServices::openUrl(url);
 }
 
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options) {

@@ -8,7 +8,9 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace qv::report {
@@ -24,6 +26,10 @@ struct TLibraryDialogs {
     std::function<bool(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options)> PrintDialog;
     // Runs right before a printer is used (tests send the output to a PDF file).
     std::function<void(QPrinter& printer)> PrinterReady;
+    // Answers an Excel options dialog (the real dialog, to tick and accept): true for OK.
+    std::function<bool(QDialog& dialog)> ExcelDialog;
+    // Opens a written workbook ("open Excel after export"); unset: the desktop's handler.
+    std::function<void(const QUrl& url)> OpenUrl;
 };
 
 TLibraryDialogs& LibraryDialogs();
@@ -32,6 +38,7 @@ QMessageBox::StandardButton LibraryMessage(QWidget* parent, QMessageBox::Icon ic
                                            const QString& text,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 QString LibraryFileName(QWidget* parent, const QString& caption, const QString& filter, bool save);
+void LibraryOpenUrl(const QUrl& url);
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options);
 
 }  // namespace qv::report

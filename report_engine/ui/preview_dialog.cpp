@@ -1,5 +1,7 @@
 #include "report_engine/ui/preview_dialog.h"
 
+#include "platform/report/excel/excel_export.h"
+
 #include "platform/report/prepared_file.h"
 #include "platform/report/preview_widget.h"
 #include "platform/report/writers.h"
@@ -185,7 +187,7 @@ void TPriviewDlg::SaveCommand() {
     const QString name = LibraryFileName(
         this, QStringLiteral("另存为"),
         QStringLiteral("PDF 文件 (*.pdf);;HTML 文件 (*.html *.htm);;PNG 图片 (*.png);;JPEG 图片 (*.jpg *.jpeg);;"
-                       "BMP 图片 (*.bmp);; (*.nrfr)"),
+                       "BMP 图片 (*.bmp);; (*.nrfr);;导出Excel文件 (*.xls)"),
         true);
     if (name.isEmpty()) return;
     QString error;
@@ -198,6 +200,7 @@ bool SavePreparedAs(const qv::rpt::TPreparedReport& report, const QString& fileN
     if (ext == u"pdf") return qv::rpt::WritePdfFile(report, fileName, {report.Title}, error);
     if (ext == u"html" || ext == u"htm") return qv::rpt::WriteHtml(report, fileName, error);
     if (ext == u"nrfr") return qv::rpt::SavePreparedFile(report, fileName, error);
+    if (ext == u"xls") return qv::rpt::ExportFreeReportSpreadsheetML(report, fileName, {}, {}, error);
     return qv::rpt::WritePageImages(report, fileName, 150, error);
 }
 

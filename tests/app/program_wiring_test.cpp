@@ -114,6 +114,8 @@ std::vector<THookState> AllHooks() {
     add("ChildwinHooks.ShowNotice", bool(c.ShowNotice));
     add("ChildwinHooks.EditMacros", bool(c.EditMacros));
     add("ChildDocumentFactory", bool(ChildDocumentFactory()));
+    add("ProjectWindowFactory", bool(ProjectWindowFactory()));
+    add("LibraryWindowFactory", bool(LibraryWindowFactory()));
     add("hooks::MainWindow", bool(hooks::MainWindow));
     add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
     return out;

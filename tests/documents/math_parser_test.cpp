@@ -419,3 +419,52 @@ TEST_F(MathParserTest, EditorLists) {
 }
 
 }  // namespace
+
+// The value-only evaluation reads most texts once into steps and runs them on the values
+// afterwards: for every text and every set of values it answers as the assembled text does,
+// the values' 15-digit text form, negative values in parentheses, neighbouring words and
+// numbers, errors and the nesting limit included.
+TEST_F(MathParserTest, ValueRouteAnswersAsTheTextRoute) {
+    const char* texts[] = {
+        "[a]+[b]*[c]", "([a]+[b])*费率", "[a]-[b]", "-[a]", "--[a]", "[a]^2", "2^[a]",
+        "-[a]^2", "[a]mod 3", "[a] mod [c]", "7 mod[a]", "[a][b]", "5[a]", "[a]5", "[a].5",
+        "[a] [b]", "x[a]", "[a]x", "[a]/[z]", "[a]/0", "r2([a]*[b])", "r0([c]/3)", "sqrt([a])",
+        "ln([b])", "abs([a])-jw([b])", "[a]*(1+[b]%)", "[a]+ 费率 *2", "[a]+未知", "[missing]+1",
+        "{注}[a]+1", ".5*[a]", "[a]e2", "[a]E+1", "1e[a]", "if([a]>1,[b],[c])", "[big]*3",
+        "[long]*[long]", "[tiny]+0", "[a]+(((((((((((((((((((((((((1)))))))))))))))))))))))))",
+        "(((((((((((((((((((((((((([a])))))))))))))))))))))))))", "", "  ", "[a]+", "*[a]",
+    };
+    const std::vector<std::vector<std::pair<const char*, long double>>> valueSets = {
+        {{"a", 3}, {"b", 0.1L}, {"c", 2.675L}, {"z", 0}, {"费率", 0.05L}, {"x", 4}},
+        {{"a", -3.25L}, {"b", -0.5L}, {"c", -7}, {"z", 0}, {"费率", -1}, {"x", 2}},
+        {{"a", 1e20L}, {"b", 1e-7L}, {"c", 0.1L + 0.2L}, {"z", -0.0L}, {"费率", 3}},
+        {{"a", 0}, {"b", 2}, {"c", 5}, {"z", 1}, {"big", 123456789012345.5L},
+         {"long", 0.1234567890123456789L}, {"tiny", 4.9e-320L}},
+    };
+    for (const auto& values : valueSets) {
+        lookup.values.clear();
+        for (const auto& [name, value] : values)
+            lookup.values.insert(QString::fromUtf8(name).toLower(), value);
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            const TMathOutcome byText = parser.Evaluate(&lookup, text, true);
+            long double value = -1;
+            const bool ok = parser.EvaluateNumber(&lookup, text, value);
+            EXPECT_EQ(ok, byText.Ok) << t;
+            EXPECT_EQ(value, byText.Result) << t << " a=" << double(values[0].second);
+        }
+    }
+}
+
+// Early names go into the text before it is read: the value route answers as that text.
+TEST_F(MathParserTest, ValueRouteWithEarlyNames) {
+    lookup.values.insert(QStringLiteral("a"), -2);
+    lookup.values.insert(QStringLiteral("n"), -0.1234567890123456789L);
+    parser.SetLateNames(false);
+    for (const char* t : {"n*3", "[a]-n", "n^2", "2^n+[a]"}) {
+        const TMathOutcome byText = parser.Evaluate(&lookup, QString::fromUtf8(t), false);
+        long double value = -1;
+        EXPECT_EQ(parser.EvaluateNumber(&lookup, QString::fromUtf8(t), value), byText.Ok) << t;
+        EXPECT_EQ(value, byText.Result) << t;
+    }
+}

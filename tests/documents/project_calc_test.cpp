@@ -458,3 +458,40 @@ TEST_F(TProjectCalc, ANewProjectCalculatesItsTablesWithoutReadingPages) {
 
 }  // namespace
 }  // namespace qv::documents::testing
+
+namespace qv::documents::testing {
+namespace {
+
+// Formulas are read once and kept by their text: an edited fee item, a renamed code and an
+// undone edit each reach the next calculation.
+TEST_F(TProjectCalc, KeptFormulasFollowEditsRenamesAndUndo) {
+    CalculateAll();
+    ASSERT_EQ(Value(Bill, "综合合价"), QStringLiteral("1464.1"));
+    TFee* fee = File.FeeList->GetItemsByCode(QStringLiteral("@"));
+    ASSERT_NE(fee, nullptr);
+
+    fee->ItemByCode(QStringLiteral("综合单价"))->SetExpression(QStringLiteral("单价*2"));
+    CalculateAll();
+    EXPECT_EQ(Value(Bill, "综合合价"), QStringLiteral("2928.2"));
+
+    fee->ItemByCode(QStringLiteral("综合单价"))->SetCode(QStringLiteral("合计单价"));
+    fee->ItemByCode(QStringLiteral("综合合价"))->SetExpression(QStringLiteral("合计单价*工程量+1"));
+    CalculateAll();
+    EXPECT_EQ(Value(Bill, "综合合价"), QStringLiteral("2929.2"));
+    EXPECT_EQ(Value(Bill, "合计单价"), QStringLiteral("292.82"));
+    EXPECT_EQ(Value(Bill, "综合单价"), QStringLiteral("<none>"));
+
+    TSheetNode* page = Unit->GetSheetNodes(0);
+    page->ClearUndo();
+    ASSERT_TRUE(page->DeleteNode(0));
+    CalculateAll();
+    EXPECT_EQ(Value(Unit, "综合合价"), QStringLiteral("1"));  // the empty page: 0 × 0 + 1
+    ASSERT_TRUE(page->CanUndo());
+    page->Undo();
+    CalculateAll();
+    EXPECT_EQ(Value(page->Nodes(0), "综合合价"), QStringLiteral("2929.2"));
+    EXPECT_EQ(Value(Unit, "综合合价"), QStringLiteral("2929.2"));
+}
+
+}  // namespace
+}  // namespace qv::documents::testing

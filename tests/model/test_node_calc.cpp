@@ -573,3 +573,38 @@ TEST_F(TNodeCalc, TheAmountFactorMultipliesTheWeightsUpToTheAncestor) {
 
 }  // namespace
 }  // namespace qv::model::test
+
+#include "model/node_calc_text.h"
+#include "platform/rtl/rtl.h"
+
+#include <cstring>
+#include <random>
+
+namespace qv::model::test {
+namespace {
+
+// A number on its way through text and back is what its 15-digit text reads back as, for
+// short decimals, sums and quotients with long forms, every magnitude and bit patterns.
+TEST(CalcValueThroughText, ReadsBackAsItsText) {
+    std::vector<double> values = {0.1 + 0.2, 1.0 / 3, 2.675, -2.675, 123456789012345.5,
+                                  999999999999999.0, 1e15, 1e-8, 9.99999999999999e-9, 1e22,
+                                  5e-324, 2.2250738585072014e-308, -0.0, 146.41, 0.005};
+    std::mt19937_64 random(21);
+    for (int i = 0; i < 20000; ++i) {
+        const int places = int(random() % 12);
+        const double k = double(int64_t(random() % 2000000000000LL) - 1000000000000LL);
+        values.push_back(k / std::pow(10.0, places));
+        values.push_back(k / std::pow(10.0, places) * 1.07);
+        uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d))
+            values.push_back(d);
+    }
+    for (double v : values)
+        EXPECT_EQ(CalcValueThroughText(v), rtl::StrToFloatDef(rtl::FloatToStr(v), 0))
+            << rtl::FloatToStrG(v, 17).toStdString();
+}
+
+}  // namespace
+}  // namespace qv::model::test

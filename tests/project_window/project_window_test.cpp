@@ -1,5 +1,7 @@
 // The real project window, opened through the program's open road over a real project file.
 
+#include "app/system_clipboard.h"
+#include "model/model_document.h"
 #include "app/budget_tree_list.h"
 #include "app/child_document.h"
 #include "app/open_save.h"
@@ -45,12 +47,16 @@ using model::TObjectNode;
 
 class ProjectWindowTest : public app::test::ChildwinTest {
 protected:
+    model::IClipboardBackend* savedClipboard = nullptr;
     void SetUp() override {
         ChildwinTest::SetUp();
         // Backups are not what these tests look at: none starts while a slow machine runs them.
         system->FAutoSaveTime = 600;
         app::ChildDocumentFactory() = {};
         InstallProjectWindow();
+        // Copies cross windows through the system clipboard, as the program installs it.
+        savedClipboard = model::TModelDocument::DefaultClipboardBackend();
+        app::InstallSystemClipboard();
         main = std::make_unique<QMainWindow>();
         area = new QMdiArea(main.get());
         main->setCentralWidget(area);
@@ -63,6 +69,7 @@ protected:
         QDir().mkpath(docPath(QString()));
     }
     void TearDown() override {
+        model::TModelDocument::SetDefaultClipboardBackend(savedClipboard);
         TMyCalcThread::SetWork({});
         app::OpenSaveHooks() = app::TOpenSaveHooks();
         for (app::TBaseChildwin* w : host->DocumentWindows()) {

@@ -162,19 +162,35 @@ TEST(ReportTemplate, RefusedAndDamagedStreams) {
     EXPECT_THROW(read(target, wrongTag), qv::filer::EReadError);
 }
 
-TEST(ReportTemplate, CorruptedBytesNeverCrashTheReader) {
+TEST(ReportTemplate, CorruptedBytesNeverCrashTheReaderAndAFailedReadChangesNothing) {
     auto item = busyTemplate();
     item->Model->Page(0)->Cell(0, 0)->Highlights = {TfrHighlightAttr{}};
     const QByteArray bytes = write(*item, kTemplateVersion);
+    // The target holds a template of its own, which a failed read must leave as it was.
+    TReportItem target;
+    target.DataScript = {"keep"};
+    target.DataDesign = design(false);
+    target.Model->Page(0)->AddCol();
+    target.Model->Page(0)->Cell(1, 0)->Memo = {"原来"};
+    const QByteArray before = write(target, kTemplateVersion);
+    int failed = 0;
     // Every byte in turn set to values that make lengths, counts and tags wrong.
     for (qsizetype i = 0; i < bytes.size(); ++i)
         for (char value : {char(0), char(0x7F), char(0xFF), char(0x13)}) {
             QByteArray damaged = bytes;
             damaged[i] = value;
-            TReportItem target;
+            bool ok = false;
             try {
-                read(target, damaged);
+                ok = read(target, damaged);
             } catch (const qv::filer::EReadError&) {
             }
+            if (ok) {
+                // A damage the reader takes (a text byte, a flag): start again from the target.
+                ASSERT_TRUE(read(target, before));
+                continue;
+            }
+            ++failed;
+            ASSERT_EQ(write(target, kTemplateVersion), before) << "byte " << i << " set to " << int(value);
         }
+    EXPECT_GT(failed, 0);
 }

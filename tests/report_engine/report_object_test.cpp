@@ -12,9 +12,18 @@
 #include "report_engine/host/report_object.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
+#include "report_engine/ui/excel_dialogs.h"
 #include "report_engine/ui/library_dialogs.h"
+#include "platform/report/export_filters.h"
 
 #include <QFile>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -460,4 +469,136 @@ TEST(ReportFunctions, CapitalsNumeralsPercentagesAndCuts) {
     EXPECT_EQ(RightOf("a-b-c", "-"), "b-c");
     EXPECT_EQ(LeftOf("a-b-c", "-"), "a");
     EXPECT_EQ(LeftOf("abc", "-"), "abc");
+}
+
+// ---- Excel exports through the report object -------------------------------------------------
+
+namespace {
+
+// LibreOffice (with its XML spreadsheet filter, under a private profile) to xlsx, then
+// openpyxl's view as JSON.
+QJsonObject readXmlWorkbook(const QString& path, const QString& dir) {
+    QProcess p;
+    p.start("soffice", {"-env:UserInstallation=file://" + dir + "/profile", "--headless",
+                        "--infilter=MS Excel 2003 XML", "--convert-to", "xlsx", "--outdir", dir + "/out", path});
+    p.waitForFinished(300000);
+    const QString xlsx = dir + "/out/" + QFileInfo(path).completeBaseName() + ".xlsx";
+    QProcess d;
+    d.start("/usr/bin/python3", {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), "dump", xlsx});
+    d.waitForFinished(120000);
+    return QJsonDocument::fromJson(d.readAllStandardOutput()).object();
+}
+
+QStringList sheetNames(const QJsonObject& dump) {
+    QStringList names;
+    for (const auto& s : dump["sheets"].toArray()) names << s.toObject()["name"].toString();
+    return names;
+}
+
+}  // namespace
+
+TEST_F(ReportObject, ExcelSheetsMakeOneWorkbookWithOneDialog) {
+    load(false, 30);
+    int dialogs = 0;
+    QStringList captions;
+    LibraryDialogs().ExcelDialog = [&](QDialog& d) {
+        ++dialogs;
+        captions << d.windowTitle();
+        return true;
+    };
+    QStringList opened;
+    LibraryDialogs().OpenUrl = [&](const QUrl& url) { opened << url.toLocalFile(); };
+    ASSERT_TRUE(report->PrepareDataSets("清单", "1", "", "", "", ""));
+    const QByteArray path = dir.filePath("book.xls").toUtf8();
+    EXPECT_TRUE(report->ExportExcelSheet(path, "1.名称", 1, 1)) << errors().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("book.xls")));  // written once, at the end
+    EXPECT_TRUE(report->ExportExcelSheet(path, "名称", 0, 1));
+    EXPECT_TRUE(report->ExportExcelSheet(path, "名称", 2, 1));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(captions, QStringList("输出到 Excel 文档"));
+    EXPECT_EQ(opened, QStringList(dir.filePath("book.xls")));
+    const QJsonObject dump = readXmlWorkbook(dir.filePath("book.xls"), dir.path());
+    EXPECT_EQ(sheetNames(dump), QStringList({"1.名称", "名称", "名称(2)"}));
+    const QJsonObject cells = dump["sheets"].toArray()[1].toObject()["cells"].toObject();
+    bool found = false;
+    for (const auto& c : cells) found = found || c.toObject()["value"].toString() == "土方开挖30";
+    EXPECT_TRUE(found);
+
+    // Flag 4: every call a file of its own, without a dialog.
+    const QByteArray a = dir.filePath("a.xls").toUtf8(), b = dir.filePath("b.xls").toUtf8();
+    EXPECT_TRUE(report->ExportExcelSheet(a, "甲", 6, 1));
+    EXPECT_TRUE(report->ExportExcelSheet(b, "乙", 6, 1));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(sheetNames(readXmlWorkbook(dir.filePath("b.xls"), dir.path())), QStringList("乙"));
+
+    // A file that cannot be made answers false with the message.
+    messages.clear();
+    EXPECT_FALSE(report->ExportExcelSheet(dir.filePath("none/c.xls").toUtf8(), "丙", 7, 1));
+    EXPECT_EQ(messages, QStringList("提示|文件不能创建，检查是否正在使用。"));
+    // A cancelled dialog answers false and leaves the previous file.
+    LibraryDialogs().ExcelDialog = [](QDialog&) { return false; };
+    const QByteArray before = [&] { QFile f(a); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_FALSE(report->ExportExcelSheet(a, "甲", 3, 1));
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(ReportObject, ExcelFileOfTheSecondPathWithItsDialog) {
+    load(true, 12);
+    QStringList captions;
+    LibraryDialogs().ExcelDialog = [&](QDialog& d) {
+        captions << d.windowTitle();
+        return true;
+    };
+    ASSERT_TRUE(report->PrepareDataSets("清单", "1", "", "", "", ""));
+    const QString path = dir.filePath("fast.xls");
+    report->ExportExcelFile(path.toUtf8(), 1);
+    EXPECT_EQ(captions, QStringList("导出到 Excel"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << errors().toStdString();
+    EXPECT_TRUE(f.readAll().startsWith("<?xml version=\"1.0\"?>"));
+    const QJsonObject dump = readXmlWorkbook(path, dir.path());
+    ASSERT_EQ(sheetNames(dump), QStringList("sheet1"));
+    bool found = false;
+    for (const auto& c : dump["sheets"].toArray()[0].toObject()["cells"].toObject())
+        found = found || c.toObject()["value"].toString() == "土方开挖12";
+    EXPECT_TRUE(found);
+
+    // The first path without quick export writes xlsx beside the name asked for.
+    load(false, 5);
+    LibraryDialogs().ExcelDialog = [](QDialog& d) {
+        auto* set = static_cast<TfrOLEExcelSet*>(&d);
+        set->Quick->setChecked(false);
+        set->accept();
+        return d.result() == QDialog::Accepted;
+    };
+    report->ExportExcelFileEx(dir.filePath("plain.xls").toUtf8(), true, 1);
+    QProcess d;
+    d.start("/usr/bin/python3", {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), "dump",
+                                 dir.filePath("plain.xlsx")});
+    d.waitForFinished(120000);
+    const QJsonObject x = QJsonDocument::fromJson(d.readAllStandardOutput()).object();
+    ASSERT_EQ(x["sheets"].toArray().size(), 1) << errors().toStdString();
+
+    // The dialog refuses a page range it cannot read.
+    QStringList msgs;
+    LibraryDialogs().Message = [&](QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+                                   QMessageBox::StandardButtons) {
+        msgs << text;
+        return QMessageBox::Ok;
+    };
+    TfrOLEExcelSet set({});
+    set.Pages->setText("1;2");
+    set.accept();
+    EXPECT_NE(set.result(), QDialog::Accepted);
+    EXPECT_EQ(msgs.size(), 1);
+}
+
+TEST_F(ReportObject, PreviewsOfferTheExcelFilters) {
+    QStringList names;
+    for (const auto& f : report->ExportFilters().All()) names << f.Name;
+    for (const char* n : {"导出Excel文件 (*.xls)", "Excel 表格 (OLE)", "Excel 表格 (XML)"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(n))) << n;
+    EXPECT_EQ(report->ExportFilters().Find(qv::rpt::TExportKind::XmlSpreadsheet)->Name, "Excel 表格 (XML)");
 }

@@ -3,6 +3,7 @@
 #include "documents/cost_table.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
+#include "platform/dataset/client_data_set.h"
 #include "platform/pascal/script_engine.h"
 #include "tests/scripting/script_test_util.h"
 
@@ -24,6 +25,21 @@ TEST(ScriptHost, ContextIsClearedAfterARunAndTheRowKept) {
     EXPECT_EQ(h.Host->Context.CurCostTableRow, 7);
     EXPECT_EQ(h.Host->Context.CurrentStructNode, nullptr);
     EXPECT_EQ(h.Host->Context.CurrentObjectNode, nullptr);
+}
+
+TEST(ScriptHost, ScriptsFillTheWindowsDataSets) {
+    TProjectHost h;
+    // The first run builds the structure; a later run finds the same set with its records.
+    EXPECT_EQ(h.Run(QStringLiteral("begin cdsData2.AddFieldDef('名称', ftString, 20); cdsData2.AddFieldDef('合价', ftFloat, 0);"
+                                   " cdsData2.CreateDataSet; cdsData2.Append; cdsData2.FieldByName('名称').AsString := '土方';"
+                                   " cdsData2.FieldByName('合价').AsFloat := 12.5; cdsData2.Post; end."))
+                  .toStdString(),
+              "");
+    EXPECT_EQ(h.Run(QStringLiteral("begin if cdsData2.RecordCount <> 1 then raise Exception.Create('kept'); end.")).toStdString(), "");
+    dataset::TClientDataSet* set = h.Host->DataSet(1);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->RecordCount(), 1);
+    EXPECT_EQ(h.Host->DataSet(5), nullptr);
 }
 
 TEST(ScriptHost, WritelnWritesOnlyInAdministratorMode) {

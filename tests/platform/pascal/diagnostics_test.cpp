@@ -32,6 +32,7 @@ TEST(PascalDiagnostics, CompileErrorsCarryRowAndColumn)
         {"begin writeln('x') end", "[Error] (1:23): '.' expected"},
         {"var i: Integer; begin i := 1 div 0; end.", "[Error] (1:30): Division by zero"},
         {"procedure P(var i: Integer); begin end; begin P(3); end.", "[Error] (1:49): Variable required"},
+        {"var i: Integer;\n  procedure P; forward;\nbegin end.", "[Error] (2:3): Unsatisfied forward declaration 'P'"},
     };
     for (const auto& c : cases) {
         THarness h;

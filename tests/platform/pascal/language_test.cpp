@@ -160,7 +160,7 @@ TEST(PascalLanguage, Strings)
         {"format", "begin writeln(Format('%s=%d (%.2f)', ['n', 42, 3.14159])); end.", "n=42 (3.14)"},
         {"format float", "begin writeln(FormatFloat('0.00', 2.5) + ' ' + FormatFloat('#,##0', 1234567)); end.", "2.50 1,234,567"},
         {"str to float", "var d: Double; begin d := StrToFloat('1.25') + StrToFloatDef('x', 1); writeln(FloatToStr(d)); end.", "2.25"},
-        {"int to str and def", "begin writeln(IntToStr(StrToIntDef('x', 7)) + IntToStr(StrToInt(' 12 '))); end.", "712"},
+        {"int to str and def", "begin writeln(IntToStr(StrToIntDef('x', 7)) + IntToStr(StrToInt(' 12'))); end.", "712"},
         {"same text", "begin if SameText('AbC', 'aBc') then writeln('same'); end.", "same"},
         {"chr ord", "begin writeln(Chr(Ord('a') + 1)); end.", "b"},
         {"math", "begin writeln(IntToStr(Round(2.5)) + IntToStr(Round(3.5)) + IntToStr(Trunc(-2.7)) + FloatToStr(Int(2.7)) + ' ' + FloatToStr(Abs(-1.5)) + IntToStr(Abs(-3)) + IntToStr(Sqr(4)) + FloatToStr(Sqrt(16)) + FloatToStr(Power(2, 10))); end.",

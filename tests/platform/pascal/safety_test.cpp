@@ -7,6 +7,8 @@
 
 #include <QRandomGenerator>
 
+using qv::pascal::TMessageKind;
+using qv::pascal::TScriptMessage;
 using qv::pascal::test::THarness;
 
 TEST(PascalSafety, HostileScriptsEndWithAnError)
@@ -70,9 +72,21 @@ TEST(PascalSafety, GarbageNeverCrashesTheCompiler)
             default: s.truncate(at); break;
             }
         }
-        h.Run(s);   // any message is fine; it must come back
+        // Any outcome is fine as long as it comes back and a failure says where it is.
+        const QString r = h.Run(s);
+        if (r.startsWith(QLatin1String("compile: "))) {
+            ASSERT_FALSE(h.engine.Messages().isEmpty()) << s.toStdString();
+            const TScriptMessage& m = h.engine.Messages().first();
+            EXPECT_EQ(m.Kind, TMessageKind::Error) << s.toStdString();
+            EXPECT_GT(m.Row, 0) << s.toStdString() << "\n" << r.toStdString();
+            EXPECT_GT(m.Col, 0) << s.toStdString() << "\n" << r.toStdString();
+        } else if (r.contains(QLatin1String("run: "))) {
+            EXPECT_GT(h.engine.LastError().Row, 0) << s.toStdString() << "\n" << r.toStdString();
+            EXPECT_GT(h.engine.LastError().Col, 0) << s.toStdString() << "\n" << r.toStdString();
+        } else {
+            EXPECT_TRUE(h.engine.Compiled()) << s.toStdString();
+        }
     }
-    SUCCEED();
 }
 
 namespace qv::pascal::test {

@@ -1,5 +1,9 @@
 #include "tests/support/library_fixture/library_fixture.h"
 
+#include "documents/basic_file.h"
+#include "documents/bill_file.h"
+#include "documents/ration_file.h"
+
 #include "model/node_factory.h"
 #include "model/node_kinds.h"
 #include "model/obj_data.h"
@@ -124,6 +128,20 @@ bool TLibraryBuilder::Save(const QString& APath, int AVersion) {
     return root && fRoot->SavetoStroage(root, QString(), AVersion) &&
            fIndex.SavetoStroage(file->root(), documents::DataIndexStreamName, AVersion) &&
            file->commit();
+}
+
+bool TLibraryBuilder::SaveDocument(const QString& APath) {
+    std::unique_ptr<documents::TBaseFile> document;
+    switch (FileType) {
+    case ftBill: document = std::make_unique<documents::TBillFile>(); break;
+    case ftRation: document = std::make_unique<documents::TRationFile>(); break;
+    case ftBasic: document = std::make_unique<documents::TBasicFile>(); break;
+    default: return false;
+    }
+    TStructRoot* root = document->StructRoot();
+    root->ClearChildNodes();
+    root->Copyfrom(fRoot.get(), false, false, false);
+    return document->SavetofileEx(APath, CurrentFileVersion, false, 0);
 }
 
 QByteArray StoredStream(const QString& AFile, const QString& APath) {

@@ -49,6 +49,10 @@ public:
 
     // Rebuilds the index and writes the library file at AVersion.
     bool Save(const QString& APath, int AVersion = model::CurrentFileVersion);
+    // Writes the tree as a whole library document of its kind (bill, ration or resource
+    // library), the way the library windows open and save it: the document's own streams
+    // (file options, lists) around a copy of the tree.
+    bool SaveDocument(const QString& APath);
 
     // TStructDocumentSite
     bool IsLibraryFile() const override { return Scramble; }

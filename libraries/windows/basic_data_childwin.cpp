@@ -1,0 +1,539 @@
+#include "libraries/windows/basic_data_childwin.h"
+
+#include "app/base_dlg.h"
+#include "app/budget_tree_list.h"
+#include "app/message_boxes.h"
+#include "documents/base_file.h"
+#include "documents/version.h"
+#include "libraries/windows/basic_library.h"
+#include "libraries/windows/bill_library.h"
+#include "libraries/windows/library_grid.h"
+#include "libraries/windows/reference_libraries.h"
+#include "model/budget_clipboard.h"
+#include "model/budget_column.h"
+#include "model/column.h"
+#include "model/obj_view.h"
+#include "model/model_document.h"
+#include "model/obj_data.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_root.h"
+
+#include "platform/messages/messages.h"
+
+#include <QAction>
+#include <QTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace qv::libraries {
+
+using app::TTreeListRow;
+using model::TObjectNode;
+
+TBasicDataChildwin::TBasicDataChildwin(QWidget* parent)
+    : TLibraryChildwin(4, parent),
+      FRows(std::make_unique<TNodeRows>()),
+      FAnalysis(std::make_unique<TNodeRows>()) {
+    setObjectName(QStringLiteral("BasicDataChildwin"));
+    setWindowTitle(QStringLiteral("工料机编辑"));
+    FRows->Fill = [this](TObjectNode* n) { return BasicRowTexts(n, FNumbers.value(n, 0)); };
+    FRows->Apply = [](TObjectNode* n, int c, const QString& t) { return ApplyBasicEdit(n, c, t); };
+    FRows->ShowChild = [](TObjectNode* n) { return !n->IsAnalysis() && n->PostionMode != model::pmtExchagnePage; };
+    FAnalysis->Fill = [](TObjectNode* n) { return AnalysisRowTexts(n, n->IndexInParent()); };
+    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
+        if (c == 2 && TextDiffers(n->Data()->Code, t))
+            QTimer::singleShot(0, this, [this, n, t] { ReplaceAnalysisByCode(n, t); });
+        return c == 9 && ApplyAnalysisAmount(n, t);
+    };
+    FRows->OnStored = [this] { SetModified(true); };
+    FAnalysis->OnStored = [this] { SetModified(true); };
+    buildLayout();
+    buildActions();
+}
+
+TBasicDataChildwin::~TBasicDataChildwin() {
+    lstBasicList->SetSource(nullptr);
+    lstBasicfx->SetSource(nullptr);
+}
+
+void TBasicDataChildwin::buildLayout() {
+    auto* box = new QWidget(pnlBaseClient);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    spbtsSheet = new QTabBar(box);
+    spbtsSheet->setObjectName(QStringLiteral("spbtsSheet"));
+    spbtsSheet->setExpanding(false);
+    layout->addWidget(spbtsSheet);
+    auto* split = new QSplitter(Qt::Vertical, box);
+    lstBasicList = new app::TBudgetTreeList(split);
+    lstBasicList->setObjectName(QStringLiteral("lstBasicList"));
+    lstBasicList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstBasicList->SetSource(FRows.get());
+    trackExpansion(lstBasicList, *FRows);
+    pgcDetail = new QTabWidget(split);
+    pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
+    lstBasicfx = new app::TBudgetTreeList;
+    lstBasicfx->setObjectName(QStringLiteral("lstBasicfx"));
+    const QStringList captions = AnalysisCaptions();
+    const int widths[] = {3, 4, 7, 18, 5, 8, 4, 6, 6, 7};
+    const int unit = fontMetrics().horizontalAdvance(QStringLiteral("测"));
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* c = lstBasicfx->AddColumn(i >= 7 ? app::TColumnKind::Number : app::TColumnKind::Text, captions[i]);
+        c->AbsoluteIndex = i;
+        c->DataIndexOverride = i;
+        c->SetWidth(widths[i] * unit + 8);
+    }
+    lstBasicfx->SetSource(FAnalysis.get());
+    pgcDetail->addTab(lstBasicfx, QStringLiteral("材料分析"));
+    auto* machine = new QLabel(QStringLiteral("机械台班费用计算"));
+    machine->setAlignment(Qt::AlignCenter);
+    pgcDetail->addTab(machine, QStringLiteral("机械台班费用计算"));
+    pgcDetail->setTabEnabled(1, false);
+    mmoDebug = new QPlainTextEdit;
+    mmoDebug->setObjectName(QStringLiteral("mmoDebug"));
+    pgcDetail->addTab(mmoDebug, QStringLiteral("调试窗口"));
+    pgcDetail->setTabVisible(2, false);
+    pgcDetail->setCurrentIndex(0);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+    ClientLayout()->addWidget(box);
+
+    connect(spbtsSheet, &QTabBar::currentChanged, this, [this] {
+        if (!updating && Document())
+            ShowSheet(CurrentPage());
+    });
+    lstBasicList->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
+        allow = BasicCellEditable(FRows->NodeOf(row), columnId(lstBasicList, aCol), IsReadOnly());
+    };
+    connect(lstBasicList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { focusChanged(); });
+    lstBasicfx->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
+        const int id = columnId(lstBasicfx, aCol);
+        allow = !IsReadOnly() && FAnalysis->NodeOf(row) && (id == 2 || id == 9);
+    };
+}
+
+void TBasicDataChildwin::buildActions() {
+    auto writable = [this] { return !IsReadOnly(); };
+    auto focused = [this] { return !IsReadOnly() && FocusedNode() && CurrentPage(); };
+    auto add = [this](model::TAttrib k) { return [this, k] { AddItem(k); }; };
+    auto ins = [this](model::TAttrib k) { return [this, k] { InsertItem(k); }; };
+    QList<QAction*> menu = {
+        makeAction(QStringLiteral("act_AddRG"), QStringLiteral("增加人工"), writable, add(model::saRG)),
+        makeAction(QStringLiteral("act_AddCL"), QStringLiteral("增加材料"), writable, add(model::saCL)),
+        makeAction(QStringLiteral("act_AddJX"), QStringLiteral("增加机械"), writable, add(model::saJX)),
+        makeAction(QStringLiteral("act_AddZC"), QStringLiteral("增加主材"), writable, add(model::saZC)),
+        makeAction(QStringLiteral("act_InsRG"), QStringLiteral("插入人工"), focused, ins(model::saRG)),
+        makeAction(QStringLiteral("act_InsCL"), QStringLiteral("插入材料"), focused, ins(model::saCL)),
+        makeAction(QStringLiteral("act_InsJX"), QStringLiteral("插入机械"), focused, ins(model::saJX)),
+        makeAction(QStringLiteral("act_InsZC"), QStringLiteral("插入主材"), focused, ins(model::saZC)),
+        nullptr,
+        makeAction(QStringLiteral("actBasic_Add"), QStringLiteral("增加行"), writable, add(model::saBlank)),
+        makeAction(QStringLiteral("actBasic_Insert"), QStringLiteral("插入行"), focused, ins(model::saBlank)),
+        makeAction(QStringLiteral("actBasic_Delete"), QStringLiteral("删除行"), focused, [this] {
+            if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("询问"), QStringLiteral("确定删除?")))
+                DeleteSelected();
+        }),
+        makeAction(QStringLiteral("actBasic_InsertPart"), QStringLiteral("插入分部"),
+                   [this] { return !IsReadOnly() && FocusedNode() && FocusedNode()->ParentNode() == CurrentPage(); },
+                   [this] { AddPart(true); }),
+        makeAction(QStringLiteral("actBasic_AddPart"), QStringLiteral("增加分部"), writable, [this] { AddPart(false); }),
+        pendingAction(QStringLiteral("actBasic_FindAndReplace"), QStringLiteral("查找替换")),
+        nullptr,
+        makeAction(QStringLiteral("actBasic_RowCopy"), QStringLiteral("行复制"), nullptr, [this] { CopySelected(); }),
+        makeAction(QStringLiteral("actBasic_RowPast"), QStringLiteral("行粘贴"), [this] {
+            model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+            return !IsReadOnly() && CurrentPage() && clip && clip->HasFormat();
+        }, [this] { PasteRows(); }),
+        makeAction(QStringLiteral("actBasic_RowCut"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); }),
+        nullptr,
+        pendingAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据...")),
+        pendingAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据...")),
+        pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
+        pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
+        pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),
+    };
+    makeMenu(lstBasicList, menu);
+    auto page = [this] { return !IsReadOnly() && CurrentPage(); };
+    makeMenu(spbtsSheet, {
+        makeAction(QStringLiteral("actSheet_Add"), QStringLiteral("增加页面"), writable, [this] {
+            QString t;
+            if (app::ShowInputQuery(QStringLiteral("增加页面"), QStringLiteral("页面名称"), t))
+                AddPage(t, false);
+        }),
+        makeAction(QStringLiteral("actSheet_Ins"), QStringLiteral("插入页面"), page, [this] {
+            QString t;
+            if (app::ShowInputQuery(QStringLiteral("增加页面"), QStringLiteral("页面名称"), t))
+                AddPage(t, true);
+        }),
+        makeAction(QStringLiteral("actSheet_Del"), QStringLiteral("删除页面"), page, [this] { DeleteCurrentPage(); }),
+        makeAction(QStringLiteral("actSheet_ReName"), QStringLiteral("重命名..."), page, [this] {
+            QString t = CurrentPage()->GetTitle();
+            if (!app::ShowInputQuery(QStringLiteral("重命名"), QStringLiteral("页面名称"), t))
+                return;
+            CurrentPage()->SetTitleStr(t);
+            spbtsSheet->setTabText(spbtsSheet->currentIndex(), t);
+            SetModified(true);
+        }),
+    });
+    auto fx = [this] { return !IsReadOnly() && FocusedNode(); };
+    auto fxRow = [this] { return !IsReadOnly() && FocusedNode() && FAnalysis->NodeOf(lstBasicfx->FocusedNode()); };
+    makeMenu(lstBasicfx, {
+        makeAction(QStringLiteral("actAdd_fx"), QStringLiteral("增加分析"), fx, [this] { AddAnalysis(false); }),
+        makeAction(QStringLiteral("actInsert_fx"), QStringLiteral("插入分析"), fxRow, [this] { AddAnalysis(true); }),
+        makeAction(QStringLiteral("actDelete_fx"), QStringLiteral("删除分析"), fxRow, [this] {
+            if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("删除"), QStringLiteral("确定删除?")))
+                DeleteAnalysis();
+        }),
+    });
+}
+
+void TBasicDataChildwin::InitColumnSets(model::TBudgetColumn& columns) { DefineBasicColumns(columns); }
+
+void TBasicDataChildwin::BeforeSaveFile() {
+    TLibraryChildwin::BeforeSaveFile();
+    // The column order goes with the document: each shown column's place.
+    model::TBudgetColumn* set = Document() ? Document()->ColumnSet() : nullptr;
+    for (int i = 0; set && i < lstBasicList->ColumnCount(); ++i) {
+        app::TBudgetTreeListColumn* c = lstBasicList->Column(i);
+        const int position = lstBasicList->VisiblePositionOf(c);
+        if (position >= 0 && c->AbsoluteIndex >= 0 && c->AbsoluteIndex < set->GetColumnCount())
+            set->GetColumns(c->AbsoluteIndex)->fColIndex = position;
+    }
+}
+
+void TBasicDataChildwin::buildColumns() {
+    if (Document() && Document()->ColumnSet())
+        BuildGridColumns(lstBasicList, *Document()->ColumnSet());
+}
+
+void TBasicDataChildwin::InitAfterCreate() {
+    TLibraryChildwin::InitAfterCreate();
+    buildColumns();
+    RebuildSheetTabs();
+}
+
+void TBasicDataChildwin::AfterFileLoaded() {
+    TLibraryChildwin::AfterFileLoaded();
+    buildColumns();
+    RebuildSheetTabs();
+    SetFileStatusMod(File() ? File()->Version->StatusMod : 0);
+}
+
+void TBasicDataChildwin::ReloadColumns() {
+    buildColumns();
+    ShowSheet(CurrentPage());
+}
+
+model::TSheetNode* TBasicDataChildwin::CurrentPage() const {
+    const int tab = spbtsSheet->currentIndex();
+    model::TStructRoot* root = Root();
+    if (tab < 0 || !root)
+        return nullptr;
+    const int index = spbtsSheet->tabData(tab).toInt();
+    return index >= 0 && index < root->NodeCount() ? dynamic_cast<model::TSheetNode*>(root->Nodes(index)) : nullptr;
+}
+
+bool TBasicDataChildwin::event(QEvent* e) {
+    if (e->type() == messages::TMessageEvent::eventType()) {
+        auto* m = static_cast<messages::TMessageEvent*>(e);
+        if (m->Msg == messages::WM_LOCATE_OBJECT) {
+            if (const auto* r = reinterpret_cast<const TLocateRecord*>(m->LParam); r && r->Kind == 0)
+                LocateNode(static_cast<TObjectNode*>(r->Object));
+            return true;
+        }
+    }
+    return TLibraryChildwin::event(e);
+}
+
+bool TBasicDataChildwin::LocateNode(TObjectNode* node) {
+    if (!node)
+        return false;
+    TObjectNode* page = node->SheetNode();
+    model::TStructRoot* root = Root();
+    const int index = page && root ? root->IndexOf(page) : -1;
+    if (index < 0)
+        return false;
+    if (page != CurrentPage())
+        for (int tab = 0; tab < spbtsSheet->count(); ++tab)
+            if (spbtsSheet->tabData(tab).toInt() == index)
+                spbtsSheet->setCurrentIndex(tab);  // shows the page
+    lstBasicList->clearSelection();
+    const TTreeListRow row = FRows->FindRow(node);
+    if (!row)
+        return false;
+    for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
+        lstBasicList->ExpandNode(p, true);
+    lstBasicList->SetFocusedNode(row);
+    lstBasicList->scrollTo(lstBasicList->currentIndex());
+    return true;
+}
+
+TObjectNode* TBasicDataChildwin::FocusedNode() const { return FRows->NodeOf(lstBasicList->FocusedNode()); }
+
+void TBasicDataChildwin::RebuildSheetTabs() {
+    {
+        TFlagGuard guard(updating, true);
+        while (spbtsSheet->count() > 0)
+            spbtsSheet->removeTab(0);
+        model::TStructRoot* root = Root();
+        for (int i = 0; root && i < root->NodeCount(); ++i)
+            if (auto* page = dynamic_cast<model::TSheetNode*>(root->Nodes(i))) {
+                const int tab = spbtsSheet->addTab(page->GetTitle());
+                spbtsSheet->setTabData(tab, i);
+            }
+        if (spbtsSheet->count() > 0)
+            spbtsSheet->setCurrentIndex(0);
+    }
+    ShowSheet(CurrentPage());
+}
+
+void TBasicDataChildwin::renumber() {
+    FNumbers.clear();
+    int n = 0;
+    const QList<TTreeListRow> rows = FRows->AllRows();
+    for (TTreeListRow r : rows)
+        FNumbers.insert(FRows->NodeOf(r), ++n);
+    for (TTreeListRow r : rows)
+        FRows->app::TTreeListRows::SetText(r, kcNumber, QString::number(FNumbers.value(FRows->NodeOf(r))));
+}
+
+void TBasicDataChildwin::ShowSheet(model::TSheetNode* page) {
+    {
+        TFlagGuard guard(updating, true);
+        FRows->BeginUpdate();
+        FRows->ClearRows();
+        for (int i = 0; page && i < page->NodeCount(); ++i)
+            if (FRows->ShowChild(page->Nodes(i)))
+                FRows->AddNode(0, page->Nodes(i), page->Nodes(i)->Attrib == model::saPart);
+        renumber();
+        FRows->EndUpdate();
+        for (TTreeListRow r : FRows->AllRows())
+            if (FRows->NodeOf(r)->Attrib == model::saPart)
+                lstBasicList->ExpandNode(r, FRows->NodeOf(r)->Expanded);
+        if (FRows->RowCount(0) > 0)
+            lstBasicList->SetFocusedNode(FRows->Row(0, 0));
+    }
+    focusChanged();
+}
+
+void TBasicDataChildwin::focusChanged() {
+    if (updating)
+        return;
+    TObjectNode* n = FocusedNode();
+    showAnalysis(n && n->Attrib >= model::saBasic && n->Attrib <= model::saSB ? n : nullptr);
+}
+
+void TBasicDataChildwin::showAnalysis(TObjectNode* item) {
+    TFlagGuard guard(updating, true);
+    FAnalysis->BeginUpdate();
+    FAnalysis->ClearRows();
+    for (int i = 0; item && i < item->NodeCount(); ++i)
+        if (item->Nodes(i)->IsAnalysis())
+            FAnalysis->AddNode(0, item->Nodes(i), false);
+    FAnalysis->EndUpdate();
+}
+
+void TBasicDataChildwin::showRowOf(TObjectNode* node) {
+    ShowSheet(CurrentPage());
+    if (TTreeListRow row = FRows->FindRow(node)) {
+        for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
+            lstBasicList->ExpandNode(p, true);
+        lstBasicList->SetFocusedNode(row);
+        lstBasicList->scrollTo(lstBasicList->currentIndex());
+    }
+}
+
+TObjectNode* TBasicDataChildwin::AddItem(model::TAttrib kind) {
+    model::TSheetNode* page = CurrentPage();
+    TObjectNode* parent = BasicAddParent(FocusedNode(), page);
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(kind, model::ntBasic);
+    TObjectNode* raw = node.get();
+    parent->AddNode(std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+TObjectNode* TBasicDataChildwin::InsertItem(model::TAttrib kind) {
+    TObjectNode* focused = FocusedNode();
+    if (!focused || !focused->ParentNode())
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(kind, model::ntBasic);
+    TObjectNode* raw = node.get();
+    focused->ParentNode()->InsertNode(focused->IndexInParent(), std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+TObjectNode* TBasicDataChildwin::AddPart(bool insert) {
+    model::TSheetNode* page = CurrentPage();
+    if (!page)
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
+    TObjectNode* raw = node.get();
+    TObjectNode* focused = FocusedNode();
+    if (insert && focused && focused->ParentNode() == page)
+        page->InsertNode(page->IndexOf(focused), std::move(node));
+    else
+        page->AddNode(std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+int TBasicDataChildwin::DeleteSelected() {
+    commitEditor(lstBasicList);
+    const QList<TObjectNode*> nodes = topSelectedNodes(lstBasicList, *FRows);
+    int deleted = 0;
+    for (TObjectNode* n : nodes) {
+        const TTreeListRow row = FRows->FindRow(n);
+        if (n->DeleteSelf()) {
+            FRows->RemoveRow(row);
+            ++deleted;
+        }
+    }
+    if (deleted)
+        SetModified(true);
+    ShowSheet(CurrentPage());
+    return deleted;
+}
+
+void TBasicDataChildwin::CopySelected() { copyNodes(topSelectedNodes(lstBasicList, *FRows)); }
+
+void TBasicDataChildwin::CutSelected() {
+    commitEditor(lstBasicList);
+    const QList<TObjectNode*> nodes = topSelectedNodes(lstBasicList, *FRows);
+    if (!copyNodes(nodes))
+        return;
+    for (TObjectNode* n : nodes) {
+        const TTreeListRow row = FRows->FindRow(n);
+        if (n->DeleteSelf())
+            FRows->RemoveRow(row);
+    }
+    ShowSheet(CurrentPage());
+    SetModified(true);
+}
+
+void TBasicDataChildwin::PasteRows() {
+    std::vector<std::unique_ptr<TObjectNode>> copies;
+    if (!pasteNodes(copies))
+        return;
+    TFlagGuard pasting(ModelDocument()->Pasteing, true);
+    TObjectNode* focused = FocusedNode();
+    for (std::unique_ptr<TObjectNode>& copy : copies) {
+        if (focused && focused->ParentNode())
+            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
+        else if (CurrentPage())
+            CurrentPage()->AddNode(std::move(copy));
+    }
+    showRowOf(focused);
+    SetModified(true);
+}
+
+model::TSheetNode* TBasicDataChildwin::AddPage(const QString& title, bool insert) {
+    model::TStructRoot* root = Root();
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saSheet);
+    auto* page = static_cast<model::TSheetNode*>(node.get());
+    page->SetTitle(title);
+    int index = root->NodeCount();
+    if (insert && CurrentPage()) {
+        index = root->IndexOf(CurrentPage());
+        root->InsertNode(index, std::move(node));
+    } else {
+        root->AddNode(std::move(node));
+    }
+    RebuildSheetTabs();
+    {
+        TFlagGuard guard(updating, true);
+        spbtsSheet->setCurrentIndex(index);
+    }
+    ShowSheet(CurrentPage());
+    SetModified(true);
+    return page;
+}
+
+bool TBasicDataChildwin::DeleteCurrentPage() {
+    model::TStructRoot* root = Root();
+    if (root->NodeCount() <= 1) {
+        app::ShowWarning(QStringLiteral("不能删除。"));
+        return false;
+    }
+    if (!app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("确定要删除?")))
+        return false;
+    const int tab = spbtsSheet->currentIndex();
+    const int index = root->IndexOf(CurrentPage());
+    FRows->ClearRows();
+    FAnalysis->ClearRows();
+    if (index < 0 || !root->DeleteNode(index))
+        return false;
+    RebuildSheetTabs();
+    {
+        TFlagGuard guard(updating, true);
+        spbtsSheet->setCurrentIndex(tab > 0 ? tab - 1 : 0);
+    }
+    ShowSheet(CurrentPage());
+    SetModified(true);
+    return true;
+}
+
+TObjectNode* TBasicDataChildwin::AddAnalysis(bool insert) {
+    TObjectNode* item = FocusedNode();
+    if (!item)
+        return nullptr;
+    std::unique_ptr<TObjectNode> line = NewLibraryNode(model::saBlank, model::ntBasic);
+    TObjectNode* raw = line.get();
+    TObjectNode* before = FAnalysis->NodeOf(lstBasicfx->FocusedNode());
+    if (insert && before)
+        item->InsertfxNode(before->IndexInParent(), std::move(line));
+    else
+        item->AddfxNode(std::move(line));
+    showAnalysis(item);
+    if (TTreeListRow row = FAnalysis->FindRow(raw))
+        lstBasicfx->SetFocusedNode(row);
+    SetModified(true);
+    return raw;
+}
+
+bool TBasicDataChildwin::DeleteAnalysis() {
+    TObjectNode* item = FocusedNode();
+    TObjectNode* line = FAnalysis->NodeOf(lstBasicfx->FocusedNode());
+    if (!item || !line || !line->ParentNode())
+        return false;
+    FAnalysis->ClearRows();
+    const bool ok = line->ParentNode()->DeleteNode(line->IndexInParent());
+    showAnalysis(item);
+    if (ok)
+        SetModified(true);
+    return ok;
+}
+
+bool TBasicDataChildwin::ReplaceAnalysisByCode(TObjectNode* line, const QString& code) {
+    TObjectNode* item = FocusedNode();
+    if (!FAnalysis->FindRow(line) || !line->ParentNode() || !item)
+        return false;
+    TObjectNode* found = FindNodeByCode(Root(), code, false);
+    if (!found) {
+        const QString text = QStringLiteral("查无 %1  的材料").arg(code);
+        WriteErrorLog(text);
+        app::ShowWarning(text);
+        FAnalysis->Refill(FAnalysis->FindRow(line));
+        return false;
+    }
+    if (!line->ParentNode()->ReplacefxNode(line, found->Clone()))
+        return false;
+    showAnalysis(item);
+    SetModified(true);
+    return true;
+}
+
+}  // namespace qv::libraries

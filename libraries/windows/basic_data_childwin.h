@@ -1,0 +1,88 @@
+#pragma once
+// The document window of a resource library ("工料机编辑"): page tabs, the resource grid and
+// the analysis grid of the focused item.
+
+#include "libraries/windows/library_childwin.h"
+#include "model/model_types.h"
+
+#include <memory>
+
+class QPlainTextEdit;
+class QTabBar;
+class QTabWidget;
+
+namespace qv::model {
+class TSheetNode;
+}
+
+namespace qv::libraries {
+
+class TNodeRows;
+
+class TBasicDataChildwin : public TLibraryChildwin {
+    Q_OBJECT
+public:
+    explicit TBasicDataChildwin(QWidget* parent = nullptr);
+    ~TBasicDataChildwin() override;
+
+    void InitColumnSets(model::TBudgetColumn& columns) override;
+    void BeforeSaveFile() override;
+    void InitAfterCreate() override;
+    void AfterFileLoaded() override;
+    void ReloadColumns() override;
+
+    // What message 1324 carries in its LParam: an object and its kind (0: a node of this library).
+    struct TLocateRecord {
+        void* Object;
+        int Kind;
+    };
+    // Shows the node's page and focuses its row; false when it has no page or row.
+    bool LocateNode(model::TObjectNode* node);
+
+    void RebuildSheetTabs();
+    void ShowSheet(model::TSheetNode* page);
+    model::TSheetNode* CurrentPage() const;
+    model::TObjectNode* FocusedNode() const;
+    TNodeRows& Rows() const { return *FRows; }
+    TNodeRows& AnalysisRows() const { return *FAnalysis; }
+
+    model::TObjectNode* AddItem(model::TAttrib kind);
+    model::TObjectNode* InsertItem(model::TAttrib kind);
+    model::TObjectNode* AddPart(bool insert);
+    // A row goes only when its node's delete succeeded.
+    int DeleteSelected();
+    void CopySelected();
+    void CutSelected();
+    void PasteRows();
+    model::TSheetNode* AddPage(const QString& title, bool insert);
+    bool DeleteCurrentPage();
+    model::TObjectNode* AddAnalysis(bool insert);
+    bool DeleteAnalysis();
+    // A typed analysis code: a copy of the library's item with that code takes the line's
+    // place; false (reported) when the library has none.
+    bool ReplaceAnalysisByCode(model::TObjectNode* line, const QString& code);
+
+    QTabBar* spbtsSheet;
+    app::TBudgetTreeList* lstBasicList;
+    QTabWidget* pgcDetail;
+    app::TBudgetTreeList* lstBasicfx;
+    QPlainTextEdit* mmoDebug;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void buildLayout();
+    void buildActions();
+    void buildColumns();
+    void renumber();
+    void focusChanged();
+    void showAnalysis(model::TObjectNode* item);
+    void showRowOf(model::TObjectNode* node);
+
+    std::unique_ptr<TNodeRows> FRows;
+    std::unique_ptr<TNodeRows> FAnalysis;
+    QHash<const model::TObjectNode*, int> FNumbers;
+};
+
+}  // namespace qv::libraries

@@ -1,0 +1,596 @@
+#include "libraries/windows/bill_data_childwin.h"
+
+#include "app/base_dlg.h"
+#include "app/budget_tree_list.h"
+#include "app/message_boxes.h"
+#include "documents/base_file.h"
+#include "documents/file_rule.h"
+#include "libraries/windows/bill_library.h"
+#include "libraries/windows/library_grid.h"
+#include "libraries/windows/mht_document.h"
+#include "app/share_data.h"
+#include "documents/version.h"
+#include "model/bill_node.h"
+#include "model/budget_clipboard.h"
+#include "model/obj_view.h"
+#include "model/name_values.h"
+#include "model/obj_data.h"
+#include "model/model_document.h"
+#include "model/sheet_node.h"
+#include "model/struct_root.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv::libraries {
+
+using app::TTreeListRow;
+using model::TObjectNode;
+
+namespace {
+constexpr int kDataRole = Qt::UserRole + 1;
+
+QStringList linesOf(const model::TtheStringList& list) {
+    QStringList out;
+    for (int i = 0; i < list.Count(); ++i)
+        out << list.Strings(i);
+    return out;
+}
+}  // namespace
+
+TBillDataChildwin::TBillDataChildwin(QWidget* parent)
+    : TLibraryChildwin(2, parent), FRows(std::make_unique<TNodeRows>()) {
+    setObjectName(QStringLiteral("BillDataChildwin"));
+    FRows->Fill = [](TObjectNode* n) { return BillRowTexts(n); };
+    FRows->Apply = [](TObjectNode* n, int c, const QString& t) { return ApplyBillEdit(n, c, t); };
+    // Analysis nodes of a bill are no rows of the bill grid.
+    FRows->ShowChild = [](TObjectNode* n) { return n->PostionMode != model::pmtExchagnePage; };
+    FRows->OnStored = [this] { SetModified(true); };
+    buildLayout();
+    buildActions();
+}
+
+TBillDataChildwin::~TBillDataChildwin() { lstBillList->SetSource(nullptr); }
+
+void TBillDataChildwin::buildLayout() {
+    auto* split = new QSplitter(Qt::Horizontal, pnlBaseClient);
+    tvSheetList = new QTreeWidget(split);
+    tvSheetList->setObjectName(QStringLiteral("tvSheetList"));
+    tvSheetList->setHeaderHidden(true);
+    pgcClient = new QTabWidget(split);
+    pgcClient->setObjectName(QStringLiteral("pgcClient"));
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 900});
+
+    auto* edit = new QWidget;
+    auto* editLayout = new QVBoxLayout(edit);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    auto* vsplit = new QSplitter(Qt::Vertical, edit);
+    editLayout->addWidget(vsplit);
+    auto* top = new QWidget(vsplit);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    lstBillList = new app::TBudgetTreeList(top);
+    lstBillList->setObjectName(QStringLiteral("lstBillList"));
+    lstBillList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const QStringList captions = BillColumnCaptions();
+    const int widths[] = {4, 6, 6, 9, 24, 5, 5, 5, 8, 6};
+    const int unit = fontMetrics().horizontalAdvance(QStringLiteral("测"));
+    for (int i = 0; i < captions.size(); ++i) {
+        const bool number = i == bcSortCode || i == bcAmount || i == bcIndexRate || i == bcKind;
+        auto* c = lstBillList->AddColumn(number ? app::TColumnKind::Number : app::TColumnKind::Text,
+                                         captions[i]);
+        c->AbsoluteIndex = i;
+        c->DataIndexOverride = i;
+        c->SetWidth(widths[i] * unit + 8);
+        c->SetReadOnly(i == bcKind || i == bcAmount);
+    }
+    lstBillList->SetSource(FRows.get());
+    trackExpansion(lstBillList, *FRows);
+    topLayout->addWidget(lstBillList);
+    auto* moves = new QHBoxLayout;
+    auto* up = new QPushButton(QStringLiteral("上移"), top);
+    auto* down = new QPushButton(QStringLiteral("下移"), top);
+    up->setObjectName(QStringLiteral("btnMoveUp"));
+    down->setObjectName(QStringLiteral("btnMoveDown"));
+    moves->addWidget(up);
+    moves->addWidget(down);
+    moves->addStretch();
+    topLayout->addLayout(moves);
+    connect(up, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actBill_MoveUp"))->trigger(); });
+    connect(down, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actBill_MoveDown"))->trigger(); });
+
+    auto* details = new QTabWidget(vsplit);
+    auto* page = new QWidget;
+    auto* pageLayout = new QHBoxLayout(page);
+    lstIndName = new QListWidget(page);
+    lstIndName->setObjectName(QStringLiteral("lstIndName"));
+    mmoIndValues = new QPlainTextEdit(page);
+    mmoIndValues->setObjectName(QStringLiteral("mmoIndValues"));
+    mmoContent = new QPlainTextEdit(page);
+    mmoContent->setObjectName(QStringLiteral("mmoContent"));
+    mmoCalcRate = new QPlainTextEdit(page);
+    mmoCalcRate->setObjectName(QStringLiteral("mmoCalcRate"));
+    auto labelled = [page](const QString& caption, QWidget* w) {
+        auto* box = new QWidget(page);
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(caption, box));
+        l->addWidget(w);
+        return box;
+    };
+    pageLayout->addWidget(labelled(QStringLiteral("特征"), lstIndName), 1);
+    pageLayout->addWidget(labelled(QStringLiteral("特征值"), mmoIndValues), 1);
+    pageLayout->addWidget(labelled(QStringLiteral("工作内容"), mmoContent), 2);
+    pageLayout->addWidget(labelled(QStringLiteral("计算规则"), mmoCalcRate), 2);
+    details->addTab(page, QStringLiteral(" 特征、内容、计算规则 "));
+    vsplit->setStretchFactor(0, 3);
+    vsplit->setStretchFactor(1, 1);
+    pgcClient->addTab(edit, QStringLiteral("清单编辑"));
+
+    auto* notes = new QWidget;
+    auto* notesLayout = new QVBoxLayout(notes);
+    pnlRemarkEdit = new QWidget(notes);
+    pnlRemarkEdit->setObjectName(QStringLiteral("pnlRemarkEdit"));
+    auto* editLayoutNotes = new QVBoxLayout(pnlRemarkEdit);
+    editLayoutNotes->setContentsMargins(0, 0, 0, 0);
+    mmoRemark = new QPlainTextEdit(pnlRemarkEdit);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    editLayoutNotes->addWidget(mmoRemark);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(new QLabel(QStringLiteral("第一行为{%html%} 则表示是html格式内容，否则是text内容。"), pnlRemarkEdit), 1);
+    auto* openHtml = new QPushButton(QStringLiteral("打开HTML"), pnlRemarkEdit);
+    openHtml->setObjectName(QStringLiteral("BtnOpenHTML1"));
+    hintRow->addWidget(openHtml);
+    editLayoutNotes->addLayout(hintRow);
+    pnlRemarkEdit->hide();  // shown by "章节说明编辑"
+    notesLayout->addWidget(pnlRemarkEdit, 1);
+    wbRemark = new TNotesBrowser(notes);
+    wbRemark->setObjectName(QStringLiteral("wbRemark"));
+    notesLayout->addWidget(wbRemark, 2);
+    pgcClient->addTab(notes, QStringLiteral("章节说明"));
+    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
+        if (updating || IsReadOnly() || !File() || !File()->FileRule)
+            return;
+        const QStringList lines = mmoRemark->toPlainText().split(u'\n');
+        File()->FileRule->LibraryRemark.Assign(lines);
+        wbRemark->ShowNotes(lines, false);
+        SetModified(true);
+    });
+    connect(openHtml, &QPushButton::clicked, this, [this] {
+        const QString path = app::ShareData() ? app::ShareData()->AskOpenFileName(
+                                 QStringLiteral("html"), QStringLiteral("html文件(*.html)|*.html"), QString())
+                                              : QString();
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return;
+        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (QString& l : lines)
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+        lines.prepend(QStringLiteral("{%html%}"));
+        if (File() && File()->FileRule)
+            File()->FileRule->LibraryRemark.Assign(lines);
+        setNotes(lines);
+        SetModified(true);
+    });
+    ClientLayout()->addWidget(split);
+
+    connect(tvSheetList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+                if (updating || !item)
+                    return;
+                if (!item->parent()) {  // the library item cannot be selected
+                    TFlagGuard guard(updating, true);
+                    tvSheetList->setCurrentItem(previous);
+                    return;
+                }
+                LoadBillList(SelectedPage());
+            });
+    lstBillList->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
+        allow = BillCellEditable(FRows->NodeOf(row), columnId(lstBillList, aCol), IsReadOnly());
+    };
+    connect(lstBillList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] {
+                if (!updating)
+                    showDetails(FocusedNode());
+            });
+    connect(lstIndName, &QListWidget::currentRowChanged, this, [this](int row) {
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        TFlagGuard guard(updating, true);
+        mmoIndValues->setPlainText(bill && row >= 0 && row < bill->Inds.ItemCount()
+                                       ? linesOf(bill->Inds.Items(row)->Values).join(u'\n')
+                                       : QString());
+    });
+    connect(mmoIndValues, &QPlainTextEdit::textChanged, this, [this] {
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        const int row = lstIndName->currentRow();
+        if (updating || IsReadOnly() || !bill || row < 0 || row >= bill->Inds.ItemCount())
+            return;
+        bill->Inds.Items(row)->Values.Assign(mmoIndValues->toPlainText().split(u'\n'));
+        SetModified(true);
+    });
+    connect(mmoContent, &QPlainTextEdit::textChanged, this, [this] {
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        if (updating || IsReadOnly() || !bill)
+            return;
+        bill->Content.Assign(mmoContent->toPlainText().split(u'\n'));
+        SetModified(true);
+    });
+    connect(mmoCalcRate, &QPlainTextEdit::textChanged, this, [this] {
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        if (updating || IsReadOnly() || !bill)
+            return;
+        bill->CalcRate = mmoCalcRate->toPlainText();
+        SetModified(true);
+    });
+}
+
+void TBillDataChildwin::buildActions() {
+    auto writable = [this] { return !IsReadOnly(); };
+    auto pageSelected = [this] { return !IsReadOnly() && SelectedPage(); };
+    auto focused = [this] { return !IsReadOnly() && SelectedPage() && FocusedNode(); };
+    auto* add = makeAction(QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)..."), writable, [this] {
+        QString name;
+        if (app::ShowInputQuery(QStringLiteral("增加"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
+            AddSheet(name, false);
+    });
+    auto* ins = makeAction(QStringLiteral("actSheet_Insert"), QStringLiteral("插入册(章)..."), pageSelected, [this] {
+        QString name;
+        if (app::ShowInputQuery(QStringLiteral("插入"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
+            AddSheet(name, true);
+    });
+    auto* del = makeAction(QStringLiteral("actSheet_Del"), QStringLiteral("删除册(章)"), pageSelected, [this] {
+        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("确定删除?")))
+            DeleteSelectedSheet();
+    });
+    auto* ren = makeAction(QStringLiteral("actSheet_ReName"), QStringLiteral("重命名..."), pageSelected, [this] {
+        model::TSheetNode* page = SelectedPage();
+        QString name = page->Data()->Name.isEmpty() ? page->GetTitle() : page->Data()->Name;
+        QString code = page->Data()->Code;
+        if (app::ShowInputQueryCode(QStringLiteral("重命名"), QStringLiteral("册(章)名称"), name, code))
+            RenameSelectedSheet(name, code);
+    });
+    auto* imp = pendingAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"));
+    auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
+    auto* print = pendingAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."));
+    auto* loadZy = pendingAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"));
+    auto* fillZy = pendingAction(QStringLiteral("actBill_UpdateZyDataBaseInStr"), QStringLiteral("填写指引定额索引"));
+    auto* reloadZy = pendingAction(QStringLiteral("actBill_ReLoadAllZy"), QStringLiteral("刷新全部清单的指引..."));
+    auto* toggle = makeAction(QStringLiteral("actRemarkEdit"), QStringLiteral("章节说明编辑"), nullptr, [this] {
+        pnlRemarkEdit->setVisible(!pnlRemarkEdit->isVisible());
+        if (!pnlRemarkEdit->isHidden())
+            pgcClient->setCurrentIndex(1);
+    });
+    makeMenu(tvSheetList, {add, del, ins, nullptr, ren, imp, impOther, print, toggle, loadZy, fillZy});
+
+    auto* addBill = makeAction(QStringLiteral("actBill_AddBill"), QStringLiteral("增加清单"), pageSelected, [this] { AddBill(); });
+    auto* addPart = makeAction(QStringLiteral("actBill_AddPart"), QStringLiteral("增加分部"), pageSelected, [this] { AddPart(); });
+    auto* insBill = makeAction(QStringLiteral("actBill_Insert"), QStringLiteral("插入清单"), focused, [this] { InsertBill(); });
+    auto* delRow = makeAction(QStringLiteral("actBill_Delete"), QStringLiteral("删除"), focused, [this] {
+        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("删除"), QStringLiteral("删除当前行?")))
+            DeleteFocused();
+    });
+    makeAction(QStringLiteral("actBill_MoveUp"), QStringLiteral("上移"),
+               [this] { return FocusedNode() && FocusedNode()->GetPrevSibling2(); }, [this] { MoveFocused(-1); });
+    makeAction(QStringLiteral("actBill_MoveDown"), QStringLiteral("下移"),
+               [this] { return FocusedNode() && FocusedNode()->GetNextSibling2(); }, [this] { MoveFocused(1); });
+    auto* copy = makeAction(QStringLiteral("actBill_CopyBill"), QStringLiteral("行复制"), focused, [this] { CopySelected(); });
+    auto* paste = makeAction(QStringLiteral("actBill_PasteBill"), QStringLiteral("行粘贴"), [this] {
+        model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+        return !IsReadOnly() && SelectedPage() && clip && clip->HasFormat();
+    }, [this] { PasteRows(); });
+    auto* resort = makeAction(QStringLiteral("actBill_ReSetSortCode"), QStringLiteral("重排排序号"), writable, [this] {
+        if (!app::ConfirmYesNo(QStringLiteral("确定要重排排序号")))
+            return;
+        ResetBillSortCodes(Root());
+        LoadBillList(SelectedPage(), true);
+        SetModified(true);
+    });
+    auto* json = makeAction(QStringLiteral("actBill_SavetoJSON"), QStringLiteral("另存为JSON"),
+                            [this] { return FocusedNode() != nullptr; }, [this] { saveNodeAsJson(FocusedNode()); });
+    makeMenu(lstBillList, {addBill, addPart, copy, paste, delRow, insBill, nullptr, reloadZy, resort, json});
+
+    auto* indAdd = makeAction(QStringLiteral("actInd_Add"), QStringLiteral("增加特征"),
+                              [this] { return !IsReadOnly() && dynamic_cast<model::TBillNode*>(FocusedNode()); }, [this] {
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        bill->Inds.AddNameValues(std::make_unique<model::TNameValues>());
+        lstIndName->addItem(QString());
+        SetModified(true);
+    });
+    auto hasFeature = [this] {
+        return !IsReadOnly() && dynamic_cast<model::TBillNode*>(FocusedNode()) && lstIndName->currentRow() >= 0;
+    };
+    auto* indIns = makeAction(QStringLiteral("actInd_Insrt"), QStringLiteral("插入特征"), hasFeature, [this] {
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        const int row = lstIndName->currentRow();
+        bill->Inds.InsertNameValues(row, std::make_unique<model::TNameValues>());
+        lstIndName->insertItem(row, QString());
+        SetModified(true);
+    });
+    auto* indDel = makeAction(QStringLiteral("actInd_Del"), QStringLiteral("删除特征"), hasFeature, [this] {
+        if (!app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("删除?")))
+            return;
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        const int row = lstIndName->currentRow();
+        bill->Inds.DeleteNameValues(row);
+        delete lstIndName->takeItem(row);
+        SetModified(true);
+    });
+    makeMenu(lstIndName, {indAdd, indDel, indIns});
+    connect(lstIndName, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
+        const int row = lstIndName->row(item);
+        if (updating || IsReadOnly() || !bill || row < 0 || row >= bill->Inds.ItemCount())
+            return;
+        model::TNameValues* f = bill->Inds.Items(row);
+        if (TextDiffers(f->name, item->text().trimmed())) {
+            f->name = item->text().trimmed();
+            SetModified(true);
+        }
+    });
+}
+
+void TBillDataChildwin::InitAfterCreate() {
+    TLibraryChildwin::InitAfterCreate();
+    LoadSheetTree();
+}
+
+void TBillDataChildwin::AfterFileLoaded() {
+    TLibraryChildwin::AfterFileLoaded();
+    LoadSheetTree();
+    setNotes(File() && File()->FileRule ? linesOf(File()->FileRule->LibraryRemark) : QStringList());
+    SetFileStatusMod(File() ? File()->Version->StatusMod : 0);
+}
+
+void TBillDataChildwin::SetFileStatusMod(int mode) {
+    TLibraryChildwin::SetFileStatusMod(mode);
+    const bool ro = IsReadOnly();
+    for (QPlainTextEdit* m : {mmoIndValues, mmoContent, mmoCalcRate, mmoRemark})
+        m->setReadOnly(ro);
+}
+
+void TBillDataChildwin::setNotes(const QStringList& lines) {
+    TFlagGuard guard(updating, true);
+    mmoRemark->setPlainText(lines.join(u'\n'));
+    wbRemark->ShowNotes(lines, false);
+}
+
+model::TSheetNode* TBillDataChildwin::SelectedPage() const {
+    QTreeWidgetItem* item = tvSheetList->currentItem();
+    if (!item || !item->parent())
+        return nullptr;
+    return static_cast<model::TSheetNode*>(item->data(0, kDataRole).value<void*>());
+}
+
+TObjectNode* TBillDataChildwin::FocusedNode() const { return FRows->NodeOf(lstBillList->FocusedNode()); }
+
+void TBillDataChildwin::LoadSheetTree() {
+    QTreeWidgetItem* first = nullptr;
+    {
+        TFlagGuard guard(updating, true);
+        tvSheetList->clear();
+        model::TStructRoot* root = Root();
+        auto* top = new QTreeWidgetItem(tvSheetList, {LibraryLabel()});
+        top->setData(0, kDataRole, QVariant::fromValue<void*>(root));
+        for (int i = 0; root && i < root->NodeCount(); ++i) {
+            auto* page = dynamic_cast<model::TSheetNode*>(root->Nodes(i));
+            if (!page)
+                continue;
+            auto* item = new QTreeWidgetItem(top, {BillSheetLabel(page)});
+            item->setData(0, kDataRole, QVariant::fromValue<void*>(page));
+            if (!first)
+                first = item;
+        }
+        top->setExpanded(true);
+        FShownPage = nullptr;
+        FRows->ClearRows();
+        if (first)
+            tvSheetList->setCurrentItem(first);
+    }
+    if (first)
+        LoadBillList(SelectedPage());
+}
+
+void TBillDataChildwin::LoadBillList(model::TSheetNode* page, bool force) {
+    if (!force && page == FShownPage && FRows->RowCount(0) > 0)
+        return;
+    {
+        TFlagGuard guard(updating, true);
+        FRows->BeginUpdate();
+        FRows->ClearRows();
+        for (int i = 0; page && i < page->NodeCount(); ++i)
+            if (FRows->ShowChild(page->Nodes(i)))
+                FRows->AddNode(0, page->Nodes(i), true);
+        FRows->EndUpdate();
+        for (TTreeListRow r : FRows->AllRows())
+            lstBillList->ExpandNode(r, FRows->NodeOf(r)->Expanded);
+        FShownPage = page;
+    }
+    if (FRows->RowCount(0) > 0) {
+        TFlagGuard guard(updating, true);
+        lstBillList->SetFocusedNode(FRows->Row(0, 0));
+    }
+    showDetails(FocusedNode());
+}
+
+void TBillDataChildwin::showDetails(TObjectNode* node) {
+    TFlagGuard guard(updating, true);
+    lstIndName->clear();
+    auto* bill = dynamic_cast<model::TBillNode*>(node);
+    mmoIndValues->clear();
+    mmoContent->setPlainText(bill ? linesOf(bill->Content).join(u'\n') : QString());
+    mmoCalcRate->setPlainText(bill ? bill->CalcRate : QString());
+    if (!bill)
+        return;
+    for (int i = 0; i < bill->Inds.ItemCount(); ++i) {
+        auto* item = new QListWidgetItem(bill->Inds.Items(i)->name, lstIndName);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    if (bill->Inds.ItemCount() > 0) {
+        lstIndName->setCurrentRow(0);
+        mmoIndValues->setPlainText(linesOf(bill->Inds.Items(0)->Values).join(u'\n'));
+    }
+}
+
+void TBillDataChildwin::showRowOf(TObjectNode* node) {
+    LoadBillList(SelectedPage(), true);
+    if (TTreeListRow row = FRows->FindRow(node)) {
+        for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
+            lstBillList->ExpandNode(p, true);
+        lstBillList->SetFocusedNode(row);
+    }
+}
+
+model::TSheetNode* TBillDataChildwin::AddSheet(const QString& name, bool insertBefore) {
+    model::TStructRoot* root = Root();
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saSheet);
+    auto* page = static_cast<model::TSheetNode*>(node.get());
+    page->SetTitle(name);
+    page->View->Name = name;
+    model::TSheetNode* selected = SelectedPage();
+    if (insertBefore) {
+        const int index = selected ? root->IndexOf(selected) : -1;
+        if (index < 0)
+            return nullptr;
+        root->InsertNode(index, std::move(node));
+    } else {
+        root->AddNode(std::move(node));
+    }
+    LoadSheetTree();
+    QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
+    for (int i = 0; i < top->childCount(); ++i)
+        if (top->child(i)->data(0, kDataRole).value<void*>() == page)
+            tvSheetList->setCurrentItem(top->child(i));
+    SetModified(true);
+    return page;
+}
+
+void TBillDataChildwin::RenameSelectedSheet(const QString& name, const QString& code) {
+    model::TSheetNode* page = SelectedPage();
+    if (!page)
+        return;
+    page->SetTitle(code.isEmpty() ? name : code + QLatin1Char(' ') + name);
+    page->Data()->Name = name;
+    page->View->Name = name;
+    page->Data()->Code = code;
+    page->View->Code = code;
+    tvSheetList->currentItem()->setText(0, page->NodeText());
+    SetModified(true);
+}
+
+void TBillDataChildwin::DeleteSelectedSheet() {
+    model::TSheetNode* page = SelectedPage();
+    model::TStructRoot* root = Root();
+    const int index = page ? root->IndexOf(page) : -1;
+    if (index < 0)
+        return;
+    FRows->ClearRows();
+    FShownPage = nullptr;
+    if (!root->DeleteNode(index))
+        return;
+    LoadSheetTree();
+    QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
+    if (index > 0 && index - 1 < top->childCount())
+        tvSheetList->setCurrentItem(top->child(index - 1));
+    SetModified(true);
+}
+
+TObjectNode* TBillDataChildwin::AddPart() {
+    TObjectNode* parent = BillPartParent(FocusedNode(), SelectedPage());
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
+    TObjectNode* raw = node.get();
+    parent->AddNode(std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+TObjectNode* TBillDataChildwin::AddBill() {
+    TObjectNode* parent = BillItemParent(FocusedNode(), SelectedPage());
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saBill);
+    TObjectNode* raw = node.get();
+    parent->AddNode(std::move(node));
+    parent->Expanded = true;
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+TObjectNode* TBillDataChildwin::InsertBill() {
+    TObjectNode* focused = FocusedNode();
+    TObjectNode* parent = BillInsertParent(focused);
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saBill);
+    TObjectNode* raw = node.get();
+    parent->InsertNode(parent->IndexOf(focused), std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+bool TBillDataChildwin::DeleteFocused() {
+    commitEditor(lstBillList);
+    TObjectNode* node = FocusedNode();
+    if (!node)
+        return false;
+    TTreeListRow row = lstBillList->FocusedNode();
+    TObjectNode* parent = node->ParentNode();
+    const int index = parent ? parent->IndexOf(node) : -1;
+    FRows->RemoveRow(row);
+    if (!node->DeleteSelf()) {  // vetoed: the row comes back
+        LoadBillList(SelectedPage(), true);
+        return false;
+    }
+    SetModified(true);
+    TObjectNode* next = parent && parent->NodeCount() > 0
+                            ? parent->Nodes(std::min(index, parent->NodeCount() - 1))
+                            : nullptr;
+    showRowOf(next);
+    return true;
+}
+
+void TBillDataChildwin::MoveFocused(int delta) {
+    TObjectNode* node = FocusedNode();
+    if (!node || !node->ParentNode())
+        return;
+    const int index = node->IndexInParent() + delta;
+    if (index < 0 || index >= node->ParentNode()->NodeCount() || !node->MoveTo(index))
+        return;
+    showRowOf(node);
+    SetModified(true);
+}
+
+void TBillDataChildwin::CopySelected() { copyNodes(topSelectedNodes(lstBillList, *FRows)); }
+
+void TBillDataChildwin::PasteRows() {
+    std::vector<std::unique_ptr<TObjectNode>> copies;
+    if (!pasteNodes(copies))
+        return;
+    TFlagGuard pasting(ModelDocument()->Pasteing, true);
+    TObjectNode* focused = FocusedNode();
+    // In clipboard order before the focused row (A, B, C, F).
+    for (std::unique_ptr<TObjectNode>& copy : copies) {
+        if (focused && focused->ParentNode())
+            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
+        else
+            SelectedPage()->AddNode(std::move(copy));
+    }
+    showRowOf(focused);
+    SetModified(true);
+}
+
+}  // namespace qv::libraries

@@ -1,0 +1,175 @@
+#include "libraries/windows/library_childwin.h"
+
+#include "app/budget_tree_list.h"
+#include "app/child_document.h"
+#include "app/client_utils.h"
+#include "app/share_data.h"
+#include "app/message_boxes.h"
+#include "documents/base_file.h"
+#include "documents/version.h"
+#include "libraries/windows/library_grid.h"
+#include "model/budget_clipboard.h"
+#include "model/object_node.h"
+#include "model/struct_root.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace qv::libraries {
+
+TLibraryChildwin::TLibraryChildwin(int kind, QWidget* parent) : app::TBaseChildwin(parent) {
+    DocumentKind = kind;
+    // The update rules run from one idle timer, as the frame's actions do.
+    auto* timer = new QTimer(this);
+    timer->setInterval(250);
+    connect(timer, &QTimer::timeout, this, &TLibraryChildwin::UpdateActions);
+    timer->start();
+}
+
+void TLibraryChildwin::InitAfterCreate() {
+    if (!Document())
+        AttachFile(app::ChildDocumentFactory() ? app::ChildDocumentFactory()(DocumentKind)
+                                               : app::CreateFileDocument(DocumentKind));
+    app::TBaseChildwin::InitAfterCreate();
+}
+
+void TLibraryChildwin::SetFileStatusMod(int mode) {
+    app::TBaseChildwin::SetFileStatusMod(mode);
+    UpdateActions();
+}
+
+documents::TBaseFile* TLibraryChildwin::File() const {
+    return Document() ? Document()->BaseFile() : nullptr;
+}
+
+model::TStructRoot* TLibraryChildwin::Root() const {
+    return File() ? File()->StructRoot() : nullptr;
+}
+
+model::TModelDocument* TLibraryChildwin::ModelDocument() const { return File(); }
+
+QAction* TLibraryChildwin::Action(const QString& name) const {
+    for (const TRule& r : FRules)
+        if (r.Action->objectName() == name)
+            return r.Action;
+    return nullptr;
+}
+
+void TLibraryChildwin::UpdateActions() {
+    for (const TRule& r : FRules)
+        if (r.Enabled)
+            r.Action->setEnabled(r.Enabled());
+}
+
+QAction* TLibraryChildwin::makeAction(const QString& name, const QString& caption,
+                                      std::function<bool()> enabled, std::function<void()> run) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, [this, run, a] {
+        UpdateActions();
+        if (a->isEnabled() && run)
+            run();
+        UpdateActions();
+    });
+    FRules.push_back({a, std::move(enabled)});
+    return a;
+}
+
+QAction* TLibraryChildwin::pendingAction(const QString& name, const QString& caption) {
+    return makeAction(name, caption, [] { return false; }, nullptr);
+}
+
+QMenu* TLibraryChildwin::makeMenu(QWidget* owner, const QList<QAction*>& actions) {
+    auto* menu = new QMenu(owner);
+    for (QAction* a : actions) {
+        if (a)
+            menu->addAction(a);
+        else
+            menu->addSeparator();
+    }
+    connect(menu, &QMenu::aboutToShow, this, &TLibraryChildwin::UpdateActions);
+    owner->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(owner, &QWidget::customContextMenuRequested, menu,
+            [menu, owner](const QPoint& p) { menu->popup(owner->mapToGlobal(p)); });
+    return menu;
+}
+
+QString TLibraryChildwin::LibraryLabel() const {
+    return FileName.isEmpty() ? ShortTitle : QFileInfo(FileName).completeBaseName();
+}
+
+void TLibraryChildwin::commitEditor(app::TBudgetTreeList* grid) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != grid && grid->isAncestorOf(focus))
+        grid->setFocus();  // the editor loses the focus and commits
+}
+
+int TLibraryChildwin::columnId(app::TBudgetTreeList* grid, int visiblePosition) {
+    return grid->DoGetAbsoluteColumnIndexByVisibleColumnIndex(visiblePosition);
+}
+
+QList<model::TObjectNode*> TLibraryChildwin::topSelectedNodes(app::TBudgetTreeList* grid,
+                                                              TNodeRows& rows) {
+    QSet<app::TTreeListRow> selected;
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+        selected.insert(grid->NodeOf(i));
+    QList<model::TObjectNode*> out;
+    for (app::TTreeListRow r : rows.AllRows()) {
+        if (!selected.contains(r))
+            continue;
+        bool parentSelected = false;
+        for (app::TTreeListRow p = rows.Parent(r); p; p = rows.Parent(p))
+            parentSelected = parentSelected || selected.contains(p);
+        if (!parentSelected && rows.NodeOf(r))
+            out.append(rows.NodeOf(r));
+    }
+    return out;
+}
+
+bool TLibraryChildwin::copyNodes(const QList<model::TObjectNode*>& nodes) {
+    model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+    if (!clip || nodes.isEmpty())
+        return false;
+    clip->ClearNodes();
+    for (model::TObjectNode* n : nodes)
+        clip->AddNode(n);
+    return clip->CopyToClipboard();
+}
+
+bool TLibraryChildwin::pasteNodes(std::vector<std::unique_ptr<model::TObjectNode>>& out) {
+    model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+    if (!clip || !clip->PasteFromClipboard() || !clip->Holder()) {
+        app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("提示"),
+                         QStringLiteral("行粘贴出现异常错误"));
+        return false;
+    }
+    model::TObjectNode* holder = clip->Holder();
+    for (int i = 0; i < holder->NodeCount(); ++i)
+        out.push_back(holder->Nodes(i)->Clone());
+    return true;
+}
+
+void TLibraryChildwin::saveNodeAsJson(model::TObjectNode* node) {
+    if (!node || !app::ShareData())
+        return;
+    const QString path = app::ShareData()->AskSaveFileName(QStringLiteral("json"), QStringLiteral("JSON|*.json"),
+                                                           QString(), QString());
+    if (!path.isEmpty())
+        app::WriteTextFile(path, node->SavetoJSON() + QStringLiteral("\r\n"));
+}
+
+void TLibraryChildwin::trackExpansion(app::TBudgetTreeList* grid, TNodeRows& rows) {
+    auto keep = [grid, &rows](const QModelIndex& index, bool expanded) {
+        if (model::TObjectNode* node = rows.NodeOf(grid->NodeOf(index)))
+            node->Expanded = expanded;
+    };
+    QObject::connect(grid, &QTreeView::expanded, grid, [keep](const QModelIndex& i) { keep(i, true); });
+    QObject::connect(grid, &QTreeView::collapsed, grid, [keep](const QModelIndex& i) { keep(i, false); });
+}
+
+}  // namespace qv::libraries

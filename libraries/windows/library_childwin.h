@@ -1,0 +1,80 @@
+#pragma once
+// The base of the three library windows: binds the library document, answers its root, makes
+// actions whose enabled state an update rule sets, and holds the updating flag as a guard.
+
+#include "app/base_childwin.h"
+#include "model/model_document.h"
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace qv::documents {
+class TBaseFile;
+}
+namespace qv::model {
+class TModelDocument;
+class TStructRoot;
+}  // namespace qv::model
+namespace qv::app {
+class TBudgetTreeList;
+}
+
+namespace qv::libraries {
+
+class TNodeRows;
+
+using model::TFlagGuard;
+
+class TLibraryChildwin : public app::TBaseChildwin {
+    Q_OBJECT
+public:
+    TLibraryChildwin(int kind, QWidget* parent);
+
+    void InitAfterCreate() override;
+    void SetFileStatusMod(int mode) override;
+
+    documents::TBaseFile* File() const;
+    model::TStructRoot* Root() const;
+    // The action of an object name; null when there is none.
+    QAction* Action(const QString& name) const;
+    // Runs every action's update rule.
+    void UpdateActions();
+
+protected:
+    // An action with its caption and update rule (empty: always enabled).
+    QAction* makeAction(const QString& name, const QString& caption, std::function<bool()> enabled,
+                        std::function<void()> run);
+    // A caption-only action of a tool whose part is not built yet: present and disabled.
+    QAction* pendingAction(const QString& name, const QString& caption);
+    QMenu* makeMenu(QWidget* owner, const QList<QAction*>& actions);
+    // The label of the library: the file's base name, else the window's short title.
+    QString LibraryLabel() const;
+    // Commits an open cell editor of the grid.
+    static void commitEditor(app::TBudgetTreeList* grid);
+    // The grid's identity of a visible position.
+    static int columnId(app::TBudgetTreeList* grid, int visiblePosition);
+    // Selected rows whose parent row is not selected, in tree order.
+    static QList<model::TObjectNode*> topSelectedNodes(app::TBudgetTreeList* grid, TNodeRows& rows);
+    // Puts the nodes on the system clipboard through the document's clipboard.
+    bool copyNodes(const QList<model::TObjectNode*>& nodes);
+    // The clipboard's nodes as deep copies, in clipboard order; false (reported) when the
+    // clipboard cannot be read.
+    bool pasteNodes(std::vector<std::unique_ptr<model::TObjectNode>>& out);
+    model::TModelDocument* ModelDocument() const;
+    // Writes the node's JSON text, in the program's code page, to a file the user names.
+    void saveNodeAsJson(model::TObjectNode* node);
+    // Keeps each node's expanded state as its row is expanded or collapsed.
+    static void trackExpansion(app::TBudgetTreeList* grid, TNodeRows& rows);
+
+private:
+    struct TRule {
+        QAction* Action;
+        std::function<bool()> Enabled;
+    };
+    std::vector<TRule> FRules;
+};
+
+}  // namespace qv::libraries

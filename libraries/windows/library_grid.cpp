@@ -1,0 +1,162 @@
+#include "libraries/windows/library_grid.h"
+
+#include "app/budget_tree_list.h"
+#include "model/budget_column.h"
+#include "model/budget_utils.h"
+#include "model/column.h"
+#include "model/object_node.h"
+#include "platform/rtl/rtl.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <numeric>
+
+namespace qv::libraries {
+
+using app::TTreeListRow;
+
+bool TNodeRows::SetText(TTreeListRow row, int slot, const QString& text) {
+    model::TObjectNode* node = NodeOf(row);
+    LastStored = false;
+    if (!node || !Apply)
+        return false;
+    LastStored = Apply(node, slot, text.trimmed());
+    Refill(row);
+    if (LastStored && OnStored)
+        OnStored();
+    return true;
+}
+
+TTreeListRow TNodeRows::AddNode(TTreeListRow parent, model::TObjectNode* node, bool children) {
+    return InsertNode(parent, RowCount(parent), node, children);
+}
+
+TTreeListRow TNodeRows::InsertNode(TTreeListRow parent, int index, model::TObjectNode* node,
+                                   bool children) {
+    const TTreeListRow row = Insert(parent, index, Fill ? Fill(node) : QStringList(), node);
+    FRows.insert(node, row);
+    if (children)
+        for (int i = 0; i < node->NodeCount(); ++i) {
+            model::TObjectNode* child = node->Nodes(i);
+            if (!ShowChild || ShowChild(child))
+                AddNode(row, child, true);
+        }
+    return row;
+}
+
+void TNodeRows::Refill(TTreeListRow row) {
+    model::TObjectNode* node = NodeOf(row);
+    if (!node || !Fill)
+        return;
+    const QStringList texts = Fill(node);
+    for (int i = 0; i < texts.size(); ++i)
+        app::TTreeListRows::SetText(row, i, texts[i]);
+}
+
+void TNodeRows::forget(TTreeListRow row) {
+    for (int i = 0; i < RowCount(row); ++i)
+        forget(Row(row, i));
+    if (model::TObjectNode* node = NodeOf(row))
+        FRows.remove(node);
+}
+
+void TNodeRows::RemoveRow(TTreeListRow row) {
+    if (!row)
+        return;
+    forget(row);
+    Remove(row);
+}
+
+void TNodeRows::ClearRows() {
+    FRows.clear();
+    Clear();
+}
+
+TTreeListRow TNodeRows::FindRow(const model::TObjectNode* node) const { return FRows.value(node, 0); }
+
+model::TObjectNode* TNodeRows::NodeOf(TTreeListRow row) const {
+    return static_cast<model::TObjectNode*>(Data(row));
+}
+
+QList<TTreeListRow> TNodeRows::AllRows() const {
+    QList<TTreeListRow> out;
+    std::function<void(TTreeListRow)> walk = [&](TTreeListRow parent) {
+        for (int i = 0; i < RowCount(parent); ++i) {
+            const TTreeListRow r = Row(parent, i);
+            out.append(r);
+            walk(r);
+        }
+    };
+    walk(0);
+    return out;
+}
+
+void BuildGridColumns(app::TBudgetTreeList* grid, const model::TBudgetColumn& columns) {
+    grid->ClearColumns();
+    const int n = columns.GetColumnCount();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return columns.GetColumns(a)->fColIndex < columns.GetColumns(b)->fColIndex;
+    });
+    const int unit = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("测"));
+    for (int id : order) {
+        const model::TColumn* c = columns.GetColumns(id);
+        app::TColumnKind kind = app::TColumnKind::Text;
+        if (c->fColumnStyle == model::csFloat || c->fColumnStyle == model::csinteger)
+            kind = app::TColumnKind::Number;
+        else if (c->fColumnStyle == model::csBoolean)
+            kind = app::TColumnKind::Check;
+        app::TBudgetTreeListColumn* column = grid->AddColumn(kind, c->fCaption);
+        column->AbsoluteIndex = id;
+        column->DataIndexOverride = id;
+        column->SetWidth(std::max(2, c->fColumnSize) * unit + 8);
+        column->SetVisible(c->fVisible);
+        if (c->fAlignment == model::taRightJustify)
+            column->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else if (c->fAlignment == model::taCenter)
+            column->SetAlignment(Qt::AlignCenter);
+    }
+}
+
+void DefineLibraryColumn(model::TColumn& column, const QString& code, const QString& caption,
+                         int style, int displayIndex, bool visible, int width) {
+    column.fCode = code;
+    column.fCaption = caption;
+    column.fColumnStyle = static_cast<model::TColumnStyle>(style);
+    column.fColIndex = displayIndex;
+    column.fVisible = visible;
+    column.fColumnSize = width;
+    column.fPoint = 2;
+    column.fColor = qint32(0xFF000005);  // the window colour
+    column.fHasTotal = false;
+    column.fOnlyRead = false;
+    column.fTabStop = true;
+    switch (style) {
+    case model::csFloat:
+    case model::csinteger: column.fAlignment = model::taRightJustify; break;
+    case model::csBoolean: column.fAlignment = model::taCenter; break;
+    default: column.fAlignment = model::taLeftJustify; break;
+    }
+}
+
+bool TextDiffers(const QString& stored, const QString& typed) {
+    return stored.compare(typed, Qt::CaseInsensitive) != 0;
+}
+
+double ReadNumber(const QString& text) {
+    double value = 0;
+    return rtl::TryStrToFloat(text.trimmed(), value) ? value : 0;
+}
+
+int ReadInteger(const QString& text, int fallback) {
+    qint32 value = 0;
+    return rtl::TryStrToInt(text.trimmed(), value) ? value : fallback;
+}
+
+bool NumberDiffers(double stored, double typed) { return !model::FloatEquals(stored, typed); }
+
+QString NumberText(double value, const QString& format) { return rtl::FormatFloat(format, value); }
+
+}  // namespace qv::libraries

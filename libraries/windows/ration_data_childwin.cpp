@@ -1,0 +1,967 @@
+#include "libraries/windows/ration_data_childwin.h"
+
+#include "app/base_dlg.h"
+#include "app/budget_tree_list.h"
+#include "app/message_boxes.h"
+#include "app/share_data.h"
+#include "documents/base_file.h"
+#include "documents/file_rule.h"
+#include "documents/version.h"
+#include "libraries/windows/bill_library.h"
+#include "libraries/windows/library_grid.h"
+#include "libraries/windows/mht_document.h"
+#include "libraries/windows/reference_libraries.h"
+#include "documents/basic_file.h"
+#include "libraries/windows/ration_library.h"
+#include "model/budget_clipboard.h"
+#include "model/obj_view.h"
+#include "model/budget_column.h"
+#include "model/budget_utils.h"
+#include "model/model_document.h"
+#include "model/obj_data.h"
+#include "model/ration_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_root.h"
+
+#include <QAction>
+#include <QTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv::libraries {
+
+using app::TTreeListRow;
+using model::TObjectNode;
+
+namespace {
+constexpr int kDataRole = Qt::UserRole + 1;
+
+QStringList linesOf(const model::TtheStringList& list) {
+    QStringList out;
+    for (int i = 0; i < list.Count(); ++i)
+        out << list.Strings(i);
+    return out;
+}
+
+QWidget* pendingPage(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    return label;
+}
+}  // namespace
+
+TRationDataChildwin::TRationDataChildwin(QWidget* parent)
+    : TLibraryChildwin(3, parent),
+      FReferences(std::make_unique<TReferenceLibraries>()),
+      FRows(std::make_unique<TNodeRows>()),
+      FAnalysis(std::make_unique<TNodeRows>()) {
+    setObjectName(QStringLiteral("RationDataChildwin"));
+    FRows->Fill = [](TObjectNode* n) { return RationRowTexts(n); };
+    FRows->Apply = [this](TObjectNode* n, int c, const QString& t) {
+        const bool stored = ApplyRationEdit(n, c, t);
+        // A new code of a ration fetches that ration from the reference libraries; the row
+        // takes it once the edit is over.
+        if (stored && c == rcCode && n->Attrib == model::saRation && n->ParentNode())
+            QTimer::singleShot(0, this, [this, n] { replaceByReference(n); });
+        return stored;
+    };
+    FRows->ShowChild = [](TObjectNode* n) { return IsRationGridChild(n); };
+    FAnalysis->Fill = [](TObjectNode* n) { return CompositionRowTexts(n); };
+    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
+        if (c == 1 && TextDiffers(n->Data()->Code, t))
+            QTimer::singleShot(0, this, [this, n, t] { replaceLineByCode(n, t); });
+        return c == 6 && ApplyCompositionAmount(n, t);
+    };
+    FRows->OnStored = [this] { SetModified(true); };
+    FAnalysis->OnStored = [this] { SetModified(true); };
+    buildLayout();
+    buildActions();
+    // The panel's buttons follow their actions' enabled state.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (QAction* a = Action(b->property("qvAction").toString())) {
+            b->setEnabled(a->isEnabled());
+            connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        }
+}
+
+TRationDataChildwin::~TRationDataChildwin() {
+    lstRationList->SetSource(nullptr);
+    lstRationfx->SetSource(nullptr);
+}
+
+void TRationDataChildwin::buildLayout() {
+    auto* split = new QSplitter(Qt::Horizontal, pnlBaseClient);
+    auto* left = new QSplitter(Qt::Vertical, split);
+    tvSheetList = new QTreeWidget(left);
+    tvSheetList->setObjectName(QStringLiteral("tvSheetList"));
+    tvSheetList->setHeaderHidden(true);
+    pgcReference = new QTabWidget(left);
+    pgcReference->setObjectName(QStringLiteral("pgcReference"));
+    auto panel = [this](QTreeWidget*& tree, const QString& name, const QList<QPair<QString, QString>>& buttons) {
+        auto* page = new QWidget;
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(2, 2, 2, 2);
+        auto* row = new QHBoxLayout;
+        for (const auto& [action, caption] : buttons) {
+            auto* b = new QPushButton(caption, page);
+            b->setProperty("qvAction", action);
+            connect(b, &QPushButton::clicked, this, [this, action] {
+                if (QAction* a = Action(action))
+                    a->trigger();
+            });
+            row->addWidget(b);
+        }
+        row->addStretch();
+        l->addLayout(row);
+        tree = new QTreeWidget(page);
+        tree->setObjectName(name);
+        tree->setHeaderHidden(true);
+        l->addWidget(tree);
+        return page;
+    };
+    pgcReference->addTab(panel(tvBasicData, QStringLiteral("tvBasicData"),
+                               {{QStringLiteral("actBasicData_Open"), QStringLiteral("打开...")},
+                                {QStringLiteral("actBasicData_Find"), QStringLiteral("查找")}}),
+                         QStringLiteral("人材机"));
+    pgcReference->addTab(panel(tvRationData, QStringLiteral("tvRationData"),
+                               {{QStringLiteral("actRationData_Open"), QStringLiteral("打开...")},
+                                {QStringLiteral("actRationData_Close"), QStringLiteral("关闭")}}),
+                         QStringLiteral("定额"));
+    auto addFromTree = [this](QTreeWidget* tree, bool rations) {
+        QTreeWidgetItem* item = tree->currentItem();
+        auto* node = item ? static_cast<TObjectNode*>(item->data(0, kDataRole).value<void*>()) : nullptr;
+        if (updating || !node || !item->parent())
+            return;
+        const bool fits = rations ? node->Attrib == model::saRation
+                                  : node->Attrib >= model::saBasic && node->Attrib <= model::saSB;
+        if (fits)
+            AddCompositionCopy(node);
+    };
+    connect(tvBasicData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvBasicData, false); });
+    connect(tvRationData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvRationData, true); });
+    left->setStretchFactor(0, 3);
+    left->setStretchFactor(1, 1);
+
+    sbxpgcRationClient = new QTabWidget(split);
+    sbxpgcRationClient->setObjectName(QStringLiteral("sbxpgcRationClient"));
+    split->setStretchFactor(1, 1);
+    split->setSizes({230, 1000});
+
+    auto* edit = new QSplitter(Qt::Vertical);
+    lstRationList = new app::TBudgetTreeList(edit);
+    lstRationList->setObjectName(QStringLiteral("lstRationList"));
+    lstRationList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstRationList->SetSource(FRows.get());
+    trackExpansion(lstRationList, *FRows);
+    auto* lower = new QWidget(edit);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* nav = new QHBoxLayout;
+    auto* prev = new QPushButton(QStringLiteral("上一条定额"), lower);
+    auto* next = new QPushButton(QStringLiteral("下一条定额"), lower);
+    prev->setObjectName(QStringLiteral("btnPrev"));
+    next->setObjectName(QStringLiteral("btnNext"));
+    nav->addWidget(prev);
+    nav->addWidget(next);
+    nav->addStretch();
+    lowerLayout->addLayout(nav);
+    pgcDetail = new QTabWidget(lower);
+    pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
+    auto* fx = new QWidget;
+    auto* fxLayout = new QHBoxLayout(fx);
+    fxLayout->setContentsMargins(0, 0, 0, 0);
+    lstRationfx = new app::TBudgetTreeList(fx);
+    lstRationfx->setObjectName(QStringLiteral("lstRationfx"));
+    lstRationfx->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const QStringList captions = CompositionCaptions();
+    const int widths[] = {4, 7, 12, 7, 4, 6, 7};
+    const int unit = fontMetrics().horizontalAdvance(QStringLiteral("测"));
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* c = lstRationfx->AddColumn(i >= 5 ? app::TColumnKind::Number : app::TColumnKind::Text,
+                                         captions[i]);
+        c->AbsoluteIndex = i;
+        c->DataIndexOverride = i;
+        c->SetWidth(widths[i] * unit + 8);
+    }
+    lstRationfx->SetSource(FAnalysis.get());
+    fxLayout->addWidget(lstRationfx, 1);
+    pnlBasicTotal = new QLabel(QStringLiteral("人工：1  材料 ：1  机械：1"), fx);
+    pnlBasicTotal->setObjectName(QStringLiteral("pnlBasicTotal"));
+    pnlBasicTotal->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    pnlBasicTotal->setMinimumWidth(16 * unit);
+    fxLayout->addWidget(pnlBasicTotal);
+    pgcDetail->addTab(fx, QStringLiteral("定额含量"));
+    for (const QString& tab : {QStringLiteral("换算内容"), QStringLiteral("脚本"), QStringLiteral("关联子目")}) {
+        pgcDetail->addTab(pendingPage(tab), tab);
+        pgcDetail->setTabEnabled(pgcDetail->count() - 1, false);
+    }
+    auto* job = new QWidget;
+    auto* jobLayout = new QHBoxLayout(job);
+    mmoJobContent = new QPlainTextEdit(job);
+    mmoJobContent->setObjectName(QStringLiteral("mmoJobContent"));
+    mmoAnNote = new QPlainTextEdit(job);
+    mmoAnNote->setObjectName(QStringLiteral("mmoAnNote"));
+    for (auto [caption, memo] : {std::pair{QStringLiteral("工作内容"), mmoJobContent},
+                                 std::pair{QStringLiteral("附注"), mmoAnNote}}) {
+        auto* box = new QWidget(job);
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(caption, box));
+        l->addWidget(memo);
+        jobLayout->addWidget(box);
+    }
+    pgcDetail->addTab(job, QStringLiteral("工作内容、附注"));
+    lowerLayout->addWidget(pgcDetail);
+    edit->setStretchFactor(0, 3);
+    edit->setStretchFactor(1, 2);
+    sbxpgcRationClient->addTab(edit, QStringLiteral("定额编辑"));
+
+    auto* notes = new QWidget;
+    auto* notesLayout = new QVBoxLayout(notes);
+    mmoRemark = new QPlainTextEdit(notes);
+    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    mmoRemark->setMaximumHeight(120);
+    auto* remarkPanel = new QWidget(notes);
+    auto* remarkLayout = new QVBoxLayout(remarkPanel);
+    remarkLayout->setContentsMargins(0, 0, 0, 0);
+    remarkLayout->addWidget(mmoRemark);
+    auto* hintRow = new QHBoxLayout;
+    hintRow->addWidget(new QLabel(QStringLiteral("第一行为{%html%} 则表示是html格式内容，否则是text内容。"), remarkPanel), 1);
+    auto* openMht = new QPushButton(QStringLiteral("打开mht"), remarkPanel);
+    openMht->setObjectName(QStringLiteral("BtnOpenHTML"));
+    hintRow->addWidget(openMht);
+    remarkLayout->addLayout(hintRow);
+    remarkPanel->hide();  // the editor panel is shown on demand
+    FRemarkPanel = remarkPanel;
+    notesLayout->addWidget(remarkPanel);
+    connect(openMht, &QPushButton::clicked, this, [this] {
+        const QString path = app::ShareData() ? app::ShareData()->AskOpenFileName(
+                                 QStringLiteral("mht"), QStringLiteral("mht文件|*.mht"), QString())
+                                              : QString();
+        QFile f(path);
+        if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || !tvSheetList->currentItem())
+            return;
+        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        for (QString& l : lines)
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+        if (model::TSheetNode* chapter = SelectedChapter())
+            chapter->PageNote.Assign(lines);
+        else if (File() && File()->FileRule)
+            File()->FileRule->LibraryRemark.Assign(lines);
+        showNotes(lines);
+        SetModified(true);
+    });
+    wb1 = new TNotesBrowser(notes);
+    wb1->setObjectName(QStringLiteral("wb1"));
+    notesLayout->addWidget(wb1, 1);
+    sbxpgcRationClient->addTab(notes, QStringLiteral("章节说明"));
+    ClientLayout()->addWidget(split);
+
+    connect(prev, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actRation_Prev"))->trigger(); });
+    connect(next, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actRation_Next"))->trigger(); });
+    connect(tvSheetList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+                if (updating || !item)
+                    return;
+                if (!item->parent()) {
+                    // The library item only while the notes are shown: it shows the library's notes.
+                    if (sbxpgcRationClient->currentIndex() != 1) {
+                        TFlagGuard guard(updating, true);
+                        tvSheetList->setCurrentItem(previous);
+                        return;
+                    }
+                    showNotes(File() && File()->FileRule ? linesOf(File()->FileRule->LibraryRemark) : QStringList());
+                    return;
+                }
+                model::TSheetNode* chapter = SelectedChapter();
+                Root()->CurrentSheetIndex = Root()->IndexOf(chapter);
+                ShowSheet(chapter);
+            });
+    connect(sbxpgcRationClient, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != 0 || !Root())
+            return;
+        QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
+        if (!top || top->childCount() == 0 || SelectedChapter())
+            return;
+        const int i = Root()->CurrentSheetIndex;
+        tvSheetList->setCurrentItem(top->child(i >= 0 && i < top->childCount() ? i : 0));
+    });
+    lstRationList->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
+        allow = RationCellEditable(FRows->NodeOf(row), columnId(lstRationList, aCol), IsReadOnly());
+    };
+    connect(lstRationList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { focusChanged(); });
+    lstRationfx->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
+        const int id = columnId(lstRationfx, aCol);
+        allow = !IsReadOnly() && FAnalysis->NodeOf(row) && (id == 1 || id == 6);
+    };
+    connect(mmoJobContent, &QPlainTextEdit::textChanged, this, [this] {
+        auto* r = dynamic_cast<model::TRationNode*>(focusedRation());
+        if (updating || IsReadOnly() || !r)
+            return;
+        r->JobContent = mmoJobContent->toPlainText();
+        SetModified(true);
+    });
+    connect(mmoAnNote, &QPlainTextEdit::textChanged, this, [this] {
+        auto* r = dynamic_cast<model::TRationNode*>(focusedRation());
+        if (updating || IsReadOnly() || !r)
+            return;
+        r->AnNote = mmoAnNote->toPlainText();
+        SetModified(true);
+    });
+    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
+        if (updating || IsReadOnly() || !tvSheetList->currentItem())
+            return;
+        const QStringList lines = mmoRemark->toPlainText().split(u'\n');
+        if (model::TSheetNode* chapter = SelectedChapter())
+            chapter->PageNote.Assign(lines);
+        else if (File() && File()->FileRule)
+            File()->FileRule->LibraryRemark.Assign(lines);
+        showNotes(lines);
+        SetModified(true);
+    });
+}
+
+void TRationDataChildwin::buildActions() {
+    auto writable = [this] { return !IsReadOnly(); };
+    auto chapter = [this] { return !IsReadOnly() && SelectedChapter(); };
+    auto focused = [this] { return !IsReadOnly() && SelectedChapter() && FocusedNode(); };
+    auto* add = makeAction(QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)"), writable, [this] {
+        QString name;
+        if (app::ShowInputQuery(QStringLiteral("增加"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
+            AddChapter(name, false);
+    });
+    auto* ins = makeAction(QStringLiteral("actSheet_Ins"), QStringLiteral("插入册(章)"), chapter, [this] {
+        QString name;
+        if (app::ShowInputQuery(QStringLiteral("插入"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
+            AddChapter(name, true);
+    });
+    auto* del = makeAction(QStringLiteral("actSheet_Del"), QStringLiteral("删除册(章)"), chapter, [this] {
+        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("确定删除?")))
+            DeleteSelectedChapter();
+    });
+    auto* ren = makeAction(QStringLiteral("actSheet_ReName"), QStringLiteral("重命名..."), chapter, [this] {
+        model::TSheetNode* c = SelectedChapter();
+        QString name = c->GetTitle();
+        if (!app::ShowInputQuery(QStringLiteral("重命名"), QStringLiteral("册(章)名称"), name))
+            return;
+        c->SetTitle(name);
+        c->View->Name = name;
+        tvSheetList->currentItem()->setText(0, c->NodeText());
+        SetModified(true);
+    });
+    auto* toggle = makeAction(QStringLiteral("actShowRemarkEditor"), QStringLiteral("显示隐藏编辑框"), nullptr, [this] {
+        FRemarkPanel->setVisible(FRemarkPanel->isHidden());
+    });
+    makeMenu(tvSheetList, {add, ins, del, ren, nullptr,
+                           pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
+                           pendingAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据...")),
+                           pendingAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据...")),
+                           pendingAction(QStringLiteral("actSheet_ImportFrom07"), QStringLiteral("导入07用户数据...")),
+                           nullptr, toggle});
+    makeMenu(wb1, {toggle});
+
+    auto* addR = makeAction(QStringLiteral("actRatoin_Add"), QStringLiteral("增加定额"), chapter, [this] { AddRation(); });
+    auto* insR = makeAction(QStringLiteral("actRation_Ins"), QStringLiteral("插入定额"), focused, [this] { InsertRation(); });
+    auto* addP = makeAction(QStringLiteral("actRation_AddPart"), QStringLiteral("增加分部"), chapter, [this] { AddPart(); });
+    auto* insP = makeAction(QStringLiteral("actRation_InsPart"), QStringLiteral("插入分部"), focused, [this] { InsertPart(); });
+    auto* delR = makeAction(QStringLiteral("actRation_Del"), QStringLiteral("删除行"), focused, [this] {
+        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("删除"), QStringLiteral("删除当前行?")))
+            DeleteSelected();
+    });
+    auto* addZc = makeAction(QStringLiteral("actRation_AddZc"), QStringLiteral("增加主材"),
+                             [this] { return !IsReadOnly() && SelectedChapter() && focusedRation(); },
+                             [this] { AddMainMaterial(); });
+    auto* copy = makeAction(QStringLiteral("actRation_CopyRow"), QStringLiteral("行复制"), nullptr, [this] { CopySelected(); });
+    auto* cut = makeAction(QStringLiteral("actRation_CutRow"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); });
+    auto clipHas = [this] {
+        model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+        return clip && clip->HasFormat();
+    };
+    auto* paste = makeAction(QStringLiteral("actRation_PastRow"), QStringLiteral("行粘贴"),
+                             [this, clipHas] { return !IsReadOnly() && SelectedChapter() && clipHas(); },
+                             [this] { PasteRows(false); });
+    auto* pastePart = makeAction(QStringLiteral("actRation_PasteRationtoPart"), QStringLiteral("粘贴到分部下"),
+                                 [this, clipHas] { return !IsReadOnly() && FocusedNode() && FocusedNode()->Attrib == model::saPart && clipHas(); },
+                                 [this] { PasteRows(true); });
+    auto* json = makeAction(QStringLiteral("actRation_SavetoJSON"), QStringLiteral("另存为JSON"),
+                            [this] { return SelectedChapter() && FocusedNode(); },
+                            [this] { saveNodeAsJson(FocusedNode()); });
+    auto* columns = pendingAction(QStringLiteral("actRatoi_SetColumn"), QStringLiteral("列开关..."));
+    makeAction(QStringLiteral("actRation_Next"), QStringLiteral("下一条定额"),
+               [this] { return FocusedNode() && lstRationList->indexBelow(lstRationList->currentIndex()).isValid(); },
+               [this] { MoveFocus(1); });
+    makeAction(QStringLiteral("actRation_Prev"), QStringLiteral("上一条定额"),
+               [this] { return FocusedNode() && lstRationList->indexAbove(lstRationList->currentIndex()).isValid(); },
+               [this] { MoveFocus(-1); });
+    makeMenu(lstRationList, {addR, insR, addP, insP, delR, addZc, nullptr, copy, cut, paste, pastePart,
+                             nullptr, json, columns});
+
+    auto rationFocused = [this] { return !IsReadOnly() && focusedRation(); };
+    auto lineFocused = [this] { return !IsReadOnly() && focusedRation() && focusedAnalysis(); };
+    auto* fxAdd = makeAction(QStringLiteral("actfx_Add"), QStringLiteral("增加分析"), rationFocused, [this] { AddAnalysis(false); });
+    auto* fxIns = makeAction(QStringLiteral("actfx_ins"), QStringLiteral("插入分析"), lineFocused, [this] { AddAnalysis(true); });
+    auto* fxDel = makeAction(QStringLiteral("actfx_Del"), QStringLiteral("删除分析"), lineFocused, [this] {
+        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("是否删除?")))
+            DeleteSelectedAnalysis();
+    });
+    auto* fxZero = makeAction(QStringLiteral("actfx_DelAmount"), QStringLiteral("删除零用量分析"), lineFocused,
+                              [this] {
+                                  if (app::ConfirmYesNo(QStringLiteral("是否批量删除用量为\"0\" 的人材机记录")))
+                                      DeleteZeroAmountAnalysis();
+                              });
+    makeMenu(lstRationfx, {fxAdd, fxIns, fxDel, nullptr, fxZero, nullptr,
+                           pendingAction(QStringLiteral("actfx_Copy"), QStringLiteral("复制分析")),
+                           pendingAction(QStringLiteral("actfx_Paste"), QStringLiteral("粘贴分析")),
+                           pendingAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料")),
+                           pendingAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"))});
+    auto ask = [](const QString& filter, const QString& ext) {
+        return app::ShareData() ? app::ShareData()->AskOpenFileName(ext, filter.arg(ext), QString()) : QString();
+    };
+    makeAction(QStringLiteral("actBasicData_Open"), QStringLiteral("打开..."), nullptr, [this, ask] {
+        const QString path = ask(QStringLiteral("人材机|*.%1"), QStringLiteral("cls"));
+        if (!path.isEmpty())
+            OpenBasicData(path);
+    });
+    pendingAction(QStringLiteral("actBasicData_Find"), QStringLiteral("查找"));
+    makeAction(QStringLiteral("actRationData_Open"), QStringLiteral("打开..."), writable, [this, ask] {
+        const QString path = ask(QStringLiteral("定额库|*.%1"), QStringLiteral("deks"));
+        if (!path.isEmpty())
+            OpenReferenceLibrary(path);
+    });
+    makeAction(QStringLiteral("actRationData_Close"), QStringLiteral("关闭"),
+               [this] { return tvRationData->currentItem() && !tvRationData->currentItem()->parent(); },
+               [this] {
+                   QTreeWidgetItem* item = tvRationData->currentItem();
+                   CloseReferenceLibrary(static_cast<documents::TBaseFile*>(item->data(0, kDataRole).value<void*>()));
+               });
+}
+
+void TRationDataChildwin::InitColumnSets(model::TBudgetColumn& columns) { DefineRationColumns(columns); }
+
+void TRationDataChildwin::buildColumns() {
+    if (Document() && Document()->ColumnSet())
+        BuildGridColumns(lstRationList, *Document()->ColumnSet());
+}
+
+void TRationDataChildwin::InitAfterCreate() {
+    TLibraryChildwin::InitAfterCreate();
+    // "另存为JSON" and the debug tab are administrator tools.
+    Action(QStringLiteral("actRation_SavetoJSON"))->setVisible(HasAdminAccount);
+    buildColumns();
+    FillSheetTree();
+}
+
+void TRationDataChildwin::AfterFileLoaded() {
+    TLibraryChildwin::AfterFileLoaded();
+    buildColumns();
+    FillSheetTree();
+    SetFileStatusMod(File() ? File()->Version->StatusMod : 0);
+}
+
+void TRationDataChildwin::ReloadColumns() {
+    TLibraryChildwin::ReloadColumns();
+    buildColumns();
+    ShowSheet(SelectedChapter(), true);
+}
+
+void TRationDataChildwin::UpdateChildwin() {
+    TLibraryChildwin::UpdateChildwin();
+    Action(QStringLiteral("actRation_SavetoJSON"))->setVisible(HasAdminAccount);
+}
+
+void TRationDataChildwin::SetFileStatusMod(int mode) {
+    TLibraryChildwin::SetFileStatusMod(mode);
+    const bool ro = IsReadOnly();
+    for (QPlainTextEdit* m : {mmoJobContent, mmoAnNote, mmoRemark})
+        m->setReadOnly(ro);
+}
+
+model::TSheetNode* TRationDataChildwin::SelectedChapter() const {
+    QTreeWidgetItem* item = tvSheetList->currentItem();
+    if (!item || !item->parent())
+        return nullptr;
+    return static_cast<model::TSheetNode*>(item->data(0, kDataRole).value<void*>());
+}
+
+TObjectNode* TRationDataChildwin::FocusedNode() const { return FRows->NodeOf(lstRationList->FocusedNode()); }
+
+TObjectNode* TRationDataChildwin::focusedRation() const {
+    TObjectNode* n = FocusedNode();
+    return n && n->Attrib == model::saRation ? n : nullptr;
+}
+
+TObjectNode* TRationDataChildwin::focusedAnalysis() const { return FAnalysis->NodeOf(lstRationfx->FocusedNode()); }
+
+void TRationDataChildwin::FillSheetTree() {
+    QTreeWidgetItem* first = nullptr;
+    {
+        TFlagGuard guard(updating, true);
+        tvSheetList->clear();
+        model::TStructRoot* root = Root();
+        auto* top = new QTreeWidgetItem(tvSheetList, {LibraryLabel()});
+        top->setData(0, kDataRole, QVariant::fromValue<void*>(root));
+        for (int i = 0; root && i < root->NodeCount(); ++i) {
+            auto* chapter = dynamic_cast<model::TSheetNode*>(root->Nodes(i));
+            if (!chapter)
+                continue;
+            auto* item = new QTreeWidgetItem(top, {chapter->GetTitle()});
+            item->setData(0, kDataRole, QVariant::fromValue<void*>(chapter));
+            if (!first)
+                first = item;
+        }
+        top->setExpanded(true);
+        FShownSheet = nullptr;
+        FRows->ClearRows();
+        FAnalysis->ClearRows();
+        if (first)
+            tvSheetList->setCurrentItem(first);
+    }
+    if (first)
+        ShowSheet(SelectedChapter());
+}
+
+void TRationDataChildwin::showNotes(const QStringList& lines) {
+    TFlagGuard guard(updating, true);
+    if (mmoRemark->toPlainText() != lines.join(u'\n'))
+        mmoRemark->setPlainText(lines.join(u'\n'));
+    wb1->ShowNotes(lines, true);
+}
+
+void TRationDataChildwin::ShowSheet(model::TSheetNode* chapter, bool force) {
+    if (!chapter) {
+        FRows->ClearRows();
+        FShownSheet = nullptr;
+        focusChanged();
+        return;
+    }
+    if (!force && chapter == FShownSheet && FRows->RowCount(0) > 0) {
+        showNotes(linesOf(chapter->PageNote));
+        return;
+    }
+    {
+        TFlagGuard guard(updating, true);
+        FRows->BeginUpdate();
+        FRows->ClearRows();
+        for (int i = 0; i < chapter->NodeCount(); ++i)
+            if (IsRationGridChild(chapter->Nodes(i)))
+                FRows->AddNode(0, chapter->Nodes(i), true);
+        FRows->EndUpdate();
+        for (TTreeListRow r : FRows->AllRows())
+            lstRationList->ExpandNode(r, FRows->NodeOf(r)->Expanded);
+        FShownSheet = chapter;
+        const QList<TTreeListRow> rows = FRows->AllRows();
+        const int index = FFocusIndex.value(chapter, 0);
+        if (!rows.isEmpty()) {
+            const TTreeListRow row = rows.value(index >= 0 && index < rows.size() ? index : 0);
+            for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
+                lstRationList->ExpandNode(p, true);
+            lstRationList->SetFocusedNode(row);
+            lstRationList->scrollTo(lstRationList->currentIndex());
+        }
+    }
+    showNotes(linesOf(chapter->PageNote));
+    focusChanged();
+}
+
+void TRationDataChildwin::focusChanged() {
+    if (updating)
+        return;
+    if (FShownSheet && lstRationList->FocusedNode())
+        FFocusIndex.insert(FShownSheet, FRows->AllRows().indexOf(lstRationList->FocusedNode()));
+    auto* ration = dynamic_cast<model::TRationNode*>(focusedRation());
+    ShowAnalysis(ration);
+    TFlagGuard guard(updating, true);
+    mmoJobContent->setPlainText(ration ? ration->JobContent : QString());
+    mmoAnNote->setPlainText(ration ? ration->AnNote : QString());
+}
+
+void TRationDataChildwin::ShowAnalysis(TObjectNode* ration) {
+    TFlagGuard guard(updating, true);
+    FAnalysis->BeginUpdate();
+    FAnalysis->ClearRows();
+    if (ration)
+        for (int i = 0; i < ration->NodeCount(); ++i)
+            if (ration->Nodes(i)->IsAnalysis())
+                FAnalysis->AddNode(0, ration->Nodes(i), true);
+    FAnalysis->EndUpdate();
+    if (ration)
+        pnlBasicTotal->setText(ResourceCountText(CountComposition(ration)));
+}
+
+void TRationDataChildwin::showRowOf(TObjectNode* node) {
+    ShowSheet(SelectedChapter(), true);
+    if (TTreeListRow row = FRows->FindRow(node)) {
+        for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
+            lstRationList->ExpandNode(p, true);
+        lstRationList->SetFocusedNode(row);
+        lstRationList->scrollTo(lstRationList->currentIndex());
+    }
+}
+
+model::TSheetNode* TRationDataChildwin::AddChapter(const QString& name, bool insertBefore) {
+    model::TStructRoot* root = Root();
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saSheet);
+    auto* chapter = static_cast<model::TSheetNode*>(node.get());
+    chapter->SetTitle(name);
+    chapter->View->Name = name;
+    model::TSheetNode* selected = SelectedChapter();
+    if (insertBefore) {
+        const int index = selected ? root->IndexOf(selected) : -1;
+        if (index < 0)
+            return nullptr;
+        root->InsertNode(index, std::move(node));
+    } else {
+        root->AddNode(std::move(node));
+    }
+    FillSheetTree();
+    QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
+    for (int i = 0; i < top->childCount(); ++i)
+        if (top->child(i)->data(0, kDataRole).value<void*>() == chapter)
+            tvSheetList->setCurrentItem(top->child(i));
+    SetModified(true);
+    return chapter;
+}
+
+void TRationDataChildwin::DeleteSelectedChapter() {
+    model::TSheetNode* chapter = SelectedChapter();
+    model::TStructRoot* root = Root();
+    const int index = chapter ? root->IndexOf(chapter) : -1;
+    if (index < 0)
+        return;
+    FRows->ClearRows();
+    FAnalysis->ClearRows();
+    FShownSheet = nullptr;
+    if (!root->DeleteNode(index))
+        return;
+    FillSheetTree();
+    QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
+    // The previous chapter, else the next one (now at the same place).
+    const int select = index > 0 ? index - 1 : 0;
+    if (select < top->childCount())
+        tvSheetList->setCurrentItem(top->child(select));
+    else
+        ShowSheet(nullptr);
+    SetModified(true);
+}
+
+TObjectNode* TRationDataChildwin::AddRation() {
+    TObjectNode* parent = RationAddParent(FocusedNode(), SelectedChapter());
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saRation);
+    TObjectNode* raw = node.get();
+    parent->AddNode(std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+TObjectNode* TRationDataChildwin::AddPart() {
+    TObjectNode* parent = RationPartParent(FocusedNode(), SelectedChapter());
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
+    TObjectNode* raw = node.get();
+    parent->AddNode(std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+TObjectNode* TRationDataChildwin::InsertRation() {
+    TObjectNode* focused = FocusedNode();
+    TObjectNode* parent = RationInsertParent(focused);
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saRation);
+    TObjectNode* raw = node.get();
+    parent->InsertNodeBefore(focused, std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+TObjectNode* TRationDataChildwin::InsertPart() {
+    TObjectNode* focused = FocusedNode();
+    TObjectNode* parent = RationInsertPartParent(focused);
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
+    TObjectNode* raw = node.get();
+    parent->InsertNodeBefore(focused, std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+int TRationDataChildwin::DeleteSelected() {
+    commitEditor(lstRationList);
+    const QList<TObjectNode*> nodes = topSelectedNodes(lstRationList, *FRows);
+    TObjectNode* focus = FocusedNode();
+    int deleted = 0;
+    TObjectNode* after = nullptr;
+    {
+        TFlagGuard guard(updating, true);
+        FRows->ClearRows();  // rows are rebuilt from what remains
+        for (TObjectNode* n : nodes) {
+            if (n == focus || !after)
+                after = n->GetNextSibling2() ? n->GetNextSibling2() : n->GetPrevSibling2();
+            if (nodes.contains(after))
+                after = nullptr;
+            if (n->DeleteSelf())
+                ++deleted;
+        }
+    }
+    if (deleted)
+        SetModified(true);
+    showRowOf(after);
+    return deleted;
+}
+
+void TRationDataChildwin::AddMainMaterial() {
+    QList<TObjectNode*> rations;
+    for (const QModelIndex& i : lstRationList->selectionModel()->selectedRows())
+        if (TObjectNode* n = FRows->NodeOf(lstRationList->NodeOf(i)); n && n->Attrib == model::saRation)
+            rations.append(n);
+    if (rations.isEmpty() && focusedRation())
+        rations.append(focusedRation());
+    for (TObjectNode* ration : rations) {
+        std::unique_ptr<TObjectNode> line = NewLibraryNode(model::saZC);
+        line->Data()->Code = QStringLiteral("主材");
+        line->Data()->Name = ration->Data()->Name;
+        ration->AddNode(std::move(line));
+        ration->Expanded = true;
+    }
+    if (!rations.isEmpty()) {
+        showRowOf(rations.first());
+        SetModified(true);
+    }
+}
+
+void TRationDataChildwin::CopySelected() { copyNodes(topSelectedNodes(lstRationList, *FRows)); }
+
+void TRationDataChildwin::CutSelected() {
+    commitEditor(lstRationList);
+    const QList<TObjectNode*> nodes = topSelectedNodes(lstRationList, *FRows);
+    if (!copyNodes(nodes))
+        return;
+    {
+        TFlagGuard guard(updating, true);
+        FRows->ClearRows();
+        for (TObjectNode* n : nodes)
+            n->DeleteSelf();
+    }
+    ShowSheet(SelectedChapter(), true);
+    SetModified(true);
+}
+
+void TRationDataChildwin::PasteRows(bool intoDivision) {
+    std::vector<std::unique_ptr<TObjectNode>> copies;
+    if (!pasteNodes(copies))
+        return;
+    TFlagGuard pasting(ModelDocument()->Pasteing, true);
+    TObjectNode* focused = FocusedNode();
+    for (std::unique_ptr<TObjectNode>& copy : copies) {
+        if (intoDivision) {
+            if (focused && focused->Attrib == model::saPart && focused->ParentNode())
+                focused->AddNode(std::move(copy));
+        } else if (focused && focused->ParentNode()) {
+            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
+        } else if (SelectedChapter()) {
+            SelectedChapter()->AddNode(std::move(copy));
+        }
+    }
+    showRowOf(focused);
+    SetModified(true);
+}
+
+void TRationDataChildwin::MoveFocus(int delta) {
+    const QModelIndex current = lstRationList->currentIndex();
+    const QModelIndex target = delta > 0 ? lstRationList->indexBelow(current) : lstRationList->indexAbove(current);
+    if (!target.isValid())
+        return;
+    lstRationList->clearSelection();
+    lstRationList->setCurrentIndex(target);
+    lstRationList->scrollTo(target);
+}
+
+TObjectNode* TRationDataChildwin::AddAnalysis(bool insertBefore) {
+    TObjectNode* ration = focusedRation();
+    if (!ration)
+        return nullptr;
+    std::unique_ptr<TObjectNode> line = NewLibraryNode(model::saCL);
+    TObjectNode* raw = line.get();
+    TObjectNode* before = focusedAnalysis();
+    if (insertBefore && before && before->ParentNode())
+        before->ParentNode()->InsertfxNode(before->IndexInParent(), std::move(line));
+    else
+        ration->AddfxNode(std::move(line));
+    ShowAnalysis(ration);
+    if (TTreeListRow row = FAnalysis->FindRow(raw))
+        lstRationfx->SetFocusedNode(row);
+    SetModified(true);
+    return raw;
+}
+
+int TRationDataChildwin::DeleteSelectedAnalysis() {
+    TObjectNode* ration = focusedRation();
+    if (!ration)
+        return 0;
+    QList<TObjectNode*> lines;
+    for (const QModelIndex& i : lstRationfx->selectionModel()->selectedRows())
+        if (TObjectNode* n = FAnalysis->NodeOf(lstRationfx->NodeOf(i)))
+            lines.append(n);
+    if (lines.isEmpty() && focusedAnalysis())
+        lines.append(focusedAnalysis());
+    int deleted = 0;
+    FAnalysis->ClearRows();
+    // Each line is asked once: a vetoed delete stays, it never loops.
+    for (TObjectNode* n : lines)
+        if (n->DeleteSelf())
+            ++deleted;
+    ShowAnalysis(ration);
+    if (deleted)
+        SetModified(true);
+    return deleted;
+}
+
+int TRationDataChildwin::DeleteZeroAmountAnalysis() {
+    TObjectNode* ration = focusedRation();
+    if (!ration)
+        return 0;
+    QList<TObjectNode*> zero;
+    for (int i = 0; i < ration->NodeCount(); ++i) {
+        TObjectNode* n = ration->Nodes(i);
+        if (n->IsAnalysis() && n->Data()->Amount == 0)
+            zero.append(n);
+    }
+    FAnalysis->ClearRows();
+    int deleted = 0;
+    for (TObjectNode* n : zero)
+        if (n->DeleteSelf())
+            ++deleted;
+    ShowAnalysis(ration);
+    if (deleted)
+        SetModified(true);
+    return deleted;
+}
+
+namespace {
+
+// Library items below a tree item: the node's children that are no composition lines.
+void addLibraryItems(QTreeWidgetItem* parent, TObjectNode* node) {
+    for (int i = 0; i < node->NodeCount(); ++i) {
+        TObjectNode* child = node->Nodes(i);
+        if (child->IsAnalysis())
+            continue;
+        auto* item = new QTreeWidgetItem(parent, {child->NodeText()});
+        item->setData(0, kDataRole, QVariant::fromValue<void*>(child));
+        addLibraryItems(item, child);
+    }
+}
+
+}  // namespace
+
+// The node and all its descendants take the template origin and their working values from
+// their data.
+void markTemplateOrigin(TObjectNode* node) {
+    node->Origin = model::OtTemp;
+    node->View->InitViewByData();
+    for (int i = 0; i < node->NodeCount(); ++i)
+        markTemplateOrigin(node->Nodes(i));
+}
+
+bool TRationDataChildwin::OpenBasicData(const QString& path) {
+    auto file = std::make_unique<documents::TBasicFile>();
+    if (!file->Loadfromfile(path)) {
+        app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("打开"), QStringLiteral("无法打开文件,可能文件已占用了."));
+        return false;
+    }
+    tvBasicData->clear();
+    FBasicData = std::move(file);
+    TObjectNode* root = FBasicData->StructRoot();
+    for (int i = 0; i < root->NodeCount(); ++i) {
+        TObjectNode* child = root->Nodes(i);
+        if (child->Attrib <= model::saBlank)
+            continue;
+        auto* item = new QTreeWidgetItem(tvBasicData, {child->NodeText()});
+        item->setData(0, kDataRole, QVariant::fromValue<void*>(child));
+        addLibraryItems(item, child);
+    }
+    return true;
+}
+
+bool TRationDataChildwin::OpenReferenceLibrary(const QString& path) {
+    bool alreadyOpen = false;
+    documents::TBaseFile* library = FReferences->Open(path, &alreadyOpen);
+    if (!library) {
+        if (!alreadyOpen)
+            app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("打开"), QStringLiteral("无法打开文件,可能文件已占用了."));
+        return false;
+    }
+    auto* top = new QTreeWidgetItem(tvRationData, {TReferenceLibraries::LabelOf(path)});
+    top->setData(0, kDataRole, QVariant::fromValue<void*>(library));
+    addLibraryItems(top, library->StructRoot());
+    return true;
+}
+
+void TRationDataChildwin::CloseReferenceLibrary(const documents::TBaseFile* library) {
+    for (int i = 0; i < tvRationData->topLevelItemCount(); ++i)
+        if (tvRationData->topLevelItem(i)->data(0, kDataRole).value<void*>() == library) {
+            delete tvRationData->takeTopLevelItem(i);
+            break;
+        }
+    FReferences->Close(library);
+}
+
+TObjectNode* TRationDataChildwin::AddCompositionCopy(const TObjectNode* source) {
+    TObjectNode* ration = focusedRation();
+    if (!ration || !source)
+        return nullptr;
+    std::unique_ptr<TObjectNode> copy = source->Clone();
+    TObjectNode* raw = copy.get();
+    ration->AddfxNode(std::move(copy));
+    if (ration->Origin == model::OtTemp)
+        markTemplateOrigin(raw);
+    ShowAnalysis(ration);
+    SetModified(true);
+    return raw;
+}
+
+void TRationDataChildwin::replaceByReference(TObjectNode* node) {
+    if (!FRows->FindRow(node) || !node->ParentNode())
+        return;  // the row went meanwhile
+    TObjectNode* found = FReferences->FindRation(node->Data()->Code);
+    if (!found)
+        return;  // the typed code stays
+    std::unique_ptr<TObjectNode> copy = found->Clone();
+    TObjectNode* raw = copy.get();
+    if (!node->ParentNode()->ReplaceNode(node, std::move(copy)))
+        return;
+    showRowOf(raw);
+    SetModified(true);
+}
+
+void TRationDataChildwin::replaceLineByCode(TObjectNode* line, const QString& code) {
+    if (!FAnalysis->FindRow(line) || !line->ParentNode() || !FBasicData)
+        return;
+    TObjectNode* found = FindNodeByCode(FBasicData->StructRoot(), code, false);
+    if (!found)
+        return;  // a code the resource library does not hold changes nothing
+    std::unique_ptr<TObjectNode> copy = found->Clone();
+    copy->PostionMode = line->PostionMode;  // it stays a composition line
+    TObjectNode* ration = focusedRation();
+    if (!line->ParentNode()->ReplaceNode(line, std::move(copy)))
+        return;
+    ShowAnalysis(ration);
+    SetModified(true);
+}
+
+}  // namespace qv::libraries

@@ -1,0 +1,112 @@
+#pragma once
+// The document window of a ration library: the chapter tree, the ration grid, the lower panel
+// with the composition of the focused ration and its counts, work content and notes, and the
+// chapter notes.
+
+#include "libraries/windows/library_childwin.h"
+
+#include <QHash>
+
+#include <memory>
+
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTextBrowser;
+class QTreeWidget;
+
+namespace qv::model {
+class TSheetNode;
+}
+
+namespace qv::libraries {
+
+class TNodeRows;
+class TNotesBrowser;
+class TReferenceLibraries;
+
+class TRationDataChildwin : public TLibraryChildwin {
+    Q_OBJECT
+public:
+    explicit TRationDataChildwin(QWidget* parent = nullptr);
+    ~TRationDataChildwin() override;
+
+    void InitColumnSets(model::TBudgetColumn& columns) override;
+    void InitAfterCreate() override;
+    void AfterFileLoaded() override;
+    void ReloadColumns() override;
+    void UpdateChildwin() override;
+    void SetFileStatusMod(int mode) override;
+
+    void FillSheetTree();
+    void ShowSheet(model::TSheetNode* chapter, bool force = false);
+    model::TSheetNode* SelectedChapter() const;
+    model::TObjectNode* FocusedNode() const;
+    TNodeRows& Rows() const { return *FRows; }
+    TNodeRows& AnalysisRows() const { return *FAnalysis; }
+    void ShowAnalysis(model::TObjectNode* ration);
+
+    model::TSheetNode* AddChapter(const QString& name, bool insertBefore);
+    void DeleteSelectedChapter();
+    model::TObjectNode* AddRation();
+    model::TObjectNode* AddPart();
+    model::TObjectNode* InsertRation();
+    model::TObjectNode* InsertPart();
+    // Every selected row's node is asked once to delete itself; a vetoed one keeps its row.
+    int DeleteSelected();
+    void AddMainMaterial();
+    void CopySelected();
+    void CutSelected();
+    void PasteRows(bool intoDivision);
+    void MoveFocus(int delta);
+    // Composition lines.
+    model::TObjectNode* AddAnalysis(bool insertBefore);
+    int DeleteSelectedAnalysis();
+    int DeleteZeroAmountAnalysis();
+    // The reference panel: one resource library, any number of reference ration libraries.
+    bool OpenBasicData(const QString& path);
+    bool OpenReferenceLibrary(const QString& path);
+    void CloseReferenceLibrary(const documents::TBaseFile* library);
+    TReferenceLibraries& References() const { return *FReferences; }
+    documents::TBaseFile* BasicData() const { return FBasicData.get(); }
+    // Appends a copy of a library node to the focused ration as a composition line.
+    model::TObjectNode* AddCompositionCopy(const model::TObjectNode* source);
+
+    QTreeWidget* tvSheetList;
+    QTabWidget* pgcReference;
+    QTabWidget* sbxpgcRationClient;
+    app::TBudgetTreeList* lstRationList;
+    QTabWidget* pgcDetail;
+    app::TBudgetTreeList* lstRationfx;
+    QLabel* pnlBasicTotal;
+    QPlainTextEdit* mmoJobContent;
+    QPlainTextEdit* mmoAnNote;
+    QPlainTextEdit* mmoRemark;
+    TNotesBrowser* wb1;
+    QTreeWidget* tvBasicData;
+    QTreeWidget* tvRationData;
+
+private:
+    void buildLayout();
+    void buildActions();
+    void buildColumns();
+    void focusChanged();
+    void showRowOf(model::TObjectNode* node);
+    void showNotes(const QStringList& lines);
+    model::TObjectNode* focusedRation() const;
+    model::TObjectNode* focusedAnalysis() const;
+
+    void replaceByReference(model::TObjectNode* node);
+    void replaceLineByCode(model::TObjectNode* line, const QString& code);
+
+    std::unique_ptr<TReferenceLibraries> FReferences;
+    std::unique_ptr<documents::TBaseFile> FBasicData;
+    std::unique_ptr<TNodeRows> FRows;
+    std::unique_ptr<TNodeRows> FAnalysis;
+    model::TSheetNode* FShownSheet = nullptr;
+    QWidget* FRemarkPanel = nullptr;
+    // Per chapter, the focused row's place among all rows, restored when it shows again.
+    QHash<const model::TObjectNode*, int> FFocusIndex;
+};
+
+}  // namespace qv::libraries

@@ -1,0 +1,181 @@
+#include "project_window/exports/grid_excel_export.h"
+
+#include "app/budget_tree_list.h"
+#include "app/client_utils.h"
+#include "app/message_boxes.h"
+#include "app/progress_form.h"
+#include "platform/rtl/rtl.h"
+#include "platform/workbook/workbook_writer.h"
+
+#include <functional>
+
+namespace qv::project_window {
+
+using qv::app::TBudgetTreeList;
+using qv::app::TBudgetTreeListColumn;
+using qv::app::TColumnKind;
+using qv::app::TTreeListRow;
+
+QString PropertyEntry(const QString& name, const QString& value) {
+    // Names are cut by code-page bytes, as the fixed-width listing always was.
+    return qv::app::FixedWidthText(name, 25) + QLatin1Char('=') + value;
+}
+
+void AppendPropertyBox(const QStringList& entries, QStringList& target) {
+    const QString border = QLatin1Char('+') + QString(145, QLatin1Char('-')) + QLatin1Char('+');
+    target << border;
+    for (qsizetype i = 0; i < entries.size(); i += 2) {
+        const QString second = i + 1 < entries.size() ? entries[i + 1] : QString();
+        target << QStringLiteral("| %1 | %2 |")
+                      .arg(qv::app::FixedWidthText(entries[i], 70), qv::app::FixedWidthText(second, 70));
+    }
+    target << border;
+}
+
+void FormatExcelTitle(qv::workbook::TWorkbookWriter& w, int sheet, const qv::workbook::TRange& range,
+                      const QString& title) {
+    qv::workbook::TCellFormat f;
+    f.fontName = QStringLiteral("楷体");
+    f.fontSize = 16;
+    w.MergeRange(sheet, range, title, f);
+}
+
+bool ExportTreeListToExcel(const TBudgetTreeList& grid, const QString& title, const QString& fileName,
+                           QString* error, QString* written) {
+    qv::app::ShowWaitForm(QStringLiteral("创建Excel文件..."), 0);
+    QString target = fileName;
+    if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) target += QLatin1Char('x');
+    if (written) *written = target;
+    qv::workbook::TWorkbookWriter w(target);
+    const int sheet = w.AddSheet(QStringLiteral("Shee1"));
+    FormatExcelTitle(w, sheet, {0, 0, 0, 9}, title);
+    std::vector<const TBudgetTreeListColumn*> columns;
+    for (int i = 0; i < grid.VisibleColumnCount(); ++i)
+        if (const TBudgetTreeListColumn* c = grid.VisibleColumn(i)) columns.push_back(c);
+    qv::workbook::TCellFormat caption;
+    caption.fontName = QStringLiteral("楷体");
+    caption.fontSize = 12;
+    const double fontPoints = grid.font().pointSizeF() > 0 ? grid.font().pointSizeF() : 9;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        w.WriteText(sheet, 1, int(i) + 1, columns[i]->Caption(), caption);
+        w.SetColumnWidth(sheet, int(i) + 1, int(i) + 1, columns[i]->Width() / fontPoints + 1);
+    }
+    qv::app::SetWaitFormTitle(QStringLiteral("正在导出") + title);
+    int row = 2;
+    qv::app::ITreeListSource* source = grid.Source();
+    std::function<void(TTreeListRow)> walk = [&](TTreeListRow parent) {
+        const int n = source ? source->RowCount(parent) : 0;
+        for (int k = 0; k < n; ++k) {
+            const TTreeListRow r = source->Row(parent, k);
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const TBudgetTreeListColumn* c = columns[i];
+                const QString value = source->Text(r, c->DataIndex());
+                if (c->Kind() == TColumnKind::Number) {
+                    // Written as the grid shows it; an empty number stays an empty cell.
+                    if (value.trimmed().isEmpty()) continue;
+                    double d = 0;
+                    const QString shown = !c->DisplayFormat().isEmpty() && qv::rtl::TryStrToFloat(value, d)
+                                              ? qv::rtl::FormatFloat(c->DisplayFormat(), d)
+                                              : value;
+                    w.WriteText(sheet, row, int(i) + 1, shown);
+                } else if (!value.isEmpty()) {
+                    qv::workbook::TCellFormat text;
+                    text.textPrefix = true;
+                    w.WriteText(sheet, row, int(i) + 1, value, text);
+                }
+            }
+            ++row;
+            walk(r);
+        }
+    };
+    walk(0);
+    QString failure;
+    const bool ok = w.Save(&failure);
+    qv::app::HideWaitForm();
+    if (!ok) {
+        if (error) *error = failure;
+        return false;
+    }
+    qv::app::ShowMessage(qv::app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("导出成功!"));
+    return true;
+}
+
+}  // namespace qv::project_window
+
+#include "app/share_data.h"
+
+#include <QFileDialog>
+
+namespace qv::project_window {
+
+QString AskSaveOtherFileName(const QString& ext, const QString& filter, const QString& proposed) {
+    qv::app::TShareData* share = qv::app::ShareData();
+    if (!share || !share->dlgSaveOther) return QString();
+    QFileDialog& d = *share->dlgSaveOther;
+    d.setDefaultSuffix(ext);
+    d.setNameFilter(filter);
+    d.selectFile(proposed);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().first();
+}
+
+QString BillGridExportName(const QString& pageKey, const QString& pageTitle) {
+    return pageKey + QLatin1Char('-') + pageTitle;
+}
+
+bool ExportBillGridToExcel(const qv::app::TBudgetTreeList& grid, bool hasPage, const QString& pageKey,
+                           const QString& pageTitle, const TAskSaveName& ask) {
+    if (!hasPage) return false;
+    const QString title = BillGridExportName(pageKey, pageTitle);
+    // Written as xlsx: the dialog offers what is written.
+    const QString file = ask(QStringLiteral("xlsx"), QStringLiteral("Excel文件(*.xlsx)"), title);
+    if (file.isEmpty()) return false;
+    return ExportTreeListToExcel(grid, title, file);
+}
+
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+
+bool ExportTenderMaterialsToExcel(const QString& fileName, const std::vector<std::optional<TTenderMaterialLine>>& lines,
+                                  QString* error) {
+    qv::app::ShowWaitForm(QStringLiteral("创建Excel文件..."), 0);
+    QString target = fileName;
+    if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) target += QLatin1Char('x');
+    qv::workbook::TWorkbookWriter w(target);
+    const int sheet = w.AddSheet(QStringLiteral("招标要求材料汇总"));
+    const char* const captions[12] = {"序号", "编号", "名称", "规格", "单位", "价格", "关联清单", "备注",
+                                      "A文本", "B文本", "C文本", "D文本"};
+    qv::workbook::TCellFormat text;
+    text.textPrefix = true;
+    text.numberFormat = QStringLiteral("@");
+    for (int c = 0; c < 12; ++c) {
+        w.WriteText(sheet, 0, c, QString::fromUtf8(captions[c]), text);
+        w.SetColumnWidth(sheet, c, c, 10);
+    }
+    qv::app::SetWaitFormTitle(QStringLiteral("正在导出招标要求材料"));
+    int row = 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        qv::app::SetWaitFormPosition(int(i) + 1);
+        if (!lines[i]) continue;
+        const TTenderMaterialLine& l = *lines[i];
+        const QString cells[5] = {QString::number(i + 1), l.Code, l.Name, l.Spec, l.Units};
+        for (int c = 0; c < 5; ++c) w.WriteText(sheet, row, c, cells[c], text);
+        w.WriteNumber(sheet, row, 5, l.Price);
+        const QString rest[6] = {l.AnswerGuid.isEmpty() ? QStringLiteral("否") : QStringLiteral("是"), l.Remark,
+                                 l.AText, l.BText, l.CText, l.DText};
+        for (int c = 0; c < 6; ++c) w.WriteText(sheet, row, 6 + c, rest[c], text);
+        ++row;
+    }
+    QString failure;
+    const bool ok = w.Save(&failure);
+    qv::app::HideWaitForm();
+    if (!ok) {
+        if (error) *error = failure;
+        return false;
+    }
+    qv::app::ShowMessage(qv::app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("导出成功!"));
+    return true;
+}
+
+}  // namespace qv::project_window
