@@ -335,6 +335,53 @@ TEST_F(NodeMergeTest, UnitMergeReplacesInPlaceAppendsAndKeepsUnnamedPages) {
     EXPECT_FALSE(unit->GetJointClass()->Changed);
 }
 
+// The tree lines of a storage whose streams are put into the file store as objects.
+QStringList treeLines(cfb::Storage* storage, const std::function<void(const QString&, const QByteArray&)>& put) {
+    QStringList lines{QString::number(storage->elements().size())};
+    for (const cfb::ElementInfo& e : storage->elements()) {
+        if (e.kind == cfb::ElementKind::Storage) {
+            lines << "0@*@" + e.name + "@*@0";
+            lines += treeLines(storage->openStorage(e.name), put);
+            continue;
+        }
+        const QByteArray bytes = storage->readStream(e.name).value_or(QByteArray());
+        const QString key = rtl::NewGuidString();
+        put(key, bytes);
+        lines << QStringLiteral("1@*@%1@*@%2").arg(e.name).arg(bytes.size()) << key << CoopMD5(bytes);
+    }
+    return lines;
+}
+
+TEST_F(NodeMergeTest, DownloadedPackageMergesIntoTheProject) {
+    const QString source = unitPackage();
+    QStringList tree;
+    {
+        auto package = cfb::CompoundFile::open(source, cfb::CompoundFile::Mode::ReadOnlyShared);
+        ASSERT_TRUE(package);
+        tree = treeLines(package->root(), [&](const QString& key, const QByteArray& bytes) { putObject(key, bytes); });
+    }
+    unit->GetJointClass()->NodeGUID = "N-1";
+    const QByteArray record = jointRecord("P-1", "N-1", 7, "li");
+    QList<CoopStep> steps = accepted(7) + payload(record, CoopMD5(record));
+    steps << CoopStep::expect("0") << CoopStep::send(tree);
+    script(steps);
+    QString status, file;
+    QByteArray got;
+    ASSERT_TRUE(download(unit, status, file, got)) << status.toStdString();
+    expectServerDone();
+    EXPECT_EQ(unit->GetJointClass()->ServerVersion, 1);  // not before the merge
+    expectProjectVersion();
+    QString message;
+    const bool merged = ApplyNodePackage(unit, file, message, got);
+    QFile::remove(file);
+    ASSERT_TRUE(merged) << message.toStdString();
+    EXPECT_EQ(codesOf("1/1/"), filtered(serverCodes, "1/1/"));
+    EXPECT_EQ(unit->GetSheetCount(), 3);
+    EXPECT_EQ(unit->BuildArea, 4321);
+    EXPECT_EQ(unit->GetJointClass()->ServerVersion, 7);
+    EXPECT_FALSE(unit->GetJointClass()->Changed);
+}
+
 TEST_F(NodeMergeTest, DamagedPagesChangeNothing) {
     struct Case {
         const char* name;
