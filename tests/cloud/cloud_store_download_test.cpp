@@ -142,6 +142,32 @@ TEST_F(CloudStoreTest, AStructureDownloadBuildsTheProjectWithItsRecords) {
     EXPECT_FALSE(plain->hasStream(QStringLiteral("j")));
 }
 
+TEST_F(CloudStoreTest, PowersFollowTheEditorTheViewersAndTheCreator) {
+    store.putObject(QStringLiteral("yolv"), QStringLiteral("S-1"), structureFile(QStringLiteral("self-1")));
+    store.putObject(QStringLiteral("yolv"), QStringLiteral("self-1"), QByteArray("root self"));
+    // The log names li as creator and editor of the root, ZHANG as editor and wang as viewer of u12.
+    struct Case { const char* login; int root; int unit; };
+    const Case cases[] = {
+        {"zhang", 0, model::jpEdit},
+        {"wang", 0, model::jpRead},
+        {"li", model::jpEdit, model::jpRead},  // the creator reads what he neither edits nor views
+    };
+    for (const Case& c : cases) {
+        user().JointLoginName = QString::fromLatin1(c.login);
+        QByteArray log = logAndJoint();
+        QBuffer logStream(&log);
+        logStream.open(QIODevice::ReadOnly);
+        const QString target = tmp.filePath(QStringLiteral("p-%1.yss").arg(QLatin1String(c.login)));
+        ASSERT_TRUE(CoopDownloadProjectStructure(target, QStringLiteral("S-1"), &logStream)) << c.login;
+        auto file = cfb::CompoundFile::open(target, cfb::CompoundFile::Mode::ReadOnlyShared);
+        ASSERT_TRUE(file);
+        cfb::Storage* root = file->root()->openStorage(QStringLiteral("root"));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(recordOf(root).Powers, c.root) << c.login;
+        EXPECT_EQ(recordOf(root->openStorage(QStringLiteral("u12"))).Powers, c.unit) << c.login;
+    }
+}
+
 TEST_F(CloudStoreTest, AFailedDownloadLeavesNoFileAndTheOldOneAsItWas) {
     const QString target = tmp.filePath(QStringLiteral("old.yss"));
     {
