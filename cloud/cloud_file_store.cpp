@@ -53,18 +53,28 @@ bool StoreUploadFile(const QString& key, QIODevice* stream, QString& md5, int bu
     return true;
 }
 
-bool StoreDownloadChecked(const QString& key, const QString& expectedMd5, QIODevice* stream, int bucketKind) {
-    const TCoopAccount a = account();
-    refuseNoStore(a, "创建本地存储错误");
-    if (!stream || (a.JointStoreKind != skGridFs && a.JointStoreKind != skObjectStorage)) return false;
-    // The bytes reach the caller's stream only when whole and matching; the GridFS store is
-    // checked too, though only object storage used to be.
-    QTemporaryFile buffer;
+namespace {
+
+// The object of the profile's store into buffer (a temporary file): true when the store
+// answered 200. Nothing reaches the caller's stream here.
+bool fetchWhole(const TCoopAccount& a, const QString& key, int bucketKind, QTemporaryFile& buffer) {
+    if (a.JointStoreKind != skGridFs && a.JointStoreKind != skObjectStorage) return false;
     if (!buffer.open()) return false;
     const int result = a.JointStoreKind == skGridFs
                            ? TMongodbOss(bucketKind, a.JointStorePort, a.JointStoreHost).GetObject(key, &buffer)
                            : TAliyunOss(bucketKind).GetObject(key, &buffer);
-    if (result != 200) return false;
+    return result == 200;
+}
+
+}  // namespace
+
+bool StoreDownloadChecked(const QString& key, const QString& expectedMd5, QIODevice* stream, int bucketKind) {
+    const TCoopAccount a = account();
+    refuseNoStore(a, "创建本地存储错误");
+    // The bytes reach the caller's stream only when whole and matching; the GridFS store is
+    // checked too, though only object storage used to be.
+    QTemporaryFile buffer;
+    if (!stream || !fetchWhole(a, key, bucketKind, buffer)) return false;
     buffer.seek(0);
     QCryptographicHash hash(QCryptographicHash::Md5);
     hash.addData(&buffer);
@@ -75,13 +85,8 @@ bool StoreDownloadChecked(const QString& key, const QString& expectedMd5, QIODev
 bool StoreDownloadFile(const QString& key, QIODevice* stream, int bucketKind) {
     const TCoopAccount a = account();
     refuseNoStore(a, "创建本地存储错误");
-    if (!stream || (a.JointStoreKind != skGridFs && a.JointStoreKind != skObjectStorage)) return false;
     QTemporaryFile buffer;
-    if (!buffer.open()) return false;
-    const int result = a.JointStoreKind == skGridFs
-                           ? TMongodbOss(bucketKind, a.JointStorePort, a.JointStoreHost).GetObject(key, &buffer)
-                           : TAliyunOss(bucketKind).GetObject(key, &buffer);
-    return result == 200 && deliver(buffer, stream);
+    return stream && fetchWhole(a, key, bucketKind, buffer) && deliver(buffer, stream);
 }
 
 bool StoreDeleteFile(const QString& key, int bucketKind) {

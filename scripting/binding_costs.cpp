@@ -24,13 +24,6 @@ using documents::TFeeList;
 
 namespace {
 
-TValue Intf(TCustomNode* ANode) {
-    TValue v = TValue::Object(ANode);
-    if (ANode)
-        v.k = pascal::TValueKind::Interface;
-    return v;
-}
-
 void AddStreamMembers(TScriptClass* cls, const char* ASaveName) {
     cls->AddMethod("function LoadfromStream(AStream: TStream): Boolean", [](TCall& c) {
         TStreamArgument s(c, 0);

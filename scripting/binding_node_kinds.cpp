@@ -24,13 +24,6 @@ using namespace model;
 
 namespace {
 
-TValue Intf(TCustomNode* ANode) {
-    TValue v = TValue::Object(ANode);
-    if (ANode)
-        v.k = pascal::TValueKind::Interface;
-    return v;
-}
-
 template <class T>
 void NewNode(TScriptClass* cls) {
     cls->AddConstructor("constructor Create", [](TCall& c) { c.Result = Obj(new T()); });

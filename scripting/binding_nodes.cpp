@@ -16,13 +16,6 @@ using model::TObjectNode;
 
 namespace {
 
-TValue Intf(model::TCustomNode* ANode) {
-    TValue v = TValue::Object(ANode);
-    if (ANode)
-        v.k = pascal::TValueKind::Interface;
-    return v;
-}
-
 TObjectNode* Node(TCall& c) { return Self<TObjectNode>(c); }
 
 void AddCalcMembers(TScriptClass* cls) {

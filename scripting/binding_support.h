@@ -35,6 +35,13 @@ inline constexpr TPropertyAccess RO = TPropertyAccess::ReadOnly;
 inline constexpr TPropertyAccess WO = TPropertyAccess::WriteOnly;
 
 inline TValue Obj(model::TCustomNode* ANode) { return TValue::Object(ANode); }
+// A node handed out as one of its interfaces: opaque to scripts (compared with nil only).
+inline TValue Intf(model::TCustomNode* ANode) {
+    TValue v = TValue::Object(ANode);
+    if (ANode)
+        v.k = pascal::TValueKind::Interface;
+    return v;
+}
 TValue Doc(documents::TBaseFile* AFile);
 inline TValue Str(const QString& AText) { return TValue::Wide(AText); }
 inline TValue Int(qint64 AValue) { return TValue::Int(AValue); }
