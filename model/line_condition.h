@@ -28,8 +28,8 @@ struct TLineCondition {
     // Without any known key the first entry as a whole is the code.
     static TLineCondition Parse(const QString& AText);
     // Whether the condition may take a line at all. Every key that tests a line counts,
-    // name, specification and unit included: the conversion language offers any subset of
-    // code, name, specification and unit, so a condition on the name alone selects by name.
+    // name, 规格型号 and unit included: the conversion language offers any subset of
+    // code, name, 规格型号 and unit, so a condition on the name alone selects by name.
     bool Selects() const;
     // The tests of one line below ABase (position only for ABase's own children).
     bool Matches(const TObjectNode* ALine, const TObjectNode* ABase, bool AIncludeDeleted) const;

@@ -1,6 +1,6 @@
 #pragma once
 // The GUI-free half of the resource library window: the 37-column set of the resource grid,
-// its cells and edit rules (a new code, name, specification or unit gives a new resource
+// its cells and edit rules (a new code, name, 规格型号 or unit gives a new resource
 // key), where new items go, and the analysis grid.
 
 #include <QString>

@@ -38,7 +38,7 @@ TEST(BudgetRowsTest, RowsAreThePagesNodesAndCellsTheirValues) {
     p.FirstBill->VsView = std::make_unique<model::TObjVsView>();
     p.FirstBill->VsView->Code = QStringLiteral("送审码");
     EXPECT_EQ(s.Text(bill, 45), QStringLiteral("送审码"));
-    // A main material with a specification shows both under 名称, the specification alone
+    // A main material with a 规格型号 shows both under 名称, the 规格型号 alone
     // under 规格型号.
     TObjectNode* zc = p.FirstResource;
     zc->Attrib = model::saZC;
