@@ -1,5 +1,7 @@
 #include "project_window/project_childwin.h"
 
+#include "project_window/exports/grid_excel_export.h"
+
 #include "app/action_list.h"
 #include "app/base_dlg.h"
 #include "app/budget_error.h"
@@ -433,6 +435,11 @@ void TProjectChildwin::buildActions() {
              return editable() && node() && ActiveSheetNode() &&
                     tsSheetPage->currentIndex() < tsSheetPage->count() - 1;
          }},
+        // The find-and-replace window is not built yet: its action stays disabled.
+        {"actBudget_FindandReplace", "查找替换", &rows, QKeySequence(Qt::CTRL | Qt::Key_F), [] {},
+         [] { return false; }},
+        {"actBudget_ExporttoExcel", "导出Excel", &rows, {}, [this] { actBudget_ExporttoExcelExecute(); },
+         [] { return true; }},
         {"actBudget_Column", "列开关...", &rows, {}, [] {},
          [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); }},
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
@@ -464,6 +471,12 @@ void TProjectChildwin::buildActions() {
 }
 
 void TProjectChildwin::updateActions() { actlst1->UpdateActions(); }
+
+void TProjectChildwin::actBudget_ExporttoExcelExecute() {
+    model::TSheetNode* page = ActiveSheetNode();
+    ExportBillGridToExcel(*lstBudgetNode, page != nullptr, page ? page->GetCodeid() : QString(),
+                          page ? page->View->GetName() : QString());
+}
 
 // ---- slots -------------------------------------------------------------------------------------
 

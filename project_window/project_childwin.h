@@ -108,6 +108,8 @@ public:
     void actBudget_UndoExecute();
     void actBudget_RedoExecute();
     void actBudget_CopyExecute();
+    // The bill grid as a workbook; the page's key, "-" and title are proposed as its name.
+    void actBudget_ExporttoExcelExecute();
     void actBudget_PasteExecute();
     void actStructTree_RenameExecute();
     void actStructTree_CopyPasteExecute();

@@ -115,7 +115,7 @@ QString AskSaveOtherFileName(const QString& ext, const QString& filter, const QS
     d.setDefaultSuffix(ext);
     d.setNameFilter(filter);
     d.selectFile(proposed);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    if (qv::app::ExecDialog(&d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
     return d.selectedFiles().first();
 }
 

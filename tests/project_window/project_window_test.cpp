@@ -1,6 +1,12 @@
 // The real project window, opened through the program's open road over a real project file.
 
+#include "app/action_list.h"
+#include "app/message_boxes.h"
+#include "app/share_data.h"
 #include "app/system_clipboard.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
 #include "model/model_document.h"
 #include "app/budget_tree_list.h"
 #include "app/child_document.h"
@@ -359,6 +365,34 @@ TEST_F(ProjectWindowTest, DeleteKeepsADivisionsContentInTheDivisionAbove) {
         moved = moved || upper->Nodes(i)->Attrib == model::saBill;
     EXPECT_TRUE(moved);
     EXPECT_EQ(w->Source().RowCount(0), sheet->NodeCount());
+}
+
+TEST_F(ProjectWindowTest, TheBillGridExportsToAWorkbookUnderThePagesName) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("导出.yss")));
+    ASSERT_TRUE(w);
+    app::TShareData share(*system);
+    app::SetShareData(&share);
+    const QString target = docPath(QStringLiteral("清单.xlsx"));
+    QString proposed;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) return int(QDialog::Rejected);
+        proposed = files->selectedFiles().value(0);
+        files->selectFile(target);
+        return int(QDialog::Accepted);
+    });
+    w->actlst1->UpdateActions();
+    ASSERT_TRUE(w->actlst1->Action(QStringLiteral("actBudget_ExporttoExcel"))->isEnabled());
+    EXPECT_FALSE(w->actlst1->Action(QStringLiteral("actBudget_FindandReplace"))->isEnabled());
+    w->actlst1->Action(QStringLiteral("actBudget_ExporttoExcel"))->trigger();
+    app::SetDialogAnswerer({});
+    app::SetShareData(nullptr);
+    model::TSheetNode* page = w->ActiveSheetNode();
+    EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(page->GetCodeid() + QLatin1Char('-') + page->View->GetName()))
+        << proposed.toStdString();
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(2) == "PK") << "an xlsx workbook";
 }
 
 TEST_F(ProjectWindowTest, RowsCopiedInOneWindowPasteInAnother) {
