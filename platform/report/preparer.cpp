@@ -77,6 +77,17 @@ bool HasOwnScript(const TLayoutBand& band) {
     return false;
 }
 
+bool HasOwnScript(const TLayoutObject& object) {
+    for (const QString& raw : object.Script) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("//"))) continue;
+        const QString low = line.toLower();
+        if (low == u"begin" || low == u"end;" || low == u"end." || low == u"end") continue;
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 struct TSegment {
@@ -131,6 +142,7 @@ struct TCompiledObject {
     std::vector<TStylePtr> HighlightStyles;
     QString LastText;  // Suppress
     bool HasLast = false;
+    bool OwnScript = false;  // a before-print procedure to run before each print
 };
 
 struct TFillLoop {
@@ -279,6 +291,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
                 TCompiledObject co;
                 co.Obj = &o;
                 co.Segments = splitTemplate(o.Text, C);
+                co.OwnScript = L.Profile == TProfile::FastReport4 && HasOwnScript(o);
                 for (const TSegment& s : co.Segments)
                     if (s.Expr && s.Expr->Mentions(QStringLiteral("TOTALPAGES"))) WantTotal = true;
                 if (o.Flags & mfBillStandardUnitPos) {
@@ -539,9 +552,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         return !b.Band->Visible;
     }
 
-    void runOwnScript(TCompiledBand& b) {
-        if (!b.OwnScript || ScriptDepth > 8) return;  // a band that shows itself stops soon
-        ++ScriptDepth;
+    TBandScriptApi scriptApi() {
         TBandScriptApi api;
         api.FreeSpace = [this] { return PageBottom - reserve() - Y; };
         api.ShowBand = [this](const QString& name) {
@@ -561,7 +572,22 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         api.SetBandVisible = [this](const QString& name, bool on) { BandShown.insert(name.toLower(), on); };
         api.SetMemoText = [this](const QString& name, const QString& text) { MemoText.insert(name.toLower(), text); };
         api.SetMemoVisible = [this](const QString& name, bool on) { MemoShown.insert(name.toLower(), on); };
+        return api;
+    }
+
+    void runOwnScript(TCompiledBand& b) {
+        if (!b.OwnScript || ScriptDepth > 8) return;  // a band that shows itself stops soon
+        ++ScriptDepth;
+        const TBandScriptApi api = scriptApi();
         C.RunBandScript(*Page, *b.Band, api);
+        --ScriptDepth;
+    }
+
+    void runOwnScript(TCompiledObject& co) {
+        if (!co.OwnScript || ScriptDepth > 8) return;
+        ++ScriptDepth;
+        const TBandScriptApi api = scriptApi();
+        C.RunObjectScript(*Page, *co.Obj, api);
         --ScriptDepth;
     }
 
@@ -580,6 +606,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         double height = b.Band->Height;
         for (TCompiledObject& co : b.Objects) {
             const QString key = co.Obj->Name.toLower();
+            runOwnScript(co);
             if (!MemoShown.value(key, true)) continue;
             objs.push_back(make(co, b.Band->Top, 0, b.Band->Stretched));
             if (const auto t = MemoText.constFind(key); t != MemoText.cend()) {

@@ -30,6 +30,9 @@ struct TBandScriptApi {
 // Whether a band script holds more than the forms page building writes (the blank-row
 // fill and the hiding line), which the engine runs itself.
 bool HasOwnScript(const TLayoutBand& band);
+// Whether a memo's script holds a statement: on the second path such a script is the
+// memo's before-print procedure.
+bool HasOwnScript(const TLayoutObject& object);
 
 // What the host answers during one preparation.
 class TPrepareContext {
@@ -53,6 +56,11 @@ public:
     // Runs a band's own script before the band prints (compiled once per preparation).
     virtual void RunBandScript(const TLayoutPage& page, const TLayoutBand& band, const TBandScriptApi& api) {
         (void)page; (void)band; (void)api;
+    }
+    // Runs a memo's before-print procedure (the second path) before the memo prints; the
+    // api's memo calls on the memo itself apply to this print.
+    virtual void RunObjectScript(const TLayoutPage& page, const TLayoutObject& object, const TBandScriptApi& api) {
+        (void)page; (void)object; (void)api;
     }
     // Page progress; the host may pump events here at a bounded rate.
     virtual void Progress(int page) { (void)page; }

@@ -23,8 +23,14 @@ TEnginePrepareContext::~TEnginePrepareContext() = default;
 
 void TEnginePrepareContext::RunBandScript(const qv::rpt::TLayoutPage& page, const qv::rpt::TLayoutBand& band,
                                           const qv::rpt::TBandScriptApi& api) {
-    if (!bandScripts_) bandScripts_ = std::make_unique<TBandScripts>(host_);
+    if (!bandScripts_) bandScripts_ = std::make_unique<TBandScripts>(host_, profile_);
     bandScripts_->Run(page, band, api);
+}
+
+void TEnginePrepareContext::RunObjectScript(const qv::rpt::TLayoutPage& page, const qv::rpt::TLayoutObject& object,
+                                            const qv::rpt::TBandScriptApi& api) {
+    if (!bandScripts_) bandScripts_ = std::make_unique<TBandScripts>(host_, profile_);
+    bandScripts_->RunObject(page, object, api);
 }
 
 bool AsksFirstCallback(const QString& name) {

@@ -30,6 +30,8 @@ public:
     void Progress(int page) override;
     void RunBandScript(const qv::rpt::TLayoutPage& page, const qv::rpt::TLayoutBand& band,
                        const qv::rpt::TBandScriptApi& api) override;
+    void RunObjectScript(const qv::rpt::TLayoutPage& page, const qv::rpt::TLayoutObject& object,
+                         const qv::rpt::TBandScriptApi& api) override;
     void Error(const QString& text) override;
 
     // Page progress pumps events at most this often (milliseconds).

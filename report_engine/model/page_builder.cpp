@@ -89,7 +89,8 @@ struct TPageBuild {
         o.Text = ApplyPageOffset(cell.Memo.join(QStringLiteral("\r\n")), M.PageNumberOffset, Profile);
         o.UnitCondition = cell.UnitCondition;
         o.UnitVariable = cell.UnitVariable;
-        o.Script = cell.Script;
+        // The second path keeps a cell script only as a before-print procedure.
+        if (fr() || hasBeginEnd(cell.Script)) o.Script = cell.Script;
         for (const TfrHighlightAttr& h : cell.Highlights) {
             if (!h.Selected || h.Condition.trimmed().isEmpty()) continue;
             THighlight t;

@@ -451,6 +451,72 @@ TEST_F(ReportObject, BandScriptsSeeDataSetsBandsAndMemos) {
     EXPECT_EQ(Library().ErrorList.size(), 1);  // once, not once per record
 }
 
+// The texts a memo prints on the first prepared page, in order.
+QStringList memoTexts(const qv::rpt::TPreparedReport& prepared, const QString& name) {
+    QStringList out;
+    for (const auto& o : prepared.Pages[0].Objects)
+        if (o.Name == name) out << o.Text;
+    return out;
+}
+
+TEST_F(ReportObject, BeforePrintProceduresOfCellsRunOnTheSecondPath) {
+    load(true, 4);
+    TzpReportPage& p = *report->Template().Model->Page(0);
+    p.Cell(0, 1)->Name = "mvno";
+    p.Cell(1, 1)->Name = "mvname";
+    p.Cell(0, 2)->Name = "mvsum";
+    // A memo's procedure changes a later memo of its band; the other one changes itself
+    // through its sender and hides itself.
+    p.Cell(0, 1)->Script = QStringList{"begin", "  if cdsMaster.FieldByName('编号').AsInteger = 4 then",
+                                       "    mvname.Text := '末行';", "end;"};
+    p.Cell(1, 1)->Script = QStringList{"var n: Integer;", "begin", "  n := cdsMaster.FieldByName('编号').AsInteger;",
+                                       "  if n = 2 then TfrxMemoView(Sender).Text := '第二行';",
+                                       "  if n = 3 then mvname.Visible := False;", "end;"};
+    // Without its begin and end lines a cell script is no procedure and does not run.
+    p.Cell(0, 2)->Script = QStringList{"mvsum.Text := '不运行';"};
+    // A band's procedure gets its band as the sender.
+    p.Cell(0, 0)->Name = "mvpage";
+    p.Row(0)->Script = QStringList{"begin", "  TfrBand(Sender).Visible := cdsMaster.RecordCount > 10;", "end;"};
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
+    const qv::rpt::TPreparedReport& prepared = *report->Prepared();
+    EXPECT_EQ(memoTexts(prepared, "mvno"), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(memoTexts(prepared, "mvname"),
+              QStringList({QStringLiteral("土方开挖1"), QStringLiteral("第二行"), QStringLiteral("末行")}));
+    EXPECT_EQ(memoTexts(prepared, "mvsum"), QStringList(QStringLiteral("合计")));
+    EXPECT_TRUE(memoTexts(prepared, "mvpage").isEmpty());
+
+    // The first path keeps its cell scripts unrun.
+    report->Template().Model->FastReportEngine = false;
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_EQ(memoTexts(*report->Prepared(), "mvname").size(), 4);
+}
+
+TEST_F(ReportObject, BeforePrintProceduresStaySafeAndEndAtTheStepLimit) {
+    load(true, 3);
+    TzpReportPage& p = *report->Template().Model->Page(0);
+    p.Cell(1, 1)->Name = "mvname";
+    struct { QStringList script; const char* error; } cases[] = {
+        {{"begin", "  while True do ;", "end;"}, "step limit"},
+        {{"begin", "  AssignFile(F, 'x');", "end;"}, " 行:2 列:1 错误信息:mvname: "},
+        {{"begin", "  TRegistry.Create;", "end;"}, " 行:2 列:1 错误信息:mvname: "},
+        {{"begin", "  WinExec('cmd', 0);", "end;"}, " 行:2 列:1 错误信息:mvname: "},
+        {{"begin", "  TIniFile.Create('a.ini');", "end;"}, " 行:2 列:1 错误信息:mvname: "},
+    };
+    for (const auto& c : cases) {
+        p.Cell(1, 1)->Script = c.script;
+        Library().ErrorList.clear();
+        // Procedure lines are trimmed, so columns count from the text. The memo still prints
+        // its own text on every record; the error shows once.
+        ASSERT_TRUE(report->PrepareEngineReport()) << c.error;
+        EXPECT_TRUE(errors().contains(QString::fromUtf8(c.error))) << errors().toStdString();
+        EXPECT_TRUE(errors().contains(QStringLiteral("mvname: "))) << errors().toStdString();
+        EXPECT_EQ(Library().ErrorList.size(), 1) << errors().toStdString();
+        EXPECT_EQ(memoTexts(*report->Prepared(), "mvname"),
+                  QStringList({QStringLiteral("土方开挖1"), QStringLiteral("土方开挖2"), QStringLiteral("土方开挖3")}));
+    }
+}
+
 TEST(ReportFunctions, CapitalsNumeralsPercentagesAndCuts) {
     struct { double v; const char* want; } capitals[] = {
         {1234.5, "壹仟贰佰叁拾肆元伍角整"}, {0, "零元整"}, {100.05, "壹佰元零伍分整"},
