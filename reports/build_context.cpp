@@ -209,6 +209,26 @@ QList<TStructNode*> NodeAndBelow(TStructNode* ANode) {
     return nodes;
 }
 
+bool ForEachNamedPage(TBuildContext& AContext,
+                      const std::function<void(model::TObjectNode*, TStructNode*)>& AVisit) {
+    const QStringList codes = SplitCodes(AContext.Source->Code);
+    if (codes.isEmpty())
+        return false;
+    if (!AContext.Source->IncChildNode) {
+        for (const QString& code : codes) {
+            const TCodeTarget target = ResolveCode(AContext.Node, code);
+            if (model::TObjectNode* start = FindPageObject(target.Node, target.Code))
+                AVisit(start, target.Node);
+        }
+        return true;
+    }
+    for (TStructNode* node : NodeAndBelow(AContext.Node))
+        for (const QString& code : codes)
+            if (model::TObjectNode* start = FindPageObject(node, code))
+                AVisit(start, node);
+    return true;
+}
+
 QString GetFieldCaption(TStructNode* ANode, const QString& AName, int AKind) {
     if (!ANode)
         return AName;

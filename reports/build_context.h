@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qv::report {
 class IReprotIntf;
@@ -111,6 +112,12 @@ model::TObjectNode* FindPageObject(model::TStructNode* ANode, const QString& ACo
 // The report node and the structure nodes below it (until the first node whose kind is not
 // greater than the report node's), their lazy pages loaded.
 QList<model::TStructNode*> NodeAndBelow(model::TStructNode* ANode);
+
+// The start nodes of the data source's codes: without IncChildNode each code on its
+// structure node ("U1.P1" form resolved), with it each whole code on the report node and
+// every structure node below it. False when the source has no codes.
+bool ForEachNamedPage(TBuildContext& AContext,
+                      const std::function<void(model::TObjectNode*, model::TStructNode*)>& AVisit);
 
 // Caption of a column label: kind 1 the project's main column set, 2 the node's fee
 // record, 3 the project's resource column set; the name when nothing gives one.

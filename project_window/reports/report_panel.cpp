@@ -140,13 +140,16 @@ void TReportPanel::buildDock(QMainWindow* AFrame) {
                                     QStringLiteral("X参数"), QStringLiteral("Y参数"), QStringLiteral("Z参数")});
     lstReportList->header()->setSectionResizeMode(rcName, QHeaderView::Stretch);
     lstReportList->header()->setStretchLastSection(false);
-    lstReportList->setColumnWidth(rcChecked, 44);
+    lstReportList->header()->setMinimumSectionSize(24);
+    lstReportList->setColumnWidth(rcChecked, 40);
     for (int c = rcIndStr; c <= rcZ; ++c)
-        lstReportList->setColumnWidth(c, 48);
+        lstReportList->setColumnWidth(c, 42);
     lstReportList->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     lstReportList->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(lstReportList, 1);
     tbxdckblpnlReportList->setWidget(panel);
+    // Room for the report names beside the four short columns.
+    tbxdckblpnlReportList->setMinimumWidth(340);
     AFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnlReportList);
     tbxdckblpnlReportList->hide();
     pmReportList = new QMenu(lstReportList);
@@ -288,7 +291,29 @@ void TReportPanel::FillReportListByClass(const QString& AClass) {
 void TReportPanel::FillReportListAll() {
     fFilling = true;
     project_window::FillReportList(reports(), lstReportList, lstReportList->property("kind").toInt(), true);
+    decorateHeadings();
     fFilling = false;
+}
+
+void TReportPanel::decorateHeadings() {
+    const bool edit = actRep_Edit && actRep_Edit->isChecked();
+    for (QTreeWidgetItemIterator it(lstReportList); *it; ++it) {
+        TReportItem* item = ReportOfRow(*it);
+        if (!item || !item->Name.startsWith(u'*'))
+            continue;
+        // A class heading: bold, on the theme's heading colours, without a check box, its
+        // name without the "*" outside the edit mode.
+        QFont bold = (*it)->font(rcName);
+        bold.setBold(true);
+        for (int c = 0; c < rcCount; ++c) {
+            (*it)->setFont(c, bold);
+            (*it)->setBackground(c, lstReportList->palette().alternateBase());
+        }
+        (*it)->setFlags((*it)->flags() & ~Qt::ItemIsUserCheckable);
+        (*it)->setData(rcChecked, Qt::CheckStateRole, QVariant());
+        if (!edit)
+            (*it)->setText(rcName, item->Name.mid(1));
+    }
 }
 
 TReportItem* TReportPanel::FocusedReport() const { return ReportOfRow(lstReportList->currentItem()); }
@@ -531,7 +556,11 @@ void TReportPanel::actRep_OpenfaExecute() {
     FCurrentReport = FPreparedReport = nullptr;
     list->Assign(loaded);
     FillReportList(node());
-    FillReportListAll();
+    // The whole kind as a tree under its headings.
+    fFilling = true;
+    project_window::FillReportList(list, lstReportList, lstReportList->property("kind").toInt(), false);
+    decorateHeadings();
+    fFilling = false;
     setModified();
 }
 

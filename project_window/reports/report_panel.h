@@ -135,6 +135,7 @@ private:
     void syncQuickReport();
     void lstReportListEdited(QTreeWidgetItem* ARow, int AColumn);
     void rememberView();
+    void decorateHeadings();
     // Where New, Add and the template copies go: the list index of the new report, -1
     // when no place is found.
     int insertionIndex() const;

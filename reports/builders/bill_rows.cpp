@@ -199,21 +199,8 @@ public:
     void Run() {
         ResetDataSet(*C.Set);
         table.Declare(C);
-        const QStringList codes = SplitCodes(C.Source->Code);
-        if (codes.isEmpty())
+        if (!ForEachNamedPage(C, [this](TObjectNode* start, TStructNode* node) { AppendBillRows(start, node); }))
             return;
-        if (!C.Source->IncChildNode) {
-            for (const QString& code : codes) {
-                const TCodeTarget target = ResolveCode(C.Node, code);
-                if (TObjectNode* start = FindPageObject(target.Node, target.Code))
-                    AppendBillRows(start, target.Node);
-            }
-        } else {
-            for (TStructNode* node : NodeAndBelow(C.Node))
-                for (const QString& code : codes)
-                    if (TObjectNode* start = FindPageObject(node, code))
-                        AppendBillRows(start, node);
-        }
         ApplyExcludeFilter(*C.Source, *C.Set);
         if (!C.Set->IndexDefs().isEmpty())
             for (const dataset::TIndexDef& d : C.Set->IndexDefs())

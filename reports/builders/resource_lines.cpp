@@ -132,21 +132,8 @@ public:
     void Run() {
         ResetDataSet(*C.Set);
         table.Declare(C);
-        const QStringList codes = SplitCodes(C.Source->Code);
-        if (codes.isEmpty())
+        if (!ForEachNamedPage(C, [this](TObjectNode* start, TStructNode*) { AppendResourceLines(start); }))
             return;
-        if (!C.Source->IncChildNode) {
-            for (const QString& code : codes) {
-                const TCodeTarget target = ResolveCode(C.Node, code);
-                if (TObjectNode* start = FindPageObject(target.Node, target.Code))
-                    AppendResourceLines(start);
-            }
-        } else {
-            for (TStructNode* node : NodeAndBelow(C.Node))
-                for (const QString& code : codes)
-                    if (TObjectNode* start = FindPageObject(node, code))
-                        AppendResourceLines(start);
-        }
         ApplyExcludeFilter(*C.Source, *C.Set);
     }
 
