@@ -279,4 +279,86 @@ double ViewNumber(model::TObjView* AView, const QString& AName) {
     return ok ? number : 0;
 }
 
+namespace {
+using TField = double model::TObjView::*;
+struct TNamedField {
+    const char* Name;
+    TField Field;
+};
+// The parts the views answer by caption (the ones with a total "…合价" first).
+const TNamedField kParts[] = {
+    {"单价", &model::TObjView::Price},       {"人工费", &model::TObjView::Rgf},
+    {"材料费", &model::TObjView::Clf},       {"机械费", &model::TObjView::Jxf},
+    {"主材费", &model::TObjView::Zcf},       {"设备费", &model::TObjView::Sbf},
+    {"其他费", &model::TObjView::Qtf},       {"暂估费", &model::TObjView::Zgf},
+    {"定额单价", &model::TObjView::DePrice}, {"定额人工费", &model::TObjView::DeRgf},
+    {"定额材料费", &model::TObjView::DeClf}, {"定额机械费", &model::TObjView::DeJxf},
+    {"定额主材费", &model::TObjView::DeZcf}, {"定额设备费", &model::TObjView::DeSbf},
+    {"定额其他费", &model::TObjView::DeQtf},
+};
+constexpr int kPartsWithTotals = 15;
+const TNamedField kFields[] = {
+    {"管理费", &model::TObjView::Glf}, {"利润费", &model::TObjView::Lrf}, {"风险费", &model::TObjView::Fxf},
+    {"A单价", &model::TObjView::A_dj}, {"B单价", &model::TObjView::B_dj}, {"C单价", &model::TObjView::C_dj},
+    {"D单价", &model::TObjView::D_dj}, {"E单价", &model::TObjView::E_dj}, {"工程量", &model::TObjView::Amount},
+};
+
+bool dynamicLine(const model::TObjView& AView, const QString& AName, double& AValue) {
+    if (!AView.Owner)
+        return false;
+    const int i = AView.DynamicValues.IndexOfName(AName);
+    if (i < 0)
+        return false;
+    AValue = rtl::StrToFloatDef(AView.DynamicValues.ValueFromIndex(i), 0);
+    return true;
+}
+}  // namespace
+
+TViewValue::TViewValue(const QString& AName) : fName(AName) {
+    for (const TNamedField& f : kParts)
+        if (AName == QString::fromUtf8(f.Name)) {
+            fKind = vkField;
+            fField = f.Field;
+            return;
+        }
+    for (const TNamedField& f : kFields)
+        if (AName == QString::fromUtf8(f.Name)) {
+            fKind = vkField;
+            fField = f.Field;
+            return;
+        }
+    if (AName == QStringLiteral("综合合价")) {
+        fKind = vkComposite;
+        fPart = QStringLiteral("综合单价");
+        return;
+    }
+    const QString part = AName == QStringLiteral("合价")       ? QStringLiteral("单价")
+                         : AName == QStringLiteral("定额合价") ? QStringLiteral("定额单价")
+                         : AName.endsWith(QStringLiteral("合价")) ? AName.chopped(2)
+                                                                  : QString();
+    for (int i = 0; !part.isEmpty() && i < kPartsWithTotals; ++i)
+        if (part == QString::fromUtf8(kParts[i].Name)) {
+            fKind = vkTotal;
+            fPart = part;
+            fField = kParts[i].Field;
+            return;
+        }
+}
+
+double TViewValue::operator()(const model::TObjView& AView) const {
+    double value = 0;
+    if (dynamicLine(AView, fName, value))
+        return value;
+    switch (fKind) {
+    case vkField:
+        return AView.*fField;
+    case vkTotal:
+        return (dynamicLine(AView, fPart, value) ? value : AView.*fField) * AView.Amount;
+    case vkComposite:
+        return dynamicLine(AView, fPart, value) ? value * AView.Amount : 0;
+    default:
+        return 0;
+    }
+}
+
 }  // namespace qv::reports

@@ -125,6 +125,22 @@ QString GetFieldCaption(model::TStructNode* ANode, const QString& AName, int AKi
 
 // A view value by caption as a number (0 when absent or no number).
 double ViewNumber(model::TObjView* AView, const QString& AName);
+
+// The same value with the caption resolved once, for a column asked on every row: the
+// node's name=value line of that name first, then the field or the total (part times
+// quantity) the caption stands for.
+class TViewValue {
+public:
+    explicit TViewValue(const QString& AName);
+    double operator()(const model::TObjView& AView) const;
+
+private:
+    enum TKind { vkNone, vkField, vkTotal, vkComposite };
+    QString fName;
+    QString fPart;  // a total's part line
+    double model::TObjView::*fField = nullptr;
+    TKind fKind = vkNone;
+};
 // A text read as a number; 0 when it is none.
 double TextNumber(const QString& AText);
 

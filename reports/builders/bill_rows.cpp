@@ -30,7 +30,10 @@ struct TBillRow {
 };
 
 QVariant dyn(const TBillRow& r, const QString& AName) { return TextNumber(r.Node->View->GetDynamicValue(AName)); }
-QVariant view(const TBillRow& r, const QString& AName) { return ViewNumber(r.Node->View.get(), AName); }
+// A view value column: the caption resolved once for all rows.
+TColumnTable<TBillRow>::TValue view(const QString& AName) {
+    return [value = TViewValue(AName)](const TBillRow& r) -> QVariant { return value(*r.Node->View); };
+}
 QVariant orEmpty(int AValue) { return AValue > 0 ? QVariant(AValue) : QVariant(); }
 
 TColumnTable<TBillRow> billColumns(TBuildContext& C) {
@@ -49,10 +52,10 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
     t.Text(QStringLiteral("工程量计算式"), 1000, [](R r) { return r.Node->View->AmountExpression; });
     t.Float(QStringLiteral("工程量"), [](R r) { return r.Node->View->GetAmount(); });
     for (const char* name : {"人工费", "材料费", "机械费", "主材费", "设备费", "其他费", "管理费", "利润费", "风险费"})
-        t.Float(QString::fromUtf8(name), [n = QString::fromUtf8(name)](R r) { return view(r, n); });
+        t.Float(QString::fromUtf8(name), view(QString::fromUtf8(name)));
     t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf; });
     for (const char* name : {"综合单价", "综合合价"})
-        t.Float(QString::fromUtf8(name), [n = QString::fromUtf8(name)](R r) { return view(r, n); });
+        t.Float(QString::fromUtf8(name), view(QString::fromUtf8(name)));
     t.Text(QStringLiteral("备注"), 400, [](R r) { return r.Node->Remark; });
     t.Text(QStringLiteral("工程内容"), 400, [](R r) -> QVariant {
         if (auto* bill = dynamic_cast<model::TBillNode*>(r.Node))
@@ -64,13 +67,12 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
     const QStringList parts = {QStringLiteral("人工费"), QStringLiteral("材料费"), QStringLiteral("机械费"),
                                QStringLiteral("主材费"), QStringLiteral("设备费"), QStringLiteral("其他费")};
     for (const QString& p : parts)
-        t.Float(p + QStringLiteral("合价"), [n = p + QStringLiteral("合价")](R r) { return view(r, n); });
+        t.Float(p + QStringLiteral("合价"), view(p + QStringLiteral("合价")));
     for (const QString& p : parts)
-        t.Float(QStringLiteral("定额") + p, [n = QStringLiteral("定额") + p](R r) { return view(r, n); });
-    t.Float(QStringLiteral("定额合价"), [](R r) { return view(r, QStringLiteral("定额合价")); }, 0);
+        t.Float(QStringLiteral("定额") + p, view(QStringLiteral("定额") + p));
+    t.Float(QStringLiteral("定额合价"), view(QStringLiteral("定额合价")), 0);
     for (const QString& p : parts)
-        t.Float(QStringLiteral("定额") + p + QStringLiteral("合价"),
-                [n = QStringLiteral("定额") + p + QStringLiteral("合价")](R r) { return view(r, n); });
+        t.Float(QStringLiteral("定额") + p + QStringLiteral("合价"), view(QStringLiteral("定额") + p + QStringLiteral("合价")));
     t.Text(QStringLiteral("换算结果记录"), 2000, [](R r) -> QVariant {
         auto* ration = dynamic_cast<model::TRationNode*>(r.Node);
         return ration ? ration->GetExchangeText() : QString();
@@ -83,7 +85,7 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
     }
     for (char c = 'A'; c <= 'E'; ++c) {
         const QString name = QChar(c) + QStringLiteral("单价");
-        t.Float(name, [name](R r) { return view(r, name); }, 1, GetFieldCaption(C.Node, name, 1));
+        t.Float(name, view(name), 1, GetFieldCaption(C.Node, name, 1));
     }
     t.Text(QStringLiteral("A文本"), 2000, [](R r) { return r.Node->View->A_Wb; });
     t.Text(QStringLiteral("B文本"), 2000, [](R r) { return r.Node->View->B_Wb; });
@@ -134,8 +136,8 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
         auto* bill = dynamic_cast<model::TBillNode*>(r.Node);
         return bill && bill->IsKeyBill;
     });
-    t.Float(QStringLiteral("单价"), [](R r) { return view(r, QStringLiteral("单价")); });
-    t.Float(QStringLiteral("合价"), [](R r) { return view(r, QStringLiteral("合价")); });
+    t.Float(QStringLiteral("单价"), view(QStringLiteral("单价")));
+    t.Float(QStringLiteral("合价"), view(QStringLiteral("合价")));
     t.Text(QStringLiteral("特符"), 20, [](R r) { return r.Node->View->GetIndStr(); });
     // The model keeps no review comments of lines yet; the column binds templates that name it.
     t.Text(QStringLiteral("批注建议"), 8000, {});
@@ -236,7 +238,7 @@ private:
     QString mergeKey(TObjectNode* n) const {
         const QChar sep(0x1f);
         return QString::number(n->ParentNode()->ID) + sep + n->View->GetCode() + sep + n->View->GetName() + sep +
-               n->View->GetUnits() + sep + QString::number(ViewNumber(n->View.get(), QStringLiteral("综合单价")), 'g', 17);
+               n->View->GetUnits() + sep + QString::number(unitPrice(*n->View), 'g', 17);
     }
     bool merge(TObjectNode* n) {
         const auto at = merged.constFind(mergeKey(n));
@@ -247,7 +249,7 @@ private:
         set.Edit();
         set.SetValue(qtyField, set.Value(qtyField).toDouble() + n->View->GetAmount());
         set.SetValue(totalField,
-                     set.Value(totalField).toDouble() + ViewNumber(n->View.get(), QStringLiteral("综合合价")));
+                     set.Value(totalField).toDouble() + totalPrice(*n->View));
         set.Post();
         set.Last();
         return true;
@@ -256,6 +258,8 @@ private:
     TBuildContext& C;
     TTypeFilter filter;
     TColumnTable<TBillRow> table;
+    TViewValue unitPrice{QStringLiteral("综合单价")};
+    TViewValue totalPrice{QStringLiteral("综合合价")};
     QHash<QString, int> merged;
     int qtyField = -1, totalField = -1;
     int billNo = 1, partNo = 1, rationNo = 1, rowNo = 1;

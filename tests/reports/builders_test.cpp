@@ -449,3 +449,21 @@ TEST(ReportsTypeChoices, DefaultsByKind) {
 
 }  // namespace
 }  // namespace qv::reports::test
+
+namespace qv::reports::test {
+namespace {
+
+TEST_F(ReportsTest, ResolvedViewValuesAnswerAsTheViewDoes) {
+    file.StructRoot()->Calc();
+    small.FirstRation->View->DynamicValues.SetValues(QStringLiteral("人工费"), QStringLiteral("7.5"));
+    small.FirstRation->View->DynamicValues.SetValues(QStringLiteral("综合单价"), QStringLiteral("12"));
+    const QStringList names = {"单价", "人工费", "材料费", "暂估费", "定额单价", "定额其他费", "管理费", "风险费",
+                               "A单价", "E单价", "工程量", "合价", "定额合价", "综合单价", "综合合价", "人工费合价",
+                               "定额材料费合价", "管理费合价", "A金额", "无此列"};
+    for (model::TObjectNode* n : {small.FirstBill, small.FirstRation, small.FirstResource})
+        for (const QString& name : names)
+            EXPECT_DOUBLE_EQ(TViewValue(name)(*n->View), ViewNumber(n->View.get(), name)) << name.toStdString();
+}
+
+}  // namespace
+}  // namespace qv::reports::test
