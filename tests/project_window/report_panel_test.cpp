@@ -3,6 +3,7 @@
 // back by poppler, batch print, the library missing, and template conversion.
 
 #include "app/action_list.h"
+#include "app/base_dlg.h"
 #include "app/child_document.h"
 #include "app/message_boxes.h"
 #include "app/open_save.h"
@@ -26,6 +27,9 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QProcess>
@@ -302,6 +306,63 @@ TEST_F(ReportPanelTest, ListEditingMovesDeletesAndRenamesReports) {
     EXPECT_TRUE(w->IsModified());
 }
 
+TEST_F(ReportPanelTest, ReportFilesAndSchemesGoOutAndComeBack) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("方案.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    TReportPanel& p = *w->ReportPanel;
+    documents::TReportList& list = *w->ProFile()->ReportList;
+    QString target;
+    QStringList proposed;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        if (auto* query = qobject_cast<app::TInputQuery*>(dialog)) {
+            proposed << query->edValue->text();
+            query->edValue->setText(QStringLiteral("复制的报表"));
+            return int(QDialog::Accepted);
+        }
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        proposed << QFileInfo(files->selectedFiles().value(0)).fileName();
+        files->selectFile(target);
+        return int(QDialog::Accepted);
+    });
+    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    target = docPath(QStringLiteral("清单表.bb4"));
+    act(w, "actRep_Saveto")->trigger();
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(proposed.value(0), QStringLiteral("分部分项清单表.bb4"));
+    // Added back from the file: after the last row of the class.
+    act(w, "actRep_Open")->trigger();
+    ASSERT_EQ(list.GetItemCount(), 6);
+    EXPECT_EQ(list.GetItems(3)->Name, QStringLiteral("分部分项清单表"));
+    EXPECT_EQ(list.GetItems(3)->ReportBytes(), list.GetItems(1)->ReportBytes());
+    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 3);
+    // A template copy under the name the user types.
+    act(w, "actRep_TemplateAdd")->trigger();
+    ASSERT_EQ(list.GetItemCount(), 7);
+    EXPECT_EQ(list.GetItems(4)->Name, QStringLiteral("复制的报表"));
+    // A file that is no report is refused with the message and adds nothing.
+    target = docPath(QStringLiteral("坏.bb4"));
+    QFile bad(target);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a report");
+    bad.close();
+    messages.clear();
+    act(w, "actRep_Open")->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("报表格式出错，无法打开。")});
+    EXPECT_EQ(list.GetItemCount(), 7);
+    // The whole list as a scheme, and back.
+    target = docPath(QStringLiteral("方案.bb4s"));
+    act(w, "actRep_Savefa")->trigger();
+    ASSERT_TRUE(QFile::exists(target));
+    list.DeleteItem(6);
+    list.DeleteItem(5);
+    act(w, "actRep_Openfa")->trigger();
+    EXPECT_EQ(list.GetItemCount(), 7);
+    EXPECT_TRUE(w->IsModified());
+    app::SetDialogAnswerer({});
+}
+
 TEST_F(ReportPanelTest, OlderFilesGetTheirTemplatesConvertedByTheEngine) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("低版本.yss"), 0));
     ASSERT_TRUE(w);
@@ -312,6 +373,13 @@ TEST_F(ReportPanelTest, OlderFilesGetTheirTemplatesConvertedByTheEngine) {
     w->ReportPanel->ProFileReportStreamToVersion(item, 17, &out);
     EXPECT_FALSE(converted.isEmpty());
     EXPECT_NE(converted, item->ReportBytes());
+    // The document's event reaches the window.
+    QByteArray viaDocument;
+    QBuffer doc(&viaDocument);
+    doc.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(w->ProFile()->OnReportStreamToVersion);
+    w->ProFile()->OnReportStreamToVersion(item, 17, &doc);
+    EXPECT_EQ(viaDocument, converted);
     // An empty template stays as it is.
     QByteArray none;
     QBuffer empty(&none);
