@@ -51,21 +51,36 @@ bool hasActiveSource(TReportItem* AItem) {
 
 // A second engine of its own for batch work, so that the window's engine is untouched.
 struct TSecondEngine {
-    report::TReportLibrary Library;
+    std::shared_ptr<report::TReportLibrary> Library = TReportPanel::SharedLibrary();
     IReprotIntf* Engine = nullptr;
-    explicit TSecondEngine(const QString& APath) {
-        if (Library.Load(APath))
-            Library.CreateReportEx2()(&Engine, 0, nullptr);
+    TSecondEngine() {
+        if (Library)
+            Library->CreateReportEx2()(&Engine, 0, nullptr);
     }
     ~TSecondEngine() {
-        if (Library.IsLoaded())
-            Library.SetCallBackObject2()(nullptr);
+        if (Library)
+            Library->SetCallBackObject2()(nullptr);
         if (Engine)
             Engine->Release();
         Engine = nullptr;
     }
 };
 }  // namespace
+
+std::shared_ptr<report::TReportLibrary> TReportPanel::SharedLibrary() {
+    static std::weak_ptr<report::TReportLibrary> shared;
+    static QString sharedPath;
+    const QString path = LibraryPath();
+    if (std::shared_ptr<report::TReportLibrary> held = shared.lock(); held && sharedPath == path)
+        return held;
+    // Loaded by its full path in the program folder, never through the search path.
+    auto library = std::make_shared<report::TReportLibrary>();
+    if (path.isEmpty() || !library->Load(path))
+        return nullptr;
+    shared = library;
+    sharedPath = path;
+    return library;
+}
 
 // Every engine operation of the window: the callback set and the cache emptied before, and
 // on every path afterwards the callback cleared, the cache emptied and the controls enabled.
@@ -98,12 +113,9 @@ private:
 void TReportPanel::BindEngine() {
     if (fLibrary)
         return;
-    fLibrary = std::make_unique<report::TReportLibrary>();
-    // Loaded by its full path in the program folder, never through the search path.
-    if (LibraryPath().isEmpty() || !fLibrary->Load(LibraryPath())) {
-        fLibrary.reset();
+    fLibrary = SharedLibrary();
+    if (!fLibrary)
         return;
-    }
     FSetCallBack = fLibrary->SetCallBackObject2();
     fLibrary->CreateReportEx2()(&FReportIntf, reinterpret_cast<report::TWindowHandle>(QApplication::activeWindow()),
                                 nullptr);
@@ -219,12 +231,12 @@ void TReportPanel::actRep_BatchprintExecute() {
         return;
     }
     app::TShareData* share = app::ShareData();
-    TSecondEngine second(LibraryPath());
+    TSecondEngine second;
     if (!share || !second.Engine) {
         app::ShowWarning(QString::fromUtf8(kNoEngine));
         return;
     }
-    const TEngineFrame frame(*this, second.Library.SetCallBackObject2(), false);
+    const TEngineFrame frame(*this, second.Library->SetCallBackObject2(), false);
     second.Engine->BeginBatch();
     bool first = true;
     for (TReportItem* item : items) {

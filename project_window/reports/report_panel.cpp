@@ -8,6 +8,7 @@
 #include "app/client_system.h"
 #include "app/message_boxes.h"
 #include "app/share_data.h"
+#include "app/skin_source.h"
 #include "documents/project_file.h"
 #include "documents/report_list.h"
 #include "documents/version.h"
@@ -22,6 +23,7 @@
 #include "app/user_class.h"
 
 #include <QBuffer>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -35,6 +37,7 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -92,6 +95,28 @@ void logAndShowError(const QString& AText) {
     app::ShowError(AText);
 }
 
+// Opens a cell editor only where the list allows typing.
+class TReportListDelegate final : public QStyledItemDelegate {
+public:
+    TReportListDelegate(std::function<bool(const QModelIndex&)> AAllow, QObject* AParent)
+        : QStyledItemDelegate(AParent), fAllow(std::move(AAllow)) {}
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                          const QModelIndex& AIndex) const override {
+        return fAllow(AIndex) ? QStyledItemDelegate::createEditor(AParent, AOption, AIndex) : nullptr;
+    }
+
+private:
+    std::function<bool(const QModelIndex&)> fAllow;
+};
+
+// A theme colour (0x00BBGGRR); an invalid colour for system colours, which the style keeps.
+QColor themeColor(int ANumber) {
+    const quint32 c = quint32(app::GetThemeColor(ANumber));
+    if (c & 0xFF000000u)
+        return {};
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
 QTreeWidgetItem* lastRow(QTreeWidget* AGrid) {
     QTreeWidgetItem* row = AGrid->topLevelItem(AGrid->topLevelItemCount() - 1);
     while (row && row->childCount() > 0)
@@ -146,6 +171,15 @@ void TReportPanel::buildDock(QMainWindow* AFrame) {
         lstReportList->setColumnWidth(c, 42);
     lstReportList->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     lstReportList->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Rows that hold a report; the name only in the edit mode; the check box by its click.
+    lstReportList->setItemDelegate(new TReportListDelegate(
+        [this](const QModelIndex& at) {
+            TReportItem* item = ReportOfRow(lstReportList->itemFromIndex(at));
+            if (!item || at.column() == rcChecked || !CanEditReports())
+                return false;
+            return at.column() != rcName || (actRep_Edit && actRep_Edit->isChecked());
+        },
+        lstReportList));
     layout->addWidget(lstReportList, 1);
     tbxdckblpnlReportList->setWidget(panel);
     // Room for the report names beside the four short columns.
@@ -305,9 +339,13 @@ void TReportPanel::decorateHeadings() {
         // name without the "*" outside the edit mode.
         QFont bold = (*it)->font(rcName);
         bold.setBold(true);
+        const QColor back = themeColor(27), fore = themeColor(28);
         for (int c = 0; c < rcCount; ++c) {
             (*it)->setFont(c, bold);
-            (*it)->setBackground(c, lstReportList->palette().alternateBase());
+            if (back.isValid())
+                (*it)->setBackground(c, back);
+            if (fore.isValid())
+                (*it)->setForeground(c, fore);
         }
         (*it)->setFlags((*it)->flags() & ~Qt::ItemIsUserCheckable);
         (*it)->setData(rcChecked, Qt::CheckStateRole, QVariant());

@@ -52,6 +52,9 @@ public:
 
     // Where the library is looked for; tests point it elsewhere (an empty path: none).
     static QString& LibraryPath();
+    // The library of the path, loaded once for every window and batch that holds it and
+    // unloaded when the last one lets go; null when it does not load.
+    static std::shared_ptr<report::TReportLibrary> SharedLibrary();
 
     // ---- life cycle ---------------------------------------------------------------------
     void RegisterActions(app::TActionList* AActions);
@@ -143,7 +146,7 @@ private:
     QList<documents::TReportItem*> checkedReports() const;
 
     TProjectChildwin* fWindow;
-    std::unique_ptr<report::TReportLibrary> fLibrary;
+    std::shared_ptr<report::TReportLibrary> fLibrary;
     bool fFilling = false;
 };
 

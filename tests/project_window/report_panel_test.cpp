@@ -304,6 +304,19 @@ TEST_F(ReportPanelTest, ListEditingMovesDeletesAndRenamesReports) {
     EXPECT_EQ(list.GetItemCount(), 4);
     EXPECT_EQ(p.lstReportList->topLevelItemCount(), 1);
     EXPECT_TRUE(w->IsModified());
+    // A rename to an empty text keeps the old name.
+    app::SetDialogAnswerer([](QDialog* d) {
+        auto* query = qobject_cast<app::TInputQuery*>(d);
+        if (!query)
+            return int(QDialog::Rejected);
+        query->edValue->clear();
+        return int(QDialog::Accepted);
+    });
+    p.lstReportList->setCurrentItem(p.lstReportList->topLevelItem(0));
+    const QString name = p.FocusedReport()->Name;
+    act(w, "actRep_ReName")->trigger();
+    EXPECT_EQ(p.FocusedReport()->Name, name);
+    app::SetDialogAnswerer({});
 }
 
 TEST_F(ReportPanelTest, ReportFilesAndSchemesGoOutAndComeBack) {
