@@ -1,5 +1,7 @@
 #include "project_window/reports/report_rules.h"
 
+#include "platform/messages/messages.h"
+
 namespace qv::project_window {
 
 bool CheckPrintState(int AFileStatusMod, const TPrintStateIo& AIo) {
@@ -10,13 +12,13 @@ bool CheckPrintState(int AFileStatusMod, const TPrintStateIo& AIo) {
     case 0:  // fstEdit
         if (AIo.AskYesNo && AIo.AskYesNo(QStringLiteral("工程点击[计算]，并[检查]后才能打印。是否要直接计算并检查？")) &&
             AIo.SendToMain) {
-            AIo.SendToMain(kMsgRunCalc);
-            AIo.SendToMain(kMsgRunCheck);
+            AIo.SendToMain(int(messages::WM_RUN_CALCULATION));
+            AIo.SendToMain(int(messages::WM_RUN_FILE_CHECK));
         }
         return false;
     case 1:  // fstCalc
         if (AIo.AskYesNo && AIo.AskYesNo(QStringLiteral("工程点击[检查]后才能打印。是否要检查？")) && AIo.SendToMain)
-            AIo.SendToMain(kMsgRunCheck);
+            AIo.SendToMain(int(messages::WM_RUN_FILE_CHECK));
         return false;
     default:
         return false;

@@ -11,12 +11,10 @@
 
 namespace qv::project_window {
 
-inline constexpr int kMsgRunCalc = 1325;
-inline constexpr int kMsgRunCheck = 1326;
-
 // The document's work-flow state decides: checked or printed may print; otherwise the user
 // is asked, and on Yes the main window is asked to calculate (1325) and check (1326). The
-// answer is false in every case but the first.
+// answer is false in every case but the first. The messages are messages::WM_RUN_CALCULATION
+// and messages::WM_RUN_FILE_CHECK.
 struct TPrintStateIo {
     std::function<bool(const QString&)> AskYesNo;
     std::function<void(int)> SendToMain;

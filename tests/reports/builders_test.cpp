@@ -150,6 +150,14 @@ TEST_F(ReportsTest, CodesBehindACodeIdReadThatStructureNode) {
                   QStringList(2, QString::number(small.Units[c.unit]->ID)))
             << c.code.toStdString();
     }
+    // A page code in two pages of a node is read from the first page only.
+    small.Units[0]->GetSheetNodes(1)->Codeid = QStringLiteral("P1");
+    source->Code = QStringLiteral("P1");
+    TBuildContext first = context(small.Units[0]);
+    BuildBillDataSet(first);
+    EXPECT_EQ(column(QStringLiteral("编号")).first(), small.Units[0]->GetSheetNodes(0)->Nodes(0)->View->GetCode());
+    EXPECT_EQ(set.RecordCount(), 2);
+    small.Units[0]->GetSheetNodes(1)->Codeid = QStringLiteral("P2");
     // Two codes run on in one set; a code no page holds adds nothing.
     source->Code = QStringLiteral("P1\\P2\\XX");
     TBuildContext ctx = context(small.Units[0]);
