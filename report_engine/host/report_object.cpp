@@ -1,4 +1,5 @@
 #include "report_engine/host/report_object.h"
+#include "report_engine/host/batch_print.h"
 #include "report_engine/host/excel_state.h"
 
 #include "platform/dataset/client_data_set.h"
@@ -82,6 +83,7 @@ TReportOpr::TReportOpr(TWindowHandle application)
 }
 
 TReportOpr::~TReportOpr() {
+    endBatchPrint();  // a batch its caller never ended still reaches the printer
     // A workbook whose caller never sent its last sheet is still finished, so it opens.
     if (excel_) {
         QString error;
@@ -359,17 +361,13 @@ void TReportOpr::SetAllFontName(const char* fontName) {
 
 // ---- batches ---------------------------------------------------------------------------------
 void TReportOpr::BeginBatch() {
+    endBatchPrint();
     batch_ = true;
-    batchCaptured_ = false;
 }
 
 void TReportOpr::EndBatch() {
+    endBatchPrint();
     batch_ = false;
-    batchCaptured_ = false;
-    batchPages_.clear();
-    batchCopies_ = 1;
-    batchCollate_ = false;
-    batchParity_ = 0;
 }
 
 bool TReportOpr::Design() {
