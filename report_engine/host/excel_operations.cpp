@@ -258,6 +258,8 @@ bool TReportOpr::ExportExcelSheet(const char* fileName, const char* sheetName, i
         host_->AddError(QStringLiteral("导出Excel：没有打开的工作簿，请先导出第一张表。"));
         return false;
     }
+    // A report whose template or data did not load ends the workbook with the sheets written.
+    if (loadFailed_ || dataFailed_) return fail();
     if (!PrepareEngineReport(st.FastBook ? false : st.Free.HasPageHead)) return fail();
     const QString sheet = text(sheetName);
     if (st.FastBook) {

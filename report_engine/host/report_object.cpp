@@ -145,12 +145,14 @@ bool TReportOpr::readTemplate(const QByteArray& bytes) {
     // A load replaces the whole template; a refused stream leaves a new empty one.
     template_ = std::make_unique<TReportItem>();
     host_->Model = template_->Model.get();
+    loadFailed_ = true;  // until the stream is read
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
         if (ReadTemplateStream(*template_, &buffer)) {
             host_->Model = template_->Model.get();
+            loadFailed_ = false;
             return true;
         }
         host_->AddError(QStringLiteral("报表模板的版本过高，请升级程序。"));
@@ -162,6 +164,7 @@ bool TReportOpr::readTemplate(const QByteArray& bytes) {
 }
 
 void TReportOpr::NewReport() {
+    dataFailed_ = false;
     const TReportItem empty;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -175,6 +178,7 @@ bool TReportOpr::LoadReportFromFile(const char* fileName) {
     if (!file.open(QIODevice::ReadOnly)) {
         template_ = std::make_unique<TReportItem>();
         host_->Model = template_->Model.get();
+        loadFailed_ = true;
         host_->AddError(QStringLiteral("无法读取报表文件%1。").arg(file.fileName()));
         return false;
     }
@@ -187,6 +191,7 @@ bool TReportOpr::LoadReportFromStream(IReportStream* stream) {
     } catch (const std::exception&) {
         template_ = std::make_unique<TReportItem>();
         host_->Model = template_->Model.get();
+        loadFailed_ = true;
         host_->AddError(QStringLiteral("报表模板数据流不能读取。"));
         return false;
     }
@@ -280,17 +285,20 @@ bool TReportOpr::runScript(const char* title, const char* dataSource, const char
 }
 
 bool TReportOpr::PrepareData(const char* dataSource, const char* x, const char* y, const char* z) {
-    return runScript(nullptr, dataSource, nullptr, x, y, z, true, false);
+    dataFailed_ = !runScript(nullptr, dataSource, nullptr, x, y, z, true, false);
+    return !dataFailed_;
 }
 
 bool TReportOpr::PrepareDataEx(const char* dataSource, const char* indStr, const char* x,
                                const char* y, const char* z) {
-    return runScript(nullptr, dataSource, indStr ? indStr : "", x, y, z, false, false);
+    dataFailed_ = !runScript(nullptr, dataSource, indStr ? indStr : "", x, y, z, false, false);
+    return !dataFailed_;
 }
 
 bool TReportOpr::PrepareDataSets(const char* title, const char* dataSource, const char* indStr,
                                  const char* x, const char* y, const char* z) {
-    return runScript(title, dataSource, indStr ? indStr : "", x, y, z, false, true);
+    dataFailed_ = !runScript(title, dataSource, indStr ? indStr : "", x, y, z, false, true);
+    return !dataFailed_;
 }
 
 bool TReportOpr::PrepareDataSetsEx(const char* title, const char* dataSource, const char* indStr,

@@ -155,6 +155,10 @@ private:
     std::unique_ptr<TEditScriptDlg> host_;
     QString title_;
     bool batch_ = false;
+    // The last template load or data step failed: a workbook sheet is not written for it
+    // (the engine would hold an empty or the earlier report).
+    bool loadFailed_ = false;
+    bool dataFailed_ = false;
     // The printer and options of a batch, chosen once; every report of the batch goes
     // into its one print job, which EndBatch finishes.
     std::unique_ptr<TBatchPrint> batchPrint_;
