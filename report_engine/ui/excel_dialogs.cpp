@@ -58,6 +58,15 @@ QGroupBox* pageRangeGroup(QWidget* parent, int choice, const QString& range, QRa
     rg->addWidget(hint, 3, 0, 1, 2);
     return group;
 }
+// The typed pages, when chosen, must read as a page range; otherwise the message.
+bool typedPagesReadable(QWidget* dialog, const QRadioButton* typed, QLineEdit* pages) {
+    std::vector<int> numbers;
+    QString error;
+    if (!typed->isChecked() || qv::rpt::ParseExcelPageRange(pages->text(), &numbers, &error)) return true;
+    refuse(dialog, error);
+    pages->setFocus();
+    return false;
+}
 }  // namespace
 
 bool RunExcelDialog(QDialog& dialog) {
@@ -208,12 +217,7 @@ TfrxXLSExportDialog::TfrxXLSExportDialog(const TFastExcelSettings& s, QWidget* p
 }
 
 void TfrxXLSExportDialog::accept() {
-    std::vector<int> pages;
-    QString error;
-    if (PagesChoice->isChecked() && !qv::rpt::ParseExcelPageRange(Pages->text(), &pages, &error)) {
-        refuse(this, error);
-        return;
-    }
+    if (!typedPagesReadable(this, PagesChoice, Pages)) return;
     s_.PageChoice = Current->isChecked() ? 1 : PagesChoice->isChecked() ? 2 : 0;
     s_.PageRange = Pages->text();
     s_.MergeCells = Merge->isChecked();
@@ -273,13 +277,7 @@ TfrxXMLExportDialog::TfrxXMLExportDialog(const TFastXmlSettings& s, QWidget* par
 }
 
 void TfrxXMLExportDialog::accept() {
-    std::vector<int> pages;
-    QString error;
-    if (PagesChoice->isChecked() && !qv::rpt::ParseExcelPageRange(Pages->text(), &pages, &error)) {
-        refuse(this, error);
-        Pages->setFocus();
-        return;
-    }
+    if (!typedPagesReadable(this, PagesChoice, Pages)) return;
     const int rows = Rows->text().toInt();
     if (RowsChoice->isChecked() && rows <= 0) {
         refuse(this, QStringLiteral("行数必须是正整数。"));
