@@ -465,11 +465,11 @@ void TDataDesigner::ReadObjects() {
         auto* item = new QTreeWidgetItem(tree_, {QStringLiteral("%1 - 继承于 %2").arg(cls.Name, cls.Parent)});
         item->setData(0, Qt::UserRole, cls.Name);
         for (const auto& p : cls.Properties) {
-            auto* c = new QTreeWidgetItem(item, {QStringLiteral("属性: %1: %2 (%3)").arg(p.Name, p.Type, accessText(p.Access))});
+            auto* c = new QTreeWidgetItem(item, {QStringLiteral("属性: %1: %2 (%3)").arg(p.Name, p.Kind, accessText(p.Access))});
             c->setData(0, Qt::UserRole, p.Name);
         }
         for (const auto& m : cls.Methods) {
-            auto* c = new QTreeWidgetItem(item, {QStringLiteral("方法: %1").arg(m.Declaration)});
+            auto* c = new QTreeWidgetItem(item, {QStringLiteral("方法: %1: %2 (参数: %3 )").arg(m.Name, m.ResultKind).arg(m.ArgCount)});
             c->setData(0, Qt::UserRole, m.Name);
         }
     }

@@ -93,6 +93,7 @@ public:
     QsciScintilla* Editor() const { return editor_; }
     QListWidget* Messages() const { return messages_; }
     QTreeWidget* ObjectTree() const { return tree_; }
+    QLineEdit* ObjectName() const { return nameBox_; }
     QTabWidget* Tabs() const { return tabs_; }
     QTableWidget* Grid(int i) const { return grids_[i]; }
     TfrmFind* FindDialog() const { return find_; }
