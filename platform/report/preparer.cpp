@@ -95,9 +95,14 @@ struct TSegment {
     std::shared_ptr<TExpression> Expr;  // null: literal
 };
 
-// The [expression] segments of a memo text; brackets nest ("[[PAGE#]+3]").
-std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx) {
+// The [expression] segments of a memo text; brackets nest ("[[PAGE#]+3]"). A memo whose
+// flags say text only prints its text as it stands.
+std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx, uint32_t flags = 0) {
     std::vector<TSegment> out;
+    if (flags & mfTextOnly) {
+        if (!text.isEmpty()) out.push_back({text, nullptr});
+        return out;
+    }
     QString literal;
     for (int i = 0; i < text.size();) {
         if (text[i] == u'[') {
@@ -143,7 +148,109 @@ struct TCompiledObject {
     QString LastText;  // Suppress
     bool HasLast = false;
     bool OwnScript = false;  // a before-print procedure to run before each print
+    double BandTop = 0;
+    // Texts scripts set, parsed once each (bounded: a script that makes a new text per
+    // record parses it per record, but memory stays small).
+    QHash<QString, std::vector<TSegment>> ScriptTexts;
 };
+
+// The memo flag a flag property stands for.
+uint32_t flagOf(TMemoProperty p) {
+    switch (p) {
+    case TMemoProperty::Stretched: return mfStretched;
+    case TMemoProperty::WordWrap: return mfWordWrap;
+    case TMemoProperty::WordBreak: return mfWordBreak;
+    case TMemoProperty::AutoWidth: return mfAutoWidth;
+    case TMemoProperty::TextOnly: return mfTextOnly;
+    case TMemoProperty::Suppress: return mfSuppress;
+    case TMemoProperty::HideZeros: return mfHideZeros;
+    case TMemoProperty::Underlines: return mfUnderlines;
+    case TMemoProperty::NoEnterGetRowChar: return mfNoEnterGetRowChar;
+    case TMemoProperty::NoBlankGetRowChar: return mfNoBlankGetRowChar;
+    case TMemoProperty::BillStandardUnitPos: return mfBillStandardUnitPos;
+    default: return 0;
+    }
+}
+
+// A memo as one print sees it: the layout's object with what scripts set for this print.
+struct TMemoState {
+    QString Text;
+    bool TextSet = false;
+    bool Visible = true;
+    std::shared_ptr<TTextStyle> Style;  // null: the layout's (or a highlight's) style
+    QRectF Rect;
+    uint32_t Flags = 0;
+};
+
+using TMemoChanges = std::vector<std::pair<TMemoProperty, QVariant>>;
+
+// The value a property has in a state (Style set or not).
+QVariant propertyOf(const TMemoState& m, const TTextStyle& st, double bandTop, TMemoProperty p) {
+    switch (p) {
+    case TMemoProperty::Text: return m.Text;
+    case TMemoProperty::Visible: return m.Visible;
+    case TMemoProperty::FontName: return st.FontName;
+    case TMemoProperty::FontSize: return st.FontSize;
+    case TMemoProperty::FontColor: return st.FontColor;
+    case TMemoProperty::FontStyle: return st.FontStyle;
+    case TMemoProperty::FillColor: return st.FillColor;
+    case TMemoProperty::FrameBits: return st.FrameBits;
+    case TMemoProperty::FrameWidth: return st.FrameWidth;
+    case TMemoProperty::FrameColor: return st.FrameColor;
+    case TMemoProperty::FrameStyle: return st.FrameStyle;
+    case TMemoProperty::Alignment: return st.Alignment;
+    case TMemoProperty::Left: return m.Rect.left();
+    case TMemoProperty::Top: return m.Rect.top() - bandTop;
+    case TMemoProperty::Width: return m.Rect.width();
+    case TMemoProperty::Height: return m.Rect.height();
+    case TMemoProperty::GapX: return st.GapX;
+    case TMemoProperty::GapY: return st.GapY;
+    case TMemoProperty::LineSpacing: return st.LineSpacing;
+    default: return (m.Flags & flagOf(p)) != 0;
+    }
+}
+
+// Applies what scripts set, in the order they set it.
+void applyChanges(TMemoState& m, const TTextStyle& base, double bandTop, const TMemoChanges& changes) {
+    auto style = [&]() -> TTextStyle& {
+        if (!m.Style) m.Style = std::make_shared<TTextStyle>(base);
+        return *m.Style;
+    };
+    auto i32 = [](const QVariant& v) { return int32_t(qv::dataset::NumberOf(v)); };
+    for (const auto& [p, v] : changes) {
+        const double d = qv::dataset::NumberOf(v);
+        switch (p) {
+        case TMemoProperty::Text: m.Text = qv::dataset::TextOf(v); m.TextSet = true; break;
+        case TMemoProperty::Visible: m.Visible = qv::dataset::TruthOf(v); break;
+        case TMemoProperty::FontName: style().FontName = qv::dataset::TextOf(v); break;
+        case TMemoProperty::FontSize: if (d > 0 && d < 1000) style().FontSize = d; break;
+        case TMemoProperty::FontColor: style().FontColor = i32(v); break;
+        case TMemoProperty::FontStyle: style().FontStyle = i32(v) & 15; break;
+        case TMemoProperty::FillColor: style().FillColor = i32(v); break;
+        case TMemoProperty::FrameBits: style().FrameBits = i32(v) & 63; break;
+        case TMemoProperty::FrameWidth:
+            if (d >= 0 && d < 100) {
+                style().FrameWidth = d;
+                for (float& w : style().SideWidths) w = float(d);
+            }
+            break;
+        case TMemoProperty::FrameColor: style().FrameColor = i32(v); break;
+        case TMemoProperty::FrameStyle: style().FrameStyle = std::clamp(i32(v), 0, 5); break;
+        case TMemoProperty::Alignment: style().Alignment = i32(v); break;
+        case TMemoProperty::Left: if (std::isfinite(d)) m.Rect.moveLeft(d); break;
+        case TMemoProperty::Top: if (std::isfinite(d)) m.Rect.moveTop(bandTop + d); break;
+        case TMemoProperty::Width: if (d >= 0 && d < 1e6) m.Rect.setWidth(d); break;
+        case TMemoProperty::Height: if (d >= 0 && d < 1e6) m.Rect.setHeight(d); break;
+        case TMemoProperty::GapX: style().GapX = std::clamp(i32(v), 0, 1000); break;
+        case TMemoProperty::GapY: style().GapY = std::clamp(i32(v), 0, 1000); break;
+        case TMemoProperty::LineSpacing: style().LineSpacing = std::clamp(i32(v), -1000, 1000); break;
+        default:
+            if (qv::dataset::TruthOf(v)) m.Flags |= flagOf(p);
+            else m.Flags &= ~flagOf(p);
+            break;
+        }
+    }
+}
 
 struct TFillLoop {
     std::shared_ptr<TExpression> Limit;  // the heights the page must keep free
@@ -290,11 +397,12 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             for (const TLayoutObject& o : b.Objects) {
                 TCompiledObject co;
                 co.Obj = &o;
-                co.Segments = splitTemplate(o.Text, C);
+                co.Segments = splitTemplate(o.Text, C, o.Flags);
+                co.BandTop = b.Top;
                 co.OwnScript = L.Profile == TProfile::FastReport4 && HasOwnScript(o);
                 for (const TSegment& s : co.Segments)
                     if (s.Expr && s.Expr->Mentions(QStringLiteral("TOTALPAGES"))) WantTotal = true;
-                if (o.Flags & mfBillStandardUnitPos) {
+                {  // a script may switch the unit rule on, so its texts are always parsed
                     co.UnitCondition = compileExpr(o.UnitCondition, C);
                     co.UnitVariable = compileExpr(o.UnitVariable, C);
                 }
@@ -314,6 +422,10 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             }
             Bands.push_back(std::move(cb));
         }
+        ObjectsByName.clear();
+        for (TCompiledBand& cb : Bands)
+            for (TCompiledObject& co : cb.Objects)
+                if (!co.Obj->Name.isEmpty()) ObjectsByName.insert(co.Obj->Name.toLower(), &co);
         Title = Summary = PageHeader = PageFooter = ColumnHeader = ColumnFooter = nullptr;
         Overlays.clear();
         Plain.clear();
@@ -357,53 +469,73 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     }
 
     // ---- objects -----------------------------------------------------------------------
-    QString valueText(const TCompiledObject& co, const QVariant& v, bool* numeric, double* number) {
-        const TLayoutObject& o = *co.Obj;
+    QString valueText(const TCompiledObject& co, uint32_t flags, const TTextStyle& st, const QVariant& v,
+                      bool* numeric, double* number) {
         if (!qv::dataset::IsNumberValue(v) || v.typeId() == QMetaType::Bool)
             return qv::dataset::TextOf(v);
         const double d = v.toDouble();
         *numeric = true;
         *number = d;
-        if ((o.Flags & mfHideZeros) && d == 0) return QString();
-        if ((o.Flags & mfBillStandardUnitPos) && co.UnitVariable) {
+        if ((flags & mfHideZeros) && d == 0) return QString();
+        if ((flags & mfBillStandardUnitPos) && co.UnitVariable) {
             bool applies = true;
             if (co.UnitCondition) applies = qv::dataset::TruthOf(evaluate(*co.UnitCondition));
             QString text;
             if (applies && C.FormatByUnit(d, qv::dataset::TextOf(evaluate(*co.UnitVariable)), text))
                 return text;
         }
-        const TTextStyle& st = *o.Style;
-        if (((o.Flags & mfFormatted) || (st.Format & 0x0F000000)) && !st.FormatStr.isEmpty())
+        if (((flags & mfFormatted) || (st.Format & 0x0F000000)) && !st.FormatStr.isEmpty())
             return qv::rtl::FormatFloat(st.FormatStr, d);
         return qv::rtl::FloatToStr(d);
     }
 
-    // Fills a prepared object for the current record; the height is the laid-out height
-    // when the object stretches.
-    TPreparedObject make(TCompiledObject& co, double bandTop, double dy, bool stretch) {
+    // The segments of a text a script set, parsed once per text.
+    const std::vector<TSegment>& scriptSegments(TCompiledObject& co, const QString& text, uint32_t flags) {
+        const QString key = (flags & mfTextOnly) ? QStringLiteral("\x01") + text : text;
+        auto it = co.ScriptTexts.find(key);
+        if (it == co.ScriptTexts.end()) {
+            if (co.ScriptTexts.size() > 64) co.ScriptTexts.clear();
+            it = co.ScriptTexts.insert(key, splitTemplate(text, C, flags));
+        }
+        return *it;
+    }
+
+    // Fills a prepared object for the current record, with what scripts set for this print
+    // (changes, may be null); the height is the laid-out height when the object stretches.
+    // False when a script hid the memo.
+    bool make(TCompiledObject& co, double bandTop, double dy, bool stretch, const TMemoChanges* changes,
+              TPreparedObject& p) {
         const TLayoutObject& o = *co.Obj;
-        TPreparedObject p;
+        TMemoState m;
+        m.Text = o.Text;
+        m.Rect = o.Rect;
+        m.Flags = o.Flags;
         p.Name = o.Name;
         p.Kind = o.Kind;
-        p.Source = o.Text;
-        p.Rect = o.Rect.translated(0, dy - bandTop);
         p.Style = o.Style;
         for (size_t i = 0; i < co.Highlights.size(); ++i)
             if (co.Highlights[i] && qv::dataset::TruthOf(evaluate(*co.Highlights[i]))) {
                 p.Style = co.HighlightStyles[i];
-                if (!o.Highlights[int(i)].Text.isEmpty()) p.Source = o.Highlights[int(i)].Text;
+                if (!o.Highlights[int(i)].Text.isEmpty()) {
+                    m.Text = o.Highlights[int(i)].Text;
+                    m.TextSet = true;
+                }
                 break;
             }
+        if (changes) {
+            applyChanges(m, *p.Style, co.BandTop, *changes);
+            if (!m.Visible) return false;
+            if (m.Style) p.Style = m.Style;
+        }
+        const uint32_t flags = m.Flags;
+        p.Source = m.Text;
+        p.Rect = m.Rect.translated(0, dy - bandTop);
         if (o.Kind == TObjectKind::Picture) {
             p.Picture = o.Picture;
-            return p;
+            return true;
         }
-        std::vector<TSegment> alt;
         const std::vector<TSegment>* segs = &co.Segments;
-        if (p.Source != o.Text) {
-            alt = splitTemplate(p.Source, C);
-            segs = &alt;
-        }
+        if (m.TextSet || ((flags ^ o.Flags) & mfTextOnly)) segs = &scriptSegments(co, m.Text, flags);
         QString text;
         bool numeric = false;
         double number = 0;
@@ -416,14 +548,14 @@ struct TReportPreparer::TImpl : TExpressionResolver {
                 continue;
             }
             ++exprCount;
-            text += valueText(co, evaluate(*s.Expr), &numeric, &number);
+            text += valueText(co, flags, *p.Style, evaluate(*s.Expr), &numeric, &number);
         }
-        if (o.Kind == TObjectKind::RichText && segs->empty()) {
+        if (o.Kind == TObjectKind::RichText && segs->empty() && !m.TextSet) {
             for (const TTextRun& r : o.Runs) text += r.Text;
             p.Runs = o.Runs;
         }
-        if (o.Flags & mfNoEnterGetRowChar) text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        if (o.Flags & mfSuppress) {
+        if (flags & mfNoEnterGetRowChar) text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        if (flags & mfSuppress) {
             const bool same = co.HasLast && co.LastText == text;
             co.LastText = text;
             co.HasLast = true;
@@ -437,22 +569,22 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         const TTextStyle& st = *p.Style;
         const QFontMetricsF& fm = Metrics.Metrics(st);
         const double width = std::max(1.0, p.Rect.width() - 2.0 * st.GapX);
-        const bool wrap = (o.Flags & mfWordWrap) || (o.Flags & mfStretched);
+        const bool wrap = (flags & mfWordWrap) || (flags & mfStretched);
         if (text.isEmpty()) {
             p.Lines.clear();
         } else if (wrap) {
-            p.Lines = C.LayoutLines(text, o.Flags,
+            p.Lines = C.LayoutLines(text, flags,
                                     [&](const QString& line) { return fm.horizontalAdvance(line) <= width; });
         } else {
             QString t = text;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
             p.Lines = t.split(QLatin1Char('\n'));
         }
-        if (stretch && (o.Flags & mfStretched) && !p.Lines.isEmpty()) {
+        if (stretch && (flags & mfStretched) && !p.Lines.isEmpty()) {
             const double need = p.Lines.size() * (fm.height() + st.LineSpacing) + 2.0 * st.GapY;
             if (need > p.Rect.height()) p.Rect.setHeight(need);
         }
-        return p;
+        return true;
     }
 
     // ---- pages -------------------------------------------------------------------------
@@ -504,7 +636,11 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     }
 
     void closePage(bool last) {
-        if (!PageOpen) return;
+        if (!PageOpen || Closing) return;
+        // A stopped report still finishes its page: footers and overlays print.
+        const bool stopped = Stopped;
+        Stopped = false;
+        Closing = true;
         // The footer's fill script runs while the rows above it are still open.
         for (TCompiledBand* f : PageFooters) runFills(*f);
         if (ColumnFooter) place(*ColumnFooter, false);
@@ -531,6 +667,8 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             Out->Pages.back().Objects.push_back(std::move(foot));
         }
         PageOpen = false;
+        Closing = false;
+        Stopped = stopped;
     }
 
     void newPage() {
@@ -538,12 +676,27 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         openPage();
     }
 
-    // What band scripts set: band visibility (kept until set again), memo texts and
-    // visibility for the band that prints next.
+    // What band scripts set: band visibility (kept until set again) and memo properties,
+    // which the memo takes at its next print (a band a script shows in between leaves
+    // them alone).
     QHash<QString, bool> BandShown;
-    QHash<QString, QString> MemoText;
-    QHash<QString, bool> MemoShown;
+    QHash<QString, TMemoChanges> MemoChanges;
+    QHash<QString, TCompiledObject*> ObjectsByName;  // the page's named memos, lower case
     int ScriptDepth = 0;
+    bool Stopped = false;  // StopReport: nothing more prints in this pass
+    bool Closing = false;  // the page's footers are printing
+
+    QVariant memoProperty(const QString& name, TMemoProperty prop) {
+        TCompiledObject* co = ObjectsByName.value(name.toLower());
+        if (!co) return QVariant();
+        TMemoState m;
+        m.Text = co->Obj->Text;
+        m.Rect = co->Obj->Rect;
+        m.Flags = co->Obj->Flags;
+        if (const auto c = MemoChanges.constFind(name.toLower()); c != MemoChanges.cend())
+            applyChanges(m, *co->Obj->Style, co->BandTop, *c);
+        return propertyOf(m, m.Style ? *m.Style : *co->Obj->Style, co->BandTop, prop);
+    }
 
     bool hidden(TCompiledBand& b) {
         const auto set = BandShown.constFind(b.Band->Name.toLower());
@@ -570,8 +723,29 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             return false;
         };
         api.SetBandVisible = [this](const QString& name, bool on) { BandShown.insert(name.toLower(), on); };
-        api.SetMemoText = [this](const QString& name, const QString& text) { MemoText.insert(name.toLower(), text); };
-        api.SetMemoVisible = [this](const QString& name, bool on) { MemoShown.insert(name.toLower(), on); };
+        api.SetMemoProperty = [this](const QString& name, TMemoProperty prop, const QVariant& value) {
+            TMemoChanges& c = MemoChanges[name.toLower()];
+            if (c.size() > 256) c.erase(c.begin());  // a script that sets in a loop stays bounded
+            c.emplace_back(prop, value);
+        };
+        api.MemoProperty = [this](const QString& name, TMemoProperty prop) { return memoProperty(name, prop); };
+        api.SetMemoText = [set = api.SetMemoProperty](const QString& name, const QString& text) {
+            set(name, TMemoProperty::Text, text);
+        };
+        api.SetMemoVisible = [set = api.SetMemoProperty](const QString& name, bool on) {
+            set(name, TMemoProperty::Visible, on);
+        };
+        api.CurY = [this] { return Y; };
+        api.PageWidth = [this] {
+            return Out->Pages.empty() ? 0.0
+                                      : unitsOf(Out->Pages.back().WidthMm() - Page->Margins[0] - Page->Margins[2]);
+        };
+        api.PageHeight = [this] { return PageBottom - PageTop; };
+        api.FinalPass = [this] { return Pass > 0 || !(L.TwoPasses || WantTotal); };
+        api.NewPage = [this] {
+            if (PageOpen && !Closing) newPage();
+        };
+        api.StopReport = [this] { Stopped = true; };
         return api;
     }
 
@@ -593,35 +767,44 @@ struct TReportPreparer::TImpl : TExpressionResolver {
 
     // Lays out one band at Y; breaks the page first when it does not fit.
     void place(TCompiledBand& b, bool mayBreak) {
+        if (Stopped) return;
         const TCompiledBand* saved = Printing;
         Printing = &b;
         runOwnScript(b);
-        if (hidden(b)) {
+        if (Stopped || hidden(b)) {
             Printing = saved;
             return;
         }
         runFills(b);
         std::vector<TPreparedObject> objs;
+        std::vector<bool> stretchMax;
         objs.reserve(b.Objects.size());
         double height = b.Band->Height;
         for (TCompiledObject& co : b.Objects) {
-            const QString key = co.Obj->Name.toLower();
             runOwnScript(co);
-            if (!MemoShown.value(key, true)) continue;
-            objs.push_back(make(co, b.Band->Top, 0, b.Band->Stretched));
-            if (const auto t = MemoText.constFind(key); t != MemoText.cend()) {
-                TPreparedObject& p = objs.back();
-                p.Text = *t;
-                p.Lines = t->split(QLatin1Char('\n'));
-                p.Flags &= ~ofNumeric;
+            // The memo takes what scripts set for it, and only it: a band shown from a
+            // script in between consumes its own memos' changes, not these.
+            TMemoChanges changes;
+            if (!co.Obj->Name.isEmpty() && !MemoChanges.isEmpty()) {
+                const auto it = MemoChanges.find(co.Obj->Name.toLower());
+                if (it != MemoChanges.end()) {
+                    changes = std::move(*it);
+                    MemoChanges.erase(it);
+                }
             }
-            if (b.Band->Stretched) height = std::max(height, objs.back().Rect.bottom());
+            TPreparedObject p;
+            if (!make(co, b.Band->Top, 0, b.Band->Stretched, changes.empty() ? nullptr : &changes, p)) continue;
+            if (b.Band->Stretched) height = std::max(height, p.Rect.bottom());
+            objs.push_back(std::move(p));
+            stretchMax.push_back(co.Obj->StretchMax);
         }
-        MemoText.clear();
-        MemoShown.clear();
+        if (Stopped) {
+            Printing = saved;
+            return;
+        }
         if (b.Band->Stretched)
             for (size_t i = 0; i < objs.size(); ++i)
-                if (b.Objects[i].Obj->StretchMax) objs[i].Rect.setBottom(height);
+                if (stretchMax[i]) objs[i].Rect.setBottom(height);
         if (mayBreak && Y + height > PageBottom - reserve() + 0.01 && Y > PageTop + 0.01) newPage();
         for (TPreparedObject& p : objs) {
             p.Rect.translate(0, Y);
@@ -666,7 +849,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         Line[level] = 0;
         if (s) s->First();
         const int count = s ? s->RecordCount() : 1;
-        for (int n = 0; n < count; ++n) {
+        for (int n = 0; n < count && !Stopped; ++n) {
             if (level == 0 && !GroupHeaders.empty()) {
                 size_t changed = GroupHeaders.size();
                 std::vector<QVariant> now(GroupHeaders.size());
@@ -723,6 +906,8 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         Pass = pass;
         Out->Pages.clear();
         BandShown.clear();
+        MemoChanges.clear();
+        Stopped = false;
         LineThrough = 0;
         for (const TLayoutPage& page : L.Pages) {
             compile(page);
@@ -733,6 +918,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             runLevel(0);
             if (Summary) place(*Summary, true);
             closePage(true);
+            if (Stopped) break;
         }
     }
 };

@@ -164,7 +164,9 @@ TEST(Preparer, FormatsHidingZerosSuppressAndVariables) {
     TLayoutObject k = Memo("k", "[K]", QRectF(100, 40, 100, 20));
     k.Flags = mfSuppress;
     TLayoutObject n = Memo("n", "[工程名称]-[未知]", QRectF(200, 40, 100, 20));
-    for (auto* o : {&v, &k, &n}) m.Objects.push_back(*o);
+    TLayoutObject t = Memo("t", "[工程名称]", QRectF(300, 40, 100, 20));
+    t.Flags = mfTextOnly;  // printed as it stands
+    for (auto* o : {&v, &k, &n, &t}) m.Objects.push_back(*o);
     page.Bands.push_back(m);
     rep.Pages.push_back(page);
     TPreparedReport out;
@@ -172,6 +174,7 @@ TEST(Preparer, FormatsHidingZerosSuppressAndVariables) {
     EXPECT_EQ(texts(out.Pages[0], "v"), QStringList({"1,234.50", "", "2.00"}));
     EXPECT_EQ(texts(out.Pages[0], "k"), QStringList({"a", "", "b"}));
     EXPECT_EQ(texts(out.Pages[0], "n").value(0), "办公楼-");
+    EXPECT_EQ(texts(out.Pages[0], "t").value(0), QStringLiteral("[工程名称]"));
 }
 
 TEST(Preparer, FillScriptAddsBlankRowsDownToTheFooter) {
