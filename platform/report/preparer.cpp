@@ -97,7 +97,8 @@ struct TSegment {
 
 // The [expression] segments of a memo text; brackets nest ("[[PAGE#]+3]"). A memo whose
 // flags say text only prints its text as it stands.
-std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx, uint32_t flags = 0) {
+std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx, uint32_t flags = 0,
+                                    const std::function<QString(const QString&)>& rewrite = {}) {
     std::vector<TSegment> out;
     if (flags & mfTextOnly) {
         if (!text.isEmpty()) out.push_back({text, nullptr});
@@ -116,7 +117,8 @@ std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx, u
                 literal.clear();
                 auto e = std::make_shared<TExpression>();
                 QString error;
-                if (!e->Parse(text.mid(i, j - i + 1), &error)) ctx.Error(error);
+                const QString expr = text.mid(i, j - i + 1);
+                if (!e->Parse(rewrite ? rewrite(expr) : expr, &error)) ctx.Error(error);
                 out.push_back({QString(), e});
                 i = j + 1;
                 continue;
@@ -265,6 +267,58 @@ struct TCompiledBand {
     bool OwnScript = false;
 };
 
+// An aggregate of a memo text (SUM, AVG, MIN, MAX, COUNT) over the records a data band
+// prints: a footer's since the footer last printed (a page footer's over its page), a
+// summary's over the report, a data band's own as a running value of the records before.
+struct TAggregate {
+    enum TKind { Sum, Avg, Min, Max, Count } Kind = Sum;
+    std::shared_ptr<TExpression> Expr;  // null for COUNT
+    QString BandName;                   // the data band named in the call; empty: by the owner
+    const TLayoutBand* Owner = nullptr;
+    const void* Data = nullptr;         // the compiled data band it counts
+    double Total = 0, Low = 0, High = 0;
+    qint64 N = 0;
+    void Reset() { Total = Low = High = 0; N = 0; }
+    void Add(const QVariant& v) {
+        const double d = qv::dataset::NumberOf(v);
+        if (N == 0 || d < Low) Low = d;
+        if (N == 0 || d > High) High = d;
+        Total += d;
+        ++N;
+    }
+    QVariant Value() const {
+        switch (Kind) {
+        case Sum: return Total;
+        case Avg: return N ? Total / double(N) : 0.0;
+        case Min: return N ? QVariant(Low) : QVariant();
+        case Max: return N ? QVariant(High) : QVariant();
+        case Count: return double(N);
+        }
+        return QVariant();
+    }
+};
+
+// The end of the argument list that starts after an opening parenthesis at from, and the
+// top-level commas in it; quoted texts and nested parentheses are skipped. -1: unclosed.
+qsizetype closingParen(const QString& t, qsizetype from, std::vector<qsizetype>& commas) {
+    int depth = 1;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = t.indexOf(c, i + 1);
+            if (end < 0) return -1;
+            i = end;
+        } else if (c == u'(' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u']') {
+            if (--depth == 0) return c == u')' ? i : -1;
+        } else if (c == u',' && depth == 1) {
+            commas.push_back(i);
+        }
+    }
+    return -1;
+}
+
 // The fill script that page building writes: "while [engine.]freespace > H do
 // [engine.]ShowBand(name);".
 std::vector<TFillLoop> fillLoops(const QStringList& script, TPrepareContext& ctx) {
@@ -307,6 +361,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     TCompiledBand* Footer[3] = {nullptr, nullptr, nullptr};
     std::vector<TCompiledBand*> GroupHeaders, GroupFooters;
     std::vector<TCompiledBand*> RepeatStack;  // headers that repeat on a new page
+    std::vector<std::unique_ptr<TAggregate>> Aggregates;  // of the page's memo texts
 
     // Running state.
     int Pass = 0;
@@ -334,6 +389,21 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         if (up == u"LINETHROUGH#") { value = double(LineThrough); return true; }
         if (up == u"DATE") { value = QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")); return true; }
         if (up == u"TIME") { value = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); return true; }
+        if (up == u"DAY") { value = double(QDate::currentDate().day()); return true; }
+        if (up == u"COLUMN#" || up == u"CURRENT#") {
+            // The records of the printing band's data set, and the one printing.
+            const TClientDataSet* s = Current[levelOfPrinting()];
+            value = double(!s || !s->Active() ? 0 : up == u"COLUMN#" ? s->RecordCount() : s->RecNo());
+            return true;
+        }
+        if (name.startsWith(QLatin1String("__agg"))) {
+            bool ok = false;
+            const int i = name.mid(5).toInt(&ok);
+            if (ok && i >= 0 && i < int(Aggregates.size())) {
+                value = Aggregates[size_t(i)]->Value();
+                return true;
+            }
+        }
         // A bare field name: the printing band's data set, then its masters.
         for (int level = levelOfPrinting(); level >= 0; --level) {
             TClientDataSet* s = Current[level];
@@ -386,6 +456,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     void compile(const TLayoutPage& page) {
         Page = &page;
         Bands.clear();
+        Aggregates.clear();
         Bands.reserve(page.Bands.size());
         for (const TLayoutBand& b : page.Bands) {
             TCompiledBand cb;
@@ -397,7 +468,8 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             for (const TLayoutObject& o : b.Objects) {
                 TCompiledObject co;
                 co.Obj = &o;
-                co.Segments = splitTemplate(o.Text, C, o.Flags);
+                co.Segments = splitTemplate(o.Text, C, o.Flags,
+                                            [&](const QString& e) { return rewriteAggregates(e, page, b); });
                 co.BandTop = b.Top;
                 co.OwnScript = L.Profile == TProfile::FastReport4 && HasOwnScript(o);
                 for (const TSegment& s : co.Segments)
@@ -465,6 +537,97 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             std::swap(Data[0], Data[1]);
             std::swap(Header[0], Header[1]);
             std::swap(Footer[0], Footer[1]);
+        }
+        for (auto& a : Aggregates) a->Data = aggregateData(*a);
+    }
+
+    // The data band an aggregate counts: the one it names, else the one of its owner's level.
+    const TCompiledBand* aggregateData(const TAggregate& a) const {
+        if (!a.BandName.isEmpty()) {
+            for (const TCompiledBand& b : Bands)
+                if (b.Band->Name.compare(a.BandName, Qt::CaseInsensitive) == 0) return IsDataBand(b.Band->Kind) ? &b : nullptr;
+            return nullptr;
+        }
+        const int kind = a.Owner->Kind;
+        if (IsDataBand(kind))
+            for (const TCompiledBand& b : Bands)
+                if (b.Band == a.Owner) return &b;
+        for (int level = 2; level >= 1; --level)
+            if (Footer[level] && Footer[level]->Band == a.Owner) return Data[level];
+        return Data[0];
+    }
+
+    // Replaces the aggregate calls of one expression text by names the resolver answers.
+    // MIN and MAX of two values that name no band stay the two-number functions.
+    QString rewriteAggregates(const QString& text, const TLayoutPage& page, const TLayoutBand& owner) {
+        static const QRegularExpression call(QStringLiteral("(?<![\\w#!$^~.])(SUM|AVG|MIN|MAX|COUNT)\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+        auto isBand = [&](const QString& name) {
+            for (const TLayoutBand& b : page.Bands)
+                if (!name.isEmpty() && b.Name.compare(name, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        };
+        QString out;
+        qsizetype at = 0;
+        auto it = call.globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            if (m.capturedStart() < at) continue;
+            std::vector<qsizetype> commas;
+            const qsizetype close = closingParen(text, m.capturedEnd(), commas);
+            if (close < 0) break;
+            QStringList args;
+            qsizetype from = m.capturedEnd();
+            for (qsizetype c : commas) {
+                args << text.mid(from, c - from).trimmed();
+                from = c + 1;
+            }
+            args << text.mid(from, close - from).trimmed();
+            const QString fn = m.captured(1).toUpper();
+            auto a = std::make_unique<TAggregate>();
+            a->Owner = &owner;
+            a->Kind = fn == u"SUM" ? TAggregate::Sum : fn == u"AVG" ? TAggregate::Avg
+                    : fn == u"MIN" ? TAggregate::Min : fn == u"MAX" ? TAggregate::Max : TAggregate::Count;
+            if (a->Kind == TAggregate::Count) {
+                // COUNT() over the owner's level, COUNT(band) over that band.
+                if (args.size() > 1 || (!args[0].isEmpty() && !isBand(args[0]))) continue;
+                a->BandName = args[0];
+            } else {
+                if (args.size() > 2 || args.value(0).isEmpty()) continue;
+                if (args.size() == 2) {
+                    if (!isBand(args[1])) continue;  // MIN(a, b) and MAX(a, b) of two values
+                    a->BandName = args[1];
+                }
+                a->Expr = compileExpr(args[0], C);
+                if (!a->Expr) continue;
+            }
+            out += text.mid(at, m.capturedStart() - at);
+            out += QStringLiteral("__agg%1").arg(Aggregates.size());
+            Aggregates.push_back(std::move(a));
+            at = close + 1;
+        }
+        if (at == 0) return text;
+        out += text.mid(at);
+        return out;
+    }
+
+    // Data bands add their record to the aggregates over them; footers start theirs anew.
+    void countAggregates(const TCompiledBand& b) {
+        for (auto& a : Aggregates)
+            if (a->Data == &b) {
+                if (a->Kind == TAggregate::Count) a->Add(1.0);
+                else a->Add(evaluate(*a->Expr));
+            }
+    }
+    void resetAggregates(const TCompiledBand& b) {
+        switch (b.Band->Kind) {
+        case bkMasterFooter: case bkDetailFooter: case bkSubDetailFooter: case bkGroupFooter:
+        case bkPageFooter: case bkColumnFooter:
+            for (auto& a : Aggregates)
+                if (a->Owner == b.Band) a->Reset();
+            break;
+        default: break;
         }
     }
 
@@ -772,6 +935,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         Printing = &b;
         runOwnScript(b);
         if (Stopped || hidden(b)) {
+            resetAggregates(b);  // a hidden footer still closes what it totals
             Printing = saved;
             return;
         }
@@ -806,6 +970,11 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             for (size_t i = 0; i < objs.size(); ++i)
                 if (stretchMax[i]) objs[i].Rect.setBottom(height);
         if (mayBreak && Y + height > PageBottom - reserve() + 0.01 && Y > PageTop + 0.01) newPage();
+        // After the break, so a page footer's total holds the records of its own page.
+        if (!Aggregates.empty()) {
+            countAggregates(b);
+            resetAggregates(b);
+        }
         for (TPreparedObject& p : objs) {
             p.Rect.translate(0, Y);
             Out->Pages.back().Objects.push_back(std::move(p));
