@@ -151,6 +151,7 @@ struct TCompiledObject {
     bool HasLast = false;
     bool OwnScript = false;  // a before-print procedure to run before each print
     double BandTop = 0;
+    QVariant LastValue;  // what the memo printed last ([!name] in other texts): number or text
     // Texts scripts set, parsed once each (bounded: a script that makes a new text per
     // record parses it per record, but memory stays small).
     QHash<QString, std::vector<TSegment>> ScriptTexts;
@@ -395,6 +396,14 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             const TClientDataSet* s = Current[levelOfPrinting()];
             value = double(!s || !s->Active() ? 0 : up == u"COLUMN#" ? s->RecordCount() : s->RecNo());
             return true;
+        }
+        if (name.size() > 1 && name[0] == u'!') {
+            // [!a]: what the memo named a printed last; names of no memo go to the host.
+            const TCompiledObject* co = ObjectsByName.value(name.mid(1).toLower());
+            if (co && co->LastValue.isValid()) {
+                value = co->LastValue;
+                return true;
+            }
         }
         if (name.startsWith(QLatin1String("__agg"))) {
             bool ok = false;
@@ -747,6 +756,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             const double need = p.Lines.size() * (fm.height() + st.LineSpacing) + 2.0 * st.GapY;
             if (need > p.Rect.height()) p.Rect.setHeight(need);
         }
+        co.LastValue = (p.Flags & ofNumeric) ? QVariant(p.Value) : QVariant(p.Text);
         return true;
     }
 

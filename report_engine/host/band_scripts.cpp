@@ -32,7 +32,8 @@ const QString& heldName(const TCall& c) { return *static_cast<const QString*>(c.
 
 // The memo classes: a memo's own properties, its font and its frame, each object standing
 // for the memo by its name. What a script sets applies to the memo's next print.
-qv::pascal::TScriptClass* addMemoClasses(qv::pascal::TScriptEngine& eng, TBandScripts::TEntry* entry) {
+qv::pascal::TScriptClass* addMemoClasses(qv::pascal::TScriptEngine& eng, TBandScripts::TEntry* entry,
+                                         qv::rpt::TProfile profile) {
     eng.AddType(QStringLiteral("TFontStyle"), QStringLiteral("(fsBold, fsItalic, fsUnderline, fsStrikeOut)"));
     eng.AddType(QStringLiteral("TFontStyles"), QStringLiteral("set of TFontStyle"));
     eng.AddType(QStringLiteral("TfrxFrameType"), QStringLiteral("(ftLeft, ftRight, ftTop, ftBottom)"));
@@ -99,7 +100,28 @@ qv::pascal::TScriptClass* addMemoClasses(qv::pascal::TScriptEngine& eng, TBandSc
     add(frame, "Style", "TfrxFrameStyle", TMemoProperty::FrameStyle);
 
     qv::pascal::TScriptClass* memo = eng.AddClass(QStringLiteral("TfrxMemoView"), QStringLiteral("TfrxComponent"));
-    for (const char* name : {"Text", "Memo"}) add(memo, name, "string", TMemoProperty::Text);
+    add(memo, "Text", "string", TMemoProperty::Text);
+    if (profile == qv::rpt::TProfile::FreeReport) {
+        // The first path's memo is its text ("mv.Memo := ..."), the second's a list of
+        // lines ("mv.Memo.Text := ...", also as Lines).
+        add(memo, "Memo", "string", TMemoProperty::Text);
+    } else {
+        qv::pascal::TScriptClass* lines = eng.AddClass(QStringLiteral("TfrxMemoLines"), QStringLiteral("TObject"));
+        add(lines, "Text", "string", TMemoProperty::Text);
+        lines->AddProperty(QStringLiteral("Count"), QStringLiteral("Integer"), TPropertyAccess::ReadOnly, [get](TCall& c) {
+            const QString t = get(c, TMemoProperty::Text).toString();
+            c.Result = TValue::Int(t.isEmpty() ? 0 : t.count(QLatin1Char('\n')) + 1 - (t.endsWith(QLatin1Char('\n')) ? 1 : 0));
+        });
+        lines->AddMethod(QStringLiteral("procedure Clear"), [set](TCall& c) { set(c, TMemoProperty::Text, QString()); });
+        lines->AddMethod(QStringLiteral("procedure Add(S: string)"), [get, set](TCall& c) {
+            QString t = get(c, TMemoProperty::Text).toString();
+            if (!t.isEmpty() && !t.endsWith(QLatin1Char('\n'))) t += QLatin1Char('\n');
+            set(c, TMemoProperty::Text, t + c.Str(0));
+        });
+        for (const char* name : {"Memo", "Lines"})
+            memo->AddProperty(QString::fromLatin1(name), QStringLiteral("TfrxMemoLines"), TPropertyAccess::ReadOnly,
+                              [lines](TCall& c) { c.Result = TValue::Object(c.Self, lines); });
+    }
     add(memo, "Visible", "Boolean", TMemoProperty::Visible);
     memo->AddProperty(QStringLiteral("Font"), QStringLiteral("TFont"), TPropertyAccess::ReadOnly,
                       [font](TCall& c) { c.Result = TValue::Object(c.Self, font); });
@@ -203,7 +225,7 @@ std::shared_ptr<TBandScripts::TEntry> TBandScripts::prepare(const qv::rpt::TLayo
     bandClass->AddProperty(QStringLiteral("Visible"), QStringLiteral("Boolean"), TPropertyAccess::ReadWrite,
                            [entry, name](TCall& c) { c.Result = TValue::Bool(entry->Api->BandVisible(name(c))); },
                            [entry, name](TCall& c) { entry->Api->SetBandVisible(name(c), c.Bool(c.Count - 1)); });
-    qv::pascal::TScriptClass* memoClass = addMemoClasses(eng, entry);
+    qv::pascal::TScriptClass* memoClass = addMemoClasses(eng, entry, profile_);
     qv::pascal::TScriptClass* engineClass = eng.AddClass(QStringLiteral("TfrEngine"), QStringLiteral("TObject"));
     engineClass->AddProperty(QStringLiteral("FreeSpace"), QStringLiteral("Double"), TPropertyAccess::ReadOnly,
                              [entry](TCall& c) { c.Result = TValue::Float(entry->Api->FreeSpace()); });

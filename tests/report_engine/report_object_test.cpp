@@ -695,7 +695,8 @@ TEST_F(ReportObject, ScriptsSetMemoStyleGeometryAndExpandedTextsOnBothPaths) {
                    // What a script set reads back before the print.
                    "    mvno.Text := IntToStr(Round(mvname.Font.Size)) + '/' + IntToStr(Ord(mvname.HAlign)) + '/' +",
                    "      IntToStr(Round(mvname.Width));", "  end;",
-                   "  if n = 3 then mvname.Memo := '[名称]';"});
+                   // The first path's memo is a text, the second's a list of lines.
+                   secondPath ? "  if n = 3 then mvname.Memo.Text := '[名称]';" : "  if n = 3 then mvname.Memo := '[名称]';"});
         ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
         EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
         const auto& objects = report->Prepared()->Pages[0].Objects;

@@ -167,7 +167,10 @@ TEST(Preparer, FormatsHidingZerosSuppressAndVariables) {
     TLayoutObject t = Memo("t", "[工程名称]", QRectF(300, 40, 100, 20));
     t.Flags = mfTextOnly;  // printed as it stands
     TLayoutObject c = Memo("c", "[CURRENT#]/[COLUMN#]", QRectF(400, 40, 100, 20));
-    for (auto* o : {&v, &k, &n, &t, &c}) m.Objects.push_back(*o);
+    // A memo's value by its name; a name no memo has goes to the host.
+    TLayoutObject r = Memo("r", "[!v * 2]|[!外部]", QRectF(500, 40, 100, 20));
+    ctx.Vars.insert("!外部", 7.0);
+    for (auto* o : {&v, &k, &n, &t, &c, &r}) m.Objects.push_back(*o);
     page.Bands.push_back(m);
     rep.Pages.push_back(page);
     TPreparedReport out;
@@ -177,6 +180,7 @@ TEST(Preparer, FormatsHidingZerosSuppressAndVariables) {
     EXPECT_EQ(texts(out.Pages[0], "n").value(0), "办公楼-");
     EXPECT_EQ(texts(out.Pages[0], "t").value(0), QStringLiteral("[工程名称]"));
     EXPECT_EQ(texts(out.Pages[0], "c"), QStringList({"1/3", "2/3", "3/3"}));
+    EXPECT_EQ(texts(out.Pages[0], "r"), QStringList({"2469|7", "0|7", "4|7"}));
 }
 
 TEST(Preparer, FillScriptAddsBlankRowsDownToTheFooter) {
