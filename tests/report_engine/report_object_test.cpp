@@ -148,6 +148,20 @@ protected:
         report->SetDataSetData(0, data.constData(), data.size());
     }
     QString errors() const { return Library().ErrorList.join('\n'); }
+    // Three records, the memos mvno, mvname and mvsum, and a script that changes memos
+    // (n the record's number): a band script on the first path, the first memo's
+    // before-print procedure on the second (the band's procedure there would see the band).
+    void scripted(bool secondPath, const QStringList& body) {
+        load(secondPath, 3);
+        TzpReportPage& p = *report->Template().Model->Page(0);
+        p.Cell(0, 1)->Name = "mvno";
+        p.Cell(1, 1)->Name = "mvname";
+        p.Cell(0, 2)->Name = "mvsum";
+        QStringList lines{"var n: Integer;", "begin", "  n := cdsMaster.FieldByName('编号').AsInteger;"};
+        lines << body << "end;";
+        p.Cell(0, 1)->Script = secondPath ? lines : QStringList();
+        p.Row(1)->Script = secondPath ? QStringList() : lines;
+    }
     TReportOpr* report = nullptr;
     QStringList messages;
     QTemporaryDir dir;
@@ -669,33 +683,20 @@ TEST_F(ReportObject, PreviewsOfferTheExcelFilters) {
     EXPECT_EQ(report->ExportFilters().Find(qv::rpt::TExportKind::XmlSpreadsheet)->Name, "Excel 表格 (XML)");
 }
 
-// The script that changes memos: a band script on the first path, the first memo's
-// before-print procedure on the second (the band's procedure there would see the band).
-void setScript(TzpReportPage& p, bool secondPath, const QStringList& body) {
-    QStringList lines{"var n: Integer;", "begin", "  n := cdsMaster.FieldByName('编号').AsInteger;"};
-    lines << body << "end;";
-    p.Cell(0, 1)->Script = secondPath ? lines : QStringList();
-    p.Row(1)->Script = secondPath ? QStringList() : lines;
-}
-
 TEST_F(ReportObject, ScriptsSetMemoStyleGeometryAndExpandedTextsOnBothPaths) {
     for (const bool secondPath : {false, true}) {
         SCOPED_TRACE(secondPath ? "second path" : "first path");
-        load(secondPath, 3);
-        TzpReportPage& p = *report->Template().Model->Page(0);
-        p.Cell(0, 1)->Name = "mvno";
-        p.Cell(1, 1)->Name = "mvname";
-        setScript(p, secondPath,
-                  {"  if n = 2 then begin", "    mvname.Text := '[编号]号:[cdsMaster.\"名称\"]';",
-                   "    mvname.Font.Name := '黑体';", "    mvname.Font.Size := 14;",
-                   "    mvname.Font.Style := [fsBold, fsUnderline];", "    mvname.Font.Color := clRed;",
-                   "    mvname.Color := clYellow;", "    mvname.Frame.Typ := [ftLeft, ftBottom];",
-                   "    mvname.FrameWidth := 2;", "    mvname.HAlign := haRight;", "    mvname.VAlign := vaBottom;",
-                   "    mvname.Left := mvname.Left + 10;", "    mvname.Width := 50;", "    mvname.Height := 30;",
-                   // What a script set reads back before the print.
-                   "    mvno.Text := IntToStr(Round(mvname.Font.Size)) + '/' + IntToStr(Ord(mvname.HAlign)) + '/' +",
-                   "      IntToStr(Round(mvname.Width));", "  end;",
-                   // The first path's memo is a text, the second's a list of lines.
+        scripted(secondPath,
+                 {"  if n = 2 then begin", "    mvname.Text := '[编号]号:[cdsMaster.\"名称\"]';",
+                  "    mvname.Font.Name := '黑体';", "    mvname.Font.Size := 14;",
+                  "    mvname.Font.Style := [fsBold, fsUnderline];", "    mvname.Font.Color := clRed;",
+                  "    mvname.Color := clYellow;", "    mvname.Frame.Typ := [ftLeft, ftBottom];",
+                  "    mvname.FrameWidth := 2;", "    mvname.HAlign := haRight;", "    mvname.VAlign := vaBottom;",
+                  "    mvname.Left := mvname.Left + 10;", "    mvname.Width := 50;", "    mvname.Height := 30;",
+                  // What a script set reads back before the print.
+                  "    mvno.Text := IntToStr(Round(mvname.Font.Size)) + '/' + IntToStr(Ord(mvname.HAlign)) + '/' +",
+                  "      IntToStr(Round(mvname.Width));", "  end;",
+                  // The first path's memo is a text, the second's a list of lines.
                    secondPath ? "  if n = 3 then mvname.Memo.Text := '[名称]';" : "  if n = 3 then mvname.Memo := '[名称]';"});
         ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
         EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
@@ -734,14 +735,8 @@ TEST_F(ReportObject, ScriptsSetMemoStyleGeometryAndExpandedTextsOnBothPaths) {
 TEST_F(ReportObject, ShowBandFromAScriptKeepsTheChangesOfTheBandThatPrints) {
     for (const bool secondPath : {false, true}) {
         SCOPED_TRACE(secondPath ? "second path" : "first path");
-        load(secondPath, 3);
-        TzpReportPage& p = *report->Template().Model->Page(0);
-        p.Cell(0, 1)->Name = "mvno";
-        p.Cell(1, 1)->Name = "mvname";
-        p.Cell(0, 2)->Name = "mvsum";
-        setScript(p, secondPath,
-                  {"  if n = 2 then begin", "    mvname.Text := '保留';", "    mvsum.Text := '插入的合计';",
-                   secondPath ? "    engine.ShowBand(ab);" : "    ShowBand(ab);", "  end;"});
+        scripted(secondPath, {"  if n = 2 then begin", "    mvname.Text := '保留';", "    mvsum.Text := '插入的合计';",
+                              secondPath ? "    engine.ShowBand(ab);" : "    ShowBand(ab);", "  end;"});
         ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
         EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
         const auto& prepared = *report->Prepared();
@@ -767,10 +762,7 @@ TEST_F(ReportObject, RunTimeProceduresOfScripts) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.body.join(' ').toStdString());
-        load(false, 3);
-        TzpReportPage& p = *report->Template().Model->Page(0);
-        p.Cell(0, 1)->Name = "mvno";
-        setScript(p, false, c.body);
+        scripted(false, c.body);
         ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
         EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
         const auto& prepared = *report->Prepared();
