@@ -3,7 +3,9 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/script/dataset_import.h"
 #include "platform/pascal/script_engine.h"
+#include "platform/rtl/rtl.h"
 #include "report_engine/host/engine_host.h"
+#include "report_engine/host/report_functions.h"
 
 #include <deque>
 
@@ -209,6 +211,34 @@ void addRunTimeProcedures(qv::pascal::TScriptEngine& eng, TBandScripts::TEntry* 
     engineClass->AddMethod(QStringLiteral("procedure StopReport"), stop);
 }
 
+// The layout functions the templates' own expressions know, with the declarations the
+// second path registers them under, for band and memo scripts too.
+void addLayoutFunctions(qv::pascal::TScriptEngine& eng, TEditScriptDlg& host) {
+    for (int digits = 0; digits <= 4; ++digits)
+        for (const char* name : {"R", "Round"}) {
+            eng.AddFunction(QStringLiteral("function %1%2(f: extended): extended").arg(QLatin1String(name)).arg(digits),
+                            [digits](TCall& c) { c.Result = TValue::Float(qv::rtl::RoundToDigits(digits, c.Float(0))); });
+        }
+    eng.AddFunction(QStringLiteral("function CUpperCase(Value: Real):string"),
+                    [](TCall& c) { c.Result = TValue::Wide(CUpperCase(c.Float(0))); });
+    eng.AddFunction(QStringLiteral("function Hzsj(Value:Integer):string"),
+                    [](TCall& c) { c.Result = TValue::Wide(Hzsj(c.Int(0))); });
+    eng.AddFunction(QStringLiteral("function Bfb(Value:Real):string"),
+                    [](TCall& c) { c.Result = TValue::Wide(Bfb(c.Float(0))); });
+    eng.AddFunction(QStringLiteral("function RC(Value:string;AChar:string):string"),
+                    [](TCall& c) { c.Result = TValue::Wide(RightOf(c.Str(0), c.Str(1))); });
+    eng.AddFunction(QStringLiteral("function LC(Value:string;AChar:string):string"),
+                    [](TCall& c) { c.Result = TValue::Wide(LeftOf(c.Str(0), c.Str(1))); });
+    eng.AddFunction(QStringLiteral("function xmqz(Id: Integer; Code: string): Double"), [&host](TCall& c) {
+        double v = 0;
+        const QByteArray code = c.Str(1).toUtf8();
+        const int32_t id = int32_t(c.Int(0));
+        if (!(host.Callback1 && host.Callback1->GetNodeValueByCode(id, code.constData(), &v)) && host.Callback2)
+            host.Callback2->GetNodeValueByCode(id, code.constData(), &v);
+        c.Result = TValue::Float(v);
+    });
+}
+
 }  // namespace
 
 // A fresh engine per script, with the page's names and the host's data sets.
@@ -246,6 +276,7 @@ std::shared_ptr<TBandScripts::TEntry> TBandScripts::prepare(const qv::rpt::TLayo
                             [memo, memoClass] { return TValue::Object(const_cast<QString*>(memo), memoClass); });
         }
     }
+    addLayoutFunctions(eng, host_);
     e->Import = std::make_unique<qv::dataset::TDataSetImport>(eng);
     for (int i = 0; i < kEngineDataSetCount; ++i)
         e->Import->PublishDataSet(host_.DataSet(i)->Name(), [this, i] { return host_.DataSet(i); });

@@ -5,7 +5,8 @@
 // page's bands (Visible) and memos (text, visibility, font, fill, frame, alignment,
 // position and size, gaps, spacing and the memo flags) by name, the run-time procedures
 // (ShowBand, FreeSpace, CurY, PageHeight, PageWidth, FinalPass, NewPage, NewColumn,
-// StopReport, also as members of the engine object) and the engine host's data sets. Each script is compiled once per preparation; a script
+// StopReport, also as members of the engine object), the layout functions (R0 .. R4,
+// Round0 .. Round4, CUpperCase, Hzsj, Bfb, RC, LC, xmqz) and the engine host's data sets. Each script is compiled once per preparation; a script
 // that fails is reported once in the error list and not run again. No file, process,
 // registry or network function is registered, and a step limit ends endless loops.
 

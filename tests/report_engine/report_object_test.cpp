@@ -759,6 +759,8 @@ TEST_F(ReportObject, RunTimeProceduresOfScripts) {
           "  if (n = 2) and (CurY > 0) then mvno.Text := 'Y';", "  if (n = 3) and FinalPass then mvno.Text := 'F';"},
          // A4 less 10 mm margins in 18/5 units a millimetre.
          {"684/997", "Y", "F"}, 1},
+        {{"  if n = 1 then mvno.Text := CUpperCase(1234.5) + FloatToStr(R2(2.345)) + Hzsj(15) + LC('a-b', '-');"},
+         {QStringLiteral("壹仟贰佰叁拾肆元伍角整2.35十五a"), "2", "3"}, 1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.body.join(' ').toStdString());
