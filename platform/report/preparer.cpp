@@ -858,6 +858,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     int ScriptDepth = 0;
     bool Stopped = false;  // StopReport: nothing more prints in this pass
     bool Closing = false;  // the page's footers are printing
+    QHash<QString, std::shared_ptr<TExpression>> ScriptExpressions;  // what scripts evaluate, parsed once
 
     QVariant memoProperty(const QString& name, TMemoProperty prop) {
         TCompiledObject* co = ObjectsByName.value(name.toLower());
@@ -919,6 +920,14 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             if (PageOpen && !Closing) newPage();
         };
         api.StopReport = [this] { Stopped = true; };
+        api.Evaluate = [this](const QString& text) {
+            auto it = ScriptExpressions.find(text);
+            if (it == ScriptExpressions.end()) {
+                if (ScriptExpressions.size() > 256) ScriptExpressions.clear();
+                it = ScriptExpressions.insert(text, compileExpr(text, C));
+            }
+            return *it ? evaluate(**it) : QVariant();
+        };
         return api;
     }
 

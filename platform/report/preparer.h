@@ -53,6 +53,9 @@ struct TBandScriptApi {
     std::function<void()> NewPage;
     // Ends the report: no further band prints in this pass.
     std::function<void()> StopReport;
+    // A report expression ("cdsMaster.\"A\"", "[PAGE#]+1", a variable) in the context of
+    // the band that prints; invalid when it does not parse (reported once).
+    std::function<QVariant(const QString& expression)> Evaluate;
 };
 
 // Whether a band script holds more than the forms page building writes (the blank-row

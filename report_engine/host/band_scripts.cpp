@@ -7,6 +7,7 @@
 #include "report_engine/host/engine_host.h"
 #include "report_engine/host/report_functions.h"
 
+#include <QRegularExpression>
 #include <deque>
 
 namespace qv::report {
@@ -206,6 +207,9 @@ void addRunTimeProcedures(qv::pascal::TScriptEngine& eng, TBandScripts::TEntry* 
         eng.AddFunction(QStringLiteral("procedure %1").arg(QLatin1String(name)), fn);
         engineClass->AddMethod(QStringLiteral("procedure %1").arg(QLatin1String(name)), fn);
     }
+    eng.AddFunction(QStringLiteral("function Calc(Expr: string): Variant"), [entry](TCall& c) {
+        c.Result = qv::dataset::ToScriptValue(entry->Api->Evaluate(c.Str(0)));
+    });
     auto stop = [entry](TCall&) { entry->Api->StopReport(); };
     eng.AddFunction(QStringLiteral("procedure StopReport"), stop);
     engineClass->AddMethod(QStringLiteral("procedure StopReport"), stop);
@@ -237,6 +241,24 @@ void addLayoutFunctions(qv::pascal::TScriptEngine& eng, TEditScriptDlg& host) {
             host.Callback2->GetNodeValueByCode(id, code.constData(), &v);
         c.Result = TValue::Float(v);
     });
+}
+
+// The second path's report values in script text: <cdsMaster."A">, <PAGE#>, <Line#>
+// become Calc('...'). Only forms that are no Pascal of their own are taken (a quoted
+// field, a name ending in "#"), so comparisons stay as they are.
+QString reportValues(const QString& line) {
+    static const QRegularExpression form(
+        QStringLiteral("<((?:[A-Za-z_][A-Za-z0-9_]*\\.\"[^\"<>]*\")|(?:[A-Za-z_][A-Za-z0-9_]*#))>"));
+    if (!line.contains(QLatin1Char('<'))) return line;
+    QString out;
+    qsizetype at = 0;
+    for (auto it = form.globalMatch(line); it.hasNext();) {
+        const auto m = it.next();
+        out += line.mid(at, m.capturedStart() - at);
+        out += QStringLiteral("Calc('%1')").arg(m.captured(1).replace(QLatin1Char('\''), QLatin1String("''")));
+        at = m.capturedEnd();
+    }
+    return out + line.mid(at);
 }
 
 }  // namespace
@@ -304,7 +326,8 @@ std::shared_ptr<TBandScripts::TEntry> TBandScripts::compile(const qv::rpt::TLayo
         return compileProcedure(page, band.Name, band.Script);
     auto e = prepare(page);
     // A band script is a statement list or a main block; either way it runs as a program.
-    QStringList lines = band.Script;
+    QStringList lines;
+    for (const QString& l : band.Script) lines << reportValues(l);
     QString first;
     for (const QString& l : lines)
         if (!l.trimmed().isEmpty() && !l.trimmed().startsWith(QLatin1String("//"))) {
@@ -334,7 +357,7 @@ std::shared_ptr<TBandScripts::TEntry> TBandScripts::compileProcedure(const qv::r
     // rows of errors count from the script's own first line.
     const QString proc = name + QStringLiteral("OnBeforePrint");
     QStringList lines{QStringLiteral("procedure %1(Sender: TfrxComponent);").arg(proc)};
-    for (const QString& l : script) lines << l.trimmed();
+    for (const QString& l : script) lines << reportValues(l.trimmed());
     lines << QStringLiteral("begin") << QStringLiteral("  %1(%2);").arg(proc, name) << QStringLiteral("end.");
     finish(*e, lines.join(QLatin1Char('\n')), 1, name);
     return e;

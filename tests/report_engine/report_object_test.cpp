@@ -747,6 +747,14 @@ TEST_F(ReportObject, ShowBandFromAScriptKeepsTheChangesOfTheBandThatPrints) {
     }
 }
 
+TEST_F(ReportObject, SecondPathScriptsReadReportValuesInAngleBrackets) {
+    scripted(true, {"  if (<cdsMaster.\"编号\"> = 2) and (n < 3) then",
+                    "    mvname.Text := VarToStr(<Page#>) + '/' + Calc('[名称]') + '/' + VarToStr(Calc('nosuch +'));"});
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_EQ(memoTexts(*report->Prepared(), "mvname"),
+              QStringList({QStringLiteral("土方开挖1"), QStringLiteral("1/土方开挖2/"), QStringLiteral("土方开挖3")}));
+}
+
 TEST_F(ReportObject, RunTimeProceduresOfScripts) {
     struct TCase {
         QStringList body;
