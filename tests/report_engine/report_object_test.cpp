@@ -753,6 +753,11 @@ TEST_F(ReportObject, SecondPathScriptsReadReportValuesInAngleBrackets) {
     ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
     EXPECT_EQ(memoTexts(*report->Prepared(), "mvname"),
               QStringList({QStringLiteral("土方开挖1"), QStringLiteral("1/土方开挖2/"), QStringLiteral("土方开挖3")}));
+    // A memo's lines: cleared, added to and counted.
+    scripted(true, {"  if n = 3 then begin", "    mvname.Lines.Clear;", "    mvname.Lines.Add('[编号]');",
+                    "    mvname.Memo.Add('行' + IntToStr(mvname.Memo.Count + 1));", "  end;"});
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_EQ(memoTexts(*report->Prepared(), "mvname").value(2), QStringLiteral("3\n行2"));
 }
 
 TEST_F(ReportObject, RunTimeProceduresOfScripts) {
