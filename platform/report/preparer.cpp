@@ -209,6 +209,7 @@ QVariant propertyOf(const TMemoState& m, const TTextStyle& st, double bandTop, T
     case TMemoProperty::GapX: return st.GapX;
     case TMemoProperty::GapY: return st.GapY;
     case TMemoProperty::LineSpacing: return st.LineSpacing;
+    case TMemoProperty::CharSpacing: return st.CharSpacing;
     default: return (m.Flags & flagOf(p)) != 0;
     }
 }
@@ -247,6 +248,7 @@ void applyChanges(TMemoState& m, const TTextStyle& base, double bandTop, const T
         case TMemoProperty::GapX: style().GapX = std::clamp(i32(v), 0, 1000); break;
         case TMemoProperty::GapY: style().GapY = std::clamp(i32(v), 0, 1000); break;
         case TMemoProperty::LineSpacing: style().LineSpacing = std::clamp(i32(v), -1000, 1000); break;
+        case TMemoProperty::CharSpacing: style().CharSpacing = std::clamp(i32(v), -1000, 1000); break;
         default:
             if (qv::dataset::TruthOf(v)) m.Flags |= flagOf(p);
             else m.Flags &= ~flagOf(p);
@@ -746,7 +748,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             p.Lines.clear();
         } else if (wrap) {
             p.Lines = C.LayoutLines(text, flags,
-                                    [&](const QString& line) { return fm.horizontalAdvance(line) <= width; });
+                                    [&](const QString& line) { return TextWidth(fm, st, line) <= width; });
         } else {
             QString t = text;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -26,7 +26,7 @@ enum class TMemoProperty {
     FillColor, FrameBits, FrameWidth, FrameColor, FrameStyle,
     Alignment,                                          // TAlignBits
     Left, Top, Width, Height,                           // path units; Top from the band's top
-    GapX, GapY, LineSpacing,
+    GapX, GapY, LineSpacing, CharSpacing,
     Stretched, WordWrap, WordBreak, AutoWidth, TextOnly, Suppress, HideZeros, Underlines,
     NoEnterGetRowChar, NoBlankGetRowChar, BillStandardUnitPos,
 };

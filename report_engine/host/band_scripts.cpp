@@ -166,6 +166,7 @@ qv::pascal::TScriptClass* addMemoClasses(qv::pascal::TScriptEngine& eng, TBandSc
     add(memo, "GapX", "Integer", TMemoProperty::GapX);
     add(memo, "GapY", "Integer", TMemoProperty::GapY);
     add(memo, "LineSpacing", "Integer", TMemoProperty::LineSpacing);
+    add(memo, "CharSpacing", "Integer", TMemoProperty::CharSpacing);
     const std::pair<const char*, TMemoProperty> flags[] = {
         {"Stretched", TMemoProperty::Stretched}, {"WordWrap", TMemoProperty::WordWrap},
         {"WordBreak", TMemoProperty::WordBreak}, {"AutoWidth", TMemoProperty::AutoWidth},

@@ -217,6 +217,27 @@ TEST(Preparer, BreakLinesAtBlanksOrWhereTheWidthEnds) {
     EXPECT_EQ(BreakLines("ab cd efgh", false, fits), QStringList({"ab cd", " efgh"}));
 }
 
+TEST(Preparer, CharacterSpacingWidensTheLinesOfAMemo) {
+    TSets ctx;
+    QList<int> lines;
+    for (int spacing : {0, 12}) {
+        TLayoutReport rep;
+        TLayoutPage page = a4Page();
+        TLayoutBand t = Band(bkTitle, "aa", 40, 20);
+        auto st = std::make_shared<TTextStyle>(*Style());
+        st->CharSpacing = spacing;
+        TLayoutObject o = Memo("m", QStringLiteral("分部分项工程量清单与计价表"), QRectF(36, 40, 200, 20), st);
+        o.Flags = mfWordWrap;
+        t.Objects.push_back(o);
+        page.Bands.push_back(t);
+        rep.Pages.push_back(page);
+        TPreparedReport out;
+        ASSERT_TRUE(TReportPreparer(rep, ctx).Prepare(out));
+        lines << int(out.Pages[0].Objects[0].Lines.size());
+    }
+    EXPECT_GT(lines[1], lines[0]);
+}
+
 TEST(Preparer, AggregatesOverGroupsPagesAndTheReport) {
     TClientDataSet master("cdsMaster");
     fillRows(master, 30);  // AMOUNT 1.5 .. 45, groups of ten
