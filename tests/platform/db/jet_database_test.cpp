@@ -100,9 +100,13 @@ TEST_F(JetDatabaseTest, ConversionsOfValues) {
         bool b = false;
         QString s;
         EXPECT_EQ(c.v.toInteger(i), c.intOk) << c.text.toStdString();
-        if (c.intOk) EXPECT_EQ(i, c.i);
+        if (c.intOk) {
+            EXPECT_EQ(i, c.i);
+        }
         EXPECT_EQ(c.v.toBoolean(b), c.boolOk) << c.text.toStdString();
-        if (c.boolOk) EXPECT_EQ(b, c.b);
+        if (c.boolOk) {
+            EXPECT_EQ(b, c.b);
+        }
         EXPECT_TRUE(c.v.toText(s));
         EXPECT_EQ(s, c.text);
     }
@@ -169,10 +173,10 @@ TEST_F(JetDatabaseTest, WriterOutputEqualsMdbExport) {
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString csv = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_EQ(csv, QStringLiteral("ZDATAID,ZName,ZMEMO,ZPRICE,ZISBUILD,ZLX\n"
+    EXPECT_EQ(csv.toStdString(), QStringLiteral("ZDATAID,ZName,ZMEMO,ZPRICE,ZISBUILD,ZLX\n"
                                   "1,\"土石方工程\",\"说明\n第二行\",12.5,1,4\n"
-                                  "-7,\"\",,,0,\n"
-                                  ",,\"\",-0.125,0,-3\n"));
+                                  "-7,,,,0,\n"  // mdb-export writes empty texts as it writes Nulls
+                                  ",,,-0.125,0,-3\n").toStdString());
 }
 
 TEST_F(JetDatabaseTest, TableTextParsesTypesNullsAndEscapes) {
