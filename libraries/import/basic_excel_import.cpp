@@ -18,8 +18,8 @@ void RecognizeTypes(std::vector<TExcelResourceRow>& ARows, int AUnitColumn) {
     for (TExcelResourceRow& row : ARows) {
         const QString unit = AUnitColumn >= 0 && AUnitColumn < row.cells.size()
                                  ? row.cells[AUnitColumn].trimmed() : QString();
-        row.kind = unit == QLatin1String("工日") ? QStringLiteral("人工")
-                   : unit == QLatin1String("台班") ? QStringLiteral("机械")
+        row.kind = unit == QStringLiteral("工日") ? QStringLiteral("人工")
+                   : unit == QStringLiteral("台班") ? QStringLiteral("机械")
                                                    : QStringLiteral("材料");
     }
 }

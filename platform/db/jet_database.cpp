@@ -88,11 +88,11 @@ bool TDbValue::toBoolean(bool& out) const {
     case TDbValueType::Real: out = real != 0; return true;
     case TDbValueType::Text: {
         const QString t = text.trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("是")) {
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("是")) {
             out = true;
             return true;
         }
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("否")) {
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QStringLiteral("否")) {
             out = false;
             return true;
         }
