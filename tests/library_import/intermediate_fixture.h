@@ -4,7 +4,7 @@
 // missing values Null. Tables and columns can be left out or renamed to build faulty files.
 
 #include "libraries/import/intermediate_schema.h"
-#include "tests/support/jet_writer/jet_writer.h"
+#include "tests/support/jet_writer/intermediate_tables.h"
 
 #include <QMap>
 #include <QSet>
@@ -27,10 +27,6 @@ public:
     void Add(const QString& table, const TFixtureRow& row) { Rows[table].push_back(row); }
 
     std::vector<TJetTable> Tables() const {
-        static const QSet<QString> memo = {QStringLiteral("ZMEMO"), QStringLiteral("ZWORKCONTENT"),
-                                           QStringLiteral("ZREMARK"), QStringLiteral("ZSCRIPT"),
-                                           QStringLiteral("ZEXCHANGETEXT"), QStringLiteral("ZVALUE"),
-                                           QStringLiteral("ZEXCSCRIPT")};
         std::vector<TJetTable> out;
         QStringList names;
         for (const libraries::TSchemaColumn& c : libraries::IntermediateSchema())
@@ -46,16 +42,7 @@ public:
                 if (name != QLatin1String(c.table) || OmitColumns.value(name).contains(QLatin1String(c.column)))
                     continue;
                 const QString col = QLatin1String(c.column);
-                TJetType type = TJetType::Text;
-                switch (c.readAs) {
-                case libraries::TReadAs::Integer: type = TJetType::Long; break;
-                case libraries::TReadAs::Real:
-                case libraries::TReadAs::Single: type = TJetType::Double; break;
-                case libraries::TReadAs::Boolean: type = TJetType::Boolean; break;
-                case libraries::TReadAs::Text:
-                    type = memo.contains(col.toUpper()) ? TJetType::Memo : TJetType::Text;
-                    break;
-                }
+                const TJetType type = StoredTypeOf(c);
                 t.columns.push_back({Rename.value(name).value(col, col), type});
                 schemaNames << col;
             }
