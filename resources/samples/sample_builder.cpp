@@ -152,6 +152,7 @@ bool buildProject(const QString& out, QString& error) {
             return false;
         }
         bill->View->Amount = l.quantity;
+        bill->View->AmountExpression = QString::number(l.quantity);
         model::TObjectNode* raw = bill.get();
         page->AddNode(std::move(bill));
         for (const auto& [code, quantity] : l.rations) {
@@ -161,6 +162,7 @@ bool buildProject(const QString& out, QString& error) {
                 return false;
             }
             ration->View->Amount = quantity;
+            ration->View->AmountExpression = QString::number(quantity);
             raw->AddNode(std::move(ration));
         }
     }
