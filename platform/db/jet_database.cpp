@@ -38,6 +38,24 @@ QString numberText(double v) {
     return QString::number(v, 'g', 15);
 }
 
+bool usageMapSound(const MdbTableDef* table, qint64 pageCount) {
+    const auto* map = static_cast<const unsigned char*>(table->usage_map);
+    const size_t size = table->map_sz;
+    if (!map || size < 1)
+        return false;
+    if (map[0] == 0)
+        return size >= 5;
+    if (map[0] == 1) {
+        for (size_t i = 1; i + 4 <= size; i += 4) {
+            const qint64 page = qint64(quint32(map[i]) | quint32(map[i + 1]) << 8 |
+                                       quint32(map[i + 2]) << 16 | quint32(map[i + 3]) << 24);
+            if (page != 0 && page >= pageCount)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TDbValue::toInteger(qint64& out) const {
@@ -129,6 +147,7 @@ struct TJetDatabase::TState {
     MdbHandle* mdb = nullptr;
     QStringList tables;
     std::vector<MdbCatalogEntry*> entries;
+    qint64 pageCount = 0;
     ~TState() {
         if (mdb)
             mdb_close(mdb);
@@ -169,6 +188,21 @@ bool TJetDatabase::Open(const QString& path) {
         fLastError = QStringLiteral("数据库\"%1\"已加密，无法读取。").arg(shown);
         return false;
     }
+    // The catalog is a table too (its definition on page 2): check its usage map first.
+    {
+        MdbCatalogEntry catalog{};
+        catalog.mdb = state->mdb;
+        catalog.object_type = MDB_TABLE;
+        catalog.table_pg = 2;
+        MdbTableDef* table = mdb_read_table(&catalog);
+        const bool sound = table && usageMapSound(table, size / pageSize);
+        if (table)
+            mdb_free_tabledef(table);
+        if (!sound) {
+            fLastError = QStringLiteral("无法读取数据库\"%1\"的表目录。").arg(shown);
+            return false;
+        }
+    }
     if (!mdb_read_catalog(state->mdb, MDB_TABLE)) {
         fLastError = QStringLiteral("无法读取数据库\"%1\"的表目录。").arg(shown);
         return false;
@@ -180,6 +214,7 @@ bool TJetDatabase::Open(const QString& path) {
         state->entries.push_back(entry);
         state->tables << QString::fromUtf8(entry->object_name);
     }
+    state->pageCount = size / pageSize;
     fState = std::move(state);
     fFileName = path;
     return true;
@@ -220,6 +255,13 @@ bool TJetDatabase::ReadTable(const QString& name, TDbTable& out) {
         if (table)
             mdb_free_tabledef(table);
         fLastError = QStringLiteral("无法读取表\"%1\"的定义。").arg(name);
+        return false;
+    }
+    // The library follows a table's usage map without checking it; a damaged one would make
+    // it read outside the map or end the process, so such a table is refused here.
+    if (!usageMapSound(table, fState->pageCount)) {
+        mdb_free_tabledef(table);
+        fLastError = QStringLiteral("表\"%1\"的页面索引已损坏。").arg(name);
         return false;
     }
     out.name = fState->tables[at];

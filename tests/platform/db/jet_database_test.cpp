@@ -199,3 +199,44 @@ TEST_F(JetDatabaseTest, TableTextParsesTypesNullsAndEscapes) {
 
 }  // namespace
 }  // namespace qv::db
+
+namespace qv::db {
+namespace {
+
+// Damaged files: bytes of a real database changed at random places (a fixed seed) are
+// refused or read, never a crash.
+TEST_F(JetDatabaseTest, DamagedFilesFailWithoutACrash) {
+    TJetTable many{QStringLiteral("T"), {{QStringLiteral("K"), TJetType::Long}, {QStringLiteral("S"), TJetType::Memo}}, {}};
+    for (int i = 0; i < 300; ++i)
+        many.rows.push_back({qint64(i), QStringLiteral("行%1").arg(i)});
+    const QByteArray bytes = test::WriteJet4({sampleTable(), many});
+    ASSERT_FALSE(bytes.isEmpty());
+    quint32 state = 12345;
+    auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };
+    const QString path = tmp.filePath(QStringLiteral("damaged.mdb"));
+    int opened = 0;
+    for (int round = 0; round < 500; ++round) {
+        QByteArray damaged = bytes;
+        const int changes = 1 + int(next() % 8);
+        for (int c = 0; c < changes; ++c)
+            damaged[int(next() % quint32(damaged.size()))] = char(next() & 0xff);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+        TJetDatabase db;
+        if (!db.Open(path)) {
+            EXPECT_FALSE(db.LastError().isEmpty());
+            continue;
+        }
+        ++opened;
+        for (const QString& name : db.TableNames()) {
+            TDbTable t;
+            db.ReadTable(name, t);
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
+
+}  // namespace
+}  // namespace qv::db
