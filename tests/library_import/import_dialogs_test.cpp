@@ -12,6 +12,7 @@
 #include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
+#include "libraries/windows/library_childwin.h"
 #include "libraries/windows/bill_data_childwin.h"
 #include "libraries/windows/ration_data_childwin.h"
 #include "model/bill_node.h"
@@ -25,6 +26,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +277,25 @@ TEST_F(ImportDialogsTest, GuidanceImportOfTheSelectedChapter) {
     EXPECT_EQ(bill->ZyItems(0)->fName, QStringLiteral("场地平整"));
     EXPECT_EQ(bill->ZyItems(1)->fName, QStringLiteral("1-1"));  // no ration library is open
     EXPECT_TRUE(w->IsModified());
+}
+
+// The sample libraries made at build time open in their windows.
+TEST_F(ImportDialogsTest, SampleLibrariesOpenInTheirWindows) {
+    const QDir samples(QStringLiteral(QV_BINARY_DIR "/bin/samples"));
+    struct Case { const char* file; int pages; };
+    const Case cases[] = {{"示例清单库.qds", 4}, {"示例定额库.deks", 4}, {"示例工料机库.cls", 5}};
+    for (const Case& c : cases) {
+        // A copy: a library window keeps a work copy beside its file.
+        const QString path = tmp.filePath(QString::fromUtf8(c.file));
+        ASSERT_TRUE(QFile::copy(samples.filePath(QString::fromUtf8(c.file)), path));
+        ASSERT_TRUE(routines->OpenDocumentFile(path, false, false)) << messages.join(u'|').toStdString();
+        auto* w = dynamic_cast<TLibraryChildwin*>(host->ActiveDocumentWindow());
+        ASSERT_TRUE(w) << c.file;
+        EXPECT_EQ(w->Root()->NodeCount(), c.pages) << c.file;
+    }
+    auto* basic = dynamic_cast<TBasicDataChildwin*>(host->ActiveDocumentWindow());
+    ASSERT_TRUE(basic);
+    EXPECT_EQ(basic->spbtsSheet->count(), 5);
 }
 
 }  // namespace
