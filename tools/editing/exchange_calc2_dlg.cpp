@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -209,6 +210,8 @@ void TExchangeCalc2Dlg::BuildExchangeItems() {
             grid->addWidget(edit, i, 2 + 2 * p);
         }
     }
+    // The parameters stay beside their item; the free width goes to the right.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 7);
     grid->setColumnStretch(7, 1);
     grid->setRowStretch(ex->ItemCount(), 1);
     scrlbxEx->setWidget(box);

@@ -53,6 +53,7 @@ TPickObjectNodeDlg::TPickObjectNodeDlg(model::TStructNode* unit, bool single, QW
                                     QStringLiteral("项目特征"), QStringLiteral("单位")});
     lstBudgetList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstBudgetList->setColumnWidth(0, 90);
+    lstBudgetList->setColumnWidth(1, 140);
     lstBudgetList->setColumnWidth(2, 200);
     lstSelected = new QListWidget(split);
     lstSelected->setObjectName(QStringLiteral("lstSelected"));
