@@ -1,6 +1,7 @@
 #include "tools/editing/dialog_helpers.h"
 
 #include "app/image_list.h"
+#include "model/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QApplication>
@@ -24,6 +25,13 @@ void AcceptOnlyNumberKeys(QLineEdit* AEdit) {
 double NumberOr(const QString& AText, double ADefault) {
     double v = 0;
     return rtl::TryStrToFloat(rtl::Trim(AText), v) ? v : ADefault;
+}
+
+bool IsAncestorNode(const model::TObjectNode* a, const model::TObjectNode* n) {
+    for (const model::TObjectNode* p = n ? n->ParentNode() : nullptr; p; p = p->ParentNode())
+        if (p == a)
+            return true;
+    return false;
 }
 
 }  // namespace qv::tools::editing

@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the editing dialogs share: pictures of the skin's image lists, the number-only
-// edits and number texts read with a default.
+// edits, number texts read with a default and the ancestor test of nodes.
 
 #include <QIcon>
 #include <QString>
@@ -9,6 +9,9 @@ class QLineEdit;
 
 namespace qv::app {
 class TImageList;
+}
+namespace qv::model {
+class TObjectNode;
 }
 
 namespace qv::tools::editing {
@@ -19,5 +22,7 @@ QIcon ListIcon(const app::TImageList* AList, int AIndex, int AFallback);
 void AcceptOnlyNumberKeys(QLineEdit* AEdit);
 // The text as a number, ADefault when it is none.
 double NumberOr(const QString& AText, double ADefault);
+// AAncestor lies above ANode in its tree.
+bool IsAncestorNode(const model::TObjectNode* AAncestor, const model::TObjectNode* ANode);
 
 }  // namespace qv::tools::editing

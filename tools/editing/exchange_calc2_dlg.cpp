@@ -1,7 +1,6 @@
 #include "tools/editing/exchange_calc2_dlg.h"
 
 #include "app/message_boxes.h"
-#include "app/select_dialogs.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "model/obj_data.h"
@@ -116,18 +115,7 @@ TExchangeCalc2Dlg::TExchangeCalc2Dlg(QWidget* AParent) : TBaseDlg(AParent) {
     connect(btn3, &QPushButton::clicked, this, &TExchangeCalc2Dlg::btn3Click);
     connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(lstZc, &QTreeWidget::itemChanged, this, &TExchangeCalc2Dlg::zcEdited);
-    connect(btnExchange_EditStringList, &QPushButton::clicked, this, [this] {
-        if (!FFile)
-            return;
-        QStringList lines = FFile->MaterialNotation;
-        if (!app::ShowEditDlg(lines, QStringLiteral("编辑 材料写法 T1234567=名称 规格\\替换的强度粒径等等")))
-            return;
-        if (lines != FFile->MaterialNotation) {
-            FFile->MaterialNotation = lines;
-            FFile->SetModified(true);
-        }
-        FMaterials = lines;
-    });
+    connect(btnExchange_EditStringList, &QPushButton::clicked, this, [this] { EditMaterialWritings(FFile, FMaterials); });
 }
 
 void TExchangeCalc2Dlg::SetRation(model::TObjectNode* ration, QStringList* replacements) {

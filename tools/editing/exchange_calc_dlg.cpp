@@ -405,18 +405,21 @@ void TExchangeCalcDlg::actExchange_RenameExecute() {
     FChanged = true;
 }
 
-void TExchangeCalcDlg::actExchange_EditStringListExecute() {
-    if (!FFile)
-        return;
-    QStringList lines = FFile->MaterialNotation;
+void TExchangeCalcDlg::actExchange_EditStringListExecute() { EditMaterialWritings(FFile, FMaterials); }
+
+bool EditMaterialWritings(documents::TProjectFile* file, QStringList& materials) {
+    if (!file)
+        return false;
+    QStringList lines = file->MaterialNotation;
     if (!app::ShowEditDlg(lines, QStringLiteral("编辑 材料写法 T1234567=名称 规格\\替换的强度粒径等等")))
-        return;
-    if (lines != FFile->MaterialNotation) {
-        FFile->MaterialNotation = lines;
+        return false;
+    if (lines != file->MaterialNotation) {
+        file->MaterialNotation = lines;
         // The list belongs to the project: a changed list is a changed document.
-        FFile->SetModified(true);
+        file->SetModified(true);
     }
-    FMaterials = lines;
+    materials = lines;
+    return true;
 }
 
 void TExchangeCalcDlg::ApplyExchange() {

@@ -105,6 +105,9 @@ private:
     bool FChanged = false;
 };
 
+// "编辑" of both forms: the project's material notation list in the list editor; a changed list
+// marks the document modified. True when the list was edited (AMaterials then holds it).
+bool EditMaterialWritings(documents::TProjectFile* AFile, QStringList& AMaterials);
 // The window by the file rule (the second form when its flag is on); the caller owns it.
 std::unique_ptr<IExchangeWindow> CreateExchangeWindow(documents::TProjectFile* AFile);
 // The conversion window for a ration as the project window opens it: caption suffix, the

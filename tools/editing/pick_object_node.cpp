@@ -4,6 +4,7 @@
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
+#include "tools/editing/dialog_helpers.h"
 
 #include <algorithm>
 
@@ -49,18 +50,9 @@ std::vector<TObjectNode*> PickKeysToNodes(model::TStructNode* unit, const QStrin
     return out;
 }
 
-namespace {
-bool isAncestor(const TObjectNode* a, const TObjectNode* n) {
-    for (const TObjectNode* p = n ? n->ParentNode() : nullptr; p; p = p->ParentNode())
-        if (p == a)
-            return true;
-    return false;
-}
-}  // namespace
-
 bool IsPickedOrRelated(const std::vector<TObjectNode*>& picked, TObjectNode* page, TObjectNode* n) {
     return std::any_of(picked.begin(), picked.end(), [&](TObjectNode* p) {
-        return p == page || p == n || isAncestor(p, n) || isAncestor(n, p);
+        return p == page || p == n || IsAncestorNode(p, n) || IsAncestorNode(n, p);
     });
 }
 

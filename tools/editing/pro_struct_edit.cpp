@@ -72,12 +72,6 @@ QString billIndex(const QString& s) {
     return i < 0 ? QString() : s.mid(i + 1);
 }
 
-bool isAncestor(const TObjectNode* a, const TObjectNode* n) {
-    for (const TObjectNode* p = n ? n->ParentNode() : nullptr; p; p = p->ParentNode())
-        if (p == a)
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -204,7 +198,7 @@ bool TProStructEdit::CanMoveDown(TStructNode* n) const {
         return false;
     TObjectNode* next = n->GetStructNext2();
     // The pre-order successor must lie inside the edited tree.
-    const bool follows = next && (isAncestor(FRoot, next));
+    const bool follows = next && (IsAncestorNode(FRoot, next));
     return follows && n != lastStructChild(FRoot);
 }
 
@@ -436,7 +430,7 @@ void TProStructEdit::DeleteListedNodes(const std::vector<TStructNode*>& nodes) {
         if (std::find(roots.begin(), roots.end(), n) != roots.end())
             continue;
         const bool underListed = std::any_of(nodes.begin(), nodes.end(),
-                                             [&](TStructNode* other) { return other != n && isAncestor(other, n); });
+                                             [&](TStructNode* other) { return other != n && IsAncestorNode(other, n); });
         if (!underListed)
             roots.push_back(n);
     }

@@ -321,7 +321,14 @@ void TProStructEditDlg::cellChanged(QTreeWidgetItem* item, int col) {
 
 void TProStructEditDlg::UpdateActions() {
     TStructNode* n = FocusedNode();
-    const bool editable = FEdit->Editable(IsReadOnly());
+    const bool readOnly = IsReadOnly();
+    const bool editable = FEdit->Editable(readOnly);
+    // A read-only structure shows its cells on the info-tip colour.
+    QPalette look = palette();
+    if (!editable)
+        look.setColor(QPalette::Base, look.color(QPalette::ToolTipBase));
+    if (lstProStruct->palette().color(QPalette::Base) != look.color(QPalette::Base))
+        lstProStruct->setPalette(look);
     actMoveUp->setEnabled(editable && FEdit->CanMoveUp(n));
     actMoveDown->setEnabled(editable && FEdit->CanMoveDown(n));
     actNewDW->setEnabled(editable && FEdit->CanAddUnit(n));
