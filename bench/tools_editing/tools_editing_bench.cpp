@@ -6,6 +6,8 @@
 #include "synthetic_project.h"
 
 #include "app/message_boxes.h"
+#include "documents/file_rule.h"
+#include "documents/file_rule.h"
 #include "model/node_services.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"

@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace qv::tools::editing {
 
 using model::TStructNode;
@@ -182,6 +184,10 @@ TProStructEditDlg::TProStructEditDlg(documents::TProjectFile* AFile, bool ANewPr
         }
     });
 
+    const app::TImageList* images = app::SkinSource() ? &app::SkinSource()->ImageListStructTree : nullptr;
+    FRootIcon = ListIcon(images, 0, QStyle::SP_DirIcon);
+    FUnitIcon = ListIcon(images, 2, QStyle::SP_DirIcon);
+    FTradeIcon = ListIcon(images, 4, QStyle::SP_FileIcon);
     ApplyResourceTexts();
     {
         const bool was = FFilling;
@@ -216,6 +222,7 @@ void TProStructEditDlg::ApplyResourceTexts() {
 void TProStructEditDlg::FillStructRows() {
     lstProStruct->setUpdatesEnabled(false);
     lstProStruct->clear();
+    FItems.clear();
     addRow(nullptr, FEdit->Root());
     lstProStruct->expandAll();
     lstProStruct->setUpdatesEnabled(true);
@@ -224,11 +231,23 @@ void TProStructEditDlg::FillStructRows() {
 }
 
 QTreeWidgetItem* TProStructEditDlg::addRow(QTreeWidgetItem* parent, TStructNode* n) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(lstProStruct);
+    // The rows are built apart and join the grid whole: one insertion instead of one per cell.
+    QTreeWidgetItem* item = buildRow(n);
+    if (parent)
+        parent->addChild(item);
+    else
+        lstProStruct->addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* TProStructEditDlg::buildRow(TStructNode* n) {
+    auto* item = new QTreeWidgetItem(FEdit->RowCells(n));
+    FItems.insert(n, item);
+    item->setText(scPicture, QString());
     FillStructRow(item, n);
     for (int i = 0; i < n->NodeCount(); ++i)
         if (n->Nodes(i)->NodeType == model::ntStruct)
-            addRow(item, static_cast<TStructNode*>(n->Nodes(i)));
+            item->addChild(buildRow(static_cast<TStructNode*>(n->Nodes(i))));
     return item;
 }
 
@@ -237,11 +256,10 @@ void TProStructEditDlg::FillStructRow(QTreeWidgetItem* item, TStructNode* n) {
     FFilling = true;
     item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(n)));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    const app::TImageList* images = app::SkinSource() ? &app::SkinSource()->ImageListStructTree : nullptr;
     const int picture = n->Attrib == model::saRoot ? 0 : n->Attrib == model::saPro ? 4 : 2;
-    item->setIcon(scPicture, ListIcon(images, picture,
-                                      n->Attrib == model::saPro ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
-    setCells(item, FEdit->RowCells(n));
+    item->setIcon(scPicture, n->Attrib == model::saPro ? FTradeIcon : picture == 0 ? FRootIcon : FUnitIcon);
+    if (item->treeWidget())
+        setCells(item, FEdit->RowCells(n));
     FFilling = was;
 }
 
@@ -273,11 +291,16 @@ void TProStructEditDlg::SetStructColumns() {
 
 TStructNode* TProStructEditDlg::FocusedNode() const { return nodeOf(lstProStruct->currentItem()); }
 
-QTreeWidgetItem* TProStructEditDlg::ItemOf(const TStructNode* n) const {
-    for (QTreeWidgetItemIterator it(lstProStruct); *it; ++it)
-        if (nodeOf(*it) == n)
-            return *it;
-    return nullptr;
+QTreeWidgetItem* TProStructEditDlg::ItemOf(const TStructNode* n) const { return FItems.value(n); }
+
+void TProStructEditDlg::removeRow(QTreeWidgetItem* item) {
+    std::function<void(QTreeWidgetItem*)> forget = [&](QTreeWidgetItem* i) {
+        FItems.remove(nodeOf(i));
+        for (int c = 0; c < i->childCount(); ++c)
+            forget(i->child(c));
+    };
+    forget(item);
+    delete item;
 }
 
 void TProStructEditDlg::FocusNode(TStructNode* n) {
@@ -398,7 +421,7 @@ void TProStructEditDlg::actDelExecute() {
         return;
     QTreeWidgetItem* item = ItemOf(n);
     FEdit->ListForDeletion(n);
-    delete item;
+    removeRow(item);
     UpdateActions();
 }
 
@@ -416,7 +439,7 @@ void TProStructEditDlg::actLockCloudProExecute() {
     }
     for (QTreeWidgetItem* item : drop) {
         FEdit->ListForDeletion(nodeOf(item));
-        delete item;
+        removeRow(item);
     }
     FFile->Version->IsCloudProject = false;
     app::ShowInfo(QStringLiteral("云工程解锁完成"));

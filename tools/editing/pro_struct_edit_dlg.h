@@ -5,6 +5,9 @@
 
 #include "app/base_dlg.h"
 
+#include <QHash>
+#include <QIcon>
+
 #include <memory>
 
 class QAction;
@@ -64,6 +67,8 @@ private:
     void FillStructRows();
     void FillStructRow(QTreeWidgetItem* AItem, model::TStructNode* ANode);
     QTreeWidgetItem* addRow(QTreeWidgetItem* AParent, model::TStructNode* ANode);
+    QTreeWidgetItem* buildRow(model::TStructNode* ANode);
+    void removeRow(QTreeWidgetItem* AItem);
     void SetStructColumns();
     void actMoveExecute(bool AUp);
     void actNewDWExecute();
@@ -79,6 +84,8 @@ private:
     std::unique_ptr<TProStructEdit> FEdit;
     documents::TProjectFile* FFile;
     bool FFilling = false;
+    QIcon FRootIcon, FUnitIcon, FTradeIcon;
+    QHash<const model::TStructNode*, QTreeWidgetItem*> FItems;  // the row of each node
 };
 
 // Shows the editor; true when it closed with OK and the changes were applied. AModelChanged
