@@ -123,6 +123,8 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
     buildActions();
+    // A structure change of another window's cloud project is no change of this one.
+    app::CloudStructureChanged() = false;
 }
 
 TProjectChildwin::~TProjectChildwin() {

@@ -1,5 +1,6 @@
 #include "tools/editing/pro_struct_edit.h"
 
+#include "app/client_utils.h"
 #include "app/message_boxes.h"
 #include "app/skin_source.h"
 #include "documents/file_rule.h"
@@ -80,11 +81,6 @@ QString EditionString(int AIndex) {
     app::TSkinSourceDlg* skin = app::SkinSource();
     const QString text = skin ? skin->GetResString(AIndex, fallback) : fallback;
     return text.isEmpty() ? fallback : text;
-}
-
-bool& CloudStructureChanged() {
-    static bool changed = false;
-    return changed;
 }
 
 bool StructEditReadOnly(bool W, bool cloud, int status, bool manager) {
@@ -259,7 +255,7 @@ bool TProStructEdit::moveToParent(TStructNode* n, TObjectNode* parent, int index
 }
 
 void TProStructEdit::afterMove(TStructNode* n) {
-    CloudStructureChanged() = true;
+    app::CloudStructureChanged() = true;
     if (model::TJointClass* joint = n->GetJointClass())
         joint->Changed = true;
     FModelChanged = true;
@@ -445,7 +441,7 @@ void TProStructEdit::ApplyDeletions() {
     DeleteListedNodes(FDeletedNodes);
     FModelChanged = true;
     if (FFile->Version->IsCloudProject)
-        CloudStructureChanged() = true;
+        app::CloudStructureChanged() = true;
 }
 
 void TProStructEdit::RevertAdditions() {

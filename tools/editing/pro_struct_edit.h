@@ -120,8 +120,5 @@ private:
 
 // "单位工程" and "专业工程" as the edition strings 0 and 1 give them.
 QString EditionString(int AIndex);
-// The program-wide mark that an open cloud project's structure changed (deleted or moved
-// structure nodes); the cloud submit reads and clears it.
-bool& CloudStructureChanged();
 
 }  // namespace qv::tools::editing

@@ -1,6 +1,7 @@
 // The project structure editor over a real project: moves by level, additions, the apply of
 // the rows, the read-only rule and the dialog's OK and Cancel.
 
+#include "app/client_utils.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tools/editing/pro_struct_edit.h"
 #include "tools/editing/pro_struct_edit_dlg.h"
@@ -27,7 +28,7 @@ TEST_F(ProStructEditTest, MovesFollowTheLevelsOfUnitsAndTrades) {
     // One place up among siblings.
     EXPECT_EQ(e.MoveUp(T1b), TStructMove::Moved);
     EXPECT_EQ(structNames(U1), (QStringList{QStringLiteral("安装"), QStringLiteral("建筑")}));
-    EXPECT_TRUE(CloudStructureChanged());
+    EXPECT_TRUE(app::CloudStructureChanged());
     // The first trade of the first unit may not go to the top without the option.
     file.FileCalcOption->ProInRoot = false;
     EXPECT_EQ(e.MoveUp(T1b), TStructMove::Refused);
