@@ -174,6 +174,27 @@ TEST_F(NewFileTest, BlankTabAnswersOnlyWithAKind) {
     EXPECT_EQ(app::UserClass()->newfilecatalog, root + QStringLiteral("/市政"));
 }
 
+TEST_F(NewFileTest, AnotherTemplateIsKindZeroEvenFromTheBlankTab) {
+    const QString other = writeTemplate(tmp.filePath(QStringLiteral("别处/其它.yss")), false);
+    app::OpenSaveHooks().AskOpenFileName = [&](const QString& ext, const QString& filter, const QString&) {
+        EXPECT_EQ(ext, QStringLiteral("yss"));
+        EXPECT_EQ(filter, QStringLiteral("模板文件|*.yss"));
+        return other;
+    };
+    int tab = 2;
+    QString file;
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TNewFile*>(d);
+        dlg->sptbxtbsttemplate->setCurrentIndex(dlg->sptbxtbsttemplate->count() - 1);
+        dlg->btnSelectTemp->click();
+        return d->result();
+    }});
+    ASSERT_TRUE(ShowNewFile(tab, file, false));
+    app::OpenSaveHooks().AskOpenFileName = {};
+    EXPECT_EQ(tab, 0);
+    EXPECT_EQ(file, other);
+}
+
 // File > New as the program wires it.
 class NewFileRoadTest : public NewFileTest {
 protected:

@@ -84,6 +84,34 @@ TEST_F(RowToolsTest, ReplacementRateAsksTheFactor) {
     EXPECT_DOUBLE_EQ(rate, 0.05);
 }
 
+TEST_F(RowToolsTest, TenderUseSuggestsAndPriceLoadingWritesEvenOnCancel) {
+    system->FUnitExchangeRates = {{QStringLiteral("t"), QStringLiteral("kg"), 1000}};
+    model::TBasicItem item(nullptr);
+    item.Name = QStringLiteral("钢筋");
+    item.Units = QStringLiteral("t");
+    TObjectNode* line = project.FirstResource;
+    line->View->Units = QStringLiteral("kg");
+    double amount = 0;
+    answerDialogs({[](QDialog* d) {
+        EXPECT_EQ(static_cast<TExchangeTenderDlg*>(d)->edtExchangeAmount->text(), QStringLiteral(".001"));
+        return int(QDialog::Accepted);
+    }});
+    ASSERT_TRUE(ShowExchangeTenderDlgForTender(line, &item, amount));
+    EXPECT_DOUBLE_EQ(amount, 0.001);
+    // Price loading: Cancel still writes the price unconverted; the box stops the question.
+    bool suppress = false;
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TExchangeTenderDlg*>(d);
+        EXPECT_FALSE(dlg->chkCancel->isHidden());
+        dlg->edtExchangeAmount->setText(QStringLiteral("1000"));
+        dlg->chkCancel->setChecked(true);
+        return int(QDialog::Rejected);
+    }});
+    EXPECT_FALSE(ShowExchangeTenderDlgForLoad(&item, QStringLiteral("钢筋"), QStringLiteral("kg"), &suppress, 4.5));
+    EXPECT_DOUBLE_EQ(item.NewPrice, 4.5);
+    EXPECT_TRUE(suppress);
+}
+
 // ---- block coefficients -----------------------------------------------------------------------
 
 TEST_F(RowToolsTest, BlockCoefficientsByModeAndScope) {
