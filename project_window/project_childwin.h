@@ -9,6 +9,7 @@
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -114,6 +115,8 @@ public:
     void actBudget_ExporttoExcelExecute();
     void actBudget_PasteExecute();
     void actStructTree_RenameExecute();
+    // "项目结构设置": the structure editor; the tree follows whatever it changed.
+    void actStructTree_ManageExecute();
     void actStructTree_CopyPasteExecute();
     void actStructTree_SaveExecute();
     void actStructTree_OpenExecute();
@@ -136,7 +139,15 @@ public:
     void FillDynamicFeeList(model::TStructNode* ANode);
     void RefreshCloudInfo();
     void BindLibraryFrames();
-    void ShowExchangeWindow(model::TObjectNode* ANode);     // "定额换算" of a new norm item
+    // "定额换算" of a norm item (also after it was entered): the conversion window of the file
+    // rule's form; the conversion is applied or the ration's conversion data restored.
+    void ShowExchangeWindow(model::TObjectNode* ANode);
+    // The conversion window for a ration; true when the conversion was applied.
+    bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
+    // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
+    void actBudget_BlockExchangeExecute();
+    void actBudget_AddTempExecute();
+    void actBudget_AddScriptNodeExecute();
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
