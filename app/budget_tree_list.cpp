@@ -238,8 +238,18 @@ public:
                      const QModelIndex& index) override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (TBudgetTreeListColumn* c = FGrid->Column(index.column()))
+        TBudgetTreeListColumn* c = FGrid->Column(index.column());
+        if (c)
             c->PaintNode = FGrid->NodeOf(index);
+        if (c && FGrid->OnCustomDrawCell) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (FGrid->OnCustomDrawCell(FGrid, painter, opt, FGrid->NodeOf(index), c))
+                return;
+            // The text and check state come again from the row; the colours stay.
+            QStyledItemDelegate::paint(painter, opt, index);
+            return;
+        }
         QStyledItemDelegate::paint(painter, option, index);
     }
 

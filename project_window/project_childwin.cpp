@@ -33,7 +33,9 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "platform/messages/messages.h"
+#include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/cell_editing.h"
+#include "project_window/events/document_events.h"
 #include "project_window/bills/column_sets.h"
 #include "project_window/bills/row_commands.h"
 #include "project_window/calc/calc_thread.h"
@@ -123,9 +125,13 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
     buildActions();
+    FBillTools = std::make_unique<TBillGridTools>(*this);
+    FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
 }
 
 TProjectChildwin::~TProjectChildwin() {
+    if (documents::TProjectFile* f = ProFile())
+        FDocumentEvents->Unbind(*f);
     rememberRow();
     // The grid must not ask a source whose nodes are about to go.
     lstBudgetNode->SetSource(nullptr);
@@ -271,7 +277,7 @@ void TProjectChildwin::buildLayout() {
     });
     connect(lstBudgetNode->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at) {
-                if (updating || FCalcThread)
+                if (updating || FCalcThread || (FBillTools && FBillTools->Dragging))
                     return;
                 TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at));
                 LoadExchangeTree(n);
@@ -608,13 +614,30 @@ void TProjectChildwin::wireDocument() {
     documents::TProjectFile* f = ProFile();
     if (!f)
         return;
+    TProjectDocumentEvents& e = *FDocumentEvents;
+    e.HasAdminRights = [this] { return HasAdminAccount; };
+    e.SelectedStructNode = [this] { return SelectedStructNode(); };
+    e.ReleaseViews = [this] {
+        const model::TFlagGuard guard(updating, true);
+        FSource.SetSheet(nullptr);
+        while (tsSheetPage->count() > 0)
+            tsSheetPage->removeTab(0);
+        lstReference->clear();
+    };
+    e.ShowStructNode = [this](TObjectNode* n) { LoadStructNode(static_cast<TStructNode*>(n)); };
+    e.FreshResourceView = [this] { FillBasicList(SelectedStructNode()); };
+    if (const app::TClientSystem* system = app::ClientSystem())
+        e.CalcLogPath = system->GetProgramDir() + QStringLiteral("/calc.log");
+    e.Bind(*f);
     // Every handler runs on the GUI thread; during a background calculation events are only
     // recorded, and the window refills from the model when it ends.
     auto arrived = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
             return;
-        if (!n->IsAnalysis())
+        if (!n->IsAnalysis()) {
             addTrailingBlank(n);
+            InheritLocalCost(n);
+        }
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
         if (FSource.IsShown(n))
@@ -664,8 +687,12 @@ void TProjectChildwin::wireDocument() {
                             SetModified(true);
             });
     };
-    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool&) {
-        if (inGuiThread(this))
+    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool& allow) {
+        if (!inGuiThread(this))
+            return;
+        FBillTools->BeforeDeleteNode(n, allow);
+        // A vetoed deletion keeps its row.
+        if (allow)
             FSource.NodeLeaving(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
@@ -718,6 +745,7 @@ void TProjectChildwin::wireDocument() {
         if (inGuiThread(this) && !FCalcThread)
             QTimer::singleShot(0, this, [this] {
                 tvStructTree->viewport()->update();
+                FBillTools->RefreshFooter();
                 RefreshStatusBar();
             });
     };
@@ -848,7 +876,7 @@ void TProjectChildwin::LoadProjectView() {
     if (!f)
         return;
     const model::TFlagGuard guard(updating, true);
-    FDivisionIndexWanted = true;
+    DivisionIndexShown = true;
     FillStructTree();
     tbxdckblpnlProStruct->setVisible(f->ShowProjectStructure);
     // The node to open. A cloud project: the remembered node among those the user holds a
@@ -987,7 +1015,7 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
     if (item->Kind == 8)
         FillBasicList(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
-    tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
+    tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
 }
 
 QString TProjectChildwin::CurrentNotebookPage() const {
@@ -1065,6 +1093,7 @@ void TProjectChildwin::LoadSheetNodeToTreeList(TSheetNode* sheet) {
         focus = sheet->Nodes(0);
     if (focus)
         FocusNode(focus);
+    RefreshSerialNumbers();
 }
 
 void TProjectChildwin::restoreExpansion() {
@@ -1210,7 +1239,7 @@ std::vector<TObjectNode*> TProjectChildwin::SelectedNodes() const {
 }
 
 void TProjectChildwin::lstBudgetNodeEditing(app::TTreeListRow row, int col, bool& allow) {
-    if (updating) {
+    if (updating || (FBillTools && FBillTools->Dragging)) {
         allow = false;
         return;
     }
@@ -1377,8 +1406,8 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
         node->View->D_Wb = row->View->D_Wb;
         node->View->SpecName = row->View->SpecName;
         node->Remark = row->Remark;
-        const int fNew = UnitMultiple(node->View->GetUnits());
-        const int hRow = UnitMultiple(row->View->GetUnits());
+        const int fNew = UnitsMultiplier(node->View->GetUnits());
+        const int hRow = UnitsMultiplier(row->View->GetUnits());
         if (kind == model::saRation && f->FileCalcOption->OneUnitExchange) {
             f->FileCalcOption->OneUnitExchange = false;
             if (auto* ration = dynamic_cast<model::TRationNode*>(node); ration && fNew != hRow)
@@ -2003,7 +2032,10 @@ bool TProjectChildwin::event(QEvent* e) {
 // Panels of later parts keep their place in the window's flow; each call does nothing until
 // its page or panel exists.
 void TProjectChildwin::FillBasicList(TStructNode*) {}
-void TProjectChildwin::RefreshSerialNumbers() {}
+void TProjectChildwin::RefreshSerialNumbers() {
+    if (FBillTools)
+        FBillTools->RefreshSerialNumbers();
+}
 void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
 void TProjectChildwin::FillFeeList(TObjectNode*) {}
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
@@ -2013,7 +2045,12 @@ void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
 void TProjectChildwin::RefreshCloudInfo() {}
 void TProjectChildwin::BindLibraryFrames() {}
 void TProjectChildwin::ShowExchangeWindow(TObjectNode*) {}
-void TProjectChildwin::RunTemplateCalculation(TObjectNode*) {}
+void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
+    if (!n)
+        return;
+    FocusNode(n);
+    FBillTools->RunTemplate();
+}
 
 void TProjectChildwin::BudgetExpressionButtonClick() {
     TObjectNode* n = FocusedNode();

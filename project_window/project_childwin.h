@@ -41,6 +41,9 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+class TBillGridTools;
+class TProjectDocumentEvents;
+
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
     void* Object = nullptr;
@@ -174,6 +177,12 @@ public:
     QLabel* lblStatusFontSize;
 
     TBudgetNodeSource& Source() { return FSource; }
+    // Opens the rows whose nodes' expanded flags are set, in one pass.
+    void restoreExpansion();
+    // The user wants the division index ("分部索引"); it shows while a bill page is active.
+    bool DivisionIndexShown = true;
+    // The bill grid's display and tools.
+    TBillGridTools& BillTools() { return *FBillTools; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -187,7 +196,6 @@ private:
     void buildActions();
     void wireDocument();
     void queue(std::function<void()> AReaction);
-    void restoreExpansion();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
@@ -201,11 +209,12 @@ private:
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
 
     TBudgetNodeSource FSource;
+    std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
     bool FUserOwnsAny = false;
-    bool FDivisionIndexWanted = true;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;

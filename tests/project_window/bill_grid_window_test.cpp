@@ -1,0 +1,353 @@
+// The bill grid's display and tools in the real project window, opened through the program's
+// open road over a real project file.
+
+#include "app/action_list.h"
+#include "app/budget_tree_list.h"
+#include "app/child_document.h"
+#include "app/message_boxes.h"
+#include "app/open_save.h"
+#include "app/system_clipboard.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "model/model_document.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "model/struct_root.h"
+#include "project_window/bills/bill_grid_tools.h"
+#include "project_window/bills/drop_rules.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/project_childwin.h"
+#include "tests/app/childwin_fixture.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace qv::project_window {
+namespace {
+
+using model::TObjectNode;
+
+class BillGridWindowTest : public app::test::ChildwinTest {
+protected:
+    model::IClipboardBackend* savedClipboard = nullptr;
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        system->FAutoSaveTime = 600;
+        app::ChildDocumentFactory() = {};
+        InstallProjectWindow();
+        savedClipboard = model::TModelDocument::DefaultClipboardBackend();
+        app::InstallSystemClipboard();
+        main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        main->resize(1400, 900);
+        host = std::make_unique<app::TMdiDocumentHost>(area);
+        routines = std::make_unique<app::TDocumentRoutines>(*host);
+        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
+            return openAnswer;
+        };
+        QDir().mkpath(docPath(QString()));
+    }
+    void TearDown() override {
+        model::TModelDocument::SetDefaultClipboardBackend(savedClipboard);
+        app::OpenSaveHooks() = app::TOpenSaveHooks();
+        for (app::TBaseChildwin* w : host->DocumentWindows()) {
+            w->SetModified(false);
+            w->WaitForBackup();
+        }
+        routines.reset();
+        host.reset();
+        main.reset();
+        app::ProjectWindowFactory() = {};
+        ChildwinTest::TearDown();
+    }
+    // The small project with a division around the first page's bills.
+    QString makeProject(const QString& name, const std::function<void(documents::TProjectFile&)>& change = {}) {
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        if (change)
+            change(file);
+        const QString path = docPath(name);
+        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
+        return path;
+    }
+    TProjectChildwin* open(const QString& path) {
+        openAnswer = path;
+        routines->actfile_openExecute();
+        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+        if (w) {
+            main->show();
+            w->ProcessQueued();
+        }
+        return w;
+    }
+    static QAction* action(TProjectChildwin* w, const char* name) {
+        w->actlst1->UpdateActions();
+        return w->actlst1->Action(QString::fromLatin1(name));
+    }
+    static void select(TProjectChildwin* w, const std::vector<TObjectNode*>& nodes) {
+        w->lstBudgetNode->clearSelection();
+        for (TObjectNode* n : nodes) {
+            w->FocusNode(n);
+            const QModelIndex at = w->lstBudgetNode->currentIndex();
+            w->lstBudgetNode->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+    std::unique_ptr<app::TMdiDocumentHost> host;
+    std::unique_ptr<app::TDocumentRoutines> routines;
+    QString openAnswer;
+};
+
+TEST_F(BillGridWindowTest, RowsAreNumberedAndTheFooterShowsTheHighestNumber) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("序号.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    ASSERT_TRUE(sheet);
+    TObjectNode* first = sheet->Nodes(0);
+    TObjectNode* second = sheet->Nodes(1);
+    EXPECT_EQ(first->LineNo, QStringLiteral("1"));
+    EXPECT_EQ(second->LineNo, QStringLiteral("2"));
+    EXPECT_TRUE(first->Nodes(0)->LineNo.isEmpty());  // norm items are not numbered by default
+    EXPECT_EQ(w->Source().Text(TBudgetNodeSource::RowOf(second), 0), QStringLiteral("2"));
+    EXPECT_EQ(w->BillTools().HighestSerialNo(), 2);
+    app::TBudgetTreeListColumn* serial = w->ColumnById(0);
+    ASSERT_TRUE(serial);
+    EXPECT_EQ(w->lstBudgetNode->FooterText(serial), QStringLiteral("2"));
+    // The options number norm items too; locked numbers stay.
+    w->ProFile()->FileCalcOption->ShowRationLineNo = true;
+    w->RefreshSerialNumbers();
+    EXPECT_EQ(first->Nodes(0)->LineNo, QStringLiteral("2"));
+    w->ProFile()->FileCalcOption->LockLineNo = true;
+    first->LineNo = QStringLiteral("9");
+    w->RefreshSerialNumbers();
+    EXPECT_EQ(first->LineNo, QStringLiteral("9"));
+    // "刷新序号" numbers every other page from its nodes.
+    w->ProFile()->FileCalcOption->LockLineNo = false;
+    model::TSheetNode* other = w->SelectedStructNode()->GetSheetNodes(1);
+    other->Nodes(0)->LineNo.clear();
+    w->BillTools().RenumberAllPages();
+    EXPECT_EQ(other->Nodes(0)->LineNo, QStringLiteral("1"));
+    EXPECT_EQ(first->LineNo, QStringLiteral("1"));
+}
+
+TEST_F(BillGridWindowTest, FoldingCommandsOpenTheRowsOfTheirLevel) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("展开.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    TObjectNode* ration = bill->Nodes(0);
+    auto open = [w](TObjectNode* n) { return w->lstBudgetNode->IsNodeExpanded(TBudgetNodeSource::RowOf(n)); };
+    w->lstBudgetNode->setFocus();
+    action(w, "actBudget_ExpandLevel1")->trigger();
+    EXPECT_FALSE(open(bill));
+    action(w, "actBudget_ExpandLevel0")->trigger();
+    EXPECT_TRUE(open(bill));
+    EXPECT_TRUE(open(ration));
+    action(w, "actBudget_SpreadQD")->trigger();  // "清单": the bills with their rations folded
+    EXPECT_FALSE(open(bill));
+    action(w, "actBudget_SpreadDE")->trigger();  // "定额": the rations with their lines folded
+    EXPECT_TRUE(open(bill));
+    EXPECT_FALSE(open(ration));
+    EXPECT_TRUE(bill->Expanded);
+    EXPECT_FALSE(ration->Expanded);
+}
+
+TEST_F(BillGridWindowTest, LocalCostModeShowsOnlyTickedRowsAndRestoresEveryExpression) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("局部.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* kept = sheet->Nodes(0);
+    TObjectNode* other = sheet->Nodes(1);
+    const QString keptExpression = kept->View->AmountExpression;
+    const QString otherExpression = other->View->AmountExpression;
+    ASSERT_FALSE(otherExpression.isEmpty());
+    // A click into the 局部造价 cell ticks the row and its descendants.
+    w->BillTools().ToggleRowLocalCost(kept);
+    EXPECT_TRUE(kept->GetLocalCost());
+    EXPECT_TRUE(kept->Nodes(0)->GetLocalCost());
+    QAction* mode = action(w, "actBudget_Localcost");
+    ASSERT_TRUE(mode->isEnabled());
+    mode->trigger();
+    EXPECT_TRUE(sheet->GetLocalCost());
+    EXPECT_EQ(other->View->AmountExpression, QStringLiteral("0"));
+    EXPECT_EQ(kept->View->AmountExpression, keptExpression);
+    EXPECT_FALSE(w->Source().IsShown(other));  // outside the local cost: no row
+    EXPECT_TRUE(w->Source().IsShown(kept));
+    // Deleting is refused in the mode.
+    messages.clear();
+    w->FocusNode(kept);
+    w->actBudget_DelNodeExecute();
+    EXPECT_TRUE(messages.contains(QStringLiteral("此数据处于局部造价状态，不允许删除！")));
+    action(w, "actBudget_Localcost")->trigger();
+    EXPECT_FALSE(sheet->GetLocalCost());
+    EXPECT_EQ(other->View->AmountExpression, otherExpression);
+    EXPECT_TRUE(w->Source().IsShown(other));
+    EXPECT_TRUE(w->ProFile()->HasAutoCalc());  // restored
+}
+
+TEST_F(BillGridWindowTest, LabelColoursSurviveSavingAndReopening) {
+    const QString path = makeProject(QStringLiteral("标签.yss"));
+    TProjectChildwin* w = open(path);
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(1);
+    const int id = bill->ID;
+    select(w, {bill});
+    w->BillTools().SetPaletteColor(0x0000FF);
+    EXPECT_EQ(bill->NodeColor, 0x0000FF);
+    EXPECT_EQ(w->BillTools().CurrentRowColor, 0x0000FF);
+    // The painted row shows it behind every column but the first.
+    EXPECT_EQ(w->BillTools().CellPaint(bill, 5, QStringLiteral("x"), false).Background, 0x0000FFu);
+    EXPECT_NE(w->BillTools().CellPaint(bill, 0, QStringLiteral("x"), false).Background, 0x0000FFu);
+    ASSERT_TRUE(routines->SaveDocument(w)) << messages.join(u'|').toStdString();
+    w->SetModified(false);
+    w->close();
+    QApplication::processEvents();
+    TProjectChildwin* again = open(path);
+    ASSERT_TRUE(again);
+    TObjectNode* reread = again->ActiveSheetNode()->GetObjectByID(id);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->NodeColor, 0x0000FF);
+    // "默认" clears it.
+    select(again, {reread});
+    action(again, "actBudgetColor_Default")->trigger();
+    EXPECT_EQ(reread->NodeColor, model::NoNodeColor);
+}
+
+TEST_F(BillGridWindowTest, CutInOneWindowPastesInAnotherAndLockedBillsAreRefused) {
+    TProjectChildwin* a = open(makeProject(QStringLiteral("剪切甲.yss")));
+    ASSERT_TRUE(a);
+    model::TSheetNode* from = a->ActiveSheetNode();
+    TObjectNode* bill = from->Nodes(0);
+    const QString code = bill->View->GetCode();
+    const int rows = from->NodeCount();
+    // Locked bills: nothing changes.
+    a->ProFile()->FileCalcOption->LockBill = true;
+    select(a, {bill->Nodes(0), bill});
+    messages.clear();
+    a->BillTools().RowCut();
+    EXPECT_TRUE(messages.contains(QStringLiteral("选择行中含有锁定清单，不允许剪切！")));
+    EXPECT_EQ(from->NodeCount(), rows);
+    a->ProFile()->FileCalcOption->LockBill = false;
+    select(a, {bill->Nodes(0), bill});
+    QAction* cut = action(a, "actBudget_RowCut");
+    ASSERT_TRUE(cut->isEnabled());
+    EXPECT_EQ(cut->shortcut(), QKeySequence(Qt::Key_F9));
+    cut->trigger();
+    a->ProcessQueued();
+    EXPECT_EQ(from->NodeCount(), rows - 1);  // the bill once, its ration with it
+    EXPECT_EQ(a->Source().RowCount(0), from->NodeCount());
+    TProjectChildwin* b = open(makeProject(QStringLiteral("剪切乙.yss")));
+    ASSERT_TRUE(b);
+    ASSERT_NE(a, b);
+    model::TSheetNode* to = b->ActiveSheetNode();
+    const int before = to->NodeCount();
+    b->lstBudgetNode->setCurrentIndex({});
+    b->actBudget_PasteExecute();
+    b->ProcessQueued();
+    ASSERT_EQ(to->NodeCount(), before + 1);
+    EXPECT_EQ(to->GetLastChild2()->View->GetCode().left(9), code.left(9));
+}
+
+TEST_F(BillGridWindowTest, DivisionsGoDownAndUpAndRefusalsChangeNothing) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("分部.yss"), [](documents::TProjectFile& f) {
+        model::TSheetNode* sheet = f.StructRoot()->GetStructNodes(0)->GetSheetNodes(0);
+        for (const char* name : {"土方工程", "砌筑工程"}) {
+            std::unique_ptr<TObjectNode> d = model::CreateObjectNode(model::ntPart);
+            d->Attrib = model::saPart;
+            d->View->Name = QString::fromUtf8(name);
+            sheet->AddNode(std::move(d));
+        }
+    }));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* first = nullptr;
+    TObjectNode* second = nullptr;
+    for (int i = 0; i < sheet->NodeCount(); ++i)
+        if (sheet->Nodes(i)->Attrib == model::saPart)
+            (first ? second : first) = sheet->Nodes(i);
+    ASSERT_TRUE(first && second);
+    w->FocusNode(first);
+    messages.clear();
+    const int rows = sheet->NodeCount();
+    w->BillTools().DivisionDown();
+    EXPECT_TRUE(messages.contains(QStringLiteral("当前分部无法降级!")));
+    EXPECT_EQ(sheet->NodeCount(), rows);
+    EXPECT_EQ(first->ParentNode(), sheet);
+    EXPECT_FALSE(action(w, "actBudget_UpGrade")->isEnabled());  // directly under the page
+    w->FocusNode(second);
+    ASSERT_TRUE(action(w, "actBudget_DownGrade")->isEnabled());
+    action(w, "actBudget_DownGrade")->trigger();
+    EXPECT_EQ(second->ParentNode(), first);
+    EXPECT_TRUE(w->Source().IsShown(second));
+    EXPECT_EQ(w->Source().Parent(TBudgetNodeSource::RowOf(second)), TBudgetNodeSource::RowOf(first));
+    w->FocusNode(second);
+    ASSERT_TRUE(action(w, "actBudget_UpGrade")->isEnabled());
+    action(w, "actBudget_UpGrade")->trigger();
+    EXPECT_EQ(second->ParentNode(), sheet);
+    EXPECT_EQ(sheet->IndexOf(second), sheet->IndexOf(first) + 1);
+    // "插入子分部" lands before a trailing blank row.
+    w->FocusNode(first);
+    action(w, "actBudget_AddSubPart")->trigger();
+    w->ProcessQueued();
+    ASSERT_GE(first->NodeCount(), 2);
+    EXPECT_EQ(first->Nodes(first->NodeCount() - 2)->Attrib, model::saPart);
+    EXPECT_EQ(first->GetLastChild2()->Attrib, model::saBlank);
+}
+
+TEST_F(BillGridWindowTest, ARowDroppedOnABillBecomesItsLastRation) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("拖放.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* target = sheet->Nodes(0);
+    TObjectNode* dragged = sheet->Nodes(1)->Nodes(0);
+    ASSERT_EQ(dragged->Attrib, model::saRation);
+    TBillDragData data;
+    data.Source = TDragSource::GridRow;
+    data.Node = dragged;
+    w->lstBudgetNode->ExpandNode(TBudgetNodeSource::RowOf(target), false);
+    const QRect at = w->lstBudgetNode->visualRect(w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(target), nullptr));
+    QDropEvent drop(QPointF(at.center()), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->lstBudgetNode->viewport(), &drop);
+    w->ProcessQueued();
+    EXPECT_EQ(dragged->ParentNode(), target);
+    TObjectNode* last = target->GetLastChild2();
+    EXPECT_TRUE(last == dragged || (last->Attrib == model::saBlank &&
+                                    target->Nodes(target->NodeCount() - 2) == dragged));
+    EXPECT_EQ(w->Source().Parent(TBudgetNodeSource::RowOf(dragged)), TBudgetNodeSource::RowOf(target));
+    // A drag from another program carries no link of ours.
+    QMimeData foreign;
+    foreign.setText(QStringLiteral("A1-1"));
+    QDragMoveEvent move(QPoint(at.center()), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->lstBudgetNode->viewport(), &move);
+    EXPECT_FALSE(move.isAccepted());
+}
+
+TEST_F(BillGridWindowTest, SelectionTotalsGoToTheStatusBar) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("汇总.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    w->SelectedStructNode()->Calc();
+    select(w, {sheet->Nodes(0), sheet->Nodes(1)});
+    EXPECT_TRUE(w->lblStatusText->text().startsWith(QStringLiteral("选中项清单共 2 条，总金额 ")))
+        << w->lblStatusText->text().toStdString();
+    messages.clear();
+    action(w, "actBudget_CollectTotal")->trigger();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("选中项清单共 2 条")));
+}
+
+}  // namespace
+}  // namespace qv::project_window
