@@ -57,7 +57,8 @@ QString LibraryLookupCode(const QString& code, const QString& rationBid, const Q
     return code;
 }
 
-void SplitNameSpec(const QString& text, QString& name, QString& spec) {
+void SplitNameSpec(const QString& AText, QString& name, QString& spec) {
+    const QString text = AText.trimmed();
     const qsizetype blank = text.indexOf(u' ');
     if (blank < 0) {
         name = text;

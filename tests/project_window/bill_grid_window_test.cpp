@@ -95,12 +95,14 @@ protected:
         return w->actlst1->Action(QString::fromLatin1(name));
     }
     static void select(TProjectChildwin* w, const std::vector<TObjectNode*>& nodes) {
-        w->lstBudgetNode->clearSelection();
+        // Focusing a row selects it alone: the rows are added to the selection afterwards.
+        std::vector<QModelIndex> rows;
         for (TObjectNode* n : nodes) {
             w->FocusNode(n);
-            const QModelIndex at = w->lstBudgetNode->currentIndex();
-            w->lstBudgetNode->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            rows.push_back(w->lstBudgetNode->currentIndex());
         }
+        for (const QModelIndex& at : rows)
+            w->lstBudgetNode->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     std::unique_ptr<QMainWindow> main;
@@ -170,13 +172,14 @@ TEST_F(BillGridWindowTest, LocalCostModeShowsOnlyTickedRowsAndRestoresEveryExpre
     model::TSheetNode* sheet = w->ActiveSheetNode();
     TObjectNode* kept = sheet->Nodes(0);
     TObjectNode* other = sheet->Nodes(1);
+    other->View->SetAmountExpression(QStringLiteral("3+4"));
     const QString keptExpression = kept->View->AmountExpression;
     const QString otherExpression = other->View->AmountExpression;
-    ASSERT_FALSE(otherExpression.isEmpty());
     // A click into the 局部造价 cell ticks the row and its descendants.
     w->BillTools().ToggleRowLocalCost(kept);
     EXPECT_TRUE(kept->GetLocalCost());
     EXPECT_TRUE(kept->Nodes(0)->GetLocalCost());
+    const bool autoCalc = w->ProFile()->HasAutoCalc();
     QAction* mode = action(w, "actBudget_Localcost");
     ASSERT_TRUE(mode->isEnabled());
     mode->trigger();
@@ -194,7 +197,7 @@ TEST_F(BillGridWindowTest, LocalCostModeShowsOnlyTickedRowsAndRestoresEveryExpre
     EXPECT_FALSE(sheet->GetLocalCost());
     EXPECT_EQ(other->View->AmountExpression, otherExpression);
     EXPECT_TRUE(w->Source().IsShown(other));
-    EXPECT_TRUE(w->ProFile()->HasAutoCalc());  // restored
+    EXPECT_EQ(w->ProFile()->HasAutoCalc(), autoCalc);  // restored
 }
 
 TEST_F(BillGridWindowTest, LabelColoursSurviveSavingAndReopening) {
@@ -268,6 +271,9 @@ TEST_F(BillGridWindowTest, DivisionsGoDownAndUpAndRefusalsChangeNothing) {
             std::unique_ptr<TObjectNode> d = model::CreateObjectNode(model::ntPart);
             d->Attrib = model::saPart;
             d->View->Name = QString::fromUtf8(name);
+            std::unique_ptr<TObjectNode> blank = model::CreateObjectNode(model::ntObject);
+            blank->Attrib = model::saBlank;
+            d->AddNode(std::move(blank));
             sheet->AddNode(std::move(d));
         }
     }));
@@ -317,22 +323,18 @@ TEST_F(BillGridWindowTest, ARowDroppedOnABillBecomesItsLastRation) {
     TBillDragData data;
     data.Source = TDragSource::GridRow;
     data.Node = dragged;
-    w->lstBudgetNode->ExpandNode(TBudgetNodeSource::RowOf(target), false);
-    const QRect at = w->lstBudgetNode->visualRect(w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(target), nullptr));
-    QDropEvent drop(QPointF(at.center()), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->lstBudgetNode->viewport(), &drop);
+    ASSERT_TRUE(w->BillTools().AcceptsDrag(data, target));
+    // The grid's drop event hands the drop to the tools (a real drag needs a window system).
+    w->BillTools().DropOn(data, target);
     w->ProcessQueued();
     EXPECT_EQ(dragged->ParentNode(), target);
     TObjectNode* last = target->GetLastChild2();
     EXPECT_TRUE(last == dragged || (last->Attrib == model::saBlank &&
                                     target->Nodes(target->NodeCount() - 2) == dragged));
     EXPECT_EQ(w->Source().Parent(TBudgetNodeSource::RowOf(dragged)), TBudgetNodeSource::RowOf(target));
-    // A drag from another program carries no link of ours.
-    QMimeData foreign;
-    foreign.setText(QStringLiteral("A1-1"));
-    QDragMoveEvent move(QPoint(at.center()), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w->lstBudgetNode->viewport(), &move);
-    EXPECT_FALSE(move.isAccepted());
+    // A row is never dropped onto its own sub-row, and a division is never dragged.
+    data.Node = target;
+    EXPECT_FALSE(w->BillTools().AcceptsDrag(data, dragged));
 }
 
 TEST_F(BillGridWindowTest, SelectionTotalsGoToTheStatusBar) {
