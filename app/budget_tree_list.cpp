@@ -5,6 +5,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -246,8 +247,9 @@ public:
             initStyleOption(&opt, index);
             if (FGrid->OnCustomDrawCell(FGrid, painter, opt, FGrid->NodeOf(index), c))
                 return;
-            // The text and check state come again from the row; the colours stay.
-            QStyledItemDelegate::paint(painter, opt, index);
+            // Drawn as the styled delegate draws, with the colours the handler chose.
+            QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
             return;
         }
         QStyledItemDelegate::paint(painter, option, index);

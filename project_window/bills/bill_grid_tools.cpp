@@ -51,6 +51,14 @@ using model::TStructNode;
 
 namespace {
 QColor colourOf(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+// A colour value of the settings or the skin as RGB: system colours ("clWindow", the
+// highlight) take the palette's colour.
+quint32 rgbOf(qint32 c) {
+    if (c == model::NoNodeColor)
+        return kNoColour;
+    const QColor q = app::TColorToQColor(c);
+    return quint32(q.red()) | quint32(q.green()) << 8 | quint32(q.blue()) << 16;
+}
 constexpr qint32 kNone = model::NoNodeColor;
 }  // namespace
 
@@ -126,9 +134,14 @@ void TBillGridTools::addAction(const char* name, const char* caption, const QStr
 // ---- painting ------------------------------------------------------------------------------
 
 void TBillGridTools::ReloadPaintSettings() {
-    if (const app::TClientSystem* s = app::ClientSystem())
-        FSettings = TPaintSettings::FromSystem(s->FColors.data(), int(s->FColors.size()), s->FIndIcons,
-                                               s->FATxtIcons, s->FBTxtIcons, s->FCTxtIcons);
+    if (const app::TClientSystem* s = app::ClientSystem()) {
+        std::vector<qint32> colours(s->FColors.begin(), s->FColors.end());
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (i != size_t(app::vcUserColorType))
+                colours[i] = qint32(rgbOf(colours[i]));
+        FSettings = TPaintSettings::FromSystem(colours.data(), int(colours.size()), s->FIndIcons, s->FATxtIcons,
+                                               s->FBTxtIcons, s->FCTxtIcons);
+    }
     FPictures.clear();
 }
 
@@ -154,14 +167,13 @@ TCellPaint TBillGridTools::CellPaint(TObjectNode* n, int column, const QString& 
     c.Left = left, c.Top = top, c.Right = right, c.Bottom = bottom;
     c.Selected = selectedCell;
     c.ReadOnly = readOnly();
-    c.ThemeBack = quint32(app::GetThemeColor(12)) & 0xFFFFFFu;
-    c.ThemeFont = quint32(app::GetThemeColor(11)) & 0xFFFFFFu;
+    c.ThemeBack = rgbOf(app::GetThemeColor(12));
+    c.ThemeFont = rgbOf(app::GetThemeColor(11));
     if (f && column >= 0 && column < f->Columns->GetColumnCount()) {
         const model::TColumn* def = f->Columns->GetColumns(column);
         c.CheckStyle = int(def->fColumnStyle);
-        const quint32 own = quint32(def->fColor) & 0xFFFFFFu;
         // 0 is the stored default: no colour of its own.
-        c.ColumnColour = own == 0 || def->fColor < 0 ? kNoColour : own;
+        c.ColumnColour = def->fColor == 0 ? kNoColour : rgbOf(def->fColor);
     }
     c.ShowCollectAmount = f && f->FileCalcOption->ZcAmount;
     return PaintCell(RowFactsOf(n, ctx), FSettings, c);

@@ -15,6 +15,7 @@
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
+#include "model/un_data.h"
 #include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/drop_rules.h"
 #include "project_window/calc/calc_thread.h"
@@ -214,6 +215,14 @@ TEST_F(BillGridWindowTest, LabelColoursSurviveSavingAndReopening) {
     // The painted row shows it behind every column but the first.
     EXPECT_EQ(w->BillTools().CellPaint(bill, 5, QStringLiteral("x"), false).Background, 0x0000FFu);
     EXPECT_NE(w->BillTools().CellPaint(bill, 0, QStringLiteral("x"), false).Background, 0x0000FFu);
+    {
+        // And the grid paints it so.
+        w->FocusNode(sheet->Nodes(0));
+        const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(bill), w->ColumnById(9));
+        const QRect r = w->lstBudgetNode->visualRect(at);
+        const QImage shot = w->lstBudgetNode->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(r.right() - 2, r.center().y()), QColor(255, 0, 0));
+    }
     ASSERT_TRUE(routines->SaveDocument(w)) << messages.join(u'|').toStdString();
     w->SetModified(false);
     w->close();
@@ -349,6 +358,43 @@ TEST_F(BillGridWindowTest, SelectionTotalsGoToTheStatusBar) {
     action(w, "actBudget_CollectTotal")->trigger();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("选中项清单共 2 条")));
+}
+
+}  // namespace
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+// A sample project for looking at the grid (QV_SAMPLE_BILL_GRID names the file): a division
+// around the first page's bills, a label colour, a provisional line, a template item and a
+// converted norm item.
+TEST(BillGridSample, WrittenOnRequest) {
+    const QByteArray target = qgetenv("QV_SAMPLE_BILL_GRID");
+    if (target.isEmpty())
+        GTEST_SKIP();
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    file.FileRule->HasAutoCalc = true;
+    file.FileCalcOption->ShowPartLineNo = true;
+    TObjectNode* page = p.FirstBill->ParentNode();
+    std::unique_ptr<TObjectNode> part = model::CreateObjectNode(model::ntPart);
+    part->Attrib = model::saPart;
+    part->View->Name = QStringLiteral("土石方工程");
+    TObjectNode* division = part.get();
+    page->InsertNode(0, std::move(part));
+    while (page->NodeCount() > 1) {
+        TObjectNode* bill = page->Nodes(1);
+        bill->AttachToParent(division, nullptr);
+    }
+    p.FirstBill->NodeColor = 0x99CCFF;
+    p.FirstRation->SetHasZanguNode(true);
+    auto item = std::make_unique<model::TUnDataItem>();
+    item->Name = QStringLiteral("超高降效");
+    item->Selected = false;
+    p.FirstRation->UnData->AddItem(std::move(item));
+    file.Version->InstallDirName = QString::fromLocal8Bit(qgetenv("QV_SAMPLE_TAG"));
+    ASSERT_TRUE(file.SavetofileEx(QString::fromLocal8Bit(target), documents::gcfileVersion, false, 0));
 }
 
 }  // namespace
