@@ -667,6 +667,11 @@ void TProjectChildwin::wireDocument() {
     f->OnAfterAddNode = arrived;
     f->OnAfterInsertNode = [this, arrived](TObjectNode*, TObjectNode* n) {
         arrived(n);
+        if (n && inGuiThread(this) && FSource.IsShown(n))
+            queue([this, id = n->ID, sheet = ActiveSheetNode()] {
+                if (sheet && sheet == ActiveSheetNode())
+                    FBillTools->NumberInsertedRow(sheet->GetObjectByID(id));
+            });
         documents::TProjectFile* file = ProFile();
         // A bill with several units asks which one, once the model call has returned.
         if (n && kindOf(n) == model::saBill && !FBulk && file && !file->Pasteing &&

@@ -206,6 +206,13 @@ void TBillGridTools::buildActions() {
                   return u && u->Attrib != model::saRoot && editable() && !(u->IsTender && tenderLocked());
               });
 
+    // The structure tree's find and replace opens the find window, which is not built yet.
+    addAction("actStructTree_FindAndReplace", "查找替换", QStringLiteral("1、项目结构"), {}, [] {}, [] { return false; });
+    W.actlst1->SetUpdate(QStringLiteral("actStructTree_FindAndReplace"), [this](QAction* a) {
+        a->setVisible(file() && file()->FileRule->MultiProject);
+        a->setEnabled(false);
+    });
+
     // ---- special rows ----
     IBillGridDialogs& dialogs = BillGridDialogs();
     addAction("actBudget_AddTemp", "插入/编辑暂估", rows, {}, [this] { AddTemp(); }, [=, &dialogs] {

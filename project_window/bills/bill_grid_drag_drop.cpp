@@ -14,6 +14,7 @@
 #include "documents/project_file.h"
 #include "model/obj_data.h"
 #include "model/obj_view.h"
+#include "model/ration_node.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
@@ -21,7 +22,9 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace qv::project_window {
 
@@ -99,6 +102,21 @@ bool TBillGridTools::eventFilter(QObject* watched, QEvent* e) {
             d->acceptProposedAction();
         else
             d->ignore();
+        return true;
+    }
+    case QEvent::ToolTip: {
+        // Over the code of a converted norm item: its conversion description, for 10 s.
+        auto* h = static_cast<QHelpEvent*>(e);
+        const QModelIndex at = W.lstBudgetNode->indexAt(h->pos());
+        app::TBudgetTreeListColumn* c = W.lstBudgetNode->Column(at.column());
+        auto* ration = dynamic_cast<model::TRationNode*>(rowAt(h->pos()));
+        const QString text = c && c->AbsoluteIndex == 4 && ration && ration->GetHasExchange()
+                                 ? ration->GetExchangeText()
+                                 : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(h->globalPos(), text, W.lstBudgetNode->viewport(), {}, 10000);
         return true;
     }
     case QEvent::DragLeave:

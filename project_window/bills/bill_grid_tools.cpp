@@ -269,6 +269,24 @@ void TBillGridTools::RefreshSerialNumbers() {
     RefreshFooter();
 }
 
+void TBillGridTools::NumberInsertedRow(TObjectNode* n) {
+    documents::TProjectFile* f = file();
+    TSheetNode* sheet = page();
+    if (!f || !sheet || !n)
+        return;
+    const TNumberingOptions o = TNumberingOptions::Of(*f->FileCalcOption);
+    if (!o.Locked) {
+        RefreshSerialNumbers();
+        return;
+    }
+    const TObjectNode* parent = n->ParentNode();
+    if (!n->LineNo.isEmpty() || (parent && int(parent->Attrib) % 128 == model::saRation) ||
+        !KindTakesNumber(int(n->Attrib) % 128, o))
+        return;
+    n->SetLineNoStr(QString::number(MaxLineNoBelow(sheet) + 1));
+    W.Source().MarkChanged(n);
+}
+
 void TBillGridTools::RenumberAllPages() {
     documents::TProjectFile* f = file();
     if (!f)

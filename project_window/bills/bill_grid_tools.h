@@ -52,6 +52,9 @@ public:
     TCellPaint CellPaint(model::TObjectNode* ANode, int AColumn, const QString& ADisplay,
                          bool ASelected, int ALeft = 0, int ATop = 0, int ARight = 0, int ABottom = 0);
     void RefreshSerialNumbers();
+    // With the numbers locked, a new row whose kind is numbered continues after the highest
+    // number of its page; otherwise the page is numbered again.
+    void NumberInsertedRow(model::TObjectNode* ANode);
     int HighestSerialNo() const { return FHighestSerialNo; }
     // "刷新序号": every page but the shown one numbered from its nodes, the shown one from
     // its rows.

@@ -1,5 +1,6 @@
 #include "project_window/bills/grid_totals.h"
 
+#include "documents/fee.h"
 #include "model/column.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
@@ -11,6 +12,16 @@
 namespace qv::project_window {
 
 using model::TObjectNode;
+
+QString BaseFeeDisplayFormat(documents::TFee* fee) {
+    for (int i = 0; fee && i < fee->GetItemCount(); ++i)
+        if (documents::TFeeItem* item = fee->GetItems(i); item->GetCode() == QStringLiteral("综合单价")) {
+            static const char* const formats[] = {"0", "0.#", "0.##", "0.###"};
+            const int p = item->GetPoint();
+            return QString::fromLatin1(p >= 0 && p <= 3 ? formats[p] : "0.####");
+        }
+    return {};
+}
 
 bool FooterCellExists(int p, bool fee, const model::TColumn* def) {
     if (fee || p == 0 || p == 65 || p == 66)

@@ -12,7 +12,16 @@ class TObjectNode;
 class TColumn;
 }
 
+namespace qv::documents {
+class TFee;
+}
+
 namespace qv::project_window {
+
+// The number format of the resource-detail fee grid's value columns ("费用", "调整后费用"):
+// that of the fee's first "综合单价" item by its decimals (0 "0" .. 3 "0.###", more
+// "0.####"); empty without such an item (the columns keep theirs).
+QString BaseFeeDisplayFormat(documents::TFee* AFee);
 
 // AFeeItem: a fee-item column. ADefinition: the column's record in the set (null when none).
 bool FooterCellExists(int APosition, bool AFeeItem, const model::TColumn* ADefinition);

@@ -1,6 +1,7 @@
 // The bill grid's decisions without a window: numbering, painting, folding, totals, row and
 // batch tools, drops, special rows, unit tools and the document's requests.
 
+#include "documents/fee.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "model/column.h"
@@ -240,6 +241,22 @@ TEST_F(BillGridPresenters, FooterCellsAndSelectionTexts) {
     t.BillAudit = 7;
     EXPECT_TRUE(SelectionTotalsText(t, true).endsWith(QStringLiteral(" 送审金额 7 (元);\n")));
     EXPECT_FALSE(SelectionTotalsText(t, false).contains(QStringLiteral("送审")));
+}
+
+TEST_F(BillGridPresenters, DetailFeeFormatFollowsTheCompositeUnitPrice) {
+    documents::TFee fee;  // its default items end with 综合单价
+    documents::TFeeItem* price = fee.ItemByCode(QStringLiteral("综合单价"));
+    ASSERT_TRUE(price);
+    const struct {
+        int Point;
+        const char* Format;
+    } cases[] = {{0, "0"}, {2, "0.##"}, {3, "0.###"}, {6, "0.####"}};
+    for (const auto& c : cases) {
+        price->SetPoint(c.Point);
+        EXPECT_EQ(BaseFeeDisplayFormat(&fee), QString::fromLatin1(c.Format)) << c.Point;
+    }
+    price->SetCode(QStringLiteral("单价"));
+    EXPECT_TRUE(BaseFeeDisplayFormat(&fee).isEmpty());
 }
 
 TEST_F(BillGridPresenters, CutKeepsGridOrderAndRefusesLockedBills) {

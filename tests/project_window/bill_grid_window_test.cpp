@@ -136,6 +136,14 @@ TEST_F(BillGridWindowTest, RowsAreNumberedAndTheFooterShowsTheHighestNumber) {
     first->LineNo = QStringLiteral("9");
     w->RefreshSerialNumbers();
     EXPECT_EQ(first->LineNo, QStringLiteral("9"));
+    // A bill inserted while the numbers are locked continues after the page's highest.
+    std::unique_ptr<TObjectNode> copy = second->Clone();
+    copy->LineNo.clear();
+    TObjectNode* inserted = copy.get();
+    sheet->InsertNodeBefore(second, std::move(copy));
+    w->ProcessQueued();
+    EXPECT_EQ(inserted->LineNo, QStringLiteral("10"));
+    EXPECT_EQ(second->LineNo, QStringLiteral("3"));  // the others keep theirs
     // "刷新序号" numbers every other page from its nodes.
     w->ProFile()->FileCalcOption->LockLineNo = false;
     model::TSheetNode* other = w->SelectedStructNode()->GetSheetNodes(1);
