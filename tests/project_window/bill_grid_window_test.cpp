@@ -11,6 +11,8 @@
 #include "documents/project_file.h"
 #include "model/model_document.h"
 #include "model/obj_view.h"
+#include "model/obj_data.h"
+#include "model/obj_vs_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
@@ -352,6 +354,73 @@ TEST_F(BillGridWindowTest, ARowDroppedOnABillBecomesItsLastRation) {
     // A row is never dropped onto its own sub-row, and a division is never dragged.
     data.Node = target;
     EXPECT_FALSE(w->BillTools().AcceptsDrag(data, dragged));
+}
+
+TEST_F(BillGridWindowTest, BatchAuditUnitAndMaterialToolsChangeTheModel) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("工具.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    TObjectNode* ration = bill->Nodes(0);
+    ASSERT_EQ(ration->Attrib, model::saRation);
+    // Same-code clearing refuses a selection with a bill and changes nothing.
+    ration->View->SetAmountExpression(QStringLiteral("5"));
+    select(w, {bill, ration});
+    answers = {true};
+    messages.clear();
+    w->BillTools().ClearSameCodeRationAmounts();
+    EXPECT_TRUE(messages.contains(QStringLiteral("选择行中含有非定额节点，不能删除！")));
+    EXPECT_EQ(ration->View->AmountExpression, QStringLiteral("5"));
+    // "设置定额为一单位": 100m3 with 5 becomes m3 with 5*100.
+    ASSERT_EQ(ration->View->GetUnits(), QStringLiteral("100m3"));
+    ration->View->UnitsRate = ration->Data()->UnitsRate = 100;
+    select(w, {ration});
+    answers = {true};
+    w->BillTools().BranchOneUnit();
+    EXPECT_EQ(ration->View->GetUnits(), QStringLiteral("m3"));
+    EXPECT_EQ(ration->View->AmountExpression, QStringLiteral("5*100"));
+    EXPECT_FALSE(sheet->CanUndo());  // no undo record replays the old unit's values
+    // A main material under a norm item of 100m2.
+    TObjectNode* other = sheet->Nodes(1)->Nodes(0);
+    other->View->Units = QStringLiteral("100m2");
+    w->FocusNode(other);
+    w->BillTools().InsertMainMaterial(false);
+    TObjectNode* zc = other->GetLastChild2();
+    ASSERT_EQ(zc->Attrib, model::saZC);
+    EXPECT_EQ(zc->View->GetCode(), QStringLiteral("主材"));
+    EXPECT_EQ(zc->View->GetUnits(), QStringLiteral("m2"));
+    EXPECT_EQ(zc->View->AmountExpression, QStringLiteral("100"));
+    EXPECT_TRUE(w->Source().IsShown(zc));
+    // "拷贝到送审", then "项目核减": an empty row that keeps the submitted values.
+    answers = {true};
+    w->BillTools().CopySheetToAudit();
+    ASSERT_TRUE(bill->VsView);
+    EXPECT_EQ(bill->VsView->GetCode(), bill->View->GetCode());
+    const int index = sheet->IndexOf(bill);
+    w->FocusNode(bill);
+    w->BillTools().AuditDecrease();
+    TObjectNode* empty = sheet->Nodes(index);
+    ASSERT_NE(empty, bill);
+    EXPECT_TRUE(empty->View->GetCode().isEmpty());
+    ASSERT_TRUE(empty->VsView);
+    EXPECT_EQ(empty->VsView->AuditMark, QStringLiteral("核减"));
+    EXPECT_FALSE(empty->VsView->GetCode().isEmpty());
+    // Generated lines: kept with empty quantities under tender type 4, deleted otherwise
+    // (with a parent left with blank rows only).
+    TObjectNode* host = sheet->Nodes(1);
+    TObjectNode* line = host->Nodes(0);
+    line->Unid = 7;
+    line->View->SetAmountExpression(QStringLiteral("2"));
+    w->ProFile()->FileRule->TenderType = 4;
+    answers = {true};
+    w->BillTools().RecalcTemplates();
+    EXPECT_EQ(host->Nodes(0), line);
+    EXPECT_TRUE(line->View->AmountExpression.isEmpty());
+    w->ProFile()->FileRule->TenderType = 3;
+    const int lines = host->NodeCount();
+    answers = {true};
+    w->BillTools().RecalcTemplates();
+    EXPECT_EQ(host->NodeCount(), lines - 1);
 }
 
 TEST_F(BillGridWindowTest, SelectionTotalsGoToTheStatusBar) {
