@@ -316,6 +316,15 @@ void setExpression(documents::TProjectFile* f, TObjectNode* n, const QString& te
 }
 }  // namespace
 
+void TBillGridTools::unitToolDone(bool ACalc) {
+    if (ACalc)
+        if (TStructNode* u = unit())
+            u->Calc();
+    W.LoadExchangeTree(W.FocusedNode());
+    W.Source().MarkAllChanged();
+    W.SetModified(true);
+}
+
 void TBillGridTools::BranchOneUnit() {
     documents::TProjectFile* f = file();
     if (!f || readOnly() || !app::ConfirmYesNo(QStringLiteral("将选中定额行设置为一单位?")))
@@ -334,12 +343,7 @@ void TBillGridTools::BranchOneUnit() {
             setExpression(f, r, ScaledExpression(expression, QString::number(rate)));
         }
     }
-    if (wasOn)
-        if (TStructNode* u = unit())
-            u->Calc();
-    W.LoadExchangeTree(W.FocusedNode());
-    W.Source().MarkAllChanged();
-    W.SetModified(true);
+    unitToolDone(wasOn);
 }
 
 void TBillGridTools::BranchLibraryUnit() {
@@ -363,12 +367,7 @@ void TBillGridTools::BranchLibraryUnit() {
             setExpression(f, r, ScaledExpression(expression, rtl::FloatToStr(step.Factor)));
         }
     }
-    if (wasOn)
-        if (TStructNode* u = unit())
-            u->Calc();
-    W.LoadExchangeTree(W.FocusedNode());
-    W.Source().MarkAllChanged();
-    W.SetModified(true);
+    unitToolDone(wasOn);
 }
 
 QString TBillGridTools::LibraryUnitsOfRation(TObjectNode* r) const {

@@ -156,6 +156,18 @@ void TBillGridTools::DeleteSameCodeNodes() {
     W.SetModified(true);
 }
 
+void TBillGridTools::divisionMoved(int AId) {
+    // The move fires no events: the rows of both parents are read again.
+    W.Source().Reset();
+    W.restoreExpansion();
+    file()->Calc();
+    if (TObjectNode* n = page()->GetObjectByID(AId))
+        W.FocusNode(n);
+    W.FillDivisionIndex();
+    RefreshSerialNumbers();
+    W.SetModified(true);
+}
+
 void TBillGridTools::DivisionDown() {
     TObjectNode* d = W.FocusedNode();
     documents::TProjectFile* f = file();
@@ -170,15 +182,7 @@ void TBillGridTools::DivisionDown() {
     if (!d->AttachToParent(target, nullptr))
         return;
     target->Expanded = true;
-    // The move fires no events: the rows of both parents are read again.
-    W.Source().Reset();
-    W.restoreExpansion();
-    f->Calc();
-    if (TObjectNode* n = page()->GetObjectByID(id))
-        W.FocusNode(n);
-    W.FillDivisionIndex();
-    RefreshSerialNumbers();
-    W.SetModified(true);
+    divisionMoved(id);
 }
 
 void TBillGridTools::DivisionUp() {
@@ -195,14 +199,7 @@ void TBillGridTools::DivisionUp() {
     const int id = d->ID;
     if (!d->AttachToParent(parent, before))
         return;
-    W.Source().Reset();
-    W.restoreExpansion();
-    f->Calc();
-    if (TObjectNode* n = page()->GetObjectByID(id))
-        W.FocusNode(n);
-    W.FillDivisionIndex();
-    RefreshSerialNumbers();
-    W.SetModified(true);
+    divisionMoved(id);
 }
 
 void TBillGridTools::AddSubPart() {

@@ -159,6 +159,8 @@ private:
     // was on and ACalc says so; the flag comes back on every path.
     void batch(const std::function<bool()>& AWork, bool AUpdating = false);
     void afterRowsChanged();
+    void divisionMoved(int AId);
+    void unitToolDone(bool ACalc);
 
     TProjectChildwin& W;
     TPaintSettings FSettings;

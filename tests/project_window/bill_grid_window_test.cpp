@@ -22,7 +22,7 @@
 #include "project_window/bills/drop_rules.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
-#include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QApplication>
@@ -39,60 +39,9 @@ namespace {
 
 using model::TObjectNode;
 
-class BillGridWindowTest : public app::test::ChildwinTest {
+// The project window's fixture, with the actions and selections these tests use.
+class BillGridWindowTest : public test::ProjectWindowTest {
 protected:
-    model::IClipboardBackend* savedClipboard = nullptr;
-    void SetUp() override {
-        ChildwinTest::SetUp();
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
-        savedClipboard = model::TModelDocument::DefaultClipboardBackend();
-        app::InstallSystemClipboard();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1400, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
-        QDir().mkpath(docPath(QString()));
-    }
-    void TearDown() override {
-        model::TModelDocument::SetDefaultClipboardBackend(savedClipboard);
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProjectWindowFactory() = {};
-        ChildwinTest::TearDown();
-    }
-    // The small project with a division around the first page's bills.
-    QString makeProject(const QString& name, const std::function<void(documents::TProjectFile&)>& change = {}) {
-        documents::TProjectFile file;
-        test_support::BuildSmallProject(file);
-        if (change)
-            change(file);
-        const QString path = docPath(name);
-        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
-        return path;
-    }
-    TProjectChildwin* open(const QString& path) {
-        openAnswer = path;
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            w->ProcessQueued();
-        }
-        return w;
-    }
     static QAction* action(TProjectChildwin* w, const char* name) {
         w->actlst1->UpdateActions();
         return w->actlst1->Action(QString::fromLatin1(name));
@@ -107,12 +56,6 @@ protected:
         for (const QModelIndex& at : rows)
             w->lstBudgetNode->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QString openAnswer;
 };
 
 TEST_F(BillGridWindowTest, RowsAreNumberedAndTheFooterShowsTheHighestNumber) {
@@ -284,7 +227,7 @@ TEST_F(BillGridWindowTest, CutInOneWindowPastesInAnotherAndLockedBillsAreRefused
 }
 
 TEST_F(BillGridWindowTest, DivisionsGoDownAndUpAndRefusalsChangeNothing) {
-    TProjectChildwin* w = open(makeProject(QStringLiteral("分部.yss"), [](documents::TProjectFile& f) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("分部.yss"), true, [](documents::TProjectFile& f) {
         model::TSheetNode* sheet = f.StructRoot()->GetStructNodes(0)->GetSheetNodes(0);
         for (const char* name : {"土方工程", "砌筑工程"}) {
             std::unique_ptr<TObjectNode> d = model::CreateObjectNode(model::ntPart);
