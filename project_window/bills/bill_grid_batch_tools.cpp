@@ -59,18 +59,11 @@ void TBillGridTools::ClearBillPrice() {
     if (!f || readOnly() || !app::ConfirmYesNo(QStringLiteral("是否清空选中清单中的所有组价")))
         return;
     const bool tender = f->StructRoot()->IsTender, locked = f->FileRule->LockTenderProject;
-    std::vector<int> ids;
+    std::vector<TObjectNode*> children;
     for (TObjectNode* c : BillChildren(selected()))
         if (!IsProtectedRow(c, tender, locked))
-            ids.push_back(c->ID);
-    TSheetNode* sheet = page();
-    batch([&] {
-        for (int id : ids)
-            if (TObjectNode* n = sheet ? sheet->GetObjectByID(id) : nullptr)
-                n->DeleteSelf();
-        return !ids.empty();
-    });
-    W.SetModified(true);
+            children.push_back(c);
+    deleteNodes(children, false);
 }
 
 void TBillGridTools::ClearBillRationAmount() {
@@ -115,12 +108,7 @@ void TBillGridTools::ClearSameCodeRationAmounts() {
         if (k == model::saRation)
             start.push_back(n);
     }
-    const TBudgetNodeSource& source = W.Source();
-    const auto positions = RowPositions(sheet, [&source](const TObjectNode* x) { return source.IsRowNode(x); });
-    std::vector<TObjectNode*> rows(positions.size(), nullptr);
-    for (auto it = positions.begin(); it != positions.end(); ++it)
-        rows[it.value()] = const_cast<TObjectNode*>(it.key());
-    const std::vector<TObjectNode*> list = SameCodeClosure(start, rows);
+    const std::vector<TObjectNode*> list = SameCodeClosure(start, rowsInOrder());
     batch([&] {
         for (TObjectNode* n : list)
             clearExpression(n);

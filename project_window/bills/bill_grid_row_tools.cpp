@@ -72,6 +72,30 @@ void TBillGridTools::afterRowsChanged() {
     RefreshSerialNumbers();
 }
 
+std::vector<TObjectNode*> TBillGridTools::rowsInOrder() const {
+    const TBudgetNodeSource& source = W.Source();
+    const auto positions = RowPositions(page(), [&source](const TObjectNode* x) { return source.IsRowNode(x); });
+    std::vector<TObjectNode*> rows(positions.size(), nullptr);
+    for (auto it = positions.begin(); it != positions.end(); ++it)
+        rows[it.value()] = const_cast<TObjectNode*>(it.key());
+    return rows;
+}
+
+void TBillGridTools::deleteNodes(const std::vector<TObjectNode*>& nodes, bool holdUpdating) {
+    TSheetNode* sheet = page();
+    // Ids, not pointers: a deletion the document allows may free nodes listed after it.
+    std::vector<int> ids;
+    for (TObjectNode* n : nodes)
+        ids.push_back(n->ID);
+    batch([&] {
+        for (int id : ids)
+            if (TObjectNode* n = sheet ? sheet->GetObjectByID(id) : nullptr)
+                n->DeleteSelf();
+        return !ids.empty();
+    }, holdUpdating);
+    W.SetModified(true);
+}
+
 bool TBillGridTools::CellEditorOpen() const { return openEditor(W.lstBudgetNode) != nullptr; }
 
 void TBillGridTools::EditorClipboard(int command) {
@@ -109,17 +133,7 @@ void TBillGridTools::RowCut() {
     for (TObjectNode* n : plan.Clipboard)
         clip->AddNode(n);
     clip->CopyToClipboard();
-    // Ids, not pointers: a deletion the document allows may free nodes listed after it.
-    std::vector<int> ids;
-    for (TObjectNode* n : plan.Delete)
-        ids.push_back(n->ID);
-    batch([&] {
-        for (int id : ids)
-            if (TObjectNode* n = sheet->GetObjectByID(id))
-                n->DeleteSelf();
-        return !ids.empty();
-    });
-    W.SetModified(true);
+    deleteNodes(plan.Delete, false);
 }
 
 void TBillGridTools::DeleteSameCodeNodes() {
@@ -137,23 +151,8 @@ void TBillGridTools::DeleteSameCodeNodes() {
             app::ShowWarning(QStringLiteral("选择行中含有锁定清单，不能删除！"));
             return;
         }
-    const TBudgetNodeSource& source = W.Source();
-    const auto positions = RowPositions(sheet, [&source](const TObjectNode* x) { return source.IsRowNode(x); });
-    std::vector<TObjectNode*> rows(positions.size(), nullptr);
-    for (auto it = positions.begin(); it != positions.end(); ++it)
-        rows[it.value()] = const_cast<TObjectNode*>(it.key());
     // A node inside the subtree of another listed node goes with that node.
-    const std::vector<TObjectNode*> list = WithoutNested(SameCodeClosure(chosen, rows));
-    std::vector<int> ids;
-    for (TObjectNode* n : list)
-        ids.push_back(n->ID);
-    batch([&] {
-        for (int id : ids)
-            if (TObjectNode* n = sheet->GetObjectByID(id))
-                n->DeleteSelf();
-        return !ids.empty();
-    }, true);
-    W.SetModified(true);
+    deleteNodes(WithoutNested(SameCodeClosure(chosen, rowsInOrder())), true);
 }
 
 void TBillGridTools::divisionMoved(int AId) {

@@ -160,6 +160,10 @@ private:
     void batch(const std::function<bool()>& AWork, bool AUpdating = false);
     void afterRowsChanged();
     void divisionMoved(int AId);
+    // The page's rows in display order.
+    std::vector<model::TObjectNode*> rowsInOrder() const;
+    // Deletes the nodes in order inside the batch frame and marks the document modified.
+    void deleteNodes(const std::vector<model::TObjectNode*>& ANodes, bool AHoldUpdating);
     void unitToolDone(bool ACalc);
 
     TProjectChildwin& W;
