@@ -73,7 +73,8 @@ TBillGridTools::TBillGridTools(TProjectChildwin& AWindow) : W(AWindow) {
             [this] { SelectionChanged(); });
     connect(W.lstBudgetNode->header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         // The widths the user drags go into the column set in characters.
-        if (W.updating || !file())
+        // A hidden column reports a width of 0: its stored width stays.
+        if (W.updating || !file() || size <= 0)
             return;
         app::TBudgetTreeListColumn* c = W.lstBudgetNode->Column(section);
         const int charWidth = QFontMetrics(W.lstBudgetNode->font()).horizontalAdvance(QStringLiteral("测"));
