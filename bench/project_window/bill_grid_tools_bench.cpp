@@ -5,6 +5,7 @@
 
 #include "synthetic_project.h"
 
+#include "model/node_kind_host.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
@@ -75,6 +76,8 @@ void BM_LocalCostSwitch(benchmark::State& state) {
     project_window::TBudgetNodeSource source;
     source.SetSheet(page);
     timed(state, page, [&] {
+        // As the window switches: with the automatic calculation off for the duration.
+        model::TAutoCalcOff noCalc(page->BaseFile());
         page->SetLocalCost(!page->GetLocalCost());
         project_window::ApplyLocalCost(page);
         source.Reset();

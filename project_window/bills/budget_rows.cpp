@@ -139,12 +139,18 @@ void ApplyLocalCost(TObjectNode* page) {
     if (!page)
         return;
     const bool on = page->GetLocalCost();
-    for (TObjectNode* n = page->GetNofxNext2(); n; n = n->GetNofxNext2()) {
-        bool inside = false;
-        for (TObjectNode* p = n; p; p = p->ParentNode())
-            inside = inside || p == page;
-        if (!inside)
-            break;
+    // Pre-order over the page with a stack of its own: a sibling step that searches the
+    // parent's children would make a page of many bills quadratic.
+    std::vector<TObjectNode*> stack;
+    for (int i = page->NodeCount() - 1; i >= 0; --i)
+        stack.push_back(page->Nodes(i));
+    while (!stack.empty()) {
+        TObjectNode* n = stack.back();
+        stack.pop_back();
+        if (n->IsAnalysis())
+            continue;
+        for (int i = n->NodeCount() - 1; i >= 0; --i)
+            stack.push_back(n->Nodes(i));
         if (n->GetLocalCost() || !n->View)
             continue;
         if (on) {
