@@ -18,6 +18,7 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "model/un_data.h"
+#include "project_window/bills/bill_dialogs.h"
 #include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/drop_rules.h"
 #include "project_window/calc/calc_thread.h"
@@ -26,6 +27,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -364,6 +366,70 @@ TEST_F(BillGridWindowTest, BatchAuditUnitAndMaterialToolsChangeTheModel) {
     answers = {true};
     w->BillTools().RecalcTemplates();
     EXPECT_EQ(host->NodeCount(), lines - 1);
+}
+
+// The user's answer in the single-node picker.
+class TPickerAnswer : public IBillGridDialogs {
+public:
+    explicit TPickerAnswer(QString AAnswer) : Answer(std::move(AAnswer)) {}
+    bool Available(TBillDialog d) const override { return d == TBillDialog::PickNodePosition; }
+    bool ShowPickSingleObjectNodeDlg(model::TStructNode*, QString& APosition) override {
+        ++Asked;
+        APosition = Answer;
+        return true;
+    }
+    QString Answer;
+    int Asked = 0;
+};
+
+TEST_F(BillGridWindowTest, ClearingKeepsProtectedRowsAndTemplatePositionsRefuseSets) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("清空.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    // A tender project with the tender lock off keeps the provisional rows and blank rows.
+    w->ProFile()->StructRoot()->IsTender = true;
+    w->ProFile()->FileRule->LockTenderProject = false;
+    bill->Nodes(0)->SetHasZanguNode(true);
+    select(w, {bill});
+    answers = {true};
+    w->BillTools().ClearBillPrice();
+    w->ProcessQueued();
+    ASSERT_GE(bill->NodeCount(), 1);
+    for (int i = 0; i < bill->NodeCount(); ++i)
+        EXPECT_TRUE(bill->Nodes(i)->GetHasZanguNode() || bill->Nodes(i)->Attrib == model::saBlank);
+    EXPECT_TRUE(bill->Nodes(0)->GetHasZanguNode());
+    // Template positions: no ration with template items, then a set variable.
+    auto picker = std::make_unique<TPickerAnswer>(QStringLiteral("(墙)"));
+    TPickerAnswer* answer = picker.get();
+    SetBillGridDialogs(std::move(picker));
+    TObjectNode* ration = sheet->Nodes(1)->Nodes(0);
+    select(w, {ration});
+    messages.clear();
+    w->BillTools().BatchSetTemplatePosition();
+    EXPECT_TRUE(messages.contains(QStringLiteral("无模板定额")));
+    EXPECT_EQ(answer->Asked, 0);
+    auto item = std::make_unique<model::TUnDataItem>();
+    item->Selected = true;
+    item->PostCode = QStringLiteral("1");
+    ration->UnData->AddItem(std::move(item));
+    ASSERT_TRUE(action(w, "actBudget_BatchSetUnPos")->isEnabled());
+    messages.clear();
+    w->BillTools().BatchSetTemplatePosition();
+    EXPECT_TRUE(messages.contains(QStringLiteral("不支持集合变量。")));
+    EXPECT_EQ(ration->UnData->GetItem(0)->PostCode, QStringLiteral("1"));
+    SetBillGridDialogs(nullptr);
+    w->actlst1->UpdateActions();
+    EXPECT_FALSE(action(w, "actBudget_BatchSetUnPos")->isEnabled());  // no picker installed
+    // The division index: closed by its button, it stays hidden on the next page.
+    ASSERT_TRUE(w->tbxdckblpnl2->isVisible());
+    w->tbxdckblpnl2->close();
+    EXPECT_FALSE(w->DivisionIndexShown);
+    w->tsSheetPage->setCurrentIndex(1);
+    EXPECT_FALSE(w->tbxdckblpnl2->isVisible());
+    action(w, "actBudget_FBReference")->trigger();
+    EXPECT_TRUE(w->tbxdckblpnl2->isVisible());
+    EXPECT_TRUE(w->DivisionIndexShown);
 }
 
 TEST_F(BillGridWindowTest, SelectionTotalsGoToTheStatusBar) {
