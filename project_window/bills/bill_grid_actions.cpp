@@ -214,27 +214,28 @@ void TBillGridTools::buildActions() {
     });
 
     // ---- special rows ----
-    IBillGridDialogs& dialogs = BillGridDialogs();
-    addAction("actBudget_AddTemp", "插入/编辑暂估", rows, {}, [this] { AddTemp(); }, [=, &dialogs] {
+    // The dialogs are asked for at each update: the editing tools may install theirs later.
+    auto dialogs = [](TBillDialog d) { return BillGridDialogs().Available(d); };
+    addAction("actBudget_AddTemp", "插入/编辑暂估", rows, {}, [this] { AddTemp(); }, [=] {
         TObjectNode* n = focused();
         if (!editable() || !n)
             return false;
         if (kindOf(n) == model::saBlank)
-            return dialogs.Available(TBillDialog::NewTempNode);
-        return n->Origin == model::OtTemp && kindOf(n) != model::saPart && dialogs.Available(TBillDialog::EditAddTempNode);
+            return dialogs(TBillDialog::NewTempNode);
+        return n->Origin == model::OtTemp && kindOf(n) != model::saPart && dialogs(TBillDialog::EditAddTempNode);
     });
     W.actlst1->SetHint(W.actlst1->Action(QStringLiteral("actBudget_AddTemp")), QStringLiteral("增加或编辑暂估的项目"));
-    addAction("actBudget_AddScriptNode", "脚本项目...", rows, {}, [this] { AddScriptNode(); }, [=, &dialogs] {
+    addAction("actBudget_AddScriptNode", "脚本项目...", rows, {}, [this] { AddScriptNode(); }, [=] {
         TObjectNode* n = focused();
         if (!editable() || !n)
             return false;
-        return n->HasScriptCalc() ? dialogs.Available(TBillDialog::EditScriptNode)
-                                  : kindOf(n) == model::saBlank && dialogs.Available(TBillDialog::NewScriptNode);
+        return n->HasScriptCalc() ? dialogs(TBillDialog::EditScriptNode)
+                                  : kindOf(n) == model::saBlank && dialogs(TBillDialog::NewScriptNode);
     });
     W.actlst1->SetHint(W.actlst1->Action(QStringLiteral("actBudget_AddScriptNode")), QStringLiteral("增加或编辑脚本项目"));
-    addAction("actBudget_UnNode", "模板计算", rows, {}, [this] { RunTemplate(); }, [=, &dialogs] {
+    addAction("actBudget_UnNode", "模板计算", rows, {}, [this] { RunTemplate(); }, [=] {
         TObjectNode* n = focused();
-        return editable() && n && n->UnData && n->UnData->GetItemCount() > 0 && dialogs.Available(TBillDialog::SetUnNode);
+        return editable() && n && n->UnData && n->UnData->GetItemCount() > 0 && dialogs(TBillDialog::SetUnNode);
     });
     addAction("actBudget_ReCaclUnNode", "重新计算模板", rows, {}, [this] { RecalcTemplates(); }, editable);
     addAction("actBudget_InsertZC", "插入主材", rows, {}, [this] { InsertMainMaterial(false); },
