@@ -432,6 +432,52 @@ TEST_F(BillGridWindowTest, ClearingKeepsProtectedRowsAndTemplatePositionsRefuseS
     EXPECT_TRUE(w->DivisionIndexShown);
 }
 
+// The user's answer in the new provisional item dialog: a provisional item of a kind.
+class TTempAnswer : public IBillGridDialogs {
+public:
+    explicit TTempAnswer(model::TAttrib AKind) : Kind(AKind) {}
+    bool Available(TBillDialog d) const override { return d == TBillDialog::NewTempNode; }
+    std::unique_ptr<TObjectNode> NewTempNode(TObjectNode*) override {
+        std::unique_ptr<TObjectNode> n =
+            model::CreateObjectNode(Kind == model::saRation ? model::ntRation : model::ntPart);
+        n->Attrib = Kind;
+        n->Origin = model::OtTemp;
+        n->View->Code = QStringLiteral("暂估1");
+        return n;
+    }
+    model::TAttrib Kind;
+};
+
+TEST_F(BillGridWindowTest, AProvisionalItemGoesBeforeTheBlankRowWhereItsParentTakesIt) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("暂估.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    w->FocusNode(bill);
+    w->actBudget_AddSubNodeExecute();  // "插入子行": the bill's blank input row
+    TObjectNode* blank = bill->GetLastChild2();
+    ASSERT_EQ(blank->Attrib, model::saBlank);
+    w->FocusNode(blank);
+    EXPECT_FALSE(action(w, "actBudget_AddTemp")->isEnabled());  // no dialog installed
+    SetBillGridDialogs(std::make_unique<TTempAnswer>(model::saRation));
+    ASSERT_TRUE(action(w, "actBudget_AddTemp")->isEnabled());
+    const int rows = bill->NodeCount();
+    action(w, "actBudget_AddTemp")->trigger();
+    ASSERT_EQ(bill->NodeCount(), rows + 1);
+    EXPECT_EQ(bill->Nodes(rows - 1)->View->GetCode(), QStringLiteral("暂估1"));
+    EXPECT_EQ(bill->GetLastChild2(), blank);
+    // A division under a bill is refused with the kinds' names.
+    SetBillGridDialogs(std::make_unique<TTempAnswer>(model::saPart));
+    w->ProFile()->FileCalcOption->PartAllowPart = false;
+    w->FocusNode(blank);
+    messages.clear();
+    w->BillTools().AddTemp();
+    SetBillGridDialogs(nullptr);
+    EXPECT_EQ(bill->NodeCount(), rows + 1);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("不能在清单下增加"))) << messages.last().toStdString();
+}
+
 TEST_F(BillGridWindowTest, SelectionTotalsGoToTheStatusBar) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("汇总.yss")));
     ASSERT_TRUE(w);
