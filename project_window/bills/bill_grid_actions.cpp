@@ -9,6 +9,8 @@
 
 #include "app/action_list.h"
 #include "app/budget_tree_list.h"
+#include "app/message_boxes.h"
+#include "app/share_data.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "model/object_node.h"
@@ -127,10 +129,15 @@ void TBillGridTools::buildActions() {
     }, editable);
     W.actlst1->Action(QStringLiteral("actBudgetColor_Default"))->setCheckable(true);
     addAction("actBudgetColor_MoreColor", "其他颜色...", rows, {}, [this] {
-        const QColor start = FPaletteColor == model::NoNodeColor ? QColor(Qt::white) : colourOf(FPaletteColor);
-        const QColor chosen = QColorDialog::getColor(start, &W, QStringLiteral("颜色"));
-        if (!chosen.isValid())
+        app::TShareData* data = app::ShareData();
+        if (!data || !data->dlgColor)
             return;
+        // The shared colour dialog, opened on the palette colour.
+        QColorDialog& dialog = *data->dlgColor;
+        dialog.setCurrentColor(FPaletteColor == model::NoNodeColor ? QColor(Qt::white) : colourOf(FPaletteColor));
+        if (app::ExecDialog(&dialog) != QDialog::Accepted)
+            return;
+        const QColor chosen = dialog.currentColor();
         SetPaletteColor(valueOf(chosen));
         CurrentRowColor = valueOf(chosen);
     }, editable);

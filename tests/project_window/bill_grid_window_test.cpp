@@ -6,6 +6,7 @@
 #include "app/child_document.h"
 #include "app/message_boxes.h"
 #include "app/open_save.h"
+#include "app/share_data.h"
 #include "app/system_clipboard.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
@@ -27,6 +28,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QLabel>
@@ -191,6 +193,18 @@ TEST_F(BillGridWindowTest, LabelColoursSurviveSavingAndReopening) {
     select(again, {reread});
     action(again, "actBudgetColor_Default")->trigger();
     EXPECT_EQ(reread->NodeColor, model::NoNodeColor);
+    // "其他颜色..." through the shared colour dialog, answered with green.
+    app::TShareData share(*system);
+    app::SetShareData(&share);
+    app::SetDialogAnswerer([](QDialog* d) {
+        static_cast<QColorDialog*>(d)->setCurrentColor(QColor(0, 255, 0));
+        return int(QDialog::Accepted);
+    });
+    action(again, "actBudgetColor_MoreColor")->trigger();
+    app::SetDialogAnswerer({});
+    app::SetShareData(nullptr);
+    EXPECT_EQ(reread->NodeColor, 0x00FF00);
+    EXPECT_EQ(again->BillTools().CurrentRowColor, 0x00FF00);
 }
 
 TEST_F(BillGridWindowTest, CutInOneWindowPastesInAnotherAndLockedBillsAreRefused) {
