@@ -33,6 +33,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -490,6 +491,23 @@ TEST_F(BillGridWindowTest, AProvisionalItemGoesBeforeTheBlankRowWhereItsParentTa
     EXPECT_EQ(bill->NodeCount(), rows + 1);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("不能在清单下增加"))) << messages.last().toStdString();
+}
+
+// Pictures of the grid's menus for looking at them (QV_BILL_GRID_SHOTS names a folder).
+TEST_F(BillGridWindowTest, MenuPicturesTakenOnRequest) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("QV_BILL_GRID_SHOTS"));
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    TProjectChildwin* w = open(makeProject(QStringLiteral("菜单.yss")));
+    ASSERT_TRUE(w);
+    w->actlst1->UpdateActions();
+    for (const char* name : {"mnuBudgetFunctions", "mnuSpreadTo"}) {
+        auto* menu = w->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_TRUE(menu) << name;
+        menu->adjustSize();
+        EXPECT_TRUE(menu->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+    EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/window.png")));
 }
 
 TEST_F(BillGridWindowTest, SelectionTotalsGoToTheStatusBar) {
