@@ -365,6 +365,14 @@ TEST_F(BillGridWindowTest, BatchAuditUnitAndMaterialToolsChangeTheModel) {
     ASSERT_TRUE(empty->VsView);
     EXPECT_EQ(empty->VsView->AuditMark, QStringLiteral("核减"));
     EXPECT_FALSE(empty->VsView->GetCode().isEmpty());
+    // Quantity expressions of a kind are evaluated again across the project.
+    TObjectNode* second = sheet->Nodes(1)->Nodes(0);
+    second->View->AmountExpression = QStringLiteral("2+1");
+    second->View->Amount = 0;
+    w->BillTools().RecalcAmountExpressions(model::saBill);  // bills only: the ration stays
+    EXPECT_EQ(second->View->Amount, 0);
+    w->BillTools().RecalcAmountExpressions(model::saRation);
+    EXPECT_EQ(second->View->Amount, 3);
     // Generated lines: kept with empty quantities under tender type 4, deleted otherwise
     // (with a parent left with blank rows only).
     TObjectNode* host = sheet->Nodes(1);
