@@ -43,6 +43,7 @@ namespace qv::project_window {
 
 class TBillGridTools;
 class TProjectDocumentEvents;
+class TReportPanel;
 
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
@@ -175,6 +176,8 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    // The dock "报表", the page "Report" and the window's report engine.
+    TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
     // Opens the rows whose nodes' expanded flags are set, in one pass.
