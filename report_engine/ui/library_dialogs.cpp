@@ -57,7 +57,7 @@ void LibraryOpenUrl(const QUrl& url) {
 
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options) {
     if (LibraryDialogs().PrintDialog) return LibraryDialogs().PrintDialog(parent, printer, options);
-    if (unanswerable()) return false;  // cancelled: nobody can choose a printer
+    if (unanswerable()) return false;
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
