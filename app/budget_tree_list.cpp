@@ -180,6 +180,15 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(b ? b->Alignment() : c->Alignment());
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!FGrid->OnGetCellColor)
+            return {};
+        QColor background, text;
+        FGrid->OnGetCellColor(FGrid, row, c, background, text);
+        const QColor& wanted = role == Qt::BackgroundRole ? background : text;
+        return wanted.isValid() ? QVariant(wanted) : QVariant();
+    }
     default:
         return {};
     }

@@ -191,6 +191,11 @@ public:
     TTLEditingEvent OnEditing;
     TTLEditedEvent OnEdited;
     TTLGetEditColor OnGetEditColor;
+    // Row colours: asked for every shown cell; colours left invalid keep the view's own.
+    using TTLGetCellColor = std::function<void(TBudgetTreeList* sender, TTreeListRow node,
+                                               const TBudgetTreeListColumn* column, QColor& background,
+                                               QColor& text)>;
+    TTLGetCellColor OnGetCellColor;
     virtual QColor GetEditColor();
     // Asked before a cell of the given column goes into edit mode.
     virtual bool DoEditing(TTreeListRow node, const TBudgetTreeListColumn* column);
