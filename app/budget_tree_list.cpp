@@ -173,6 +173,8 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return s->Text(row, c->DataIndex());
     case Qt::CheckStateRole:
+        if (kind == TColumnKind::Check && FGrid->BlankEmptyCheckCells && s->Text(row, c->DataIndex()).isEmpty())
+            return {};
         if (kind == TColumnKind::Check)
             return s->Text(row, c->DataIndex()).compare(kTrue, Qt::CaseInsensitive) == 0
                        ? Qt::Checked

@@ -196,6 +196,8 @@ public:
                                                const TBudgetTreeListColumn* column, QColor& background,
                                                QColor& text)>;
     TTLGetCellColor OnGetCellColor;
+    // Check cells whose text is empty show no check box (rows that take no check).
+    bool BlankEmptyCheckCells = false;
     virtual QColor GetEditColor();
     // Asked before a cell of the given column goes into edit mode.
     virtual bool DoEditing(TTreeListRow node, const TBudgetTreeListColumn* column);

@@ -38,7 +38,7 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
     }
     tbxdckblpnlDB->setWidget(sbxpgcDB);
     window.FFrame->addDockWidget(Qt::RightDockWidgetArea, tbxdckblpnlDB);
-    window.FFrame->resizeDocks({tbxdckblpnlDB}, {340}, Qt::Horizontal);
+    window.FFrame->resizeDocks({tbxdckblpnlDB}, {420}, Qt::Horizontal);
 }
 
 void TLibraryDock::SetupLibraryFrames() {

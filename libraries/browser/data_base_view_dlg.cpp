@@ -188,7 +188,7 @@ void TDataBaseViewDlg::buildLayout() {
         int width;
     } columns[] = {{app::TColumnKind::Check, "选取", 40},
                    {app::TColumnKind::Text, "编号", 90},
-                   {app::TColumnKind::Text, "名称", 180},
+                   {app::TColumnKind::Text, "名称", 150},
                    {app::TColumnKind::Text, "单位", 50},
                    {app::TColumnKind::Number, "单价", 70}};
     for (const auto& c : columns) {
@@ -198,6 +198,7 @@ void TDataBaseViewDlg::buildLayout() {
         col->SetReadOnly(c.kind != app::TColumnKind::Check);
     }
     lstDBBasicList->SetSource(FRows.get());
+    lstDBBasicList->BlankEmptyCheckCells = true;
     lstDBBasicList->setContextMenuPolicy(Qt::ActionsContextMenu);
     lstDBBasicList->setMouseTracking(true);
     lstDBBasicList->OnEditing = [this](app::TBudgetTreeList*, app::TTreeListRow row, int col, bool& allow) {
@@ -438,8 +439,9 @@ quintptr TDataBaseViewDlg::addRow(quintptr parent, const TLibraryEntryRef& ref) 
 quintptr TDataBaseViewDlg::addGuideRow(quintptr parent, std::unique_ptr<TDataIndexItem> guide,
                                        const QString& libraryBid, bool showPrice) {
     QStringList texts = EntryRowTexts(*guide, showPrice && !IsSubHeading(*guide));
-    // Guidance rows start with empty check cells; their entries keep the records' flags.
-    texts[C_NUM].clear();
+    // Guidance rows start with unchecked cells (sub-headings with none); their entries keep
+    // the records' flags.
+    texts[C_NUM] = IsSubHeading(*guide) ? QString() : QStringLiteral("False");
     auto entry = std::make_unique<TListEntry>();
     entry->Guide = std::move(guide);
     entry->LibraryBid = libraryBid;
@@ -793,8 +795,10 @@ void TDataBaseViewDlg::FindInTree(const QString& text) {
 // ---- queries -------------------------------------------------------------------------------
 
 QString TDataBaseViewDlg::historyPath() const {
+    // Without an enterprise-quota folder there is no history: never a file in the current folder.
     const app::TClientSystem* system = app::ClientSystem();
-    return system ? QueryHistoryPath(system->GetEnterpriseQuotaDir()) : QString();
+    const QString dir = system ? system->GetEnterpriseQuotaDir() : QString();
+    return dir.isEmpty() ? QString() : QueryHistoryPath(dir);
 }
 
 QStringList TDataBaseViewDlg::QueryHistory() const {
@@ -802,7 +806,7 @@ QStringList TDataBaseViewDlg::QueryHistory() const {
     return path.isEmpty() ? QStringList() : LoadQueryHistory(path);
 }
 
-void TDataBaseViewDlg::addQueryGroups(const QList<TQueryGroup>& groups, bool) {
+void TDataBaseViewDlg::addQueryGroups(const QList<TQueryGroup>& groups) {
     documents::TBudgetDataBase* db = Db();
     int hits = 0;
     const model::TFlagGuard guard(FFilling, true);
@@ -858,57 +862,50 @@ void TDataBaseViewDlg::QueryLibraries(int kind) {
     FOpened = nullptr;
     if (!FQueries)
         FQueries = std::make_unique<TLibraryQueries>(*db);
-    addQueryGroups(FQueries->QueryLibraries(model::TFileType(kind), q, selector()), true);
+    addQueryGroups(FQueries->QueryLibraries(model::TFileType(kind), q, selector()));
+}
+
+void TDataBaseViewDlg::runReverseQuery(
+    const std::function<QList<TQueryGroup>(TLibraryQueries&, const QString&, const TLibraryQueries::TStep&)>& query,
+    bool needsText) {
+    documents::TBudgetDataBase* db = Db();
+    const QString q = QueryText(cbbOfQuery->currentText());
+    if (!db || FBusy || (needsText && q.isEmpty()))
+        return;
+    ClearGuidanceRows();
+    tvDBRation->clear();
+    if (!FQueries)
+        FQueries = std::make_unique<TLibraryQueries>(*db);
+    // The panel's buttons wait while the scan runs on this thread in steps.
+    setBusy(true);
+    QList<TQueryGroup> groups;
+    try {
+        groups = query(*FQueries, q, [this](int step, int count) {
+            pb1->setMaximum(count);
+            pb1->setValue(step);
+            QCoreApplication::processEvents();
+        });
+    } catch (...) {
+        setBusy(false);
+        throw;
+    }
+    setBusy(false);
+    addQueryGroups(groups);
 }
 
 void TDataBaseViewDlg::QueryBillsByRation() {
-    documents::TBudgetDataBase* db = Db();
-    if (!db || FBusy)
-        return;
-    const QString q = QueryText(cbbOfQuery->currentText());
-    ClearGuidanceRows();
-    tvDBRation->clear();
-    if (!FQueries)
-        FQueries = std::make_unique<TLibraryQueries>(*db);
-    setBusy(true);
-    QList<TQueryGroup> groups;
-    try {
-        groups = FQueries->QueryBillsByRation(q, selector(), [this](int step, int count) {
-            pb1->setMaximum(count);
-            pb1->setValue(step);
-            QCoreApplication::processEvents();
-        });
-    } catch (...) {
-        setBusy(false);
-        throw;
-    }
-    setBusy(false);
-    addQueryGroups(groups, false);
+    const QString selector = this->selector();
+    runReverseQuery(
+        [selector](TLibraryQueries& queries, const QString& q, const TLibraryQueries::TStep& step) {
+            return queries.QueryBillsByRation(q, selector, step);
+        },
+        false);
 }
 
 void TDataBaseViewDlg::QueryRationsByBasic() {
-    documents::TBudgetDataBase* db = Db();
-    const QString q = QueryText(cbbOfQuery->currentText());
-    if (!db || FBusy || q.isEmpty())
-        return;
-    ClearGuidanceRows();
-    tvDBRation->clear();
-    if (!FQueries)
-        FQueries = std::make_unique<TLibraryQueries>(*db);
-    setBusy(true);
-    QList<TQueryGroup> groups;
-    try {
-        groups = FQueries->QueryRationsByBasic(q, [this](int step, int count) {
-            pb1->setMaximum(count);
-            pb1->setValue(step);
-            QCoreApplication::processEvents();
-        });
-    } catch (...) {
-        setBusy(false);
-        throw;
-    }
-    setBusy(false);
-    addQueryGroups(groups, true);
+    runReverseQuery([](TLibraryQueries& queries, const QString& q,
+                       const TLibraryQueries::TStep& step) { return queries.QueryRationsByBasic(q, step); },
+                    true);
 }
 
 void TDataBaseViewDlg::QuickFind() {
@@ -951,7 +948,7 @@ void TDataBaseViewDlg::QuickFind() {
     FRows->EndUpdate();
 }
 
-void TDataBaseViewDlg::SearchResourceLibraries(const QString& text) {
+void TDataBaseViewDlg::fillResources(const QString& text, bool userLibraries) {
     documents::TBudgetDataBase* db = Db();
     if (!db || text.isEmpty())
         return;
@@ -960,24 +957,14 @@ void TDataBaseViewDlg::SearchResourceLibraries(const QString& text) {
     clearList();
     lstDBBasicList->Column(C_NUM)->SetVisible(false);
     FRows->BeginUpdate();
-    for (const TLibraryEntryRef& ref : FQueries->SearchResources(text, false))
+    for (const TLibraryEntryRef& ref : FQueries->SearchResources(text, userLibraries))
         addRow(0, ref);
     FRows->EndUpdate();
 }
 
-void TDataBaseViewDlg::SearchUserResourceLibraries(const QString& text) {
-    documents::TBudgetDataBase* db = Db();
-    if (!db || text.isEmpty())
-        return;
-    if (!FQueries)
-        FQueries = std::make_unique<TLibraryQueries>(*db);
-    clearList();
-    lstDBBasicList->Column(C_NUM)->SetVisible(false);
-    FRows->BeginUpdate();
-    for (const TLibraryEntryRef& ref : FQueries->SearchResources(text, true))
-        addRow(0, ref);
-    FRows->EndUpdate();
-}
+void TDataBaseViewDlg::SearchResourceLibraries(const QString& text) { fillResources(text, false); }
+
+void TDataBaseViewDlg::SearchUserResourceLibraries(const QString& text) { fillResources(text, true); }
 
 void TDataBaseViewDlg::RefreshLibraries() {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -41,6 +41,7 @@ namespace qv::libraries {
 
 class ILibraryBrowserHost;
 class TLibraryQueries;
+struct TQueryGroup;
 struct TPlacementRow;
 class TBrowserRows;
 
@@ -156,7 +157,12 @@ private:
     void setListMode(bool check, bool price, bool rootLines);
     QTreeWidgetItem* addTreeNode(QTreeWidgetItem* parent, const TLibraryEntryRef& ref, const QString& text,
                                  bool placeholder, int image);
-    void addQueryGroups(const QList<struct TQueryGroup>& groups, bool hitTexts);
+    void addQueryGroups(const QList<TQueryGroup>& groups);
+    // A reverse query with the progress bar in the combo box's place.
+    void runReverseQuery(const std::function<QList<TQueryGroup>(TLibraryQueries&, const QString&,
+                                                                 const std::function<void(int, int)>&)>& query,
+                         bool needsText);
+    void fillResources(const QString& text, bool userLibraries);
     void finishQuery(int hits);
     void setBusy(bool busy);
     QString selector() const;

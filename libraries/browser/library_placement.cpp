@@ -110,14 +110,21 @@ bool TLibraryPlacement::InsertCheckedRows(TObjectNode* bill, const TObjectNode* 
     return processed;
 }
 
-bool TLibraryPlacement::AddBill(const TDataIndexItem* billEntry, const std::vector<TPlacementRow>& rows) {
-    if (fHost.BrowserReadOnly() || !billEntry)
+bool TLibraryPlacement::focusForAdd(TObjectNode*& f, TStructNode*& u) {
+    if (fHost.BrowserReadOnly())
         return false;
+    // An empty grid gets its first row to insert against.
     if (fHost.BrowserGridEmpty())
         fHost.BrowserAddRow();
-    TObjectNode* f = fHost.BrowserFocusedNode();
-    TStructNode* u = unitOf(f);
-    if (!f || !u || !f->ParentNode())
+    f = fHost.BrowserFocusedNode();
+    u = unitOf(f);
+    return f && u && f->ParentNode();
+}
+
+bool TLibraryPlacement::AddBill(const TDataIndexItem* billEntry, const std::vector<TPlacementRow>& rows) {
+    TObjectNode* f = nullptr;
+    TStructNode* u = nullptr;
+    if (!billEntry || !focusForAdd(f, u))
         return false;
     TObjectNode* p = fHost.BrowserParentRowNode();
     if (!Accepts(f->ParentNode(), model::saBill) && !Accepts(f->ParentNode(), model::saRation)) {
@@ -132,19 +139,20 @@ bool TLibraryPlacement::AddBill(const TDataIndexItem* billEntry, const std::vect
     if (kindOf(f->ParentNode()) == model::saRation)
         return false;
     TObjectNode* x = nullptr;
-    auto fetchFilled = [&]() -> std::unique_ptr<TObjectNode> {
+    // The bill fetched, filled with the checked rows and placed against F; X follows it.
+    auto placeFilled = [&]() -> bool {
         std::unique_ptr<TObjectNode> bill = Fetch(billEntry, u);
-        if (bill)
-            InsertCheckedRows(bill.get(), f, rows, u);
-        return bill;
+        if (!bill)
+            return false;
+        InsertCheckedRows(bill.get(), f, rows, u);
+        TObjectNode* placed = bill.get();
+        x = placeAgainst(f, std::move(bill)) ? f : placed;
+        return true;
     };
     if (p) {
         if (kindOf(p) != model::saBill && Accepts(f->ParentNode(), model::saBill)) {
-            std::unique_ptr<TObjectNode> bill = fetchFilled();
-            if (!bill)
+            if (!placeFilled())
                 return false;
-            TObjectNode* placed = bill.get();
-            x = placeAgainst(f, std::move(bill)) ? f : placed;
         } else if (InsertCheckedRows(p, f, rows, u)) {
             x = p;
         } else if (kindOf(p) == model::saBill && Accepts(p->ParentNode(), model::saBill)) {
@@ -160,11 +168,8 @@ bool TLibraryPlacement::AddBill(const TDataIndexItem* billEntry, const std::vect
             return false;
         }
     } else if (Accepts(f->ParentNode(), model::saBill)) {
-        std::unique_ptr<TObjectNode> bill = fetchFilled();
-        if (!bill)
+        if (!placeFilled())
             return false;
-        TObjectNode* placed = bill.get();
-        x = placeAgainst(f, std::move(bill)) ? f : placed;
     } else {
         return false;
     }
@@ -175,13 +180,9 @@ bool TLibraryPlacement::AddBill(const TDataIndexItem* billEntry, const std::vect
 
 bool TLibraryPlacement::AddEntry(const TDataIndexItem* treeEntry, const TPlacementRow* listRow,
                                  const std::vector<TPlacementRow>& rows, bool searchMode) {
-    if (fHost.BrowserReadOnly())
-        return false;
-    if (fHost.BrowserGridEmpty())
-        fHost.BrowserAddRow();
-    TObjectNode* f = fHost.BrowserFocusedNode();
-    TStructNode* u = unitOf(f);
-    if (!f || !u || !f->ParentNode())
+    TObjectNode* f = nullptr;
+    TStructNode* u = nullptr;
+    if (!focusForAdd(f, u))
         return false;
     TObjectNode* parent = f->ParentNode();
     if (!searchMode && listRow && listRow->Entry) {

@@ -63,6 +63,8 @@ public:
 
 private:
     documents::TProjectFile* project() const;
+    // "新增"'s start: F (the focused node, with a parent) and its trade project U.
+    bool focusForAdd(model::TObjectNode*& f, model::TStructNode*& u);
     // Appends before a trailing blank line.
     void appendBeforeBlank(model::TObjectNode* parent, std::unique_ptr<model::TObjectNode> item);
     // New bill or ration placed against F: into F when F is a division (bill or ration) or a

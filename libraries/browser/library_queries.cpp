@@ -209,7 +209,7 @@ QList<TQueryGroup> TLibraryQueries::QueryRationsByBasic(const QString& q, const 
     return groups;
 }
 
-QList<TLibraryEntryRef> TLibraryQueries::FindBills(const QList<int>& libraries, const QString& q) {
+QList<TLibraryEntryRef> TLibraryQueries::find(const QList<int>& libraries, const QString& q, bool billsOnly) {
     QList<TLibraryEntryRef> hits;
     for (int l : libraries) {
         const TDataBaseItem* item = fDb.GetItems(l);
@@ -218,25 +218,19 @@ QList<TLibraryEntryRef> TLibraryQueries::FindBills(const QList<int>& libraries, 
         const TDataIndex& index = *item->DataIndex;
         for (int i = 0; i < index.GetItemCount(); ++i) {
             const TDataIndexItem* e = index.GetItems(i);
-            if (e->Attrib == model::saBill && !e->Code.isEmpty() && matches(l, i, q))
+            if ((!billsOnly || e->Attrib == model::saBill) && !e->Code.isEmpty() && matches(l, i, q))
                 hits << MakeRef(fDb, l, i);
         }
     }
     return hits;
 }
 
+QList<TLibraryEntryRef> TLibraryQueries::FindBills(const QList<int>& libraries, const QString& q) {
+    return find(libraries, q, true);
+}
+
 QList<TLibraryEntryRef> TLibraryQueries::FindEntries(const QList<int>& libraries, const QString& q) {
-    QList<TLibraryEntryRef> hits;
-    for (int l : libraries) {
-        const TDataBaseItem* item = fDb.GetItems(l);
-        if (!IsLibrary(item))
-            continue;
-        const TDataIndex& index = *item->DataIndex;
-        for (int i = 0; i < index.GetItemCount(); ++i)
-            if (!index.GetItems(i)->Code.isEmpty() && matches(l, i, q))
-                hits << MakeRef(fDb, l, i);
-    }
-    return hits;
+    return find(libraries, q, false);
 }
 
 QList<TLibraryEntryRef> TLibraryQueries::SearchResources(const QString& text, bool userLibraries) {

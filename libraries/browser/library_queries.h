@@ -52,6 +52,7 @@ public:
 
 private:
     bool matches(int library, int entry, const QString& q);
+    QList<TLibraryEntryRef> find(const QList<int>& libraries, const QString& q, bool billsOnly);
     void addHit(QList<TQueryGroup>& groups, int library, int entry);
 
     documents::TBudgetDataBase& fDb;

@@ -425,19 +425,9 @@ void TBasicDataChildwin::CutSelected() {
 }
 
 void TBasicDataChildwin::PasteRows() {
-    std::vector<std::unique_ptr<TObjectNode>> copies;
-    if (!pasteNodes(copies))
-        return;
-    TFlagGuard pasting(ModelDocument()->Pasteing, true);
     TObjectNode* focused = FocusedNode();
-    for (std::unique_ptr<TObjectNode>& copy : copies) {
-        if (focused && focused->ParentNode())
-            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
-        else if (CurrentPage())
-            CurrentPage()->AddNode(std::move(copy));
-    }
-    showRowOf(focused);
-    SetModified(true);
+    if (pasteBefore(focused, CurrentPage()))
+        showRowOf(focused);
 }
 
 model::TSheetNode* TBasicDataChildwin::AddPage(const QString& title, bool insert) {

@@ -1,5 +1,7 @@
 #include "libraries/windows/library_grid.h"
 
+#include "model/obj_view.h"
+
 #include "app/budget_tree_list.h"
 #include "model/budget_column.h"
 #include "model/budget_utils.h"
@@ -158,5 +160,35 @@ int ReadInteger(const QString& text, int fallback) {
 bool NumberDiffers(double stored, double typed) { return !model::FloatEquals(stored, typed); }
 
 QString NumberText(double value, const QString& format) { return rtl::FormatFloat(format, value); }
+
+bool StoreNumber(double& field, const QString& text) {
+    const double value = ReadNumber(text);
+    if (!NumberDiffers(field, value))
+        return false;
+    field = value;
+    return true;
+}
+
+bool StoreText(QString& field, const QString& text) {
+    if (!TextDiffers(field, text))
+        return false;
+    field = text;
+    return true;
+}
+
+double* ViewPrice(model::TObjView* v, int i) {
+    double* p[] = {&v->A_dj, &v->B_dj, &v->C_dj, &v->D_dj, &v->E_dj};
+    return p[i];
+}
+
+QString* ViewText(model::TObjView* v, int i) {
+    QString* p[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
+    return p[i];
+}
+
+bool* ViewChoice(model::TObjView* v, int i) {
+    bool* p[] = {&v->A_XZ, &v->B_XZ, &v->C_XZ};
+    return p[i];
+}
 
 }  // namespace qv::libraries

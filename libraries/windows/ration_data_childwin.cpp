@@ -336,20 +336,11 @@ void TRationDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto chapter = [this] { return !IsReadOnly() && SelectedChapter(); };
     auto focused = [this] { return !IsReadOnly() && SelectedChapter() && FocusedNode(); };
-    auto* add = makeAction(QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)"), writable, [this] {
-        QString name;
-        if (app::ShowInputQuery(QStringLiteral("增加"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
-            AddChapter(name, false);
-    });
-    auto* ins = makeAction(QStringLiteral("actSheet_Ins"), QStringLiteral("插入册(章)"), chapter, [this] {
-        QString name;
-        if (app::ShowInputQuery(QStringLiteral("插入"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
-            AddChapter(name, true);
-    });
-    auto* del = makeAction(QStringLiteral("actSheet_Del"), QStringLiteral("删除册(章)"), chapter, [this] {
-        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("确定删除?")))
-            DeleteSelectedChapter();
-    });
+    const QList<QAction*> chapters = chapterActions(
+        QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)"), QStringLiteral("actSheet_Ins"),
+        QStringLiteral("插入册(章)"), [this] { return SelectedChapter() != nullptr; },
+        [this](const QString& name, bool insert) { AddChapter(name, insert); }, [this] { DeleteSelectedChapter(); });
+    QAction *add = chapters[0], *ins = chapters[1], *del = chapters[2];
     auto* ren = makeAction(QStringLiteral("actSheet_ReName"), QStringLiteral("重命名..."), chapter, [this] {
         model::TSheetNode* c = SelectedChapter();
         QString name = c->GetTitle();
@@ -384,10 +375,7 @@ void TRationDataChildwin::buildActions() {
                              [this] { AddMainMaterial(); });
     auto* copy = makeAction(QStringLiteral("actRation_CopyRow"), QStringLiteral("行复制"), nullptr, [this] { CopySelected(); });
     auto* cut = makeAction(QStringLiteral("actRation_CutRow"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); });
-    auto clipHas = [this] {
-        model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
-        return clip && clip->HasFormat();
-    };
+    auto clipHas = [this] { return clipboardHasNodes(); };
     auto* paste = makeAction(QStringLiteral("actRation_PastRow"), QStringLiteral("行粘贴"),
                              [this, clipHas] { return !IsReadOnly() && SelectedChapter() && clipHas(); },
                              [this] { PasteRows(false); });
@@ -610,26 +598,11 @@ void TRationDataChildwin::showRowOf(TObjectNode* node) {
 }
 
 model::TSheetNode* TRationDataChildwin::AddChapter(const QString& name, bool insertBefore) {
-    model::TStructRoot* root = Root();
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saSheet);
-    auto* chapter = static_cast<model::TSheetNode*>(node.get());
-    chapter->SetTitle(name);
-    chapter->View->Name = name;
-    model::TSheetNode* selected = SelectedChapter();
-    if (insertBefore) {
-        const int index = selected ? root->IndexOf(selected) : -1;
-        if (index < 0)
-            return nullptr;
-        root->InsertNode(index, std::move(node));
-    } else {
-        root->AddNode(std::move(node));
-    }
+    model::TSheetNode* chapter = addChapterNode(name, SelectedChapter(), insertBefore);
+    if (!chapter)
+        return nullptr;
     FillSheetTree();
-    QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
-    for (int i = 0; i < top->childCount(); ++i)
-        if (top->child(i)->data(0, kDataRole).value<void*>() == chapter)
-            tvSheetList->setCurrentItem(top->child(i));
-    SetModified(true);
+    selectChapterItem(tvSheetList, kDataRole, chapter);
     return chapter;
 }
 
@@ -656,49 +629,35 @@ void TRationDataChildwin::DeleteSelectedChapter() {
 }
 
 TObjectNode* TRationDataChildwin::AddRation() {
-    TObjectNode* parent = RationAddParent(FocusedNode(), SelectedChapter());
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saRation);
+    return placeNewRow(RationAddParent(FocusedNode(), SelectedChapter()), nullptr, model::saRation);
+}
+
+TObjectNode* TRationDataChildwin::placeNewRow(TObjectNode* parent, const TObjectNode* before, model::TAttrib kind) {
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(kind);
     TObjectNode* raw = node.get();
-    parent->AddNode(std::move(node));
+    if (before)
+        parent->InsertNodeBefore(before, std::move(node));
+    else
+        parent->AddNode(std::move(node));
     showRowOf(raw);
     SetModified(true);
     return raw;
 }
 
 TObjectNode* TRationDataChildwin::AddPart() {
-    TObjectNode* parent = RationPartParent(FocusedNode(), SelectedChapter());
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
-    TObjectNode* raw = node.get();
-    parent->AddNode(std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(RationPartParent(FocusedNode(), SelectedChapter()), nullptr, model::saPart);
 }
 
 TObjectNode* TRationDataChildwin::InsertRation() {
     TObjectNode* focused = FocusedNode();
-    TObjectNode* parent = RationInsertParent(focused);
-    if (!parent)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saRation);
-    TObjectNode* raw = node.get();
-    parent->InsertNodeBefore(focused, std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(RationInsertParent(focused), focused, model::saRation);
 }
 
 TObjectNode* TRationDataChildwin::InsertPart() {
     TObjectNode* focused = FocusedNode();
-    TObjectNode* parent = RationInsertPartParent(focused);
-    if (!parent)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
-    TObjectNode* raw = node.get();
-    parent->InsertNodeBefore(focused, std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(RationInsertPartParent(focused), focused, model::saPart);
 }
 
 int TRationDataChildwin::DeleteSelected() {

@@ -92,6 +92,9 @@ private:
     void buildColumns();
     void focusChanged();
     void showRowOf(model::TObjectNode* node);
+    // A new library row of the kind under parent, before a row or at the end; shown, marked.
+    model::TObjectNode* placeNewRow(model::TObjectNode* parent, const model::TObjectNode* before,
+                                    model::TAttrib kind);
     void showNotes(const QStringList& lines);
     model::TObjectNode* focusedRation() const;
     model::TObjectNode* focusedAnalysis() const;

@@ -30,9 +30,13 @@
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -80,6 +84,7 @@ protected:
     // key is the ration library's after its leading digits, as for "定额反查清单".
     void buildLibraries() {
         system->FDataBaseSetting = QStringLiteral("数据库");
+        system->FEnterpriseQuotaDir = path(QStringLiteral("企业定额"));
         data = std::make_unique<app::TShareData>(*system);
         const QString dir = path(QStringLiteral("数据库"));
         QDir().mkpath(dir);
@@ -223,7 +228,8 @@ TEST_F(LibraryDockTest, FramesOfferTheGroupsOfTheirLetterAndOpenChaptersLazily) 
     EXPECT_EQ(a->RowText(rows[0], 1), QStringLiteral("*"));
     EXPECT_EQ(a->RowEntry(rows[1])->Code, QStringLiteral("1-1"));
     EXPECT_TRUE(a->RowEntry(rows[1])->Selected);
-    EXPECT_TRUE(a->RowText(rows[1], 0).isEmpty());
+    EXPECT_EQ(a->RowText(rows[1], 0), QStringLiteral("False"));
+    EXPECT_TRUE(a->RowText(rows[0], 0).isEmpty());  // a sub-heading takes no check
 
     // The ration frame lists the chapter's rations.
     openFirstChapter(b);
@@ -345,6 +351,7 @@ TEST_F(LibraryDockTest, QueriesReportTheirCountAndKeepAHistory) {
     e->cbbOfQuery->setEditText(QStringLiteral("挖土"));
     e->QueryLibraries(model::ftBill);
     EXPECT_EQ(e->QueryHistory(), (QStringList{QStringLiteral("C15"), QStringLiteral("挖土")}));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("企业定额/GlobSearchKey.txt"))));
 
     // "定额反查清单": the bill whose guidance names a found ration.
     e->cbbOfQuery->setEditText(QStringLiteral("1-2"));
@@ -466,6 +473,54 @@ TEST_F(LibraryDockTest, QuickCompositionComposesTheBillFromSearchAndGuidance) {
     dlg->GoBill(false);
     EXPECT_EQ(dlg->CurrentBill, bill);
     EXPECT_EQ(messages.value(0), QStringLiteral("当前是第一条清单!"));
+}
+
+// Run by hand under a real X server to look at the dock and the quick composition window:
+// QV_SHOT_DIR names where "import" writes the screenshots.
+TEST_F(LibraryDockTest, DISABLED_ScreenShots) {
+    const QString dir = qEnvironmentVariable("QV_SHOT_DIR");
+    ASSERT_FALSE(dir.isEmpty());
+    main->resize(1580, 960);
+    main->show();
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    w->showMaximized();
+    auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500)
+            QCoreApplication::processEvents();
+    };
+    TDataBaseViewDlg* a = w->LibraryDock->Frames[0];
+    QTreeWidgetItem* chapter = openFirstChapter(a);
+    a->OpenTreeNode(chapter->child(0));
+    a->tvDBRation->setCurrentItem(chapter->child(0)->child(0));
+    a->OpenTreeNode(chapter->child(0)->child(0));
+    settle();
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                 dir + QStringLiteral("/dock_a.png")});
+    w->LibraryDock->sbxpgcDB->setCurrentIndex(1);
+    openFirstChapter(w->LibraryDock->Frames[1]);
+    settle();
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                 dir + QStringLiteral("/dock_b.png")});
+    w->LibraryDock->sbxpgcDB->setCurrentIndex(4);
+    TDataBaseViewDlg* e = w->LibraryDock->Frames[4];
+    e->cbbOfQuery->setEditText(QStringLiteral("挖土"));
+    e->QueryLibraries(model::ftRation);
+    settle();
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                 dir + QStringLiteral("/dock_e.png")});
+    w->FocusNode(w->ActiveSheetNode()->Nodes(0));
+    w->actBudget_FastPriceExecute();
+    libraries::TFastGroupPriceDlg* dlg = w->LibraryDock->FastPriceDlg;
+    dlg->edtkey->setText(QStringLiteral("土方"));
+    dlg->act_SearchByKeyExecute();
+    dlg->TakeSearchRow();
+    dlg->ab1->setCurrentIndex(1);
+    settle();
+    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                 dir + QStringLiteral("/fast_price.png")});
 }
 
 }  // namespace
