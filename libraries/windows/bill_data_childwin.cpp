@@ -99,6 +99,7 @@ void TBillDataChildwin::buildLayout() {
     }
     lstBillList->SetSource(FRows.get());
     trackExpansion(lstBillList, *FRows);
+    InstallRowColours(lstBillList, *FRows, nullptr);
     topLayout->addWidget(lstBillList);
     auto* moves = new QHBoxLayout;
     auto* up = new QPushButton(QStringLiteral("上移"), top);

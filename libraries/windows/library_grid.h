@@ -53,6 +53,13 @@ private:
     QHash<const model::TObjectNode*, app::TTreeListRow> FRows;
 };
 
+// Row colours of a library grid: the font colour of the row node's kind from the view-colour
+// settings, conversion lines in their mode's colour; while readOnly() every cell, and always
+// the cells of columns greyed() names, on the read-only colour. Selected rows keep the
+// view's selection colours.
+void InstallRowColours(app::TBudgetTreeList* grid, TNodeRows& rows, std::function<bool()> readOnly,
+                       std::function<bool(int column)> greyed = {});
+
 // Grid columns from a column set: one per entry, identity and value slot its index, in the
 // order of the stored display positions (ties keep the set's order).
 void BuildGridColumns(app::TBudgetTreeList* grid, const model::TBudgetColumn& columns);

@@ -1,4 +1,5 @@
 #include "libraries/windows/ration_data_childwin.h"
+#include "libraries/windows/ration_find_glj.h"
 
 #include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
@@ -24,6 +25,7 @@
 #include "model/struct_root.h"
 
 #include <QAction>
+#include <QSet>
 #include <QTimer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -162,6 +164,7 @@ void TRationDataChildwin::buildLayout() {
     lstRationList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstRationList->SetSource(FRows.get());
     trackExpansion(lstRationList, *FRows);
+    InstallRowColours(lstRationList, *FRows, nullptr);
     auto* lower = new QWidget(edit);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -193,6 +196,7 @@ void TRationDataChildwin::buildLayout() {
         c->SetWidth(widths[i] * unit + 8);
     }
     lstRationfx->SetSource(FAnalysis.get());
+    InstallRowColours(lstRationfx, *FAnalysis, nullptr);
     fxLayout->addWidget(lstRationfx, 1);
     pnlBasicTotal = new QLabel(QStringLiteral("人工：1  材料 ：1  机械：1"), fx);
     pnlBasicTotal->setObjectName(QStringLiteral("pnlBasicTotal"));
@@ -409,8 +413,15 @@ void TRationDataChildwin::buildActions() {
                                       DeleteZeroAmountAnalysis();
                               });
     makeMenu(lstRationfx, {fxAdd, fxIns, fxDel, nullptr, fxZero, nullptr,
-                           pendingAction(QStringLiteral("actfx_Copy"), QStringLiteral("复制分析")),
-                           pendingAction(QStringLiteral("actfx_Paste"), QStringLiteral("粘贴分析")),
+                           makeAction(QStringLiteral("actfx_Copy"), QStringLiteral("复制分析"),
+                                      [this] { return focusedRation() != nullptr; }, [this] { CopyAnalysis(); }),
+                           makeAction(QStringLiteral("actfx_Paste"), QStringLiteral("粘贴分析"),
+                                      [this] {
+                                          model::TBudgetClipboard* clip =
+                                              ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+                                          return !IsReadOnly() && focusedRation() && clip && clip->HasAnalyseFormat();
+                                      },
+                                      [this] { PasteAnalysis(); }),
                            pendingAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料")),
                            pendingAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"))});
     auto ask = [](const QString& filter, const QString& ext) {
@@ -421,7 +432,8 @@ void TRationDataChildwin::buildActions() {
         if (!path.isEmpty())
             OpenBasicData(path);
     });
-    pendingAction(QStringLiteral("actBasicData_Find"), QStringLiteral("查找"));
+    makeAction(QStringLiteral("actBasicData_Find"), QStringLiteral("查找"),
+               [this] { return tvBasicData->currentItem() != nullptr; }, [this] { ShowFindGLJ(); });
     makeAction(QStringLiteral("actRationData_Open"), QStringLiteral("打开..."), writable, [this, ask] {
         const QString path = ask(QStringLiteral("定额库|*.%1"), QStringLiteral("deks"));
         if (!path.isEmpty())
@@ -767,6 +779,72 @@ TObjectNode* TRationDataChildwin::AddAnalysis(bool insertBefore) {
         lstRationfx->SetFocusedNode(row);
     SetModified(true);
     return raw;
+}
+
+int TRationDataChildwin::CopyAnalysis() {
+    model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+    if (!clip || !focusedRation())
+        return 0;
+    QSet<TTreeListRow> selected;
+    for (const QModelIndex& i : lstRationfx->selectionModel()->selectedRows())
+        selected.insert(lstRationfx->NodeOf(i));
+    if (selected.isEmpty() && lstRationfx->FocusedNode())
+        selected.insert(lstRationfx->FocusedNode());
+    QList<TObjectNode*> lines;
+    for (TTreeListRow r : FAnalysis->AllRows())
+        if (selected.contains(r))
+            if (TObjectNode* n = FAnalysis->NodeOf(r))
+                lines.append(n);
+    if (lines.isEmpty())
+        return 0;
+    clip->ClearNodes();
+    for (TObjectNode* n : lines)
+        clip->AddNode(n);
+    return clip->CopyAnalyseToClipboard() ? int(lines.size()) : 0;
+}
+
+bool TRationDataChildwin::PasteAnalysis() {
+    TObjectNode* ration = focusedRation();
+    model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+    if (!ration || !clip || IsReadOnly())
+        return false;
+    if (!clip->PasteAnalyseFromClipboard() || !clip->Holder()) {
+        app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("提示"), QStringLiteral("行粘贴出现异常错误"));
+        return false;
+    }
+    TObjectNode* focused = focusedAnalysis();
+    if (focused && focused->ParentNode()) {
+        const int k = int(focused->Attrib);
+        if (!(k == model::saBlank || k == model::saRation || (k >= model::saRG && k <= model::saSB)))
+            return false;
+    }
+    TObjectNode* holder = clip->Holder();
+    bool pasted = false;
+    for (int i = 0; i < holder->NodeCount(); ++i) {
+        const TObjectNode* source = holder->Nodes(i);
+        const int k = int(source->Attrib);
+        if (!(k == model::saRation || (k >= model::saRG && k <= model::saSB)))
+            continue;
+        std::unique_ptr<TObjectNode> copy = source->Clone();
+        const int at = focused ? ration->IndexOf(focused) : -1;
+        if (at >= 0)
+            ration->InsertfxNode(at, std::move(copy));
+        else
+            ration->AddfxNode(std::move(copy));
+        pasted = true;
+    }
+    ShowAnalysis(ration);
+    if (pasted)
+        SetModified(true);
+    return pasted;
+}
+
+void TRationDataChildwin::ShowFindGLJ() {
+    if (!FindGLJ)
+        FindGLJ = new TRationDataFindGLJ(tvBasicData, this);
+    FindGLJ->Current = tvBasicData->currentItem();
+    FindGLJ->show();
+    FindGLJ->raise();
 }
 
 int TRationDataChildwin::DeleteSelectedAnalysis() {

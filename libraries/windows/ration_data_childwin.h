@@ -63,6 +63,14 @@ public:
     model::TObjectNode* AddAnalysis(bool insertBefore);
     int DeleteSelectedAnalysis();
     int DeleteZeroAmountAnalysis();
+    // "复制分析": the selected composition lines in row order, in the composition format.
+    int CopyAnalysis();
+    // "粘贴分析": the clipboard's rations and resource lines before the focused line (a
+    // blank, ration or resource line), else at the end; false when nothing was pasted.
+    bool PasteAnalysis();
+    // "查找" of the "人材机" tab: the find window over the resource tree.
+    void ShowFindGLJ();
+    class TRationDataFindGLJ* FindGLJ = nullptr;
     // The reference panel: one resource library, any number of reference ration libraries.
     bool OpenBasicData(const QString& path);
     bool OpenReferenceLibrary(const QString& path);
