@@ -351,6 +351,8 @@ void TDataBaseViewDlg::InitFrame() {
     if (!FGroups.isEmpty())
         ShowLibraryGroup();
     pnlOfQuery->setVisible(SearchMode);
+    // The search frame shows its groups only when the index has any for it.
+    pnlGroup->setVisible(!SearchMode || !FGroups.isEmpty());
     if (SearchMode) {
         tvDBRation->clear();
         clearList();
@@ -671,6 +673,10 @@ void TDataBaseViewDlg::showGuidance(QTreeWidgetItem* item, TDataIndexItem* billE
                 addRow(0, MakeRef(*db, ref.Library, i));
         }
         FRows->EndUpdate();
+        // The headings open, so the suggested rations show at once.
+        for (int i = 0; i < FRows->RowCount(0); ++i)
+            if (FRows->RowCount(FRows->Row(0, i)) > 0)
+                lstDBBasicList->ExpandNode(FRows->Row(0, i), true);
     }
     GuidanceOwner = true;
     GuidanceBillCode = billEntry->Code;

@@ -257,6 +257,28 @@ TEST_F(LibraryDockTest, DoubleClickInsertsBeforeTheRationAndReplaceCarriesTheQua
     EXPECT_EQ(bill->Nodes(at + 1), ration);
     EXPECT_TRUE(w->IsModified());
 
+    // On the bill row: appended to the bill, before its trailing blank line when it has one.
+    w->FocusNode(bill);
+    b->lstDBBasicList->SetFocusedNode(rowOf(b, QStringLiteral("1-2")));
+    b->actDClickOfTreeListExecute();
+    ASSERT_EQ(bill->NodeCount(), count + 2);
+    TObjectNode* last = bill->GetLastChild2();
+    TObjectNode* appended = last->Attrib == model::saBlank ? bill->Nodes(bill->NodeCount() - 2) : last;
+    EXPECT_EQ(appended->View->GetCode(), QStringLiteral("1-2"));
+    ASSERT_TRUE(appended->DeleteSelf());
+    w->Source().Flush();
+
+    // A read-only project takes nothing.
+    w->SetFileStatusMod(1);
+    ASSERT_TRUE(w->IsReadOnly());
+    w->FocusNode(ration);
+    b->actDClickOfTreeListExecute();
+    b->actRepBasicExecute();
+    b->actAddInfoExecute();
+    EXPECT_EQ(bill->NodeCount(), count + 1);
+    w->SetFileStatusMod(0);
+    ASSERT_FALSE(w->IsReadOnly());
+
     // "替换" with the unit-division option: Q/10 -> Q/100 -> Q, and Q*2 is kept.
     w->ProFile()->FileCalcOption->UnitExchange = true;
     b->lstDBBasicList->SetFocusedNode(rowOf(b, QStringLiteral("1-1")));
