@@ -35,7 +35,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QHelpEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -109,6 +111,22 @@ TDataBaseViewDlg::TDataBaseViewDlg(QWidget* parent)
 
 TDataBaseViewDlg::~TDataBaseViewDlg() {
     lstDBBasicList->SetSource(nullptr);
+}
+
+bool TDataBaseViewDlg::eventFilter(QObject* watched, QEvent* e) {
+    // The cell under the mouse shows its text as the hint, unless the description window shows.
+    if (watched == lstDBBasicList->viewport() && e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex at = lstDBBasicList->indexAt(help->pos());
+        const bool intro = app::DataBaseIntroDlg()->isVisible();
+        const QString text = at.isValid() && !intro ? at.data(Qt::DisplayRole).toString() : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, lstDBBasicList->viewport());
+        return true;
+    }
+    return TBaseFrame::eventFilter(watched, e);
 }
 
 documents::TBudgetDataBase* TDataBaseViewDlg::Db() const {
@@ -220,6 +238,7 @@ void TDataBaseViewDlg::buildLayout() {
         }
     };
     layout->addWidget(lstDBBasicList, 3);
+    lstDBBasicList->viewport()->installEventFilter(this);
 
     connect(cbbSpecialtyName, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!FFilling)
@@ -253,6 +272,7 @@ void TDataBaseViewDlg::buildLayout() {
                 if (item)
                     item->setExpanded(true);
                 describe(item);
+                updateActions();
             });
     connect(tvDBRation, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
         actDClickOfTreeViewExecute();
@@ -328,7 +348,27 @@ void TDataBaseViewDlg::updateActions() {
                          (LibraryKind == model::saRation || LibraryKind == model::saBasic);
     actRepBasic->setEnabled(!FBusy && replace);
     BtnRepBasic->setEnabled(!FBusy && replace);
-    const bool add = projectWindow && !readOnly && !FBusy;
+    // "新增": a bill entry of the tree needs a focused grid node whose parent (or a page or
+    // division of the structure rules) takes a bill, or is a bill; a focused norm or resource
+    // row needs a parent that takes its kind. With neither a grid node nor a tree entry it is
+    // off; with one of them but nothing to add it keeps its state.
+    model::TObjectNode* f = HostWindow ? HostWindow->BrowserFocusedNode() : nullptr;
+    TDataIndexItem* treeEntry = TreeEntry(tvDBRation->currentItem());
+    TDataIndexItem* row = FocusedListEntry();
+    bool add = BtnAddInfo->isEnabled();
+    if (!projectWindow || readOnly || FBusy || (!f && !treeEntry)) {
+        add = false;
+    } else if (documents::TProjectFile* file = HostWindow->BrowserProject();
+               f && treeEntry && treeEntry->Attrib == model::saBill) {
+        model::TObjectNode* parent = f->ParentNode();
+        add = parent && file &&
+              (file->CanAddChild(int(parent->Attrib) % 128, model::saBill) ||
+               file->CanAddChild(model::saSheet, model::saBill) || file->CanAddChild(model::saPart, model::saBill) ||
+               parent->Attrib == model::saBill);
+    } else if (f && row && row->Attrib >= model::saRation && row->Attrib <= model::saSB) {
+        model::TObjectNode* parent = f->ParentNode();
+        add = parent && file && file->CanAddChild(int(parent->Attrib) % 128, row->Attrib);
+    }
     BtnAddInfo->setEnabled(add);
     actAddNode->setEnabled(add);
     for (QAction* a : {actQueryBills, actQueryRations, actQueryBasics, actQueryBillsByRation,

@@ -144,6 +144,9 @@ public:
 signals:
     void BusyChanged(bool busy);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     struct TListEntry;
     void buildLayout();

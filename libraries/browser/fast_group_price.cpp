@@ -105,7 +105,7 @@ QList<TFeatureHit> SearchByFeatures(documents::TBudgetDataBase& db, const QStrin
             TFeatureHit hit;
             hit.Ref = MakeRef(db, l, i);
             hit.Code = e->Code;
-            hit.Name = e->GetName() + u' ' + e->GetSpecName();
+            hit.Name = e->GetSpecName().isEmpty() ? e->GetName() : e->GetName() + u' ' + e->GetSpecName();
             hit.Units = e->GetUnits();
             hit.Price = e->GetPrice();
             hit.Specialty = specialty;
