@@ -25,6 +25,7 @@
 #include "model/struct_root.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QSet>
 #include <QTimer>
 #include <QFile>
@@ -148,6 +149,10 @@ void TRationDataChildwin::buildLayout() {
         if (fits)
             AddCompositionCopy(node);
     };
+    for (QTreeWidget* tree : {tvBasicData, tvRationData}) {
+        tree->setDragEnabled(true);
+        tree->setDragDropMode(QAbstractItemView::DragOnly);
+    }
     connect(tvBasicData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvBasicData, false); });
     connect(tvRationData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvRationData, true); });
     left->setStretchFactor(0, 3);
@@ -196,6 +201,9 @@ void TRationDataChildwin::buildLayout() {
         c->SetWidth(widths[i] * unit + 8);
     }
     lstRationfx->SetSource(FAnalysis.get());
+    // Items of the resource and reference trees are dropped onto the composition grid.
+    lstRationfx->viewport()->setAcceptDrops(true);
+    lstRationfx->viewport()->installEventFilter(this);
     InstallRowColours(lstRationfx, *FAnalysis, nullptr);
     fxLayout->addWidget(lstRationfx, 1);
     pnlBasicTotal = new QLabel(QStringLiteral("人工：1  材料 ：1  机械：1"), fx);
@@ -958,13 +966,54 @@ void TRationDataChildwin::CloseReferenceLibrary(const documents::TBaseFile* libr
     FReferences->Close(library);
 }
 
-TObjectNode* TRationDataChildwin::AddCompositionCopy(const TObjectNode* source) {
+TObjectNode* TRationDataChildwin::draggedNode(QTreeWidget* source) const {
+    QTreeWidgetItem* item = source ? source->currentItem() : nullptr;
+    auto* node = item && item->parent() ? static_cast<TObjectNode*>(item->data(0, kDataRole).value<void*>()) : nullptr;
+    if (!node || !focusedRation() || IsReadOnly())
+        return nullptr;
+    return node->Attrib >= model::saRation && node->Attrib <= model::saSB ? node : nullptr;
+}
+
+TObjectNode* TRationDataChildwin::DropOnComposition(QTreeWidget* source, const QPoint& viewportPos) {
+    TObjectNode* node = draggedNode(source);
+    TObjectNode* ration = focusedRation();
+    if (updating || !node || !ration)
+        return nullptr;
+    TObjectNode* target = FAnalysis->NodeOf(lstRationfx->NodeOf(lstRationfx->indexAt(viewportPos)));
+    if (target && target->ParentNode() != ration)
+        return nullptr;  // a child row takes nothing
+    return AddCompositionCopy(node, target);
+}
+
+bool TRationDataChildwin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lstRationfx->viewport() &&
+        (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(e);
+        auto* source = qobject_cast<QTreeWidget*>(drop->source());
+        if ((source != tvBasicData && source != tvRationData) || !draggedNode(source)) {
+            drop->ignore();
+            return true;
+        }
+        if (e->type() == QEvent::Drop)
+            DropOnComposition(source, drop->position().toPoint());
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    return TLibraryChildwin::eventFilter(watched, e);
+}
+
+TObjectNode* TRationDataChildwin::AddCompositionCopy(const TObjectNode* source, const TObjectNode* before) {
     TObjectNode* ration = focusedRation();
     if (!ration || !source)
         return nullptr;
     std::unique_ptr<TObjectNode> copy = source->Clone();
     TObjectNode* raw = copy.get();
-    ration->AddfxNode(std::move(copy));
+    const int at = before ? ration->IndexOf(before) : -1;
+    if (at >= 0)
+        ration->InsertfxNode(at, std::move(copy));
+    else
+        ration->AddfxNode(std::move(copy));
     if (ration->Origin == model::OtTemp)
         markTemplateOrigin(raw);
     ShowAnalysis(ration);

@@ -13,6 +13,7 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QTextBrowser;
+class QPoint;
 class QTreeWidget;
 
 namespace qv::model {
@@ -78,7 +79,14 @@ public:
     TReferenceLibraries& References() const { return *FReferences; }
     documents::TBaseFile* BasicData() const { return FBasicData.get(); }
     // Appends a copy of a library node to the focused ration as a composition line.
-    model::TObjectNode* AddCompositionCopy(const model::TObjectNode* source);
+    // A copy of a library node as a composition line of the focused ration: before the line
+    // before (a composition line of that ration), else at the end.
+    model::TObjectNode* AddCompositionCopy(const model::TObjectNode* source,
+                                           const model::TObjectNode* before = nullptr);
+    // Dropping an item of the resource or reference tree onto the composition grid: the line
+    // goes before the row under the drop point, at the end below the rows; a child row takes
+    // nothing. Null when nothing was added.
+    model::TObjectNode* DropOnComposition(QTreeWidget* source, const QPoint& viewportPos);
 
     QTreeWidget* tvSheetList;
     QTabWidget* pgcReference;
@@ -94,7 +102,12 @@ public:
     QTreeWidget* tvBasicData;
     QTreeWidget* tvRationData;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    // The node of the tree's selected item when it may become a composition line.
+    model::TObjectNode* draggedNode(QTreeWidget* source) const;
     void buildLayout();
     void buildActions();
     void buildColumns();

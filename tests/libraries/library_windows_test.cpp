@@ -373,6 +373,21 @@ TEST_F(LibraryWindowsTest, CompositionLinesCopyAndPasteInOrderAndTheFindWindowWa
     w->FindGLJ->edtKey->setText(QStringLiteral("综合"));
     EXPECT_TRUE(w->FindGLJ->btnFindClick());
     EXPECT_TRUE(w->tvBasicData->currentItem()->text(0).contains(QStringLiteral("综合人工")));
+
+    // The found item dropped onto the composition grid: before the row under the drop point,
+    // at the end below the rows.
+    const QStringList before = codes(second);
+    const QModelIndex row1 = w->lstRationfx->IndexOf(w->AnalysisRows().Row(0, 1), w->lstRationfx->Column(1));
+    ASSERT_TRUE(w->DropOnComposition(w->tvBasicData, w->lstRationfx->visualRect(row1).center()));
+    QStringList expected = before;
+    expected.insert(1, QStringLiteral("R001"));
+    EXPECT_EQ(codes(second), expected);
+    ASSERT_TRUE(w->DropOnComposition(w->tvBasicData, QPoint(5, w->lstRationfx->viewport()->height() - 2)));
+    expected << QStringLiteral("R001");
+    EXPECT_EQ(codes(second), expected);
+    // A chapter or a library item of the tree is no line.
+    w->tvBasicData->setCurrentItem(w->tvBasicData->topLevelItem(0));
+    EXPECT_FALSE(w->DropOnComposition(w->tvBasicData, QPoint(5, 5)));
 }
 
 TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {
