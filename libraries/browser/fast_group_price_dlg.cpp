@@ -17,7 +17,10 @@
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
+#include "model/struct_root.h"
 #include "platform/messages/messages.h"
+
+#include <functional>
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -228,8 +231,28 @@ void TFastGroupPriceDlg::FollowGrid(TObjectNode* node) {
     SetCurrentBill(node);
 }
 
+TObjectNode* TFastGroupPriceDlg::liveBill() {
+    // The kept pointer is only compared, never followed, until the tree shows it still holds it.
+    documents::TProjectFile* file = FHost.BrowserProject();
+    const TObjectNode* kept = CurrentBill;
+    std::function<bool(const TObjectNode*)> holds = [&](const TObjectNode* n) {
+        for (int i = 0; i < n->NodeCount(); ++i)
+            if (n->Nodes(i) == kept || holds(n->Nodes(i)))
+                return true;
+        return false;
+    };
+    const bool alive = kept && file && file->StructRoot() && holds(file->StructRoot());
+    if (!alive || CurrentBill->ID != FBillId || CurrentBill->Attrib != model::saBill) {
+        CurrentBill = nullptr;
+        FBillId = -1;
+        FillBillPanel();
+    }
+    return CurrentBill;
+}
+
 void TFastGroupPriceDlg::SetCurrentBill(TObjectNode* bill) {
     CurrentBill = bill;
+    FBillId = bill ? bill->ID : -1;
     FillBillPanel();
     FillGuidance();
 }
@@ -398,7 +421,7 @@ int TFastGroupPriceDlg::GuidanceRowCount() const {
 
 void TFastGroupPriceDlg::actSavetoBillExecute() {
     documents::TBudgetDataBase* d = db();
-    if (!CurrentBill || !d || FHost.BrowserReadOnly())
+    if (!liveBill() || !d || FHost.BrowserReadOnly())
         return;
     const TFastPriceSaveResult result = SaveComposition(FHost, *d, CurrentBill, CompositionRows());
     FillBillPanel();
@@ -408,6 +431,8 @@ void TFastGroupPriceDlg::actSavetoBillExecute() {
 }
 
 void TFastGroupPriceDlg::GoBill(bool forward) {
+    if (!liveBill())
+        return;
     TObjectNode* next = AdjacentBill(CurrentBill, forward);
     if (!next) {
         app::ShowWarning(forward ? QStringLiteral("当前是最后一条清单!") : QStringLiteral("当前是第一条清单!"));

@@ -86,6 +86,9 @@ private:
     class TRows;
     void appendComposition(std::unique_ptr<TCompositionRow> row);
     void updateButtons();
+    // The current bill as the project has it now: a bill deleted meanwhile is forgotten.
+    model::TObjectNode* liveBill();
+    int FBillId = -1;
     documents::TBudgetDataBase* db() const;
 
     ILibraryBrowserHost& FHost;

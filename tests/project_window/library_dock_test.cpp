@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QDockWidget>
 #include <QMainWindow>
@@ -367,6 +368,10 @@ TEST_F(LibraryDockTest, QueriesReportTheirCountAndKeepAHistory) {
     EXPECT_EQ(messages.value(messages.size() - 1), QStringLiteral("搜索结束,共搜索到2条记录"));
     ASSERT_EQ(e->tvDBRation->topLevelItemCount(), 1);
     EXPECT_EQ(e->tvDBRation->topLevelItem(0)->childCount(), 2);
+    // The search frame has no library kind: "替换" stays off whatever is focused.
+    e->tvDBRation->setCurrentItem(e->tvDBRation->topLevelItem(0)->child(0));
+    EXPECT_EQ(e->LibraryKind, 0);
+    EXPECT_FALSE(e->BtnRepBasic->isEnabled());
     e->cbbOfQuery->setEditText(QStringLiteral("c15"));
     e->QueryLibraries(model::ftBasic);
     EXPECT_EQ(messages.value(messages.size() - 1), QStringLiteral("搜索结束,共搜索到0条记录"));
@@ -495,6 +500,15 @@ TEST_F(LibraryDockTest, QuickCompositionComposesTheBillFromSearchAndGuidance) {
     dlg->GoBill(false);
     EXPECT_EQ(dlg->CurrentBill, bill);
     EXPECT_EQ(messages.value(0), QStringLiteral("当前是第一条清单!"));
+
+    // The bill deleted while the window is closed (so it follows no grid row): it lets go of
+    // the bill and saves nothing.
+    dlg->hide();
+    ASSERT_TRUE(bill->DeleteSelf());
+    w->Source().Flush();
+    dlg->actSavetoBillExecute();
+    EXPECT_EQ(dlg->CurrentBill, nullptr);
+    EXPECT_EQ(dlg->CompositionRowCount(), 0);
 }
 
 // Run by hand under a real X server to look at the dock and the quick composition window:
