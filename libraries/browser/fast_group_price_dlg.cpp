@@ -12,6 +12,7 @@
 #include "documents/project_file.h"
 #include "libraries/browser/browser_host.h"
 #include "libraries/browser/fast_group_price.h"
+#include "libraries/windows/row_drag.h"
 #include "model/bill_node.h"
 #include "model/model_document.h"
 #include "model/obj_view.h"
@@ -24,7 +25,9 @@
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,6 +46,8 @@ struct TGuidanceRecordRow {
 namespace {
 enum { cCode = 0, cName = 1, cUnits = 2, cPrice = 3, cExpression = 4 };
 const QString kAny = QStringLiteral("*");
+const QString kSearchFormat = QStringLiteral("application/x-quantiva-fastprice-search");
+const QString kGuidanceFormat = QStringLiteral("application/x-quantiva-fastprice-guidance");
 
 app::TBudgetTreeList* makeList(QWidget* parent, const char* name, const QList<const char*>& captions,
                                const QList<int>& widths) {
@@ -160,6 +165,21 @@ TFastGroupPriceDlg::TFastGroupPriceDlg(ILibraryBrowserHost& host, QWidget* paren
     connect(lstDe->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateButtons(); });
     connect(lstSearch, &QTreeView::doubleClicked, this, [this] { TakeSearchRow(); });
     connect(lstZY, &QTreeView::doubleClicked, this, [this] { TakeGuidanceRow(); });
+    // Rows of both lists are dragged onto the composition list; the project's grids take none.
+    FSearchDrag = new TRowDragSource(lstSearch, kSearchFormat, [this](app::TTreeListRow row) {
+        auto* hit = static_cast<TFeatureHit*>(FSearch->Data(row));
+        return hit ? QStringLiteral("%1 %2 %3 %4").arg(hit->Code, hit->Name, hit->Units,
+                                                        QString::number(hit->Price, 'f', 6))
+                   : QString();
+    });
+    FGuidanceDrag = new TRowDragSource(lstZY, kGuidanceFormat, [this](app::TTreeListRow row) {
+        auto* data = static_cast<TGuidanceRecordRow*>(FGuidance->Data(row));
+        if (!data || data->Record.fCode == kAny)
+            return QString();
+        return QStringLiteral("%1 %2 %3").arg(data->Record.fCode, data->Record.fName, data->Record.fUnits);
+    });
+    lstDe->viewport()->setAcceptDrops(true);
+    lstDe->viewport()->installEventFilter(this);
     // The window sees every key before its controls; the memo's selection searches.
     for (QWidget* w : std::initializer_list<QWidget*>{this, mmoInd, edtkey, lstDe, lstSearch, lstZY})
         w->installEventFilter(this);
@@ -188,6 +208,20 @@ void TFastGroupPriceDlg::updateButtons() {
 }
 
 bool TFastGroupPriceDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lstDe->viewport() &&
+        (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(e);
+        const QMimeData* mime = drop->mimeData();
+        if (!mime || !(mime->hasFormat(kSearchFormat) || mime->hasFormat(kGuidanceFormat))) {
+            drop->ignore();
+            return true;
+        }
+        if (e->type() == QEvent::Drop)
+            DropRow(mime);
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape) {
@@ -343,8 +377,27 @@ void TFastGroupPriceDlg::act_SearchByKeyExecute() {
     updateButtons();
 }
 
-bool TFastGroupPriceDlg::TakeSearchRow() {
-    auto* hit = static_cast<TFeatureHit*>(FSearch->Data(lstSearch->FocusedNode()));
+bool TFastGroupPriceDlg::TakeSearchRow() { return takeSearchRow(lstSearch->FocusedNode()); }
+
+bool TFastGroupPriceDlg::TakeGuidanceRow() { return takeGuidanceRow(lstZY->FocusedNode()); }
+
+bool TFastGroupPriceDlg::DropRow(const QMimeData* mime) {
+    if (!mime)
+        return false;
+    // Only rows of this window's own lists: the row named by the drag is looked up again.
+    if (mime->hasFormat(kSearchFormat))
+        return takeSearchRow(quintptr(mime->data(kSearchFormat).toULongLong()));
+    if (mime->hasFormat(kGuidanceFormat))
+        return takeGuidanceRow(quintptr(mime->data(kGuidanceFormat).toULongLong()));
+    return false;
+}
+
+bool TFastGroupPriceDlg::takeSearchRow(quintptr rowId) {
+    app::TTreeListRow found = 0;
+    for (int i = 0; i < FSearch->RowCount(0) && !found; ++i)
+        if (FSearch->Row(0, i) == rowId)
+            found = rowId;
+    auto* hit = found ? static_cast<TFeatureHit*>(FSearch->Data(found)) : nullptr;
     if (!hit)
         return false;
     auto row = std::make_unique<TCompositionRow>();
@@ -359,8 +412,17 @@ bool TFastGroupPriceDlg::TakeSearchRow() {
     return true;
 }
 
-bool TFastGroupPriceDlg::TakeGuidanceRow() {
-    auto* data = static_cast<TGuidanceRecordRow*>(FGuidance->Data(lstZY->FocusedNode()));
+bool TFastGroupPriceDlg::takeGuidanceRow(quintptr rowId) {
+    app::TTreeListRow found = 0;
+    for (int i = 0; i < FGuidance->RowCount(0) && !found; ++i) {
+        const app::TTreeListRow top = FGuidance->Row(0, i);
+        if (top == rowId)
+            found = top;
+        for (int j = 0; j < FGuidance->RowCount(top) && !found; ++j)
+            if (FGuidance->Row(top, j) == rowId)
+                found = rowId;
+    }
+    auto* data = found ? static_cast<TGuidanceRecordRow*>(FGuidance->Data(found)) : nullptr;
     if (!data || data->Record.fCode == kAny)
         return false;
     auto row = std::make_unique<TCompositionRow>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -30,6 +31,7 @@ class ILibraryBrowserHost;
 struct TCompositionRow;
 struct TFeatureHit;
 struct TGuidanceRecordRow;
+class TRowDragSource;
 
 class TFastGroupPriceDlg : public app::TBaseDlg {
     Q_OBJECT
@@ -70,6 +72,8 @@ public:
     // Appends the focused search row or guidance row to the composition list.
     bool TakeSearchRow();
     bool TakeGuidanceRow();
+    // A row of the search or guidance list dropped onto the composition list.
+    bool DropRow(const QMimeData* mime);
     // The composition rows (existing and taken), in list order.
     QList<TCompositionRow> CompositionRows() const;
     int CompositionRowCount() const;
@@ -85,6 +89,10 @@ protected:
 private:
     class TRows;
     void appendComposition(std::unique_ptr<TCompositionRow> row);
+    bool takeSearchRow(quintptr row);
+    bool takeGuidanceRow(quintptr row);
+    TRowDragSource* FSearchDrag = nullptr;
+    TRowDragSource* FGuidanceDrag = nullptr;
     void updateButtons();
     // The current bill as the project has it now: a bill deleted meanwhile is forgotten.
     model::TObjectNode* liveBill();

@@ -1,5 +1,6 @@
 #include "libraries/windows/ration_data_childwin.h"
 #include "libraries/windows/ration_find_glj.h"
+#include "libraries/windows/row_drag.h"
 
 #include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
@@ -26,6 +27,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QMimeData>
 #include <QSet>
 #include <QTimer>
 #include <QFile>
@@ -46,6 +48,7 @@ using model::TObjectNode;
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
+const QString kCompositionFormat = QStringLiteral("application/x-quantiva-composition-line");
 
 QStringList linesOf(const model::TtheStringList& list) {
     QStringList out;
@@ -201,9 +204,14 @@ void TRationDataChildwin::buildLayout() {
         c->SetWidth(widths[i] * unit + 8);
     }
     lstRationfx->SetSource(FAnalysis.get());
-    // Items of the resource and reference trees are dropped onto the composition grid.
+    // Items of the resource and reference trees are dropped onto the composition grid, and
+    // its own lines are moved by dragging.
     lstRationfx->viewport()->setAcceptDrops(true);
     lstRationfx->viewport()->installEventFilter(this);
+    new TRowDragSource(lstRationfx, kCompositionFormat, [this](TTreeListRow row) {
+        TObjectNode* line = FAnalysis->NodeOf(row);
+        return line && !IsReadOnly() ? line->Data()->Code + u' ' + line->Data()->Name : QString();
+    });
     InstallRowColours(lstRationfx, *FAnalysis, nullptr);
     fxLayout->addWidget(lstRationfx, 1);
     pnlBasicTotal = new QLabel(QStringLiteral("人工：1  材料 ：1  机械：1"), fx);
@@ -989,6 +997,19 @@ bool TRationDataChildwin::eventFilter(QObject* watched, QEvent* e) {
     if (watched == lstRationfx->viewport() &&
         (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
         auto* drop = static_cast<QDropEvent*>(e);
+        if (drop->mimeData() && drop->mimeData()->hasFormat(kCompositionFormat)) {
+            const TTreeListRow dragged = TTreeListRow(drop->mimeData()->data(kCompositionFormat).toULongLong());
+            const TTreeListRow target = lstRationfx->NodeOf(lstRationfx->indexAt(drop->position().toPoint()));
+            if (!CanMoveCompositionLine(dragged, target)) {
+                drop->ignore();
+                return true;
+            }
+            if (e->type() == QEvent::Drop)
+                MoveCompositionLine(dragged, target);
+            drop->setDropAction(Qt::MoveAction);
+            drop->accept();
+            return true;
+        }
         auto* source = qobject_cast<QTreeWidget*>(drop->source());
         if ((source != tvBasicData && source != tvRationData) || !draggedNode(source)) {
             drop->ignore();
@@ -1001,6 +1022,34 @@ bool TRationDataChildwin::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return TLibraryChildwin::eventFilter(watched, e);
+}
+
+bool TRationDataChildwin::CanMoveCompositionLine(TTreeListRow dragged, TTreeListRow target) const {
+    if (!dragged || !target || dragged == target || IsReadOnly())
+        return false;
+    const QList<TTreeListRow> rows = FAnalysis->AllRows();
+    if (!rows.contains(dragged) || !rows.contains(target))
+        return false;  // a row of an earlier fill
+    for (TTreeListRow p = FAnalysis->Parent(target); p; p = FAnalysis->Parent(p))
+        if (p == dragged)
+            return false;
+    return FAnalysis->NodeOf(dragged) && FAnalysis->NodeOf(target);
+}
+
+bool TRationDataChildwin::MoveCompositionLine(TTreeListRow dragged, TTreeListRow target) {
+    if (!CanMoveCompositionLine(dragged, target))
+        return false;
+    TObjectNode* line = FAnalysis->NodeOf(dragged);
+    TObjectNode* to = FAnalysis->NodeOf(target);
+    TObjectNode* parent = line->ParentNode();
+    // Lines of different parents stay where they are.
+    if (!parent || parent != to->ParentNode())
+        return false;
+    if (!line->MoveToParent(parent, parent->IndexOf(to)))
+        return false;
+    ShowAnalysis(focusedRation());
+    SetModified(true);
+    return true;
 }
 
 TObjectNode* TRationDataChildwin::AddCompositionCopy(const TObjectNode* source, const TObjectNode* before) {

@@ -3,6 +3,7 @@
 // with the composition of the focused ration and its counts, work content and notes, and the
 // chapter notes.
 
+#include "app/tree_list_source.h"
 #include "libraries/windows/library_childwin.h"
 
 #include <QHash>
@@ -87,6 +88,10 @@ public:
     // goes before the row under the drop point, at the end below the rows; a child row takes
     // nothing. Null when nothing was added.
     model::TObjectNode* DropOnComposition(QTreeWidget* source, const QPoint& viewportPos);
+    // Moving a composition line by dragging: onto another row that is not its own child row;
+    // a line moves to the target line's index when both have the same parent.
+    bool CanMoveCompositionLine(app::TTreeListRow dragged, app::TTreeListRow target) const;
+    bool MoveCompositionLine(app::TTreeListRow dragged, app::TTreeListRow target);
 
     QTreeWidget* tvSheetList;
     QTabWidget* pgcReference;

@@ -385,6 +385,12 @@ TEST_F(LibraryWindowsTest, CompositionLinesCopyAndPasteInOrderAndTheFindWindowWa
     ASSERT_TRUE(w->DropOnComposition(w->tvBasicData, QPoint(5, w->lstRationfx->viewport()->height() - 2)));
     expected << QStringLiteral("R001");
     EXPECT_EQ(codes(second), expected);
+    // The last line dragged onto the first row moves to its place; a row onto itself does not.
+    const int lastRow = w->AnalysisRows().RowCount(0) - 1;
+    ASSERT_TRUE(w->MoveCompositionLine(w->AnalysisRows().Row(0, lastRow), w->AnalysisRows().Row(0, 0)));
+    expected.move(expected.size() - 1, 0);
+    EXPECT_EQ(codes(second), expected);
+    EXPECT_FALSE(w->CanMoveCompositionLine(w->AnalysisRows().Row(0, 0), w->AnalysisRows().Row(0, 0)));
     // A chapter or a library item of the tree is no line.
     w->tvBasicData->setCurrentItem(w->tvBasicData->topLevelItem(0));
     EXPECT_FALSE(w->DropOnComposition(w->tvBasicData, QPoint(5, 5)));

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QToolButton>
 #include <QDir>
 #include <QElapsedTimer>
@@ -458,6 +459,21 @@ TEST_F(LibraryDockTest, QuickCompositionComposesTheBillFromSearchAndGuidance) {
     zy->SetFocusedNode(zy->Source()->Row(zy->Source()->Row(0, 0), 1));
     EXPECT_TRUE(dlg->TakeGuidanceRow());
     ASSERT_EQ(dlg->CompositionRowCount(), existing + 2);
+    // Rows dragged onto the composition list are taken the same way; a "*" row is not.
+    {
+        QMimeData heading;
+        heading.setData(QStringLiteral("application/x-quantiva-fastprice-guidance"),
+                        QByteArray::number(quintptr(zy->Source()->Row(0, 0))));
+        EXPECT_FALSE(dlg->DropRow(&heading));
+        QMimeData hit;
+        hit.setData(QStringLiteral("application/x-quantiva-fastprice-search"),
+                    QByteArray::number(quintptr(dlg->lstSearch->Source()->Row(0, 1))));
+        ASSERT_TRUE(dlg->DropRow(&hit));
+        ASSERT_EQ(dlg->CompositionRowCount(), existing + 3);
+        dlg->lstDe->SetFocusedNode(dlg->lstDe->Source()->Row(0, existing + 2));
+        dlg->DeleteFocusedRow();
+        ASSERT_EQ(dlg->CompositionRowCount(), existing + 2);
+    }
     dlg->SetRowExpression(existing, QStringLiteral("Q"));
     dlg->SetRowExpression(existing + 1, QStringLiteral("Q*2"));
 
