@@ -15,6 +15,7 @@
 #include "libraries/browser/browser_host.h"
 #include "libraries/browser/library_placement.h"
 #include "libraries/browser/library_queries.h"
+#include "libraries/windows/row_drag.h"
 #include "model/bill_node.h"
 #include "model/budget_exception.h"
 #include "model/model_document.h"
@@ -239,6 +240,12 @@ void TDataBaseViewDlg::buildLayout() {
     };
     layout->addWidget(lstDBBasicList, 3);
     lstDBBasicList->viewport()->installEventFilter(this);
+    // A row dragged out carries "%s %s %s %f" (code, name, units, price) for the project grid.
+    new TRowDragSource(lstDBBasicList, QStringLiteral("application/x-quantiva-library-row"),
+                       [this](app::TTreeListRow row) {
+                           const TDataIndexItem* e = RowEntry(row);
+                           return e ? EntryDragText(*e) : QString();
+                       });
 
     connect(cbbSpecialtyName, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!FFilling)
