@@ -43,6 +43,7 @@ class TBudgetTabSetItem;
 namespace qv::project_window {
 
 class TLibraryDock;
+class TReportPanel;
 
 // What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
 using TLocateObjectRecord = messages::TLocateObjectRecord;
@@ -178,6 +179,8 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    // The dock "报表", the page "Report" and the window's report engine.
+    TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
     bool EnterPressed = false;
