@@ -10,6 +10,7 @@
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -42,7 +43,9 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+class TBillGridTools;
 class TLibraryDock;
+class TProjectDocumentEvents;
 class TReportPanel;
 
 // What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
@@ -115,6 +118,8 @@ public:
     void actBudget_FastPriceExecute();
     void actBudget_PasteExecute();
     void actStructTree_RenameExecute();
+    // "项目结构设置": the structure editor; the tree follows whatever it changed.
+    void actStructTree_ManageExecute();
     void actStructTree_CopyPasteExecute();
     void actStructTree_SaveExecute();
     void actStructTree_OpenExecute();
@@ -139,7 +144,13 @@ public:
     // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
     void SetupLibraryFrames();
-    void ShowExchangeWindow(model::TObjectNode* ANode);     // "定额换算" of a new norm item
+    // "定额换算" of a norm item (also after it was entered): the conversion window of the file
+    // rule's form; the conversion is applied or the ration's conversion data restored.
+    void ShowExchangeWindow(model::TObjectNode* ANode);
+    // The conversion window for a ration; true when the conversion was applied.
+    bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
+    // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
+    void actBudget_BlockExchangeExecute();
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -183,6 +194,12 @@ public:
     TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
+    // Opens the rows whose nodes' expanded flags are set, in one pass.
+    void restoreExpansion();
+    // The user wants the division index ("分部索引"); it shows while a bill page is active.
+    bool DivisionIndexShown = true;
+    // The bill grid's display and tools.
+    TBillGridTools& BillTools() { return *FBillTools; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -196,7 +213,6 @@ private:
     void buildActions();
     void wireDocument();
     void queue(std::function<void()> AReaction);
-    void restoreExpansion();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
@@ -210,11 +226,12 @@ private:
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
 
     TBudgetNodeSource FSource;
+    std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
     bool FUserOwnsAny = false;
-    bool FDivisionIndexWanted = true;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;
