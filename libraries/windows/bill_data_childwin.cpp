@@ -268,7 +268,7 @@ void TBillDataChildwin::buildActions() {
     });
     auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
     auto* print = pendingAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."));
-    auto* loadZy = makeAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"), nullptr, [this] {
+    auto* loadZy = makeAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"), writable, [this] {
         QTreeWidgetItem* item = tvSheetList->currentItem();
         const QString prefix = item ? item->text(0).trimmed().left(4) : QString();
         if (!prefix.isEmpty() && ShowImportZyDialog(Root(), prefix, this)) {

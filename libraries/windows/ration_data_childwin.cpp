@@ -377,7 +377,7 @@ void TRationDataChildwin::buildActions() {
     });
     makeMenu(tvSheetList, {add, ins, del, ren, nullptr,
                            pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
-                           makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), nullptr, [this] {
+                           makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), writable, [this] {
                                if (RunIntermediateImport(TIntermediateKind::Ration, this, [this](const model::TStructRoot& imported) {
                                        TFlagGuard guard(updating, true);
                                        Root()->Copyfrom(&imported, false, false, false);
