@@ -224,11 +224,21 @@ void TCalcItem::ForgetObject(TCalcNode* AObject) {
 
 // ---- value store -----------------------------------------------------------------------------
 
+uint32_t TCalcItem::TValueIndex::Key(const QString& ACode) {
+    uint32_t key = uint32_t(ACode.size());
+    for (const QChar c : ACode)
+        key = key * 31 + c.unicode();
+    return key;
+}
+
 int TCalcItem::TValueIndex::Find(const QString& ACode) const {
     if (fHash.isEmpty()) {
-        for (const auto& [code, index] : fShort)
-            if (code == ACode)
-                return index;
+        if (fShort.empty())
+            return -1;
+        const uint32_t key = Key(ACode);
+        for (const TShortEntry& e : fShort)
+            if (e.Key == key && e.Code == ACode)
+                return e.Index;
         return -1;
     }
     return fHash.value(ACode, -1);
@@ -236,12 +246,12 @@ int TCalcItem::TValueIndex::Find(const QString& ACode) const {
 
 void TCalcItem::TValueIndex::Insert(const QString& ACode, int AIndex) {
     if (fHash.isEmpty() && fShort.size() < ShortCount) {
-        fShort.emplace_back(ACode, AIndex);
+        fShort.push_back({Key(ACode), AIndex, ACode});
         return;
     }
     if (fHash.isEmpty())
-        for (const auto& [code, index] : fShort)
-            fHash.insert(code, index);
+        for (const TShortEntry& e : fShort)
+            fHash.insert(e.Code, e.Index);
     fHash.insert(ACode, AIndex);
 }
 
@@ -319,7 +329,7 @@ bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
     if (at < 0)
         return false;
     const TStored& stored = fValues[size_t(at)];
-    AValue = stored.IsNumber ? rtl::FloatToStr(stored.Number) : stored.Text;
+    AValue = stored.IsNumber ? model::CalcValueText(stored.Number) : stored.Text;
     return true;
 }
 
@@ -331,8 +341,7 @@ bool TCalcItem::StoredNumber(const QString& ACode, double& AValue) const {
     if (stored.IsNumber) {
         AValue = model::CalcValueThroughText(stored.Number);
     } else {
-        double v = 0;
-        AValue = rtl::TryStrToFloat(stored.Text, v) ? v : 0;
+        AValue = model::CalcTextValue(stored.Text);
     }
     return true;
 }

@@ -154,7 +154,15 @@ private:
         void clear();  // keeps the room of the short list
     private:
         static constexpr size_t ShortCount = 24;
-        std::vector<std::pair<QString, int>> fShort;
+        // A code's characters folded into a word: most codes of a step share their length
+        // and first letters, and the word tells them apart before their texts are compared.
+        static uint32_t Key(const QString& ACode);
+        struct TShortEntry {
+            uint32_t Key;
+            int Index;
+            QString Code;
+        };
+        std::vector<TShortEntry> fShort;
         QHash<QString, int> fHash;  // every entry once there are more than ShortCount
     };
     TValueIndex fValueIndex;

@@ -28,12 +28,9 @@ using model::TStructNode;
 
 namespace {
 
-double NumberOf(const QString& AText) {
-    double v = 0;
-    return rtl::TryStrToFloat(AText, v) ? v : 0;
-}
+double NumberOf(const QString& AText) { return model::CalcTextValue(AText); }
 
-QString TextOf(double AValue) { return rtl::FloatToStr(AValue); }
+QString TextOf(double AValue) { return model::CalcValueText(AValue); }
 
 TStructNode* AsUnit(TObjectNode* ANode) { return dynamic_cast<TStructNode*>(ANode); }
 

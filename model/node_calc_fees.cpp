@@ -7,6 +7,7 @@
 #include "model/calc_step.h"
 #include "model/fee_item_values.h"
 #include "model/model_document.h"
+#include "model/node_calc_text.h"
 #include "model/node_kind_host.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
@@ -128,7 +129,7 @@ void TObjectNode::CalcFeeValues() {
         return s.append(ASecond);
     };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
-        const QString text = rtl::FloatToStr(AValue);
+        const QString text = CalcValueText(AValue);
         v.DynamicValues.Add(joined(QChar(), AItem.Code, u'=', text));
         if (!AItem.Alias.isEmpty())
             v.DynamicValues.Add(joined(QChar(), AItem.Alias, u'=', text));
