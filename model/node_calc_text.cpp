@@ -33,19 +33,29 @@ int DecimalIndex(double a) {
     return i;
 }
 
-// True when a decimal of at most 15 significant digits reads back as AValue, shown without
-// writing it: k / 10^p is correctly rounded for an integer k below 10^15 and an exact power,
-// so k / 10^p == AValue proves that k·10^-p is such a decimal. False says nothing. Then that
-// decimal is also the 15-digit rounding of AValue: a double lies within half a unit of its
-// last place of it, far closer than half a step of the 15-digit grid.
-bool ShortDecimalProven(double AValue, double& AK, int& APlaces) {
+enum TShort { shNone, shExact, shNear };
+
+// The 15-digit text of AValue as k·10^-p, found without writing it; shNone says nothing.
+// shExact: k / 10^p == AValue for an integer k below 10^15 and an exact power. k / 10^p is
+// correctly rounded, so k·10^-p is a decimal of at most 15 digits that reads back as
+// AValue, and it is also the 15-digit rounding of AValue: a double lies within half a unit
+// of its last place of it, far closer than half a step of the 15-digit grid.
+// shNear: k has 15 digits and AValue·10^p lies within 0.4 of k (the fused product is exact
+// before its one rounding): k is then the rounding of AValue to 15 digits, no tie near, and
+// the text reads back as k / 10^p.
+TShort ShortDecimal(double AValue, double& AK, int& APlaces) {
     const double a = std::fabs(AValue);
     if (!(a >= 1e-8 && a < 1e15))
-        return false;
+        return shNone;
     APlaces = 22 - DecimalIndex(a);  // 14 - e
     const double scale = kPow10[APlaces];
     AK = std::nearbyint(AValue * scale);
-    return std::fabs(AK) < 1e15 && AK / scale == AValue;
+    const double k = std::fabs(AK);
+    if (!(k < 1e15))
+        return shNone;
+    if (AK / scale == AValue)
+        return shExact;
+    return k > 1e14 && std::fabs(std::fma(AValue, scale, -AK)) < 0.4 ? shNear : shNone;
 }
 
 }  // namespace
@@ -56,8 +66,14 @@ double CalcValueThroughText(double AValue) {
         return 0;
     double k = 0;
     int places = 0;
-    if (ShortDecimalProven(AValue, k, places))
+    switch (ShortDecimal(AValue, k, places)) {
+    case shExact:
         return AValue;
+    case shNear:
+        return k / kPow10[places];
+    case shNone:
+        break;
+    }
     if (std::isfinite(AValue)) {
         char buffer[40];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, AValue,
@@ -75,7 +91,7 @@ QString CalcValueText(double AValue) {
     double k = 0;
     int places = 0;
     // Below 1e-5 the text takes the exponent form: that stays with the library.
-    if (AValue == 0 || std::fabs(AValue) < 1e-5 || !ShortDecimalProven(AValue, k, places))
+    if (AValue == 0 || std::fabs(AValue) < 1e-5 || ShortDecimal(AValue, k, places) == shNone)
         return rtl::FloatToStr(AValue);
     char digits[24];
     int count = 0;

@@ -597,6 +597,12 @@ TEST(CalcValueThroughText, ReadsBackAsItsText) {
         values.push_back(k / std::pow(10.0, places));
         values.push_back(k / std::pow(10.0, places) * 1.07);
         values.push_back(RoundFloat(int(random() % 6), k / std::pow(10.0, places) * 0.37));
+        // Halfway between two 15-digit decimals, and a little off halfway.
+        const double tie = (double(100000000000000LL + int64_t(random() % 800000000000000LL)) * 10 + 5) /
+                           std::pow(10.0, 1 + int(random() % 20));
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
         uint64_t bits = random();
         double d;
         std::memcpy(&d, &bits, sizeof d);
