@@ -225,10 +225,13 @@ void TCalcItem::ForgetObject(TCalcNode* AObject) {
 // ---- value store -----------------------------------------------------------------------------
 
 uint32_t TCalcItem::TValueIndex::Key(const QString& ACode) {
-    uint32_t key = uint32_t(ACode.size());
-    for (const QChar c : ACode)
-        key = key * 31 + c.unicode();
-    return key;
+    // The length, the first two and the last character: codes of one step differ there.
+    const qsizetype n = ACode.size();
+    if (n == 0)
+        return 0;
+    const QChar* c = ACode.constData();
+    return ((uint32_t(n) * 31 + c[0].unicode()) * 31 + c[n > 1].unicode()) * 31 +
+           c[n - 1].unicode();
 }
 
 int TCalcItem::TValueIndex::Find(const QString& ACode) const {
@@ -255,15 +258,29 @@ void TCalcItem::TValueIndex::Insert(const QString& ACode, int AIndex) {
     fHash.insert(ACode, AIndex);
 }
 
+int TCalcItem::TValueIndex::FindOrInsert(const QString& ACode, int ANew) {
+    if (fHash.isEmpty() && fShort.size() < ShortCount) {
+        const uint32_t key = Key(ACode);
+        for (const TShortEntry& e : fShort)
+            if (e.Key == key && e.Code == ACode)
+                return e.Index;
+        fShort.push_back({key, ANew, ACode});
+        return -1;
+    }
+    const int at = Find(ACode);
+    if (at < 0)
+        Insert(ACode, ANew);
+    return at;
+}
+
 void TCalcItem::TValueIndex::clear() {
     fShort.clear();
     fHash.clear();
 }
 
 void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
-    const int at = fValueIndex.Find(ACode);
+    const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
-        fValueIndex.Insert(ACode, int(fValues.size()));
         fValues.push_back({AValue, 0, false});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {AValue, 0, false};
@@ -271,9 +288,8 @@ void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
 }
 
 void TCalcItem::StoreNumber(const QString& ACode, double ANumber) {
-    const int at = fValueIndex.Find(ACode);
+    const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
-        fValueIndex.Insert(ACode, int(fValues.size()));
         fValues.push_back({QString(), ANumber, true});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {QString(), ANumber, true};

@@ -213,8 +213,11 @@ bool TCalcItem::CurrentViewNumber(const QString& ACode, double& ARaw) {
     default:
         break;
     }
-    if (ACode.indexOf(u'.', 1) > 0 || ACode.contains(u'#'))
-        return false;
+    // One pass for what the two searches would find: a "." after the first character, a "#".
+    const QChar* c = ACode.constData();
+    for (qsizetype i = 0, n = ACode.size(); i < n; ++i)
+        if ((c[i] == u'.' && i > 0) || c[i] == u'#')
+            return false;
     return fCurrentNode->GetViewNumber(ACode, ARaw);
 }
 
