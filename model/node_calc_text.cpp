@@ -93,31 +93,34 @@ QString CalcValueText(double AValue) {
     // Below 1e-5 the text takes the exponent form: that stays with the library.
     if (AValue == 0 || std::fabs(AValue) < 1e-5 || ShortDecimal(AValue, k, places) == shNone)
         return rtl::FloatToStr(AValue);
-    char digits[24];
-    int count = 0;
-    for (uint64_t m = uint64_t(std::fabs(k)); m > 0; m /= 10)
-        digits[count++] = char('0' + m % 10);  // lowest first
+    char digits[24];  // most significant first
+    const int count = int(std::to_chars(digits, digits + sizeof digits, uint64_t(std::fabs(k))).ptr - digits);
     // The proven decimal is digits·10^-places; trailing zeros of the fraction go.
-    int low = 0;
-    while (low < places && low < count && digits[low] == '0')
-        ++low;
-    const int fraction = places - low;  // fraction digits written
-    char16_t out[48];
-    int n = 0;
+    int zeros = 0;
+    while (zeros < places && zeros < count && digits[count - 1 - zeros] == '0')
+        ++zeros;
+    const int fraction = places - zeros;     // fraction digits written
+    const int whole = count - places;        // integer digits, none when not positive
+    const int size = (k < 0) + (whole > 0 ? whole : 1) + (fraction > 0 ? 1 + fraction : 0);
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
     if (k < 0)
-        out[n++] = u'-';
-    if (count <= places) {
-        out[n++] = u'0';
+        *out++ = u'-';
+    if (whole > 0) {
+        for (int i = 0; i < whole; ++i)
+            *out++ = QLatin1Char(digits[i]);
     } else {
-        for (int i = count - 1; i >= places; --i)
-            out[n++] = char16_t(digits[i]);
+        *out++ = u'0';
     }
     if (fraction > 0) {
-        out[n++] = u'.';
-        for (int i = places - 1; i >= low; --i)
-            out[n++] = i < count ? char16_t(digits[i]) : u'0';
+        *out++ = u'.';
+        // Leading zeros of a fraction longer than the digits, then the digits after the point.
+        for (int i = 0; i < -whole; ++i)
+            *out++ = u'0';
+        for (int i = whole > 0 ? whole : 0; i < count - zeros; ++i)
+            *out++ = QLatin1Char(digits[i]);
     }
-    return QString(reinterpret_cast<const QChar*>(out), n);
+    return text;
 }
 
 double CalcTextValue(QStringView AText) {
