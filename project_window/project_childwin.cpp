@@ -1,4 +1,5 @@
 #include "project_window/project_childwin.h"
+#include "project_window/reports/report_panel.h"
 
 #include "project_window/exports/grid_excel_export.h"
 
@@ -126,6 +127,11 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
 }
 
 TProjectChildwin::~TProjectChildwin() {
+    // The engine lets go of the callback and its preview before the panels go.
+    if (ReportPanel)
+        ReportPanel->ReleaseEngine();
+    if (documents::TProjectFile* f = ProFile())
+        f->OnReportStreamToVersion = nullptr;
     rememberRow();
     // The grid must not ask a source whose nodes are about to go.
     lstBudgetNode->SetSource(nullptr);
@@ -216,6 +222,9 @@ void TProjectChildwin::buildLayout() {
             tsSheetPage->setMinimumHeight(tsSheetPage->fontMetrics().height() + 12);
             tsSheetPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             v->addWidget(tsSheetPage);
+        } else if (name == QStringLiteral("Report")) {
+            ReportPanel = new TReportPanel(this, FFrame, nbBudgetPage);
+            page = ReportPanel->pgReport;
         } else {
             // The pages of later parts keep their place in the notebook.
             auto* label = new QLabel(QString::fromUtf8(p.caption), nbBudgetPage);
@@ -445,6 +454,7 @@ void TProjectChildwin::buildActions() {
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
          [=, this] { return editable() && node() && ActiveSheetNode() && tsSheetPage->count() >= 2; }},
     };
+    ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
         QAction* a = actlst1->Add(QString::fromLatin1(e.name), QString::fromUtf8(e.caption), *e.category, e.key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -501,6 +511,11 @@ void TProjectChildwin::InitAfterCreate() {
     if (documents::TProjectFile* file = ProFile())
         UpgradeBasicColumnSet(*file->SummaryColumns);
     wireDocument();
+    ReportPanel->BindEngine();
+    if (documents::TProjectFile* file = ProFile())
+        file->OnReportStreamToVersion = [this](documents::TReportItem* AItem, int AVersion, QIODevice* AStream) {
+            ReportPanel->ProFileReportStreamToVersion(AItem, AVersion, AStream);
+        };
     TBaseChildwin::InitAfterCreate();
     const model::TFlagGuard guard(updating, true);
     FUserOwnsAny = false;
@@ -988,6 +1003,7 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
         FillBasicList(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
+    ReportPanel->PageShown(item->Kind == 32);
 }
 
 QString TProjectChildwin::CurrentNotebookPage() const {
@@ -2008,7 +2024,7 @@ void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
 void TProjectChildwin::FillFeeList(TObjectNode*) {}
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
 void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
-void TProjectChildwin::FillReportList(TStructNode*) {}
+void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
 void TProjectChildwin::RefreshCloudInfo() {}
 void TProjectChildwin::BindLibraryFrames() {}

@@ -41,6 +41,8 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+class TReportPanel;
+
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
     void* Object = nullptr;
@@ -172,6 +174,8 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    // The dock "报表", the page "Report" and the window's report engine.
+    TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
     bool EnterPressed = false;
