@@ -95,6 +95,22 @@ double PosValue(const QString& AText) {
     return a.isEmpty() ? 0 : double(b.indexOf(a) + 1);
 }
 
+// "!" + ACode, the name under which a step keeps a fee value. The same few codes come back
+// for every node: the text is kept per code, by where the code's characters live, and
+// checked against the code before it is handed out again.
+const QString& StepCode(const QString& ACode) {
+    struct TEntry {
+        QString Code, Name;
+    };
+    thread_local TEntry cache[64];
+    TEntry& e = cache[(reinterpret_cast<quintptr>(ACode.constData()) >> 4) & 63];
+    if (e.Name.isEmpty() || e.Code != ACode) {
+        e.Code = ACode;
+        e.Name = u'!' + ACode;
+    }
+    return e.Name;
+}
+
 }  // namespace
 
 void TObjectNode::CalcFeeValues() {
@@ -134,9 +150,9 @@ void TObjectNode::CalcFeeValues() {
         if (!AItem.Alias.isEmpty())
             v.DynamicValues.Add(joined(QChar(), AItem.Alias, u'=', text));
         if (step) {
-            step->StoreValue(joined(u'!', AItem.Code, QChar(), QString()), text);
+            step->StoreValue(StepCode(AItem.Code), text);
             if (!AItem.Alias.isEmpty() || AAliasAlways)
-                step->StoreValue(joined(u'!', AItem.Alias, QChar(), QString()), text);
+                step->StoreValue(StepCode(AItem.Alias), text);
         }
     };
     auto evaluate = [&](const QString& AText, ICalcNode* AContext) {
