@@ -898,7 +898,29 @@ struct TMathParser::Impl {
     QStringList helpLines;
     QStringList functionNames;
 
+    // A compiled text depends on the text alone: the last one of each slot is kept per
+    // thread, picked by where the text's characters live (a fee item's formula keeps its
+    // instance) and checked against the text itself, before the shared cache is locked.
+    struct TRecent {
+        QString Text;
+        std::shared_ptr<const TCompiled> Compiled;
+    };
+    static TRecent& recentSlot(const QString& text) {
+        thread_local TRecent recent[64];
+        return recent[(reinterpret_cast<quintptr>(text.constData()) >> 4) & 63];
+    }
+
     std::shared_ptr<const TCompiled> chainOf(const QString& text) const {
+        TRecent& recent = recentSlot(text);
+        if (recent.Compiled && recent.Text == text)
+            return recent.Compiled;
+        std::shared_ptr<const TCompiled> found = sharedChainOf(text);
+        recent.Text = text;
+        recent.Compiled = found;
+        return found;
+    }
+
+    std::shared_ptr<const TCompiled> sharedChainOf(const QString& text) const {
         {
             std::lock_guard<std::mutex> lock(cacheLock);
             if (auto it = spelled.constFind(text); it != spelled.constEnd())
