@@ -96,18 +96,25 @@ double PosValue(const QString& AText) {
 }
 
 // "!" + ACode, the name under which a step keeps a fee value. The same few codes come back
-// for every node: the text is kept per code, by where the code's characters live, and
-// checked against the code before it is handed out again.
+// for every node: the name is kept per code by where the code's characters live, four to a
+// set, and a hit is checked against the code itself before it is handed out.
 const QString& StepCode(const QString& ACode) {
     struct TEntry {
         QString Code, Name;
     };
-    thread_local TEntry cache[64];
-    TEntry& e = cache[(reinterpret_cast<quintptr>(ACode.constData()) >> 4) & 63];
-    if (e.Name.isEmpty() || e.Code != ACode) {
-        e.Code = ACode;
-        e.Name = u'!' + ACode;
-    }
+    struct TSet {
+        TEntry Ways[4];
+        unsigned Next = 0;
+    };
+    thread_local TSet cache[16];
+    const QChar* data = ACode.constData();
+    TSet& set = cache[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+    for (const TEntry& e : set.Ways)
+        if (!e.Name.isEmpty() && e.Code.constData() == data && e.Code == ACode)
+            return e.Name;
+    TEntry& e = set.Ways[set.Next++ & 3];
+    e.Code = ACode;
+    e.Name = u'!' + ACode;
     return e.Name;
 }
 
