@@ -34,7 +34,9 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "platform/messages/messages.h"
+#include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/cell_editing.h"
+#include "project_window/events/document_events.h"
 #include "project_window/bills/column_sets.h"
 #include "project_window/bills/row_commands.h"
 #include "project_window/calc/calc_thread.h"
@@ -42,6 +44,7 @@
 #include "model/ration_node.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/library_dock.h"
 #include "project_window/window_rules.h"
 
 #include <QAction>
@@ -124,14 +127,20 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
     buildActions();
+    // A structure change of another window's cloud project is no change of this one.
+    app::CloudStructureChanged() = false;
+    FBillTools = std::make_unique<TBillGridTools>(*this);
+    FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
 }
 
 TProjectChildwin::~TProjectChildwin() {
     // The engine lets go of the callback and its preview before the panels go.
     if (ReportPanel)
         ReportPanel->ReleaseEngine();
-    if (documents::TProjectFile* f = ProFile())
+    if (documents::TProjectFile* f = ProFile()) {
         f->OnReportStreamToVersion = nullptr;
+        FDocumentEvents->Unbind(*f);
+    }
     rememberRow();
     // The grid must not ask a source whose nodes are about to go.
     lstBudgetNode->SetSource(nullptr);
@@ -179,6 +188,7 @@ void TProjectChildwin::buildLayout() {
     tbxdckblpnl2->setWidget(lstReference);
     FFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnl2);
     FFrame->resizeDocks({tbxdckblpnlProStruct}, {260}, Qt::Horizontal);
+    LibraryDock = new TLibraryDock(*this);
 
     auto* central = new QWidget(FFrame);
     auto* layout = new QVBoxLayout(central);
@@ -280,13 +290,17 @@ void TProjectChildwin::buildLayout() {
     });
     connect(lstBudgetNode->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at) {
-                if (updating || FCalcThread)
+                if (updating || FCalcThread || (FBillTools && FBillTools->Dragging))
                     return;
                 TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at));
                 LoadExchangeTree(n);
                 FillFeeList(n);
                 FillAmountExpressionList(n);
                 LoadBillNameValues(n);
+                if (n) {
+                    LibraryDock->ShowBillGuidance(n);
+                    LibraryDock->FollowGrid(n);
+                }
                 // The user moving to a row finds its cell open for typing (not on a locked
                 // bill, not in a read-only document).
                 documents::TProjectFile* f = ProFile();
@@ -398,7 +412,7 @@ void TProjectChildwin::buildActions() {
          [=] { return node() && editable() && notCloud(); }},
         {"actStructTree_ShowTemplateNode", "显示专业模板", &structure, {},
          [this] { actStructTree_ShowTemplateNodeExecute(); }, [this] { return HasAdminAccount; }},
-        {"actStructTree_Manage", "项目结构设置", &structure, {}, [] {},
+        {"actStructTree_Manage", "项目结构设置", &structure, {}, [this] { actStructTree_ManageExecute(); },
          [] { return ProjectDialogs().Available(TProjectDialog::StructureSettings); }},
         {"actBudget_AddNode", "添加行", &rows, {}, [this] { actBudget_AddNodeExecute(); },
          [=, this] { return editable() && ActiveSheetNode(); }},
@@ -449,10 +463,15 @@ void TProjectChildwin::buildActions() {
          [] { return false; }},
         {"actBudget_ExporttoExcel", "导出Excel", &rows, {}, [this] { actBudget_ExporttoExcelExecute(); },
          [] { return true; }},
+        {"actBudget_FastPrice", "清单快速组价", &rows, {}, [this] { actBudget_FastPriceExecute(); },
+         [=, this] { return editable() && FocusedNode(); }},
         {"actBudget_Column", "列开关...", &rows, {}, [] {},
          [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); }},
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
          [=, this] { return editable() && node() && ActiveSheetNode() && tsSheetPage->count() >= 2; }},
+        // The editing tools of the bill grid.
+        {"actBudget_BlockExchange", "块系数调整", &rows, {}, [this] { actBudget_BlockExchangeExecute(); },
+         [=, this] { return editable() && FocusedNode(); }},
     };
     ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
@@ -473,14 +492,19 @@ void TProjectChildwin::buildActions() {
     for (const char* name : {"actStructTree_Rename", "actStructTree_CopyPaste", "actStructTree_Save",
                              "actStructTree_Open"})
         tbStruct->addAction(actlst1->Action(QString::fromLatin1(name)));
+    tbStruct->addAction(actlst1->Action(QStringLiteral("actStructTree_Manage")));
     for (const char* name : {"actBudget_AddNode", "actBudget_AddPart", "actBudget_InsNode",
                              "actBudget_DelNode", "actBudget_Undo", "actBudget_Redo", "actBudget_Copy",
-                             "actBudget_Paste", "actSheet_Add"})
+                             "actBudget_Paste", "actSheet_Add", "actBudget_FastPrice"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
+    tbBudget->addSeparator();
+    tbBudget->addAction(actlst1->Action(QStringLiteral("actBudget_BlockExchange")));
     actlst1->SetAutoUpdate(true);
 }
 
 void TProjectChildwin::updateActions() { actlst1->UpdateActions(); }
+
+void TProjectChildwin::actBudget_FastPriceExecute() { LibraryDock->ShowFastPrice(FocusedNode()); }
 
 void TProjectChildwin::actBudget_ExporttoExcelExecute() {
     model::TSheetNode* page = ActiveSheetNode();
@@ -520,6 +544,7 @@ void TProjectChildwin::InitAfterCreate() {
     const model::TFlagGuard guard(updating, true);
     FUserOwnsAny = false;
     LoadProjectView();
+    BindLibraryFrames();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -623,13 +648,30 @@ void TProjectChildwin::wireDocument() {
     documents::TProjectFile* f = ProFile();
     if (!f)
         return;
+    TProjectDocumentEvents& e = *FDocumentEvents;
+    e.HasAdminRights = [this] { return HasAdminAccount; };
+    e.SelectedStructNode = [this] { return SelectedStructNode(); };
+    e.ReleaseViews = [this] {
+        const model::TFlagGuard guard(updating, true);
+        FSource.SetSheet(nullptr);
+        while (tsSheetPage->count() > 0)
+            tsSheetPage->removeTab(0);
+        lstReference->clear();
+    };
+    e.ShowStructNode = [this](TObjectNode* n) { LoadStructNode(static_cast<TStructNode*>(n)); };
+    e.FreshResourceView = [this] { FillBasicList(SelectedStructNode()); };
+    if (const app::TClientSystem* system = app::ClientSystem())
+        e.CalcLogPath = system->GetProgramDir() + QStringLiteral("/calc.log");
+    e.Bind(*f);
     // Every handler runs on the GUI thread; during a background calculation events are only
     // recorded, and the window refills from the model when it ends.
     auto arrived = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
             return;
-        if (!n->IsAnalysis())
+        if (!n->IsAnalysis()) {
             addTrailingBlank(n);
+            InheritLocalCost(n);
+        }
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
         if (FSource.IsShown(n))
@@ -659,6 +701,11 @@ void TProjectChildwin::wireDocument() {
     f->OnAfterAddNode = arrived;
     f->OnAfterInsertNode = [this, arrived](TObjectNode*, TObjectNode* n) {
         arrived(n);
+        if (n && inGuiThread(this) && FSource.IsShown(n))
+            queue([this, id = n->ID, sheet = ActiveSheetNode()] {
+                if (sheet && sheet == ActiveSheetNode())
+                    FBillTools->NumberInsertedRow(sheet->GetObjectByID(id));
+            });
         documents::TProjectFile* file = ProFile();
         // A bill with several units asks which one, once the model call has returned.
         if (n && kindOf(n) == model::saBill && !FBulk && file && !file->Pasteing &&
@@ -679,8 +726,12 @@ void TProjectChildwin::wireDocument() {
                             SetModified(true);
             });
     };
-    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool&) {
-        if (inGuiThread(this))
+    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool& allow) {
+        if (!inGuiThread(this))
+            return;
+        FBillTools->BeforeDeleteNode(n, allow);
+        // A vetoed deletion keeps its row.
+        if (allow)
             FSource.NodeLeaving(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
@@ -733,6 +784,7 @@ void TProjectChildwin::wireDocument() {
         if (inGuiThread(this) && !FCalcThread)
             QTimer::singleShot(0, this, [this] {
                 tvStructTree->viewport()->update();
+                FBillTools->RefreshFooter();
                 RefreshStatusBar();
             });
     };
@@ -796,11 +848,11 @@ void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n)
     if (!old->IsAnalysis() && oldUnits.isEmpty())
         return;
     // No rate: the factor is asked once the model call has returned.
-    const QString question = QStringLiteral("%1(%2) -> %3(%4)")
-                                 .arg(old->View->GetName(), oldUnits, n->View->GetName(), newUnits);
-    queue([this, question, id = n->ID, sheet = ActiveSheetNode()] {
+    queue([this, names = QStringList{old->View->GetName(), oldUnits, n->View->GetName(), newUnits}, id = n->ID,
+           sheet = ActiveSheetNode()] {
         double answer = 1;
-        if (!sheet || sheet != ActiveSheetNode() || !ProjectDialogs().FactorQuestion(question, answer))
+        if (!sheet || sheet != ActiveSheetNode() ||
+            !ProjectDialogs().FactorQuestion(names[0], names[1], names[2], names[3], answer))
             return;
         if (TObjectNode* line = sheet->GetObjectByID(id)) {
             ApplyReplacementFactor(line, answer, ReplacingInResourceList);
@@ -863,7 +915,7 @@ void TProjectChildwin::LoadProjectView() {
     if (!f)
         return;
     const model::TFlagGuard guard(updating, true);
-    FDivisionIndexWanted = true;
+    DivisionIndexShown = true;
     FillStructTree();
     tbxdckblpnlProStruct->setVisible(f->ShowProjectStructure);
     // The node to open. A cloud project: the remembered node among those the user holds a
@@ -914,6 +966,7 @@ void TProjectChildwin::SelectStructNode(TStructNode* n) {
             old->SetSelected(false);
     n->SetSelected(true);
     LoadStructNode(n);
+    LibraryDock->SelectGroupForUnit(n->DataBaseIndexStr);
     {
         const model::TFlagGuard guard(updating, true);
         if (structOf(tvStructTree->currentItem()) != n)
@@ -1002,7 +1055,7 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
     if (item->Kind == 8)
         FillBasicList(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
-    tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
+    tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
     ReportPanel->PageShown(item->Kind == 32);
 }
 
@@ -1081,6 +1134,7 @@ void TProjectChildwin::LoadSheetNodeToTreeList(TSheetNode* sheet) {
         focus = sheet->Nodes(0);
     if (focus)
         FocusNode(focus);
+    RefreshSerialNumbers();
 }
 
 void TProjectChildwin::restoreExpansion() {
@@ -1226,7 +1280,7 @@ std::vector<TObjectNode*> TProjectChildwin::SelectedNodes() const {
 }
 
 void TProjectChildwin::lstBudgetNodeEditing(app::TTreeListRow row, int col, bool& allow) {
-    if (updating) {
+    if (updating || (FBillTools && FBillTools->Dragging)) {
         allow = false;
         return;
     }
@@ -1374,7 +1428,7 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
                 found = std::move(composite);
         }
     if (!found) {
-        std::unique_ptr<TObjectNode> provisional = ProjectDialogs().ProvisionalItem(code, 0);
+        std::unique_ptr<TObjectNode> provisional = ProjectDialogs().ProvisionalItem(row, code, int(f->FileRule->BudgetCalcRuleStyle));
         if (provisional && f->CanAddChild(kindOf(row->ParentNode()), kindOf(provisional.get()))) {
             row->ParentNode()->InsertNodeBefore(row, std::move(provisional));
             SetModified(true);
@@ -1393,8 +1447,8 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
         node->View->D_Wb = row->View->D_Wb;
         node->View->SpecName = row->View->SpecName;
         node->Remark = row->Remark;
-        const int fNew = UnitMultiple(node->View->GetUnits());
-        const int hRow = UnitMultiple(row->View->GetUnits());
+        const int fNew = UnitsMultiplier(node->View->GetUnits());
+        const int hRow = UnitsMultiplier(row->View->GetUnits());
         if (kind == model::saRation && f->FileCalcOption->OneUnitExchange) {
             f->FileCalcOption->OneUnitExchange = false;
             if (auto* ration = dynamic_cast<model::TRationNode*>(node); ration && fNew != hRow)
@@ -1719,6 +1773,24 @@ void TProjectChildwin::actBudget_PasteExecute() {
 
 // ---- structure actions -------------------------------------------------------------------------
 
+void TProjectChildwin::actStructTree_ManageExecute() {
+    documents::TProjectFile* f = ProFile();
+    if (!f)
+        return;
+    TStructNode* shown = SelectedStructNode();
+    const int shownId = shown ? shown->ID : -1;
+    bool changed = false;
+    const bool ok = ProjectDialogs().StructureSettings(f, changed);
+    if (!ok && !changed)
+        return;
+    FillStructTree();
+    if (!SelectTreeNodeByID(shownId))
+        for (TObjectNode* n = f->StructRoot(); n; n = n->GetStructNext2())
+            if (n->Attrib == model::saPro && SelectTreeNodeByID(n->ID))
+                break;
+    SetModified(true);
+}
+
 void TProjectChildwin::actStructTree_RenameExecute() {
     TStructNode* n = SelectedStructNode();
     if (!n || IsReadOnly())
@@ -2012,6 +2084,15 @@ bool TProjectChildwin::event(QEvent* e) {
             // Cost tables and resource items are located by their own pages.
             return true;
         }
+        // The library index is about to change (1238) and has changed (1233).
+        if (m->Msg == messages::WM_CLEAR_LIBRARIES) {
+            LibraryDock->ClearLibraries();
+            return true;
+        }
+        if (m->Msg == messages::WM_REFRESH_LIBRARIES) {
+            LibraryDock->RefreshLibraries();
+            return true;
+        }
     }
     return TBaseChildwin::event(e);
 }
@@ -2019,7 +2100,10 @@ bool TProjectChildwin::event(QEvent* e) {
 // Panels of later parts keep their place in the window's flow; each call does nothing until
 // its page or panel exists.
 void TProjectChildwin::FillBasicList(TStructNode*) {}
-void TProjectChildwin::RefreshSerialNumbers() {}
+void TProjectChildwin::RefreshSerialNumbers() {
+    if (FBillTools)
+        FBillTools->RefreshSerialNumbers();
+}
 void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
 void TProjectChildwin::FillFeeList(TObjectNode*) {}
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
@@ -2027,9 +2111,14 @@ void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
 void TProjectChildwin::RefreshCloudInfo() {}
-void TProjectChildwin::BindLibraryFrames() {}
-void TProjectChildwin::ShowExchangeWindow(TObjectNode*) {}
-void TProjectChildwin::RunTemplateCalculation(TObjectNode*) {}
+void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
+void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }
+void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
+    if (!n)
+        return;
+    FocusNode(n);
+    FBillTools->RunTemplate();
+}
 
 void TProjectChildwin::BudgetExpressionButtonClick() {
     TObjectNode* n = FocusedNode();

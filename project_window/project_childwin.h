@@ -6,9 +6,11 @@
 // beside it.
 
 #include "app/base_childwin.h"
+#include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -41,13 +43,13 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+class TBillGridTools;
+class TLibraryDock;
+class TProjectDocumentEvents;
 class TReportPanel;
 
-// What message 1324 (locate an object) carries behind its LParam; senders may append fields.
-struct TLocateObjectRecord {
-    void* Object = nullptr;
-    qint32 Kind = 0;  // 0 a node of the bill grid
-};
+// What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
+using TLocateObjectRecord = messages::TLocateObjectRecord;
 
 class TProjectChildwin : public app::TBaseChildwin {
     Q_OBJECT
@@ -112,8 +114,12 @@ public:
     void actBudget_CopyExecute();
     // The bill grid as a workbook; the page's key, "-" and title are proposed as its name.
     void actBudget_ExporttoExcelExecute();
+    // "清单快速组价": quick unit-price composition of the focused bill.
+    void actBudget_FastPriceExecute();
     void actBudget_PasteExecute();
     void actStructTree_RenameExecute();
+    // "项目结构设置": the structure editor; the tree follows whatever it changed.
+    void actStructTree_ManageExecute();
     void actStructTree_CopyPasteExecute();
     void actStructTree_SaveExecute();
     void actStructTree_OpenExecute();
@@ -135,8 +141,16 @@ public:
     void FillReportList(model::TStructNode* ANode);
     void FillDynamicFeeList(model::TStructNode* ANode);
     void RefreshCloudInfo();
+    // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
-    void ShowExchangeWindow(model::TObjectNode* ANode);     // "定额换算" of a new norm item
+    void SetupLibraryFrames();
+    // "定额换算" of a norm item (also after it was entered): the conversion window of the file
+    // rule's form; the conversion is applied or the ration's conversion data restored.
+    void ShowExchangeWindow(model::TObjectNode* ANode);
+    // The conversion window for a ration; true when the conversion was applied.
+    bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
+    // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
+    void actBudget_BlockExchangeExecute();
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -168,6 +182,8 @@ public:
     QTabBar* tsSheetPage;
     QDockWidget* tbxdckblpnl2;
     QTreeWidget* lstReference;
+    // The library dock "数据浏览" with its five browser frames.
+    TLibraryDock* LibraryDock = nullptr;
     QStatusBar* statProject;
     QLabel* lblStatusLamp;
     QLabel* lblStatusText;
@@ -178,6 +194,12 @@ public:
     TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
+    // Opens the rows whose nodes' expanded flags are set, in one pass.
+    void restoreExpansion();
+    // The user wants the division index ("分部索引"); it shows while a bill page is active.
+    bool DivisionIndexShown = true;
+    // The bill grid's display and tools.
+    TBillGridTools& BillTools() { return *FBillTools; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -191,7 +213,6 @@ private:
     void buildActions();
     void wireDocument();
     void queue(std::function<void()> AReaction);
-    void restoreExpansion();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
@@ -205,11 +226,12 @@ private:
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
 
     TBudgetNodeSource FSource;
+    std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
     bool FUserOwnsAny = false;
-    bool FDivisionIndexWanted = true;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;

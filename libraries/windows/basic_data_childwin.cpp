@@ -1,5 +1,7 @@
 #include "libraries/windows/basic_data_childwin.h"
 
+#include "libraries/import/dialogs/intermediate_import_dlg.h"
+#include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
 #include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
 #include "app/message_boxes.h"
@@ -75,6 +77,7 @@ void TBasicDataChildwin::buildLayout() {
     lstBasicList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstBasicList->SetSource(FRows.get());
     trackExpansion(lstBasicList, *FRows);
+    InstallRowColours(lstBasicList, *FRows, [this] { return IsReadOnly(); });
     pgcDetail = new QTabWidget(split);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
     lstBasicfx = new app::TBudgetTreeList;
@@ -89,6 +92,9 @@ void TBasicDataChildwin::buildLayout() {
         c->SetWidth(widths[i] * unit + 8);
     }
     lstBasicfx->SetSource(FAnalysis.get());
+    // Only "编号" (2) and "用量" (9) of an analysis line are typed into.
+    InstallRowColours(lstBasicfx, *FAnalysis, [this] { return IsReadOnly(); },
+                      [](int column) { return column != 2 && column != 9; });
     pgcDetail->addTab(lstBasicfx, QStringLiteral("材料分析"));
     auto* machine = new QLabel(QStringLiteral("机械台班费用计算"));
     machine->setAlignment(Qt::AlignCenter);
@@ -153,8 +159,26 @@ void TBasicDataChildwin::buildActions() {
         }, [this] { PasteRows(); }),
         makeAction(QStringLiteral("actBasic_RowCut"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); }),
         nullptr,
-        pendingAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据...")),
-        pendingAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据...")),
+        makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable, [this] {
+            if (RunIntermediateImport(TIntermediateKind::Resource, this, [this](const model::TStructRoot& imported) {
+                    TFlagGuard guard(updating, true);
+                    Root()->Copyfrom(&imported, false, false, false);
+                })) {
+                RebuildSheetTabs();
+                SetModified(true);
+            }
+        }),
+        makeAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据..."), writable, [this] {
+            bool done = false;
+            {
+                TFlagGuard guard(updating, true);
+                done = ImportBasicFromExcel(File(), this);
+            }
+            if (done) {
+                RebuildSheetTabs();
+                SetModified(true);
+            }
+        }),
         pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
         pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
         pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),
@@ -425,19 +449,9 @@ void TBasicDataChildwin::CutSelected() {
 }
 
 void TBasicDataChildwin::PasteRows() {
-    std::vector<std::unique_ptr<TObjectNode>> copies;
-    if (!pasteNodes(copies))
-        return;
-    TFlagGuard pasting(ModelDocument()->Pasteing, true);
     TObjectNode* focused = FocusedNode();
-    for (std::unique_ptr<TObjectNode>& copy : copies) {
-        if (focused && focused->ParentNode())
-            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
-        else if (CurrentPage())
-            CurrentPage()->AddNode(std::move(copy));
-    }
-    showRowOf(focused);
-    SetModified(true);
+    if (pasteBefore(focused, CurrentPage()))
+        showRowOf(focused);
 }
 
 model::TSheetNode* TBasicDataChildwin::AddPage(const QString& title, bool insert) {
