@@ -1,6 +1,9 @@
 #include "project_window/project_childwin.h"
 
 #include "project_window/exports/grid_excel_export.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/fee_page.h"
+#include "project_window/fees/fee_scheme_dock.h"
 
 #include "app/action_list.h"
 #include "app/base_dlg.h"
@@ -123,6 +126,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
     buildActions();
+    buildSidePageActions();
 }
 
 TProjectChildwin::~TProjectChildwin() {
@@ -216,6 +220,10 @@ void TProjectChildwin::buildLayout() {
             tsSheetPage->setMinimumHeight(tsSheetPage->fontMetrics().height() + 12);
             tsSheetPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             v->addWidget(tsSheetPage);
+        } else if (name == QStringLiteral("Fee")) {
+            page = pgFee = new fees::TFeePage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("CostTableList")) {
+            page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
         } else {
             // The pages of later parts keep their place in the notebook.
             auto* label = new QLabel(QString::fromUtf8(p.caption), nbBudgetPage);
@@ -226,6 +234,8 @@ void TProjectChildwin::buildLayout() {
         FNotebookPages.insert(name, nbBudgetPage->addWidget(page));
     }
     FFrame->setCentralWidget(central);
+    pnlFeeList = new fees::TFeeSchemeDock(this, FFrame);
+    pgFee->tbFee->addAction(pnlFeeList->ToggleAction());
 
     statProject = new QStatusBar(this);
     statProject->setObjectName(QStringLiteral("statProject"));
@@ -706,6 +716,7 @@ void TProjectChildwin::wireDocument() {
         FSource.Reset();
         restoreExpansion();
     };
+    wireSidePages(f);
     f->OnAfterCalcNode = [this](TObjectNode*) {
         if (inGuiThread(this) && !FCalcThread)
             FSource.MarkAllChanged();
@@ -986,6 +997,10 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
     }
     if (item->Kind == 8)
         FillBasicList(n);
+    if (item->Kind == 2)
+        pgFee->FillDynamicDataPage(pgFee->Data());
+    if (item->Kind == 16)
+        pgCostTable->FillCostTableList(item);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
 }

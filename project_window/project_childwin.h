@@ -30,6 +30,7 @@ class TBudgetTreeList;
 class TBudgetTreeListColumn;
 }  // namespace qv::app
 namespace qv::documents {
+class TCostTable;
 class TProjectFile;
 }
 namespace qv::model {
@@ -40,6 +41,14 @@ class TBudgetTabSetItem;
 }  // namespace qv::model
 
 namespace qv::project_window {
+
+namespace fees {
+class TFeePage;
+class TFeeSchemeDock;
+}  // namespace fees
+namespace cost_tables {
+class TCostTablePage;
+}
 
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
@@ -172,6 +181,12 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    // The side pages and panels of a structure node.
+    fees::TFeePage* pgFee = nullptr;
+    fees::TFeeSchemeDock* pnlFeeList = nullptr;
+    cost_tables::TCostTablePage* pgCostTable = nullptr;
+    // Brings the page of a cost table to the front and focuses its row.
+    void ActivateCostTablePage(documents::TCostTable* ATable);
 
     TBudgetNodeSource& Source() { return FSource; }
     bool EnterPressed = false;
@@ -186,6 +201,11 @@ private:
     void buildLayout();
     void buildActions();
     void wireDocument();
+    // The document events of the side pages (fees, cost tables, conversions); events from the
+    // calculation thread are queued to the window's thread.
+    void wireSidePages(documents::TProjectFile* AFile);
+    // The side pages' actions join the action list once it exists.
+    void buildSidePageActions();
     void queue(std::function<void()> AReaction);
     void restoreExpansion();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);

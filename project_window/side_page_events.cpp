@@ -1,0 +1,99 @@
+// The document events that the side pages answer: fee data and fee schemes, cost tables and
+// conversions. The calculation thread may fire them: they are then queued to the window.
+
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
+#include "documents/project_file.h"
+#include "model/budget_tab_set.h"
+#include "model/model_document.h"
+#include "model/struct_node.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/fee_page.h"
+#include "project_window/fees/fee_scheme_dock.h"
+#include "project_window/project_childwin.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QTabBar>
+#include <QThread>
+
+namespace qv::project_window {
+
+namespace {
+void onWindowThread(TProjectChildwin* w, std::function<void()> run) {
+    if (QThread::currentThread() == w->thread()) {
+        run();
+        return;
+    }
+    QPointer<TProjectChildwin> guard(w);
+    QMetaObject::invokeMethod(
+        w, [guard, run = std::move(run)] {
+            if (guard)
+                run();
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace
+
+void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
+    f->OnDynamicDataChange = [this](void*, bool autoCalc) {
+        onWindowThread(this, [this, autoCalc] {
+            if (pgFee)
+                pgFee->ProFileDynamicDataChange(autoCalc);
+        });
+    };
+    f->OnAfterUpdateCostTable = [this](documents::TCostTable* table, documents::TEventActionType action) {
+        onWindowThread(this, [this, table, action] {
+            if (pgCostTable)
+                pgCostTable->ProFileAfterUpdateCostTable(table, int(action));
+        });
+    };
+    f->OnFeeChanged = [this](documents::TFee*, bool autoCalc) {
+        onWindowThread(this, [this, autoCalc] {
+            if (autoCalc)
+                SetFileStatusMod(0);
+        });
+    };
+}
+
+void TProjectChildwin::buildSidePageActions() {
+    pgFee->BuildActions();
+    pnlFeeList->BuildActions();
+    pgCostTable->BuildActions();
+}
+
+void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {
+    auto* list = table ? table->Owner() : nullptr;
+    model::TStructNode* n = list ? list->Owner() : nullptr;
+    if (!n)
+        return;
+    int tab = -1, itemIndex = -1, visible = 0;
+    for (int i = 0; i < n->TabSets.GetItemCount(); ++i) {
+        model::TBudgetTabSetItem* item = n->TabSets.GetItems(i);
+        if (!item || !item->Visible)
+            continue;
+        if (item->Kind == 16 && item->Tag == table->GroupID) {
+            tab = visible;
+            itemIndex = i;
+            break;
+        }
+        ++visible;
+    }
+    if (tab >= 0) {
+        if (n == SelectedStructNode()) {
+            const model::TFlagGuard guard(updating, false);
+            {
+                const model::TFlagGuard quiet(updating, true);
+                sptbxtbstBudgetPage->setCurrentIndex(tab);
+            }
+            SwitchPageByTab(n, tab);
+        } else {
+            n->TabSets.ItemIndex = itemIndex;
+            n->TabSets.LastIndex = tab;
+            SelectStructNode(n);
+        }
+    }
+    pgCostTable->FocusTable(table);
+}
+
+}  // namespace qv::project_window
