@@ -3,6 +3,7 @@
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
+#include "project_window/info/file_info_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
 
 #include "app/action_list.h"
@@ -222,6 +223,8 @@ void TProjectChildwin::buildLayout() {
             v->addWidget(tsSheetPage);
         } else if (name == QStringLiteral("Fee")) {
             page = pgFee = new fees::TFeePage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("FileInfo")) {
+            page = pgFileInfo = new info::TFileInfoPage(this, nbBudgetPage);
         } else if (name == QStringLiteral("CostTableList")) {
             page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
         } else {
@@ -1001,6 +1004,8 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
         pgFee->FillDynamicDataPage(pgFee->Data());
     if (item->Kind == 16)
         pgCostTable->FillCostTableList(item);
+    if (item->Kind == 1)
+        pgFileInfo->ShowNode(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
 }

@@ -49,6 +49,9 @@ class TFeeSchemeDock;
 namespace cost_tables {
 class TCostTablePage;
 }
+namespace info {
+class TFileInfoPage;
+}
 
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
@@ -185,6 +188,7 @@ public:
     fees::TFeePage* pgFee = nullptr;
     fees::TFeeSchemeDock* pnlFeeList = nullptr;
     cost_tables::TCostTablePage* pgCostTable = nullptr;
+    info::TFileInfoPage* pgFileInfo = nullptr;
     // Brings the page of a cost table to the front and focuses its row.
     void ActivateCostTablePage(documents::TCostTable* ATable);
 

@@ -10,6 +10,7 @@
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
+#include "project_window/info/file_info_page.h"
 #include "project_window/project_childwin.h"
 
 #include <QMetaObject>
@@ -60,6 +61,7 @@ void TProjectChildwin::buildSidePageActions() {
     pgFee->BuildActions();
     pnlFeeList->BuildActions();
     pgCostTable->BuildActions();
+    pgFileInfo->BuildActions();
 }
 
 void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {

@@ -301,12 +301,15 @@ void TCostTablePage::FillCostTableList(model::TBudgetTabSetItem* entry) {
             row = 0;
         lstCostTableList->setCurrentItem(lstCostTableList->topLevelItem(row));
     }
-    lstCostTableListChangeNode();
+    showFocusedTable();
 }
 
 void TCostTablePage::lstCostTableListChangeNode() {
-    if (FWindow->updating)
-        return;
+    if (!FWindow->updating)
+        showFocusedTable();
+}
+
+void TCostTablePage::showFocusedTable() {
     LoadCostTableToTreeList(FocusedTable());
     if (model::TBudgetTabSetItem* entry = CurrentPageEntry(); entry && entry->Kind == 16)
         entry->SubIndex = lstCostTableList->indexOfTopLevelItem(lstCostTableList->currentItem());
@@ -391,8 +394,11 @@ QTreeWidgetItem* TCostTablePage::itemOfRow(const TCostTableItem* r) const {
 bool TCostTablePage::FocusTable(TCostTable* t) {
     for (int i = 0; i < lstCostTableList->topLevelItemCount(); ++i)
         if (tableOf(lstCostTableList->topLevelItem(i)) == t) {
-            lstCostTableList->setCurrentItem(lstCostTableList->topLevelItem(i));
-            lstCostTableListChangeNode();
+            {
+                TUpdatingGuard guard(FWindow->updating);
+                lstCostTableList->setCurrentItem(lstCostTableList->topLevelItem(i));
+            }
+            showFocusedTable();
             return true;
         }
     return false;
@@ -531,7 +537,7 @@ void TCostTablePage::actCostTableList_DelExecute() {
         TUpdatingGuard guard(FWindow->updating);
         lstCostTableList->setCurrentItem(lstCostTableList->topLevelItem(std::max(0, row - 1)));
     }
-    lstCostTableListChangeNode();
+    showFocusedTable();
     FWindow->SetModified(true);
 }
 

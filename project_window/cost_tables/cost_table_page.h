@@ -83,6 +83,8 @@ public:
 private:
     QToolBar* FListBar = nullptr;
     void lstCostTableListChangeNode();
+    // The focused table into the grid; its row index into the page entry.
+    void showFocusedTable();
     void lstCostTableEdited(QTreeWidgetItem* AItem, int ACol);
     void lstCostTableListEdited(QTreeWidgetItem* AItem, int ACol);
     void fillRow(QTreeWidgetItem* AItem, documents::TCostTableItem* ARow);

@@ -152,6 +152,8 @@ TEST_F(CostTablePageTest, ThePageListsTheEntrysTablesAndShowsTreeRows) {
     TCostTablePage* page = w->pgCostTable;
     ASSERT_EQ(page->lstCostTableList->topLevelItemCount(), 2);
     EXPECT_EQ(page->lstCostTableList->topLevelItem(1)->text(2), QStringLiteral("F2"));
+    // The page switch shows the entry's saved table in the grid.
+    EXPECT_EQ(page->lstCostTable->topLevelItemCount(), 1);
     page->FocusTable(page->TableList()->Items(1));
     ASSERT_EQ(page->lstCostTable->topLevelItemCount(), 3);  // 1, 2 (with 2-1), 3
     QTreeWidgetItem* two = page->lstCostTable->topLevelItem(1);
