@@ -357,6 +357,8 @@ void TCostTablePage::LoadCostTableToTreeList(TCostTable* t) {
         if (c && c->fColumnSize > 0)
             lstCostTable->setColumnWidth(i, std::max(40, c->fColumnSize * fm.horizontalAdvance(QStringLiteral("测"))));
     }
+    // The number column keeps room for the tree's indentation.
+    lstCostTable->setColumnWidth(0, std::max(lstCostTable->columnWidth(0), 80));
     const TCostTree tree = TCostTree::Build(*t);
     std::vector<QTreeWidgetItem*> items(size_t(t->RowCount()), nullptr);
     for (int i = 0; i < t->RowCount(); ++i) {

@@ -107,6 +107,7 @@ TFeeSchemeDock::TFeeSchemeDock(TProjectChildwin* w, QMainWindow* frame) : QWidge
     lstFeeExp->setItemDelegate(expLook);
     iv->addWidget(lstFeeExp, 1);
     tbxdckblpnlFeeList->setWidget(this);
+    setMinimumWidth(420);
     frame->addDockWidget(Qt::RightDockWidgetArea, tbxdckblpnlFeeList);
     tbxdckblpnlFeeList->hide();
     tbFeeExp = tb;
