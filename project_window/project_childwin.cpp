@@ -2,6 +2,7 @@
 
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/info/file_info_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
@@ -57,6 +58,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QWheelEvent>
 #include <QStatusBar>
@@ -211,7 +213,14 @@ void TProjectChildwin::buildLayout() {
             lstBudgetNode->setObjectName(QStringLiteral("lstBudgetNode"));
             lstBudgetNode->setSelectionMode(QAbstractItemView::ExtendedSelection);
             lstBudgetNode->setUniformRowHeights(true);
-            v->addWidget(lstBudgetNode, 1);
+            // The detail pages of the focused row sit under the grid.
+            auto* split = new QSplitter(Qt::Vertical, page);
+            split->addWidget(lstBudgetNode);
+            pgcBudgetBottom = new fees::TBudgetBottomPages(this, split);
+            split->addWidget(pgcBudgetBottom);
+            split->setStretchFactor(0, 3);
+            split->setStretchFactor(1, 1);
+            v->addWidget(split, 1);
             tsSheetPage = new QTabBar(page);
             tsSheetPage->setObjectName(QStringLiteral("tsSheetPage"));
             tsSheetPage->setShape(QTabBar::RoundedSouth);
@@ -2024,12 +2033,12 @@ bool TProjectChildwin::event(QEvent* e) {
 // its page or panel exists.
 void TProjectChildwin::FillBasicList(TStructNode*) {}
 void TProjectChildwin::RefreshSerialNumbers() {}
-void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
-void TProjectChildwin::FillFeeList(TObjectNode*) {}
+void TProjectChildwin::LoadExchangeTree(TObjectNode* n) { pgcBudgetBottom->LoadExchangeTree(n); }
+void TProjectChildwin::FillFeeList(TObjectNode* n) { pgcBudgetBottom->FillFeeList(n); }
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
-void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
+void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->LoadBillNameValues(n); }
 void TProjectChildwin::FillReportList(TStructNode*) {}
-void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
+void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }
 void TProjectChildwin::RefreshCloudInfo() {}
 void TProjectChildwin::BindLibraryFrames() {}
 void TProjectChildwin::ShowExchangeWindow(TObjectNode*) {}

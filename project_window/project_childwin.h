@@ -45,6 +45,7 @@ namespace qv::project_window {
 namespace fees {
 class TFeePage;
 class TFeeSchemeDock;
+class TBudgetBottomPages;
 }  // namespace fees
 namespace cost_tables {
 class TCostTablePage;
@@ -189,6 +190,7 @@ public:
     fees::TFeeSchemeDock* pnlFeeList = nullptr;
     cost_tables::TCostTablePage* pgCostTable = nullptr;
     info::TFileInfoPage* pgFileInfo = nullptr;
+    fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
     // Brings the page of a cost table to the front and focuses its row.
     void ActivateCostTablePage(documents::TCostTable* ATable);
 

@@ -8,6 +8,7 @@
 #include "model/model_document.h"
 #include "model/struct_node.h"
 #include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/info/file_info_page.h"
@@ -17,6 +18,9 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QThread>
+#include <QTimer>
+#include "model/object_node.h"
+#include "model/sheet_node.h"
 
 namespace qv::project_window {
 
@@ -41,6 +45,8 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
         onWindowThread(this, [this, autoCalc] {
             if (pgFee)
                 pgFee->ProFileDynamicDataChange(autoCalc);
+            if (pgcBudgetBottom && SelectedStructNode())
+                pgcBudgetBottom->BuildFeeCodeMenu();
         });
     };
     f->OnAfterUpdateCostTable = [this](documents::TCostTable* table, documents::TEventActionType action) {
@@ -49,10 +55,20 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
                 pgCostTable->ProFileAfterUpdateCostTable(table, int(action));
         });
     };
+    f->OnAfterExchange = [this](model::TObjectNode* n, int type) {
+        if (QThread::currentThread() != thread() || CalcThreadRunning())
+            return;
+        QTimer::singleShot(0, this, [this, type, id = n ? n->ID : -1] {
+            if (pgcBudgetBottom && ActiveSheetNode())
+                pgcBudgetBottom->ProFileAfterExchange(ActiveSheetNode()->GetObjectByID(id), type);
+        });
+    };
     f->OnFeeChanged = [this](documents::TFee*, bool autoCalc) {
         onWindowThread(this, [this, autoCalc] {
             if (autoCalc)
                 SetFileStatusMod(0);
+            if (pgcBudgetBottom)
+                pgcBudgetBottom->FillFeeList(FocusedNode());
         });
     };
 }
@@ -62,6 +78,7 @@ void TProjectChildwin::buildSidePageActions() {
     pnlFeeList->BuildActions();
     pgCostTable->BuildActions();
     pgFileInfo->BuildActions();
+    pgcBudgetBottom->BuildActions();
 }
 
 void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {

@@ -13,6 +13,7 @@
 #include "model/attach_file_list.h"
 #include "model/file_info.h"
 #include "model/obj_data.h"
+#include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
@@ -83,6 +84,8 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
                 AddLine(ration, ntBasic, saCL, QStringLiteral("C0") + tag,
                         QStringLiteral("水泥 32.5"), QStringLiteral("t"), 0.25 * n);
                 if (!result.FirstBill) {
+                    // The first norm item offers a conversion.
+                    ration->ExData->AddExChangeItem()->Title = QStringLiteral("人工×1.1");
                     result.FirstBill = bill;
                     result.FirstRation = ration;
                     result.FirstResource = labour;
