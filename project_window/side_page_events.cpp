@@ -99,17 +99,22 @@ void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {
         ++visible;
     }
     if (tab >= 0) {
-        if (n == SelectedStructNode()) {
+        if (n != SelectedStructNode()) {
+            n->TabSets.ItemIndex = itemIndex;
+            n->TabSets.LastIndex = tab;
+            SelectStructNode(n);
+        }
+        // A strip left as it was keeps its active tab: the table's tab is chosen here.
+        if (n == SelectedStructNode() && sptbxtbstBudgetPage->currentIndex() != tab) {
             const model::TFlagGuard guard(updating, false);
             {
                 const model::TFlagGuard quiet(updating, true);
                 sptbxtbstBudgetPage->setCurrentIndex(tab);
             }
             SwitchPageByTab(n, tab);
-        } else {
-            n->TabSets.ItemIndex = itemIndex;
-            n->TabSets.LastIndex = tab;
-            SelectStructNode(n);
+        } else if (n == SelectedStructNode() && CurrentNotebookPage() != QStringLiteral("CostTableList")) {
+            const model::TFlagGuard guard(updating, false);
+            SwitchPageByTab(n, tab);
         }
     }
     pgCostTable->FocusTable(table);

@@ -5,6 +5,7 @@
 #include "app/skin_source.h"
 #include "project_window/project_childwin.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPainter>
 #include <QStringList>
@@ -53,6 +54,15 @@ QWidget* TSideGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
                                          const QModelIndex& index) const {
     if (CanEdit && !CanEdit(index))
         return nullptr;
+    if (PickList) {
+        const QStringList values = PickList(index);
+        if (!values.isEmpty()) {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItems(values);
+            return combo;
+        }
+    }
     return QStyledItemDelegate::createEditor(parent, option, index);
 }
 

@@ -41,6 +41,8 @@ public:
     explicit TSideGridDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
     std::function<bool(const QModelIndex&)> CanEdit;
     std::function<TCellLook(const QModelIndex&, bool ASelected)> Look;
+    // Values a cell offers in an editable pick list; empty: a plain editor.
+    std::function<QStringList(const QModelIndex&)> PickList;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

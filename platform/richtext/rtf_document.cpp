@@ -169,28 +169,22 @@ private:
     void flush(const TCharState&) {
         if (fPending.isEmpty())
             return;
-        QTextCharFormat f;
-        f.setFontWeight(fPendingState.Bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(fPendingState.Italic);
-        f.setFontUnderline(fPendingState.Underline);
-        f.setFontStrikeOut(fPendingState.Strike);
-        if (fPendingState.HalfPoints > 0)
-            f.setFontPointSize(fPendingState.HalfPoints / 2.0);
-        if (fFonts.contains(fPendingState.Font))
-            f.setFontFamilies({fFonts.value(fPendingState.Font)});
-        fCursor.insertText(text::fromCp936(fPending), f);
+        fCursor.insertText(text::fromCp936(fPending), charFormat(fPendingState));
         fPending.clear();
         fHasPending = false;
     }
-    void applyBlock() {
-        QTextBlockFormat b = fCursor.blockFormat();
-        b.setAlignment(fPara.Align);
-        fCursor.setBlockFormat(b);
-        if (fPara.Bullet && !fCursor.currentList()) {
-            QTextListFormat l;
-            l.setStyle(QTextListFormat::ListDisc);
-            fCursor.createList(l);
-        }
+    void applyBlock() { applyParaNow(); }
+    QTextCharFormat charFormat(const TCharState& s) const {
+        QTextCharFormat f;
+        f.setFontWeight(s.Bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(s.Italic);
+        f.setFontUnderline(s.Underline);
+        f.setFontStrikeOut(s.Strike);
+        if (s.HalfPoints > 0)
+            f.setFontPointSize(s.HalfPoints / 2.0);
+        if (fFonts.contains(s.Font))
+            f.setFontFamilies({fFonts.value(s.Font)});
+        return f;
     }
     void endFontName() {
         if (fFontIndex >= 0 && !fFontName.isEmpty())
@@ -296,15 +290,7 @@ private:
                 applyBlock();
                 firstBlock = false;
             }
-            QTextCharFormat f;
-            f.setFontWeight(s.Bold ? QFont::Bold : QFont::Normal);
-            f.setFontItalic(s.Italic);
-            f.setFontUnderline(s.Underline);
-            f.setFontStrikeOut(s.Strike);
-            f.setFontPointSize(s.HalfPoints / 2.0);
-            if (fFonts.contains(s.Font))
-                f.setFontFamilies({fFonts.value(s.Font)});
-            fCursor.insertText(QString(QChar(char16_t(v < 0 ? v + 65536 : v))), f);
+            fCursor.insertText(QString(QChar(char16_t(v < 0 ? v + 65536 : v))), charFormat(s));
             skipBytes = s.Uc;
         }
     }

@@ -15,6 +15,7 @@
 #include "project_window/cost_tables/cost_table_rows.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/dialogs/outside_file.h"
+#include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
@@ -40,12 +41,6 @@ const QString kTable = QStringLiteral("6、费用表");
 const QString kJsb4 = QStringLiteral("计算表文件(*.jsb4)|*.jsb4|");
 const QString kJsblb = QStringLiteral("计算表列表文件(*.jsblb)|*.jsblb|");
 
-struct TUpdatingGuard {
-    bool& flag;
-    bool saved;
-    explicit TUpdatingGuard(bool& f) : flag(f), saved(f) { flag = true; }
-    ~TUpdatingGuard() { flag = saved; }
-};
 
 TCostTable* tableOf(QTreeWidgetItem* item) {
     return item ? static_cast<TCostTable*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
@@ -148,6 +143,13 @@ TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(p
     connect(lstCostTableList, &QTreeWidget::currentItemChanged, this, [this] { lstCostTableListChangeNode(); });
     connect(lstCostTableList, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstCostTableListEdited(item, col); });
+    connect(lstCostTable->header(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+        TCostTable* t = FocusedTable();
+        model::TColumn* c = t ? t->Columns().GetColumns(col) : nullptr;
+        const int unit = QFontMetrics(lstCostTable->font()).horizontalAdvance(QStringLiteral("测"));
+        if (!FWindow->updating && c && unit > 0 && col > 0)
+            c->fColumnSize = width / unit;
+    });
     connect(lstCostTable, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstCostTableEdited(item, col); });
     connect(lstCostTable, &QTreeWidget::currentItemChanged, this, [this] {
@@ -286,7 +288,7 @@ void TCostTablePage::appendListRow(TCostTable* t) {
 
 void TCostTablePage::FillCostTableList(model::TBudgetTabSetItem* entry) {
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         lstCostTableList->clear();
         TCostTableList* list = TableList();
         for (int i = 0; list && entry && i < list->ItemCount(); ++i)
@@ -334,7 +336,7 @@ void TCostTablePage::renumberGrid() {
 }
 
 void TCostTablePage::LoadCostTableToTreeList(TCostTable* t) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstCostTable->clear();
     if (!t) {
         lstCostTable->setColumnCount(0);
@@ -380,7 +382,7 @@ void TCostTablePage::LoadCostTableToTreeList(TCostTable* t) {
 }
 
 void TCostTablePage::RefreshRows() {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     for (QTreeWidgetItemIterator it(lstCostTable); *it; ++it)
         if (TCostTableItem* r = rowOf(*it))
             fillRow(*it, r);
@@ -397,7 +399,7 @@ bool TCostTablePage::FocusTable(TCostTable* t) {
     for (int i = 0; i < lstCostTableList->topLevelItemCount(); ++i)
         if (tableOf(lstCostTableList->topLevelItem(i)) == t) {
             {
-                TUpdatingGuard guard(FWindow->updating);
+                const model::TFlagGuard guard(FWindow->updating, true);
                 lstCostTableList->setCurrentItem(lstCostTableList->topLevelItem(i));
             }
             showFocusedTable();
@@ -407,7 +409,7 @@ bool TCostTablePage::FocusTable(TCostTable* t) {
 }
 
 void TCostTablePage::FillCostTableFeeCombo(TCostTable* t) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     tbxcmbxtmCostTableSelectFee->clear();
     documents::TSelectedFeeList* list = t ? t->SelectedFees.get() : nullptr;
     for (int i = 1; list && i < list->GetItemCount(); ++i)
@@ -467,7 +469,7 @@ void TCostTablePage::lstCostTableListEdited(QTreeWidgetItem* item, int col) {
 }
 
 void TCostTablePage::renumberList() {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     for (int i = 0; i < lstCostTableList->topLevelItemCount(); ++i)
         lstCostTableList->topLevelItem(i)->setText(0, QString::number(i + 1));
 }
@@ -482,7 +484,7 @@ void TCostTablePage::actCostTableList_CopyToParseExecute() {
     TCostTable* copy = list->Add();
     copy->Clone(source);
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         appendListRow(copy);
     }
     FocusTable(copy);
@@ -514,7 +516,7 @@ void TCostTablePage::actCostTableList_AddExecute() {
     added->Clone(scratch.get());
     added->GroupID = entry->Tag;
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         appendListRow(added);
     }
     FocusTable(added);
@@ -528,7 +530,7 @@ void TCostTablePage::actCostTableList_DelExecute() {
         return;
     const int row = lstCostTableList->indexOfTopLevelItem(lstCostTableList->currentItem());
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         delete lstCostTableList->currentItem();
         list->DeleteTable(t);
     }
@@ -536,7 +538,7 @@ void TCostTablePage::actCostTableList_DelExecute() {
     if (lstCostTableList->topLevelItemCount() == 0) {
         LoadCostTableToTreeList(nullptr);
     } else {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         lstCostTableList->setCurrentItem(lstCostTableList->topLevelItem(std::max(0, row - 1)));
     }
     showFocusedTable();
@@ -557,7 +559,7 @@ void TCostTablePage::actCostTableList_MoveExecute(bool up) {
         n->FeeListIndex = list->Indexof(t);
     }
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         QTreeWidgetItem* item = lstCostTableList->takeTopLevelItem(row);
         lstCostTableList->insertTopLevelItem(other, item);
         lstCostTableList->setCurrentItem(item);
@@ -601,7 +603,7 @@ void TCostTablePage::actCostTableList_LoadListExecute() {
     documents::TProjectFile* f = FWindow->ProFile();
     const bool templ = f && f->TemplateMode();
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         std::vector<TCostTable*> listed;
         for (int i = 0; i < lstCostTableList->topLevelItemCount(); ++i)
             listed.push_back(tableOf(lstCostTableList->topLevelItem(i)));

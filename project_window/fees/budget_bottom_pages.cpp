@@ -21,6 +21,7 @@
 #include "project_window/fees/exchange_rules.h"
 #include "project_window/fees/fee_rules.h"
 #include "project_window/info/bill_features.h"
+#include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
@@ -44,12 +45,6 @@ namespace qv::project_window::fees {
 using model::TObjectNode;
 
 namespace {
-struct TUpdatingGuard {
-    bool& flag;
-    bool saved;
-    explicit TUpdatingGuard(bool& f) : flag(f), saved(f) { flag = true; }
-    ~TUpdatingGuard() { flag = saved; }
-};
 TObjectNode* nodeOf(QTreeWidgetItem* item) {
     return item ? static_cast<TObjectNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
@@ -193,6 +188,24 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     mmoBillIndStrValue->setObjectName(QStringLiteral("mmoBillIndStrValue"));
     rv->addWidget(mmoBillIndStrValue, 1);
     addTab(features, QStringLiteral("项目特征"));
+    auto* featureLook = new TSideGridDelegate(lstBillNameValues);
+    featureLook->CanEdit = [this](const QModelIndex& at) {
+        return at.column() > 0 && at.column() != 3 && !FWindow->IsReadOnly() && FeatureBill();
+    };
+    // The value column offers the pair's candidates and the library's values for its name.
+    featureLook->PickList = [this](const QModelIndex& at) {
+        auto* bill = dynamic_cast<model::TBillNode*>(FeatureBill());
+        QTreeWidgetItem* row = lstBillNameValues->topLevelItem(at.row());
+        model::TNameValues* p = bill && row ? bill->Inds.Items(row->data(0, Qt::UserRole).toInt()) : nullptr;
+        if (at.column() != 2 || !p)
+            return QStringList();
+        QStringList own;
+        for (int i = 0; i < p->Values.Count(); ++i)
+            own << p->Values.Strings(i);
+        const QString file = featureLibraryFile();
+        return info::FeaturePickList(own, file.isEmpty() ? QStringList() : info::ReadFeatureValueLibrary(file, p->name));
+    };
+    lstBillNameValues->setItemDelegate(featureLook);
     tbxsbmntmFeeCode = new QMenu(QStringLiteral("修改取费号"), this);
     tbxsbmntmFeeCode->setObjectName(QStringLiteral("tbxsbmntmFeeCode"));
 
@@ -278,7 +291,7 @@ TObjectNode* TBudgetBottomPages::FocusedLine() const { return nodeOf(lstBudgetEx
 
 void TBudgetBottomPages::LoadExchangeTree(TObjectNode* n) {
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         tvExchangeTree->clear();
         if (n && n->View) {
             auto* root = new QTreeWidgetItem(tvExchangeTree, {n->View->GetTreeName()});
@@ -305,7 +318,7 @@ void TBudgetBottomPages::LoadExchangeTree(TObjectNode* n) {
 
 void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         lstBudgetExChange->clear();
         if (n && n->Attrib != model::saBill)
             for (TObjectNode* line : ExchangeLines(n)) {
@@ -328,7 +341,7 @@ void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
 }
 
 void TBudgetBottomPages::FillBasePricePanel(TObjectNode* n) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstBudgetBaseFee->clear();
     for (const TBasePriceRow& r : BasePriceRows_(n)) {
         auto* row = new QTreeWidgetItem(lstBudgetBaseFee, {r.Caption, rtl::FormatFloat(QStringLiteral("#.####"), r.Norm),
@@ -365,7 +378,7 @@ void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
 
 void TBudgetBottomPages::LoadBillNameValues(TObjectNode* n) {
     CommitFeatureText();
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstBillNameValues->clear();
     mmoBillIndStrValue->clear();
     TObjectNode* bill = billOf(n);
@@ -427,7 +440,7 @@ void TBudgetBottomPages::lstBudgetExChangeEdited(QTreeWidgetItem* row, int col) 
         return;
     }
     if (!r.Changed) {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         const QStringList cells = ExchangeLineCells(line);
         row->setText(col, cells.value(col));
         return;
@@ -496,13 +509,7 @@ void TBudgetBottomPages::actExchange_DelExecute() {
     documents::TProjectFile* f = FWindow->ProFile();
     {
         // Many lines: one recalculation afterwards, the option restored on every path.
-        struct TRestore {
-            documents::TFileRule* rule;
-            bool value;
-            ~TRestore() { rule->HasAutoCalc = value; }
-        } restore{f->FileRule.get(), f->FileRule->HasAutoCalc};
-        if (lines.size() > 1)
-            f->FileRule->HasAutoCalc = false;
+        const TAutoCalcSuspend suspend(*f, lines.size() > 1);
         for (TObjectNode* l : lines)
             if (TObjectNode* p = l->ParentNode())
                 p->ExDelete(l, model::emtDelete);
@@ -542,23 +549,8 @@ void TBudgetBottomPages::actBudget_UndoExChangeExecute() {
     if (!f || FWindow->IsReadOnly() || selected.empty() ||
         !app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("撤消定额"), QStringLiteral("确定撤消选中的定额")))
         return;
-    bool any = false;
-    {
-        struct TRestore {
-            documents::TFileRule* rule;
-            bool value;
-            ~TRestore() { rule->HasAutoCalc = value; }
-        } restore{f->FileRule.get(), f->FileRule->HasAutoCalc};
-        f->FileRule->HasAutoCalc = false;
-        for (TObjectNode* n : selected)
-            if (n && n->GetHasExchange()) {
-                n->ExUndoAll();
-                any = true;
-            }
-    }
-    if (!any)
+    if (!UndoAllConversions(*f, selected, FWindow->SelectedStructNode()))
         return;
-    recalcUnit();
     FWindow->SetModified(true);
     LoadExchangeTree(FWindow->FocusedNode());
 }
@@ -686,7 +678,7 @@ void TBudgetBottomPages::actBillInd_CreateNameValueExecute() {
         return;
     const QStringList lines = info::FeatureTextLines(bill->Inds, f->FileCalcOption->BillIndOnlyValue);
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         mmoBillIndStrValue->setPlainText(lines.join(u'\n'));
     }
     FFeatureTyped = true;

@@ -1,6 +1,9 @@
 #include "project_window/fees/exchange_rules.h"
 
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
 #include "model/basic_item.h"
+#include "model/struct_node.h"
 #include "model/basic_node.h"
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
@@ -8,6 +11,7 @@
 #include "model/object_node.h"
 #include "platform/rtl/rtl.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <cmath>
 
@@ -305,6 +309,76 @@ std::unique_ptr<TObjectNode> NewExchangeLine(std::unique_ptr<TObjectNode> hit, i
         n->FData->Amount = 1;
     n->View->SetAmountExpression(QStringLiteral("1"));
     return n;
+}
+
+TAutoCalcSuspend::TAutoCalcSuspend(documents::TProjectFile& f, bool suspend)
+    : fFile(f), fSaved(f.FileRule->HasAutoCalc) {
+    if (suspend)
+        f.FileRule->HasAutoCalc = false;
+}
+
+TAutoCalcSuspend::~TAutoCalcSuspend() { fFile.FileRule->HasAutoCalc = fSaved; }
+
+bool UndoAllConversions(documents::TProjectFile& f, const std::vector<TObjectNode*>& nodes, model::TStructNode* unit) {
+    bool any = false;
+    {
+        const TAutoCalcSuspend suspend(f);
+        for (TObjectNode* n : nodes)
+            if (n && n->GetHasExchange()) {
+                n->ExUndoAll();
+                any = true;
+            }
+    }
+    if (any && unit && f.HasAutoCalc())
+        unit->Calc();
+    return any;
+}
+
+bool RunRationExchange(documents::TProjectFile& f, TObjectNode* ration, const TExchangeWindow& window,
+                       const QStringList& codes) {
+    if (!ration || !ration->ExData || !window)
+        return false;
+    model::TObjExData& items = *ration->ExData;
+    auto save = [&items] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        items.SavetoStream(&buffer);
+        return bytes;
+    };
+    auto load = [&items](QByteArray bytes) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        items.LoadfromStream(&buffer);
+    };
+    const bool keep = items.ItemCount() > 0 || !f.FileRule->JsExchange;
+    const QByteArray snapshot = keep ? save() : QByteArray();
+    QStringList lines;
+    if (!window(ration, lines)) {
+        if (keep)
+            load(snapshot);
+        return false;
+    }
+    {
+        const TAutoCalcSuspend suspend(f);
+        if (keep) {
+            const QByteArray edited = save();
+            load(snapshot);
+            items.UndoExchangeItmes();
+            load(edited);
+            items.DoExchangeItems();
+        }
+        if (!lines.isEmpty()) {
+            model::TExchangeItem* item = items.AddExChangeItem();
+            item->ExchangeContent.Assign(lines);
+            items.DoExchangeItem(item);
+            items.DeleteExChangeItem(items.IndexOf(item));
+        }
+        MortarLabourAdjust(ration, codes);
+    }
+    if (f.HasAutoCalc())
+        ration->Calc();
+    return true;
 }
 
 // ---- unit-price panel ----------------------------------------------------------------------------

@@ -7,11 +7,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
+namespace qv::documents {
+class TProjectFile;
+}
 namespace qv::model {
 class TBasicItem;
 class TObjectNode;
+class TStructNode;
 }  // namespace qv::model
 
 namespace qv::project_window::fees {
@@ -56,6 +61,35 @@ int CopyCoefficientToLaterSiblings(model::TObjectNode* ALine);
 // text in the column's field; consumption 1.
 std::unique_ptr<model::TObjectNode> NewExchangeLine(std::unique_ptr<model::TObjectNode> ALibraryHit, int ACol,
                                                     const QString& AText);
+
+// Switches the file rule's automatic calculation off for a batch and restores it on every
+// path.
+class TAutoCalcSuspend {
+public:
+    explicit TAutoCalcSuspend(documents::TProjectFile& AFile, bool ASuspend = true);
+    ~TAutoCalcSuspend();
+    TAutoCalcSuspend(const TAutoCalcSuspend&) = delete;
+    TAutoCalcSuspend& operator=(const TAutoCalcSuspend&) = delete;
+
+private:
+    documents::TProjectFile& fFile;
+    bool fSaved;
+};
+
+// "撤消换算": every node takes all its conversions back with the file rule's automatic
+// calculation suspended (restored on every path), then the unit is recalculated once when it
+// calculates automatically. True when any node had conversions.
+bool UndoAllConversions(documents::TProjectFile& AFile, const std::vector<model::TObjectNode*>& ANodes,
+                        model::TStructNode* AUnit);
+
+// "定额换算" of a norm item: its conversion items are kept in their stream form in memory
+// before the conversion window (AWindow: edits them, may return content lines, false on
+// Cancel) opens; Cancel puts the kept items back; OK takes the kept conversions back, applies
+// the edited selection and the content lines, runs the mortar follow-up and recalculates the
+// norm item. True on OK.
+using TExchangeWindow = std::function<bool(model::TObjectNode* ARation, QStringList& ALines)>;
+bool RunRationExchange(documents::TProjectFile& AFile, model::TObjectNode* ARation, const TExchangeWindow& AWindow,
+                       const QStringList& ACodes);
 
 // ---- unit-price panel (lstBudgetBaseFee) -----------------------------------------------------
 inline constexpr int BasePriceRows = 7;

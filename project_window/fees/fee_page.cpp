@@ -13,6 +13,7 @@
 #include "model/the_list.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/dialogs/outside_file.h"
+#include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
@@ -37,12 +38,6 @@ using documents::TDynamicData;
 namespace {
 const QString kCategory = QStringLiteral("--取费设置");
 
-struct TUpdatingGuard {
-    bool& flag;
-    bool saved;
-    explicit TUpdatingGuard(bool& f) : flag(f), saved(f) { flag = true; }
-    ~TUpdatingGuard() { flag = saved; }
-};
 }  // namespace
 
 TFeePage::TFeePage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWindow(w) {
@@ -113,6 +108,14 @@ TFeePage::TFeePage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWin
     tbxchckbxShowSelectFeeList->setObjectName(QStringLiteral("tbxchckbxShowSelectFeeList"));
     tbxchckbxShowGroupFeeList = new QCheckBox(QStringLiteral("显示分组"), this);
     tbxchckbxShowGroupFeeList->setObjectName(QStringLiteral("tbxchckbxShowGroupFeeList"));
+    // A width the user drags is kept in characters in the data's column set.
+    connect(lstfeede->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+        TDynamicData* d = Data();
+        model::TColumn* c = d && d->Columns ? d->Columns->GetColumns(col) : nullptr;
+        const int unit = QFontMetrics(lstfeede->font()).horizontalAdvance(QStringLiteral("测"));
+        if (!FWindow->updating && c && unit > 0)
+            c->fColumnSize = width / unit;
+    });
     connect(lstfeede, &QTableWidget::cellChanged, this, [this](int r, int c) { lstfeedeEdited(r, c); });
     connect(lstfeede, &QTableWidget::cellDoubleClicked, this, [this] { lstfeedeDblClick(); });
     connect(tbxcmbxtmDySelectFee, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -195,7 +198,7 @@ void TFeePage::BuildActions() {
 // ---- filling -----------------------------------------------------------------------------------
 
 void TFeePage::FillDynamicDataPage(TDynamicData* d) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstfeede->clear();
     lstfeede->setRowCount(0);
     lstfeede->setColumnCount(0);
@@ -242,7 +245,7 @@ void TFeePage::FillDynamicDataPage(TDynamicData* d) {
 }
 
 void TFeePage::FillDynamicFeeCombo(TDynamicData* d) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     tbxcmbxtmDySelectFee->clear();
     if (!d || !d->SelectedFees)
         return;
@@ -256,7 +259,7 @@ void TFeePage::FillDynamicFeeCombo(TDynamicData* d) {
 }
 
 void TFeePage::FillGroupFeeList(TDynamicData* d) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstGroupFeeList->clear();
     if (!d)
         return;
@@ -271,7 +274,7 @@ void TFeePage::RefreshCells() {
     TDynamicData* d = Data();
     if (!d)
         return;
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     for (int i = 0; i < std::min(d->RowCount(), lstfeede->rowCount()); ++i)
         for (int j = 0; j < std::min(d->ColumnCount(), lstfeede->columnCount()); ++j)
             if (QTableWidgetItem* item = lstfeede->item(i, j))
@@ -315,7 +318,7 @@ void TFeePage::lstfeedeDblClick() {
         return;
     const QString value = PickedValue(select->fSelectedValue.value(chosen));
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         d->SetCell(row, col, value);
         if (QTableWidgetItem* item = lstfeede->item(row, col))
             item->setText(value);
@@ -416,7 +419,7 @@ void TFeePage::actDynamic_CopyRowExecute() {
     if (cells.empty())
         return;
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         for (const TCopiedCell& c : cells)
             if (QTableWidgetItem* item = lstfeede->item(c.Row, c.Col))
                 item->setText(c.Text);
@@ -487,7 +490,7 @@ void TFeePage::lstGroupFeeListEdited(QTreeWidgetItem* item, int col) {
 
 void TFeePage::lstGroupFeeListChangeNode() {
     TDynamicData* d = Data();
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     cmbGroupRate->clear();
     const int at = groupIndexOf(lstGroupFeeList->currentItem());
     if (!d || !d->SelectedFees || at < 0 || at >= int(d->GroupList.size()))
@@ -511,7 +514,7 @@ void TFeePage::GroupRateChosen(const QString& text) {
         }
         if (QTreeWidgetItem* item = lstGroupFeeList->currentItem()) {
             const int at = groupIndexOf(item);
-            TUpdatingGuard guard(FWindow->updating);
+            const model::TFlagGuard guard(FWindow->updating, true);
             item->setText(2, text);
             if (at >= 0 && at < int(d->GroupList.size()))
                 d->GroupList[size_t(at)].Rate = text;

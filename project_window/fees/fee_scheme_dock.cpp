@@ -9,6 +9,7 @@
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/dialogs/outside_file.h"
 #include "project_window/fees/fee_rules.h"
+#include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
@@ -32,12 +33,6 @@ const QString kSchemes = QStringLiteral("--子目取费管理");
 const QString kItems = QStringLiteral("--子目取费");
 const QString kZmqfFilter = QStringLiteral("子目取费(*.%1)|*.%2").arg(QStringLiteral("zmqf"), QStringLiteral("zmqf"));
 
-struct TUpdatingGuard {
-    bool& flag;
-    bool saved;
-    explicit TUpdatingGuard(bool& f) : flag(f), saved(f) { flag = true; }
-    ~TUpdatingGuard() { flag = saved; }
-};
 
 TFee* feeOf(QTreeWidgetItem* item) { return item ? static_cast<TFee*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr; }
 TFeeItem* feeItemOf(QTreeWidgetItem* item) {
@@ -182,7 +177,7 @@ void TFeeSchemeDock::BuildActions() {
 void TFeeSchemeDock::FillFeeTableList() {
     TFee* focused = FocusedFee();
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         lstfeeList->clear();
         documents::TFeeList* list = feeList();
         for (int i = 0; list && i < list->GetItemCount(); ++i) {
@@ -203,7 +198,7 @@ void TFeeSchemeDock::FillFeeTableList() {
 }
 
 void TFeeSchemeDock::FillFeeItemsList(TFee* fee) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstFeeExp->clear();
     for (const TFeeRow& r : FeeItemRows(fee, false)) {
         auto* row = new QTreeWidgetItem(lstFeeExp, r.Cells.mid(0, 17));
@@ -219,7 +214,7 @@ void TFeeSchemeDock::FillFeeItemsList(TFee* fee) {
 }
 
 void TFeeSchemeDock::renumber(QTreeWidget* list) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         list->topLevelItem(i)->setText(0, QString::number(i + 1));
 }
@@ -255,14 +250,14 @@ void TFeeSchemeDock::actFeeList_delExecute() {
         return;
     const int row = lstfeeList->indexOfTopLevelItem(lstfeeList->currentItem());
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         delete lstfeeList->currentItem();
         lstFeeExp->clear();
     }
     list->DelFee(list->IndexOf(fee));
     renumber(lstfeeList);
     if (QTreeWidgetItem* next = lstfeeList->topLevelItem(std::min(row, lstfeeList->topLevelItemCount() - 1))) {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         lstfeeList->setCurrentItem(next);
     }
     FillFeeItemsList(FocusedFee());
@@ -278,7 +273,7 @@ void TFeeSchemeDock::actFeeList_ReNameExecute() {
         return;
     fee->SetCode(code);
     fee->Name = name;
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstfeeList->currentItem()->setText(1, fee->Code);
     lstfeeList->currentItem()->setText(2, fee->Name);
     FWindow->SetModified(true);
@@ -389,7 +384,7 @@ void TFeeSchemeDock::lstFeeExpEdited(QTreeWidgetItem* row, int col) {
         CommitFeeItemCell(*item, col, row->text(col), row->checkState(col) == Qt::Checked, schemes);
     if (!r.Refusal.isEmpty()) {
         app::ShowWarning(r.Refusal);
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         row->setText(col, QString());
         return;
     }
@@ -411,7 +406,7 @@ void TFeeSchemeDock::FeeExpressionButtonClick() {
         return;
     item->SetExpression(text);
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         row->setText(4, text);
     }
     FWindow->SetModified(true);

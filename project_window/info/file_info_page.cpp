@@ -13,6 +13,7 @@
 #include "platform/text/codepage.h"
 #include "project_window/dialogs/outside_file.h"
 #include "project_window/info/file_info_rules.h"
+#include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
@@ -53,12 +54,6 @@ const QString kPages = QStringLiteral("--工程信息页面");
 const QString kAttach = QStringLiteral("--工程附件");
 const QString kInfoFilter = QStringLiteral("工程信息(*.gcxx)|*.gcxx|工程信息(*.json)|*.json");
 
-struct TUpdatingGuard {
-    bool& flag;
-    bool saved;
-    explicit TUpdatingGuard(bool& f) : flag(f), saved(f) { flag = true; }
-    ~TUpdatingGuard() { flag = saved; }
-};
 
 TFileInfoItem* itemOf(QTreeWidgetItem* row) {
     return row ? static_cast<TFileInfoItem*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
@@ -331,14 +326,14 @@ void TFileInfoPage::ShowNode(model::TStructNode* n) {
 
 void TFileInfoPage::selectTab(int tab) {
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         tsFileInfoList->setCurrentIndex(tab);
     }
     showTab(tab);
 }
 
 void TFileInfoPage::BuildFileInfoTabs(TFileInfoList* list) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     while (tsFileInfoList->count() > 0)
         tsFileInfoList->removeTab(0);
     for (int i = 0; list && i < list->GetItemCount(); ++i)
@@ -354,7 +349,7 @@ void TFileInfoPage::tsFileInfoListChange(int tab) {
 }
 
 void TFileInfoPage::showTab(int tab) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     TFileInfo* page = tab >= 0 ? static_cast<TFileInfo*>(tsFileInfoList->tabData(tab).value<void*>()) : nullptr;
     if (isDocument(page)) {
         pgcInfo->setCurrentWidget(pnlFileDoc);
@@ -369,7 +364,7 @@ void TFileInfoPage::showTab(int tab) {
 }
 
 void TFileInfoPage::FillFileInfoRows(TFileInfo* page) {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstProInfos->clear();
     for (int i = 0; page && i < page->GetItemCount(); ++i) {
         TFileInfoItem* item = page->GetItems(i);
@@ -384,7 +379,7 @@ void TFileInfoPage::FillFileInfoRows(TFileInfo* page) {
 }
 
 void TFileInfoPage::renumber() {
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     for (int i = 0; i < lstProInfos->topLevelItemCount(); ++i)
         lstProInfos->topLevelItem(i)->setText(0, QString::number(i + 1));
 }
@@ -411,7 +406,7 @@ void TFileInfoPage::actFileInfoList_AddExecute(bool document) {
     list->AddItem(std::move(page));
     int at = 0;
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         at = tsFileInfoList->addTab(FileInfoTabCaption(code, title));
         tsFileInfoList->setTabData(at, QVariant::fromValue<void*>(raw));
     }
@@ -433,7 +428,7 @@ void TFileInfoPage::actFileInfoList_DelExecute() {
         return;
     const int tab = tsFileInfoList->currentIndex();
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         tsFileInfoList->removeTab(tab);
     }
     list->DeleteItem(index);
@@ -466,7 +461,7 @@ void TFileInfoPage::actFileInfoList_MoveExecute(bool left) {
     const int to = left ? index - 1 : index + 1;
     if (index < 0 || to < 0 || to >= list->GetItemCount())
         return;
-    TUpdatingGuard guard(FWindow->updating);
+    const model::TFlagGuard guard(FWindow->updating, true);
     list->Move(index, to);
     tsFileInfoList->moveTab(tsFileInfoList->currentIndex(), to);
     tsFileInfoList->setCurrentIndex(to);
@@ -489,7 +484,7 @@ void TFileInfoPage::actFileInfoList_FreeExecute() {
         !app::ConfirmOkCancel(QStringLiteral("是否删除信息结构?")))
         return;
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         while (tsFileInfoList->count() > 0)
             tsFileInfoList->removeTab(0);
         lstProInfos->clear();
@@ -545,7 +540,7 @@ void TFileInfoPage::actfileinfo_delExecute() {
     lstProInfos->closePersistentEditor(lstProInfos->currentItem(), lstProInfos->currentColumn());
     const int at = page->IndexOf(focused);
     {
-        TUpdatingGuard guard(FWindow->updating);
+        const model::TFlagGuard guard(FWindow->updating, true);
         delete lstProInfos->currentItem();
     }
     page->DelItem(at);

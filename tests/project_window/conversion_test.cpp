@@ -20,6 +20,7 @@
 #include "project_window/info/bill_features.h"
 #include "tests/project_window/side_pages_fixture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -142,6 +143,31 @@ TEST_F(ConversionRulesTest, MortarFollowUpAdjustsTheMixLabour) {
         MortarLabourAdjust(ration, {});
         EXPECT_NEAR(rawMix->Nodes(0)->ExData->GetAmountRate(), wet ? 0.91 : 0.96, 1e-9) << wet;
     }
+}
+
+TEST_F(ConversionRulesTest, ACancelledConversionWindowLeavesTheItemsByteEqual) {
+    model::TObjExData& items = *p.FirstRation->ExData;
+    auto bytes = [&] {
+        QByteArray b;
+        QBuffer buffer(&b);
+        buffer.open(QIODevice::WriteOnly);
+        items.SavetoStream(&buffer);
+        return b;
+    };
+    const QByteArray before = bytes();
+    const bool ok = RunRationExchange(file, p.FirstRation, [](TObjectNode* r, QStringList&) {
+        r->ExData->Items(0)->Selected = true;  // the user ticks an item, then cancels
+        r->ExData->AddExChangeItem()->Title = QStringLiteral("新增");
+        return false;
+    }, {});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(bytes(), before);
+    // OK applies the edited selection.
+    EXPECT_TRUE(RunRationExchange(file, p.FirstRation, [](TObjectNode* r, QStringList&) {
+        r->ExData->Items(0)->Selected = true;
+        return true;
+    }, {}));
+    EXPECT_TRUE(items.Items(0)->Selected);
 }
 
 TEST(BillFeaturesTest, TextLinesAndTheValueLibrary) {

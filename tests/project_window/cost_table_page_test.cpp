@@ -186,14 +186,8 @@ TEST_F(CostTablePageTest, TableFilesRoundTripAndBadFilesChangeNothing) {
     saveAnswer = file(QStringLiteral("措施.jsb4"));
     page->actCostTable_SaveExecute();
     ASSERT_TRUE(QFile::exists(saveAnswer));
-    QFile newer(file(QStringLiteral("新.jsb4")));
-    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
-    newer.write(QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
-    newer.close();
-    QFile damaged(file(QStringLiteral("坏.jsb4")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray::fromHex("028b00000002"));
-    damaged.close();
+    const QString newer = tooNewFile(QStringLiteral("新.jsb4"));
+    const QString damaged = writeFile(QStringLiteral("坏.jsb4"), QByteArray::fromHex("028b00000002"));
     // Open into F1 ("打开..."): bad files leave it and the modified mark alone.
     page->FocusTable(page->TableList()->Items(0));
     TCostTable* f1 = page->FocusedTable();
@@ -236,12 +230,9 @@ TEST_F(CostTablePageTest, ListFilesReplaceOnlyTheEntrysTables) {
     ASSERT_EQ(page->lstCostTableList->topLevelItemCount(), 1);
     saveAnswer = file(QStringLiteral("方案.jsblb"));
     page->actCostTableList_SaveListExecute();
-    QFile newer(file(QStringLiteral("新.jsblb")));
-    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
-    newer.write(QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
-    newer.close();
+    const QString newer = tooNewFile(QStringLiteral("新.jsblb"));
     answers = {true};
-    openAnswer = newer.fileName();
+    openAnswer = newer;
     page->actCostTableList_LoadListExecute();
     EXPECT_EQ(page->TableList()->ItemCount(), 2);
     EXPECT_FALSE(w->IsModified());
@@ -253,6 +244,24 @@ TEST_F(CostTablePageTest, ListFilesReplaceOnlyTheEntrysTables) {
     EXPECT_EQ(page->TableList()->Items(0)->Codeid, QStringLiteral("F1"));
     EXPECT_EQ(page->lstCostTableList->topLevelItemCount(), 2);
     EXPECT_TRUE(w->IsModified());
+}
+
+TEST_F(CostTablePageTest, ActivatingATableOfAnotherUnitSwitchesNodeAndPage) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    model::TStructNode* first = w->SelectedStructNode();
+    auto* list = dynamic_cast<documents::TCostTableList*>(first->CostTableList.get());
+    ASSERT_TRUE(list);
+    TCostTable* tree = list->Items(1);
+    model::TStructNode* second = dynamic_cast<model::TStructNode*>(first->ParentNode()->Nodes(1));
+    ASSERT_TRUE(second && second != first);
+    w->SelectStructNode(second);
+    ASSERT_EQ(w->SelectedStructNode(), second);
+    w->ActivateCostTablePage(tree);
+    EXPECT_EQ(w->SelectedStructNode(), first);
+    EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("CostTableList"));
+    EXPECT_EQ(w->pgCostTable->FocusedTable(), tree);
+    EXPECT_EQ(w->pgCostTable->lstCostTable->topLevelItemCount(), 3);
 }
 
 }  // namespace

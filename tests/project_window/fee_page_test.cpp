@@ -210,14 +210,8 @@ TEST_F(FeePageTest, FydeFilesRoundTripAndBadFilesChangeNothing) {
     EXPECT_EQ(askedFilters.value(0), QStringLiteral("费用定额(*fyde)|*.fyde"));
     EXPECT_FALSE(w->IsModified());
     // Damaged and too-new files: nothing changes, no modified mark.
-    QFile damaged(file(QStringLiteral("坏.fyde")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray::fromHex("028b000000") + QByteArray(7, '\x06'));
-    damaged.close();
-    QFile newer(file(QStringLiteral("新.fyde")));
-    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
-    newer.write(QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
-    newer.close();
+    const QString damaged = writeFile(QStringLiteral("坏.fyde"), QByteArray::fromHex("028b000000") + QByteArray(7, '\x06'));
+    const QString newer = tooNewFile(QStringLiteral("新.fyde"));
     data->SetCell(4, 2, QStringLiteral("99"));
     page->FillDynamicDataPage(data);
     w->SetModified(false);
@@ -278,14 +272,8 @@ TEST_F(FeePageTest, SchemeFilesKeepTheSchemesCodeAndRefuseBadFiles) {
     dock->lstfeeList->setCurrentItem(dock->lstfeeList->topLevelItem(0));
     documents::TFee* def = dock->FocusedFee();
     const QString name = def->Name;
-    QFile newer(file(QStringLiteral("新.zmqf")));
-    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
-    newer.write(QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
-    newer.close();
-    QFile damaged(file(QStringLiteral("坏.zmqf")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray::fromHex("028b000000027f"));
-    damaged.close();
+    const QString newer = tooNewFile(QStringLiteral("新.zmqf"));
+    const QString damaged = writeFile(QStringLiteral("坏.zmqf"), QByteArray::fromHex("028b000000027f"));
     const int items = def->GetItemCount();
     for (const QString& bad : {QStringLiteral("新.zmqf"), QStringLiteral("坏.zmqf")}) {
         openAnswer = file(bad);

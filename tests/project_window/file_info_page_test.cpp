@@ -147,14 +147,8 @@ TEST_F(FileInfoPageTest, ListsRoundTripAsGcxxAndJsonAndBadFilesChangeNothing) {
     saveAnswer = file(QStringLiteral("信息.json"));
     pg->actfileinfo_savetoExecute();
     ASSERT_TRUE(QFile::exists(file(QStringLiteral("信息.json"))));
-    QFile newer(file(QStringLiteral("新.gcxx")));
-    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
-    newer.write(QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
-    newer.close();
-    QFile damaged(file(QStringLiteral("坏.json")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{\"rows\": [");
-    damaged.close();
+    const QString newer = tooNewFile(QStringLiteral("新.gcxx"));
+    const QString damaged = writeFile(QStringLiteral("坏.json"), "{\"rows\": [");
     pg->actfileinfo_addExecute();
     w->SetModified(false);
     for (const QString& bad : {QStringLiteral("新.gcxx"), QStringLiteral("坏.json")}) {
@@ -231,11 +225,8 @@ TEST_F(FileInfoPageTest, AttachmentsAreListedOpenedAndExported) {
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), QByteArray("[计价规则]\r\n税率=9\r\n"));
     // A new attachment from disk, then deleted.
-    QFile disk(file(QStringLiteral("说明.txt")));
-    ASSERT_TRUE(disk.open(QIODevice::WriteOnly));
-    disk.write("text");
-    disk.close();
-    openAnswer = disk.fileName();
+    const QString disk = writeFile(QStringLiteral("说明.txt"), "text");
+    openAnswer = disk;
     pg->actAttach_AddFileExecute();
     ASSERT_EQ(pg->lvAttach->count(), 2);
     EXPECT_TRUE(w->IsModified());
@@ -251,10 +242,7 @@ TEST_F(FileInfoPageTest, ANeverSavedProjectRefusesAttachments) {
     auto* w = qobject_cast<TProjectChildwin*>(created);
     ASSERT_TRUE(w);
     w->ProcessQueued();
-    QFile disk(file(QStringLiteral("a.txt")));
-    ASSERT_TRUE(disk.open(QIODevice::WriteOnly));
-    disk.close();
-    openAnswer = disk.fileName();
+    openAnswer = writeFile(QStringLiteral("a.txt"), "a");
     messages.clear();
     w->pgFileInfo->actAttach_AddFileExecute();
     EXPECT_EQ(messages.value(0), QStringLiteral("请保存文件后才能增加附件"));

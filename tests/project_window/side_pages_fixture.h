@@ -14,6 +14,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTabBar>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -91,6 +92,17 @@ protected:
         return false;
     }
     QString file(const QString& name) const { return docPath(name); }
+    // A file of the test's folder with these bytes; its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile out(file(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    }
+    // A file that begins with data version 140.
+    QString tooNewFile(const QString& name) const {
+        return writeFile(name, QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
+    }
 
     std::unique_ptr<QMainWindow> main;
     QMdiArea* area = nullptr;
