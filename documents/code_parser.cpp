@@ -3,6 +3,7 @@
 #include "documents/data_index.h"
 #include "documents/library_database.h"
 #include "model/obj_data.h"
+#include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "platform/rtl/rtl.h"
@@ -28,27 +29,27 @@ double NumberOrOne(const QString& AText) {
     return rtl::TryStrToFloat(AText, value) ? value : 1.0;
 }
 
-// The conversion-data coefficients of a freshly fetched norm item: labour, material,
-// machine, main material, equipment. The item is in no tree yet, so storing the coefficient
-// is the whole of the change (it joins the summary when it is inserted).
+// The conversion-data coefficients of a fetched norm item: labour, material, machine, main
+// material, equipment, set through its conversion data so the name marks and the lines'
+// summary shares follow as for any other conversion.
 void SetRate(TObjectNode* ANode, QChar ALetter, double AValue) {
-    model::TObjView& v = *ANode->View;
+    model::TObjExData* ex = ANode->ExData.get();
+    if (!ex)
+        return;
     switch (ALetter.toUpper().unicode()) {
-    case u'D': v.RgRate = v.ClRate = v.JxRate = AValue; break;
-    case u'R': v.RgRate = AValue; break;
-    case u'C': v.ClRate = AValue; break;
-    case u'J': v.JxRate = AValue; break;
-    case u'Z': v.ZcRate = AValue; break;
-    case u'S': v.SbRate = AValue; break;
+    case u'D': ex->SetRCJRate(AValue, AValue, AValue); break;
+    case u'R': ex->SetrgRate(AValue); break;
+    case u'C': ex->SetclRate(AValue); break;
+    case u'J': ex->SetjxRate(AValue); break;
+    case u'Z': ex->SetzcRate(AValue); break;
+    case u'S': ex->SetsbRate(AValue); break;
     default: break;
     }
 }
 
-// A further code as a conversion line of the main item: an analysis child marked new.
+// A further code joins the main item as a line added by conversion.
 void AddConversionLine(TObjectNode* AMain, std::unique_ptr<TObjectNode> ALine) {
-    ALine->PostionMode = model::pmtExchagnePage;
-    ALine->ExchangeMode = model::emtNew;
-    AMain->AddNode(std::move(ALine));
+    AMain->ExAdd(std::move(ALine), model::emtNew);
 }
 
 // Whether the library key is one of the norm-library keys of the unit ("\12;\301": the part
