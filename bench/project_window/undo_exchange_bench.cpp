@@ -47,14 +47,15 @@ void BM_UndoExchangeOfNormItems(benchmark::State& state) {
                     r->ExDelete(r->Nodes(0), model::emtDelete);
             project.File.FileRule->HasAutoCalc = autoCalc;
         }
-        state.ResumeTiming();
+        // The baseline: one recalculation of the unit with its conversions in place.
         const auto a = Clock::now();
-        project_window::fees::UndoAllConversions(project.File, rations, project.Unit);
-        const auto b = Clock::now();
         project.Unit->Calc();
+        const auto b = Clock::now();
+        state.ResumeTiming();
+        project_window::fees::UndoAllConversions(project.File, rations, project.Unit);
         const auto c = Clock::now();
-        undo += std::chrono::duration<double>(b - a).count();
-        recalc += std::chrono::duration<double>(c - b).count();
+        recalc += std::chrono::duration<double>(b - a).count();
+        undo += std::chrono::duration<double>(c - b).count();
     }
     state.counters["ratio_to_recalc"] = recalc > 0 ? undo / recalc : 0;
 }
