@@ -319,6 +319,66 @@ TAutoCalcSuspend::TAutoCalcSuspend(documents::TProjectFile& f, bool suspend)
 
 TAutoCalcSuspend::~TAutoCalcSuspend() { fFile.FileRule->HasAutoCalc = fSaved; }
 
+bool ExchangeDropAccepted(const TExchangeDropTarget& t, const TExchangeDrop& d) {
+    if (t.ReadOnly || !t.HasFocusedRow || t.TreeNodeIsBill || d.Source == TExchangeDropSource::FastGroupPrice)
+        return false;
+    if (t.Line && t.Line->Origin == model::OtTender)
+        return false;
+    switch (d.Source) {
+    case TExchangeDropSource::ResourceNode:
+        return d.Node && d.Node->NodeType == model::ntBasic &&
+               (!t.Line || (t.Line->Attrib == d.Node->Attrib && t.Line->ExchangeMode != model::emtByRepalce));
+    case TExchangeDropSource::IndexEntry: return d.EntryKind == 8 || d.LibraryFileKind == 7;
+    case TExchangeDropSource::LibraryGrid: {
+        if (d.EntryKind < model::saRation || d.EntryKind > model::saSB || !d.TreeHasSelection)
+            return false;
+        const model::TExchangeModeType m = t.Line ? t.Line->ExchangeMode : model::emtNone;
+        return !t.Line || (m != model::emtDelete && m != model::emtByRepalce && m != model::emtByRepalceTong);
+    }
+    default: return false;
+    }
+}
+
+TObjectNode* DropResourceNode(TObjectNode* holder, TObjectNode* line, const TObjectNode* source) {
+    if (!source || (!line && !holder))
+        return nullptr;
+    const QString tender = source->TenderGUID, answer = source->AnswerGuid;
+    std::unique_ptr<TObjectNode> n = source->Clone();
+    if (n->FData)
+        n->FData->Amount = 1;
+    TObjectNode* raw = n.get();
+    const double linePrice = line && line->View ? line->View->GetPriceOrDataPrice() : 0;
+    const double lineNorm = line && line->View ? line->View->GetDePrice() : 0;
+    if (line && line->ParentNode()) {
+        line->ParentNode()->ExReplace(line, std::move(n), model::emtRepalce);
+    } else {
+        n->View->SetAmountExpression(QStringLiteral("1"));
+        holder->ExAdd(std::move(n), model::emtNew);
+    }
+    // A tender material keeps the replaced line's prices (set once the line is in place, so
+    // that joining the summary does not overwrite them).
+    if (!tender.isEmpty()) {
+        raw->Origin = model::OtTender;
+        if (line) {
+            model::TObjView& v = *raw->View;
+            if (floatEquals(v.Price, 0))
+                v.Price = linePrice;
+            v.DePrice = lineNorm;
+            if (raw->FData)
+                raw->FData->BudgetPrice = lineNorm;
+            if (raw->Attrib == model::saRG)
+                v.Rgf = v.DeRgf = lineNorm;
+            else if (raw->Attrib == model::saJX)
+                v.Jxf = v.DeJxf = lineNorm;
+            else
+                v.Clf = v.DeClf = lineNorm;
+        }
+    }
+    raw->TenderGUID = tender;
+    raw->AnswerGuid = answer;
+    return raw;
+}
+
 bool UndoAllConversions(documents::TProjectFile& f, const std::vector<TObjectNode*>& nodes, model::TStructNode* unit) {
     bool any = false;
     {

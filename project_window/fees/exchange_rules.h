@@ -76,6 +76,27 @@ private:
     bool fSaved;
 };
 
+// ---- drops onto the conversion grid -----------------------------------------------------------
+enum class TExchangeDropSource { ResourceNode, IndexEntry, LibraryGrid, FastGroupPrice, Other };
+struct TExchangeDrop {
+    TExchangeDropSource Source = TExchangeDropSource::Other;
+    model::TObjectNode* Node = nullptr;  // a dragged resource node
+    int EntryKind = 0;                   // an index entry's kind (8 norm item) or a grid entry's kind
+    int LibraryFileKind = 0;             // the library file kind of an index entry
+    bool TreeHasSelection = true;        // a library grid's tree has a selected node
+};
+struct TExchangeDropTarget {
+    bool ReadOnly = false;
+    bool HasFocusedRow = false;
+    bool TreeNodeIsBill = false;
+    model::TObjectNode* Line = nullptr;  // the line under the drop; null over the empty row
+};
+bool ExchangeDropAccepted(const TExchangeDropTarget& ATarget, const TExchangeDrop& ADrop);
+// Drops a resource node: a clone replaces the line (consumption 1), or is added to AHolder
+// without a line; a tender material takes the old line's prices. The new line.
+model::TObjectNode* DropResourceNode(model::TObjectNode* AHolder, model::TObjectNode* ALine,
+                                     const model::TObjectNode* ASource);
+
 // "撤消换算": every node takes all its conversions back with the file rule's automatic
 // calculation suspended (restored on every path), then the unit is recalculated once when it
 // calculates automatically. True when any node had conversions.

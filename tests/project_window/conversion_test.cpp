@@ -170,6 +170,43 @@ TEST_F(ConversionRulesTest, ACancelledConversionWindowLeavesTheItemsByteEqual) {
     EXPECT_TRUE(items.Items(0)->Selected);
 }
 
+TEST_F(ConversionRulesTest, DropsAreRefusedOrAcceptedBySourceAndLine) {
+    TObjectNode* labour = p.FirstRation->Nodes(0);
+    TObjectNode* m = material();
+    std::unique_ptr<TObjectNode> tenderMaterial = m->Clone();
+    tenderMaterial->TenderGUID = QStringLiteral("{T-1}");
+    tenderMaterial->View->Price = 0;
+    TExchangeDrop resource{TExchangeDropSource::ResourceNode, tenderMaterial.get()};
+    const struct {
+        TExchangeDropTarget target;
+        TExchangeDrop drop;
+        bool accepted;
+    } cases[] = {
+        {{false, true, false, m}, resource, true},
+        {{false, true, false, nullptr}, resource, true},
+        {{false, true, false, labour}, resource, false},  // another kind
+        {{true, true, false, m}, resource, false},
+        {{false, true, true, m}, resource, false},
+        {{false, false, false, m}, resource, false},
+        {{false, true, false, m}, {TExchangeDropSource::FastGroupPrice}, false},
+        {{false, true, false, m}, {TExchangeDropSource::IndexEntry, nullptr, 8}, true},
+        {{false, true, false, m}, {TExchangeDropSource::IndexEntry, nullptr, 3, 7}, true},
+        {{false, true, false, m}, {TExchangeDropSource::LibraryGrid, nullptr, model::saCL}, true},
+        {{false, true, false, m}, {TExchangeDropSource::LibraryGrid, nullptr, model::saBill}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ExchangeDropAccepted(cases[i].target, cases[i].drop), cases[i].accepted) << i;
+    // A dropped tender material takes the old line's norm price and keeps its tender identity.
+    m->View->DePrice = 420;
+    TObjectNode* dropped = DropResourceNode(p.FirstRation, m, tenderMaterial.get());
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->ExchangeMode, model::emtRepalce);
+    EXPECT_DOUBLE_EQ(dropped->View->DePrice, 420);
+    EXPECT_EQ(dropped->Origin, model::OtTender);
+    EXPECT_EQ(dropped->TenderGUID, QStringLiteral("{T-1}"));
+    EXPECT_EQ(m->ExchangeMode, model::emtByRepalce);
+}
+
 TEST(BillFeaturesTest, TextLinesAndTheValueLibrary) {
     model::TNameValuesList list;
     auto add = [&](const char* name, const char* value, bool selected) {
