@@ -63,6 +63,16 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
                 pgcBudgetBottom->ProFileAfterExchange(ActiveSheetNode()->GetObjectByID(id), type);
         });
     };
+    // Typed feature text is one change of its bill: it is written before the document is
+    // saved or calculated, whatever still has the focus.
+    f->OnBeforeSave = [this](void*, const QString&, bool, bool) {
+        if (QThread::currentThread() == thread() && pgcBudgetBottom)
+            pgcBudgetBottom->CommitFeatureText();
+    };
+    f->OnBeforeCalc = [this](void*, bool) {
+        if (QThread::currentThread() == thread() && pgcBudgetBottom)
+            pgcBudgetBottom->CommitFeatureText();
+    };
     f->OnFeeChanged = [this](documents::TFee*, bool autoCalc) {
         onWindowThread(this, [this, autoCalc] {
             if (autoCalc)

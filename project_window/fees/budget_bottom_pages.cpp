@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -225,9 +226,16 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         if (documents::TProjectFile* f = FWindow->ProFile(); f && !FWindow->updating)
             f->FileCalcOption->BillIndOnlyValue = on;
     });
-    connect(mmoBillIndStrValue, &QPlainTextEdit::textChanged, this, [this] {
-        if (!FWindow->updating)
-            FFeatureTyped = true;
+    // A pause in typing ends a typing pass as well.
+    auto* typingPause = new QTimer(this);
+    typingPause->setSingleShot(true);
+    typingPause->setInterval(1500);
+    connect(typingPause, &QTimer::timeout, this, [this] { CommitFeatureText(); });
+    connect(mmoBillIndStrValue, &QPlainTextEdit::textChanged, this, [this, typingPause] {
+        if (FWindow->updating)
+            return;
+        FFeatureTyped = true;
+        typingPause->start();
     });
     // One typing pass is one change of the bill: written when the memo is left.
     mmoBillIndStrValue->installEventFilter(this);

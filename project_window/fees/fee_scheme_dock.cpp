@@ -107,6 +107,11 @@ TFeeSchemeDock::TFeeSchemeDock(TProjectChildwin* w, QMainWindow* frame) : QWidge
     tbxdckblpnlFeeList->hide();
     tbFeeExp = tb;
 
+    // The project's schemes are listed each time the dock comes up.
+    connect(tbxdckblpnlFeeList, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (shown && FWindow->ProFile())
+            FillFeeTableList();
+    });
     connect(lstfeeList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!FWindow->updating)
             FillFeeItemsList(feeOf(item));

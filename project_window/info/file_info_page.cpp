@@ -654,6 +654,7 @@ void TFileInfoPage::actfileinfo_openExecute() {
         page->Title = title;
         page->Codeid = code;
     }
+    tsFileInfoList->setTabText(tsFileInfoList->currentIndex(), FileInfoTabCaption(page->Codeid, page->Title));
     FillFileInfoRows(page);
     FWindow->SetModified(true);
 }
