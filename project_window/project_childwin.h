@@ -191,6 +191,11 @@ public:
     cost_tables::TCostTablePage* pgCostTable = nullptr;
     info::TFileInfoPage* pgFileInfo = nullptr;
     fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
+    // The tab-group entry of the active page tab of the selected node; null when none.
+    model::TBudgetTabSetItem* CurrentPageEntry() const;
+    // The entry of the selected node's group that the active sheet tab's tag names; null when
+    // there is no node or the tag is outside the group.
+    model::TBudgetTabSetItem* GetActiveSheetTabItem() const;
     // Brings the page of a cost table to the front and focuses its row.
     void ActivateCostTablePage(documents::TCostTable* ATable);
 

@@ -91,6 +91,19 @@ void TProjectChildwin::buildSidePageActions() {
     pgcBudgetBottom->BuildActions();
 }
 
+model::TBudgetTabSetItem* TProjectChildwin::CurrentPageEntry() const {
+    model::TStructNode* n = SelectedStructNode();
+    return n ? n->TabSets.GetCurrentItem() : nullptr;
+}
+
+model::TBudgetTabSetItem* TProjectChildwin::GetActiveSheetTabItem() const {
+    model::TStructNode* n = SelectedStructNode();
+    const int tab = sptbxtbstBudgetPage->currentIndex();
+    if (!n || tab < 0)
+        return nullptr;
+    return n->TabSets.GetItems(sptbxtbstBudgetPage->tabData(tab).toList().value(0).toInt());
+}
+
 void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {
     auto* list = table ? table->Owner() : nullptr;
     model::TStructNode* n = list ? list->Owner() : nullptr;

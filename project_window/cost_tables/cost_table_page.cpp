@@ -253,10 +253,7 @@ TCostTableList* TCostTablePage::TableList() const {
     return n ? dynamic_cast<TCostTableList*>(n->CostTableList.get()) : nullptr;
 }
 
-model::TBudgetTabSetItem* TCostTablePage::CurrentPageEntry() const {
-    model::TStructNode* n = FWindow->SelectedStructNode();
-    return n ? n->TabSets.GetCurrentItem() : nullptr;
-}
+model::TBudgetTabSetItem* TCostTablePage::CurrentPageEntry() const { return FWindow->CurrentPageEntry(); }
 
 TCostTable* TCostTablePage::FocusedTable() const { return tableOf(lstCostTableList->currentItem()); }
 TCostTableItem* TCostTablePage::FocusedRow() const { return rowOf(lstCostTable->currentItem()); }

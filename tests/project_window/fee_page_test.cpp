@@ -13,6 +13,8 @@
 #include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_rules.h"
 #include "project_window/fees/fee_scheme_dock.h"
+#include "project_window/fees/surcharge_rows.h"
+#include "model/un_data.h"
 #include "tests/project_window/side_pages_fixture.h"
 
 #include "app/action_list.h"
@@ -59,6 +61,27 @@ TEST(FeeRulesTest, GroupEntriesShiftOnInsertAndDelete) {
     EXPECT_EQ(list.size(), 3u);
     EXPECT_FALSE(DeleteGroupEntry(list, 3));
     EXPECT_FALSE(InsertGroupEntry(list, -1));
+}
+
+TEST(FeeRulesTest, SurchargeRowsByListPosition) {
+    model::TUnData data;
+    auto item = std::make_unique<model::TUnDataItem>();
+    item->Selected = true;
+    item->UnId = 3;
+    item->Code = QStringLiteral("A1-1");
+    item->Coefficient = 1.1f;
+    item->SuperHigh = 20.5;
+    item->Note = QStringLiteral("超高");
+    data.AddItem(std::move(item));
+    const std::vector<TSurchargeRow> rows = UnDataRows(&data);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].Cells.size(), SurchargeColumns);
+    EXPECT_EQ(rows[0].Cells[0], QStringLiteral("1"));
+    EXPECT_EQ(rows[0].Cells[1], QStringLiteral("3"));
+    EXPECT_EQ(rows[0].Cells[5], QStringLiteral("1.1"));
+    EXPECT_EQ(rows[0].Cells[8], QStringLiteral("20.5"));
+    EXPECT_EQ(rows[0].Cells[13], QStringLiteral("超高"));
+    EXPECT_TRUE(UnDataRows(nullptr).empty());
 }
 
 TEST(FeeRulesTest, RateTextSplitsAtTheBracket) {
