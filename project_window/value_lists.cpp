@@ -9,8 +9,18 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStringList>
+#include <QTreeWidgetItem>
 
 namespace qv::project_window {
+
+void* RecordData(const QTreeWidgetItem* item) {
+    return item ? item->data(0, Qt::UserRole).value<void*>() : nullptr;
+}
+
+void SetRecordData(QTreeWidgetItem* item, void* record) {
+    if (item)
+        item->setData(0, Qt::UserRole, QVariant::fromValue(record));
+}
 
 void DrawValueListMark(QPainter* p, const QRect& cell) {
     const QRect square(cell.right() - 7, cell.bottom() - 7, 8, 8);

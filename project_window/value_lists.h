@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPainter;
+class QTreeWidgetItem;
 class QPoint;
 class QRect;
 #include <QStringList>
@@ -19,6 +20,14 @@ class TPopupSelectValueDlg;
 namespace qv::project_window {
 
 class TProjectChildwin;
+
+// The record a side-grid row stands for (kept in its first cell); null for none.
+void* RecordData(const QTreeWidgetItem* AItem);
+void SetRecordData(QTreeWidgetItem* AItem, void* ARecord);
+template <class T>
+T* RecordOf(const QTreeWidgetItem* AItem) {
+    return static_cast<T*>(RecordData(AItem));
+}
 
 // Five parallel strokes in the 8 x 8 square at the rectangle's bottom-right corner.
 void DrawValueListMark(QPainter* APainter, const QRect& ACell);

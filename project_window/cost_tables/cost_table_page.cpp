@@ -42,12 +42,8 @@ const QString kJsb4 = QStringLiteral("计算表文件(*.jsb4)|*.jsb4|");
 const QString kJsblb = QStringLiteral("计算表列表文件(*.jsblb)|*.jsblb|");
 
 
-TCostTable* tableOf(QTreeWidgetItem* item) {
-    return item ? static_cast<TCostTable*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
-TCostTableItem* rowOf(QTreeWidgetItem* item) {
-    return item ? static_cast<TCostTableItem*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
+TCostTable* tableOf(QTreeWidgetItem* item) { return RecordOf<TCostTable>(item); }
+TCostTableItem* rowOf(QTreeWidgetItem* item) { return RecordOf<TCostTableItem>(item); }
 QString formulaDir() { return app::ClientSystem() ? app::ClientSystem()->GetFormulaDir() : QString(); }
 }  // namespace
 
@@ -279,7 +275,7 @@ bool TCostTablePage::canEdit(TCostTable* t) const { return t && t->GetCanEdit();
 void TCostTablePage::appendListRow(TCostTable* t) {
     auto* item = new QTreeWidgetItem(lstCostTableList,
                                      CostTableListRowCells(*t, lstCostTableList->topLevelItemCount() + 1));
-    item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(t));
+    SetRecordData(item, t);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
 }
 
@@ -323,7 +319,7 @@ void TCostTablePage::fillRow(QTreeWidgetItem* item, TCostTableItem* row) {
         if (c != 28)
             item->setText(c, cells[c]);
     item->setCheckState(28, row->fPrint ? Qt::Checked : Qt::Unchecked);
-    item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(row));
+    SetRecordData(item, row);
 }
 
 void TCostTablePage::renumberGrid() {

@@ -46,9 +46,7 @@ namespace qv::project_window::fees {
 using model::TObjectNode;
 
 namespace {
-TObjectNode* nodeOf(QTreeWidgetItem* item) {
-    return item ? static_cast<TObjectNode*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
+TObjectNode* nodeOf(QTreeWidgetItem* item) { return RecordOf<TObjectNode>(item); }
 QTreeWidget* grid(QWidget* parent, const char* name, const QStringList& captions) {
     auto* g = new QTreeWidget(parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -303,14 +301,14 @@ void TBudgetBottomPages::LoadExchangeTree(TObjectNode* n) {
         tvExchangeTree->clear();
         if (n && n->View) {
             auto* root = new QTreeWidgetItem(tvExchangeTree, {n->View->GetTreeName()});
-            root->setData(0, Qt::UserRole, QVariant::fromValue<void*>(n));
+            SetRecordData(root, n);
             std::function<void(TObjectNode*, QTreeWidgetItem*)> add = [&](TObjectNode* p, QTreeWidgetItem* at) {
                 for (int i = 0; i < p->NodeCount(); ++i) {
                     TObjectNode* c = p->Nodes(i);
                     if (c->NodeCount() == 0 || !c->HasSplic || c->Attrib == model::saBill)
                         continue;
                     auto* item = new QTreeWidgetItem(at, {c->View->GetTreeName()});
-                    item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(c));
+                    SetRecordData(item, c);
                     item->setForeground(0, modeColor(c));
                     add(c, item);
                 }
@@ -331,7 +329,7 @@ void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
         if (n && n->Attrib != model::saBill)
             for (TObjectNode* line : ExchangeLines(n)) {
                 auto* row = new QTreeWidgetItem(lstBudgetExChange, ExchangeLineCells(line));
-                row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(line));
+                SetRecordData(row, line);
                 row->setFlags(row->flags() | Qt::ItemIsEditable);
                 if (struckOut(line)) {
                     QFont f = row->font(0);
@@ -375,7 +373,7 @@ void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
     lstFee->setColumnHidden(18, !audit);
     for (const TFeeRow& r : rows) {
         auto* row = new QTreeWidgetItem(lstFee, r.Cells);
-        row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(r.Item));
+        SetRecordData(row, r.Item);
         if (r.Item && r.Item->GetCode() == QStringLiteral("综合单价"))
             for (int c = 0; c < FeeGridColumns; ++c) {
                 row->setBackground(c, ThemeColor(20));

@@ -34,10 +34,8 @@ const QString kItems = QStringLiteral("--子目取费");
 const QString kZmqfFilter = QStringLiteral("子目取费(*.%1)|*.%2").arg(QStringLiteral("zmqf"), QStringLiteral("zmqf"));
 
 
-TFee* feeOf(QTreeWidgetItem* item) { return item ? static_cast<TFee*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr; }
-TFeeItem* feeItemOf(QTreeWidgetItem* item) {
-    return item ? static_cast<TFeeItem*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
+TFee* feeOf(QTreeWidgetItem* item) { return RecordOf<TFee>(item); }
+TFeeItem* feeItemOf(QTreeWidgetItem* item) { return RecordOf<TFeeItem>(item); }
 bool isCheckColumn(int col) { return col == 11 || col == 14; }
 }  // namespace
 
@@ -191,7 +189,7 @@ void TFeeSchemeDock::FillFeeTableList() {
                 continue;
             auto* row = new QTreeWidgetItem(lstfeeList, {QString::number(lstfeeList->topLevelItemCount() + 1),
                                                          fee->Code, fee->Name});
-            row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(fee));
+            SetRecordData(row, fee);
         }
         QTreeWidgetItem* again = lstfeeList->topLevelItem(0);
         for (int i = 0; i < lstfeeList->topLevelItemCount(); ++i)
@@ -207,7 +205,7 @@ void TFeeSchemeDock::FillFeeItemsList(TFee* fee) {
     lstFeeExp->clear();
     for (const TFeeRow& r : FeeItemRows(fee, false)) {
         auto* row = new QTreeWidgetItem(lstFeeExp, r.Cells.mid(0, 17));
-        row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(r.Item));
+        SetRecordData(row, r.Item);
         row->setFlags(row->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
         for (int col : {11, 14}) {
             row->setCheckState(col, r.Cells[col] == QStringLiteral("1") ? Qt::Checked : Qt::Unchecked);

@@ -55,9 +55,7 @@ const QString kAttach = QStringLiteral("--工程附件");
 const QString kInfoFilter = QStringLiteral("工程信息(*.gcxx)|*.gcxx|工程信息(*.json)|*.json");
 
 
-TFileInfoItem* itemOf(QTreeWidgetItem* row) {
-    return row ? static_cast<TFileInfoItem*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
-}
+TFileInfoItem* itemOf(QTreeWidgetItem* item) { return RecordOf<TFileInfoItem>(item); }
 bool isDocument(const TFileInfo* page) { return page && page->PageKind == 1; }
 QStringList optionLines(const TFileInfo* page) {
     QStringList out;
@@ -371,7 +369,7 @@ void TFileInfoPage::FillFileInfoRows(TFileInfo* page) {
         if (!item)
             continue;
         auto* row = new QTreeWidgetItem(lstProInfos, FileInfoRowCells(*item, lstProInfos->topLevelItemCount() + 1));
-        row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(item));
+        SetRecordData(row, item);
         row->setFlags(row->flags() | Qt::ItemIsEditable);
     }
     if (lstProInfos->topLevelItemCount() > 0)
