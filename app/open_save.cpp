@@ -10,10 +10,14 @@
 #include "app/message_boxes.h"
 #include "app/ration_data_childwin.h"
 #include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "model/struct_node.h"
+#include "model/struct_root.h"
 #include "documents/version.h"
 #include "model/budget_column.h"
 #include "platform/messages/messages.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -364,6 +368,33 @@ TBaseChildwin* TDocumentRoutines::NewBlankDocument(int kind) {
     return showNew(std::move(window));
 }
 
+namespace {
+
+// Temporary copies of a template, removed on every road out of the new-file routine.
+struct TTemplateCopies {
+    QStringList Paths;
+    ~TTemplateCopies() {
+        for (const QString& p : Paths)
+            QFile::remove(p);
+    }
+    QString Make(const QString& source) {
+        TClientSystem* system = ClientSystem();
+        const QString copy = system ? system->NewTempFileName()
+                                    : QDir::temp().filePath(QStringLiteral("quantiva-template-%1.yss").arg(Paths.size()));
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::remove(copy);
+        Paths << copy;
+        return QFile::copy(source, copy) ? copy : QString();
+    }
+};
+
+documents::TProjectFile* projectOf(TBaseChildwin* window) {
+    IChildDocument* doc = window ? window->Document() : nullptr;
+    return doc ? dynamic_cast<documents::TProjectFile*>(doc->BaseFile()) : nullptr;
+}
+
+}  // namespace
+
 TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
     documents::TVersion version;
     if (!version.LoadfromStroageFile(templatePath))
@@ -372,22 +403,55 @@ TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
         ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件类型出错，不能新建"));
         return nullptr;
     }
-    // A multi-project template opens as it stands: the structure is shaped afterwards in the
-    // project window.
-    TClientSystem* system = ClientSystem();
-    const QString copy = system ? system->NewTempFileName()
-                                : QDir::tempPath() + QStringLiteral("/quantiva-template.yss");
-    QDir().mkpath(QFileInfo(copy).absolutePath());
-    struct TRemove {
-        QString path;
-        ~TRemove() { QFile::remove(path); }
-    } removeCopy{copy};
-    if (!QFile::copy(templatePath, copy))
+    documents::TFileRule rule;
+    bool multi = false;
+    try {
+        multi = rule.LoadfromStroageFile(templatePath, QStringLiteral("r")) && rule.MultiProject;
+    } catch (const std::exception&) {
+        multi = false;
+    }
+    TTemplateCopies copies;
+    const QString copy = copies.Make(templatePath);
+    if (copy.isEmpty())
         return nullptr;
+    // A multi-project template is shaped first in a separate document over a copy of its own.
+    std::unique_ptr<documents::TProjectFile> shaped;
+    if (multi && OpenSaveHooks().ShapeNewProjectStructure) {
+        const QString first = copies.Make(templatePath);
+        shaped = std::make_unique<documents::TProjectFile>();
+        bool loaded = false;
+        try {
+            loaded = !first.isEmpty() && shaped->LoadfromfileEx(first, 1, false);
+        } catch (const std::exception&) {
+            loaded = false;
+        }
+        if (!loaded) {
+            ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
+            return nullptr;
+        }
+        model::TStructNode* root = shaped->StructRoot();
+        for (model::TObjectNode* n = root; n; n = n->GetStructNext2())
+            if (auto* s = dynamic_cast<model::TStructNode*>(n))
+                s->LoadAllSheetsByLazy();
+        root->ClonefromInTemplate = -1;
+        if (!OpenSaveHooks().ShapeNewProjectStructure(*shaped))
+            return nullptr;
+        QCoreApplication::processEvents();
+    }
     std::unique_ptr<TBaseChildwin> window = createInitialised(1);
     if (!window->OpenAsUntitled(copy)) {
         ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
         return nullptr;
+    }
+    if (documents::TProjectFile* f = projectOf(window.get()); f && shaped) {
+        f->SetTemplateLoaded(true);
+        f->StructRoot()->Copyfrom(shaped->StructRoot(), false, false, true);
+        if (f->CurrentStructNode() || f->CurrentStructNodeid >= 0)
+            for (model::TObjectNode* n = f->StructRoot(); n; n = n->GetStructNext2())
+                if (n->Attrib == model::saPro) {
+                    f->CurrentStructNodeid = n->ID;
+                    break;
+                }
     }
     window->AfterFileLoaded();
     window->InitAfterCreate();

@@ -17,6 +17,10 @@ class QListWidget;
 class QMdiArea;
 class QPushButton;
 
+namespace qv::documents {
+class TProjectFile;
+}
+
 namespace qv::app {
 
 class TBaseChildwin;
@@ -71,6 +75,10 @@ struct TOpenSaveHooks {
     // The new-file choice: -1 cancel, 0 a template (its path in templatePath), 1..4 a blank
     // document of that kind. Empty: a blank project.
     std::function<int(QString& templatePath)> ChooseNewDocument;
+    // The structure step of a new project from a multi-project template: the user shapes
+    // the structure of a separate document over a copy of the template; false cancels.
+    // Empty: the template opens as it stands.
+    std::function<bool(documents::TProjectFile& file)> ShapeNewProjectStructure;
     // The older format version to save as; false cancels. Empty: an integer input.
     std::function<bool(int& version)> ChooseSaveVersion;
     // The restore dialog of backups; the chosen backup path or empty.

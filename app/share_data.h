@@ -21,10 +21,21 @@ class QFileDialog;
 
 namespace qv::documents {
 class TFileRule;
+class TReportItem;
+class TDataSourceItem;
+class TDataSourceList;
+}  // namespace qv::documents
+namespace qv::report {
+class IReprotIntf;
+}
+namespace qv::reports {
+struct TBuildContext;
 }
 namespace qv::model {
 class TObjectNode;
-}
+class TStructNode;
+}  // namespace qv::model
+class QWidget;
 namespace qv::dataset {
 class TClientDataSet;
 struct TFieldDef;
@@ -101,6 +112,26 @@ public:
     // A field definition with that name and type; the size counts for string fields only.
     static void AddFieldDef(QList<dataset::TFieldDef>& defs, const QString& name,
                             dataset::TFieldType dataType, int size);
+
+    // ---- report data ------------------------------------------------------------------
+    // The stored report's template into the engine, the node's variables, the data sets of
+    // its data sources handed over, then the engine's data step. Failures are warnings and
+    // a false answer. The status control (a label, or null for the wait window) shows
+    // "读取数据..." while the data sets are built.
+    bool PrepareReport(report::IReprotIntf* AEngine, documents::TReportItem* AReport,
+                       model::TStructNode* ANode, bool AResetDesigner);
+    bool PrepareReportEx(report::IReprotIntf* AEngine, documents::TReportItem* AReport,
+                         model::TStructNode* ANode, int APageOffset, bool AResetDesigner,
+                         QWidget* AStatus);
+    void SetReportVariables(report::IReprotIntf* AEngine, model::TStructNode* ANode,
+                            documents::TReportItem* AReport);
+    bool BuildReportDataSets(report::IReprotIntf* AEngine, documents::TDataSourceList* ASources,
+                             documents::TReportItem* AReport, model::TStructNode* ANode);
+    static void ApplyExcludeFilter(const documents::TDataSourceItem& ASource,
+                                   dataset::TClientDataSet& ASet);
+    static void GetFieldCaption(model::TStructNode* ANode, const QString& AName, QString& ACaption,
+                                int AKind);
+    static void AddSpareFields(reports::TBuildContext& AContext);
 };
 
 // The data module of the run (null before start-up creates it and after exit).

@@ -1,5 +1,7 @@
 #include "model/quantity_evaluation.h"
 
+#include <QHash>
+
 #include "model/budget_utils.h"
 #include "model/model_document.h"
 #include "model/node_kind_host.h"
@@ -337,7 +339,13 @@ const TTextName UserTexts[] = {
 };
 
 bool Is(const QString& AName, const char* AText) {
-    return SameLatinText(AName, QString::fromUtf8(AText));
+    // The names are literals asked for every cell of every row: each is decoded once per
+    // thread (the calculation thread asks too).
+    thread_local QHash<const char*, QString> decoded;
+    auto at = decoded.constFind(AText);
+    if (at == decoded.cend())
+        at = decoded.insert(AText, QString::fromUtf8(AText));
+    return SameLatinText(AName, *at);
 }
 
 template <class T, size_t N>
@@ -443,13 +451,16 @@ bool GetViewValueByName(TObjView& v, const QString& AName, QVariant& AValue) {
         AValue = Dyn(v, QStringLiteral("综合单价"), unit) ? unit * v.Amount : 0.0;
         return true;
     }
+    if (!AName.endsWith(QStringLiteral("合价")))
+        return false;
+    const QString part = AName.chopped(2);
     for (const TPartName& p : PriceParts)
-        if (SameLatinText(AName, QString::fromUtf8(p.Name) + QStringLiteral("合价"))) {
+        if (Is(part, p.Name)) {
             AValue = DynOr(v, p.Name, v.*p.Field) * v.Amount;
             return true;
         }
     for (const TPartName& p : NormParts)
-        if (SameLatinText(AName, QString::fromUtf8(p.Name) + QStringLiteral("合价"))) {
+        if (Is(part, p.Name)) {
             AValue = DynOr(v, p.Name, v.*p.Field) * v.Amount;
             return true;
         }

@@ -1,4 +1,5 @@
 #include "project_window/project_childwin.h"
+#include "project_window/reports/report_panel.h"
 
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/cost_tables/cost_table_page.h"
@@ -130,9 +131,16 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildLayout();
     buildActions();
     buildSidePageActions();
+    // A structure change of another window's cloud project is no change of this one.
+    app::CloudStructureChanged() = false;
 }
 
 TProjectChildwin::~TProjectChildwin() {
+    // The engine lets go of the callback and its preview before the panels go.
+    if (ReportPanel)
+        ReportPanel->ReleaseEngine();
+    if (documents::TProjectFile* f = ProFile())
+        f->OnReportStreamToVersion = nullptr;
     rememberRow();
     // The grid must not ask a source whose nodes are about to go.
     lstBudgetNode->SetSource(nullptr);
@@ -236,6 +244,9 @@ void TProjectChildwin::buildLayout() {
             page = pgFileInfo = new info::TFileInfoPage(this, nbBudgetPage);
         } else if (name == QStringLiteral("CostTableList")) {
             page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("Report")) {
+            ReportPanel = new TReportPanel(this, FFrame, nbBudgetPage);
+            page = ReportPanel->pgReport;
         } else {
             // The pages of later parts keep their place in the notebook.
             auto* label = new QLabel(QString::fromUtf8(p.caption), nbBudgetPage);
@@ -411,7 +422,7 @@ void TProjectChildwin::buildActions() {
          [=] { return node() && editable() && notCloud(); }},
         {"actStructTree_ShowTemplateNode", "显示专业模板", &structure, {},
          [this] { actStructTree_ShowTemplateNodeExecute(); }, [this] { return HasAdminAccount; }},
-        {"actStructTree_Manage", "项目结构设置", &structure, {}, [] {},
+        {"actStructTree_Manage", "项目结构设置", &structure, {}, [this] { actStructTree_ManageExecute(); },
          [] { return ProjectDialogs().Available(TProjectDialog::StructureSettings); }},
         {"actBudget_AddNode", "添加行", &rows, {}, [this] { actBudget_AddNodeExecute(); },
          [=, this] { return editable() && ActiveSheetNode(); }},
@@ -466,7 +477,22 @@ void TProjectChildwin::buildActions() {
          [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); }},
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
          [=, this] { return editable() && node() && ActiveSheetNode() && tsSheetPage->count() >= 2; }},
+        // The editing tools of the bill grid.
+        {"actBudget_BlockExchange", "块系数调整", &rows, {}, [this] { actBudget_BlockExchangeExecute(); },
+         [=, this] { return editable() && FocusedNode(); }},
+        {"actBudget_AddTemp", "插入/编辑暂估", &rows, {}, [this] { actBudget_AddTempExecute(); },
+         [=, this] {
+             TObjectNode* n = FocusedNode();
+             return editable() && n &&
+                    (kindOf(n) == model::saBlank || (n->Origin == model::OtTemp && kindOf(n) != model::saPart));
+         }},
+        {"actBudget_AddScriptNode", "脚本项目...", &rows, {}, [this] { actBudget_AddScriptNodeExecute(); },
+         [=, this] {
+             TObjectNode* n = FocusedNode();
+             return editable() && n && (n->HasScriptCalc() || kindOf(n) == model::saBlank);
+         }},
     };
+    ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
         QAction* a = actlst1->Add(QString::fromLatin1(e.name), QString::fromUtf8(e.caption), *e.category, e.key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -485,9 +511,15 @@ void TProjectChildwin::buildActions() {
     for (const char* name : {"actStructTree_Rename", "actStructTree_CopyPaste", "actStructTree_Save",
                              "actStructTree_Open"})
         tbStruct->addAction(actlst1->Action(QString::fromLatin1(name)));
+    tbStruct->addAction(actlst1->Action(QStringLiteral("actStructTree_Manage")));
     for (const char* name : {"actBudget_AddNode", "actBudget_AddPart", "actBudget_InsNode",
                              "actBudget_DelNode", "actBudget_Undo", "actBudget_Redo", "actBudget_Copy",
                              "actBudget_Paste", "actSheet_Add"})
+        tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
+    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddTemp")), QStringLiteral("增加或编辑暂估的项目"));
+    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddScriptNode")), QStringLiteral("增加或编辑脚本项目"));
+    tbBudget->addSeparator();
+    for (const char* name : {"actBudget_BlockExchange", "actBudget_AddTemp", "actBudget_AddScriptNode"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     actlst1->SetAutoUpdate(true);
 }
@@ -523,6 +555,11 @@ void TProjectChildwin::InitAfterCreate() {
     if (documents::TProjectFile* file = ProFile())
         UpgradeBasicColumnSet(*file->SummaryColumns);
     wireDocument();
+    ReportPanel->BindEngine();
+    if (documents::TProjectFile* file = ProFile())
+        file->OnReportStreamToVersion = [this](documents::TReportItem* AItem, int AVersion, QIODevice* AStream) {
+            ReportPanel->ProFileReportStreamToVersion(AItem, AVersion, AStream);
+        };
     TBaseChildwin::InitAfterCreate();
     const model::TFlagGuard guard(updating, true);
     FUserOwnsAny = false;
@@ -804,11 +841,11 @@ void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n)
     if (!old->IsAnalysis() && oldUnits.isEmpty())
         return;
     // No rate: the factor is asked once the model call has returned.
-    const QString question = QStringLiteral("%1(%2) -> %3(%4)")
-                                 .arg(old->View->GetName(), oldUnits, n->View->GetName(), newUnits);
-    queue([this, question, id = n->ID, sheet = ActiveSheetNode()] {
+    queue([this, names = QStringList{old->View->GetName(), oldUnits, n->View->GetName(), newUnits}, id = n->ID,
+           sheet = ActiveSheetNode()] {
         double answer = 1;
-        if (!sheet || sheet != ActiveSheetNode() || !ProjectDialogs().FactorQuestion(question, answer))
+        if (!sheet || sheet != ActiveSheetNode() ||
+            !ProjectDialogs().FactorQuestion(names[0], names[1], names[2], names[3], answer))
             return;
         if (TObjectNode* line = sheet->GetObjectByID(id)) {
             ApplyReplacementFactor(line, answer, ReplacingInResourceList);
@@ -1017,6 +1054,7 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
         pgFileInfo->ShowNode(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
+    ReportPanel->PageShown(item->Kind == 32);
 }
 
 QString TProjectChildwin::CurrentNotebookPage() const {
@@ -1387,7 +1425,7 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
                 found = std::move(composite);
         }
     if (!found) {
-        std::unique_ptr<TObjectNode> provisional = ProjectDialogs().ProvisionalItem(code, 0);
+        std::unique_ptr<TObjectNode> provisional = ProjectDialogs().ProvisionalItem(row, code, int(f->FileRule->BudgetCalcRuleStyle));
         if (provisional && f->CanAddChild(kindOf(row->ParentNode()), kindOf(provisional.get()))) {
             row->ParentNode()->InsertNodeBefore(row, std::move(provisional));
             SetModified(true);
@@ -1732,6 +1770,24 @@ void TProjectChildwin::actBudget_PasteExecute() {
 
 // ---- structure actions -------------------------------------------------------------------------
 
+void TProjectChildwin::actStructTree_ManageExecute() {
+    documents::TProjectFile* f = ProFile();
+    if (!f)
+        return;
+    TStructNode* shown = SelectedStructNode();
+    const int shownId = shown ? shown->ID : -1;
+    bool changed = false;
+    const bool ok = ProjectDialogs().StructureSettings(f, changed);
+    if (!ok && !changed)
+        return;
+    FillStructTree();
+    if (!SelectTreeNodeByID(shownId))
+        for (TObjectNode* n = f->StructRoot(); n; n = n->GetStructNext2())
+            if (n->Attrib == model::saPro && SelectTreeNodeByID(n->ID))
+                break;
+    SetModified(true);
+}
+
 void TProjectChildwin::actStructTree_RenameExecute() {
     TStructNode* n = SelectedStructNode();
     if (!n || IsReadOnly())
@@ -2037,11 +2093,10 @@ void TProjectChildwin::LoadExchangeTree(TObjectNode* n) { pgcBudgetBottom->LoadE
 void TProjectChildwin::FillFeeList(TObjectNode* n) { pgcBudgetBottom->FillFeeList(n); }
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
 void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->LoadBillNameValues(n); }
-void TProjectChildwin::FillReportList(TStructNode*) {}
+void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }
 void TProjectChildwin::RefreshCloudInfo() {}
 void TProjectChildwin::BindLibraryFrames() {}
-void TProjectChildwin::ShowExchangeWindow(TObjectNode*) {}
 void TProjectChildwin::RunTemplateCalculation(TObjectNode*) {}
 
 void TProjectChildwin::BudgetExpressionButtonClick() {

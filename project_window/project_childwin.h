@@ -9,6 +9,7 @@
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,7 @@ class TCostTablePage;
 namespace info {
 class TFileInfoPage;
 }
+class TReportPanel;
 
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
@@ -125,6 +127,8 @@ public:
     void actBudget_ExporttoExcelExecute();
     void actBudget_PasteExecute();
     void actStructTree_RenameExecute();
+    // "项目结构设置": the structure editor; the tree follows whatever it changed.
+    void actStructTree_ManageExecute();
     void actStructTree_CopyPasteExecute();
     void actStructTree_SaveExecute();
     void actStructTree_OpenExecute();
@@ -147,7 +151,15 @@ public:
     void FillDynamicFeeList(model::TStructNode* ANode);
     void RefreshCloudInfo();
     void BindLibraryFrames();
-    void ShowExchangeWindow(model::TObjectNode* ANode);     // "定额换算" of a new norm item
+    // "定额换算" of a norm item (also after it was entered): the conversion window of the file
+    // rule's form; the conversion is applied or the ration's conversion data restored.
+    void ShowExchangeWindow(model::TObjectNode* ANode);
+    // The conversion window for a ration; true when the conversion was applied.
+    bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
+    // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
+    void actBudget_BlockExchangeExecute();
+    void actBudget_AddTempExecute();
+    void actBudget_AddScriptNodeExecute();
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -198,6 +210,8 @@ public:
     model::TBudgetTabSetItem* GetActiveSheetTabItem() const;
     // Brings the page of a cost table to the front and focuses its row.
     void ActivateCostTablePage(documents::TCostTable* ATable);
+    // The dock "报表", the page "Report" and the window's report engine.
+    TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
     bool EnterPressed = false;

@@ -9,6 +9,8 @@
 #include "cloud/coop_user_login_dlg.h"
 #include "libraries/library_windows.h"
 #include "project_window/project_childwin.h"
+#include "tools/editing/new_file_dlg.h"
+#include "tools/editing/pro_struct_edit_dlg.h"
 
 namespace qv {
 
@@ -43,6 +45,24 @@ void InstallCloudHooks() {
     };
 }
 
+// "新建" reaches the new-file dialog and, for a multi-project template, the structure editor
+// in its new-project form; both live in the editing tools, above the frame.
+void InstallNewFileHooks() {
+    app::TOpenSaveHooks& h = app::OpenSaveHooks();
+    h.ChooseNewDocument = [](QString& templatePath) {
+        int tab = 0;
+        QString file;
+        if (!tools::editing::ShowNewFile(tab, file, false))
+            return -1;
+        if (tab == 0)
+            templatePath = file;
+        return tab;
+    };
+    h.ShapeNewProjectStructure = [](documents::TProjectFile& file) {
+        return tools::editing::ShowProStructEditDlg(&file, true);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -50,6 +70,7 @@ void InstallProgramHooks() {
     app::InstallMainWindowHooks();
     app::InstallSystemClipboard();
     InstallCloudHooks();
+    InstallNewFileHooks();
     project_window::InstallProjectWindow();
     libraries::InstallLibraryWindows();
 }

@@ -1,5 +1,7 @@
 #include "platform/dataset/client_data_set.h"
 
+#include <unordered_set>
+
 #include <cmath>
 
 #include "platform/filer/byte_cursor.h"
@@ -324,14 +326,30 @@ void TClientDataSet::Post() {
         row->values = buffer_;
         Row* keep = row.get();
         insertAt_ = std::clamp(insertAt_, 0, int(rows_.size()));
+        const bool atEnd = insertAt_ == int(rows_.size());
         rows_.insert(rows_.begin() + insertAt_, std::move(row));
         state_ = TDataSetState::dsBrowse;
-        rebuildView(keep);
+        // Builders append many thousands of records: a record added at the end of a view in
+        // record order joins the view at its end without rebuilding it.
+        if (atEnd && plainView()) {
+            view_.push_back(keep);
+            cursor_ = -2;
+            setCursor(int(view_.size()) - 1);
+            eof_ = bof_ = false;
+        } else {
+            rebuildView(keep);
+        }
     } else if (state_ == TDataSetState::dsEdit) {
         Row* row = view_[cursor_];
         row->values = buffer_;
         state_ = TDataSetState::dsBrowse;
-        rebuildView(row);
+        if (plainView()) {
+            const int position = cursor_;
+            cursor_ = -2;
+            setCursor(position);
+        } else {
+            rebuildView(row);
+        }
     }
     buffer_.clear();
 }
@@ -359,6 +377,25 @@ void TClientDataSet::Delete() {
     setCursor(position);
     eof_ = view_.empty() || position >= int(view_.size());
     bof_ = view_.empty();
+}
+
+bool TClientDataSet::plainView() const {
+    return !(filtered_ && filter_) && !master_ && indexFieldNames_.isEmpty() && indexName_.isEmpty();
+}
+
+int TClientDataSet::DeleteViewRecords() {
+    requireActive();
+    Cancel();
+    if (view_.empty()) return 0;
+    std::unordered_set<const Row*> doomed(view_.begin(), view_.end());
+    const int count = int(view_.size());
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                               [&](const auto& r) { return doomed.count(r.get()) > 0; }),
+                rows_.end());
+    view_.clear();
+    rebuildView();
+    setCursor(0);
+    return count;
 }
 
 void TClientDataSet::AppendRecord(const QVariantList& values) {

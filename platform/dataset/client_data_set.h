@@ -128,6 +128,9 @@ public:
     void Post();
     void Cancel();
     void Delete();
+    // Deletes every record of the current view (those the filter passes) in one pass and
+    // answers how many went.
+    int DeleteViewRecords();
     // Append, set the values in field order, post.
     void AppendRecord(const QVariantList& values);
 
@@ -189,6 +192,7 @@ private:
     void requireActive() const;
     void requireBrowse(const char* what);
     void rebuildView(const Row* keep = nullptr);
+    bool plainView() const;  // record order, no filter, no master range
     bool rowPasses(const Row& row) const;
     int compareRows(const Row& a, const Row& b) const;
     void setCursor(int position);

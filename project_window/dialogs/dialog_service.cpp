@@ -3,11 +3,25 @@
 #include "model/object_node.h"
 #include "model/struct_node.h"
 #include "project_window/dialogs/pickers.h"
+#include "tools/editing/add_temp_node_dlg.h"
+#include "tools/editing/exchange_tender_dlg.h"
+#include "tools/editing/pro_struct_edit_dlg.h"
 
 namespace qv::project_window {
 
 bool IProjectDialogs::Available(TProjectDialog ADialog) const {
-    return ADialog == TProjectDialog::PasteTarget || ADialog == TProjectDialog::UnitChoice;
+    return ADialog == TProjectDialog::PasteTarget || ADialog == TProjectDialog::UnitChoice ||
+           ADialog == TProjectDialog::StructureSettings || ADialog == TProjectDialog::FactorQuestion ||
+           ADialog == TProjectDialog::ProvisionalItem;
+}
+
+bool IProjectDialogs::StructureSettings(documents::TProjectFile* AFile, bool& AModelChanged) {
+    return tools::editing::ShowProStructEditDlg(AFile, false, &AModelChanged);
+}
+
+bool IProjectDialogs::FactorQuestion(const QString& AOldName, const QString& AOldUnits, const QString& ANewName,
+                                     const QString& ANewUnits, double& ARate) {
+    return tools::editing::ShowExchangeTenderDlgForReplace(AOldName, AOldUnits, ANewName, ANewUnits, ARate);
 }
 
 model::TStructNode* IProjectDialogs::PasteTarget(documents::TProjectFile* AFile,
@@ -17,8 +31,9 @@ model::TStructNode* IProjectDialogs::PasteTarget(documents::TProjectFile* AFile,
 
 bool IProjectDialogs::UnitChoice(model::TObjectNode* ABill) { return ShowExchangeBillNodeDlg(ABill); }
 
-std::unique_ptr<model::TObjectNode> IProjectDialogs::ProvisionalItem(const QString&, int) {
-    return nullptr;
+std::unique_ptr<model::TObjectNode> IProjectDialogs::ProvisionalItem(model::TObjectNode* ARow, const QString& ACode,
+                                                                     int ARuleStyle) {
+    return tools::editing::NewTempNodeEx(ARow, ACode, ARuleStyle);
 }
 
 std::unique_ptr<model::TObjectNode> IProjectDialogs::RationToBill(model::TObjectNode*) {

@@ -35,14 +35,22 @@ public:
     virtual ~IProjectDialogs() = default;
     virtual bool Available(TProjectDialog ADialog) const;
 
-    virtual bool StructureSettings(documents::TProjectFile* /*AFile*/) { return false; }
+    // "项目结构设置"; true on OK. AModelChanged tells whether the structure changed at all
+    // (moves and immediate edits stay also after Cancel).
+    virtual bool StructureSettings(documents::TProjectFile* AFile, bool& AModelChanged);
     // The unit that receives a pasted trade; null when cancelled.
     virtual model::TStructNode* PasteTarget(documents::TProjectFile* AFile, model::TStructNode* ANode);
     // The bill's unit among its "/"-separated choices; false when cancelled.
     virtual bool UnitChoice(model::TObjectNode* ABill);
     virtual bool BillGuidance(model::TObjectNode* /*ABill*/, int /*AMode*/) { return false; }
-    virtual bool FactorQuestion(const QString& /*AText*/, double& /*AFactor*/) { return false; }
-    virtual std::unique_ptr<model::TObjectNode> ProvisionalItem(const QString& /*ACode*/, int /*AMode*/);
+    // "请输入换算系数" before a resource row is replaced by one of another unit: the rate by
+    // which the new row's quantity is restated; false when cancelled.
+    virtual bool FactorQuestion(const QString& AOldName, const QString& AOldUnits, const QString& ANewName,
+                                const QString& ANewUnits, double& ARate);
+    // "插入暂估" for a code no library holds, the new node going before ARow; null when
+    // cancelled.
+    virtual std::unique_ptr<model::TObjectNode> ProvisionalItem(model::TObjectNode* ARow, const QString& ACode,
+                                                                int ARuleStyle);
     virtual std::unique_ptr<model::TObjectNode> RationToBill(model::TObjectNode* /*ARation*/);
     virtual bool ExpressionEditor(QString& /*AText*/, model::TObjectNode* /*ANode*/) { return false; }
     virtual bool ColumnSwitch(model::TBudgetColumn& /*AColumns*/) { return false; }

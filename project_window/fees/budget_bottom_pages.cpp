@@ -260,10 +260,12 @@ void TBudgetBottomPages::BuildActions() {
                       exchange, [this] { actExChange_UndoAllExecute(); },
                       [=, this] { return edit() && TreeNode() && TreeNode()->GetHasExchange() && notBill(); });
     const QString rows = QStringLiteral("3、工程量项目");
-    // The conversion window belongs to the editing tools; until the window has it, the
-    // action stays disabled.
     QAction* conv = AddSidePageAction(FWindow, FWindow->lstBudgetNode, QStringLiteral("actBudget_Exchange"),
-                                      QStringLiteral("定额换算"), rows, [] {}, [] { return false; });
+                                      QStringLiteral("定额换算"), rows, [this] { actBudget_ExchangeExecute(); },
+                                      [=, this] {
+                                          return edit() && FWindow->FocusedNode() &&
+                                                 FWindow->FocusedNode()->Attrib == model::saRation;
+                                      });
     QAction* undo = AddSidePageAction(FWindow, FWindow->lstBudgetNode, QStringLiteral("actBudget_UndoExChange"),
                                       QStringLiteral("撤消换算"), rows, [this] { actBudget_UndoExChangeExecute(); },
                                       [=, this] { return edit() && !FWindow->SelectedNodes().empty(); });
@@ -547,6 +549,21 @@ void TBudgetBottomPages::actExChange_UndoAllExecute() {
     holder->ExUndoAll();
     recalcUnit();
     afterLineChange(holder);
+}
+
+void TBudgetBottomPages::actBudget_ExchangeExecute() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    TObjectNode* n = FWindow->FocusedNode();
+    if (!f || !n || n->Attrib != model::saRation || FWindow->IsReadOnly())
+        return;
+    // The project keeps no conversion code list yet: the mortar follow-up sees none.
+    if (!RunRationExchange(*f, n, [this](TObjectNode* r, QStringList& lines) {
+            return FWindow->ShowExchangeCalcDlg(r, lines);
+        }, {}))
+        return;
+    FWindow->RefillAfterCalc();
+    FWindow->SetModified(true);
+    LoadExchangeTree(n);
 }
 
 void TBudgetBottomPages::actBudget_UndoExChangeExecute() {

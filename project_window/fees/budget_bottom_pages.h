@@ -50,6 +50,8 @@ public:
     void actExchange_DelExecute();
     void actExChange_UndoExecute();
     void actExChange_UndoAllExecute();
+    // "定额换算": the conversion window over the focused norm item.
+    void actBudget_ExchangeExecute();
     void actBudget_UndoExChangeExecute();
     void actBillInd_AddExecute();
     void actBillInd_DelExecute();

@@ -1,6 +1,7 @@
 #include "project_window/fees/exchange_rules.h"
 
 #include "documents/file_rule.h"
+#include "tools/editing/exchange_calc.h"
 #include "documents/project_file.h"
 #include "model/basic_item.h"
 #include "model/struct_node.h"
@@ -11,7 +12,6 @@
 #include "model/object_node.h"
 #include "platform/rtl/rtl.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <cmath>
 
@@ -398,42 +398,16 @@ bool RunRationExchange(documents::TProjectFile& f, TObjectNode* ration, const TE
                        const QStringList& codes) {
     if (!ration || !ration->ExData || !window)
         return false;
-    model::TObjExData& items = *ration->ExData;
-    auto save = [&items] {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        items.SavetoStream(&buffer);
-        return bytes;
-    };
-    auto load = [&items](QByteArray bytes) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        items.LoadfromStream(&buffer);
-    };
-    const bool keep = items.ItemCount() > 0 || !f.FileRule->JsExchange;
-    const QByteArray snapshot = keep ? save() : QByteArray();
+    // The items are always kept: a cancelled window leaves them exactly as they were.
+    const QByteArray snapshot = tools::editing::SaveExchangeData(ration);
     QStringList lines;
     if (!window(ration, lines)) {
-        if (keep)
-            load(snapshot);
+        tools::editing::RestoreExchangeData(ration, snapshot);
         return false;
     }
+    tools::editing::ApplyExchangeResult(ration, snapshot, lines);
     {
         const TAutoCalcSuspend suspend(f);
-        if (keep) {
-            const QByteArray edited = save();
-            load(snapshot);
-            items.UndoExchangeItmes();
-            load(edited);
-            items.DoExchangeItems();
-        }
-        if (!lines.isEmpty()) {
-            model::TExchangeItem* item = items.AddExChangeItem();
-            item->ExchangeContent.Assign(lines);
-            items.DoExchangeItem(item);
-            items.DeleteExChangeItem(items.IndexOf(item));
-        }
         MortarLabourAdjust(ration, codes);
     }
     if (f.HasAutoCalc())

@@ -105,9 +105,8 @@ bool UndoAllConversions(documents::TProjectFile& AFile, const std::vector<model:
 
 // "定额换算" of a norm item: its conversion items are kept in their stream form in memory
 // before the conversion window (AWindow: edits them, may return content lines, false on
-// Cancel) opens; Cancel puts the kept items back; OK takes the kept conversions back, applies
-// the edited selection and the content lines, runs the mortar follow-up and recalculates the
-// norm item. True on OK.
+// Cancel) opens; Cancel puts the kept items back; OK applies the result as the editing tools
+// do, runs the mortar follow-up and recalculates the norm item. True on OK.
 using TExchangeWindow = std::function<bool(model::TObjectNode* ARation, QStringList& ALines)>;
 bool RunRationExchange(documents::TProjectFile& AFile, model::TObjectNode* ARation, const TExchangeWindow& AWindow,
                        const QStringList& ACodes);

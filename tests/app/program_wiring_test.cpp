@@ -35,7 +35,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.RefillStructList", "the structure selector"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
-    {"OpenSaveHooks.ChooseNewDocument", "the new-file chooser"},
     {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
     {"OpenSaveHooks.EditFilePasswords", "the file-password dialog"},
@@ -64,7 +63,7 @@ std::vector<THookState> AllHooks() {
     constexpr size_t hook = sizeof(std::function<void()>);
     static_assert(sizeof(TProgramHooks) == 11 * hook, "list the new program hook below");
     static_assert(sizeof(TMainDlgHooks) == 15 * hook, "list the new main-window hook below");
-    static_assert(sizeof(TOpenSaveHooks) == 12 * hook, "list the new open/save hook below");
+    static_assert(sizeof(TOpenSaveHooks) == 13 * hook, "list the new open/save hook below");
     static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
     std::vector<THookState> out;
     auto add = [&out](const char* name, bool filled) { out.push_back({name, filled}); };
@@ -100,6 +99,7 @@ std::vector<THookState> AllHooks() {
     add("OpenSaveHooks.AskOpenFileName", bool(o.AskOpenFileName));
     add("OpenSaveHooks.AskSaveFileName", bool(o.AskSaveFileName));
     add("OpenSaveHooks.ChooseNewDocument", bool(o.ChooseNewDocument));
+    add("OpenSaveHooks.ShapeNewProjectStructure", bool(o.ShapeNewProjectStructure));
     add("OpenSaveHooks.ChooseSaveVersion", bool(o.ChooseSaveVersion));
     add("OpenSaveHooks.ChooseBackupFile", bool(o.ChooseBackupFile));
     add("OpenSaveHooks.EditFilePasswords", bool(o.EditFilePasswords));

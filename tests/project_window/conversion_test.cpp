@@ -18,9 +18,13 @@
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/exchange_rules.h"
 #include "project_window/info/bill_features.h"
+#include "tools/editing/exchange_calc.h"
+#include "app/message_boxes.h"
 #include "tests/project_window/side_pages_fixture.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMenu>
@@ -274,9 +278,22 @@ TEST_F(ConversionWindowTest, TheBottomPagesFollowTheRowAndConvertLines) {
     input->setText(1, QStringLiteral("ZZ001"));
     ASSERT_EQ(ration->NodeCount(), lines + 1);
     EXPECT_EQ(ration->Nodes(lines)->ExchangeMode, model::emtNew);
-    // "定额换算" waits for the conversion window; "撤消换算" takes every conversion back.
+    // "定额换算" opens the real conversion window; cancelled, it leaves the items as they were.
     w->actlst1->UpdateActions();
-    EXPECT_FALSE(w->actlst1->Action(QStringLiteral("actBudget_Exchange"))->isEnabled());
+    EXPECT_TRUE(w->actlst1->Action(QStringLiteral("actBudget_Exchange"))->isEnabled());
+    const QByteArray items = tools::editing::SaveExchangeData(ration);
+    int shown = 0;
+    app::SetDialogAnswerer([&](QDialog* dlg) {
+        ++shown;
+        for (QCheckBox* box : dlg->findChildren<QCheckBox*>())
+            box->setChecked(!box->isChecked());
+        return int(QDialog::Rejected);
+    });
+    pages->actBudget_ExchangeExecute();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(tools::editing::SaveExchangeData(ration), items);
+    app::SetDialogAnswerer({});
+    // "撤消换算" takes every conversion back.
     answers = {true};
     pages->actBudget_UndoExChangeExecute();
     EXPECT_FALSE(ration->GetHasExchange());

@@ -1,0 +1,436 @@
+// The report engine of the project window and the output actions: binding, the frame every
+// engine operation runs in, preview with page stepping, print, batch print, the template
+// conversion for older files, and the action table of the report category.
+
+#include "project_window/reports/report_panel.h"
+
+#include "app/action_list.h"
+#include "app/hooks.h"
+#include "app/message_boxes.h"
+#include "app/share_data.h"
+#include "documents/base_file.h"
+#include "documents/data_source_list.h"
+#include "documents/project_file.h"
+#include "documents/report_list.h"
+#include "model/attach_file_list.h"
+#include "model/struct_node.h"
+#include "platform/messages/messages.h"
+#include "project_window/project_childwin.h"
+#include "project_window/reports/report_list_fillers.h"
+#include "project_window/reports/report_rules.h"
+#include "report_engine/loader/report_library.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryFile>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace qv::project_window {
+
+using documents::TReportItem;
+using report::IReprotIntf;
+
+namespace {
+const char* const kNoEngine = "无报表组件。";
+
+bool isHeading(const TReportItem* AItem) { return AItem && AItem->Name.startsWith(u'*'); }
+
+bool hasActiveSource(TReportItem* AItem) {
+    documents::TDataSourceList* sources = AItem ? AItem->DataSources() : nullptr;
+    for (int i = 0; sources && i < sources->GetItemCount(); ++i)
+        if (sources->GetItems(i) && sources->GetItems(i)->Used)
+            return true;
+    return false;
+}
+
+// A second engine of its own for batch work, so that the window's engine is untouched.
+struct TSecondEngine {
+    std::shared_ptr<report::TReportLibrary> Library = TReportPanel::SharedLibrary();
+    IReprotIntf* Engine = nullptr;
+    TSecondEngine() {
+        if (Library)
+            Library->CreateReportEx2()(&Engine, 0, nullptr);
+    }
+    ~TSecondEngine() {
+        if (Library)
+            Library->SetCallBackObject2()(nullptr);
+        if (Engine)
+            Engine->Release();
+        Engine = nullptr;
+    }
+};
+}  // namespace
+
+std::shared_ptr<report::TReportLibrary> TReportPanel::SharedLibrary() {
+    static std::weak_ptr<report::TReportLibrary> shared;
+    static QString sharedPath;
+    const QString path = LibraryPath();
+    if (std::shared_ptr<report::TReportLibrary> held = shared.lock(); held && sharedPath == path)
+        return held;
+    // Loaded by its full path in the program folder, never through the search path.
+    auto library = std::make_shared<report::TReportLibrary>();
+    if (path.isEmpty() || !library->Load(path))
+        return nullptr;
+    shared = library;
+    sharedPath = path;
+    return library;
+}
+
+// Every engine operation of the window: the callback set and the cache emptied before, and
+// on every path afterwards the callback cleared, the cache emptied and the controls enabled.
+class TEngineFrame {
+public:
+    TEngineFrame(TReportPanel& APanel, report::TSetCallBackObject2 ASet, bool AListToo)
+        : fPanel(APanel), fSet(ASet), fListToo(AListToo) {
+        if (fSet)
+            fSet(fPanel.FCallback.Object);
+        fPanel.FCallback.Object->FReportNodeCache.clear();
+        fPanel.pnlReport->setEnabled(false);
+        if (fListToo)
+            fPanel.lstReportList->setEnabled(false);
+    }
+    ~TEngineFrame() {
+        if (fSet)
+            fSet(nullptr);
+        fPanel.FCallback.Object->FReportNodeCache.clear();
+        fPanel.pnlReport->setEnabled(true);
+        if (fListToo)
+            fPanel.lstReportList->setEnabled(true);
+    }
+
+private:
+    TReportPanel& fPanel;
+    report::TSetCallBackObject2 fSet;
+    bool fListToo;
+};
+
+void TReportPanel::BindEngine() {
+    if (fLibrary)
+        return;
+    fLibrary = SharedLibrary();
+    if (!fLibrary)
+        return;
+    FSetCallBack = fLibrary->SetCallBackObject2();
+    fLibrary->CreateReportEx2()(&FReportIntf, reinterpret_cast<report::TWindowHandle>(QApplication::activeWindow()),
+                                nullptr);
+    placePreview();
+}
+
+void TReportPanel::ReleaseEngine() {
+    if (FSetCallBack)
+        FSetCallBack(nullptr);
+    if (FReportIntf)
+        FReportIntf->Release();
+    FReportIntf = nullptr;
+    FSetCallBack = nullptr;
+    fLibrary.reset();
+    FCurrentReport = FPreparedReport = nullptr;
+}
+
+bool TReportPanel::needEngine() const {
+    if (FReportIntf)
+        return true;
+    app::ShowWarning(QString::fromUtf8(kNoEngine));
+    return false;
+}
+
+bool TReportPanel::printingAllowed() const {
+    const int state = file() ? file()->FileStatusMod() : 0;
+    return state == 2 || state == 3;
+}
+
+bool TReportPanel::CheckPrintState() {
+    TPrintStateIo io;
+    io.AskYesNo = [](const QString& text) { return app::ConfirmYesNo(text); };
+    io.SendToMain = [](int msg) {
+        if (QWidget* main = app::MainWindow())
+            messages::SendMessage(main, quint32(msg), 0, 0);
+    };
+    return project_window::CheckPrintState(file() ? file()->FileStatusMod() : 0, io);
+}
+
+void TReportPanel::syncQuickReport() {
+    documents::TProjectFile* f = file();
+    if (!f || !f->AttachFileList)
+        return;
+    model::TAttachFileList& list = *f->AttachFileList;
+    for (int i = list.GetIndexByFileName(QStringLiteral("ReportCheck")); i >= 0;
+         i = list.GetIndexByFileName(QStringLiteral("ReportCheck")))
+        list.DeleteFile(i);
+    if (!TBXCheckBox1->isChecked())
+        return;
+    // An empty attachment marks the mode; it is made from a temporary file of its own.
+    QTemporaryFile empty;
+    if (empty.open())
+        list.AddFile(QStringLiteral("ReportCheck"), true, empty.fileName());
+}
+
+bool TReportPanel::prepareAndShow(TReportItem* AItem) {
+    app::TShareData* share = app::ShareData();
+    if (!share)
+        return false;
+    FCurrentReport = AItem;
+    const TEngineFrame frame(*this, FSetCallBack, true);
+    if (!share->PrepareReportEx(FReportIntf, AItem, node(), 0, true, pnlReportProgress)) {
+        FPreparedReport = nullptr;
+        app::ShowWarning(QStringLiteral("数据准备出错"));
+        return false;
+    }
+    FPreparedReport = AItem;
+    FPreviewHandle = FReportIntf->PrepareReport(printingAllowed() ? 1 : 0, reinterpret_cast<report::TWindowHandle>(pnlReport));
+    pnlReportHint->setVisible(FPreviewHandle == 0);
+    placePreview();
+    return true;
+}
+
+void TReportPanel::actRep_PrvewExecute() {
+    if (updating())
+        return;
+    const model::TFlagGuard guard(fWindow->updating, true);
+    TReportItem* item = FocusedReport();
+    if (!item || isHeading(item))
+        return;
+    if (!needEngine())
+        return;
+    if (!hasActiveSource(item)) {
+        app::ShowWarning(QStringLiteral("无报表数据源"));
+        return;
+    }
+    syncQuickReport();
+    prepareAndShow(item);
+}
+
+void TReportPanel::actRep_PrintExecute() {
+    if (!needEngine() || !FPreparedReport || !CheckPrintState())
+        return;
+    const TEngineFrame frame(*this, FSetCallBack, false);
+    FReportIntf->ShowPrintDialog();
+}
+
+QList<TReportItem*> TReportPanel::checkedReports() const {
+    QList<TReportItem*> items;
+    for (QTreeWidgetItemIterator it(lstReportList); *it; ++it)
+        if (TReportItem* r = ReportOfRow(*it); r && r->Checked && !isHeading(r))
+            items << r;
+    return items;
+}
+
+void TReportPanel::actRep_BatchprintExecute() {
+    if (!needEngine() || !CheckPrintState())
+        return;
+    lstReportList->setFocus();  // ends an open cell edit
+    const QList<TReportItem*> items = checkedReports();
+    if (items.isEmpty()) {
+        app::ShowMessage(app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("请选择要打印的报表"));
+        return;
+    }
+    app::TShareData* share = app::ShareData();
+    TSecondEngine second;
+    if (!share || !second.Engine) {
+        app::ShowWarning(QString::fromUtf8(kNoEngine));
+        return;
+    }
+    const TEngineFrame frame(*this, second.Library->SetCallBackObject2(), false);
+    second.Engine->BeginBatch();
+    bool first = true;
+    for (TReportItem* item : items) {
+        if (!share->PrepareReportEx(second.Engine, item, node(), 0, true, pnlReportProgress))
+            continue;
+        if (first) {
+            first = false;
+            if (!second.Engine->PrintDialog())
+                break;
+        } else {
+            second.Engine->Print();
+        }
+    }
+    second.Engine->EndBatch();
+}
+
+void TReportPanel::actRep_DesignExecute() {
+    if (updating() || !FCurrentReport || !needEngine())
+        return;
+    const model::TFlagGuard guard(fWindow->updating, true);
+    {
+        const TEngineFrame frame(*this, FSetCallBack, false);
+        if (!FReportIntf->DesignReport())
+            return;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadWrite);
+        report::TDeviceStream stream(&buffer);
+        FReportIntf->SaveReportToStream(&stream);
+        buffer.seek(0);
+        FCurrentReport->SetReportStream(&buffer);
+    }
+    prepareAndShow(FCurrentReport);
+    setModified();
+}
+
+void TReportPanel::actRep_PageExecute(int AWhich) {
+    if (!FReportIntf)
+        return;
+    const int current = FReportIntf->GetPreviewPage();
+    const int count = FReportIntf->GetPageCount();
+    const int target = AWhich == 0 ? 1 : AWhich == 1 ? current - 1 : AWhich == 2 ? current + 1 : count;
+    for (int step : PreviewStepsTo(current, target, count))
+        FReportIntf->PreviewPage(step);
+}
+
+void TReportPanel::actRep_QuickReportExecute() { syncQuickReport(); }
+
+void TReportPanel::ProFileReportStreamToVersion(TReportItem* AItem, int Atover, QIODevice* AStream) {
+    if (!FReportIntf || !AItem || !AStream)
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    AItem->GetReportStream(&buffer);
+    if (bytes.isEmpty())
+        return;
+    buffer.seek(0);
+    report::TDeviceStream in(&buffer);
+    if (!FReportIntf->LoadReportFromStream(&in))
+        return;
+    QByteArray converted;
+    QBuffer out(&converted);
+    out.open(QIODevice::ReadWrite);
+    report::TDeviceStream outStream(&out);
+    if (FReportIntf->SaveReportToStreamVer(&outStream, Atover))
+        AStream->write(converted);
+}
+
+// ---- actions ----------------------------------------------------------------------------------
+
+void TReportPanel::RegisterActions(app::TActionList* A) {
+    const QString category = QStringLiteral("7、报表功能");
+    auto node = [this] { return this->node() != nullptr; };
+    auto item = [this] { return FocusedReport() != nullptr; };
+    auto edit = [this] { return CanEditReports(); };
+    auto pageOf = [this](int which) {
+        return [this, which] {
+            if (!FReportIntf)
+                return false;
+            const int current = FReportIntf->GetPreviewPage();
+            const int count = FReportIntf->GetPageCount();
+            switch (which) {
+            case 0: return FPreparedReport && current != 1 && count > 1;
+            case 1: return current > 1;
+            case 2: return current < count;
+            default: return current != count && count > 1;
+            }
+        };
+    };
+    auto moveAllowed = [this](int dir) {
+        QTreeWidgetItem* row = lstReportList->currentItem();
+        TReportItem* r = ReportOfRow(row);
+        if (!r || !reports())
+            return false;
+        const int index = reports()->IndexOf(r);
+        if (dir < 0)
+            return index > 0 && lstReportList->itemAbove(row) != nullptr;
+        return index < reports()->GetItemCount() - 1 && lstReportList->itemBelow(row) != nullptr;
+    };
+    struct TEntry {
+        const char* name;
+        const char* caption;
+        std::function<void()> run;
+        std::function<bool()> enabled;
+        const char* hint = nullptr;
+    };
+    auto later = [] { return false; };  // the dialog of a later issue
+    const std::vector<TEntry> entries = {
+        {"actRep_Prvew", "预览(双击)", [this] { actRep_PrvewExecute(); },
+         [=, this] { return node() && item() && !isHeading(FocusedReport()); }},
+        {"actRep_Design", "报表设计", [this] { actRep_DesignExecute(); }, later},
+        {"actRep_Print", "打印", [this] { actRep_PrintExecute(); },
+         [=, this] { return node() && FPreparedReport; }},
+        {"actRep_Excel", "导出Excel", {}, later},
+        {"actRep_Batchprint", "批量打印", [this] { actRep_BatchprintExecute(); }, item},
+        {"actRep_BatchExcel", "批量导出Excel", {}, later},
+        {"actRep_BatchUnitprint", "专业套打", {}, later},
+        {"actRep_CustomPrint", "成套打印", {}, later},
+        {"actRep_Add", "新建报表", [this] { actRep_AddExecute(); }, [=] { return node() && edit(); }},
+        {"actRep_Insert", "插入报表", [this] { actRep_InsertExecute(); }, [=] { return item() && edit(); }},
+        {"actRep_Open", "增加报表", [this] { actRep_OpenExecute(); }, [=] { return node() && edit(); }},
+        {"actRep_TemplateAdd", "模板新建报表", [this] { actRep_TemplateAddExecute(); },
+         [=] { return item() && edit(); }},
+        {"actRep_Del", "删除报表", [this] { actRep_DelExecute(); }, [=] { return node() && item() && edit(); },
+         "删除当前选择的报表"},
+        {"actRep_MoveUp", "上移", [this] { actRep_MoveExecute(-1); },
+         [=] { return node() && item() && edit() && moveAllowed(-1); }},
+        {"actRep_MoveDown", "下移", [this] { actRep_MoveExecute(1); },
+         [=] { return node() && item() && edit() && moveAllowed(1); }},
+        {"actRep_Saveto", "另存为...", [this] { actRep_SavetoExecute(); }, [=] { return node() && item(); }},
+        {"actRep_Savefa", "另存报表方案", [this] { actRep_SavefaExecute(); }, [] { return true; }},
+        {"actRep_Openfa", "打开报表方案", [this] { actRep_OpenfaExecute(); }, edit},
+        {"actRep_ReName", "重命名...", [this] { actRep_ReNameExecute(); }, [=] { return item() && edit(); }},
+        {"actRep_CurDataSource", "数据源", {}, later},
+        {"actRep_DataSource", "数据源", {}, later},
+        {"actRep_Priview_first", "第一页", [this] { actRep_PageExecute(0); }, pageOf(0)},
+        {"actRep_Priview_Prio", "上一页", [this] { actRep_PageExecute(1); }, pageOf(1)},
+        {"actRep_Privew_Next", "下一页", [this] { actRep_PageExecute(2); }, pageOf(2)},
+        {"actRep_Privew_Last", "最后一页", [this] { actRep_PageExecute(3); }, pageOf(3)},
+        {"actRep_SetPageMargin", "统一设置参数", {}, later, "所有的报表都生效。"},
+        {"actRep_AddTemplateProjectReport", "工程模板增加报表", {}, later},
+        {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, later},
+        {"actReport_savetoVerstion", "另存低版本报表...", {}, later},
+        {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", {}, later},
+        {"actRep_LoadfromEnrShareDir", "从企业共享盘内打开...", {}, later},
+    };
+    for (const TEntry& e : entries) {
+        QAction* a = A->Add(QString::fromLatin1(e.name), QString::fromUtf8(e.caption), category, {},
+                            e.hint ? QString::fromUtf8(e.hint) : QString());
+        if (e.run)
+            A->SetExecute(a->objectName(), [run = e.run](QAction*) { run(); });
+        A->SetUpdate(a->objectName(), [enabled = e.enabled](QAction* act) { act->setEnabled(enabled()); });
+    }
+    actRep_Edit = A->Add(QStringLiteral("actRep_Edit"), QStringLiteral("编辑"), category);
+    actRep_Edit->setCheckable(true);
+    A->SetExecute(actRep_Edit->objectName(), [this](QAction*) { actRep_EditExecute(); });
+    A->SetUpdate(actRep_Edit->objectName(), [this](QAction* act) {
+        act->setEnabled(CanEditReports());
+        tbxcmbxtmReportClass->setEnabled(!act->isChecked());
+    });
+    connect(TBXCheckBox1, &QCheckBox::toggled, this, [A] { A->Execute(QStringLiteral("actRep_QuickReport")); });
+    TBXCheckBox1->setEnabled(false);  // follows the quick-display mode, which comes later
+
+    auto act = [A](const char* name) { return A->Action(QString::fromLatin1(name)); };
+    for (const char* name : {"actRep_Print", "actRep_Excel", "actRep_BatchUnitprint", "actRep_CustomPrint"})
+        tbReport->addAction(act(name));
+    tbReport->addSeparator();
+    tbReport->addAction(act("actRep_Design"));
+    tbReport->addAction(act("actRep_DataSource"));
+    tbReport->addSeparator();
+    for (const char* name : {"actRep_Priview_first", "actRep_Priview_Prio", "actRep_Privew_Next", "actRep_Privew_Last"})
+        tbReport->addAction(act(name));
+    tbReport->addSeparator();
+    tbReport->addAction(act("actRep_SetPageMargin"));
+    tbReport->addWidget(TBXCheckBox1);
+    tbReportList->addAction(act("actRep_MoveUp"));
+    tbReportList->addAction(act("actRep_MoveDown"));
+    for (const char* name : {"actRep_Prvew", "actRep_Add", "actRep_TemplateAdd", "actRep_Open", "actRep_Insert",
+                             "actRep_Del"})
+        pmReportList->addAction(act(name));
+    QAction* saveTo = pmReportList->addAction(QStringLiteral("另存报表"));
+    connect(saveTo, &QAction::triggered, act("actRep_Saveto"), &QAction::trigger);
+    connect(act("actRep_Saveto"), &QAction::changed, saveTo, [saveTo, a = act("actRep_Saveto")] {
+        saveTo->setEnabled(a->isEnabled());
+    });
+    for (const char* name : {"actReport_savetoVerstion", "actRep_AddTemplateProjectReport", "actRep_BatchExcel",
+                             "actRep_Batchprint", "actRep_Openfa", "actRep_Savefa", "actRep_CurDataSource",
+                             "actRep_ReName"})
+        pmReportList->addAction(act(name));
+    QMenu* share = pmReportList->addMenu(QStringLiteral("企业共享盘"));
+    share->addAction(act("actRep_LoadfromEnrShareDir"));
+    share->addAction(act("actRep_SavetoEnrShareDir"));
+    pmReportList->addAction(actRep_Edit);
+}
+
+}  // namespace qv::project_window

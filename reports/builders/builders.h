@@ -1,0 +1,43 @@
+#pragma once
+// One builder per data-source kind. Each fills the context's data set for the context's
+// structure node from the model; the frame picks the builder by kind.
+
+#include <QString>
+
+namespace qv::documents {
+class TDynamicData;
+}
+namespace qv::model {
+class TFileInfo;
+}
+
+namespace qv::reports {
+
+struct TBuildContext;
+
+// Kind 1: division, bill, norm and resource rows of the named pages.
+void BuildBillDataSet(TBuildContext& AContext);
+// Kinds 2 (owner kind 103, bills) and 4 (105, norms): the resource lines of each owner.
+inline constexpr int OwnerBills = 103;
+inline constexpr int OwnerRations = 105;
+void BuildResourceLineDataSet(TBuildContext& AContext, int AOwnerKind);
+// Kind 3: the detail lines of quantity expressions.
+void BuildExpressionDataSet(TBuildContext& AContext);
+// Kind 5: the structure nodes below the report's node.
+void BuildStructureDataSet(TBuildContext& AContext);
+// Kind 6: the unit's resource summary.
+void BuildResourceSummaryDataSet(TBuildContext& AContext);
+// Kind 7: rows of the named cost tables.
+void BuildCostTableDataSet(TBuildContext& AContext);
+// Kind 8: the document's check results, a row per check and per result line.
+void BuildCheckResultDataSet(TBuildContext& AContext);
+// Kind 9: the cells of a dynamic fee data grid as texts.
+void BuildFeeNormDataSet(TBuildContext& AContext, documents::TDynamicData* AData);
+// Kind 13: one project-information page; AContentOverride, when given, becomes every row's
+// 编辑内容 (the index table's text page).
+void BuildProjectInfoDataSet(TBuildContext& AContext, model::TFileInfo* APage,
+                             const QString* AContentOverride = nullptr);
+// Kind 14: the unit's cost table with N trades side by side per page.
+void BuildUnitSummaryDataSet(TBuildContext& AContext);
+
+}  // namespace qv::reports

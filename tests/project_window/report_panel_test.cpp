@@ -1,0 +1,427 @@
+// The report dock and page of the real project window over a saved and reopened fixture
+// project, with the real report library: listing by class, preview, print to a PDF file read
+// back by poppler, batch print, the library missing, and template conversion.
+
+#include "app/action_list.h"
+#include "app/base_dlg.h"
+#include "app/child_document.h"
+#include "app/message_boxes.h"
+#include "app/open_save.h"
+#include "app/share_data.h"
+#include "documents/data_source_list.h"
+#include "documents/project_file.h"
+#include "documents/report_list.h"
+#include "documents/version.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "model/struct_root.h"
+#include "project_window/project_childwin.h"
+#include "project_window/reports/report_panel.h"
+#include "report_engine/model/report_item.h"
+#include "report_engine/model/zp_report.h"
+#include "report_engine/ui/library_dialogs.h"
+#include "tests/app/childwin_fixture.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPrinter>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace qv::project_window {
+namespace {
+
+// A list template over the master data set: code, name and quantity of each row.
+QByteArray listTemplate() {
+    report::TReportItem item;
+    report::TzpReport& m = *item.Model;
+    m.LeftMargin = m.RightMargin = m.TopMargin = m.BottomMargin = 10;
+    report::TzpReportPage& p = *m.Page(0);
+    p.AddCol();
+    p.AddCol();
+    p.SetColWidth(0, 200);
+    p.SetColWidth(1, 300);
+    p.SetColWidth(2, 150);
+    p.Row(0)->RowType = 5;
+    p.Row(0)->BandName = "af";
+    p.Row(0)->DataSet = "fdsMaster";
+    p.Cell(0, 0)->Memo = QStringList("[编号]");
+    p.Cell(1, 0)->Memo = QStringList("[名称]");
+    p.Cell(2, 0)->Memo = QStringList("[工程量]");
+    for (int c = 0; c < 3; ++c)
+        p.Cell(c, 0)->FontName = "宋体";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    report::WriteTemplateStream(item, &buffer, report::kTemplateVersion);
+    return bytes;
+}
+
+// The loaded report library's own dialog hook: its print dialog answered with a PDF file.
+report::TLibraryDialogs* libraryDialogs() {
+    QLibrary library(TReportPanel::LibraryPath());
+    using THooks = report::TLibraryDialogs* (*)();
+    auto hooks = reinterpret_cast<THooks>(library.resolve("LibraryDialogHooks"));
+    return hooks ? hooks() : nullptr;
+}
+
+void printToPdf(const QString& APath) {
+    report::TLibraryDialogs* dialogs = libraryDialogs();
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->PrintDialog = [APath](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(APath);
+        return true;
+    };
+}
+
+QString pdfText(const QString& APath) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APath, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ReportPanelTest : public app::test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        system->FAutoSaveTime = 600;
+        app::ChildDocumentFactory() = {};
+        InstallProjectWindow();
+        main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        main->resize(1400, 900);
+        host = std::make_unique<app::TMdiDocumentHost>(area);
+        routines = std::make_unique<app::TDocumentRoutines>(*host);
+        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
+            return openAnswer;
+        };
+        share = std::make_unique<app::TShareData>(*system);
+        app::SetShareData(share.get());
+        QDir().mkpath(docPath(QString()));
+        savedPath = TReportPanel::LibraryPath();
+    }
+    void TearDown() override {
+        if (report::TLibraryDialogs* dialogs = libraryDialogs())
+            dialogs->PrintDialog = nullptr;
+        for (app::TBaseChildwin* w : host->DocumentWindows())
+            w->SetModified(false);
+        routines.reset();
+        host.reset();
+        main.reset();
+        app::SetShareData(nullptr);
+        share.reset();
+        app::ProjectWindowFactory() = {};
+        app::OpenSaveHooks() = app::TOpenSaveHooks();
+        TReportPanel::LibraryPath() = savedPath;
+        ChildwinTest::TearDown();
+    }
+    documents::TReportItem* addReport(documents::TProjectFile& AFile, const QString& AName, const QByteArray& ATemplate) {
+        documents::TReportItem* r = AFile.ReportList->AddItem();
+        r->Name = AName;
+        r->Level = model::saUnit;
+        if (!ATemplate.isEmpty()) {
+            QByteArray copy = ATemplate;
+            QBuffer b(&copy);
+            b.open(QIODevice::ReadOnly);
+            r->SetReportStream(&b);
+        }
+        documents::TDataSourceItem* s = r->DataSources()->GetItems(0);
+        s->Used = true;
+        s->Kind = 1;
+        s->Code = QStringLiteral("P1");
+        return r;
+    }
+    QString makeProject(const QString& AName, int AStatus) {
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        for (model::TStructNode* u : {file.StructRoot()->GetStructNodes(0), file.StructRoot()->GetStructNodes(1)})
+            u->GetSheetNodes(0)->Codeid = QStringLiteral("P1");
+        file.ReportList->ClearItems();
+        const QByteArray tmpl = listTemplate();
+        addReport(file, QStringLiteral("*单位报表"), {});
+        addReport(file, QStringLiteral("分部分项清单表"), tmpl);
+        addReport(file, QStringLiteral("分部分项清单表二"), tmpl);
+        addReport(file, QStringLiteral("*其他报表"), {});
+        addReport(file, QStringLiteral("封面"), tmpl);
+        file.Version->StatusMod = AStatus;
+        const QString path = docPath(AName);
+        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
+        return path;
+    }
+    TProjectChildwin* open(const QString& APath) {
+        openAnswer = APath;
+        routines->actfile_openExecute();
+        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+        if (w) {
+            main->show();
+            w->ProcessQueued();
+        }
+        return w;
+    }
+    // Brings the page "Report" of the selected node to the front.
+    bool showReportPage(TProjectChildwin* w) {
+        model::TStructNode* n = w->SelectedStructNode();
+        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
+            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 32) {
+                w->sptbxtbstBudgetPage->setCurrentIndex(t);
+                return w->CurrentNotebookPage() == QStringLiteral("Report");
+            }
+        }
+        return false;
+    }
+    QTreeWidgetItem* row(TProjectChildwin* w, const QString& AName) {
+        for (QTreeWidgetItemIterator it(w->ReportPanel->lstReportList); *it; ++it)
+            if ((*it)->text(1) == AName)
+                return *it;
+        return nullptr;
+    }
+    void preview(TProjectChildwin* w, const QString& AName) {
+        QTreeWidgetItem* r = row(w, AName);
+        ASSERT_TRUE(r);
+        w->ReportPanel->lstReportList->setCurrentItem(r);
+        emit w->ReportPanel->lstReportList->itemDoubleClicked(r, 1);
+    }
+    QAction* act(TProjectChildwin* w, const char* AName) {
+        w->actlst1->UpdateActions();
+        return w->actlst1->Action(QString::fromLatin1(AName));
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+    std::unique_ptr<app::TMdiDocumentHost> host;
+    std::unique_ptr<app::TDocumentRoutines> routines;
+    std::unique_ptr<app::TShareData> share;
+    QString openAnswer;
+    QString savedPath;
+};
+
+TEST_F(ReportPanelTest, ReportsListByClassAndADoubleClickShowsThePages) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("报表.yss"), 0));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->ReportPanel->FReportIntf) << "the library loads from the program folder";
+    ASSERT_TRUE(showReportPage(w));
+    TReportPanel& p = *w->ReportPanel;
+    EXPECT_TRUE(p.tbxdckblpnlReportList->isVisibleTo(w));
+    EXPECT_EQ(p.tbxdckblpnlReportList->windowTitle(), QStringLiteral("报表"));
+    ASSERT_EQ(p.tbxcmbxtmReportClass->count(), 2);
+    EXPECT_EQ(p.tbxcmbxtmReportClass->itemText(0), QStringLiteral("单位报表"));
+    ASSERT_EQ(p.lstReportList->topLevelItemCount(), 2);
+    EXPECT_EQ(p.lstReportList->topLevelItem(1)->text(1), QStringLiteral("分部分项清单表二"));
+    p.tbxcmbxtmReportClass->setCurrentIndex(1);
+    ASSERT_EQ(p.lstReportList->topLevelItemCount(), 1);
+    EXPECT_EQ(p.lstReportList->topLevelItem(0)->text(1), QStringLiteral("封面"));
+    p.tbxcmbxtmReportClass->setCurrentIndex(0);
+
+    EXPECT_FALSE(act(w, "actRep_Print")->isEnabled());
+    preview(w, QStringLiteral("分部分项清单表"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u';').toStdString();
+    ASSERT_TRUE(p.FPreparedReport);
+    EXPECT_NE(p.FPreviewHandle, 0u);
+    EXPECT_EQ(p.FReportIntf->GetPageCount(), 1);
+    EXPECT_TRUE(act(w, "actRep_Print")->isEnabled());
+    for (const char* page : {"actRep_Priview_first", "actRep_Priview_Prio", "actRep_Privew_Next", "actRep_Privew_Last"})
+        EXPECT_FALSE(act(w, page)->isEnabled()) << page;
+    EXPECT_TRUE(p.pnlReport->isEnabled());
+    EXPECT_FALSE(act(w, "actRep_Excel")->isEnabled());
+    EXPECT_FALSE(act(w, "actRep_QuickReport")->isEnabled());
+}
+
+TEST_F(ReportPanelTest, PrintAsksUntilCheckedThenPrintsThroughTheDialogToPdf) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("打印.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    preview(w, QStringLiteral("分部分项清单表"));
+    ASSERT_TRUE(w->ReportPanel->FPreparedReport);
+    const QString pdf = docPath(QStringLiteral("打印.pdf"));
+    printToPdf(pdf);
+    answers = {false};
+    act(w, "actRep_Print")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("计算")));
+    EXPECT_FALSE(QFile::exists(pdf)) << "nothing printed before the project is checked";
+
+    w->ProFile()->Version->StatusMod = 2;  // fstCheck
+    messages.clear();
+    act(w, "actRep_Print")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u';').toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("0101010010111"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("挖一般土方"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("200"))) << text.toStdString();
+
+    // Batch print of the two checked reports after one dialog.
+    QFile::remove(pdf);
+    for (const QString& name : {QStringLiteral("分部分项清单表"), QStringLiteral("分部分项清单表二")})
+        row(w, name)->setCheckState(0, Qt::Checked);
+    EXPECT_FALSE(w->IsModified()) << "picking reports changes nothing";
+    act(w, "actRep_Batchprint")->trigger();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("挖一般土方")));
+}
+
+TEST_F(ReportPanelTest, WithoutTheLibraryEveryOutputActionWarnsOnce) {
+    TReportPanel::LibraryPath() = QString();
+    TProjectChildwin* w = open(makeProject(QStringLiteral("无组件.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
+    EXPECT_FALSE(w->ReportPanel->FReportIntf);
+    TReportPanel& p = *w->ReportPanel;
+    row(w, QStringLiteral("分部分项清单表"))->setCheckState(0, Qt::Checked);
+    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    for (auto run : {&TReportPanel::actRep_PrvewExecute, &TReportPanel::actRep_PrintExecute,
+                     &TReportPanel::actRep_BatchprintExecute}) {
+        messages.clear();
+        (p.*run)();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("无报表组件。")});
+    }
+    // The list editing still works.
+    const int before = w->ProFile()->ReportList->GetItemCount();
+    act(w, "actRep_Add")->trigger();
+    EXPECT_EQ(w->ProFile()->ReportList->GetItemCount(), before + 1);
+    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 3);
+}
+
+TEST_F(ReportPanelTest, ListEditingMovesDeletesAndRenamesReports) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("编辑.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    TReportPanel& p = *w->ReportPanel;
+    documents::TReportList& list = *w->ProFile()->ReportList;
+    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表二")));
+    ASSERT_TRUE(act(w, "actRep_MoveUp")->isEnabled());
+    act(w, "actRep_MoveUp")->trigger();
+    EXPECT_EQ(list.GetItems(1)->Name, QStringLiteral("分部分项清单表二"));
+    EXPECT_EQ(p.lstReportList->topLevelItem(0)->text(1), QStringLiteral("分部分项清单表二"));
+    EXPECT_FALSE(act(w, "actRep_MoveUp")->isEnabled());
+    // A name that differs in letter case only is not stored.
+    w->SetModified(false);
+    list.GetItems(1)->Name = QStringLiteral("Abc");
+    p.FillReportListByClass(QStringLiteral("单位报表"));
+    act(w, "actRep_Edit")->trigger();  // names are edited in the edit mode
+    row(w, QStringLiteral("Abc"))->setText(1, QStringLiteral("ABC"));
+    EXPECT_EQ(list.GetItems(1)->Name, QStringLiteral("Abc"));
+    EXPECT_FALSE(w->IsModified());
+    // Edit mode lists every report of the kind flat, headings included.
+    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 5);
+    act(w, "actRep_Edit")->trigger();
+    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 2);
+    p.lstReportList->setCurrentItem(row(w, QStringLiteral("Abc")));
+    answers = {true};
+    act(w, "actRep_Del")->trigger();
+    EXPECT_EQ(list.GetItemCount(), 4);
+    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->IsModified());
+    // A rename to an empty text keeps the old name.
+    app::SetDialogAnswerer([](QDialog* d) {
+        auto* query = qobject_cast<app::TInputQuery*>(d);
+        if (!query)
+            return int(QDialog::Rejected);
+        query->edValue->clear();
+        return int(QDialog::Accepted);
+    });
+    p.lstReportList->setCurrentItem(p.lstReportList->topLevelItem(0));
+    const QString name = p.FocusedReport()->Name;
+    act(w, "actRep_ReName")->trigger();
+    EXPECT_EQ(p.FocusedReport()->Name, name);
+    app::SetDialogAnswerer({});
+}
+
+TEST_F(ReportPanelTest, ReportFilesAndSchemesGoOutAndComeBack) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("方案.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    TReportPanel& p = *w->ReportPanel;
+    documents::TReportList& list = *w->ProFile()->ReportList;
+    QString target;
+    QStringList proposed;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        if (auto* query = qobject_cast<app::TInputQuery*>(dialog)) {
+            proposed << query->edValue->text();
+            query->edValue->setText(QStringLiteral("复制的报表"));
+            return int(QDialog::Accepted);
+        }
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        proposed << QFileInfo(files->selectedFiles().value(0)).fileName();
+        files->selectFile(target);
+        return int(QDialog::Accepted);
+    });
+    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    target = docPath(QStringLiteral("清单表.bb4"));
+    act(w, "actRep_Saveto")->trigger();
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(proposed.value(0), QStringLiteral("分部分项清单表.bb4"));
+    // Added back from the file: after the last row of the class.
+    act(w, "actRep_Open")->trigger();
+    ASSERT_EQ(list.GetItemCount(), 6);
+    EXPECT_EQ(list.GetItems(3)->Name, QStringLiteral("分部分项清单表"));
+    EXPECT_EQ(list.GetItems(3)->ReportBytes(), list.GetItems(1)->ReportBytes());
+    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 3);
+    // A template copy under the name the user types.
+    act(w, "actRep_TemplateAdd")->trigger();
+    ASSERT_EQ(list.GetItemCount(), 7);
+    EXPECT_EQ(list.GetItems(4)->Name, QStringLiteral("复制的报表"));
+    // A file that is no report is refused with the message and adds nothing.
+    target = docPath(QStringLiteral("坏.bb4"));
+    QFile bad(target);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a report");
+    bad.close();
+    messages.clear();
+    act(w, "actRep_Open")->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("报表格式出错，无法打开。")});
+    EXPECT_EQ(list.GetItemCount(), 7);
+    // The whole list as a scheme, and back.
+    target = docPath(QStringLiteral("方案.bb4s"));
+    act(w, "actRep_Savefa")->trigger();
+    ASSERT_TRUE(QFile::exists(target));
+    list.DeleteItem(6);
+    list.DeleteItem(5);
+    act(w, "actRep_Openfa")->trigger();
+    EXPECT_EQ(list.GetItemCount(), 7);
+    EXPECT_TRUE(w->IsModified());
+    app::SetDialogAnswerer({});
+}
+
+TEST_F(ReportPanelTest, OlderFilesGetTheirTemplatesConvertedByTheEngine) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("低版本.yss"), 0));
+    ASSERT_TRUE(w);
+    documents::TReportItem* item = w->ProFile()->ReportList->GetItems(1);
+    QByteArray converted;
+    QBuffer out(&converted);
+    out.open(QIODevice::WriteOnly);
+    w->ReportPanel->ProFileReportStreamToVersion(item, 17, &out);
+    EXPECT_FALSE(converted.isEmpty());
+    EXPECT_NE(converted, item->ReportBytes());
+    // The document's event reaches the window.
+    QByteArray viaDocument;
+    QBuffer doc(&viaDocument);
+    doc.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(w->ProFile()->OnReportStreamToVersion);
+    w->ProFile()->OnReportStreamToVersion(item, 17, &doc);
+    EXPECT_EQ(viaDocument, converted);
+    // An empty template stays as it is.
+    QByteArray none;
+    QBuffer empty(&none);
+    empty.open(QIODevice::WriteOnly);
+    w->ReportPanel->ProFileReportStreamToVersion(w->ProFile()->ReportList->GetItems(0), 17, &empty);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+}  // namespace
+}  // namespace qv::project_window
