@@ -141,7 +141,7 @@ TEST_F(ConversionRulesTest, MortarFollowUpAdjustsTheMixLabour) {
         std::unique_ptr<TObjectNode> dry = rawMortar->Clone();
         dry->View->SetName(wet ? QStringLiteral("湿拌砌筑砂浆") : QStringLiteral("干混砌筑砂浆"));
         rawMix->ExReplace(rawMortar, std::move(dry), model::emtRepalce);
-        model::TExchangeItem* item = ration->ExData->Items(0);
+        model::TExchangeItem* item = ration->ExData->AddExChangeItem();
         item->Title = QStringLiteral("换为干混砂浆");
         item->Selected = true;
         MortarLabourAdjust(ration, {});
@@ -150,7 +150,7 @@ TEST_F(ConversionRulesTest, MortarFollowUpAdjustsTheMixLabour) {
 }
 
 TEST_F(ConversionRulesTest, ACancelledConversionWindowLeavesTheItemsByteEqual) {
-    model::TObjExData& items = *p.FirstRation->ExData;
+    model::TObjExData& items = *p.ConvertedRation->ExData;
     auto bytes = [&] {
         QByteArray b;
         QBuffer buffer(&b);
@@ -159,7 +159,7 @@ TEST_F(ConversionRulesTest, ACancelledConversionWindowLeavesTheItemsByteEqual) {
         return b;
     };
     const QByteArray before = bytes();
-    const bool ok = RunRationExchange(file, p.FirstRation, [](TObjectNode* r, QStringList&) {
+    const bool ok = RunRationExchange(file, p.ConvertedRation, [](TObjectNode* r, QStringList&) {
         r->ExData->Items(0)->Selected = true;  // the user ticks an item, then cancels
         r->ExData->AddExChangeItem()->Title = QStringLiteral("新增");
         return false;
@@ -167,7 +167,7 @@ TEST_F(ConversionRulesTest, ACancelledConversionWindowLeavesTheItemsByteEqual) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(bytes(), before);
     // OK applies the edited selection.
-    EXPECT_TRUE(RunRationExchange(file, p.FirstRation, [](TObjectNode* r, QStringList&) {
+    EXPECT_TRUE(RunRationExchange(file, p.ConvertedRation, [](TObjectNode* r, QStringList&) {
         r->ExData->Items(0)->Selected = true;
         return true;
     }, {}));

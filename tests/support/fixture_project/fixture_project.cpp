@@ -83,9 +83,12 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
                                               12.5);
                 AddLine(ration, ntBasic, saCL, QStringLiteral("C0") + tag,
                         QStringLiteral("水泥 32.5"), QStringLiteral("t"), 0.25 * n);
-                if (!result.FirstBill) {
-                    // The first norm item offers a conversion.
+                if (result.FirstBill && !result.ConvertedRation) {
+                    // The second norm item offers a conversion.
                     ration->ExData->AddExChangeItem()->Title = QStringLiteral("人工×1.1");
+                    result.ConvertedRation = ration;
+                }
+                if (!result.FirstBill) {
                     result.FirstBill = bill;
                     result.FirstRation = ration;
                     result.FirstResource = labour;
