@@ -26,6 +26,9 @@ namespace qv::project_window {
 
 namespace {
 void onWindowThread(TProjectChildwin* w, std::function<void()> run) {
+    // While a file is read into the document its nodes come and go: the pages refill after.
+    if (documents::TProjectFile* f = w->ProFile(); f && f->Loading)
+        return;
     if (QThread::currentThread() == w->thread()) {
         run();
         return;
@@ -41,6 +44,20 @@ void onWindowThread(TProjectChildwin* w, std::function<void()> run) {
 }  // namespace
 
 void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
+    // A file read into the document frees the nodes the grids and pages show: they let go of
+    // them first and refill when the window shows the loaded file.
+    f->OnBeforeLoad = [this](void*, bool&) {
+        if (QThread::currentThread() != thread())
+            return;
+        const model::TFlagGuard guard(updating, true);
+        Source().SetSheet(nullptr);
+        while (tsSheetPage->count() > 0)
+            tsSheetPage->removeTab(0);
+        if (pgcBudgetBottom) {
+            pgcBudgetBottom->LoadExchangeTree(nullptr);
+            pgcBudgetBottom->LoadBillNameValues(nullptr);
+        }
+    };
     f->OnDynamicDataChange = [this](void*, bool autoCalc) {
         onWindowThread(this, [this, autoCalc] {
             if (pgFee)
@@ -56,7 +73,7 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
         });
     };
     f->OnAfterExchange = [this](model::TObjectNode* n, int type) {
-        if (QThread::currentThread() != thread() || CalcThreadRunning())
+        if (QThread::currentThread() != thread() || CalcThreadRunning() || (ProFile() && ProFile()->Loading))
             return;
         QTimer::singleShot(0, this, [this, type, id = n ? n->ID : -1] {
             if (pgcBudgetBottom && ActiveSheetNode())
@@ -66,11 +83,11 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
     // Typed feature text is one change of its bill: it is written before the document is
     // saved or calculated, whatever still has the focus.
     f->OnBeforeSave = [this](void*, const QString&, bool, bool) {
-        if (QThread::currentThread() == thread() && pgcBudgetBottom)
+        if (QThread::currentThread() == thread() && pgcBudgetBottom && ProFile() && !ProFile()->Loading)
             pgcBudgetBottom->CommitFeatureText();
     };
     f->OnBeforeCalc = [this](void*, bool) {
-        if (QThread::currentThread() == thread() && pgcBudgetBottom)
+        if (QThread::currentThread() == thread() && pgcBudgetBottom && ProFile() && !ProFile()->Loading)
             pgcBudgetBottom->CommitFeatureText();
     };
     f->OnFeeChanged = [this](documents::TFee*, bool autoCalc) {
