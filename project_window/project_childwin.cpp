@@ -43,6 +43,10 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/window_rules.h"
+#include "project_window/structure/struct_tree_delegate.h"
+#include "project_window/structure/struct_tree_fill.h"
+#include "app/settings_xml.h"
+#include "app/user_class.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +60,9 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QWheelEvent>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QThread>
@@ -94,17 +101,11 @@ Qt::Alignment alignmentOf(model::TAlignment a) {
     }
 }
 
-constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kNodeRole = kStructNodeRole;
 
 TStructNode* structOf(QTreeWidgetItem* item) {
-    return item ? static_cast<TStructNode*>(item->data(0, kNodeRole).value<void*>()) : nullptr;
-}
-
-QString structCaption(TStructNode* n) {
-    QString text = app::FixedWidthText(n->Codeid, 4);
-    if (n->BuildingCount > 1)
-        text += QString::number(n->BuildingCount) + QStringLiteral("×");
-    return text + n->View->GetName();
+    TObjectNode* n = TreeItemNode(item);
+    return n && n->NodeType == model::ntStruct ? static_cast<TStructNode*>(n) : nullptr;
 }
 
 bool inGuiThread(const QObject* o) { return QThread::currentThread() == o->thread(); }
@@ -164,10 +165,12 @@ void TProjectChildwin::buildLayout() {
     tvStructTree = new QTreeWidget(structPanel);
     tvStructTree->setObjectName(QStringLiteral("tvStructTree"));
     tvStructTree->setHeaderHidden(true);
-    tvStructTree->setColumnCount(2);
-    tvStructTree->header()->setStretchLastSection(false);
-    tvStructTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tvStructTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tvStructTree->setColumnCount(1);
+    // Totals and cloud marks are painted at the item's right edge, the caption never scrolls
+    // them away.
+    tvStructTree->header()->setStretchLastSection(true);
+    tvStructTree->setItemDelegate(new TStructTreeDelegate(
+        [this](const QModelIndex& at) { return describeStructItem(at); }, tvStructTree));
     tvStructTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     structLayout->addWidget(tvStructTree);
     tbxdckblpnlProStruct->setWidget(structPanel);
@@ -326,6 +329,10 @@ void TProjectChildwin::buildLayout() {
                 TStructNode* n = structOf(item);
                 const bool cloud = Document() && Document()->Version().IsCloudProject;
                 const bool root = n && n->Attrib == model::saRoot;
+                // A true answer stays for the window's life; a false one is asked again.
+                if (cloud && root && !FUserOwnsAny)
+                    if (const app::TUserClass* user = app::UserClass(); user && ProFile())
+                        FUserOwnsAny = UserOwnsAnyStructNode(ProFile()->StructRoot(), user->JointLoginName);
                 if (!CanSelectStructNode(n, HasAdminAccount, cloud, n ? n->GetJointClass() : nullptr,
                                          root, FUserOwnsAny)) {
                     const model::TFlagGuard guard(updating, true);
@@ -735,7 +742,7 @@ void TProjectChildwin::wireDocument() {
         FSource.MarkChanged(n);
         if (n->NodeType == model::ntStruct)
             if (QTreeWidgetItem* item = StructItemOf(n))
-                item->setText(0, structCaption(static_cast<TStructNode*>(n)));
+                SetStructTreeNode(item, n);
     };
     f->OnAfterUndo = [this](TObjectNode*, TObjectNode*, int) {
         if (!inGuiThread(this))
@@ -836,27 +843,28 @@ void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n)
 
 void TProjectChildwin::FillStructTree() {
     const model::TFlagGuard guard(updating, true);
-    tvStructTree->clear();
     documents::TProjectFile* f = ProFile();
-    if (!f)
+    if (!f) {
+        tvStructTree->clear();
         return;
-    TStructNode* root = f->TemplateMode() && f->TemplateNodeRoot() ? f->TemplateNodeRoot() : f->StructRoot();
-    std::function<void(QTreeWidgetItem*, TStructNode*)> fill = [&](QTreeWidgetItem* item, TStructNode* n) {
-        item->setText(0, structCaption(n));
-        item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(n)));
-        if (!f->FileRule->HideStructTotal) {
-            const double total = n->GetTotalCost();
-            item->setText(1, total == 0 ? QString() : rtl::FormatFloat(QStringLiteral("0.00"), total));
-            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        for (int i = 0; i < n->GetStructCount(); ++i)
-            if (TStructNode* c = n->GetStructNodes(i))
-                fill(new QTreeWidgetItem(item), c);
-        item->setExpanded(n->Expanded);
-    };
-    auto* top = new QTreeWidgetItem(tvStructTree);
-    fill(top, root);
-    top->setExpanded(root->Expanded);
+    }
+    project_window::FillStructTree(tvStructTree, f->TemplateMode() && f->TemplateNodeRoot() ? f->TemplateNodeRoot()
+                                                                                             : f->StructRoot());
+}
+
+TStructItemDraw TProjectChildwin::describeStructItem(const QModelIndex& at) const {
+    TStructItemDraw d;
+    TStructNode* n = structOf(tvStructTree->itemFromIndex(at));
+    documents::TProjectFile* f = ProFile();
+    if (!n || !f || FCalcThread)
+        return d;
+    d.HasNode = true;
+    d.Facts.CloudProject = f->Version->IsCloudProject;
+    d.Facts.Record = n->GetJointClass();
+    d.Facts.HasComments =
+        FCloudCommentsLoaded && NodeHasComments(FCloudComments.get(), CloudCommentKey(d.Facts.Record));
+    d.Total = StructNodeTotalText(*n, f->FileRule->HideStructTotal, d.Facts.CloudProject);
+    return d;
 }
 
 QTreeWidgetItem* TProjectChildwin::StructItemOf(const TObjectNode* n) const {
@@ -2161,6 +2169,74 @@ void TProjectChildwin::RefreshStatusBar() {
     lblStatusFileStatus->setText(BillLockStatusText(f->StructRoot()->IsTender, f->FileCalcOption->LockBill));
     const app::TClientSystem* system = app::ClientSystem();
     lblStatusFontSize->setText(FontSizeStatusText(system ? system->FFontSizeIndex : 0));
+}
+
+void TProjectChildwin::SetStatusText(const QString& text) {
+    QFont font = lblStatusText->font();
+    const int limit = int(lblStatusText->width() * 1.3);
+    font.setPointSize(ShrinkFontToFit(
+        std::max(statProject->font().pointSize(), 1), 6,
+        [&](int pt) {
+            QFont ff = font;
+            ff.setPointSize(pt);
+            return QFontMetrics(ff).horizontalAdvance(text);
+        },
+        limit));
+    lblStatusText->setFont(font);
+    lblStatusText->setText(text);
+}
+
+// The status bar stays empty while the window is narrower than half the screen: its panels
+// would not fit.
+void TProjectChildwin::resizeEvent(QResizeEvent* e) {
+    TBaseChildwin::resizeEvent(e);
+    const QScreen* s = screen();
+    const bool narrow = s && width() < s->geometry().width() / 2;
+    for (QLabel* panel : {lblStatusLamp, lblStatusText, lblStatusTemplate, lblStatusFileStatus, lblStatusFontSize})
+        panel->setVisible(!narrow);
+    RefreshLibraryFrames();
+}
+
+void TProjectChildwin::RefreshLibraryFrames() {
+    static const QRegularExpression frameName(QStringLiteral("^dbvDataBaseView[A-E]$"));
+    for (QWidget* frame : findChildren<QWidget*>(frameName))
+        for (QWidget* inner : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            inner->update();
+    for (int i = 0; i < nbBudgetPage->count(); ++i)
+        if (QLayout* l = nbBudgetPage->widget(i)->layout())
+            l->invalidate();
+    if (FFrame->layout())
+        FFrame->layout()->invalidate();
+}
+
+void TProjectChildwin::RelayoutWindow() {
+    TBaseChildwin::RelayoutWindow();
+    {
+        // One repaint at the end in place of one per panel.
+        const bool was = updatesEnabled();
+        setUpdatesEnabled(false);
+        RefreshLibraryFrames();
+        if (layout())
+            layout()->activate();
+        setUpdatesEnabled(was);
+    }
+    for (QWidget* w : findChildren<QWidget*>())
+        w->update();
+    update();
+}
+
+void TProjectChildwin::HideOnEscape(QWidget* w) {
+    if (w)
+        FEscapeHidden.emplace_back(w);
+}
+
+void TProjectChildwin::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        for (const QPointer<QWidget>& w : FEscapeHidden)
+            if (w)
+                w->hide();
+    }
+    TBaseChildwin::keyPressEvent(e);
 }
 
 void TProjectChildwin::actOther_ChangeTemplateNameExecute() {

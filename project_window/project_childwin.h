@@ -9,6 +9,7 @@
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -24,11 +25,15 @@ class QTabBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QModelIndex;
+class QKeyEvent;
+class QResizeEvent;
 
 namespace qv::app {
 class TActionList;
 class TBudgetTreeList;
 class TBudgetTreeListColumn;
+class TXmlElement;
 }  // namespace qv::app
 namespace qv::documents {
 class TProjectFile;
@@ -43,6 +48,7 @@ class TBudgetTabSetItem;
 namespace qv::project_window {
 
 class TReportPanel;
+struct TStructItemDraw;
 
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
@@ -66,6 +72,13 @@ public:
     void UpdateChildwin() override;
     // Administrator rights granted: every page of a node gets its sheet tab.
     void ShowAdminTools() override;
+    // Lays the pages out again and repaints the whole window with its library frames.
+    void RelayoutWindow() override;
+    // The library frames repainted and the page panels laid out again (after a resize).
+    void RefreshLibraryFrames();
+    // Escape hides these tool windows of the window while they exist (find and replace,
+    // resource source, project import, quick group price, library introduction).
+    void HideOnEscape(QWidget* AWindow);
 
     documents::TProjectFile* ProFile() const;
 
@@ -164,6 +177,8 @@ public:
 
     // ---- status bar -------------------------------------------------------------------
     void RefreshStatusBar();
+    // The message panel's text; its font shrinks until the text is at most 1.3 panel widths.
+    void SetStatusText(const QString& AText);
     void imgStatusFileStautsClick();
     void actOther_ChangeTemplateNameExecute();
 
@@ -196,6 +211,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildLayout();
@@ -214,18 +231,23 @@ private:
     model::TObjectNode* rowAbove(model::TObjectNode* ANode) const;
     void placeCopy(model::TStructNode* ASource, model::TStructNode* ATarget);
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
+    TStructItemDraw describeStructItem(const QModelIndex& AIndex) const;
 
     TBudgetNodeSource FSource;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
     bool FUserOwnsAny = false;
+    // The cloud comments of the project ("structnode" elements by cloud node id).
+    std::unique_ptr<app::TXmlElement> FCloudComments;
+    bool FCloudCommentsLoaded = false;
     bool FDivisionIndexWanted = true;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;
     QString FFeeUnitPriceName;
     QHash<QString, int> FNotebookPages;
+    std::vector<QPointer<QWidget>> FEscapeHidden;
     // The focused row of each page, for the session.
     QHash<const model::TSheetNode*, int> FSheetRows;
 };

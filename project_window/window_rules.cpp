@@ -70,6 +70,18 @@ bool CanSelectStructNode(bool hasNode, bool admin, bool cloud, const model::TJoi
     return isRoot && userOwnsAny;
 }
 
+bool UserOwnsAnyStructNode(const model::TStructNode* n, const QString& login) {
+    if (!n || login.isEmpty())
+        return false;
+    if (const model::TJointClass* r = n->GetJointClass();
+        r && r->Editor.User.compare(login, Qt::CaseInsensitive) == 0)
+        return true;
+    for (int i = 0; i < n->GetStructCount(); ++i)
+        if (UserOwnsAnyStructNode(n->GetStructNodes(i), login))
+            return true;
+    return false;
+}
+
 TNodPlacement PlaceNodFile(int selected, int file, bool tradeUnderRoot) {
     using model::saPro;
     using model::saRoot;

@@ -42,6 +42,10 @@ QString NextFreeSheetCode(const model::TStructNode* ANode);
 bool CanSelectStructNode(bool AHasNode, bool AAdmin, bool ACloudProject,
                          const model::TJointClass* ARecord, bool AIsRoot, bool AUserOwnsAny);
 
+// Whether a user (login name, compared without regard to case) owns any structure node below
+// and including ARoot by its cloud record.
+bool UserOwnsAnyStructNode(const model::TStructNode* ARoot, const QString& ALogin);
+
 // Where a loaded ".nod" file of node kind AFileKind goes when a node of kind ASelectedKind is
 // selected.
 enum class TNodTarget { Refused, UnderSelected, BesideSelected };

@@ -16,6 +16,7 @@
 #include "project_window/calc/cale_option_dlg.h"
 #include "project_window/dialogs/pickers.h"
 #include "project_window/project_childwin.h"
+#include "project_window/structure/struct_tree_delegate.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
@@ -23,7 +24,9 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -124,6 +127,40 @@ TEST_F(StructureTest, RenameAndCopyOfAUnitGiveNewNamesAndCodes) {
     EXPECT_EQ(w->tsSheetPage->count(), tabs + 1);
     EXPECT_EQ(w->ActiveSheetNode()->GetTitle(), QStringLiteral("其他项目"));
     app::SetDialogAnswerer({});
+}
+
+TEST_F(StructureTest, TreePaintsTotalsThroughItsDelegateAndTheStatusBarEmptiesWhenNarrow) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tvStructTree->columnCount(), 1);
+    ASSERT_TRUE(dynamic_cast<TStructTreeDelegate*>(w->tvStructTree->itemDelegate()));
+    w->showMaximized();
+    main->resize(1200, 800);
+    main->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->tvStructTree->viewport()->grab().isNull());
+    // Renaming through the document updates the item's caption.
+    model::TStructNode* unit = w->SelectedStructNode();
+    ASSERT_TRUE(unit);
+    unit->View->SetName(QStringLiteral("二号楼"));
+    w->ProFile()->OnAfterEditedNode(unit);
+    EXPECT_TRUE(w->tvStructTree->currentItem()->text(0).endsWith(QStringLiteral("二号楼")));
+
+    const int screenWidth = w->screen()->geometry().width();
+    w->showNormal();
+    QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+    w->setMinimumSize(0, 0);
+    frame->setMinimumSize(0, 0);
+    frame->resize(screenWidth / 2 - 40, 500);
+    QCoreApplication::processEvents();
+    ASSERT_LT(w->width(), screenWidth / 2);
+    EXPECT_TRUE(w->lblStatusFileStatus->isHidden());
+    frame->resize(screenWidth / 2 + 40, 500);
+    QCoreApplication::processEvents();
+    ASSERT_GE(w->width(), screenWidth / 2);
+    EXPECT_FALSE(w->lblStatusFileStatus->isHidden());
+    w->RelayoutWindow();
+    EXPECT_FALSE(w->lblStatusFileStatus->text().isEmpty());
 }
 
 TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankRow) {
