@@ -47,12 +47,14 @@
 #include "project_window/structure/struct_tree_fill.h"
 #include "app/settings_xml.h"
 #include "app/user_class.h"
+#include "cloud/coop_project_requests.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -173,6 +175,31 @@ void TProjectChildwin::buildLayout() {
         [this](const QModelIndex& at) { return describeStructItem(at); }, tvStructTree));
     tvStructTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     structLayout->addWidget(tvStructTree);
+    pnlNrvyunInfo = new QWidget(structPanel);
+    pnlNrvyunInfo->setObjectName(QStringLiteral("pnlNrvyunInfo"));
+    auto* cloudLayout = new QHBoxLayout(pnlNrvyunInfo);
+    cloudLayout->setContentsMargins(4, 2, 4, 2);
+    cloudLayout->addWidget(new QLabel(QStringLiteral("工程版本:"), pnlNrvyunInfo));
+    lblFileVer = new QLabel(pnlNrvyunInfo);
+    lblFileVer->setObjectName(QStringLiteral("lblFileVer"));
+    cloudLayout->addWidget(lblFileVer);
+    cloudLayout->addSpacing(12);
+    cloudLayout->addWidget(new QLabel(QStringLiteral("批注条数:"), pnlNrvyunInfo));
+    lblCommentsCount = new QLabel(QStringLiteral("0"), pnlNrvyunInfo);
+    lblCommentsCount->setObjectName(QStringLiteral("lblCommentsCount"));
+    cloudLayout->addWidget(lblCommentsCount);
+    cloudLayout->addStretch(1);
+    pnlNrvyunInfo->hide();
+    structLayout->addWidget(pnlNrvyunInfo);
+    // A slow reply never stacks a second refresh: the timer waits while one runs.
+    tmrRefreshNrvyunInfo = new QTimer(this);
+    tmrRefreshNrvyunInfo->setObjectName(QStringLiteral("tmrRefreshNrvyunInfo"));
+    tmrRefreshNrvyunInfo->setInterval(120000);
+    connect(tmrRefreshNrvyunInfo, &QTimer::timeout, this, [this] {
+        tmrRefreshNrvyunInfo->stop();
+        RefreshCloudInfo();
+        tmrRefreshNrvyunInfo->start();
+    });
     tbxdckblpnlProStruct->setWidget(structPanel);
     FFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnlProStruct);
 
@@ -563,6 +590,14 @@ void TProjectChildwin::AfterFileLoaded() {
     }
     LoadProjectView();
     RefreshCloudInfo();
+    actJoint_BudgetCommentsExecute();
+    documents::TProjectFile* f = ProFile();
+    const app::TUserClass* user = app::UserClass();
+    const model::TJointClass* root = f ? f->StructRoot()->GetJointClass() : nullptr;
+    if (user && user->IsJointLoggedIn() && f->Version->IsCloudProject && root && root->NodeGUID.size() == 36)
+        tmrRefreshNrvyunInfo->start();
+    else
+        tmrRefreshNrvyunInfo->stop();
 }
 
 void TProjectChildwin::ReloadColumns() {
@@ -2074,7 +2109,31 @@ void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
 void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
-void TProjectChildwin::RefreshCloudInfo() {}
+void TProjectChildwin::RefreshCloudInfo() {
+    documents::TProjectFile* f = ProFile();
+    const app::TUserClass* user = app::UserClass();
+    const model::TJointClass* root = f ? f->StructRoot()->GetJointClass() : nullptr;
+    const bool shown = user && user->IsJointLoggedIn() && f->Version->IsCloudProject && root;
+    pnlNrvyunInfo->setVisible(shown);
+    if (!shown)
+        return;
+    int version = f->Version->CloudVersion;
+    cloud::CoopGetProjectDynamicInfo(root->ProjectKey, version);
+    lblFileVer->setText(QString::number(version));
+}
+
+void TProjectChildwin::actJoint_BudgetCommentsExecute() {
+    const app::TUserClass* user = app::UserClass();
+    TStructNode* n = SelectedStructNode();
+    const model::TJointClass* record = n ? n->GetJointClass() : nullptr;
+    if (!user || !user->IsJointLoggedIn() || !record)
+        return;
+    const QString text = cloud::CoopGetProjectComments(record->ProjectKey);
+    FCloudComments = text.isEmpty() ? nullptr : app::ParseXml(text);
+    FCloudCommentsLoaded = bool(FCloudComments);
+    lblCommentsCount->setText(QString::number(cloud::CountCommentItems(FCloudComments.get())));
+    tvStructTree->viewport()->update();
+}
 void TProjectChildwin::BindLibraryFrames() {}
 void TProjectChildwin::RunTemplateCalculation(TObjectNode*) {}
 

@@ -22,6 +22,7 @@ class QMainWindow;
 class QStackedWidget;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -150,7 +151,11 @@ public:
     void LoadBillNameValues(model::TObjectNode* ANode);     // bill features
     void FillReportList(model::TStructNode* ANode);
     void FillDynamicFeeList(model::TStructNode* ANode);
+    // The cloud status panel under the structure tree: shown for a signed-in user's cloud
+    // project whose root has a cloud record, with the project's cloud version.
     void RefreshCloudInfo();
+    // "刷新" of the cloud comments: the comments document and its count.
+    void actJoint_BudgetCommentsExecute();
     void BindLibraryFrames();
     // "定额换算" of a norm item (also after it was entered): the conversion window of the file
     // rule's form; the conversion is applied or the ration's conversion data restored.
@@ -200,6 +205,10 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    QWidget* pnlNrvyunInfo;
+    QLabel* lblFileVer;
+    QLabel* lblCommentsCount;
+    QTimer* tmrRefreshNrvyunInfo;
     // The dock "报表", the page "Report" and the window's report engine.
     TReportPanel* ReportPanel = nullptr;
 

@@ -16,6 +16,10 @@
 #include "project_window/calc/cale_option_dlg.h"
 #include "project_window/dialogs/pickers.h"
 #include "project_window/project_childwin.h"
+#include "app/user_class.h"
+#include "cloud/coop_account.h"
+#include "model/joint_class.h"
+#include "tests/support/coop_server/coop_test_server.h"
 #include "project_window/structure/struct_tree_delegate.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -161,6 +165,57 @@ TEST_F(StructureTest, TreePaintsTotalsThroughItsDelegateAndTheStatusBarEmptiesWh
     EXPECT_FALSE(w->lblStatusFileStatus->isHidden());
     w->RelayoutWindow();
     EXPECT_FALSE(w->lblStatusFileStatus->text().isEmpty());
+}
+
+TEST_F(StructureTest, CloudProjectShowsItsVersionAndCommentCount) {
+    testing::CoopTestServer server;
+    system->FJointHost = server.host();
+    system->FJointPort = server.port();
+    app::CreateUserClass(QString(), docPath(QStringLiteral("user")));
+    struct TUserGone {
+        ~TUserGone() { app::FreeUserClass(); }
+    } userGone;
+    app::UserClass()->JointLoginName = QStringLiteral("张三");
+    cloud::TCoopAccount account = cloud::ReadCoopAccount(*app::UserClass());
+    account.JointUserId = QStringLiteral("ID-1");
+    cloud::WriteCoopAccount(*app::UserClass(), account);
+    ASSERT_TRUE(app::UserClass()->IsJointLoggedIn());
+
+    const QString rootId = QStringLiteral("R0000000-0000-0000-0000-000000000000");
+    const QString unitId = QStringLiteral("U1000000-0000-0000-0000-000000000000");
+    documents::TProjectFile file;
+    const auto p = test_support::BuildSmallProject(file);
+    file.Version->IsCloudProject = true;
+    file.Version->CloudVersion = 3;
+    model::TJointClass* root = file.StructRoot()->CreateJointClass();
+    root->ProjectKey = QStringLiteral("P-1");
+    root->NodeGUID = rootId;
+    root->Powers = model::jpEdit;
+    model::TJointClass* unit = p.Units[0]->CreateJointClass();
+    unit->ProjectKey = QStringLiteral("P-1");
+    unit->NodeGUID = unitId;
+    unit->Powers = model::jpEdit;
+    file.CurrentStructNodeid = p.Units[0]->ID;
+    const QString path = docPath(QStringLiteral("云工程.yss"));
+    ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+
+    const QByteArray xml = QStringLiteral("<root><structnode id=\"%1\"><Item buco_guid=\"c1\"/><Item buco_guid=\"c2\"/>"
+                                          "</structnode></root>").arg(unitId).toUtf8();
+    server.addConnection({testing::CoopStep::expect(QStringLiteral("[getprojectdynamicinfo]")),
+                          testing::CoopStep::expectAny(), testing::CoopStep::send({QStringLiteral("7")})});
+    server.addConnection({testing::CoopStep::expect(QStringLiteral("[getprojectcomments]")),
+                          testing::CoopStep::expectAny(), testing::CoopStep::send({QString::number(xml.size())}),
+                          testing::CoopStep::sendRaw(xml)});
+    ASSERT_TRUE(routines->OpenDocumentFile(path, false, false));
+    auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(server.waitFinished());
+    EXPECT_TRUE(server.failures().isEmpty()) << server.failures().join('\n').toStdString();
+    EXPECT_FALSE(w->pnlNrvyunInfo->isHidden());
+    EXPECT_EQ(w->lblFileVer->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->lblCommentsCount->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->SelectedStructNode(), w->ProFile()->StructRoot()->GetStructNodes(0));
+    w->SetModified(false);
 }
 
 TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankRow) {
