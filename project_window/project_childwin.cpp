@@ -51,6 +51,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -394,6 +395,8 @@ void TProjectChildwin::buildLayout() {
         if (TStructNode* n = SelectedStructNode())
             if (model::TBudgetTabSetItem* item = n->TabSets.GetCurrentItem(); item && item->Kind == 4)
                 item->SubIndex = tab;
+        const model::TFlagGuard guard(updating, true);
+        selectLibraryBoxEntry();
     });
     connect(tbxdckblpnlProStruct, &QDockWidget::visibilityChanged, this, [this](bool shown) {
         if (updating || !ProFile())
@@ -533,6 +536,14 @@ void TProjectChildwin::buildActions() {
     tbBudget->addSeparator();
     for (const char* name : {"actBudget_BlockExchange", "actBudget_AddTemp", "actBudget_AddScriptNode"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
+    tbBudget->addSeparator();
+    tbBudget->addWidget(new QLabel(QStringLiteral("定额库:"), tbBudget));
+    tbxcmbxtmDefShutChar = new QComboBox(tbBudget);
+    tbxcmbxtmDefShutChar->setObjectName(QStringLiteral("tbxcmbxtmDefShutChar"));
+    tbxcmbxtmDefShutChar->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    tbBudget->addWidget(tbxcmbxtmDefShutChar);
+    connect(tbxcmbxtmDefShutChar, &QComboBox::currentIndexChanged, this,
+            [this](int at) { tbxcmbxtmDefShutCharChange(at); });
     actlst1->SetAutoUpdate(true);
 }
 
@@ -969,6 +980,7 @@ void TProjectChildwin::LoadProjectView() {
     }
     SetFileStatusMod(f->Version->StatusMod);
     RefreshStatusBar();
+    RefreshLibraryBox();
 }
 
 void TProjectChildwin::SelectStructNode(TStructNode* n) {
@@ -1101,6 +1113,7 @@ void TProjectChildwin::FillSheetTabs(TStructNode* n, model::TBudgetTabSetItem* e
     const int tab = entry->SubIndex >= 0 && entry->SubIndex < tsSheetPage->count() ? entry->SubIndex : 0;
     tsSheetPage->setCurrentIndex(tab);
     LoadSheetNodeToTreeList(static_cast<TSheetNode*>(tsSheetPage->tabData(tab).value<void*>()));
+    selectLibraryBoxEntry();
 }
 
 TSheetNode* TProjectChildwin::ActiveSheetNode() const { return FSource.Sheet(); }
@@ -2086,6 +2099,11 @@ bool TProjectChildwin::LocateBudgetNode(TObjectNode* node) {
 }
 
 bool TProjectChildwin::event(QEvent* e) {
+    // Libraries or settings changed: the library box takes the new group codes (the library
+    // frames follow on their own).
+    if (e->type() == messages::TMessageEvent::eventType() &&
+        static_cast<messages::TMessageEvent*>(e)->Msg == messages::WM_REFRESH_LIBRARIES)
+        RefreshLibraryBox();
     if (e->type() == messages::TMessageEvent::eventType()) {
         auto* m = static_cast<messages::TMessageEvent*>(e);
         if (m->Msg == messages::WM_LOCATE_OBJECT) {
@@ -2296,6 +2314,35 @@ void TProjectChildwin::keyPressEvent(QKeyEvent* e) {
                 w->hide();
     }
     TBaseChildwin::keyPressEvent(e);
+}
+
+void TProjectChildwin::selectLibraryBoxEntry() {
+    const app::TShareData* data = app::ShareData();
+    TSheetNode* sheet = ActiveSheetNode();
+    if (!data || tbxcmbxtmDefShutChar->count() == 0)
+        return;
+    tbxcmbxtmDefShutChar->setCurrentIndex(
+        sheet ? LibraryBoxIndex(data->FLibGroupNames, data->FLibGroupCodes, sheet->DefShutChar) : 0);
+}
+
+void TProjectChildwin::RefreshLibraryBox() {
+    const model::TFlagGuard guard(updating, true);
+    tbxcmbxtmDefShutChar->clear();
+    if (const app::TShareData* data = app::ShareData())
+        tbxcmbxtmDefShutChar->addItems(data->FLibGroupCodes);
+    selectLibraryBoxEntry();
+}
+
+void TProjectChildwin::tbxcmbxtmDefShutCharChange(int at) {
+    const app::TShareData* data = app::ShareData();
+    TSheetNode* sheet = ActiveSheetNode();
+    if (updating || IsReadOnly() || !data || !sheet || at < 0 || at >= data->FLibGroupCodes.size())
+        return;
+    const QString letter = data->FLibGroupCodes[at];
+    if (letter.compare(sheet->DefShutChar, Qt::CaseInsensitive) != 0) {
+        sheet->DefShutChar = letter;
+        SetModified(true);
+    }
 }
 
 void TProjectChildwin::actOther_ChangeTemplateNameExecute() {

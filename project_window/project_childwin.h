@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMainWindow;
@@ -182,6 +183,11 @@ public:
 
     // ---- status bar -------------------------------------------------------------------
     void RefreshStatusBar();
+    // The grid toolbar's library box "定额库:": the library group codes, the active page's
+    // letter selected (message 1233 and opening the project refill it).
+    void RefreshLibraryBox();
+    // The user chose another library group: the active page keeps its letter.
+    void tbxcmbxtmDefShutCharChange(int AIndex);
     // The message panel's text; its font shrinks until the text is at most 1.3 panel widths.
     void SetStatusText(const QString& AText);
     void imgStatusFileStautsClick();
@@ -205,6 +211,7 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    QComboBox* tbxcmbxtmDefShutChar;
     QWidget* pnlNrvyunInfo;
     QLabel* lblFileVer;
     QLabel* lblCommentsCount;
@@ -241,6 +248,7 @@ private:
     void placeCopy(model::TStructNode* ASource, model::TStructNode* ATarget);
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
     TStructItemDraw describeStructItem(const QModelIndex& AIndex) const;
+    void selectLibraryBoxEntry();
 
     TBudgetNodeSource FSource;
     std::vector<std::function<void()>> FQueued;

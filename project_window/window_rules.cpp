@@ -134,6 +134,15 @@ QString TemplateStatusText(const QString& name) {
     return name.isEmpty() ? QStringLiteral("空白模板") : name;
 }
 
+int LibraryBoxIndex(const QStringList& names, const QStringList& codes, const QString& letter) {
+    if (const int i = names.indexOf(letter); i >= 0 && i < codes.size())
+        return i;
+    for (int i = 0; i < codes.size(); ++i)
+        if (codes[i].compare(letter, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
 int ShrinkFontToFit(int size, int minimum, const std::function<int(int)>& widthAt, int maxWidth) {
     while (size > minimum && widthAt(size) > maxWidth)
         --size;

@@ -4,6 +4,7 @@
 // the read-only test, the status-bar texts and the enable table of the flow actions.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,11 @@ TNodPlacement PlaceNodFile(int ASelectedKind, int AFileKind, bool ATradeUnderRoo
 // The project window's read-only answer: the base answer, or a cloud node whose record has a
 // 36-character id and no edit power.
 bool ProjectReadOnly(bool ABaseReadOnly, bool ACloudProject, const model::TJointClass* ARecord);
+
+// ---- library box ("定额库:") ------------------------------------------------------------
+// The entry a page's library letter selects: the group name at its position, else the group
+// code equal to it (without regard to case), else the first entry ("全部").
+int LibraryBoxIndex(const QStringList& AGroupNames, const QStringList& AGroupCodes, const QString& APageLetter);
 
 // ---- status bar --------------------------------------------------------------------------
 QString BillLockStatusText(bool ATenderRoot, bool ALockBill);

@@ -270,3 +270,19 @@ TEST(StructTreeDelegate, PaintsTheTotalAtTheRightEdgeOrDotsWhenItHasNoRoom) {
 
 }  // namespace
 }  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+TEST(LibraryBox, APageLetterSelectsByNameThenByCodeElseTheFirstEntry) {
+    const QStringList names{QStringLiteral("全部"), QStringLiteral("建筑"), QStringLiteral("安装")};
+    const QStringList codes{QStringLiteral("全部"), QStringLiteral("A"), QStringLiteral("B")};
+    EXPECT_EQ(LibraryBoxIndex(names, codes, QStringLiteral("全部")), 0);
+    EXPECT_EQ(LibraryBoxIndex(names, codes, QStringLiteral("安装")), 2);
+    EXPECT_EQ(LibraryBoxIndex(names, codes, QStringLiteral("a")), 1);
+    EXPECT_EQ(LibraryBoxIndex(names, codes, QStringLiteral("Z")), 0);
+    EXPECT_EQ(LibraryBoxIndex({}, {}, QStringLiteral("A")), 0);
+}
+
+}  // namespace
+}  // namespace qv::project_window

@@ -17,6 +17,7 @@
 #include "project_window/dialogs/pickers.h"
 #include "project_window/project_childwin.h"
 #include "app/user_class.h"
+#include "platform/messages/messages.h"
 #include "cloud/coop_account.h"
 #include "model/joint_class.h"
 #include "tests/support/coop_server/coop_test_server.h"
@@ -28,6 +29,7 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QScreen>
@@ -215,6 +217,33 @@ TEST_F(StructureTest, CloudProjectShowsItsVersionAndCommentCount) {
     EXPECT_EQ(w->lblFileVer->text(), QStringLiteral("7"));
     EXPECT_EQ(w->lblCommentsCount->text(), QStringLiteral("2"));
     EXPECT_EQ(w->SelectedStructNode(), w->ProFile()->StructRoot()->GetStructNodes(0));
+    w->SetModified(false);
+}
+
+TEST_F(StructureTest, LibraryBoxFollowsThePageAndTheLibraryRefreshMessage) {
+    data = std::make_unique<app::TShareData>(*system);
+    app::SetShareData(data.get());
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->count(), 1);  // "全部" alone
+    data->FLibGroupNames = QStringList{QStringLiteral("全部"), QStringLiteral("建筑"), QStringLiteral("安装")};
+    data->FLibGroupCodes = QStringList{QStringLiteral("全部"), QStringLiteral("A"), QStringLiteral("B")};
+    messages::SendMessage(w, messages::WM_REFRESH_LIBRARIES);
+    ASSERT_EQ(w->tbxcmbxtmDefShutChar->count(), 3);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->currentIndex(), 0);
+    EXPECT_FALSE(w->IsModified());
+
+    model::TSheetNode* first = w->ActiveSheetNode();
+    ASSERT_TRUE(first);
+    w->tbxcmbxtmDefShutChar->setCurrentIndex(2);
+    EXPECT_EQ(first->DefShutChar, QStringLiteral("B"));
+    EXPECT_TRUE(w->IsModified());
+    // Another page shows its own letter, the first one its letter again.
+    ASSERT_GE(w->tsSheetPage->count(), 2);
+    w->tsSheetPage->setCurrentIndex(1);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->currentIndex(), 0);
+    w->tsSheetPage->setCurrentIndex(0);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->currentIndex(), 2);
     w->SetModified(false);
 }
 
