@@ -593,12 +593,7 @@ void TProjectChildwin::AfterFileLoaded() {
     TBaseChildwin::AfterFileLoaded();
     BindLibraryFrames();
     // Outdated stored sets come up to the current layout with the loaded file.
-    if (Document() && Document()->ColumnSet()) {
-        model::TBudgetColumn copy;
-        copy.Assign(*Document()->ColumnSet());
-        InitColumnSets(copy);
-        Document()->ColumnSet()->Assign(copy);
-    }
+    UpgradeBillColumns();
     LoadProjectView();
     RefreshCloudInfo();
     actJoint_BudgetCommentsExecute();
@@ -609,6 +604,20 @@ void TProjectChildwin::AfterFileLoaded() {
         tmrRefreshNrvyunInfo->start();
     else
         tmrRefreshNrvyunInfo->stop();
+}
+
+void TProjectChildwin::UpgradeBillColumns() {
+    if (!Document() || !Document()->ColumnSet())
+        return;
+    model::TBudgetColumn copy;
+    copy.Assign(*Document()->ColumnSet());
+    InitColumnSets(copy);
+    Document()->ColumnSet()->Assign(copy);
+}
+
+void TProjectChildwin::ReplaceSecondColumnSet(const model::TBudgetColumn& AColumns) {
+    if (documents::TProjectFile* f = ProFile(); f && f->SummaryColumns)
+        f->SummaryColumns->Assign(AColumns);
 }
 
 void TProjectChildwin::ReloadColumns() {

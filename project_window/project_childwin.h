@@ -69,6 +69,10 @@ public:
     void InitAfterCreate() override;
     void AfterFileLoaded() override;
     void ReloadColumns() override;
+    // The project's bill column set brought to the current layout.
+    void UpgradeBillColumns();
+    // The given set becomes the project's second (resource grid) column set.
+    void ReplaceSecondColumnSet(const model::TBudgetColumn& AColumns);
     void SetFileStatusMod(int AMode) override;
     bool IsReadOnly() const override;
     void UpdateChildwin() override;
