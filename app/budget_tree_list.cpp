@@ -5,6 +5,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -173,6 +174,8 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return s->Text(row, c->DataIndex());
     case Qt::CheckStateRole:
+        if (kind == TColumnKind::Check && FGrid->BlankEmptyCheckCells && s->Text(row, c->DataIndex()).isEmpty())
+            return {};
         if (kind == TColumnKind::Check)
             return s->Text(row, c->DataIndex()).compare(kTrue, Qt::CaseInsensitive) == 0
                        ? Qt::Checked
@@ -180,6 +183,15 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(b ? b->Alignment() : c->Alignment());
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!FGrid->OnGetCellColor)
+            return {};
+        QColor background, text;
+        FGrid->OnGetCellColor(FGrid, row, c, background, text);
+        const QColor& wanted = role == Qt::BackgroundRole ? background : text;
+        return wanted.isValid() ? QVariant(wanted) : QVariant();
+    }
     default:
         return {};
     }
@@ -238,8 +250,19 @@ public:
                      const QModelIndex& index) override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (TBudgetTreeListColumn* c = FGrid->Column(index.column()))
+        TBudgetTreeListColumn* c = FGrid->Column(index.column());
+        if (c)
             c->PaintNode = FGrid->NodeOf(index);
+        if (c && FGrid->OnCustomDrawCell) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (FGrid->OnCustomDrawCell(FGrid, painter, opt, FGrid->NodeOf(index), c))
+                return;
+            // Drawn as the styled delegate draws, with the colours the handler chose.
+            QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+            return;
+        }
         QStyledItemDelegate::paint(painter, option, index);
     }
 

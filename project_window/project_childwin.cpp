@@ -34,7 +34,9 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "platform/messages/messages.h"
+#include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/cell_editing.h"
+#include "project_window/events/document_events.h"
 #include "project_window/bills/column_sets.h"
 #include "project_window/bills/row_commands.h"
 #include "project_window/calc/calc_thread.h"
@@ -42,6 +44,7 @@
 #include "model/ration_node.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/library_dock.h"
 #include "project_window/window_rules.h"
 #include "project_window/structure/struct_tree_delegate.h"
 #include "project_window/structure/struct_tree_fill.h"
@@ -130,14 +133,18 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildActions();
     // A structure change of another window's cloud project is no change of this one.
     app::CloudStructureChanged() = false;
+    FBillTools = std::make_unique<TBillGridTools>(*this);
+    FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
 }
 
 TProjectChildwin::~TProjectChildwin() {
     // The engine lets go of the callback and its preview before the panels go.
     if (ReportPanel)
         ReportPanel->ReleaseEngine();
-    if (documents::TProjectFile* f = ProFile())
+    if (documents::TProjectFile* f = ProFile()) {
         f->OnReportStreamToVersion = nullptr;
+        FDocumentEvents->Unbind(*f);
+    }
     rememberRow();
     // The grid must not ask a source whose nodes are about to go.
     lstBudgetNode->SetSource(nullptr);
@@ -212,6 +219,7 @@ void TProjectChildwin::buildLayout() {
     tbxdckblpnl2->setWidget(lstReference);
     FFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnl2);
     FFrame->resizeDocks({tbxdckblpnlProStruct}, {260}, Qt::Horizontal);
+    LibraryDock = new TLibraryDock(*this);
 
     auto* central = new QWidget(FFrame);
     auto* layout = new QVBoxLayout(central);
@@ -313,13 +321,17 @@ void TProjectChildwin::buildLayout() {
     });
     connect(lstBudgetNode->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at) {
-                if (updating || FCalcThread)
+                if (updating || FCalcThread || (FBillTools && FBillTools->Dragging))
                     return;
                 TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at));
                 LoadExchangeTree(n);
                 FillFeeList(n);
                 FillAmountExpressionList(n);
                 LoadBillNameValues(n);
+                if (n) {
+                    LibraryDock->ShowBillGuidance(n);
+                    LibraryDock->FollowGrid(n);
+                }
                 // The user moving to a row finds its cell open for typing (not on a locked
                 // bill, not in a read-only document).
                 documents::TProjectFile* f = ProFile();
@@ -488,6 +500,8 @@ void TProjectChildwin::buildActions() {
          [] { return false; }},
         {"actBudget_ExporttoExcel", "导出Excel", &rows, {}, [this] { actBudget_ExporttoExcelExecute(); },
          [] { return true; }},
+        {"actBudget_FastPrice", "清单快速组价", &rows, {}, [this] { actBudget_FastPriceExecute(); },
+         [=, this] { return editable() && FocusedNode(); }},
         {"actBudget_Column", "列开关...", &rows, {}, [] {},
          [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); }},
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
@@ -495,17 +509,6 @@ void TProjectChildwin::buildActions() {
         // The editing tools of the bill grid.
         {"actBudget_BlockExchange", "块系数调整", &rows, {}, [this] { actBudget_BlockExchangeExecute(); },
          [=, this] { return editable() && FocusedNode(); }},
-        {"actBudget_AddTemp", "插入/编辑暂估", &rows, {}, [this] { actBudget_AddTempExecute(); },
-         [=, this] {
-             TObjectNode* n = FocusedNode();
-             return editable() && n &&
-                    (kindOf(n) == model::saBlank || (n->Origin == model::OtTemp && kindOf(n) != model::saPart));
-         }},
-        {"actBudget_AddScriptNode", "脚本项目...", &rows, {}, [this] { actBudget_AddScriptNodeExecute(); },
-         [=, this] {
-             TObjectNode* n = FocusedNode();
-             return editable() && n && (n->HasScriptCalc() || kindOf(n) == model::saBlank);
-         }},
     };
     ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
@@ -529,13 +532,10 @@ void TProjectChildwin::buildActions() {
     tbStruct->addAction(actlst1->Action(QStringLiteral("actStructTree_Manage")));
     for (const char* name : {"actBudget_AddNode", "actBudget_AddPart", "actBudget_InsNode",
                              "actBudget_DelNode", "actBudget_Undo", "actBudget_Redo", "actBudget_Copy",
-                             "actBudget_Paste", "actSheet_Add"})
+                             "actBudget_Paste", "actSheet_Add", "actBudget_FastPrice"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
-    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddTemp")), QStringLiteral("增加或编辑暂估的项目"));
-    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddScriptNode")), QStringLiteral("增加或编辑脚本项目"));
     tbBudget->addSeparator();
-    for (const char* name : {"actBudget_BlockExchange", "actBudget_AddTemp", "actBudget_AddScriptNode"})
-        tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
+    tbBudget->addAction(actlst1->Action(QStringLiteral("actBudget_BlockExchange")));
     tbBudget->addSeparator();
     tbBudget->addWidget(new QLabel(QStringLiteral("定额库:"), tbBudget));
     tbxcmbxtmDefShutChar = new QComboBox(tbBudget);
@@ -548,6 +548,8 @@ void TProjectChildwin::buildActions() {
 }
 
 void TProjectChildwin::updateActions() { actlst1->UpdateActions(); }
+
+void TProjectChildwin::actBudget_FastPriceExecute() { LibraryDock->ShowFastPrice(FocusedNode()); }
 
 void TProjectChildwin::actBudget_ExporttoExcelExecute() {
     model::TSheetNode* page = ActiveSheetNode();
@@ -587,6 +589,7 @@ void TProjectChildwin::InitAfterCreate() {
     const model::TFlagGuard guard(updating, true);
     FUserOwnsAny = false;
     LoadProjectView();
+    BindLibraryFrames();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -707,13 +710,30 @@ void TProjectChildwin::wireDocument() {
     documents::TProjectFile* f = ProFile();
     if (!f)
         return;
+    TProjectDocumentEvents& e = *FDocumentEvents;
+    e.HasAdminRights = [this] { return HasAdminAccount; };
+    e.SelectedStructNode = [this] { return SelectedStructNode(); };
+    e.ReleaseViews = [this] {
+        const model::TFlagGuard guard(updating, true);
+        FSource.SetSheet(nullptr);
+        while (tsSheetPage->count() > 0)
+            tsSheetPage->removeTab(0);
+        lstReference->clear();
+    };
+    e.ShowStructNode = [this](TObjectNode* n) { LoadStructNode(static_cast<TStructNode*>(n)); };
+    e.FreshResourceView = [this] { FillBasicList(SelectedStructNode()); };
+    if (const app::TClientSystem* system = app::ClientSystem())
+        e.CalcLogPath = system->GetProgramDir() + QStringLiteral("/calc.log");
+    e.Bind(*f);
     // Every handler runs on the GUI thread; during a background calculation events are only
     // recorded, and the window refills from the model when it ends.
     auto arrived = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
             return;
-        if (!n->IsAnalysis())
+        if (!n->IsAnalysis()) {
             addTrailingBlank(n);
+            InheritLocalCost(n);
+        }
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
         if (FSource.IsShown(n))
@@ -743,6 +763,11 @@ void TProjectChildwin::wireDocument() {
     f->OnAfterAddNode = arrived;
     f->OnAfterInsertNode = [this, arrived](TObjectNode*, TObjectNode* n) {
         arrived(n);
+        if (n && inGuiThread(this) && FSource.IsShown(n))
+            queue([this, id = n->ID, sheet = ActiveSheetNode()] {
+                if (sheet && sheet == ActiveSheetNode())
+                    FBillTools->NumberInsertedRow(sheet->GetObjectByID(id));
+            });
         documents::TProjectFile* file = ProFile();
         // A bill with several units asks which one, once the model call has returned.
         if (n && kindOf(n) == model::saBill && !FBulk && file && !file->Pasteing &&
@@ -763,8 +788,12 @@ void TProjectChildwin::wireDocument() {
                             SetModified(true);
             });
     };
-    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool&) {
-        if (inGuiThread(this))
+    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool& allow) {
+        if (!inGuiThread(this))
+            return;
+        FBillTools->BeforeDeleteNode(n, allow);
+        // A vetoed deletion keeps its row.
+        if (allow)
             FSource.NodeLeaving(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
@@ -817,6 +846,7 @@ void TProjectChildwin::wireDocument() {
         if (inGuiThread(this) && !FCalcThread)
             QTimer::singleShot(0, this, [this] {
                 tvStructTree->viewport()->update();
+                FBillTools->RefreshFooter();
                 RefreshStatusBar();
             });
     };
@@ -948,7 +978,7 @@ void TProjectChildwin::LoadProjectView() {
     if (!f)
         return;
     const model::TFlagGuard guard(updating, true);
-    FDivisionIndexWanted = true;
+    DivisionIndexShown = true;
     FillStructTree();
     tbxdckblpnlProStruct->setVisible(f->ShowProjectStructure);
     // The node to open. A cloud project: the remembered node among those the user holds a
@@ -1000,6 +1030,7 @@ void TProjectChildwin::SelectStructNode(TStructNode* n) {
             old->SetSelected(false);
     n->SetSelected(true);
     LoadStructNode(n);
+    LibraryDock->SelectGroupForUnit(n->DataBaseIndexStr);
     {
         const model::TFlagGuard guard(updating, true);
         if (structOf(tvStructTree->currentItem()) != n)
@@ -1088,7 +1119,7 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
     if (item->Kind == 8)
         FillBasicList(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
-    tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
+    tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
     ReportPanel->PageShown(item->Kind == 32);
 }
 
@@ -1168,6 +1199,7 @@ void TProjectChildwin::LoadSheetNodeToTreeList(TSheetNode* sheet) {
         focus = sheet->Nodes(0);
     if (focus)
         FocusNode(focus);
+    RefreshSerialNumbers();
 }
 
 void TProjectChildwin::restoreExpansion() {
@@ -1313,7 +1345,7 @@ std::vector<TObjectNode*> TProjectChildwin::SelectedNodes() const {
 }
 
 void TProjectChildwin::lstBudgetNodeEditing(app::TTreeListRow row, int col, bool& allow) {
-    if (updating) {
+    if (updating || (FBillTools && FBillTools->Dragging)) {
         allow = false;
         return;
     }
@@ -1480,8 +1512,8 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
         node->View->D_Wb = row->View->D_Wb;
         node->View->SpecName = row->View->SpecName;
         node->Remark = row->Remark;
-        const int fNew = UnitMultiple(node->View->GetUnits());
-        const int hRow = UnitMultiple(row->View->GetUnits());
+        const int fNew = UnitsMultiplier(node->View->GetUnits());
+        const int hRow = UnitsMultiplier(row->View->GetUnits());
         if (kind == model::saRation && f->FileCalcOption->OneUnitExchange) {
             f->FileCalcOption->OneUnitExchange = false;
             if (auto* ration = dynamic_cast<model::TRationNode*>(node); ration && fNew != hRow)
@@ -2122,6 +2154,15 @@ bool TProjectChildwin::event(QEvent* e) {
             // Cost tables and resource items are located by their own pages.
             return true;
         }
+        // The library index is about to change (1238) and has changed (1233).
+        if (m->Msg == messages::WM_CLEAR_LIBRARIES) {
+            LibraryDock->ClearLibraries();
+            return true;
+        }
+        if (m->Msg == messages::WM_REFRESH_LIBRARIES) {
+            LibraryDock->RefreshLibraries();
+            return true;
+        }
     }
     return TBaseChildwin::event(e);
 }
@@ -2129,7 +2170,10 @@ bool TProjectChildwin::event(QEvent* e) {
 // Panels of later parts keep their place in the window's flow; each call does nothing until
 // its page or panel exists.
 void TProjectChildwin::FillBasicList(TStructNode*) {}
-void TProjectChildwin::RefreshSerialNumbers() {}
+void TProjectChildwin::RefreshSerialNumbers() {
+    if (FBillTools)
+        FBillTools->RefreshSerialNumbers();
+}
 void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
 void TProjectChildwin::FillFeeList(TObjectNode*) {}
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
@@ -2161,8 +2205,14 @@ void TProjectChildwin::actJoint_BudgetCommentsExecute() {
     lblCommentsCount->setText(QString::number(cloud::CountCommentItems(FCloudComments.get())));
     tvStructTree->viewport()->update();
 }
-void TProjectChildwin::BindLibraryFrames() {}
-void TProjectChildwin::RunTemplateCalculation(TObjectNode*) {}
+void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
+void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }
+void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
+    if (!n)
+        return;
+    FocusNode(n);
+    FBillTools->RunTemplate();
+}
 
 void TProjectChildwin::BudgetExpressionButtonClick() {
     TObjectNode* n = FocusedNode();

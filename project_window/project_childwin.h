@@ -6,6 +6,7 @@
 // beside it.
 
 #include "app/base_childwin.h"
+#include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
@@ -49,14 +50,14 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+class TBillGridTools;
+class TLibraryDock;
+class TProjectDocumentEvents;
 class TReportPanel;
 struct TStructItemDraw;
 
-// What message 1324 (locate an object) carries behind its LParam; senders may append fields.
-struct TLocateObjectRecord {
-    void* Object = nullptr;
-    qint32 Kind = 0;  // 0 a node of the bill grid
-};
+// What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
+using TLocateObjectRecord = messages::TLocateObjectRecord;
 
 class TProjectChildwin : public app::TBaseChildwin {
     Q_OBJECT
@@ -132,6 +133,8 @@ public:
     void actBudget_CopyExecute();
     // The bill grid as a workbook; the page's key, "-" and title are proposed as its name.
     void actBudget_ExporttoExcelExecute();
+    // "清单快速组价": quick unit-price composition of the focused bill.
+    void actBudget_FastPriceExecute();
     void actBudget_PasteExecute();
     void actStructTree_RenameExecute();
     // "项目结构设置": the structure editor; the tree follows whatever it changed.
@@ -161,7 +164,9 @@ public:
     void RefreshCloudInfo();
     // "刷新" of the cloud comments: the comments document and its count.
     void actJoint_BudgetCommentsExecute();
+    // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
+    void SetupLibraryFrames();
     // "定额换算" of a norm item (also after it was entered): the conversion window of the file
     // rule's form; the conversion is applied or the ration's conversion data restored.
     void ShowExchangeWindow(model::TObjectNode* ANode);
@@ -169,8 +174,6 @@ public:
     bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
     // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
     void actBudget_BlockExchangeExecute();
-    void actBudget_AddTempExecute();
-    void actBudget_AddScriptNodeExecute();
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -209,6 +212,8 @@ public:
     QTabBar* tsSheetPage;
     QDockWidget* tbxdckblpnl2;
     QTreeWidget* lstReference;
+    // The library dock "数据浏览" with its five browser frames.
+    TLibraryDock* LibraryDock = nullptr;
     QStatusBar* statProject;
     QLabel* lblStatusLamp;
     QLabel* lblStatusText;
@@ -224,6 +229,12 @@ public:
     TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
+    // Opens the rows whose nodes' expanded flags are set, in one pass.
+    void restoreExpansion();
+    // The user wants the division index ("分部索引"); it shows while a bill page is active.
+    bool DivisionIndexShown = true;
+    // The bill grid's display and tools.
+    TBillGridTools& BillTools() { return *FBillTools; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -239,7 +250,6 @@ private:
     void buildActions();
     void wireDocument();
     void queue(std::function<void()> AReaction);
-    void restoreExpansion();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
@@ -255,6 +265,8 @@ private:
     void selectLibraryBoxEntry();
 
     TBudgetNodeSource FSource;
+    std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
@@ -262,7 +274,6 @@ private:
     // The cloud comments of the project ("structnode" elements by cloud node id).
     std::unique_ptr<app::TXmlElement> FCloudComments;
     bool FCloudCommentsLoaded = false;
-    bool FDivisionIndexWanted = true;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;
