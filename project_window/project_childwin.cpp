@@ -348,6 +348,8 @@ void TProjectChildwin::buildLayout() {
                 TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at));
                 LoadExchangeTree(n);
                 FillFeeList(n);
+                if (pgcBudgetBottom)
+                    pgcBudgetBottom->ShowNodeProperties(n);
                 FillAmountExpressionList(n);
                 LoadBillNameValues(n);
                 if (n) {
@@ -684,6 +686,8 @@ void TProjectChildwin::UpdateChildwin() {
 
 void TProjectChildwin::ShowAdminTools() {
     TBaseChildwin::ShowAdminTools();
+    if (pgcBudgetBottom)
+        pgcBudgetBottom->ShowDebugPage();
     if (TStructNode* n = SelectedStructNode())
         if (model::TBudgetTabSetItem* item = n->TabSets.GetCurrentItem(); item && item->Kind == 4) {
             FillSheetTabs(n, item);
@@ -1063,6 +1067,8 @@ void TProjectChildwin::SelectStructNode(TStructNode* n) {
                 tvStructTree->setCurrentItem(item);
             }
     }
+    if (pgcBudgetBottom)
+        pgcBudgetBottom->ShowNodeProperties(n);
     if (QWidget* main = app::MainWindow())
         messages::SendMessage(main, 1230, 2);
 }

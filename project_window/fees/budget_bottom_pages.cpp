@@ -18,6 +18,7 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "platform/rtl/rtl.h"
+#include "project_window/exports/node_properties.h"
 #include "project_window/fees/exchange_rules.h"
 #include "project_window/fees/fee_rules.h"
 #include "project_window/info/bill_features.h"
@@ -30,6 +31,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -205,6 +207,13 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         return info::FeaturePickList(own, file.isEmpty() ? QStringList() : info::ReadFeatureValueLibrary(file, p->name));
     };
     lstBillNameValues->setItemDelegate(featureLook);
+    // ---- 调试窗口: a node's every field, for template administrators only
+    mmoDebug = new QPlainTextEdit(this);
+    mmoDebug->setObjectName(QStringLiteral("mmoDebug"));
+    mmoDebug->setReadOnly(true);
+    mmoDebug->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmoDebug->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setTabVisible(addTab(mmoDebug, QStringLiteral("调试窗口")), false);
     tbxsbmntmFeeCode = new QMenu(QStringLiteral("修改取费号"), this);
     tbxsbmntmFeeCode->setObjectName(QStringLiteral("tbxsbmntmFeeCode"));
 
@@ -214,6 +223,8 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     });
     connect(lstBudgetExChange, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstBudgetExChangeEdited(item, col); });
+    connect(lstBudgetExChange, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { ShowNodeProperties(nodeOf(item)); });
     connect(lstBudgetBaseFee, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstBudgetBaseFeeEdited(item, col); });
     connect(lstBillNameValues, &QTreeWidget::itemChanged, this,
@@ -238,6 +249,16 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     // One typing pass is one change of the bill: written when the memo is left.
     mmoBillIndStrValue->installEventFilter(this);
     connect(tbxsbmntmFeeCode, &QMenu::triggered, this, [this](QAction* a) { FeeCodeMenuItemClick(a); });
+}
+
+void TBudgetBottomPages::ShowDebugPage() { setTabVisible(indexOf(mmoDebug), true); }
+
+void TBudgetBottomPages::ShowNodeProperties(TObjectNode* ANode) {
+    if (!ANode || !isTabVisible(indexOf(mmoDebug)))
+        return;
+    QStringList lines;
+    ListNodeProperties(ANode, lines);
+    mmoDebug->setPlainText(lines.join(u'\n'));
 }
 
 void TBudgetBottomPages::BuildActions() {

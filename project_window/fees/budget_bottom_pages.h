@@ -40,6 +40,10 @@ public:
     void ProFileAfterExchange(model::TObjectNode* ANode, int AType);
     // The fee-code submenus from the selected unit's dynamic data.
     void BuildFeeCodeMenu();
+    // The debug sheet "调试窗口" shows once template administrator rights are granted; while it
+    // shows, the properties of the focused node go into its memo.
+    void ShowDebugPage();
+    void ShowNodeProperties(model::TObjectNode* ANode);
     void FeeCodeMenuItemClick(QAction* AItem);
 
     model::TObjectNode* TreeNode() const;  // the node selected in the analysis tree
@@ -68,6 +72,7 @@ public:
     QPlainTextEdit* mmoBillIndStrValue;
     QCheckBox* chkBillIndOnlyValue;
     QMenu* tbxsbmntmFeeCode;
+    QPlainTextEdit* mmoDebug;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

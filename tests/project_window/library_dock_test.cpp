@@ -44,6 +44,7 @@
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace qv::project_window {
@@ -442,6 +443,11 @@ TEST_F(LibraryDockTest, QuickCompositionComposesTheBillFromSearchAndGuidance) {
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->CurrentBill, bill);
     EXPECT_TRUE(dlg->windowTitle().startsWith(QStringLiteral("快速组价  序号 ")));
+    // Escape in the project window hides its tool windows; the action shows it again.
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+    w->actBudget_FastPriceExecute();
+    EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->ab1->currentIndex(), 1);
     // The project bill has no guidance: the library bill of its first nine characters lends its.
     EXPECT_EQ(dlg->GuidanceRowCount(), 3);

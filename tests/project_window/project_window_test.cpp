@@ -26,6 +26,7 @@
 #include "model/struct_root.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/project_window_fixture.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 #include <QAbstractItemModelTester>
 #include <QTreeWidget>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace qv::project_window {
@@ -95,9 +97,18 @@ TEST_F(ProjectWindowTest, PagesOfAnotherEntryShowOnlyToAnAdministrator) {
     TProjectChildwin* w = open(path);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->tsSheetPage->count(), 1);
+    const int debug = w->pgcBudgetBottom->indexOf(w->pgcBudgetBottom->mmoDebug);
+    EXPECT_FALSE(w->pgcBudgetBottom->isTabVisible(debug));
     w->HasAdminAccount = true;
     w->ShowAdminTools();
     EXPECT_EQ(w->tsSheetPage->count(), 2);
+    // The debug sheet shows, and the focused row's fields go into its memo.
+    ASSERT_TRUE(w->pgcBudgetBottom->isTabVisible(debug));
+    model::TObjectNode* bill = w->ActiveSheetNode()->Nodes(0);
+    ASSERT_GT(bill->NodeCount(), 0);
+    w->FocusNode(bill->Nodes(0));
+    w->FocusNode(bill);
+    EXPECT_TRUE(w->pgcBudgetBottom->mmoDebug->toPlainText().contains(bill->View->GetCode()));
 }
 
 TEST_F(ProjectWindowTest, FileNewShowsAnEmptyProjectInTheEditingWindow) {
