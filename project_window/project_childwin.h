@@ -34,6 +34,7 @@ namespace qv::documents {
 class TProjectFile;
 }
 namespace qv::model {
+class TBasicItem;
 class TObjectNode;
 class TSheetNode;
 class TStructNode;
@@ -127,6 +128,15 @@ public:
     void actSheet_MoveExecute(int ADirection);
     // Brings a node into view: its structure node, bill page tab, sheet tab and row.
     bool LocateBudgetNode(model::TObjectNode* ANode);
+
+    // ---- resource price tools of the resource summary -------------------------------------
+    // "批量设置价格": the chosen field of the node's summary items (all, or ASelected), the
+    // node recalculated afterwards.
+    bool BatchSetBasicPrice(model::TStructNode* ANode, const std::vector<model::TBasicItem*>& ASelected);
+    // "价格应用到其他专业": the selected trade's market prices to the trades the user ticks.
+    bool CopyPriceToOtherPro();
+    // "查找改价": the selected node's summary searched, typed market prices saved.
+    bool FindAndReplacePrice(model::TBasicItem* ACurrent);
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
