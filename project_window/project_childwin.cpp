@@ -469,6 +469,11 @@ void TProjectChildwin::buildActions() {
              TObjectNode* n = FocusedNode();
              return editable() && n && (n->HasScriptCalc() || kindOf(n) == model::saBlank);
          }},
+        // Resource lines of a norm item through the material replacement dialog.
+        {"actExChange_ReplaceBasic", "替换工料机", &rows, {}, [this] { actExChange_ReplaceBasicExecute(); },
+         [=, this] { return editable() && CanReplaceBasic(); }},
+        {"actExChange_NewBasic", "新增工料机", &rows, {}, [this] { actExChange_NewBasicExecute(); },
+         [=, this] { return editable() && CanNewBasic(); }},
     };
     ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
@@ -497,7 +502,8 @@ void TProjectChildwin::buildActions() {
     actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddTemp")), QStringLiteral("增加或编辑暂估的项目"));
     actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddScriptNode")), QStringLiteral("增加或编辑脚本项目"));
     tbBudget->addSeparator();
-    for (const char* name : {"actBudget_BlockExchange", "actBudget_AddTemp", "actBudget_AddScriptNode"})
+    for (const char* name : {"actBudget_BlockExchange", "actBudget_AddTemp", "actBudget_AddScriptNode",
+                             "actExChange_ReplaceBasic", "actExChange_NewBasic"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     actlst1->SetAutoUpdate(true);
 }

@@ -7,6 +7,7 @@
 
 #include "app/base_childwin.h"
 #include "project_window/bills/budget_rows.h"
+#include "tools/editing/resources/basic_replace_node.h"
 
 #include <QHash>
 #include <QStringList>
@@ -51,7 +52,7 @@ struct TLocateObjectRecord {
     qint32 Kind = 0;  // 0 a node of the bill grid
 };
 
-class TProjectChildwin : public app::TBaseChildwin {
+class TProjectChildwin : public app::TBaseChildwin, public tools::editing::IBasicReplaceHost {
     Q_OBJECT
 public:
     explicit TProjectChildwin(QWidget* parent = nullptr);
@@ -137,6 +138,16 @@ public:
     bool CopyPriceToOtherPro();
     // "查找改价": the selected node's summary searched, typed market prices saved.
     bool FindAndReplacePrice(model::TBasicItem* ACurrent);
+    // "替换工料机" / "新增工料机" on the focused resource line or norm item of the bill grid,
+    // through the material replacement dialog.
+    bool actExChange_ReplaceBasicExecute();
+    bool actExChange_NewBasicExecute();
+    bool CanReplaceBasic() const;
+    bool CanNewBasic() const;
+    // The material replacement dialog's memory in this window.
+    tools::editing::TBasicReplaceHistory& FBasicReplaceHistory() override { return fBasicReplaceHistory; }
+    int FBasicReplaceTabIndex() const override { return fBasicReplaceTabIndex; }
+    void SetBasicReplaceTabIndex(int AIndex) override { fBasicReplaceTabIndex = AIndex; }
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
@@ -208,6 +219,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    tools::editing::TBasicReplaceHistory fBasicReplaceHistory;
+    int fBasicReplaceTabIndex = 1;
     void buildLayout();
     void buildActions();
     void wireDocument();
