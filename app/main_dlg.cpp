@@ -1,5 +1,6 @@
 #include "app/main_dlg.h"
 
+#include "app/first_start.h"
 #include "app/action_list.h"
 #include "app/base_childwin.h"
 #include "app/budget_error.h"
@@ -714,8 +715,10 @@ void TMainDlg::FormShow() {
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
             SkinSource()->ApplyToApplication(*app);
     InitMainWindow();
-    if (!FDocument.isEmpty() && QFileInfo(FDocument).isFile())
-        OpenDocument(FDocument, false, false);
+    // The command line's document; on a new user's first starts, the sample project.
+    if (const QString document = system ? StartupDocument(*system, FDocument) : FDocument;
+        !document.isEmpty() && QFileInfo(document).isFile())
+        OpenDocument(document, false, false);
     FormActivate();
 
     TUserClass* user = UserClass();

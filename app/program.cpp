@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/first_start.h"
 #include "app/budget_error.h"
 #include "app/client_system.h"
 #include "app/hooks.h"
@@ -110,8 +111,12 @@ bool TProgram::Start(const QStringList& arguments) {
     QDir().mkpath(FProgramDir);
     FSystem = std::make_unique<TClientSystem>(FProgramDir, FExeDir);
     SetClientSystem(FSystem.get());
+    const bool firstStart = IsFirstStart(*FSystem);
     FSystem->LoadSetting();
     FSystem->LoadSystemXml();
+    // A new user finds the sample libraries and project made at build time beside the program.
+    if (firstStart)
+        InstallSamples(*FSystem, FExeDir + QStringLiteral("/samples"));
     FLog = std::make_unique<TBudgetError>(FProgramDir, FSystem->GetTempDir());
     SetBudgetError(FLog.get());
     FInet = FSystem->FUseProxy ? inet::CreateInetEx(0, FSystem->GetServerAddress(), FSystem->FProxy)

@@ -12,6 +12,7 @@
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 #include "platform/workbook/workbook_writer.h"
+#include "tests/support/jet_writer/jet_writer.h"
 #include "report_engine/model/report_item.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -192,6 +193,25 @@ void Workbook(const QTemporaryDir& dir)
     if (f.open(QIODevice::ReadOnly)) Seed(QStringLiteral("workbook"), QStringLiteral("xlsx"), f.readAll());
 }
 
+// A small Jet 4 database of two tables with every column kind the importers read.
+void JetDatabase()
+{
+    using namespace qv::test;
+    TJetTable ver{QStringLiteral("TB_VER"), {{QStringLiteral("ZVER"), TJetType::Long}}, {{qint64(8)}}};
+    TJetTable ml{QStringLiteral("TB_ML"),
+                 {{QStringLiteral("ZDATAID"), TJetType::Long}, {QStringLiteral("ZName"), TJetType::Text},
+                  {QStringLiteral("ZMEMO"), TJetType::Memo}, {QStringLiteral("ZPRICE"), TJetType::Double},
+                  {QStringLiteral("ZISBUILD"), TJetType::Boolean}, {QStringLiteral("ZLX"), TJetType::Int16}},
+                 {{qint64(1), QStringLiteral("土石方工程"), QStringLiteral("说明\n第二行"), 12.5, true, qint64(4)},
+                  {qint64(2), TJetValue{}, QString(), TJetValue{}, false, TJetValue{}}}};
+    const QByteArray bytes = WriteJet4({ver, ml});
+    if (bytes.isEmpty()) {
+        std::fprintf(stderr, "cannot write the seed database\n");
+        std::exit(1);
+    }
+    Seed(QStringLiteral("jet_database"), QStringLiteral("mdb"), bytes);
+}
+
 // One entry of a ustar archive: the 512-byte header, then the data padded to 512 bytes.
 QByteArray TarEntry(const QByteArray& name, const QByteArray& data, char type)
 {
@@ -243,6 +263,7 @@ int main(int argc, char** argv)
     Expressions();
     Scripts();
     Workbook(dir);
+    JetDatabase();
     Archive();
     Seed(QStringLiteral("dataset"), QStringLiteral("packet"), DataSetPacket());
     return 0;

@@ -44,6 +44,8 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+class TBillGridTools;
+class TProjectDocumentEvents;
 class TReportPanel;
 
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
@@ -167,8 +169,6 @@ public:
     bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
     // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
     void actBudget_BlockExchangeExecute();
-    void actBudget_AddTempExecute();
-    void actBudget_AddScriptNodeExecute();
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -210,6 +210,12 @@ public:
     TReportPanel* ReportPanel = nullptr;
 
     TBudgetNodeSource& Source() { return FSource; }
+    // Opens the rows whose nodes' expanded flags are set, in one pass.
+    void restoreExpansion();
+    // The user wants the division index ("分部索引"); it shows while a bill page is active.
+    bool DivisionIndexShown = true;
+    // The bill grid's display and tools.
+    TBillGridTools& BillTools() { return *FBillTools; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -225,7 +231,6 @@ private:
     void buildActions();
     void wireDocument();
     void queue(std::function<void()> AReaction);
-    void restoreExpansion();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
@@ -239,11 +244,12 @@ private:
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
 
     TBudgetNodeSource FSource;
+    std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
     bool FUserOwnsAny = false;
-    bool FDivisionIndexWanted = true;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;

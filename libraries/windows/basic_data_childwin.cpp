@@ -1,5 +1,7 @@
 #include "libraries/windows/basic_data_childwin.h"
 
+#include "libraries/import/dialogs/intermediate_import_dlg.h"
+#include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
 #include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
 #include "app/message_boxes.h"
@@ -153,8 +155,26 @@ void TBasicDataChildwin::buildActions() {
         }, [this] { PasteRows(); }),
         makeAction(QStringLiteral("actBasic_RowCut"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); }),
         nullptr,
-        pendingAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据...")),
-        pendingAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据...")),
+        makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable, [this] {
+            if (RunIntermediateImport(TIntermediateKind::Resource, this, [this](const model::TStructRoot& imported) {
+                    TFlagGuard guard(updating, true);
+                    Root()->Copyfrom(&imported, false, false, false);
+                })) {
+                RebuildSheetTabs();
+                SetModified(true);
+            }
+        }),
+        makeAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据..."), writable, [this] {
+            bool done = false;
+            {
+                TFlagGuard guard(updating, true);
+                done = ImportBasicFromExcel(File(), this);
+            }
+            if (done) {
+                RebuildSheetTabs();
+                SetModified(true);
+            }
+        }),
         pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
         pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
         pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),

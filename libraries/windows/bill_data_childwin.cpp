@@ -1,5 +1,7 @@
 #include "libraries/windows/bill_data_childwin.h"
 
+#include "libraries/import/dialogs/intermediate_import_dlg.h"
+#include "libraries/import/dialogs/import_zy_to_bill_dlg.h"
 #include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
 #include "app/message_boxes.h"
@@ -263,10 +265,25 @@ void TBillDataChildwin::buildActions() {
         if (app::ShowInputQueryCode(QStringLiteral("重命名"), QStringLiteral("册(章)名称"), name, code))
             RenameSelectedSheet(name, code);
     });
-    auto* imp = pendingAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"));
+    auto* imp = makeAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"), writable, [this] {
+        if (RunIntermediateImport(TIntermediateKind::Bill, this, [this](const model::TStructRoot& imported) {
+                TFlagGuard guard(updating, true);
+                Root()->Copyfrom(&imported, false, false, false);
+            })) {
+            LoadSheetTree();
+            SetModified(true);
+        }
+    });
     auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
     auto* print = pendingAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."));
-    auto* loadZy = pendingAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"));
+    auto* loadZy = makeAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"), nullptr, [this] {
+        QTreeWidgetItem* item = tvSheetList->currentItem();
+        const QString prefix = item ? item->text(0).trimmed().left(4) : QString();
+        if (!prefix.isEmpty() && ShowImportZyDialog(Root(), prefix, this)) {
+            LoadSheetTree();
+            SetModified(true);
+        }
+    });
     auto* fillZy = pendingAction(QStringLiteral("actBill_UpdateZyDataBaseInStr"), QStringLiteral("填写指引定额索引"));
     auto* reloadZy = pendingAction(QStringLiteral("actBill_ReLoadAllZy"), QStringLiteral("刷新全部清单的指引..."));
     auto* toggle = makeAction(QStringLiteral("actRemarkEdit"), QStringLiteral("章节说明编辑"), nullptr, [this] {

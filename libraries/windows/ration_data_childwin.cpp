@@ -1,5 +1,6 @@
 #include "libraries/windows/ration_data_childwin.h"
 
+#include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
 #include "app/message_boxes.h"
@@ -365,7 +366,15 @@ void TRationDataChildwin::buildActions() {
     });
     makeMenu(tvSheetList, {add, ins, del, ren, nullptr,
                            pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
-                           pendingAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据...")),
+                           makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), nullptr, [this] {
+                               if (RunIntermediateImport(TIntermediateKind::Ration, this, [this](const model::TStructRoot& imported) {
+                                       TFlagGuard guard(updating, true);
+                                       Root()->Copyfrom(&imported, false, false, false);
+                                   })) {
+                                   FillSheetTree();
+                                   SetModified(true);
+                               }
+                           }),
                            pendingAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据...")),
                            pendingAction(QStringLiteral("actSheet_ImportFrom07"), QStringLiteral("导入07用户数据...")),
                            nullptr, toggle});

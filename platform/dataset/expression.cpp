@@ -310,8 +310,38 @@ QVariant builtin(const QString& f, const QVariantList& a, bool& known) {
         return txt(0).mid(qsizetype(from - 1), qsizetype(std::min<qint64>(count, txt(0).size())));
     }
     if (f == u"formatfloat" && n == 2) return qv::rtl::FormatFloat(txt(0), num(1));
-    if (f == u"min" && n == 2) return std::min(num(0), num(1));
-    if (f == u"max" && n == 2) return std::max(num(0), num(1));
+    if ((f == u"min" || f == u"minnum") && n == 2) return std::min(num(0), num(1));
+    if ((f == u"max" || f == u"maxnum") && n == 2) return std::max(num(0), num(1));
+    if (f == u"mod" && n == 2) {
+        const double x = std::trunc(num(0)), y = std::trunc(num(1));
+        if (y == 0) throw EExpressionError(QStringLiteral("除数为零"));
+        return std::fmod(x, y);
+    }
+    if (f == u"s2f" && n == 1) {
+        double v = 0;
+        return qv::rtl::TryStrToFloat(qv::rtl::Trim(txt(0)), v) ? v : 0.0;
+    }
+    if (f == u"namecase" && n == 1) {
+        // The first letter of every word upper case, the others lower case.
+        QString t = txt(0).toLower();
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i].isLetter() && (i == 0 || !t[i - 1].isLetterOrNumber())) t[i] = t[i].toUpper();
+        return t;
+    }
+    if (f == u"formatdatetime" && n == 2) {
+        double v = 0;
+        if (!IsNumberValue(a[1]) && !qv::rtl::TryStrToDateTime(txt(1), v)) return QString();
+        try {
+            return qv::rtl::FormatDateTime(txt(0), IsNumberValue(a[1]) ? num(1) : v);
+        } catch (const std::exception&) {
+            return QString();
+        }
+    }
+    if ((f == u"strtodate" || f == u"strtotime") && n == 1) {
+        double v = 0;
+        if (qv::rtl::TryStrToDateTime(qv::rtl::Trim(txt(0)), v)) return v;
+        throw EExpressionError(QStringLiteral("“%1”不是有效的日期时间").arg(txt(0)));
+    }
     known = false;
     return QVariant();
 }

@@ -334,6 +334,67 @@ bool TScriptEngine::Execute()
     return ok;
 }
 
+namespace {
+
+// The type kind of a type as a registration names it: built-in names, registered classes
+// and interfaces, and the declarations of registered types (aliases followed a few steps).
+QString typeKind(const TEngineData& d, const QString& typeText, int depth = 0)
+{
+    const QString name = typeText.trimmed().section(QLatin1Char(' '), 0, 0).trimmed();
+    const QString low = name.toLower();
+    if (low.isEmpty()) return QStringLiteral("tkUnknown");
+    static const std::pair<const char*, const char*> builtins[] = {
+        {"integer", "tkInteger"}, {"longint", "tkInteger"}, {"cardinal", "tkInteger"},
+        {"longword", "tkInteger"}, {"byte", "tkInteger"}, {"word", "tkInteger"},
+        {"shortint", "tkInteger"}, {"smallint", "tkInteger"}, {"int64", "tkInt64"},
+        {"boolean", "tkEnumeration"}, {"char", "tkChar"}, {"ansichar", "tkChar"},
+        {"widechar", "tkWChar"}, {"string", "tkLString"}, {"ansistring", "tkLString"},
+        {"widestring", "tkWString"}, {"unicodestring", "tkWString"}, {"double", "tkFloat"},
+        {"real", "tkFloat"}, {"single", "tkFloat"}, {"extended", "tkFloat"}, {"currency", "tkFloat"},
+        {"tdatetime", "tkFloat"}, {"variant", "tkVariant"}, {"pointer", "tkPointer"}};
+    for (const auto& [n, kind] : builtins)
+        if (low == QLatin1String(n)) return QString::fromLatin1(kind);
+    if (low.startsWith(QLatin1String("array"))) return low.contains(QLatin1Char('[')) ? QStringLiteral("tkArray")
+                                                                                     : QStringLiteral("tkDynArray");
+    if (const TScriptClass* c = d.classByName.value(name.toUpper()))
+        return c->IsInterface() ? QStringLiteral("tkInterface") : QStringLiteral("tkClass");
+    for (auto it = d.named.rbegin(); it != d.named.rend(); ++it) {
+        if (it->kind != 0 || it->name.compare(name, Qt::CaseInsensitive) != 0) continue;
+        const QString decl = it->text.trimmed().toLower();
+        if (decl.startsWith(QLatin1Char('('))) return QStringLiteral("tkEnumeration");
+        if (decl.startsWith(QLatin1String("set "))) return QStringLiteral("tkSet");
+        if (decl.startsWith(QLatin1String("record"))) return QStringLiteral("tkRecord");
+        if (decl.startsWith(QLatin1String("procedure")) || decl.startsWith(QLatin1String("function")))
+            return QStringLiteral("tkMethod");
+        if (decl.startsWith(QLatin1String("array"))) return typeKind(d, decl, depth + 1);
+        return depth < 8 ? typeKind(d, it->text, depth + 1) : QStringLiteral("tkUnknown");
+    }
+    return QStringLiteral("tkUnknown");
+}
+
+// The result kind and argument count of a method's declaration
+// ("function Locate(KeyFields: string; KeyValues: Variant; Options: TLocateOptions): Boolean").
+void methodShape(const TEngineData& d, const QString& declaration, QString& resultKind, int& argCount)
+{
+    const QString text = declaration.trimmed();
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    const qsizetype close = open >= 0 ? text.lastIndexOf(QLatin1Char(')')) : -1;
+    argCount = 0;
+    if (open >= 0 && close > open)
+        for (const QString& group : text.mid(open + 1, close - open - 1).split(QLatin1Char(';'))) {
+            const QString names = group.section(QLatin1Char(':'), 0, 0).trimmed();
+            if (!names.isEmpty()) argCount += int(names.split(QLatin1Char(',')).size());
+        }
+    const QString tail = close > open ? text.mid(close + 1) : text.mid(text.indexOf(QLatin1Char(' ')) + 1);
+    const qsizetype colon = tail.indexOf(QLatin1Char(':'));
+    const QString lowText = text.toLower();
+    if (lowText.startsWith(QLatin1String("constructor"))) resultKind = QStringLiteral("tkClass");
+    else if (colon >= 0) resultKind = typeKind(d, tail.mid(colon + 1).remove(QLatin1Char(';')));
+    else resultKind = QStringLiteral("tkUnknown");
+}
+
+}  // namespace
+
 QList<TClassListing> TScriptEngine::ClassListing() const
 {
     QList<TClassListing> out;
@@ -341,8 +402,13 @@ QList<TClassListing> TScriptEngine::ClassListing() const
         TClassListing l;
         l.Name = cls->Name();
         l.Parent = cls->Parent() ? cls->Parent()->Name() : QString();
-        for (const TPropDecl& p : cls->Data().props) l.Properties.append({p.name, p.typeText, p.access});
-        for (const TMethodDecl& m : cls->Data().methods) l.Methods.append({m.name, m.text});
+        for (const TPropDecl& p : cls->Data().props)
+            l.Properties.append({p.name, p.typeText, p.access, typeKind(*FData, p.typeText)});
+        for (const TMethodDecl& m : cls->Data().methods) {
+            TClassListing::TMethod method{m.name, m.text, QString(), 0};
+            methodShape(*FData, m.text, method.ResultKind, method.ArgCount);
+            l.Methods.append(method);
+        }
         out.append(l);
     }
     return out;

@@ -99,14 +99,19 @@ struct TScriptDialogs {
     std::function<bool(const QString& caption, const QString& prompt, QString& value)> InputQuery;
 };
 
-// A read-only listing of one registered class, for object browsers.
+// A read-only listing of one registered class, for object browsers. Kinds are the type
+// kinds of the language's run-time type information ("tkInteger", "tkLString", "tkClass",
+// ...; "tkUnknown" for a procedure's missing result or a name no registration knows).
 struct TClassListing {
     struct TProperty {
         QString Name, Type;
         TPropertyAccess Access = TPropertyAccess::ReadWrite;
+        QString Kind;
     };
     struct TMethod {
         QString Name, Declaration;
+        QString ResultKind;
+        int ArgCount = 0;
     };
     QString Name, Parent;
     QList<TProperty> Properties;

@@ -29,12 +29,20 @@ QFont StyleFont(const TTextStyle& style, double unitsPerInch, double dpi) {
     f.setStrikeOut(style.FontStyle & 8);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    // Device pixels of the font are path units (above), so the spacing is in path units.
+    if (style.CharSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, style.CharSpacing);
     return f;
+}
+
+double TextWidth(const QFontMetricsF& metrics, const TTextStyle& style, const QString& line) {
+    const double w = metrics.horizontalAdvance(line);
+    return line.size() > 1 ? w + double(style.CharSpacing) * double(line.size() - 1) : w;
 }
 
 const QFontMetricsF& TFontMetricsCache::Metrics(const TTextStyle& style) {
     const QString key = style.FontName + QLatin1Char('|') + QString::number(style.FontSize) +
-                        QLatin1Char('|') + QString::number(style.FontStyle);
+                        QLatin1Char('|') + QString::number(style.FontStyle) + QLatin1Char('|') +
+                        QString::number(style.CharSpacing);
     auto it = cache_.find(key);
     if (it != cache_.end()) return **it;
     // A 72-dpi device: the font's size in points is its size in units there.

@@ -18,6 +18,10 @@ void InstallFontSubstitutions();
 // unitsPerInch / dpi device units (the painter scales the rest).
 QFont StyleFont(const TTextStyle& style, double unitsPerInch, double dpi);
 
+// The width a line takes when drawn in the style: font metrics leave the character
+// spacing out, the painter puts it between the characters.
+double TextWidth(const QFontMetricsF& metrics, const TTextStyle& style, const QString& line);
+
 class TFontMetricsCache {
 public:
     explicit TFontMetricsCache(double unitsPerMm) : unitsPerInch_(unitsPerMm * 25.4) {}

@@ -40,6 +40,7 @@ struct TTextStyle {
     int32_t Format = 0;
     QString FormatStr;
     int32_t LineSpacing = 2;      // units between lines
+    int32_t CharSpacing = 0;      // units between characters
     int32_t GapX = 2, GapY = 1;
     int32_t RotationMode = 0;     // vertical text: 0 at 45 degrees, else 90
     int32_t ShiftX = 0, ShiftY = 0;

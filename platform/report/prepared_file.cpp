@@ -88,9 +88,10 @@ void writeStyle(TOut& o, const TTextStyle& s) {
     o.num<qint32>(s.ShiftX);
     o.num<qint32>(s.ShiftY);
     o.num<double>(s.RotationDegrees);
+    o.num<qint32>(s.CharSpacing);
 }
 
-TStylePtr readStyle(TIn& in) {
+TStylePtr readStyle(TIn& in, quint16 version) {
     auto s = std::make_shared<TTextStyle>();
     s->FontName = in.str();
     s->FontSize = in.real();
@@ -112,6 +113,8 @@ TStylePtr readStyle(TIn& in) {
     s->ShiftX = in.num<qint32>();
     s->ShiftY = in.num<qint32>();
     s->RotationDegrees = in.real();
+    if (version >= 2) s->CharSpacing = in.num<qint32>();
+    if (s->CharSpacing < -1000 || s->CharSpacing > 1000) throw EDamaged{};
     if (s->FontSize <= 0 || s->FontSize > 1000) throw EDamaged{};
     return s;
 }
@@ -222,7 +225,7 @@ bool LoadPreparedReport(const QByteArray& bytes, TPreparedReport& report, bool k
         if (r.UnitsPerMm <= 0 || r.UnitsPerMm > 100) throw EDamaged{};
         r.Title = in.str();
         std::vector<TStylePtr> styles(in.count(60));
-        for (auto& s : styles) s = readStyle(in);
+        for (auto& s : styles) s = readStyle(in, version);
         r.Pages.resize(in.count(60));
         for (TPreparedPage& p : r.Pages) {
             p.Name = in.str();

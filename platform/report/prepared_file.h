@@ -10,7 +10,7 @@
 
 namespace qv::rpt {
 
-constexpr int kPreparedFileVersion = 1;
+constexpr int kPreparedFileVersion = 2;  // 2: character spacing
 
 QByteArray SavePreparedReport(const TPreparedReport& report);
 // keepWatermark false drops the watermark objects ("WaterView...") on loading.

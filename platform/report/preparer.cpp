@@ -95,9 +95,15 @@ struct TSegment {
     std::shared_ptr<TExpression> Expr;  // null: literal
 };
 
-// The [expression] segments of a memo text; brackets nest ("[[PAGE#]+3]").
-std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx) {
+// The [expression] segments of a memo text; brackets nest ("[[PAGE#]+3]"). A memo whose
+// flags say text only prints its text as it stands.
+std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx, uint32_t flags = 0,
+                                    const std::function<QString(const QString&)>& rewrite = {}) {
     std::vector<TSegment> out;
+    if (flags & mfTextOnly) {
+        if (!text.isEmpty()) out.push_back({text, nullptr});
+        return out;
+    }
     QString literal;
     for (int i = 0; i < text.size();) {
         if (text[i] == u'[') {
@@ -111,7 +117,8 @@ std::vector<TSegment> splitTemplate(const QString& text, TPrepareContext& ctx) {
                 literal.clear();
                 auto e = std::make_shared<TExpression>();
                 QString error;
-                if (!e->Parse(text.mid(i, j - i + 1), &error)) ctx.Error(error);
+                const QString expr = text.mid(i, j - i + 1);
+                if (!e->Parse(rewrite ? rewrite(expr) : expr, &error)) ctx.Error(error);
                 out.push_back({QString(), e});
                 i = j + 1;
                 continue;
@@ -143,7 +150,112 @@ struct TCompiledObject {
     QString LastText;  // Suppress
     bool HasLast = false;
     bool OwnScript = false;  // a before-print procedure to run before each print
+    double BandTop = 0;
+    QVariant LastValue;  // what the memo printed last ([!name] in other texts): number or text
+    // Texts scripts set, parsed once each (bounded: a script that makes a new text per
+    // record parses it per record, but memory stays small).
+    QHash<QString, std::vector<TSegment>> ScriptTexts;
 };
+
+// The memo flag a flag property stands for.
+uint32_t flagOf(TMemoProperty p) {
+    switch (p) {
+    case TMemoProperty::Stretched: return mfStretched;
+    case TMemoProperty::WordWrap: return mfWordWrap;
+    case TMemoProperty::WordBreak: return mfWordBreak;
+    case TMemoProperty::AutoWidth: return mfAutoWidth;
+    case TMemoProperty::TextOnly: return mfTextOnly;
+    case TMemoProperty::Suppress: return mfSuppress;
+    case TMemoProperty::HideZeros: return mfHideZeros;
+    case TMemoProperty::Underlines: return mfUnderlines;
+    case TMemoProperty::NoEnterGetRowChar: return mfNoEnterGetRowChar;
+    case TMemoProperty::NoBlankGetRowChar: return mfNoBlankGetRowChar;
+    case TMemoProperty::BillStandardUnitPos: return mfBillStandardUnitPos;
+    default: return 0;
+    }
+}
+
+// A memo as one print sees it: the layout's object with what scripts set for this print.
+struct TMemoState {
+    QString Text;
+    bool TextSet = false;
+    bool Visible = true;
+    std::shared_ptr<TTextStyle> Style;  // null: the layout's (or a highlight's) style
+    QRectF Rect;
+    uint32_t Flags = 0;
+};
+
+using TMemoChanges = std::vector<std::pair<TMemoProperty, QVariant>>;
+
+// The value a property has in a state (Style set or not).
+QVariant propertyOf(const TMemoState& m, const TTextStyle& st, double bandTop, TMemoProperty p) {
+    switch (p) {
+    case TMemoProperty::Text: return m.Text;
+    case TMemoProperty::Visible: return m.Visible;
+    case TMemoProperty::FontName: return st.FontName;
+    case TMemoProperty::FontSize: return st.FontSize;
+    case TMemoProperty::FontColor: return st.FontColor;
+    case TMemoProperty::FontStyle: return st.FontStyle;
+    case TMemoProperty::FillColor: return st.FillColor;
+    case TMemoProperty::FrameBits: return st.FrameBits;
+    case TMemoProperty::FrameWidth: return st.FrameWidth;
+    case TMemoProperty::FrameColor: return st.FrameColor;
+    case TMemoProperty::FrameStyle: return st.FrameStyle;
+    case TMemoProperty::Alignment: return st.Alignment;
+    case TMemoProperty::Left: return m.Rect.left();
+    case TMemoProperty::Top: return m.Rect.top() - bandTop;
+    case TMemoProperty::Width: return m.Rect.width();
+    case TMemoProperty::Height: return m.Rect.height();
+    case TMemoProperty::GapX: return st.GapX;
+    case TMemoProperty::GapY: return st.GapY;
+    case TMemoProperty::LineSpacing: return st.LineSpacing;
+    case TMemoProperty::CharSpacing: return st.CharSpacing;
+    default: return (m.Flags & flagOf(p)) != 0;
+    }
+}
+
+// Applies what scripts set, in the order they set it.
+void applyChanges(TMemoState& m, const TTextStyle& base, double bandTop, const TMemoChanges& changes) {
+    auto style = [&]() -> TTextStyle& {
+        if (!m.Style) m.Style = std::make_shared<TTextStyle>(base);
+        return *m.Style;
+    };
+    auto i32 = [](const QVariant& v) { return int32_t(qv::dataset::NumberOf(v)); };
+    for (const auto& [p, v] : changes) {
+        const double d = qv::dataset::NumberOf(v);
+        switch (p) {
+        case TMemoProperty::Text: m.Text = qv::dataset::TextOf(v); m.TextSet = true; break;
+        case TMemoProperty::Visible: m.Visible = qv::dataset::TruthOf(v); break;
+        case TMemoProperty::FontName: style().FontName = qv::dataset::TextOf(v); break;
+        case TMemoProperty::FontSize: if (d > 0 && d < 1000) style().FontSize = d; break;
+        case TMemoProperty::FontColor: style().FontColor = i32(v); break;
+        case TMemoProperty::FontStyle: style().FontStyle = i32(v) & 15; break;
+        case TMemoProperty::FillColor: style().FillColor = i32(v); break;
+        case TMemoProperty::FrameBits: style().FrameBits = i32(v) & 63; break;
+        case TMemoProperty::FrameWidth:
+            if (d >= 0 && d < 100) {
+                style().FrameWidth = d;
+                for (float& w : style().SideWidths) w = float(d);
+            }
+            break;
+        case TMemoProperty::FrameColor: style().FrameColor = i32(v); break;
+        case TMemoProperty::FrameStyle: style().FrameStyle = std::clamp(i32(v), 0, 5); break;
+        case TMemoProperty::Alignment: style().Alignment = i32(v); break;
+        case TMemoProperty::Left: if (std::isfinite(d)) m.Rect.moveLeft(d); break;
+        case TMemoProperty::Top: if (std::isfinite(d)) m.Rect.moveTop(bandTop + d); break;
+        case TMemoProperty::Width: if (d >= 0 && d < 1e6) m.Rect.setWidth(d); break;
+        case TMemoProperty::Height: if (d >= 0 && d < 1e6) m.Rect.setHeight(d); break;
+        case TMemoProperty::GapX: style().GapX = std::clamp(i32(v), 0, 1000); break;
+        case TMemoProperty::GapY: style().GapY = std::clamp(i32(v), 0, 1000); break;
+        case TMemoProperty::LineSpacing: style().LineSpacing = std::clamp(i32(v), -1000, 1000); break;
+        case TMemoProperty::CharSpacing: style().CharSpacing = std::clamp(i32(v), -1000, 1000); break;
+        default:
+            if (qv::dataset::TruthOf(v)) m.Flags |= flagOf(p);
+            else m.Flags &= ~flagOf(p);
+            break;
+        }
+    }
+}
 
 struct TFillLoop {
     std::shared_ptr<TExpression> Limit;  // the heights the page must keep free
@@ -157,6 +269,58 @@ struct TCompiledBand {
     std::vector<TFillLoop> Fills;
     bool OwnScript = false;
 };
+
+// An aggregate of a memo text (SUM, AVG, MIN, MAX, COUNT) over the records a data band
+// prints: a footer's since the footer last printed (a page footer's over its page), a
+// summary's over the report, a data band's own as a running value of the records before.
+struct TAggregate {
+    enum TKind { Sum, Avg, Min, Max, Count } Kind = Sum;
+    std::shared_ptr<TExpression> Expr;  // null for COUNT
+    QString BandName;                   // the data band named in the call; empty: by the owner
+    const TLayoutBand* Owner = nullptr;
+    const void* Data = nullptr;         // the compiled data band it counts
+    double Total = 0, Low = 0, High = 0;
+    qint64 N = 0;
+    void Reset() { Total = Low = High = 0; N = 0; }
+    void Add(const QVariant& v) {
+        const double d = qv::dataset::NumberOf(v);
+        if (N == 0 || d < Low) Low = d;
+        if (N == 0 || d > High) High = d;
+        Total += d;
+        ++N;
+    }
+    QVariant Value() const {
+        switch (Kind) {
+        case Sum: return Total;
+        case Avg: return N ? Total / double(N) : 0.0;
+        case Min: return N ? QVariant(Low) : QVariant();
+        case Max: return N ? QVariant(High) : QVariant();
+        case Count: return double(N);
+        }
+        return QVariant();
+    }
+};
+
+// The end of the argument list that starts after an opening parenthesis at from, and the
+// top-level commas in it; quoted texts and nested parentheses are skipped. -1: unclosed.
+qsizetype closingParen(const QString& t, qsizetype from, std::vector<qsizetype>& commas) {
+    int depth = 1;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = t.indexOf(c, i + 1);
+            if (end < 0) return -1;
+            i = end;
+        } else if (c == u'(' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u']') {
+            if (--depth == 0) return c == u')' ? i : -1;
+        } else if (c == u',' && depth == 1) {
+            commas.push_back(i);
+        }
+    }
+    return -1;
+}
 
 // The fill script that page building writes: "while [engine.]freespace > H do
 // [engine.]ShowBand(name);".
@@ -200,6 +364,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     TCompiledBand* Footer[3] = {nullptr, nullptr, nullptr};
     std::vector<TCompiledBand*> GroupHeaders, GroupFooters;
     std::vector<TCompiledBand*> RepeatStack;  // headers that repeat on a new page
+    std::vector<std::unique_ptr<TAggregate>> Aggregates;  // of the page's memo texts
 
     // Running state.
     int Pass = 0;
@@ -227,6 +392,29 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         if (up == u"LINETHROUGH#") { value = double(LineThrough); return true; }
         if (up == u"DATE") { value = QDate::currentDate().toString(QStringLiteral("yyyy年MM月dd日")); return true; }
         if (up == u"TIME") { value = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); return true; }
+        if (up == u"DAY") { value = double(QDate::currentDate().day()); return true; }
+        if (up == u"COLUMN#" || up == u"CURRENT#") {
+            // The records of the printing band's data set, and the one printing.
+            const TClientDataSet* s = Current[levelOfPrinting()];
+            value = double(!s || !s->Active() ? 0 : up == u"COLUMN#" ? s->RecordCount() : s->RecNo());
+            return true;
+        }
+        if (name.size() > 1 && name[0] == u'!') {
+            // [!a]: what the memo named a printed last; names of no memo go to the host.
+            const TCompiledObject* co = ObjectsByName.value(name.mid(1).toLower());
+            if (co && co->LastValue.isValid()) {
+                value = co->LastValue;
+                return true;
+            }
+        }
+        if (name.startsWith(QLatin1String("__agg"))) {
+            bool ok = false;
+            const int i = name.mid(5).toInt(&ok);
+            if (ok && i >= 0 && i < int(Aggregates.size())) {
+                value = Aggregates[size_t(i)]->Value();
+                return true;
+            }
+        }
         // A bare field name: the printing band's data set, then its masters.
         for (int level = levelOfPrinting(); level >= 0; --level) {
             TClientDataSet* s = Current[level];
@@ -279,6 +467,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     void compile(const TLayoutPage& page) {
         Page = &page;
         Bands.clear();
+        Aggregates.clear();
         Bands.reserve(page.Bands.size());
         for (const TLayoutBand& b : page.Bands) {
             TCompiledBand cb;
@@ -290,11 +479,13 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             for (const TLayoutObject& o : b.Objects) {
                 TCompiledObject co;
                 co.Obj = &o;
-                co.Segments = splitTemplate(o.Text, C);
+                co.Segments = splitTemplate(o.Text, C, o.Flags,
+                                            [&](const QString& e) { return rewriteAggregates(e, page, b); });
+                co.BandTop = b.Top;
                 co.OwnScript = L.Profile == TProfile::FastReport4 && HasOwnScript(o);
                 for (const TSegment& s : co.Segments)
                     if (s.Expr && s.Expr->Mentions(QStringLiteral("TOTALPAGES"))) WantTotal = true;
-                if (o.Flags & mfBillStandardUnitPos) {
+                {  // a script may switch the unit rule on, so its texts are always parsed
                     co.UnitCondition = compileExpr(o.UnitCondition, C);
                     co.UnitVariable = compileExpr(o.UnitVariable, C);
                 }
@@ -314,6 +505,10 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             }
             Bands.push_back(std::move(cb));
         }
+        ObjectsByName.clear();
+        for (TCompiledBand& cb : Bands)
+            for (TCompiledObject& co : cb.Objects)
+                if (!co.Obj->Name.isEmpty()) ObjectsByName.insert(co.Obj->Name.toLower(), &co);
         Title = Summary = PageHeader = PageFooter = ColumnHeader = ColumnFooter = nullptr;
         Overlays.clear();
         Plain.clear();
@@ -354,56 +549,167 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             std::swap(Header[0], Header[1]);
             std::swap(Footer[0], Footer[1]);
         }
+        for (auto& a : Aggregates) a->Data = aggregateData(*a);
+    }
+
+    // The data band an aggregate counts: the one it names, else the one of its owner's level.
+    const TCompiledBand* aggregateData(const TAggregate& a) const {
+        if (!a.BandName.isEmpty()) {
+            for (const TCompiledBand& b : Bands)
+                if (b.Band->Name.compare(a.BandName, Qt::CaseInsensitive) == 0) return IsDataBand(b.Band->Kind) ? &b : nullptr;
+            return nullptr;
+        }
+        const int kind = a.Owner->Kind;
+        if (IsDataBand(kind))
+            for (const TCompiledBand& b : Bands)
+                if (b.Band == a.Owner) return &b;
+        for (int level = 2; level >= 1; --level)
+            if (Footer[level] && Footer[level]->Band == a.Owner) return Data[level];
+        return Data[0];
+    }
+
+    // Replaces the aggregate calls of one expression text by names the resolver answers.
+    // MIN and MAX of two values that name no band stay the two-number functions.
+    QString rewriteAggregates(const QString& text, const TLayoutPage& page, const TLayoutBand& owner) {
+        static const QRegularExpression call(QStringLiteral("(?<![\\w#!$^~.])(SUM|AVG|MIN|MAX|COUNT)\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+        auto isBand = [&](const QString& name) {
+            for (const TLayoutBand& b : page.Bands)
+                if (!name.isEmpty() && b.Name.compare(name, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        };
+        QString out;
+        qsizetype at = 0;
+        auto it = call.globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            if (m.capturedStart() < at) continue;
+            std::vector<qsizetype> commas;
+            const qsizetype close = closingParen(text, m.capturedEnd(), commas);
+            if (close < 0) break;
+            QStringList args;
+            qsizetype from = m.capturedEnd();
+            for (qsizetype c : commas) {
+                args << text.mid(from, c - from).trimmed();
+                from = c + 1;
+            }
+            args << text.mid(from, close - from).trimmed();
+            const QString fn = m.captured(1).toUpper();
+            auto a = std::make_unique<TAggregate>();
+            a->Owner = &owner;
+            a->Kind = fn == u"SUM" ? TAggregate::Sum : fn == u"AVG" ? TAggregate::Avg
+                    : fn == u"MIN" ? TAggregate::Min : fn == u"MAX" ? TAggregate::Max : TAggregate::Count;
+            if (a->Kind == TAggregate::Count) {
+                // COUNT() over the owner's level, COUNT(band) over that band.
+                if (args.size() > 1 || (!args[0].isEmpty() && !isBand(args[0]))) continue;
+                a->BandName = args[0];
+            } else {
+                if (args.size() > 2 || args.value(0).isEmpty()) continue;
+                if (args.size() == 2) {
+                    if (!isBand(args[1])) continue;  // MIN(a, b) and MAX(a, b) of two values
+                    a->BandName = args[1];
+                }
+                a->Expr = compileExpr(args[0], C);
+                if (!a->Expr) continue;
+            }
+            out += text.mid(at, m.capturedStart() - at);
+            out += QStringLiteral("__agg%1").arg(Aggregates.size());
+            Aggregates.push_back(std::move(a));
+            at = close + 1;
+        }
+        if (at == 0) return text;
+        out += text.mid(at);
+        return out;
+    }
+
+    // Data bands add their record to the aggregates over them; footers start theirs anew.
+    void countAggregates(const TCompiledBand& b) {
+        for (auto& a : Aggregates)
+            if (a->Data == &b) {
+                if (a->Kind == TAggregate::Count) a->Add(1.0);
+                else a->Add(evaluate(*a->Expr));
+            }
+    }
+    void resetAggregates(const TCompiledBand& b) {
+        switch (b.Band->Kind) {
+        case bkMasterFooter: case bkDetailFooter: case bkSubDetailFooter: case bkGroupFooter:
+        case bkPageFooter: case bkColumnFooter:
+            for (auto& a : Aggregates)
+                if (a->Owner == b.Band) a->Reset();
+            break;
+        default: break;
+        }
     }
 
     // ---- objects -----------------------------------------------------------------------
-    QString valueText(const TCompiledObject& co, const QVariant& v, bool* numeric, double* number) {
-        const TLayoutObject& o = *co.Obj;
+    QString valueText(const TCompiledObject& co, uint32_t flags, const TTextStyle& st, const QVariant& v,
+                      bool* numeric, double* number) {
         if (!qv::dataset::IsNumberValue(v) || v.typeId() == QMetaType::Bool)
             return qv::dataset::TextOf(v);
         const double d = v.toDouble();
         *numeric = true;
         *number = d;
-        if ((o.Flags & mfHideZeros) && d == 0) return QString();
-        if ((o.Flags & mfBillStandardUnitPos) && co.UnitVariable) {
+        if ((flags & mfHideZeros) && d == 0) return QString();
+        if ((flags & mfBillStandardUnitPos) && co.UnitVariable) {
             bool applies = true;
             if (co.UnitCondition) applies = qv::dataset::TruthOf(evaluate(*co.UnitCondition));
             QString text;
             if (applies && C.FormatByUnit(d, qv::dataset::TextOf(evaluate(*co.UnitVariable)), text))
                 return text;
         }
-        const TTextStyle& st = *o.Style;
-        if (((o.Flags & mfFormatted) || (st.Format & 0x0F000000)) && !st.FormatStr.isEmpty())
+        if (((flags & mfFormatted) || (st.Format & 0x0F000000)) && !st.FormatStr.isEmpty())
             return qv::rtl::FormatFloat(st.FormatStr, d);
         return qv::rtl::FloatToStr(d);
     }
 
-    // Fills a prepared object for the current record; the height is the laid-out height
-    // when the object stretches.
-    TPreparedObject make(TCompiledObject& co, double bandTop, double dy, bool stretch) {
+    // The segments of a text a script set, parsed once per text.
+    const std::vector<TSegment>& scriptSegments(TCompiledObject& co, const QString& text, uint32_t flags) {
+        const QString key = (flags & mfTextOnly) ? QStringLiteral("\x01") + text : text;
+        auto it = co.ScriptTexts.find(key);
+        if (it == co.ScriptTexts.end()) {
+            if (co.ScriptTexts.size() > 64) co.ScriptTexts.clear();
+            it = co.ScriptTexts.insert(key, splitTemplate(text, C, flags));
+        }
+        return *it;
+    }
+
+    // Fills a prepared object for the current record, with what scripts set for this print
+    // (changes, may be null); the height is the laid-out height when the object stretches.
+    // False when a script hid the memo.
+    bool make(TCompiledObject& co, double bandTop, double dy, bool stretch, const TMemoChanges* changes,
+              TPreparedObject& p) {
         const TLayoutObject& o = *co.Obj;
-        TPreparedObject p;
+        TMemoState m;
+        m.Text = o.Text;
+        m.Rect = o.Rect;
+        m.Flags = o.Flags;
         p.Name = o.Name;
         p.Kind = o.Kind;
-        p.Source = o.Text;
-        p.Rect = o.Rect.translated(0, dy - bandTop);
         p.Style = o.Style;
         for (size_t i = 0; i < co.Highlights.size(); ++i)
             if (co.Highlights[i] && qv::dataset::TruthOf(evaluate(*co.Highlights[i]))) {
                 p.Style = co.HighlightStyles[i];
-                if (!o.Highlights[int(i)].Text.isEmpty()) p.Source = o.Highlights[int(i)].Text;
+                if (!o.Highlights[int(i)].Text.isEmpty()) {
+                    m.Text = o.Highlights[int(i)].Text;
+                    m.TextSet = true;
+                }
                 break;
             }
+        if (changes) {
+            applyChanges(m, *p.Style, co.BandTop, *changes);
+            if (!m.Visible) return false;
+            if (m.Style) p.Style = m.Style;
+        }
+        const uint32_t flags = m.Flags;
+        p.Source = m.Text;
+        p.Rect = m.Rect.translated(0, dy - bandTop);
         if (o.Kind == TObjectKind::Picture) {
             p.Picture = o.Picture;
-            return p;
+            return true;
         }
-        std::vector<TSegment> alt;
         const std::vector<TSegment>* segs = &co.Segments;
-        if (p.Source != o.Text) {
-            alt = splitTemplate(p.Source, C);
-            segs = &alt;
-        }
+        if (m.TextSet || ((flags ^ o.Flags) & mfTextOnly)) segs = &scriptSegments(co, m.Text, flags);
         QString text;
         bool numeric = false;
         double number = 0;
@@ -416,14 +722,14 @@ struct TReportPreparer::TImpl : TExpressionResolver {
                 continue;
             }
             ++exprCount;
-            text += valueText(co, evaluate(*s.Expr), &numeric, &number);
+            text += valueText(co, flags, *p.Style, evaluate(*s.Expr), &numeric, &number);
         }
-        if (o.Kind == TObjectKind::RichText && segs->empty()) {
+        if (o.Kind == TObjectKind::RichText && segs->empty() && !m.TextSet) {
             for (const TTextRun& r : o.Runs) text += r.Text;
             p.Runs = o.Runs;
         }
-        if (o.Flags & mfNoEnterGetRowChar) text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        if (o.Flags & mfSuppress) {
+        if (flags & mfNoEnterGetRowChar) text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        if (flags & mfSuppress) {
             const bool same = co.HasLast && co.LastText == text;
             co.LastText = text;
             co.HasLast = true;
@@ -437,22 +743,23 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         const TTextStyle& st = *p.Style;
         const QFontMetricsF& fm = Metrics.Metrics(st);
         const double width = std::max(1.0, p.Rect.width() - 2.0 * st.GapX);
-        const bool wrap = (o.Flags & mfWordWrap) || (o.Flags & mfStretched);
+        const bool wrap = (flags & mfWordWrap) || (flags & mfStretched);
         if (text.isEmpty()) {
             p.Lines.clear();
         } else if (wrap) {
-            p.Lines = C.LayoutLines(text, o.Flags,
-                                    [&](const QString& line) { return fm.horizontalAdvance(line) <= width; });
+            p.Lines = C.LayoutLines(text, flags,
+                                    [&](const QString& line) { return TextWidth(fm, st, line) <= width; });
         } else {
             QString t = text;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
             p.Lines = t.split(QLatin1Char('\n'));
         }
-        if (stretch && (o.Flags & mfStretched) && !p.Lines.isEmpty()) {
+        if (stretch && (flags & mfStretched) && !p.Lines.isEmpty()) {
             const double need = p.Lines.size() * (fm.height() + st.LineSpacing) + 2.0 * st.GapY;
             if (need > p.Rect.height()) p.Rect.setHeight(need);
         }
-        return p;
+        co.LastValue = (p.Flags & ofNumeric) ? QVariant(p.Value) : QVariant(p.Text);
+        return true;
     }
 
     // ---- pages -------------------------------------------------------------------------
@@ -504,7 +811,11 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     }
 
     void closePage(bool last) {
-        if (!PageOpen) return;
+        if (!PageOpen || Closing) return;
+        // A stopped report still finishes its page: footers and overlays print.
+        const bool stopped = Stopped;
+        Stopped = false;
+        Closing = true;
         // The footer's fill script runs while the rows above it are still open.
         for (TCompiledBand* f : PageFooters) runFills(*f);
         if (ColumnFooter) place(*ColumnFooter, false);
@@ -531,6 +842,8 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             Out->Pages.back().Objects.push_back(std::move(foot));
         }
         PageOpen = false;
+        Closing = false;
+        Stopped = stopped;
     }
 
     void newPage() {
@@ -538,12 +851,28 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         openPage();
     }
 
-    // What band scripts set: band visibility (kept until set again), memo texts and
-    // visibility for the band that prints next.
+    // What band scripts set: band visibility (kept until set again) and memo properties,
+    // which the memo takes at its next print (a band a script shows in between leaves
+    // them alone).
     QHash<QString, bool> BandShown;
-    QHash<QString, QString> MemoText;
-    QHash<QString, bool> MemoShown;
+    QHash<QString, TMemoChanges> MemoChanges;
+    QHash<QString, TCompiledObject*> ObjectsByName;  // the page's named memos, lower case
     int ScriptDepth = 0;
+    bool Stopped = false;  // StopReport: nothing more prints in this pass
+    bool Closing = false;  // the page's footers are printing
+    QHash<QString, std::shared_ptr<TExpression>> ScriptExpressions;  // what scripts evaluate, parsed once
+
+    QVariant memoProperty(const QString& name, TMemoProperty prop) {
+        TCompiledObject* co = ObjectsByName.value(name.toLower());
+        if (!co) return QVariant();
+        TMemoState m;
+        m.Text = co->Obj->Text;
+        m.Rect = co->Obj->Rect;
+        m.Flags = co->Obj->Flags;
+        if (const auto c = MemoChanges.constFind(name.toLower()); c != MemoChanges.cend())
+            applyChanges(m, *co->Obj->Style, co->BandTop, *c);
+        return propertyOf(m, m.Style ? *m.Style : *co->Obj->Style, co->BandTop, prop);
+    }
 
     bool hidden(TCompiledBand& b) {
         const auto set = BandShown.constFind(b.Band->Name.toLower());
@@ -570,8 +899,37 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             return false;
         };
         api.SetBandVisible = [this](const QString& name, bool on) { BandShown.insert(name.toLower(), on); };
-        api.SetMemoText = [this](const QString& name, const QString& text) { MemoText.insert(name.toLower(), text); };
-        api.SetMemoVisible = [this](const QString& name, bool on) { MemoShown.insert(name.toLower(), on); };
+        api.SetMemoProperty = [this](const QString& name, TMemoProperty prop, const QVariant& value) {
+            TMemoChanges& c = MemoChanges[name.toLower()];
+            if (c.size() > 256) c.erase(c.begin());  // a script that sets in a loop stays bounded
+            c.emplace_back(prop, value);
+        };
+        api.MemoProperty = [this](const QString& name, TMemoProperty prop) { return memoProperty(name, prop); };
+        api.SetMemoText = [set = api.SetMemoProperty](const QString& name, const QString& text) {
+            set(name, TMemoProperty::Text, text);
+        };
+        api.SetMemoVisible = [set = api.SetMemoProperty](const QString& name, bool on) {
+            set(name, TMemoProperty::Visible, on);
+        };
+        api.CurY = [this] { return Y; };
+        api.PageWidth = [this] {
+            return Out->Pages.empty() ? 0.0
+                                      : unitsOf(Out->Pages.back().WidthMm() - Page->Margins[0] - Page->Margins[2]);
+        };
+        api.PageHeight = [this] { return PageBottom - PageTop; };
+        api.FinalPass = [this] { return Pass > 0 || !(L.TwoPasses || WantTotal); };
+        api.NewPage = [this] {
+            if (PageOpen && !Closing) newPage();
+        };
+        api.StopReport = [this] { Stopped = true; };
+        api.Evaluate = [this](const QString& text) {
+            auto it = ScriptExpressions.find(text);
+            if (it == ScriptExpressions.end()) {
+                if (ScriptExpressions.size() > 256) ScriptExpressions.clear();
+                it = ScriptExpressions.insert(text, compileExpr(text, C));
+            }
+            return *it ? evaluate(**it) : QVariant();
+        };
         return api;
     }
 
@@ -593,36 +951,51 @@ struct TReportPreparer::TImpl : TExpressionResolver {
 
     // Lays out one band at Y; breaks the page first when it does not fit.
     void place(TCompiledBand& b, bool mayBreak) {
+        if (Stopped) return;
         const TCompiledBand* saved = Printing;
         Printing = &b;
         runOwnScript(b);
-        if (hidden(b)) {
+        if (Stopped || hidden(b)) {
+            resetAggregates(b);  // a hidden footer still closes what it totals
             Printing = saved;
             return;
         }
         runFills(b);
         std::vector<TPreparedObject> objs;
+        std::vector<bool> stretchMax;
         objs.reserve(b.Objects.size());
         double height = b.Band->Height;
         for (TCompiledObject& co : b.Objects) {
-            const QString key = co.Obj->Name.toLower();
             runOwnScript(co);
-            if (!MemoShown.value(key, true)) continue;
-            objs.push_back(make(co, b.Band->Top, 0, b.Band->Stretched));
-            if (const auto t = MemoText.constFind(key); t != MemoText.cend()) {
-                TPreparedObject& p = objs.back();
-                p.Text = *t;
-                p.Lines = t->split(QLatin1Char('\n'));
-                p.Flags &= ~ofNumeric;
+            // The memo takes what scripts set for it, and only it: a band shown from a
+            // script in between consumes its own memos' changes, not these.
+            TMemoChanges changes;
+            if (!co.Obj->Name.isEmpty() && !MemoChanges.isEmpty()) {
+                const auto it = MemoChanges.find(co.Obj->Name.toLower());
+                if (it != MemoChanges.end()) {
+                    changes = std::move(*it);
+                    MemoChanges.erase(it);
+                }
             }
-            if (b.Band->Stretched) height = std::max(height, objs.back().Rect.bottom());
+            TPreparedObject p;
+            if (!make(co, b.Band->Top, 0, b.Band->Stretched, changes.empty() ? nullptr : &changes, p)) continue;
+            if (b.Band->Stretched) height = std::max(height, p.Rect.bottom());
+            objs.push_back(std::move(p));
+            stretchMax.push_back(co.Obj->StretchMax);
         }
-        MemoText.clear();
-        MemoShown.clear();
+        if (Stopped) {
+            Printing = saved;
+            return;
+        }
         if (b.Band->Stretched)
             for (size_t i = 0; i < objs.size(); ++i)
-                if (b.Objects[i].Obj->StretchMax) objs[i].Rect.setBottom(height);
+                if (stretchMax[i]) objs[i].Rect.setBottom(height);
         if (mayBreak && Y + height > PageBottom - reserve() + 0.01 && Y > PageTop + 0.01) newPage();
+        // After the break, so a page footer's total holds the records of its own page.
+        if (!Aggregates.empty()) {
+            countAggregates(b);
+            resetAggregates(b);
+        }
         for (TPreparedObject& p : objs) {
             p.Rect.translate(0, Y);
             Out->Pages.back().Objects.push_back(std::move(p));
@@ -666,7 +1039,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         Line[level] = 0;
         if (s) s->First();
         const int count = s ? s->RecordCount() : 1;
-        for (int n = 0; n < count; ++n) {
+        for (int n = 0; n < count && !Stopped; ++n) {
             if (level == 0 && !GroupHeaders.empty()) {
                 size_t changed = GroupHeaders.size();
                 std::vector<QVariant> now(GroupHeaders.size());
@@ -723,6 +1096,8 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         Pass = pass;
         Out->Pages.clear();
         BandShown.clear();
+        MemoChanges.clear();
+        Stopped = false;
         LineThrough = 0;
         for (const TLayoutPage& page : L.Pages) {
             compile(page);
@@ -733,6 +1108,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             runLevel(0);
             if (Summary) place(*Summary, true);
             closePage(true);
+            if (Stopped) break;
         }
     }
 };

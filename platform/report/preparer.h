@@ -17,6 +17,20 @@ class TClientDataSet;
 
 namespace qv::rpt {
 
+// The memo properties band and memo scripts read and set. A value a script sets applies to
+// the memo's next print (a text is expanded for its [expressions] as the layout's own); the
+// flags are the memo flags of the same names (TMemoFlags).
+enum class TMemoProperty {
+    Text, Visible,
+    FontName, FontSize, FontColor, FontStyle,           // style: 1 bold, 2 italic, 4 underline, 8 strike-out
+    FillColor, FrameBits, FrameWidth, FrameColor, FrameStyle,
+    Alignment,                                          // TAlignBits
+    Left, Top, Width, Height,                           // path units; Top from the band's top
+    GapX, GapY, LineSpacing, CharSpacing,
+    Stretched, WordWrap, WordBreak, AutoWidth, TextOnly, Suppress, HideZeros, Underlines,
+    NoEnterGetRowChar, NoBlankGetRowChar, BillStandardUnitPos,
+};
+
 // What a band's own script may do while the band is about to print.
 struct TBandScriptApi {
     std::function<double()> FreeSpace;                      // units left above the page foot
@@ -25,6 +39,23 @@ struct TBandScriptApi {
     std::function<void(const QString& band, bool)> SetBandVisible;
     std::function<void(const QString& memo, const QString& text)> SetMemoText;
     std::function<void(const QString& memo, bool)> SetMemoVisible;
+    // Any memo property: the value set for its next print, else the layout's own; an
+    // invalid value for a memo the page does not have.
+    std::function<QVariant(const QString& memo, TMemoProperty)> MemoProperty;
+    std::function<void(const QString& memo, TMemoProperty, const QVariant&)> SetMemoProperty;
+    // Where the next band prints, from the page's top, and the page's printable size (units).
+    std::function<double()> CurY;
+    std::function<double()> PageWidth;
+    std::function<double()> PageHeight;
+    // Whether this is the last pass (the second of a two-pass report).
+    std::function<bool()> FinalPass;
+    // Ends the current page; the next band starts a new one.
+    std::function<void()> NewPage;
+    // Ends the report: no further band prints in this pass.
+    std::function<void()> StopReport;
+    // A report expression ("cdsMaster.\"A\"", "[PAGE#]+1", a variable) in the context of
+    // the band that prints; invalid when it does not parse (reported once).
+    std::function<QVariant(const QString& expression)> Evaluate;
 };
 
 // Whether a band script holds more than the forms page building writes (the blank-row

@@ -32,6 +32,7 @@ bool TTextStyle::operator==(const TTextStyle& o) const {
            std::equal(SideWidths, SideWidths + 4, o.SideWidths) && FrameWidth == o.FrameWidth &&
            FrameColor == o.FrameColor && FrameStyle == o.FrameStyle && FillColor == o.FillColor &&
            Format == o.Format && FormatStr == o.FormatStr && LineSpacing == o.LineSpacing &&
+           CharSpacing == o.CharSpacing &&
            GapX == o.GapX && GapY == o.GapY && RotationMode == o.RotationMode &&
            ShiftX == o.ShiftX && ShiftY == o.ShiftY && RotationDegrees == o.RotationDegrees;
 }
@@ -99,7 +100,7 @@ void text(QPainter& p, const TPreparedObject& o, double unitsPerInch) {
     else if (st.Alignment & alMiddle) y = inner.top() + (inner.height() - total) / 2;
     const int h = st.Alignment & 3;
     for (const QString& line : o.Lines) {
-        const double w = fm.horizontalAdvance(line);
+        const double w = TextWidth(fm, st, line);
         double x = inner.left();
         if (h == alRight) x = inner.right() - w;
         else if (h == alCenter) x = inner.left() + (inner.width() - w) / 2;

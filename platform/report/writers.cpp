@@ -165,6 +165,7 @@ bool WriteHtml(const TPreparedReport& report, const QString& fileName, QString* 
                          .arg(st.FontName.toHtmlEscaped())
                          .arg(st.FontSize)
                          .arg(css(ColorToRgb(st.FontColor)));
+            if (st.CharSpacing != 0) style += QStringLiteral("letter-spacing:%1mm;").arg(st.CharSpacing * mm, 0, 'f', 2);
             if (st.FontStyle & 1) style += QStringLiteral("font-weight:bold;");
             if (st.FontStyle & 2) style += QStringLiteral("font-style:italic;");
             const int h = st.Alignment & 3;

@@ -2,8 +2,11 @@
 // The own scripts of layout bands, run in the script engine before a band prints, and the
 // before-print procedures of memos on the second path, run before the memo prints (there a
 // band's script is its procedure too, with its band or memo as the sender): the
-// page's bands and memos by name (Visible, Text), ShowBand, freespace and the engine object,
-// and the engine host's data sets. Each script is compiled once per preparation; a script
+// page's bands (Visible) and memos (text, visibility, font, fill, frame, alignment,
+// position and size, gaps, spacing and the memo flags) by name, the run-time procedures
+// (ShowBand, FreeSpace, CurY, PageHeight, PageWidth, FinalPass, NewPage, NewColumn,
+// StopReport, also as members of the engine object), the layout functions (R0 .. R4,
+// Round0 .. Round4, CUpperCase, Hzsj, Bfb, RC, LC, xmqz) and the engine host's data sets. Each script is compiled once per preparation; a script
 // that fails is reported once in the error list and not run again. No file, process,
 // registry or network function is registered, and a step limit ends endless loops.
 

@@ -2,6 +2,7 @@
 
 #include "report_engine/host/library_state.h"
 #include "report_engine/host/report_object.h"
+#include "report_engine/ui/library_dialogs.h"
 
 using namespace qv::report;
 
@@ -67,3 +68,7 @@ static_assert(std::is_same_v<decltype(&CreateReportEx3), TCreateReportEx3>);
 static_assert(std::is_same_v<decltype(&SetCallBackObject), TSetCallBackObject>);
 static_assert(std::is_same_v<decltype(&SetCallBackObject2), TSetCallBackObject2>);
 static_assert(std::is_same_v<decltype(&WebCreateReport), TWebCreateReport>);
+
+// A host that loads the library reaches the library's own dialog hook here (a copy linked
+// into the host would be another one); tests answer its dialogs through it.
+QV_EXPORT TLibraryDialogs* LibraryDialogHooks() { return &LibraryDialogs(); }

@@ -407,6 +407,7 @@ TStylePtr CellStyle(const TzpReportMemoView& cell) {
     st->Format = cell.Format;
     st->FormatStr = cell.FormatStr;
     st->LineSpacing = cell.LineSpacing;
+    st->CharSpacing = cell.CharacterSpacing;
     st->GapX = cell.GapX;
     st->GapY = cell.GapY;
     st->RotationMode = cell.RotationMode;

@@ -270,7 +270,7 @@ TDataDesigner::TDataDesigner(TEditScriptDlg& host, QWidget* parent) : QDialog(pa
     left->addWidget(messages_);
     left->setStretchFactor(0, 4);
     left->setStretchFactor(1, 1);
-    auto* noteTabs = new QTabWidget(split);
+    auto* noteTabs = noteTabs_ = new QTabWidget(split);
     auto* usage = new QPlainTextEdit(usageText(), noteTabs);
     usage->setReadOnly(true);
     noteTabs->addTab(usage, QStringLiteral("使用说明"));
@@ -278,12 +278,17 @@ TDataDesigner::TDataDesigner(TEditScriptDlg& host, QWidget* parent) : QDialog(pa
     auto* ol = new QVBoxLayout(objects);
     tree_ = new QTreeWidget(objects);
     tree_->setHeaderHidden(true);
+    // Members are long lines ("属性: FieldValues: tkVariant (可读写)"): they scroll, never elide.
+    tree_->setTextElideMode(Qt::ElideNone);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     auto* read = new QPushButton(QStringLiteral("读取"), objects);
     nameBox_ = new QLineEdit(objects);
     ol->addWidget(read);
     ol->addWidget(tree_, 1);
     ol->addWidget(nameBox_);
     noteTabs->addTab(objects, QStringLiteral("对象浏览"));
+    noteTabs->setMinimumWidth(320);
     split->addWidget(left);
     split->addWidget(noteTabs);
     split->setStretchFactor(0, 3);
@@ -465,11 +470,11 @@ void TDataDesigner::ReadObjects() {
         auto* item = new QTreeWidgetItem(tree_, {QStringLiteral("%1 - 继承于 %2").arg(cls.Name, cls.Parent)});
         item->setData(0, Qt::UserRole, cls.Name);
         for (const auto& p : cls.Properties) {
-            auto* c = new QTreeWidgetItem(item, {QStringLiteral("属性: %1: %2 (%3)").arg(p.Name, p.Type, accessText(p.Access))});
+            auto* c = new QTreeWidgetItem(item, {QStringLiteral("属性: %1: %2 (%3)").arg(p.Name, p.Kind, accessText(p.Access))});
             c->setData(0, Qt::UserRole, p.Name);
         }
         for (const auto& m : cls.Methods) {
-            auto* c = new QTreeWidgetItem(item, {QStringLiteral("方法: %1").arg(m.Declaration)});
+            auto* c = new QTreeWidgetItem(item, {QStringLiteral("方法: %1: %2 (参数: %3 )").arg(m.Name, m.ResultKind).arg(m.ArgCount)});
             c->setData(0, Qt::UserRole, m.Name);
         }
     }

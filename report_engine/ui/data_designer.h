@@ -93,7 +93,9 @@ public:
     QsciScintilla* Editor() const { return editor_; }
     QListWidget* Messages() const { return messages_; }
     QTreeWidget* ObjectTree() const { return tree_; }
+    QLineEdit* ObjectName() const { return nameBox_; }
     QTabWidget* Tabs() const { return tabs_; }
+    QTabWidget* NoteTabs() const { return noteTabs_; }
     QTableWidget* Grid(int i) const { return grids_[i]; }
     TfrmFind* FindDialog() const { return find_; }
 
@@ -107,6 +109,7 @@ private:
     QCheckBox* execute_;
     QTreeWidget* tree_;
     QLineEdit* nameBox_;
+    QTabWidget* noteTabs_ = nullptr;
     QTableWidget* grids_[2];
     QComboBox* sets_[2];
     TfrmFind* find_;

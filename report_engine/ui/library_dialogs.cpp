@@ -57,15 +57,7 @@ void LibraryOpenUrl(const QUrl& url) {
 
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options) {
     if (LibraryDialogs().PrintDialog) return LibraryDialogs().PrintDialog(parent, printer, options);
-    if (unanswerable()) {
-        // Where nobody can answer (automated runs of the program), a PDF file named by the
-        // environment answers the dialog; without one the print is cancelled.
-        const QString pdf = qEnvironmentVariable("QV_PRINT_PDF");
-        if (pdf.isEmpty()) return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    }
+    if (unanswerable()) return false;
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -19,6 +19,7 @@
 #include "project_window/reports/report_panel.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
+#include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -29,9 +30,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -67,6 +70,24 @@ QByteArray listTemplate() {
     return bytes;
 }
 
+// The loaded report library's own dialog hook: its print dialog answered with a PDF file.
+report::TLibraryDialogs* libraryDialogs() {
+    QLibrary library(TReportPanel::LibraryPath());
+    using THooks = report::TLibraryDialogs* (*)();
+    auto hooks = reinterpret_cast<THooks>(library.resolve("LibraryDialogHooks"));
+    return hooks ? hooks() : nullptr;
+}
+
+void printToPdf(const QString& APath) {
+    report::TLibraryDialogs* dialogs = libraryDialogs();
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->PrintDialog = [APath](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(APath);
+        return true;
+    };
+}
+
 QString pdfText(const QString& APath) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APath, QStringLiteral("-")});
@@ -96,7 +117,8 @@ protected:
         savedPath = TReportPanel::LibraryPath();
     }
     void TearDown() override {
-        qunsetenv("QV_PRINT_PDF");
+        if (report::TLibraryDialogs* dialogs = libraryDialogs())
+            dialogs->PrintDialog = nullptr;
         for (app::TBaseChildwin* w : host->DocumentWindows())
             w->SetModified(false);
         routines.reset();
@@ -227,7 +249,7 @@ TEST_F(ReportPanelTest, PrintAsksUntilCheckedThenPrintsThroughTheDialogToPdf) {
     preview(w, QStringLiteral("分部分项清单表"));
     ASSERT_TRUE(w->ReportPanel->FPreparedReport);
     const QString pdf = docPath(QStringLiteral("打印.pdf"));
-    qputenv("QV_PRINT_PDF", pdf.toUtf8());
+    printToPdf(pdf);
     answers = {false};
     act(w, "actRep_Print")->trigger();
     ASSERT_EQ(messages.size(), 1);

@@ -148,6 +148,20 @@ protected:
         report->SetDataSetData(0, data.constData(), data.size());
     }
     QString errors() const { return Library().ErrorList.join('\n'); }
+    // Three records, the memos mvno, mvname and mvsum, and a script that changes memos
+    // (n the record's number): a band script on the first path, the first memo's
+    // before-print procedure on the second (the band's procedure there would see the band).
+    void scripted(bool secondPath, const QStringList& body) {
+        load(secondPath, 3);
+        TzpReportPage& p = *report->Template().Model->Page(0);
+        p.Cell(0, 1)->Name = "mvno";
+        p.Cell(1, 1)->Name = "mvname";
+        p.Cell(0, 2)->Name = "mvsum";
+        QStringList lines{"var n: Integer;", "begin", "  n := cdsMaster.FieldByName('编号').AsInteger;"};
+        lines << body << "end;";
+        p.Cell(0, 1)->Script = secondPath ? lines : QStringList();
+        p.Row(1)->Script = secondPath ? QStringList() : lines;
+    }
     TReportOpr* report = nullptr;
     QStringList messages;
     QTemporaryDir dir;
@@ -667,4 +681,111 @@ TEST_F(ReportObject, PreviewsOfferTheExcelFilters) {
     for (const char* n : {"导出Excel文件 (*.xls)", "Excel 表格 (OLE)", "Excel 表格 (XML)"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(n))) << n;
     EXPECT_EQ(report->ExportFilters().Find(qv::rpt::TExportKind::XmlSpreadsheet)->Name, "Excel 表格 (XML)");
+}
+
+TEST_F(ReportObject, ScriptsSetMemoStyleGeometryAndExpandedTextsOnBothPaths) {
+    for (const bool secondPath : {false, true}) {
+        SCOPED_TRACE(secondPath ? "second path" : "first path");
+        scripted(secondPath,
+                 {"  if n = 2 then begin", "    mvname.Text := '[编号]号:[cdsMaster.\"名称\"]';",
+                  "    mvname.Font.Name := '黑体';", "    mvname.Font.Size := 14;",
+                  "    mvname.Font.Style := [fsBold, fsUnderline];", "    mvname.Font.Color := clRed;",
+                  "    mvname.Color := clYellow;", "    mvname.Frame.Typ := [ftLeft, ftBottom];",
+                  "    mvname.FrameWidth := 2;", "    mvname.HAlign := haRight;", "    mvname.VAlign := vaBottom;",
+                  "    mvname.Left := mvname.Left + 10;", "    mvname.Width := 50;", "    mvname.Height := 30;",
+                  // What a script set reads back before the print.
+                  "    mvno.Text := IntToStr(Round(mvname.Font.Size)) + '/' + IntToStr(Ord(mvname.HAlign)) + '/' +",
+                  "      IntToStr(Round(mvname.Width));", "  end;",
+                  // The first path's memo is a text, the second's a list of lines.
+                   secondPath ? "  if n = 3 then mvname.Memo.Text := '[名称]';" : "  if n = 3 then mvname.Memo := '[名称]';"});
+        ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+        EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
+        const auto& objects = report->Prepared()->Pages[0].Objects;
+        std::vector<const qv::rpt::TPreparedObject*> names, numbers;
+        for (const auto& o : objects) {
+            if (o.Name == "mvname") names.push_back(&o);
+            if (o.Name == "mvno") numbers.push_back(&o);
+        }
+        ASSERT_EQ(names.size(), 3u);
+        ASSERT_EQ(numbers.size(), 3u);
+        EXPECT_EQ(numbers[1]->Text, "14/1/50");
+        EXPECT_EQ(names[1]->Text, QStringLiteral("2号:土方开挖2"));
+        EXPECT_EQ(names[1]->Source, QStringLiteral("[编号]号:[cdsMaster.\"名称\"]"));
+        EXPECT_EQ(names[2]->Text, QStringLiteral("土方开挖3"));  // expanded, not the bracketed text
+        const qv::rpt::TTextStyle& st = *names[1]->Style;
+        EXPECT_EQ(st.FontName, QStringLiteral("黑体"));
+        EXPECT_EQ(st.FontSize, 14);
+        EXPECT_EQ(st.FontStyle, 1 | 4);
+        EXPECT_EQ(st.FontColor, 0x0000FF);
+        EXPECT_EQ(st.FillColor, 0x00FFFF);
+        EXPECT_EQ(st.FrameBits, qv::rpt::frLeft | qv::rpt::frBottom);
+        EXPECT_EQ(st.SideWidths[0], 2.0f);
+        EXPECT_EQ(st.Alignment & 3, qv::rpt::alRight);
+        EXPECT_EQ(st.Alignment & (qv::rpt::alMiddle | qv::rpt::alBottom), qv::rpt::alBottom);
+        EXPECT_DOUBLE_EQ(names[1]->Rect.left(), names[0]->Rect.left() + 10);
+        EXPECT_DOUBLE_EQ(names[1]->Rect.width(), 50);
+        EXPECT_DOUBLE_EQ(names[1]->Rect.height(), 30);
+        // The other records print as designed, with the design's shared style.
+        EXPECT_EQ(names[0]->Style, names[2]->Style);
+        EXPECT_EQ(names[0]->Style->FontName, QStringLiteral("宋体"));
+        EXPECT_DOUBLE_EQ(names[2]->Rect.width(), names[0]->Rect.width());
+    }
+}
+
+TEST_F(ReportObject, ShowBandFromAScriptKeepsTheChangesOfTheBandThatPrints) {
+    for (const bool secondPath : {false, true}) {
+        SCOPED_TRACE(secondPath ? "second path" : "first path");
+        scripted(secondPath, {"  if n = 2 then begin", "    mvname.Text := '保留';", "    mvsum.Text := '插入的合计';",
+                              secondPath ? "    engine.ShowBand(ab);" : "    ShowBand(ab);", "  end;"});
+        ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+        EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
+        const auto& prepared = *report->Prepared();
+        EXPECT_EQ(memoTexts(prepared, "mvname"),
+                  QStringList({QStringLiteral("土方开挖1"), QStringLiteral("保留"), QStringLiteral("土方开挖3")}));
+        // The band shown took its own memo's change; the summary at the end prints as designed.
+        EXPECT_EQ(memoTexts(prepared, "mvsum"), QStringList({QStringLiteral("插入的合计"), QStringLiteral("合计")}));
+    }
+}
+
+TEST_F(ReportObject, SecondPathScriptsReadReportValuesInAngleBrackets) {
+    scripted(true, {"  if (<cdsMaster.\"编号\"> = 2) and (n < 3) then",
+                    "    mvname.Text := VarToStr(<Page#>) + '/' + Calc('[名称]') + '/' + VarToStr(Calc('nosuch +'));"});
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_EQ(memoTexts(*report->Prepared(), "mvname"),
+              QStringList({QStringLiteral("土方开挖1"), QStringLiteral("1/土方开挖2/"), QStringLiteral("土方开挖3")}));
+    // A memo's lines: cleared, added to and counted.
+    scripted(true, {"  if n = 3 then begin", "    mvname.Lines.Clear;", "    mvname.Lines.Add('[编号]');",
+                    "    mvname.Memo.Add('行' + IntToStr(mvname.Memo.Count + 1));", "  end;"});
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_EQ(memoTexts(*report->Prepared(), "mvname").value(2), QStringLiteral("3\n行2"));
+}
+
+TEST_F(ReportObject, RunTimeProceduresOfScripts) {
+    struct TCase {
+        QStringList body;
+        QStringList numbers;  // mvno's texts over the pages
+        int pages;
+    } cases[] = {
+        {{"  if n = 2 then StopReport;"}, {"1"}, 1},
+        {{"  if n = 2 then NewPage;"}, {"1", "2", "3"}, 2},
+        {{"  if n = 1 then mvno.Text := IntToStr(Round(PageWidth)) + '/' + IntToStr(Round(PageHeight));",
+          "  if (n = 2) and (CurY > 0) then mvno.Text := 'Y';", "  if (n = 3) and FinalPass then mvno.Text := 'F';"},
+         // A4 less 10 mm margins in 18/5 units a millimetre.
+         {"684/997", "Y", "F"}, 1},
+        {{"  if n = 1 then mvno.Text := CUpperCase(1234.5) + FloatToStr(R2(2.345)) + Hzsj(15) + LC('a-b', '-');"},
+         {QStringLiteral("壹仟贰佰叁拾肆元伍角整2.35十五a"), "2", "3"}, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.body.join(' ').toStdString());
+        scripted(false, c.body);
+        ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+        EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
+        const auto& prepared = *report->Prepared();
+        EXPECT_EQ(prepared.PageCount(), c.pages);
+        QStringList numbers;
+        for (const auto& page : prepared.Pages)
+            for (const auto& o : page.Objects)
+                if (o.Name == "mvno") numbers << o.Text;
+        EXPECT_EQ(numbers, c.numbers);
+    }
 }

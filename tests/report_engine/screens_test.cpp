@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -82,6 +83,13 @@ TEST(Screens, LibraryWindows) {
     p.Cell(2, 2)->Format = 0x0104002E;
     p.Cell(2, 2)->FormatStr = "#,##0.00";
     p.Cell(2, 2)->Alignment = 9;
+    // The band's procedure marks large amounts: a text with an expression, colour and style.
+    p.Cell(1, 2)->Name = "mvname";
+    p.Cell(2, 2)->Name = "mvsum";
+    p.Row(2)->Script = QStringList{"begin", "  if cdsMaster.FieldByName('合价').AsFloat > 10000 then begin",
+                                   "    mvsum.Font.Color := clRed;", "    mvsum.Font.Style := [fsBold];",
+                                   "    mvsum.Color := $00E0E0FF;", "    mvname.Text := '[名称]（超过一万）';",
+                                   "  end;", "end;"};
     p.AddRow();
     p.Row(3)->RowType = 3;
     p.Row(3)->BandName = "ad";
@@ -134,6 +142,13 @@ TEST(Screens, LibraryWindows) {
     designer.SetScript(script, true);
     designer.Run();
     designer.ReadObjects();
+    designer.NoteTabs()->setCurrentIndex(1);
+    for (int i = 0; i < designer.ObjectTree()->topLevelItemCount(); ++i)
+        if (designer.ObjectTree()->topLevelItem(i)->text(0).startsWith(QStringLiteral("TClientDataSet"))) {
+            designer.ObjectTree()->expandItem(designer.ObjectTree()->topLevelItem(i));
+            designer.ObjectTree()->setCurrentItem(designer.ObjectTree()->topLevelItem(i)->child(3));
+            designer.ObjectTree()->scrollToItem(designer.ObjectTree()->topLevelItem(i));
+        }
     designer.resize(1400, 900);
     shoot(&designer, "designer");
     designer.Tabs()->setCurrentIndex(1);

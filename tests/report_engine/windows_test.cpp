@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -239,10 +240,20 @@ TEST_F(Windows, FindHistoryAndDesignerRunWithAnError) {
     EXPECT_EQ(designer.Messages()->item(0)->text(), QStringLiteral("编译成功。"));
     EXPECT_FALSE(designer.ExecuteScript());
     designer.ReadObjects();
-    bool found = false;
+    QTreeWidgetItem* dataSet = nullptr;
     for (int i = 0; i < designer.ObjectTree()->topLevelItemCount(); ++i)
-        found |= designer.ObjectTree()->topLevelItem(i)->text(0).startsWith(QStringLiteral("TClientDataSet - 继承于 TObject"));
-    EXPECT_TRUE(found);
+        if (designer.ObjectTree()->topLevelItem(i)->text(0).startsWith(QStringLiteral("TClientDataSet - 继承于 TObject")))
+            dataSet = designer.ObjectTree()->topLevelItem(i);
+    ASSERT_NE(dataSet, nullptr);
+    // Members show their type kinds, access and argument counts; selecting one names it.
+    QStringList members;
+    for (int i = 0; i < dataSet->childCount(); ++i) members << dataSet->child(i)->text(0);
+    EXPECT_TRUE(members.contains(QStringLiteral("属性: RecordCount: tkInteger (只读)"))) << members.join('\n').toStdString();
+    EXPECT_TRUE(members.contains(QStringLiteral("方法: FieldByName: tkClass (参数: 1 )"))) << members.join('\n').toStdString();
+    for (int i = 0; i < dataSet->childCount(); ++i)
+        if (dataSet->child(i)->text(0).startsWith(QStringLiteral("方法: FieldByName")))
+            designer.ObjectTree()->setCurrentItem(dataSet->child(i));
+    EXPECT_EQ(designer.ObjectName()->text(), QStringLiteral("FieldByName"));
 }
 
 TEST_F(Windows, FieldListFiltersByTheSevenDataSets) {

@@ -56,6 +56,8 @@ template <class F> void guarded(F&& f) {
 
 }  // namespace
 
+TValue ToScriptValue(const QVariant& value) { return toValue(value); }
+
 struct TDataSetImport::TImpl {
     QHash<const TClientDataSet*, QHash<QString, std::shared_ptr<TFieldObject>>> Fields;
     QSet<TClientDataSet*> Created;  // made by scripts

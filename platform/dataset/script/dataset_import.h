@@ -5,12 +5,14 @@
 // engine frees after the run.
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
 namespace qv::pascal {
 class TScriptEngine;
 class TScriptClass;
+struct TValue;
 }
 
 namespace qv::dataset {
@@ -47,5 +49,8 @@ private:
     qv::pascal::TScriptClass* dataSetClass_ = nullptr;
     std::unique_ptr<TImpl> d_;
 };
+
+// A field value as scripts see it: numbers, Booleans and texts; null for none.
+qv::pascal::TValue ToScriptValue(const QVariant& value);
 
 }  // namespace qv::dataset

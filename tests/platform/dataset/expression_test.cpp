@@ -59,6 +59,12 @@ TEST(Expression, ValuesOperatorsAndForms) {
         {"copy('abcdef', 2, 3)", QStringLiteral("bcd")},
         {"'10' > 9", true},  // a text that reads as a number compares as one
         {"1.5e2", 150.0},
+        // The template help's functions.
+        {"MinNum(3, 2) + MaxNum(3, 2)", 5.0},
+        {"Mod(7, 3)", 1.0},
+        {"s2f(' 2.5 ') + s2f('x')", 2.5},
+        {"NameCase('hello wORLD')", QStringLiteral("Hello World")},
+        {"FormatDateTime('yyyy-mm-dd', StrToDate('2024-03-05'))", QStringLiteral("2024-03-05")},
     };
     for (const auto& c : cases) EXPECT_EQ(eval(QString::fromUtf8(c.text)), c.want) << c.text;
 }

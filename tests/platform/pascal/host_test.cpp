@@ -301,3 +301,35 @@ TEST(PascalHost, RegisteringAgainReplaces)
     }
     EXPECT_EQ(h.Run("var k: TKind; begin k := kB; writeln(IntToStr(PasScriptVersion) + IntToStr(Row) + Tag + IntToStr(Ord(k))); end."), "21011");
 }
+
+TEST(PascalHost, ClassListingGivesTypeKindsAccessAndArgumentCounts)
+{
+    TModelHarness h;
+    h.engine.AddType("TPriceAlias", "TPriceField");
+    h.nodeClass->AddProperty("Price", "TPriceAlias", TPropertyAccess::ReadOnly, [](TCall& c) { c.Result = TValue::Float(1); });
+    h.nodeClass->AddProperty("Kinds", "TAttribSet", TPropertyAccess::ReadOnly, [](TCall& c) { c.Result = TValue(); });
+    h.nodeClass->AddProperty("Item", "TCostTableItem", TPropertyAccess::ReadOnly, [](TCall& c) { c.Result = TValue(); });
+    h.nodeClass->AddMethod("function Locate(A, B: string; var C: Variant): Boolean", [](TCall&) {});
+    const QList<TClassListing> all = h.engine.ClassListing();
+    const TClassListing* node = nullptr;
+    for (const TClassListing& l : all)
+        if (l.Name == "TCustomNode") node = &l;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Parent, "TPersistent");
+    std::map<QString, std::pair<QString, TPropertyAccess>> props;
+    for (const auto& p : node->Properties) props[p.Name] = {p.Kind, p.Access};
+    const std::pair<const char*, const char*> kinds[] = {
+        {"Name", "tkLString"}, {"Attrib", "tkEnumeration"}, {"NodeCount", "tkInteger"}, {"Items", "tkClass"},
+        {"Values", "tkVariant"}, {"Password", "tkLString"}, {"Price", "tkFloat"}, {"Kinds", "tkSet"},
+        {"Item", "tkRecord"}};
+    for (const auto& [name, kind] : kinds) EXPECT_EQ(props[name].first, kind) << name;
+    EXPECT_EQ(props["NodeCount"].second, TPropertyAccess::ReadOnly);
+    EXPECT_EQ(props["Password"].second, TPropertyAccess::WriteOnly);
+    std::map<QString, std::pair<QString, int>> methods;
+    for (const auto& m : node->Methods) methods[m.Name] = {m.ResultKind, m.ArgCount};
+    EXPECT_EQ(methods["Create"], std::make_pair(QString("tkClass"), 0));
+    EXPECT_EQ(methods["AddNode"], std::make_pair(QString("tkUnknown"), 1));
+    EXPECT_EQ(methods["GetIntf"], std::make_pair(QString("tkInterface"), 0));
+    EXPECT_EQ(methods["Fail"], std::make_pair(QString("tkEnumeration"), 1));
+    EXPECT_EQ(methods["Locate"], std::make_pair(QString("tkEnumeration"), 3));
+}

@@ -190,6 +190,9 @@ TEST(HtmlOutput, BoxesEscapedTextsAndPicturesBeside) {
 
 TEST(PreparedFile, RoundTripDropsWatermarkAndRefusesDamage) {
     TPreparedReport rep = chineseReport(2);
+    auto spaced = std::make_shared<TTextStyle>(*rep.Pages[0].Objects[0].Style);
+    spaced->CharSpacing = 3;
+    for (TPreparedPage& p : rep.Pages) p.Objects[0].Style = spaced;
     const QByteArray bytes = SavePreparedReport(rep);
     TPreparedReport back;
     QString error;
@@ -199,6 +202,7 @@ TEST(PreparedFile, RoundTripDropsWatermarkAndRefusesDamage) {
     EXPECT_EQ(back.Pages[1].Objects[0].Text, QStringLiteral("工程量清单 第2页"));
     EXPECT_EQ(back.Pages[1].Objects[0].Rect, rep.Pages[1].Objects[0].Rect);
     EXPECT_EQ(*back.Pages[1].Objects[0].Style, *rep.Pages[1].Objects[0].Style);
+    EXPECT_EQ(back.Pages[1].Objects[0].Style->CharSpacing, 3);
     // One shared style stays shared.
     EXPECT_EQ(back.Pages[0].Objects[0].Style.get(), back.Pages[1].Objects[0].Style.get());
     ASSERT_TRUE(LoadPreparedReport(bytes, back, false));

@@ -164,7 +164,13 @@ TEST(Preparer, FormatsHidingZerosSuppressAndVariables) {
     TLayoutObject k = Memo("k", "[K]", QRectF(100, 40, 100, 20));
     k.Flags = mfSuppress;
     TLayoutObject n = Memo("n", "[工程名称]-[未知]", QRectF(200, 40, 100, 20));
-    for (auto* o : {&v, &k, &n}) m.Objects.push_back(*o);
+    TLayoutObject t = Memo("t", "[工程名称]", QRectF(300, 40, 100, 20));
+    t.Flags = mfTextOnly;  // printed as it stands
+    TLayoutObject c = Memo("c", "[CURRENT#]/[COLUMN#]", QRectF(400, 40, 100, 20));
+    // A memo's value by its name; a name no memo has goes to the host.
+    TLayoutObject r = Memo("r", "[!v * 2]|[!外部]", QRectF(500, 40, 100, 20));
+    ctx.Vars.insert("!外部", 7.0);
+    for (auto* o : {&v, &k, &n, &t, &c, &r}) m.Objects.push_back(*o);
     page.Bands.push_back(m);
     rep.Pages.push_back(page);
     TPreparedReport out;
@@ -172,6 +178,9 @@ TEST(Preparer, FormatsHidingZerosSuppressAndVariables) {
     EXPECT_EQ(texts(out.Pages[0], "v"), QStringList({"1,234.50", "", "2.00"}));
     EXPECT_EQ(texts(out.Pages[0], "k"), QStringList({"a", "", "b"}));
     EXPECT_EQ(texts(out.Pages[0], "n").value(0), "办公楼-");
+    EXPECT_EQ(texts(out.Pages[0], "t").value(0), QStringLiteral("[工程名称]"));
+    EXPECT_EQ(texts(out.Pages[0], "c"), QStringList({"1/3", "2/3", "3/3"}));
+    EXPECT_EQ(texts(out.Pages[0], "r"), QStringList({"2469|7", "0|7", "4|7"}));
 }
 
 TEST(Preparer, FillScriptAddsBlankRowsDownToTheFooter) {
@@ -206,4 +215,66 @@ TEST(Preparer, BreakLinesAtBlanksOrWhereTheWidthEnds) {
     EXPECT_EQ(BreakLines("abcdefgh", true, fits), QStringList({"abcde", "fgh"}));
     EXPECT_EQ(BreakLines("ab\r\ncd\ne", true, fits), QStringList({"ab", "cd", "e"}));
     EXPECT_EQ(BreakLines("ab cd efgh", false, fits), QStringList({"ab cd", " efgh"}));
+}
+
+TEST(Preparer, CharacterSpacingWidensTheLinesOfAMemo) {
+    TSets ctx;
+    QList<int> lines;
+    for (int spacing : {0, 12}) {
+        TLayoutReport rep;
+        TLayoutPage page = a4Page();
+        TLayoutBand t = Band(bkTitle, "aa", 40, 20);
+        auto st = std::make_shared<TTextStyle>(*Style());
+        st->CharSpacing = spacing;
+        TLayoutObject o = Memo("m", QStringLiteral("分部分项工程量清单与计价表"), QRectF(36, 40, 200, 20), st);
+        o.Flags = mfWordWrap;
+        t.Objects.push_back(o);
+        page.Bands.push_back(t);
+        rep.Pages.push_back(page);
+        TPreparedReport out;
+        ASSERT_TRUE(TReportPreparer(rep, ctx).Prepare(out));
+        lines << int(out.Pages[0].Objects[0].Lines.size());
+    }
+    EXPECT_GT(lines[1], lines[0]);
+}
+
+TEST(Preparer, AggregatesOverGroupsPagesAndTheReport) {
+    TClientDataSet master("cdsMaster");
+    fillRows(master, 30);  // AMOUNT 1.5 .. 45, groups of ten
+    TSets ctx;
+    ctx.Sets.insert("cdsmaster", &master);
+    TLayoutReport rep;
+    TLayoutPage page = a4Page();
+    TLayoutBand gh = Band(bkGroupHeader, "bg", 40, 20);
+    gh.Condition = "[GRP]";
+    TLayoutBand m = Band(bkMasterData, "af", 70, 100, "fdsMaster");
+    m.Objects.push_back(Memo("d", "[AMOUNT]", QRectF(36, 70, 100, 20)));
+    m.Objects.push_back(Memo("n", "[MIN(3, 2)]", QRectF(136, 70, 100, 20)));  // two numbers
+    TLayoutBand gf = Band(bkGroupFooter, "bh", 180, 20);
+    gf.Objects.push_back(Memo("g", "[SUM([AMOUNT])]/[COUNT()]", QRectF(36, 180, 200, 20)));
+    TLayoutBand pf = Band(bkPageFooter, "ad", 210, 20);
+    pf.Objects.push_back(Memo("p", "本页小计[Sum(<AMOUNT>)]", QRectF(36, 210, 200, 20)));
+    TLayoutBand sum = Band(bkSummary, "ab", 240, 20);
+    sum.Objects.push_back(Memo("s", "[SUM([AMOUNT])]|[AVG([AMOUNT])]|[MIN([AMOUNT])]|[MAX([AMOUNT])]|"
+                                    "[SUM([AMOUNT] * 2, af)]|[COUNT(af)]|'SUM(x)'",
+                               QRectF(36, 240, 600, 20)));
+    for (auto* b : {&gh, &m, &gf, &pf, &sum}) page.Bands.push_back(*b);
+    rep.Pages.push_back(page);
+    TPreparedReport out;
+    ASSERT_TRUE(TReportPreparer(rep, ctx).Prepare(out));
+    EXPECT_TRUE(ctx.Errors.isEmpty()) << ctx.Errors.join('\n').toStdString();
+    ASSERT_GT(out.PageCount(), 2);
+    QStringList groups, summary;
+    for (const auto& pg : out.Pages) {
+        groups << texts(pg, "g");
+        summary << texts(pg, "s");
+        // Each page's subtotal is the sum of the amounts printed on it.
+        double onPage = 0;
+        for (const QString& t : texts(pg, "d")) onPage += t.toDouble();
+        ASSERT_EQ(texts(pg, "p").size(), 1);
+        EXPECT_DOUBLE_EQ(texts(pg, "p")[0].mid(4).toDouble(), onPage);
+        EXPECT_EQ(texts(pg, "n").value(0), "2");
+    }
+    EXPECT_EQ(groups, QStringList({"82.5/10", "232.5/10", "382.5/10"}));
+    EXPECT_EQ(summary, QStringList("697.5|23.25|1.5|45|1395|30|'SUM(x)'"));
 }

@@ -1,0 +1,26 @@
+#pragma once
+// What a new user finds on the first start: the sample libraries with their library index in
+// the library folder (when it has no index yet) and the sample project in the project folder
+// and the recent-file list. Nothing that exists is overwritten.
+
+#include <QString>
+
+namespace qv::app {
+
+class TClientSystem;
+
+// True when the program folder has no settings file yet: the start is a first one.
+bool IsFirstStart(const TClientSystem& ASystem);
+
+// Copies the samples of ASamplesDir (the folder "samples" beside the executable). Gives back
+// the sample project's path in the project folder when it is there, else an empty text; it
+// goes to the recent-file list when the list is empty.
+QString InstallSamples(TClientSystem& ASystem, const QString& ASamplesDir);
+
+// The sample project in the project folder; empty when it is not there.
+QString SampleProjectPath(const TClientSystem& ASystem);
+// What the main window opens when it is first shown: the document of the command line, else
+// the sample project while the recent-file list holds nothing else.
+QString StartupDocument(const TClientSystem& ASystem, const QString& ACommandLineDocument);
+
+}  // namespace qv::app

@@ -1,0 +1,23 @@
+// Writes one .mdb from a folder of table texts: qv_jet_from_text <out.mdb> <folder>.
+
+#include "tests/support/jet_writer/jet_table_text.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: qv_jet_from_text <out.mdb> <folder>\n");
+        return 2;
+    }
+    std::vector<qv::test::TJetTable> tables;
+    QString error;
+    if (!qv::test::ReadJetTableFolder(args[2], tables, &error) ||
+        !qv::test::WriteJet4File(args[1], tables, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
