@@ -469,6 +469,8 @@ void TProjectChildwin::buildActions() {
          [=, this] { return editable() && CanReplaceBasic(); }},
         {"actExChange_NewBasic", "新增工料机", &rows, {}, [this] { actExChange_NewBasicExecute(); },
          [=, this] { return editable() && CanNewBasic(); }},
+        {"actBudget_EditZcsbPrice", "修改主材价格", &rows, {}, [this] { actBudget_EditZcsbPriceExecute(); },
+         [=, this] { return editable() && SelectedStructNode() && ActiveSheetNode(); }},
     };
     ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
@@ -495,8 +497,10 @@ void TProjectChildwin::buildActions() {
                              "actBudget_Paste", "actSheet_Add"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     tbBudget->addSeparator();
-    for (const char* name : {"actBudget_BlockExchange", "actExChange_ReplaceBasic", "actExChange_NewBasic"})
+    for (const char* name : {"actBudget_BlockExchange", "actExChange_ReplaceBasic", "actExChange_NewBasic",
+                             "actBudget_EditZcsbPrice"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
+    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_EditZcsbPrice")), QStringLiteral("批量修改主材价格"));
     actlst1->SetAutoUpdate(true);
 }
 

@@ -146,6 +146,8 @@ public:
     bool actExChange_NewBasicExecute();
     bool CanReplaceBasic() const;
     bool CanNewBasic() const;
+    // "修改主材价格": the main materials of the shown page; the node recalculated on a change.
+    bool actBudget_EditZcsbPriceExecute();
     // The material replacement dialog's memory in this window.
     tools::editing::TBasicReplaceHistory& FBasicReplaceHistory() override { return fBasicReplaceHistory; }
     int FBasicReplaceTabIndex() const override { return fBasicReplaceTabIndex; }

@@ -9,12 +9,14 @@
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
+#include "model/sheet_node.h"
 #include "model/struct_node.h"
 #include "project_window/project_childwin.h"
 #include "platform/rtl/rtl.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
 #include "tools/editing/resources/batch_set_basic_price_dlg.h"
 #include "tools/editing/resources/copy_price_to_other_pro_dlg.h"
+#include "tools/editing/resources/edit_zcsb_price_dlg.h"
 #include "tools/editing/resources/find_and_replace_price_dlg.h"
 
 namespace qv::project_window {
@@ -130,6 +132,18 @@ bool TProjectChildwin::actExChange_NewBasicExecute() {
         focused->ExAdd(std::move(node), model::emtNew);
     FocusNode(added);
     ProcessQueued();
+    SetModified(true);
+    return true;
+}
+
+bool TProjectChildwin::actBudget_EditZcsbPriceExecute() {
+    model::TStructNode* node = SelectedStructNode();
+    if (IsReadOnly() || !node || !ActiveSheetNode())
+        return false;
+    if (!tools::editing::ShowEditZcsbPriceDlg(node, ActiveSheetNode()))
+        return false;
+    node->Calc();
+    RefillAfterCalc();
     SetModified(true);
     return true;
 }

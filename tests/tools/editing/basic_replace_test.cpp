@@ -8,8 +8,10 @@
 #include "model/basic_list.h"
 #include "project_window/project_childwin.h"
 #include "tests/tools/editing/editing_fixture.h"
+#include "tests/tools/editing/resource_line_fixture.h"
 #include "tools/editing/resources/basic_replace_node.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/resources/edit_zcsb_price_dlg.h"
 
 #include <QAction>
 #include <QDir>
@@ -326,6 +328,26 @@ TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLines) {
     action(w, "actExChange_NewBasic")->trigger();
     EXPECT_EQ(ration->NodeCount(), 4);
     EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(BasicReplaceWindowTest, MainMaterialPricesOfTheShownPage) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    addResource(ration, model::saZC, QStringLiteral("Z001"), QStringLiteral("钢筋"), QStringLiteral("t"), 1, {});
+    w->ProFile()->Calc();
+    QAction* edit = action(w, "actBudget_EditZcsbPrice");
+    ASSERT_TRUE(edit->isEnabled());
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TEditZcsbPriceDlg*>(d);
+        EXPECT_EQ(dlg->lstZcPrice->topLevelItemCount(), 1);
+        dlg->lstZcPrice->topLevelItem(0)->setText(TEditZcsbPriceDlg::tcScj, QStringLiteral("4200"));
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    edit->trigger();
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_DOUBLE_EQ(ration->Nodes(ration->NodeCount() - 1)->View->Price, 4200);
 }
 
 }  // namespace
