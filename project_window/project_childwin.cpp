@@ -469,6 +469,9 @@ void TProjectChildwin::buildActions() {
          [=, this] { return editable() && CanReplaceBasic(); }},
         {"actExChange_NewBasic", "新增工料机", &rows, {}, [this] { actExChange_NewBasicExecute(); },
          [=, this] { return editable() && CanNewBasic(); }},
+        // Saving into the user's own libraries stays open while read-only.
+        {"actBudget_SaveDeNode", "另存到企业定额", &rows, {}, [this] { actBudget_SaveDeNodeExecute(); },
+         [this] { return FocusedNode() != nullptr; }},
         {"actBudget_EditZcsbPrice", "修改主材价格", &rows, {}, [this] { actBudget_EditZcsbPriceExecute(); },
          [=, this] { return editable() && SelectedStructNode() && ActiveSheetNode(); }},
     };
@@ -498,7 +501,7 @@ void TProjectChildwin::buildActions() {
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     tbBudget->addSeparator();
     for (const char* name : {"actBudget_BlockExchange", "actExChange_ReplaceBasic", "actExChange_NewBasic",
-                             "actBudget_EditZcsbPrice"})
+                             "actBudget_EditZcsbPrice", "actBudget_SaveDeNode"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_EditZcsbPrice")), QStringLiteral("批量修改主材价格"));
     actlst1->SetAutoUpdate(true);

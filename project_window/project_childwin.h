@@ -148,6 +148,8 @@ public:
     bool CanNewBasic() const;
     // "修改主材价格": the main materials of the shown page; the node recalculated on a change.
     bool actBudget_EditZcsbPriceExecute();
+    // "另存到企业定额": the focused row, or the top rows of a selection of several.
+    bool actBudget_SaveDeNodeExecute();
     // The material replacement dialog's memory in this window.
     tools::editing::TBasicReplaceHistory& FBasicReplaceHistory() override { return fBasicReplaceHistory; }
     int FBasicReplaceTabIndex() const override { return fBasicReplaceTabIndex; }

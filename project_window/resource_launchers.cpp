@@ -1,6 +1,6 @@
-// The project window's launchers of the resource price tools: each takes its subject from the
-// window, keeps the automatic calculation off while the tool is open, and afterwards
-// recalculates, refreshes the summary and marks the document modified.
+// The project window's launchers of the resource tools: each takes its subject from the
+// window (the structure node, the shown page, the focused or selected rows), opens the tool and
+// afterwards recalculates, refreshes and marks the document modified where the tool changed it.
 
 #include "documents/auto_calc_guard.h"
 #include "documents/project_file.h"
@@ -18,6 +18,9 @@
 #include "tools/editing/resources/copy_price_to_other_pro_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 #include "tools/editing/resources/find_and_replace_price_dlg.h"
+#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+
+#include <algorithm>
 
 namespace qv::project_window {
 
@@ -146,6 +149,25 @@ bool TProjectChildwin::actBudget_EditZcsbPriceExecute() {
     RefillAfterCalc();
     SetModified(true);
     return true;
+}
+
+bool TProjectChildwin::actBudget_SaveDeNodeExecute() {
+    TObjectNode* focused = FocusedNode();
+    if (!focused)
+        return false;
+    const std::vector<TObjectNode*> selected = SelectedNodes();
+    if (selected.size() < 2)
+        return tools::editing::SaveNodeToUserData(focused);
+    // A selected row carries its children: only rows without a selected ancestor.
+    std::vector<TObjectNode*> top;
+    for (TObjectNode* n : selected) {
+        bool under = false;
+        for (TObjectNode* p = n->ParentNode(); p && !under; p = p->ParentNode())
+            under = std::find(selected.begin(), selected.end(), p) != selected.end();
+        if (!under)
+            top.push_back(n);
+    }
+    return tools::editing::SaveNodesToUserData(top);
 }
 
 }  // namespace qv::project_window

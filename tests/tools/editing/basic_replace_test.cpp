@@ -12,6 +12,7 @@
 #include "tools/editing/resources/basic_replace_node.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
+#include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
 #include <QAction>
 #include <QDir>
@@ -348,6 +349,25 @@ TEST_F(BasicReplaceWindowTest, MainMaterialPricesOfTheShownPage) {
     edit->trigger();
     EXPECT_TRUE(w->IsModified());
     EXPECT_DOUBLE_EQ(ration->Nodes(ration->NodeCount() - 1)->View->Price, 4200);
+}
+
+TEST_F(BasicReplaceWindowTest, SaveRowToTheEnterpriseQuotaFromTheBillGrid) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* bill = w->ActiveSheetNode()->Nodes(0);
+    w->FocusNode(bill);
+    QAction* save = action(w, "actBudget_SaveDeNode");
+    ASSERT_TRUE(save->isEnabled());
+    bool opened = false;
+    answerDialogs({[&](QDialog* d) {
+        auto* dlg = static_cast<TSaveDENodeToUserData*>(d);
+        opened = true;
+        EXPECT_EQ(dlg->edtCode->text(), bill->View->GetCode());
+        return int(QDialog::Rejected);
+    }});
+    save->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(w->IsModified());
 }
 
 }  // namespace
