@@ -2,23 +2,17 @@
 // last replacement, the dialog worked through its widgets and "替换工料机" / "新增工料机" of the
 // project window.
 
-#include "app/action_list.h"
-#include "app/open_save.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
-#include "project_window/project_childwin.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/resource_line_fixture.h"
+#include "tests/tools/editing/window_fixture.h"
 #include "tools/editing/resources/basic_replace_node.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
-#include <QAction>
-#include <QDir>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -226,56 +220,8 @@ TEST_F(BasicReplaceTest, DialogTabsHistoryAndResult) {
 
 // ---- through the project window ---------------------------------------------------------------
 
-using project_window::TProjectChildwin;
-
-class BasicReplaceWindowTest : public EditingTest {
+class BasicReplaceWindowTest : public ProjectWindowTest {
 protected:
-    void SetUp() override {
-        EditingTest::SetUp();
-        system->FAutoSaveTime = 600;
-        project_window::InstallProjectWindow();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1400, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
-    }
-    void TearDown() override {
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProjectWindowFactory() = {};
-        EditingTest::TearDown();
-    }
-    TProjectChildwin* open() {
-        documents::TProjectFile file;
-        test_support::BuildSmallProject(file);
-        file.FileRule->HasAutoCalc = true;
-        QDir().mkpath(docPath(QString()));
-        openAnswer = docPath(QStringLiteral("替换.yss"));
-        EXPECT_TRUE(file.SavetofileEx(openAnswer, documents::gcfileVersion, false, 0));
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            w->ProcessQueued();
-            w->SetModified(false);
-        }
-        return w;
-    }
-    QAction* action(TProjectChildwin* w, const char* name) {
-        w->actlst1->UpdateActions();
-        return w->actlst1->Action(QString::fromLatin1(name));
-    }
     static int pickLabour(QDialog* d) {
         auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
         dlg->spt1->setCurrentIndex(1);
@@ -283,12 +229,6 @@ protected:
         dlg->btnOK->click();
         return d->result();
     }
-
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QString openAnswer;
 };
 
 TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLines) {

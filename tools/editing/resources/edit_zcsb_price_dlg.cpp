@@ -26,9 +26,11 @@ TEditZcsbPriceDlg::TEditZcsbPriceDlg(QWidget* AParent) : TBaseDlg(AParent) {
                                  QStringLiteral("品牌"), QString()});
     for (int c : {tcPrice, tcFloatRate, tcRealPrice, tcGLJGuID, tcCompScj, tcCompFloatRate, tcCompRemark})
         lstZcPrice->setColumnHidden(c, true);
-    lstZcPrice->setColumnWidth(tcCode, 100);
-    lstZcPrice->setColumnWidth(tcName, 200);
-    lstZcPrice->setColumnWidth(tcIndContent, 220);
+    lstZcPrice->setColumnWidth(tcCode, 80);
+    lstZcPrice->setColumnWidth(tcName, 170);
+    lstZcPrice->setColumnWidth(tcIndContent, 180);
+    lstZcPrice->setColumnWidth(tcUnit, 60);
+    lstZcPrice->setColumnWidth(tcAmount, 80);
     layout->addWidget(lstZcPrice, 1);
     auto* buttons = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("确定"), this);
