@@ -2,6 +2,11 @@
 #include "project_window/reports/report_panel.h"
 
 #include "project_window/exports/grid_excel_export.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/fees/fee_page.h"
+#include "project_window/info/file_info_page.h"
+#include "project_window/fees/fee_scheme_dock.h"
 
 #include "app/action_list.h"
 #include "app/base_dlg.h"
@@ -57,6 +62,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QWheelEvent>
 #include <QStatusBar>
@@ -127,6 +133,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
     buildActions();
+    buildSidePageActions();
     // A structure change of another window's cloud project is no change of this one.
     app::CloudStructureChanged() = false;
     FBillTools = std::make_unique<TBillGridTools>(*this);
@@ -222,7 +229,14 @@ void TProjectChildwin::buildLayout() {
             lstBudgetNode->setObjectName(QStringLiteral("lstBudgetNode"));
             lstBudgetNode->setSelectionMode(QAbstractItemView::ExtendedSelection);
             lstBudgetNode->setUniformRowHeights(true);
-            v->addWidget(lstBudgetNode, 1);
+            // The detail pages of the focused row sit under the grid.
+            auto* split = new QSplitter(Qt::Vertical, page);
+            split->addWidget(lstBudgetNode);
+            pgcBudgetBottom = new fees::TBudgetBottomPages(this, split);
+            split->addWidget(pgcBudgetBottom);
+            split->setStretchFactor(0, 3);
+            split->setStretchFactor(1, 1);
+            v->addWidget(split, 1);
             tsSheetPage = new QTabBar(page);
             tsSheetPage->setObjectName(QStringLiteral("tsSheetPage"));
             tsSheetPage->setShape(QTabBar::RoundedSouth);
@@ -232,6 +246,12 @@ void TProjectChildwin::buildLayout() {
             tsSheetPage->setMinimumHeight(tsSheetPage->fontMetrics().height() + 12);
             tsSheetPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             v->addWidget(tsSheetPage);
+        } else if (name == QStringLiteral("Fee")) {
+            page = pgFee = new fees::TFeePage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("FileInfo")) {
+            page = pgFileInfo = new info::TFileInfoPage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("CostTableList")) {
+            page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
         } else if (name == QStringLiteral("Report")) {
             ReportPanel = new TReportPanel(this, FFrame, nbBudgetPage);
             page = ReportPanel->pgReport;
@@ -245,6 +265,8 @@ void TProjectChildwin::buildLayout() {
         FNotebookPages.insert(name, nbBudgetPage->addWidget(page));
     }
     FFrame->setCentralWidget(central);
+    pnlFeeList = new fees::TFeeSchemeDock(this, FFrame);
+    pgFee->tbFee->addAction(pnlFeeList->ToggleAction());
 
     statProject = new QStatusBar(this);
     statProject->setObjectName(QStringLiteral("statProject"));
@@ -785,6 +807,7 @@ void TProjectChildwin::wireDocument() {
         FSource.Reset();
         restoreExpansion();
     };
+    wireSidePages(f);
     f->OnAfterCalcNode = [this](TObjectNode*) {
         if (inGuiThread(this) && !FCalcThread)
             FSource.MarkAllChanged();
@@ -1067,6 +1090,12 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
     }
     if (item->Kind == 8)
         FillBasicList(n);
+    if (item->Kind == 2)
+        pgFee->FillDynamicDataPage(pgFee->Data());
+    if (item->Kind == 16)
+        pgCostTable->FillCostTableList(item);
+    if (item->Kind == 1)
+        pgFileInfo->ShowNode(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
     ReportPanel->PageShown(item->Kind == 32);
@@ -2117,12 +2146,12 @@ void TProjectChildwin::RefreshSerialNumbers() {
     if (FBillTools)
         FBillTools->RefreshSerialNumbers();
 }
-void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
-void TProjectChildwin::FillFeeList(TObjectNode*) {}
+void TProjectChildwin::LoadExchangeTree(TObjectNode* n) { pgcBudgetBottom->LoadExchangeTree(n); }
+void TProjectChildwin::FillFeeList(TObjectNode* n) { pgcBudgetBottom->FillFeeList(n); }
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
-void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
+void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->LoadBillNameValues(n); }
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
-void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
+void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }
 void TProjectChildwin::RefreshCloudInfo() {}
 void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
 void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }

@@ -33,6 +33,7 @@ class TBudgetTreeList;
 class TBudgetTreeListColumn;
 }  // namespace qv::app
 namespace qv::documents {
+class TCostTable;
 class TProjectFile;
 }
 namespace qv::model {
@@ -45,6 +46,17 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+namespace fees {
+class TFeePage;
+class TFeeSchemeDock;
+class TBudgetBottomPages;
+}  // namespace fees
+namespace cost_tables {
+class TCostTablePage;
+}
+namespace info {
+class TFileInfoPage;
+}
 class TBillGridTools;
 class TLibraryDock;
 class TProjectDocumentEvents;
@@ -215,6 +227,19 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    // The side pages and panels of a structure node.
+    fees::TFeePage* pgFee = nullptr;
+    fees::TFeeSchemeDock* pnlFeeList = nullptr;
+    cost_tables::TCostTablePage* pgCostTable = nullptr;
+    info::TFileInfoPage* pgFileInfo = nullptr;
+    fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
+    // The tab-group entry of the active page tab of the selected node; null when none.
+    model::TBudgetTabSetItem* CurrentPageEntry() const;
+    // The entry of the selected node's group that the active sheet tab's tag names; null when
+    // there is no node or the tag is outside the group.
+    model::TBudgetTabSetItem* GetActiveSheetTabItem() const;
+    // Brings the page of a cost table to the front and focuses its row.
+    void ActivateCostTablePage(documents::TCostTable* ATable);
     // The dock "报表", the page "Report" and the window's report engine.
     TReportPanel* ReportPanel = nullptr;
 
@@ -239,6 +264,11 @@ private:
     void buildLayout();
     void buildActions();
     void wireDocument();
+    // The document events of the side pages (fees, cost tables, conversions); events from the
+    // calculation thread are queued to the window's thread.
+    void wireSidePages(documents::TProjectFile* AFile);
+    // The side pages' actions join the action list once it exists.
+    void buildSidePageActions();
     void queue(std::function<void()> AReaction);
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
