@@ -168,6 +168,9 @@ public:
     bool RationAmountPos = false;            // > 107
     bool LockLineNo = false;                 // > 111
     bool BasicNameSplit = true;              // > 115
+    // "主材名称空格后为规格型号": the text after a name's first blank is its specification.
+    bool SpecAfterBlank() const { return BasicNameSplit; }
+    void SetSpecAfterBlank(bool AValue) { BasicNameSplit = AValue; }
 
     // The fields without a leading version.
     void ReadOptions(filer::TReader& Reader, int Version);

@@ -20,6 +20,8 @@
 #include "tools/editing/exchange_calc.h"
 #include "tools/editing/exchange_calc_dlg.h"
 #include "tools/editing/pick_object_node_dlg.h"
+#include "tools/editing/resources/change_basic_name.h"
+#include "tools/editing/resources/change_basic_name_dlg.h"
 
 namespace qv::project_window {
 
@@ -91,6 +93,7 @@ public:
         case TBillDialog::NewScriptNode:
         case TBillDialog::EditScriptNode:
         case TBillDialog::PickNodePosition:
+        case TBillDialog::MainMaterialName:
             return true;
         default:
             return false;
@@ -104,6 +107,14 @@ public:
         return tools::editing::NewScriptNode(model::saRation);
     }
     bool EditScriptNode(TObjectNode* ANode) override { return tools::editing::EditScriptNode(ANode); }
+    bool ShowChangeBasicNameByBillIndStr(TObjectNode* ABill, QString& AText) override {
+        auto* f = ABill ? dynamic_cast<documents::TProjectFile*>(ABill->BaseFile()) : nullptr;
+        QString name = AText, spec;
+        if (!tools::editing::EditNameAndSpecByBillDlg(ABill, name, spec, f && f->FileCalcOption->BasicNameSplit))
+            return false;
+        AText = tools::editing::NameWithSpec(name, spec);
+        return true;
+    }
     bool ShowPickSingleObjectNodeDlg(model::TStructNode* AUnit, QString& APosition) override {
         return tools::editing::ShowPickSingleObjectNodeDlg(AUnit, APosition);
     }

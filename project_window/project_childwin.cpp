@@ -533,6 +533,16 @@ void TProjectChildwin::buildActions() {
         // The editing tools of the bill grid.
         {"actBudget_BlockExchange", "块系数调整", &rows, {}, [this] { actBudget_BlockExchangeExecute(); },
          [=, this] { return editable() && FocusedNode(); }},
+        // Resource lines of a norm item through the material replacement dialog.
+        {"actExChange_ReplaceBasic", "替换工料机", &rows, {}, [this] { actExChange_ReplaceBasicExecute(); },
+         [=, this] { return editable() && CanReplaceBasic(); }},
+        {"actExChange_NewBasic", "新增工料机", &rows, {}, [this] { actExChange_NewBasicExecute(); },
+         [=, this] { return editable() && CanNewBasic(); }},
+        // Saving into the user's own libraries stays open while read-only.
+        {"actBudget_SaveDeNode", "另存到企业定额", &rows, {}, [this] { actBudget_SaveDeNodeExecute(); },
+         [this] { return FocusedNode() != nullptr; }},
+        {"actBudget_EditZcsbPrice", "修改主材价格", &rows, {}, [this] { actBudget_EditZcsbPriceExecute(); },
+         [=, this] { return editable() && SelectedStructNode() && ActiveSheetNode(); }},
     };
     ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
@@ -559,7 +569,10 @@ void TProjectChildwin::buildActions() {
                              "actBudget_Paste", "actSheet_Add", "actBudget_FastPrice"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     tbBudget->addSeparator();
-    tbBudget->addAction(actlst1->Action(QStringLiteral("actBudget_BlockExchange")));
+    for (const char* name : {"actBudget_BlockExchange", "actExChange_ReplaceBasic", "actExChange_NewBasic",
+                             "actBudget_EditZcsbPrice", "actBudget_SaveDeNode"})
+        tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
+    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_EditZcsbPrice")), QStringLiteral("批量修改主材价格"));
     tbBudget->addSeparator();
     tbBudget->addWidget(new QLabel(QStringLiteral("定额库:"), tbBudget));
     tbxcmbxtmDefShutChar = new QComboBox(tbBudget);

@@ -8,6 +8,7 @@
 #include "app/base_childwin.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
+#include "tools/editing/resources/basic_replace_node.h"
 
 #include <QHash>
 #include <QPointer>
@@ -43,6 +44,7 @@ class TCostTable;
 class TProjectFile;
 }
 namespace qv::model {
+class TBasicItem;
 class TObjectNode;
 class TSheetNode;
 class TStructNode;
@@ -71,7 +73,7 @@ struct TStructItemDraw;
 // What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
 using TLocateObjectRecord = messages::TLocateObjectRecord;
 
-class TProjectChildwin : public app::TBaseChildwin {
+class TProjectChildwin : public app::TBaseChildwin, public tools::editing::IBasicReplaceHost {
     Q_OBJECT
 public:
     explicit TProjectChildwin(QWidget* parent = nullptr);
@@ -161,6 +163,29 @@ public:
     void actSheet_MoveExecute(int ADirection);
     // Brings a node into view: its structure node, bill page tab, sheet tab and row.
     bool LocateBudgetNode(model::TObjectNode* ANode);
+
+    // ---- resource price tools of the resource summary -------------------------------------
+    // "批量设置价格": the chosen field of the node's summary items (all, or ASelected), the
+    // node recalculated afterwards.
+    bool BatchSetBasicPrice(model::TStructNode* ANode, const std::vector<model::TBasicItem*>& ASelected);
+    // "价格应用到其他专业": the selected trade's market prices to the trades the user ticks.
+    bool CopyPriceToOtherPro();
+    // "查找改价": the selected node's summary searched, typed market prices saved.
+    bool FindAndReplacePrice(model::TBasicItem* ACurrent);
+    // "替换工料机" / "新增工料机" on the focused resource line or norm item of the bill grid,
+    // through the material replacement dialog.
+    bool actExChange_ReplaceBasicExecute();
+    bool actExChange_NewBasicExecute();
+    bool CanReplaceBasic() const;
+    bool CanNewBasic() const;
+    // "修改主材价格": the main materials of the shown page; the node recalculated on a change.
+    bool actBudget_EditZcsbPriceExecute();
+    // "另存到企业定额": the focused row, or the top rows of a selection of several.
+    bool actBudget_SaveDeNodeExecute();
+    // The material replacement dialog's memory in this window.
+    tools::editing::TBasicReplaceHistory& FBasicReplaceHistory() override { return fBasicReplaceHistory; }
+    int FBasicReplaceTabIndex() const override { return fBasicReplaceTabIndex; }
+    void SetBasicReplaceTabIndex(int AIndex) override { fBasicReplaceTabIndex = AIndex; }
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
@@ -271,6 +296,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    tools::editing::TBasicReplaceHistory fBasicReplaceHistory;
+    int fBasicReplaceTabIndex = 1;
     void buildLayout();
     void buildActions();
     void wireDocument();

@@ -7,7 +7,10 @@
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
+#include "model/struct_node.h"
 #include "platform/rtl/rtl.h"
+#include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/resources/change_basic_name_dlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -73,8 +76,6 @@ TExchangeCalc2Dlg::TExchangeCalc2Dlg(QWidget* AParent) : TBaseDlg(AParent) {
     lstBasicList = new QListWidget(pnlBasicExChange);
     lstBasicList->setObjectName(QStringLiteral("lstBasicList"));
     btnOther = new QPushButton(QStringLiteral("更多材料"), pnlBasicExChange);
-    // The material replacement dialog comes later.
-    btnOther->setEnabled(false);
     bl->addWidget(lblOrgBasicName, 0, 0);
     bl->addWidget(lblNewBasicName, 0, 1);
     bl->addWidget(lstBasicList, 1, 0, 1, 2);
@@ -112,6 +113,9 @@ TExchangeCalc2Dlg::TExchangeCalc2Dlg(QWidget* AParent) : TBaseDlg(AParent) {
     layout->addWidget(pnl1);
 
     connect(lstBasicList, &QListWidget::itemDoubleClicked, this, [this] { lstBasicListDblClick(); });
+    connect(btnOther, &QPushButton::clicked, this, [this] { btnOtherClick(); });
+    connect(lstZc, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int column) { lstZcDblClick(lstZc->indexOfTopLevelItem(item), column); });
     connect(btn3, &QPushButton::clicked, this, &TExchangeCalc2Dlg::btn3Click);
     connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(lstZc, &QTreeWidget::itemChanged, this, &TExchangeCalc2Dlg::zcEdited);
@@ -273,6 +277,55 @@ void TExchangeCalc2Dlg::lstBasicListDblClick() {
     // Choosing the candidate itself takes back only the replacement's own change.
     const bool replaced = FChosenCode.compare(candidate, Qt::CaseInsensitive) != 0;
     FChanged = replaced || FOtherChanged;
+}
+
+void TExchangeCalc2Dlg::btnOtherClick() {
+    if (!FCandidate)
+        return;
+    std::unique_ptr<model::TObjectNode> node =
+        ShowBasicReplaceNodeDlg(FCandidate, dynamic_cast<model::TStructNode*>(FRation->StructNode()), nullptr, true);
+    if (!node)
+        return;
+    model::TObjView* v = node->View.get();
+    lblNewBasicName->setText(QStringLiteral(" 换算后：%1 %2 %3 %4")
+                                 .arg(v->GetCode(), v->GetName(), v->GetUnits(), rtl::FloatToStrG(v->GetAmount(), 15)));
+    lblNewBasicName->setToolTip(v->GetCode());
+    FChosenIndex = -1;
+    FChosenCode = v->GetCode();
+    FChanged = FChosenCode.compare(FCandidate->View->GetCode(), Qt::CaseInsensitive) != 0 || FOtherChanged;
+}
+
+void TExchangeCalc2Dlg::lstZcDblClick(int row, int column) {
+    if (column != zcName || row < 0 || row >= int(FZcRows.size()) || !FRation)
+        return;
+    // Upward from the ration's parent: a bill is taken; a ration is remembered and the walk goes
+    // on; a page ends it with the last ration remembered.
+    model::TObjectNode* found = nullptr;
+    for (model::TObjectNode* n = FRation->ParentNode(); n; n = n->ParentNode()) {
+        if (n->Attrib == model::saBill) {
+            found = n;
+            break;
+        }
+        if (n->Attrib == model::saRation)
+            found = n;
+        if (n->Attrib == model::saSheet)
+            break;
+    }
+    QTreeWidgetItem* item = lstZc->topLevelItem(row);
+    if (!found || !item)
+        return;
+    lstZc->closePersistentEditor(item, column);
+    QString name = item->text(zcName), spec;
+    const bool split = FFile && FFile->FileCalcOption->BasicNameSplit;
+    if (!EditNameAndSpecByBillDlg(found, name, spec, split))
+        return;
+    item->setText(zcName, name);
+    FZcRows[row].Changed = true;
+    FOtherChanged = FChanged = true;
+    const bool was = FFilling;
+    FFilling = true;
+    item->setText(zcChanged, QStringLiteral("True"));
+    FFilling = was;
 }
 
 void TExchangeCalc2Dlg::btn3Click() {

@@ -33,6 +33,11 @@ public:
     bool Changed() const override { return FChanged; }
 
     void lstBasicListDblClick();
+    // "更多材料": the material replacement dialog for the candidate; the node it gives is shown
+    // as the choice and freed.
+    void btnOtherClick();
+    // A double-click on a main material's name edits it with the features of its bill at hand.
+    void lstZcDblClick(int ARow, int AColumn);
     void btn3Click();
     // A main-material cell as the user's edit leaves it.
     void EditMainMaterialCell(int ARow, int AColumn, const QString& AText);

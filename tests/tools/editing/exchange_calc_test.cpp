@@ -7,6 +7,7 @@
 #include "tools/editing/exchange_calc.h"
 #include "tools/editing/exchange_calc2_dlg.h"
 #include "tools/editing/exchange_calc_dlg.h"
+#include "tools/editing/resources/basic_replace_node_dlg.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -184,7 +185,6 @@ TEST_F(ExchangeWindowTest, SecondFormChoosingTheCandidateKeepsOtherChanges) {
     dlg.SetRation(ration, &lines);
     dlg.InitExchange();
     ASSERT_EQ(dlg.Candidate(), cement);
-    EXPECT_FALSE(dlg.btnOther->isEnabled());
     // An item check, then the candidate itself chosen: the check still counts.
     auto* check = dlg.scrlbxEx->widget()->findChild<QCheckBox*>();
     ASSERT_TRUE(check);
@@ -197,6 +197,36 @@ TEST_F(ExchangeWindowTest, SecondFormChoosingTheCandidateKeepsOtherChanges) {
     EXPECT_EQ(dlg.ChosenCode(), QStringLiteral("C0112"));
     dlg.ApplyExchange();
     EXPECT_EQ(lines.last(), QStringLiteral("T={C0111}\\{C0112}"));
+}
+
+TEST_F(ExchangeWindowTest, SecondFormMoreMaterialsPicksThroughTheReplacementDialog) {
+    file.FileRule->JsExchange = true;
+    TExchangeCalc2Dlg dlg;
+    QStringList lines;
+    dlg.SetRation(ration, &lines);
+    dlg.InitExchange();
+    ASSERT_EQ(dlg.Candidate(), cement);
+    ASSERT_TRUE(dlg.btnOther->isEnabled());
+    // Cancelled: nothing is chosen.
+    answerDialogs({[](QDialog*) { return int(QDialog::Rejected); }});
+    dlg.btnOther->click();
+    EXPECT_TRUE(dlg.ChosenCode().isEmpty());
+    EXPECT_FALSE(dlg.Changed());
+    // The labour resource of the summary chosen: the after label names it and it is the choice.
+    answerDialogs({[](QDialog* d) {
+        auto* r = static_cast<TBasicReplaceNodeDlg*>(d);
+        r->spt1->setCurrentIndex(1);  // "人工"
+        if (r->lstBasic->topLevelItemCount() > 0)
+            r->lstBasic->setCurrentItem(r->lstBasic->topLevelItem(0));
+        r->btnOK->click();
+        return d->result();
+    }});
+    dlg.btnOther->click();
+    EXPECT_EQ(dlg.ChosenCode(), QStringLiteral("R00001"));
+    EXPECT_TRUE(dlg.lblNewBasicName->text().startsWith(QStringLiteral(" 换算后：R00001")));
+    EXPECT_TRUE(dlg.Changed());
+    dlg.ApplyExchange();
+    EXPECT_EQ(lines.last(), QStringLiteral("T={C0111}\\{R00001}"));
 }
 
 TEST_F(ExchangeWindowTest, MainMaterialQuantityContentAndName) {

@@ -1,0 +1,173 @@
+// The project window's launchers of the resource tools: each takes its subject from the
+// window (the structure node, the shown page, the focused or selected rows), opens the tool and
+// afterwards recalculates, refreshes and marks the document modified where the tool changed it.
+
+#include "documents/auto_calc_guard.h"
+#include "documents/project_file.h"
+#include "model/basic_list.h"
+#include "model/model_document.h"
+#include "model/obj_data.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "project_window/project_childwin.h"
+#include "platform/rtl/rtl.h"
+#include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/resources/batch_set_basic_price_dlg.h"
+#include "tools/editing/resources/copy_price_to_other_pro_dlg.h"
+#include "tools/editing/resources/edit_zcsb_price_dlg.h"
+#include "tools/editing/resources/find_and_replace_price_dlg.h"
+#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+
+#include <algorithm>
+
+namespace qv::project_window {
+
+bool TProjectChildwin::BatchSetBasicPrice(model::TStructNode* ANode, const std::vector<model::TBasicItem*>& ASelected) {
+    model::TBasicList* list = ANode ? model::SummaryOf(ANode) : nullptr;
+    if (!list || IsReadOnly())
+        return false;
+    bool applied = false;
+    {
+        documents::TAutoCalcGuard guard(ProFile());
+        applied = tools::editing::ShowBatchSetBasicPriceDlg(list, ASelected);
+    }
+    if (!applied)
+        return false;
+    ANode->Calc();
+    FillBasicList(ANode);
+    SetModified(true);
+    return true;
+}
+
+bool TProjectChildwin::CopyPriceToOtherPro() {
+    model::TStructNode* node = SelectedStructNode();
+    documents::TProjectFile* file = ProFile();
+    if (!node || !file || !model::SummaryOf(node) || IsReadOnly())
+        return false;
+    if (!tools::editing::ShowCopyPricetoOtherProDlg(node, file->StructRoot()))
+        return false;
+    FillBasicList(node);
+    SetModified(true);
+    return true;
+}
+
+bool TProjectChildwin::FindAndReplacePrice(model::TBasicItem* ACurrent) {
+    model::TStructNode* node = SelectedStructNode();
+    model::TBasicList* list = node ? model::SummaryOf(node) : nullptr;
+    if (!list || IsReadOnly())
+        return false;
+    if (!tools::editing::ShowFindAndReplacePriceDlg(list, ACurrent))
+        return false;
+    FillBasicList(node);
+    SetModified(true);
+    return true;
+}
+
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+
+namespace {
+
+using model::TObjectNode;
+
+bool isResourceLine(const TObjectNode* n) {
+    return n && n->NodeType == model::ntBasic && n->ParentNode() && n->ParentNode()->Attrib == model::saRation;
+}
+
+}  // namespace
+
+bool TProjectChildwin::CanReplaceBasic() const {
+    const TObjectNode* n = FocusedNode();
+    return isResourceLine(n) && (n->Origin == model::OtFile || n->Origin == model::OtTemp) &&
+           n->ExchangeMode != model::emtDelete && n->ExchangeMode != model::emtByRepalce &&
+           n->ExchangeMode != model::emtByRepalceTong;
+}
+
+bool TProjectChildwin::CanNewBasic() const {
+    const TObjectNode* n = FocusedNode();
+    return n && (n->Attrib == model::saRation || isResourceLine(n));
+}
+
+bool TProjectChildwin::actExChange_ReplaceBasicExecute() {
+    TObjectNode* old = FocusedNode();
+    if (IsReadOnly() || !CanReplaceBasic())
+        return false;
+    std::unique_ptr<TObjectNode> node = tools::editing::ShowBasicReplaceNodeDlg(old, SelectedStructNode(), this, true);
+    if (!node)
+        return false;
+    // The new line takes the old line's quantity.
+    const double amount = old->View->Amount;
+    node->View->SetAmountExpression(rtl::FloatToStr(amount));
+    node->View->Amount = amount;
+    node->FData->Amount = amount;
+    TObjectNode* parent = old->ParentNode();
+    const int index = old->IndexInParent();
+    {
+        model::TFlagGuard replacing(ReplacingInResourceList, true);
+        parent->ExReplace(old, std::move(node), model::emtRepalce);
+    }
+    // The replaced line is gone for its callers: focus by position.
+    if (index + 1 < parent->NodeCount())
+        FocusNode(parent->Nodes(index + 1));
+    ProcessQueued();
+    SetModified(true);
+    return true;
+}
+
+bool TProjectChildwin::actExChange_NewBasicExecute() {
+    TObjectNode* focused = FocusedNode();
+    if (IsReadOnly() || !CanNewBasic())
+        return false;
+    TObjectNode* reference = isResourceLine(focused) ? focused : nullptr;
+    std::unique_ptr<TObjectNode> node =
+        tools::editing::ShowBasicReplaceNodeDlg(reference, SelectedStructNode(), this, false);
+    if (!node)
+        return false;
+    node->View->SetAmountExpression(QStringLiteral("1"));
+    node->FData->Amount = 1;
+    TObjectNode* added = node.get();
+    if (reference)
+        reference->ParentNode()->ExInsert(reference, std::move(node), model::emtNew);
+    else
+        focused->ExAdd(std::move(node), model::emtNew);
+    FocusNode(added);
+    ProcessQueued();
+    SetModified(true);
+    return true;
+}
+
+bool TProjectChildwin::actBudget_EditZcsbPriceExecute() {
+    model::TStructNode* node = SelectedStructNode();
+    if (IsReadOnly() || !node || !ActiveSheetNode())
+        return false;
+    if (!tools::editing::ShowEditZcsbPriceDlg(node, ActiveSheetNode()))
+        return false;
+    node->Calc();
+    RefillAfterCalc();
+    SetModified(true);
+    return true;
+}
+
+bool TProjectChildwin::actBudget_SaveDeNodeExecute() {
+    TObjectNode* focused = FocusedNode();
+    if (!focused)
+        return false;
+    const std::vector<TObjectNode*> selected = SelectedNodes();
+    if (selected.size() < 2)
+        return tools::editing::SaveNodeToUserData(focused);
+    // A selected row carries its children: only rows without a selected ancestor.
+    std::vector<TObjectNode*> top;
+    for (TObjectNode* n : selected) {
+        bool under = false;
+        for (TObjectNode* p = n->ParentNode(); p && !under; p = p->ParentNode())
+            under = std::find(selected.begin(), selected.end(), p) != selected.end();
+        if (!under)
+            top.push_back(n);
+    }
+    return tools::editing::SaveNodesToUserData(top);
+}
+
+}  // namespace qv::project_window

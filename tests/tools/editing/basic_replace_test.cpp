@@ -1,0 +1,314 @@
+// "材料替换" over a real project: candidate rows, the node a choice gives, the history of the
+// last replacement, the dialog worked through its widgets and "替换工料机" / "新增工料机" of the
+// project window.
+
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "tests/tools/editing/editing_fixture.h"
+#include "tests/tools/editing/resource_line_fixture.h"
+#include "tests/tools/editing/window_fixture.h"
+#include "tools/editing/resources/basic_replace_node.h"
+#include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/resources/edit_zcsb_price_dlg.h"
+#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace qv::tools::editing::test {
+namespace {
+
+using model::TBasicItem;
+
+// A window's memory without the window.
+struct THost : IBasicReplaceHost {
+    TBasicReplaceHistory History;
+    int Tab = 1;
+    TBasicReplaceHistory& FBasicReplaceHistory() override { return History; }
+    int FBasicReplaceTabIndex() const override { return Tab; }
+    void SetBasicReplaceTabIndex(int AIndex) override { Tab = AIndex; }
+};
+
+class BasicReplaceTest : public EditingTest {
+protected:
+    void SetUp() override {
+        EditingTest::SetUp();
+        project = test_support::BuildSmallProject(file);
+        unit = project.Units[0];
+        file.Calc();
+        cementLine = project.FirstRation->Nodes(1);
+        bill = project.FirstBill;
+        bill->TenderGUID = QStringLiteral("{BILL-1}");
+    }
+    TObjectNode* addTender(const QString& code, model::TAttrib kind, const QString& answer, double price) {
+        TObjectNode* m = addLine(unit->CustomData.get(), model::ntBasic, kind, code, QStringLiteral("招标") + code,
+                                 QStringLiteral("t"));
+        m->AnswerGuid = answer;
+        m->TenderGUID = QStringLiteral("{T-") + code + u'}';
+        m->View->Price = price;
+        return m;
+    }
+    documents::TProjectFile file;
+    test_support::TSmallProject project;
+    TStructNode* unit = nullptr;
+    TObjectNode* cementLine = nullptr;
+    TObjectNode* bill = nullptr;
+};
+
+TEST_F(BasicReplaceTest, RowsByKindKeyAndBill) {
+    ASSERT_EQ(BillAboveLine(cementLine), bill);
+    EXPECT_EQ(BillAboveLine(project.FirstRation), bill);
+    // A norm item directly on a page has no bill.
+    TObjectNode* loose = addLine(unit->GetSheetNodes(0), model::ntRation, model::saRation, QStringLiteral("A9-9"));
+    TObjectNode* looseLine = addLine(loose, model::ntBasic, model::saCL, QStringLiteral("C9"));
+    EXPECT_EQ(BillAboveLine(looseLine), nullptr);
+
+    const auto labour = BasicReplaceSummaryRows(unit, model::saRG, {});
+    ASSERT_EQ(labour.size(), 1u);
+    EXPECT_EQ(labour[0]->Code, QStringLiteral("R00001"));
+    EXPECT_EQ(BasicReplaceSummaryRows(unit, 0, {}).size(), size_t(model::SummaryOf(unit)->GetItemCount()));
+    EXPECT_TRUE(BasicReplaceSummaryRows(unit, 0, QStringLiteral("r00001")).empty());  // letter case counts
+    // A key ignores the kind: the four cements of the unit's two pages.
+    EXPECT_EQ(BasicReplaceSummaryRows(unit, model::saRG, QStringLiteral("32.5")).size(), 4u);
+
+    addTender(QStringLiteral("Z1"), model::saZC, bill->TenderGUID, 0);
+    addTender(QStringLiteral("Z2"), model::saCL, bill->TenderGUID, 5);
+    addTender(QStringLiteral("Z3"), model::saCL, QStringLiteral("{OTHER}"), 5);
+    auto codes = [](const std::vector<TObjectNode*>& rows) {
+        QStringList out;
+        for (TObjectNode* r : rows)
+            out << r->View->Code;
+        return out;
+    };
+    EXPECT_EQ(codes(BasicReplaceTenderRows(unit, bill, 0, {})), (QStringList{"Z1", "Z2"}));
+    EXPECT_EQ(codes(BasicReplaceTenderRows(unit, bill, model::saCL, {})), (QStringList{"Z2"}));
+    EXPECT_EQ(codes(BasicReplaceTenderRows(unit, bill, 0, QStringLiteral("Z1"))), (QStringList{"Z1"}));
+    EXPECT_TRUE(BasicReplaceTenderRows(unit, nullptr, 0, {}).empty());
+    // A unit without tender materials of its own uses the whole project's.
+    TStructNode* second = project.Units[1];
+    TObjectNode* sheetBill = second->GetSheetNodes(0)->Nodes(0);
+    sheetBill->TenderGUID = bill->TenderGUID;
+    EXPECT_TRUE(BasicReplaceTenderRows(second, sheetBill, 0, {}).empty());
+    addLine(file.StructRoot()->CustomData.get(), model::ntBasic, model::saCL, QStringLiteral("ZR"))->AnswerGuid =
+        bill->TenderGUID;
+    EXPECT_EQ(codes(BasicReplaceTenderRows(second, sheetBill, 0, {})), (QStringList{"ZR"}));
+}
+
+TEST_F(BasicReplaceTest, NodesOfAChoice) {
+    TBasicItem* labour = BasicReplaceSummaryRows(unit, model::saRG, {}).front();
+    std::unique_ptr<TObjectNode> n = NodeOfSummaryItem(unit, labour);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->View->Code, QStringLiteral("R00001"));
+    EXPECT_EQ(n->ParentNode(), nullptr);
+    // An item that no line uses gives nothing.
+    TBasicItem* unused = model::SummaryOf(unit)->Add();
+    unused->Code = QStringLiteral("X1");
+    EXPECT_FALSE(NodeOfSummaryItem(unit, unused));
+
+    cementLine->View->Price = 320;
+    cementLine->View->DePrice = 300;
+    cementLine->FData->BudgetPrice = 310;
+    struct Case {
+        model::TAttrib kind;
+        double price, expectedPrice;
+    };
+    for (const Case& c : {Case{model::saCL, 0, 320}, Case{model::saCL, 500, 500}, Case{model::saRG, 0, 320},
+                          Case{model::saJX, 7, 7}}) {
+        TObjectNode* m = addTender(QStringLiteral("K%1").arg(int(c.kind)), c.kind, bill->TenderGUID, c.price);
+        std::unique_ptr<TObjectNode> copy = NodeOfTenderMaterial(m, cementLine);
+        ASSERT_TRUE(copy);
+        EXPECT_DOUBLE_EQ(copy->View->Price, c.expectedPrice);
+        EXPECT_DOUBLE_EQ(copy->View->DePrice, 300);
+        EXPECT_DOUBLE_EQ(copy->FData->BudgetPrice, 310);
+        const double fee = c.kind == model::saRG ? copy->FData->Rgf
+                           : c.kind == model::saJX ? copy->FData->Jxf : copy->FData->Clf;
+        const double normFee = c.kind == model::saRG ? copy->View->DeRgf
+                               : c.kind == model::saJX ? copy->View->DeJxf : copy->View->DeClf;
+        EXPECT_DOUBLE_EQ(fee, 310);
+        EXPECT_DOUBLE_EQ(normFee, 300);
+        EXPECT_EQ(copy->Origin, model::OtTender);
+        EXPECT_EQ(copy->TenderGUID, m->TenderGUID);
+        EXPECT_EQ(copy->AnswerGuid, bill->TenderGUID);
+    }
+}
+
+TEST_F(BasicReplaceTest, HistoryKeepsOneEntryPerResource) {
+    TBasicReplaceHistory h;
+    const QString key = BasicReplaceKey(cementLine);
+    EXPECT_EQ(key, QStringLiteral("C0111 水泥 32.5  t"));
+    TObjectNode* labour = project.FirstRation->Nodes(0);
+    RememberBasicReplacement(h, cementLine, labour);
+    RememberBasicReplacement(h, cementLine, cementLine);
+    ASSERT_EQ(h.Count(), 1);
+    EXPECT_EQ(BasicReplaceKey(h.Node(h.IndexOf(key))), key);
+    RememberBasicReplacement(h, labour, cementLine);
+    EXPECT_EQ(h.Count(), 2);
+    RememberBasicReplacement(h, nullptr, cementLine);
+    EXPECT_EQ(h.Count(), 2);
+}
+
+TEST_F(BasicReplaceTest, DialogTabsHistoryAndResult) {
+    THost host;
+    // The first replacement: from the summary, the labour line.
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        EXPECT_FALSE(dlg->pgc1->isTabVisible(TBasicReplaceNodeDlg::TabRCJ));
+        EXPECT_FALSE(dlg->pgc1->isTabVisible(TBasicReplaceNodeDlg::TabUser));
+        EXPECT_TRUE(dlg->pgc1->isTabVisible(TBasicReplaceNodeDlg::TabTender));
+        EXPECT_EQ(dlg->pgc1->currentIndex(), TBasicReplaceNodeDlg::TabAll);
+        EXPECT_EQ(dlg->edtKey->text(), QStringLiteral("水泥 32.5"));
+        EXPECT_FALSE(dlg->btnHisBasicReplace->isEnabled());
+        dlg->spt1->setCurrentIndex(1);  // "人工"
+        EXPECT_EQ(dlg->lstBasic->topLevelItemCount(), 1);
+        dlg->lstBasic->setCurrentItem(dlg->lstBasic->topLevelItem(0));
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    std::unique_ptr<TObjectNode> first = ShowBasicReplaceNodeDlg(cementLine, unit, &host, true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->View->Code, QStringLiteral("R00001"));
+    ASSERT_EQ(host.History.Count(), 1);
+
+    // The second opening offers it again; "替换" returns a copy and leaves the history.
+    addTender(QStringLiteral("Z1"), model::saCL, bill->TenderGUID, 0);
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        EXPECT_EQ(dlg->edtHisBasicReplace->text(), QStringLiteral("R00001 综合工日  工日"));
+        EXPECT_TRUE(dlg->btnHisBasicReplace->isEnabled());
+        dlg->btnHisBasicReplace->click();
+        return d->result();
+    }});
+    std::unique_ptr<TObjectNode> again = ShowBasicReplaceNodeDlg(cementLine, unit, &host, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->View->Code, QStringLiteral("R00001"));
+    EXPECT_EQ(host.History.Count(), 1);
+
+    // A tender material chosen in add mode replaces the entry of the key; the tab is kept.
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        EXPECT_TRUE(dlg->pnl2->isHidden());
+        dlg->pgc1->setCurrentIndex(TBasicReplaceNodeDlg::TabTender);
+        EXPECT_EQ(dlg->lstTender->topLevelItemCount(), 1);
+        dlg->lstTender->setCurrentItem(dlg->lstTender->topLevelItem(0));
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    std::unique_ptr<TObjectNode> tender = ShowBasicReplaceNodeDlg(cementLine, unit, &host, false);
+    ASSERT_TRUE(tender);
+    EXPECT_EQ(tender->Origin, model::OtTender);
+    EXPECT_EQ(host.Tab, TBasicReplaceNodeDlg::TabTender);
+    ASSERT_EQ(host.History.Count(), 1);
+    EXPECT_EQ(host.History.Node(0)->View->Code, QStringLiteral("Z1"));
+
+    // A line without a bill: no tender tab, and OK without a focused row gives nothing.
+    TObjectNode* loose = addLine(unit->GetSheetNodes(0), model::ntRation, model::saRation, QStringLiteral("A9-9"));
+    TObjectNode* looseLine = addLine(loose, model::ntBasic, model::saCL, QStringLiteral("C9"));
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        EXPECT_FALSE(dlg->pgc1->isTabVisible(TBasicReplaceNodeDlg::TabTender));
+        EXPECT_EQ(dlg->pgc1->currentIndex(), TBasicReplaceNodeDlg::TabAll);  // the remembered tab is hidden
+        EXPECT_EQ(dlg->lstTender->topLevelItemCount(), 0);
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    EXPECT_FALSE(ShowBasicReplaceNodeDlg(looseLine, unit, nullptr, true));
+}
+
+// ---- through the project window ---------------------------------------------------------------
+
+class BasicReplaceWindowTest : public ProjectWindowTest {
+protected:
+    static int pickLabour(QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        dlg->spt1->setCurrentIndex(1);
+        dlg->lstBasic->setCurrentItem(dlg->lstBasic->topLevelItem(0));
+        dlg->btnOK->click();
+        return d->result();
+    }
+};
+
+TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLines) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    TObjectNode* cement = ration->Nodes(1);
+    ASSERT_EQ(cement->Attrib, model::saCL);
+    const double amount = cement->View->Amount;
+    w->FocusNode(ration);
+    EXPECT_FALSE(action(w, "actExChange_ReplaceBasic")->isEnabled());
+    EXPECT_TRUE(action(w, "actExChange_NewBasic")->isEnabled());
+    w->FocusNode(cement);
+    QAction* replace = action(w, "actExChange_ReplaceBasic");
+    ASSERT_TRUE(replace->isEnabled());
+    answerDialogs({pickLabour});
+    replace->trigger();
+    EXPECT_TRUE(w->IsModified());
+    // The old line stays as replaced, the new one follows it with the old quantity.
+    ASSERT_EQ(ration->NodeCount(), 3);
+    TObjectNode* added = ration->Nodes(2);
+    EXPECT_EQ(added->View->Code, QStringLiteral("R00001"));
+    EXPECT_EQ(added->ExchangeMode, model::emtRepalce);
+    EXPECT_DOUBLE_EQ(added->View->Amount, amount);
+    EXPECT_EQ(w->FBasicReplaceHistory().Count(), 1);
+
+    w->SetModified(false);
+    w->FocusNode(ration);
+    answerDialogs({pickLabour});
+    action(w, "actExChange_NewBasic")->trigger();
+    ASSERT_EQ(ration->NodeCount(), 4);
+    EXPECT_EQ(ration->Nodes(3)->ExchangeMode, model::emtNew);
+    EXPECT_EQ(ration->Nodes(3)->View->AmountExpression, QStringLiteral("1"));
+    EXPECT_TRUE(w->IsModified());
+    // Cancel changes nothing.
+    w->SetModified(false);
+    answerDialogs({[](QDialog* d) { return int(QDialog::Rejected); }});
+    action(w, "actExChange_NewBasic")->trigger();
+    EXPECT_EQ(ration->NodeCount(), 4);
+    EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(BasicReplaceWindowTest, MainMaterialPricesOfTheShownPage) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    addResource(ration, model::saZC, QStringLiteral("Z001"), QStringLiteral("钢筋"), QStringLiteral("t"), 1, {});
+    w->ProFile()->Calc();
+    QAction* edit = action(w, "actBudget_EditZcsbPrice");
+    ASSERT_TRUE(edit->isEnabled());
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TEditZcsbPriceDlg*>(d);
+        EXPECT_EQ(dlg->lstZcPrice->topLevelItemCount(), 1);
+        dlg->lstZcPrice->topLevelItem(0)->setText(TEditZcsbPriceDlg::tcScj, QStringLiteral("4200"));
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    edit->trigger();
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_DOUBLE_EQ(ration->Nodes(ration->NodeCount() - 1)->View->Price, 4200);
+}
+
+TEST_F(BasicReplaceWindowTest, SaveRowToTheEnterpriseQuotaFromTheBillGrid) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* bill = w->ActiveSheetNode()->Nodes(0);
+    w->FocusNode(bill);
+    QAction* save = action(w, "actBudget_SaveDeNode");
+    ASSERT_TRUE(save->isEnabled());
+    bool opened = false;
+    answerDialogs({[&](QDialog* d) {
+        auto* dlg = static_cast<TSaveDENodeToUserData*>(d);
+        opened = true;
+        EXPECT_EQ(dlg->edtCode->text(), bill->View->GetCode());
+        return int(QDialog::Rejected);
+    }});
+    save->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(w->IsModified());
+}
+
+}  // namespace
+}  // namespace qv::tools::editing::test

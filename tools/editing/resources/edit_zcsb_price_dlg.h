@@ -1,0 +1,45 @@
+#pragma once
+// "主材价格编辑": the main materials of one page with their quantities and prices; market
+// price, features and brand edited in the grid.
+
+#include "app/base_dlg.h"
+#include "tools/editing/resources/edit_zcsb_price.h"
+
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace qv::model {
+class TObjectNode;
+class TStructNode;
+}  // namespace qv::model
+
+namespace qv::tools::editing {
+
+class TEditZcsbPriceDlg : public app::TBaseDlg {
+    Q_OBJECT
+public:
+    enum TColumn {
+        tcCode, tcName, tcIndContent, tcUnit, tcAmount, tcPrice, tcScj, tcFloatRate, tcRealPrice, tcGLJGuID,
+        tcCompScj, tcCompFloatRate, tcRemark, tcCompRemark, tcCount
+    };
+    explicit TEditZcsbPriceDlg(QWidget* AParent = nullptr);
+    void Fill(model::TStructNode* AStructNode, model::TObjectNode* ASheetNode);
+    // The rows with what the user typed.
+    std::vector<TZcPriceRow> Rows() const;
+
+    QTreeWidget* lstZcPrice;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+private:
+    void paintRow(int ARow);
+
+    std::vector<TZcPriceRow> FRows;
+};
+
+// True only when OK applied at least one change; the caller recalculates the node.
+bool ShowEditZcsbPriceDlg(model::TStructNode* AStructNode, model::TObjectNode* ASheetNode);
+
+}  // namespace qv::tools::editing
