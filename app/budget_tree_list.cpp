@@ -5,6 +5,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -238,8 +239,19 @@ public:
                      const QModelIndex& index) override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (TBudgetTreeListColumn* c = FGrid->Column(index.column()))
+        TBudgetTreeListColumn* c = FGrid->Column(index.column());
+        if (c)
             c->PaintNode = FGrid->NodeOf(index);
+        if (c && FGrid->OnCustomDrawCell) {
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (FGrid->OnCustomDrawCell(FGrid, painter, opt, FGrid->NodeOf(index), c))
+                return;
+            // Drawn as the styled delegate draws, with the colours the handler chose.
+            QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+            return;
+        }
         QStyledItemDelegate::paint(painter, option, index);
     }
 

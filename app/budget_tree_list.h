@@ -20,6 +20,8 @@
 #include <vector>
 
 class QFontMetrics;
+class QPainter;
+class QStyleOptionViewItem;
 
 namespace qv::app {
 
@@ -145,6 +147,12 @@ public:
         std::function<void(TBudgetTreeList* sender, TTreeListRow node, int aCol, bool& allow)>;
     using TTLEditedEvent = std::function<void(TBudgetTreeList* sender, TTreeListRow node, int aCol)>;
     using TTLGetEditColor = std::function<void(TBudgetTreeList* sender, QColor& color)>;
+    // Per-cell paint: option holds the cell's rectangle, state, font, palette and display
+    // text, and may be changed (colours) for the grid's own drawing; true when the handler
+    // drew the cell itself (the grid's drawing is then skipped).
+    using TTLCustomDrawCell =
+        std::function<bool(TBudgetTreeList* sender, QPainter* painter, QStyleOptionViewItem& option,
+                           TTreeListRow node, const TBudgetTreeListColumn* column)>;
 
     explicit TBudgetTreeList(QWidget* parent = nullptr);
     ~TBudgetTreeList() override;
@@ -191,6 +199,7 @@ public:
     TTLEditingEvent OnEditing;
     TTLEditedEvent OnEdited;
     TTLGetEditColor OnGetEditColor;
+    TTLCustomDrawCell OnCustomDrawCell;
     virtual QColor GetEditColor();
     // Asked before a cell of the given column goes into edit mode.
     virtual bool DoEditing(TTreeListRow node, const TBudgetTreeListColumn* column);

@@ -1,4 +1,5 @@
 #include "project_window/project_childwin.h"
+#include "project_window/resources/basic_list_page.h"
 #include "project_window/reports/report_panel.h"
 
 #include "project_window/exports/grid_excel_export.h"
@@ -224,6 +225,9 @@ void TProjectChildwin::buildLayout() {
             tsSheetPage->setMinimumHeight(tsSheetPage->fontMetrics().height() + 12);
             tsSheetPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             v->addWidget(tsSheetPage);
+        } else if (name == QStringLiteral("BasicList")) {
+            BasicListPage = new TBasicListPage(this, nbBudgetPage);
+            page = BasicListPage;
         } else if (name == QStringLiteral("Report")) {
             ReportPanel = new TReportPanel(this, FFrame, nbBudgetPage);
             page = ReportPanel->pgReport;
@@ -2058,7 +2062,10 @@ bool TProjectChildwin::event(QEvent* e) {
 
 // Panels of later parts keep their place in the window's flow; each call does nothing until
 // its page or panel exists.
-void TProjectChildwin::FillBasicList(TStructNode*) {}
+void TProjectChildwin::FillBasicList(TStructNode* ANode) {
+    if (BasicListPage && !FCalcThread)
+        BasicListPage->FillBasicList(ANode);
+}
 void TProjectChildwin::RefreshSerialNumbers() {}
 void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
 void TProjectChildwin::FillFeeList(TObjectNode*) {}

@@ -43,6 +43,7 @@ class TBudgetTabSetItem;
 namespace qv::project_window {
 
 class TReportPanel;
+class TBasicListPage;
 
 // What message 1324 (locate an object) carries behind its LParam; senders may append fields.
 struct TLocateObjectRecord {
@@ -187,6 +188,10 @@ public:
     QLabel* lblStatusFontSize;
     // The dock "报表", the page "Report" and the window's report engine.
     TReportPanel* ReportPanel = nullptr;
+    // The page "BasicList": the resource summary of the selected node.
+    TBasicListPage* BasicListPage = nullptr;
+    // The signed-in user holds a node of this cloud project.
+    bool UserHoldsNode() const { return FUserOwnsAny; }
 
     TBudgetNodeSource& Source() { return FSource; }
     bool EnterPressed = false;

@@ -1,0 +1,312 @@
+#include "project_window/resources/basic_list_page.h"
+
+#include "app/budget_tree_list.h"
+#include "app/message_boxes.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/budget_column.h"
+#include "model/model_document.h"
+#include "model/struct_node.h"
+#include "project_window/bills/column_sets.h"
+#include "project_window/project_childwin.h"
+#include "project_window/resources/basic_cell_rules.h"
+#include "project_window/resources/basic_rows.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSplitter>
+#include <QStyleOptionViewItem>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv::project_window {
+
+using model::TBasicItem;
+
+namespace {
+
+app::TColumnKind kindOf(TColumnClass c) {
+    switch (c) {
+    case TColumnClass::Currency: return app::TColumnKind::Number;
+    case TColumnClass::Check: return app::TColumnKind::Check;
+    case TColumnClass::Button: return app::TColumnKind::ButtonEdit;
+    case TColumnClass::Character: return app::TColumnKind::Character;
+    case TColumnClass::Pick: return app::TColumnKind::PickList;
+    default: return app::TColumnKind::Text;
+    }
+}
+
+Qt::Alignment alignmentOf(model::TAlignment a) {
+    switch (a) {
+    case model::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case model::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QWidget(AParent), FWindow(AWindow) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(split);
+    tvBasicListFilter = new QTreeWidget(split);
+    tvBasicListFilter->setObjectName(QStringLiteral("tvBasicListFilter"));
+    tvBasicListFilter->setHeaderLabel(QStringLiteral("过滤条件"));
+    auto* right = new QWidget(split);
+    auto* v = new QVBoxLayout(right);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* bar = new QToolBar(right);
+    bar->setObjectName(QStringLiteral("tbBasicList"));
+    bar->addWidget(new QLabel(QStringLiteral(" 筛选: "), bar));
+    edtsplit = new QLineEdit(bar);
+    edtsplit->setObjectName(QStringLiteral("edtsplit"));
+    edtsplit->setPlaceholderText(QStringLiteral("回车执行筛选"));
+    edtsplit->setToolTip(QStringLiteral("回车执行筛选"));
+    edtsplit->setMaximumWidth(220);
+    bar->addWidget(edtsplit);
+    // The switches show the summary's analysis flags; switching them is the analysis action's.
+    tbxchckbxHasJxSpilt = new QCheckBox(QStringLiteral("机械分析"), bar);
+    tbxchckbxHasJxSpilt->setObjectName(QStringLiteral("tbxchckbxHasJxSpilt"));
+    tbxchckbxHasJxSpilt->setEnabled(false);
+    tbxchckbxTongSplit = new QCheckBox(QStringLiteral("级配分析"), bar);
+    tbxchckbxTongSplit->setObjectName(QStringLiteral("tbxchckbxTongSplit"));
+    tbxchckbxTongSplit->setEnabled(false);
+    bar->addWidget(tbxchckbxHasJxSpilt);
+    bar->addWidget(tbxchckbxTongSplit);
+    v->addWidget(bar);
+    lstBasicList = new app::TBudgetTreeList(right);
+    lstBasicList->setObjectName(QStringLiteral("lstBasicList"));
+    lstBasicList->setRootIsDecorated(false);
+    lstBasicList->setUniformRowHeights(true);
+    v->addWidget(lstBasicList, 1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({160, 1000});
+
+    lstBasicList->SetSource(&FRows);
+    lstBasicList->OnEditing = [this](app::TBudgetTreeList*, app::TTreeListRow row, int id, bool& allow) {
+        lstBasicListEditing(row, id, allow);
+    };
+    lstBasicList->OnEdited = [this](app::TBudgetTreeList*, app::TTreeListRow row, int id) {
+        lstBasicListEdited(row, id);
+    };
+    lstBasicList->OnCustomDrawCell = [this](app::TBudgetTreeList*, QPainter*, QStyleOptionViewItem& o,
+                                            app::TTreeListRow row, const app::TBudgetTreeListColumn* c) {
+        auto* item = static_cast<TBasicItem*>(FRows.Data(row));
+        if (!item || !c)
+            return false;
+        const bool selected = o.state & QStyle::State_Selected;
+        const TBasicCellStyle s = BasicCellStyle(context(), *item, c->AbsoluteIndex, selected);
+        o.font.setBold(s.Bold);
+        o.font.setItalic(s.Italic);
+        if (s.Font.isValid()) {
+            o.palette.setColor(QPalette::Text, s.Font);
+            o.palette.setColor(QPalette::HighlightedText, s.Font);
+        }
+        if (s.Background.isValid())
+            o.backgroundBrush = s.Background;
+        return false;
+    };
+    connect(edtsplit, &QLineEdit::returnPressed, this, [this] { refill(); });
+    connect(tvBasicListFilter, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!FUpdating)
+            refill();
+    });
+    connect(lstBasicList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& at) {
+                if (FUpdating || !FNode)
+                    return;
+                if (model::TBasicList* list = model::SummaryOf(FNode))
+                    FFocusRows.insert(list, at.row());
+            });
+}
+
+TBasicListPage::~TBasicListPage() { lstBasicList->SetSource(nullptr); }
+
+TBasicEditContext TBasicListPage::context() const {
+    TBasicEditContext c;
+    c.File = FWindow->ProFile();
+    c.Unit = FNode;
+    c.ReadOnly = FWindow->IsReadOnly();
+    const int state = c.File ? c.File->FileStatusMod() : documents::fstEdit;
+    c.ReadOnlyException = (state == documents::fstEdit || (state == documents::fstCalc && c.File->HasAutoCalc())) &&
+                          IsWholeProject(FNode) && FWindow->UserHoldsNode();
+    c.EnterPressed = FWindow->EnterPressed;
+    return c;
+}
+
+const documents::TBasicListFilter* TBasicListPage::CurrentFilter() const {
+    documents::TProjectFile* f = FWindow->ProFile();
+    QTreeWidgetItem* item = tvBasicListFilter->currentItem();
+    if (!f || !item)
+        return nullptr;
+    const int at = item->data(0, Qt::UserRole).toInt();
+    return at >= 0 && at < int(f->BasicListFilters.size()) ? &f->BasicListFilters[size_t(at)] : nullptr;
+}
+
+void TBasicListPage::fillFilters() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    const int count = f ? int(f->BasicListFilters.size()) : 0;
+    if (count == FFilterCount)
+        return;
+    const model::TFlagGuard guard(FUpdating, true);
+    FFilterCount = count;
+    tvBasicListFilter->clear();
+    for (int i = 0; i < count; ++i) {
+        auto* item = new QTreeWidgetItem(tvBasicListFilter, {f->BasicListFilters[size_t(i)].Name});
+        item->setData(0, Qt::UserRole, i);
+    }
+}
+
+void TBasicListPage::buildColumns(model::TStructNode* ANode) {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !f->SummaryColumns)
+        return;
+    const TBandPlan plan = BuildTreeListColumns(*f->SummaryColumns, ANode ? ANode->BidStr : QString(), false);
+    const int unit = QFontMetrics(lstBasicList->font()).horizontalAdvance(QStringLiteral("测"));
+    lstBasicList->ClearColumns();
+    QStringList bulk;
+    for (const documents::TdcItem& d : f->DcItems)
+        bulk << d.Number;
+    for (const TColumnDescriptor& d : plan.Columns) {
+        const bool pick = d.Position == 21;
+        app::TBudgetTreeListColumn* c =
+            lstBasicList->AddColumn(pick ? app::TColumnKind::PickList : kindOf(d.Class), d.Caption);
+        c->AbsoluteIndex = d.Position;
+        c->DataIndexOverride = d.Position;
+        c->SetWidth(std::max(unit * d.WidthUnits, unit * 2));
+        c->SetVisible(d.Visible);
+        c->SetBand(d.Band == TBand::Left ? app::TColumnBand::Left : app::TColumnBand::Middle);
+        c->SetDisplayFormat(d.DisplayFormat);
+        c->SetAlignment(alignmentOf(d.Alignment));
+        if (pick)
+            c->SetPickItems(bulk);
+    }
+}
+
+void TBasicListPage::FillBasicList(model::TStructNode* ANode) {
+    const model::TFlagGuard guard(FUpdating, true);
+    FNode = ANode;
+    fillFilters();
+    buildColumns(ANode);
+    FRows.BeginUpdate();
+    FRows.Clear();
+    FItems.clear();
+    FRowOf.clear();
+    documents::TProjectFile* f = FWindow->ProFile();
+    model::TBasicList* list = ANode ? model::SummaryOf(ANode) : nullptr;
+    if (list && f) {
+        FItems = BasicListRows(*list, f->BasicListSorts, edtsplit->text(), CurrentFilter());
+        FRowOf.reserve(int(FItems.size()));
+        for (int i = 0; i < int(FItems.size()); ++i) {
+            FRows.Add(0, FillBasicItemRow(*FItems[size_t(i)], i + 1), FItems[size_t(i)]);
+            FRowOf.insert(FItems[size_t(i)], i);
+        }
+    }
+    FRows.EndUpdate();
+    tbxchckbxHasJxSpilt->setChecked(list && list->HasJxSplit);
+    tbxchckbxTongSplit->setChecked(list && list->HasTongSplit);
+    if (list && !FItems.empty()) {
+        const int row = std::clamp(FFocusRows.value(list, 0), 0, int(FItems.size()) - 1);
+        lstBasicList->SetFocusedNode(FRows.Row(0, row));
+    }
+}
+
+void TBasicListPage::refill() {
+    if (FNode)
+        FillBasicList(FNode);
+}
+
+TBasicItem* TBasicListPage::ItemOfRow(int ARow) const {
+    return ARow >= 0 && ARow < int(FItems.size()) ? FItems[size_t(ARow)] : nullptr;
+}
+
+int TBasicListPage::RowOfItem(const TBasicItem* AItem) const {
+    return FRowOf.value(const_cast<TBasicItem*>(AItem), -1);
+}
+
+void TBasicListPage::lstBasicListEditing(app::TTreeListRow ARow, int AId, bool& AAllow) {
+    AAllow = !FUpdating && AllowBasicCellEdit(context(), static_cast<TBasicItem*>(FRows.Data(ARow)), AId);
+}
+
+void TBasicListPage::lstBasicListEdited(app::TTreeListRow ARow, int AId) {
+    if (FUpdating)
+        return;
+    auto* item = static_cast<TBasicItem*>(FRows.Data(ARow));
+    const int row = FRows.IndexOf(ARow);
+    const QString text = FRows.Text(ARow, AId);
+    TBasicEditContext c = context();
+    TBasicCommitResult r;
+    {
+        // The Enter flag is cleared at the end of every commit, also when it fails.
+        struct TClearEnter {
+            bool& Flag;
+            ~TClearEnter() { Flag = false; }
+        } clearEnter{FWindow->EnterPressed};
+        const model::TFlagGuard guard(FUpdating, true);
+        r = CommitBasicCell(c, item, AId, text);
+    }
+    if (!r.Error.isEmpty()) {
+        // The cell keeps the typed text until the next refill; the model is unchanged.
+        app::ShowError(r.Error);
+        return;
+    }
+    if (!r.Changed) {
+        // The model's value comes back into the cell.
+        if (item)
+            FRows.SetText(ARow, AId, BasicItemCellText(*item, AId, row + 1));
+        return;
+    }
+    FWindow->SetModified(true);
+    if (r.BackToEdit)
+        FWindow->SetFileStatusMod(documents::fstEdit);
+    // A price change may merge lines or move consumption to another line: the page is read
+    // again, the focus kept by index.
+    refill();
+    if (r.MoveNext) {
+        c = context();
+        for (int i = row + 1; i < int(FItems.size()); ++i)
+            if (AllowBasicCellEdit(c, FItems[size_t(i)], r.NextId)) {
+                focusRow(i, r.NextId);
+                return;
+            }
+    }
+    focusRow(std::min(row, int(FItems.size()) - 1), AId);
+}
+
+void TBasicListPage::focusRow(int ARow, int AId) {
+    if (ARow < 0 || ARow >= int(FItems.size()))
+        return;
+    const app::TTreeListRow r = FRows.Row(0, ARow);
+    lstBasicList->SetFocusedNode(r);
+    const int pos = lstBasicList->GetAbsColumnIndex(AId);
+    if (pos >= 0 && pos < lstBasicList->VisibleColumnCount())
+        lstBasicList->SetFocusedColumn(pos);
+}
+
+bool TBasicListPage::EditCell(int ARow, int AId, const QString& AText) {
+    if (ARow < 0 || ARow >= int(FItems.size()))
+        return false;
+    const app::TTreeListRow r = FRows.Row(0, ARow);
+    bool allow = false;
+    lstBasicListEditing(r, AId, allow);
+    if (!allow)
+        return false;
+    FRows.SetText(r, AId, AText);
+    lstBasicListEdited(r, AId);
+    return true;
+}
+
+}  // namespace qv::project_window

@@ -1,0 +1,80 @@
+#pragma once
+// The page "BasicList" ("工料机") of the project window: the resource summary of the
+// selected structure node, with the filter tree at the left, the filter edit and the two
+// analysis switches above the grid. The page only binds widgets: rows, drop rules, cell
+// rules, commits and painting are the plain functions of basic_rows.h and basic_cell_rules.h.
+
+#include "app/tree_list_rows.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QTreeWidget;
+
+namespace qv::app {
+class TBudgetTreeList;
+}
+namespace qv::model {
+class TBasicItem;
+class TBasicList;
+class TStructNode;
+}  // namespace qv::model
+namespace qv::documents {
+struct TBasicListFilter;
+}
+
+namespace qv::project_window {
+
+class TProjectChildwin;
+struct TBasicEditContext;
+
+class TBasicListPage : public QWidget {
+    Q_OBJECT
+public:
+    TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent);
+    ~TBasicListPage() override;
+
+    // Refills the grid with the node's summary (search text and the selected filter applied);
+    // an empty grid for a node without summary.
+    void FillBasicList(model::TStructNode* ANode);
+    // The line of a row; null for none.
+    model::TBasicItem* ItemOfRow(int ARow) const;
+    int RowCount() const { return int(FItems.size()); }
+    int RowOfItem(const model::TBasicItem* AItem) const;
+    // Edits a cell as the grid would after the user typed AText; false when the cell does not
+    // open for typing.
+    bool EditCell(int ARow, int AId, const QString& AText);
+    // The filter shown selected in the filter tree; null for none.
+    const documents::TBasicListFilter* CurrentFilter() const;
+
+    QTreeWidget* tvBasicListFilter;
+    QLineEdit* edtsplit;
+    QCheckBox* tbxchckbxHasJxSpilt;
+    QCheckBox* tbxchckbxTongSplit;
+    app::TBudgetTreeList* lstBasicList;
+
+private:
+    TBasicEditContext context() const;
+    void buildColumns(model::TStructNode* ANode);
+    void fillFilters();
+    void refill();
+    void lstBasicListEditing(app::TTreeListRow ARow, int AId, bool& AAllow);
+    void lstBasicListEdited(app::TTreeListRow ARow, int AId);
+    void focusRow(int ARow, int AId);
+
+    TProjectChildwin* FWindow;
+    app::TTreeListRows FRows;
+    std::vector<model::TBasicItem*> FItems;
+    QHash<model::TBasicItem*, int> FRowOf;
+    model::TStructNode* FNode = nullptr;
+    bool FUpdating = false;
+    // The focused row of each unit's summary, for the session.
+    QHash<const model::TBasicList*, int> FFocusRows;
+    int FFilterCount = -1;
+};
+
+}  // namespace qv::project_window
