@@ -75,7 +75,8 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     edtsplit->setObjectName(QStringLiteral("edtsplit"));
     edtsplit->setPlaceholderText(QStringLiteral("回车执行筛选"));
     edtsplit->setToolTip(QStringLiteral("回车执行筛选"));
-    edtsplit->setMaximumWidth(220);
+    edtsplit->setMinimumWidth(edtsplit->fontMetrics().horizontalAdvance(QStringLiteral("回车执行筛选")) + 24);
+    edtsplit->setMaximumWidth(260);
     bar->addWidget(edtsplit);
     // The switches show the summary's analysis flags; switching them is the analysis action's.
     tbxchckbxHasJxSpilt = new QCheckBox(QStringLiteral("机械分析"), bar);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -452,7 +453,11 @@ TEST_F(ResourceSummaryWindowTest, PageFilteredEditedSavedAndReopened) {
     const int cement = rowOfCode(page, QStringLiteral("C0111"));
     ASSERT_TRUE(page->EditCell(cement, 34, QStringLiteral("进场复检")));
 
+    // QV_SHOT_WAIT=<ms> holds the page on screen for a picture.
     if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
+        if (area->activeSubWindow())
+            area->activeSubWindow()->showMaximized();
+        page->lstBasicList->scrollTo(page->lstBasicList->model()->index(0, 0));
         QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
     }
     ASSERT_TRUE(routines->actfile_saveExecute());
