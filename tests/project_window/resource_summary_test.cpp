@@ -10,10 +10,13 @@
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/budget_utils.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
+#include "project_window/resources/bill_resources.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
 #include "tests/app/childwin_fixture.h"
@@ -338,6 +341,44 @@ TEST_F(ResourceSummaryTest, PaintingAsStyleData) {
     EXPECT_FALSE(BasicCellStyle(c, *cement, 5, true).Background.isValid());
     cement->Amount = 0;
     EXPECT_EQ(BasicCellStyle(c, *cement, 5, false).Font, QColor(Qt::red));
+}
+
+TEST_F(ResourceSummaryTest, BillResourcesSumSharedLinesAndLeaveConversionsOut) {
+    model::TObjectNode* bill = small.FirstBill;
+    // A second norm item under the bill consumes the same labour and cement.
+    bill->AddNode(small.FirstRation->Clone());
+    model::TObjectNode* second = bill->Nodes(bill->NodeCount() - 1);
+    bill->View->Amount = 10;
+    std::vector<TBillResourceRow> rows = BillResourceRows(list, bill);
+    ASSERT_EQ(rows.size(), 2u);
+    // Ordered by kind: labour before material.
+    EXPECT_EQ(rows[0].Cells[1], QStringLiteral("R00001"));
+    EXPECT_EQ(rows[1].Cells[1], QStringLiteral("C0111"));
+    EXPECT_EQ(rows[0].Line, small.FirstResource);
+    const double labour = small.FirstResource->View->GetCollectAmountTo(small.FirstRation) *
+                              small.FirstRation->View->GetAmount() +
+                          second->Nodes(0)->View->GetCollectAmountTo(second) * second->View->GetAmount();
+    EXPECT_NEAR(rows[0].Cells[11].toDouble(), labour, 1e-9);
+    EXPECT_NEAR(rows[0].Cells[7].toDouble(), labour / bill->View->GetAmount(), 1e-6);
+    EXPECT_EQ(rows[0].Cells[9], QStringLiteral("1"));
+    // A bill of quantity 0 shows 0 per unit.
+    const double amount = bill->View->Amount;
+    bill->View->Amount = 0;
+    rows = BillResourceRows(list, bill);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].Cells[7], QStringLiteral("0"));
+    EXPECT_EQ(rows[0].Cells[8], QStringLiteral("0"));
+    bill->View->Amount = amount;
+    // Lines taken out by a conversion (deleted, replaced, replaced in a grading) count nothing.
+    for (auto mode : {model::emtDelete, model::emtByRepalce, model::emtByRepalceTong}) {
+        small.FirstRation->Nodes(1)->ExchangeMode = mode;
+        second->Nodes(1)->ExchangeMode = mode;
+        rows = BillResourceRows(list, bill);
+        ASSERT_EQ(rows.size(), 1u) << int(mode);
+        EXPECT_EQ(rows[0].Cells[1], QStringLiteral("R00001"));
+    }
+    EXPECT_TRUE(BillResourceRows(list, nullptr).empty());
+    EXPECT_TRUE(BillResourceRows(nullptr, bill).empty());
 }
 
 // ---- the page in the real window ------------------------------------------------------------
