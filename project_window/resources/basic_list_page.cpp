@@ -15,6 +15,8 @@
 #include "project_window/resources/basic_rows.h"
 
 #include <QCheckBox>
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -120,6 +123,13 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
             o.backgroundBrush = s.Background;
         return false;
     };
+    // The Enter flag follows every key pressed in the grid and in its cell editors.
+    lstBasicList->installEventFilter(this);
+    lstBasicList->viewport()->installEventFilter(this);
+    if (QTreeView* left = lstBasicList->BandView(app::TColumnBand::Left)) {
+        left->installEventFilter(this);
+        left->viewport()->installEventFilter(this);
+    }
     connect(edtsplit, &QLineEdit::returnPressed, this, [this] { refill(); });
     connect(tvBasicListFilter, &QTreeWidget::currentItemChanged, this, [this] {
         if (!FUpdating)
@@ -132,6 +142,17 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
                 if (model::TBasicList* list = model::SummaryOf(FNode))
                     FFocusRows.insert(list, at.row());
             });
+}
+
+bool TBasicListPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::ChildAdded) {
+        if (auto* child = static_cast<QChildEvent*>(AEvent)->child(); child && child->isWidgetType())
+            child->installEventFilter(this);
+    } else if (AEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        FWindow->EnterPressed = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 TBasicListPage::~TBasicListPage() { lstBasicList->SetSource(nullptr); }
@@ -248,7 +269,7 @@ void TBasicListPage::lstBasicListEdited(app::TTreeListRow ARow, int AId) {
     auto* item = static_cast<TBasicItem*>(FRows.Data(ARow));
     const int row = FRows.IndexOf(ARow);
     const QString text = FRows.Text(ARow, AId);
-    TBasicEditContext c = context();
+    const TBasicEditContext c = context();
     TBasicCommitResult r;
     {
         // The Enter flag is cleared at the end of every commit, also when it fails.
@@ -274,17 +295,26 @@ void TBasicListPage::lstBasicListEdited(app::TTreeListRow ARow, int AId) {
     if (r.BackToEdit)
         FWindow->SetFileStatusMod(documents::fstEdit);
     // A price change may merge lines or move consumption to another line: the page is read
-    // again, the focus kept by index.
+    // again, the focus kept by index, once the grid's editor has let go of the cell.
+    FPending = {true, row, AId, r.MoveNext, r.NextId};
+    QTimer::singleShot(0, this, [this] { afterCommit(); });
+}
+
+void TBasicListPage::afterCommit() {
+    if (!FPending.Queued)
+        return;
+    const TPendingCommit p = FPending;
+    FPending = {};
     refill();
-    if (r.MoveNext) {
-        c = context();
-        for (int i = row + 1; i < int(FItems.size()); ++i)
-            if (AllowBasicCellEdit(c, FItems[size_t(i)], r.NextId)) {
-                focusRow(i, r.NextId);
+    if (p.MoveNext) {
+        const TBasicEditContext c = context();
+        for (int i = p.Row + 1; i < int(FItems.size()); ++i)
+            if (AllowBasicCellEdit(c, FItems[size_t(i)], p.NextId)) {
+                focusRow(i, p.NextId);
                 return;
             }
     }
-    focusRow(std::min(row, int(FItems.size()) - 1), AId);
+    focusRow(std::min(p.Row, int(FItems.size()) - 1), p.Id);
 }
 
 void TBasicListPage::focusRow(int ARow, int AId) {
@@ -307,6 +337,7 @@ bool TBasicListPage::EditCell(int ARow, int AId, const QString& AText) {
         return false;
     FRows.SetText(r, AId, AText);
     lstBasicListEdited(r, AId);
+    afterCommit();
     return true;
 }
 

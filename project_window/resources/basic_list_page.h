@@ -57,6 +57,9 @@ public:
     QCheckBox* tbxchckbxTongSplit;
     app::TBudgetTreeList* lstBasicList;
 
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
     TBasicEditContext context() const;
     void buildColumns(model::TStructNode* ANode);
@@ -65,6 +68,8 @@ private:
     void lstBasicListEditing(app::TTreeListRow ARow, int AId, bool& AAllow);
     void lstBasicListEdited(app::TTreeListRow ARow, int AId);
     void focusRow(int ARow, int AId);
+    // The refill after a commit, run once the cell editor has closed.
+    void afterCommit();
 
     TProjectChildwin* FWindow;
     app::TTreeListRows FRows;
@@ -75,6 +80,13 @@ private:
     // The focused row of each unit's summary, for the session.
     QHash<const model::TBasicList*, int> FFocusRows;
     int FFilterCount = -1;
+    struct TPendingCommit {
+        bool Queued = false;
+        int Row = -1;
+        int Id = -1;
+        bool MoveNext = false;
+        int NextId = -1;
+    } FPending;
 };
 
 }  // namespace qv::project_window

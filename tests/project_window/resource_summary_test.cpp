@@ -517,6 +517,36 @@ TEST_F(ResourceSummaryWindowTest, PageFilteredEditedSavedAndReopened) {
     EXPECT_EQ(remark->Remark, QStringLiteral("进场复检"));
 }
 
+TEST_F(ResourceSummaryWindowTest, PriceTypedWithEnterMovesToTheNextRow) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("回车.yss"), false));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(showBasicList(w));
+    TBasicListPage* page = w->BasicListPage;
+    app::TBudgetTreeList* grid = page->lstBasicList;
+    ASSERT_GE(page->RowCount(), 3);
+    TBasicItem* first = page->ItemOfRow(0);
+    app::TBudgetTreeListColumn* price = nullptr;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->AbsoluteIndex == 14)
+            price = grid->Column(i);
+    ASSERT_TRUE(price);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    const QModelIndex at = grid->IndexOf(grid->Source()->Row(0, 0), price);
+    QTreeView* view = grid->ViewOf(price);
+    view->setCurrentIndex(at);
+    view->edit(at);
+    auto* editor = view->findChild<QLineEdit*>(QStringLiteral("InplaceEditor"));
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("88"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The page is read again once the editor has closed.
+    QTest::qWaitFor([&] { return grid->Source()->IndexOf(grid->FocusedNode()) == 1; }, 2000);
+    EXPECT_DOUBLE_EQ(first->NewPrice, 88);
+    EXPECT_EQ(first->InputType, model::int_Hand);
+    EXPECT_EQ(grid->Source()->IndexOf(grid->FocusedNode()), 1);
+    EXPECT_FALSE(w->EnterPressed);
+}
+
 TEST_F(ResourceSummaryWindowTest, NoWholeProjectLineShowsTheMessage) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("无整体.yss"), true));
     ASSERT_TRUE(w);
