@@ -14,6 +14,7 @@
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_rows.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QKeyEvent>
@@ -88,6 +89,10 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     tbxchckbxTongSplit = new QCheckBox(QStringLiteral("级配分析"), bar);
     tbxchckbxTongSplit->setObjectName(QStringLiteral("tbxchckbxTongSplit"));
     tbxchckbxTongSplit->setEnabled(false);
+    actBasicList_SetColumn = bar->addAction(QStringLiteral("列开关"));
+    actBasicList_SetColumn->setObjectName(QStringLiteral("actBasicList_SetColumn"));
+    actBasicList_SetColumn->setEnabled(false);
+    bar->addSeparator();
     bar->addWidget(tbxchckbxHasJxSpilt);
     bar->addWidget(tbxchckbxTongSplit);
     v->addWidget(bar);
@@ -196,7 +201,14 @@ void TBasicListPage::buildColumns(model::TStructNode* ANode) {
     documents::TProjectFile* f = FWindow->ProFile();
     if (!f || !f->SummaryColumns)
         return;
-    const TBandPlan plan = BuildTreeListColumns(*f->SummaryColumns, ANode ? ANode->BidStr : QString(), false);
+    const QString key = ANode ? ANode->BidStr : QString();
+    // The set changes only through the column switch; a unit of the same hide key keeps the
+    // grid's columns, widths and scroll position.
+    if (FColumnsBuilt && key == FColumnsKey)
+        return;
+    FColumnsBuilt = true;
+    FColumnsKey = key;
+    const TBandPlan plan = BuildTreeListColumns(*f->SummaryColumns, key, false);
     const int unit = QFontMetrics(lstBasicList->font()).horizontalAdvance(QStringLiteral("测"));
     lstBasicList->ClearColumns();
     QStringList bulk;

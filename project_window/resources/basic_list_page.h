@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QTreeWidget;
@@ -56,6 +57,8 @@ public:
     QCheckBox* tbxchckbxHasJxSpilt;
     QCheckBox* tbxchckbxTongSplit;
     app::TBudgetTreeList* lstBasicList;
+    // "列开关": the column switch dialog is not built yet, so the action stays disabled.
+    QAction* actBasicList_SetColumn;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -80,6 +83,8 @@ private:
     // The focused row of each unit's summary, for the session.
     QHash<const model::TBasicList*, int> FFocusRows;
     int FFilterCount = -1;
+    QString FColumnsKey;  // the hide key the columns were built for
+    bool FColumnsBuilt = false;
     struct TPendingCommit {
         bool Queued = false;
         int Row = -1;
