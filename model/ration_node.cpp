@@ -416,6 +416,68 @@ void TRationNode::SetOneUnitBy(double X) {
     ApplyUnData();
 }
 
+void TRationNode::BranchUnit(int AMultiple, const QString& AUnitText,
+                             const std::function<QString(const TObjectNode*)>& ALibraryUnits) {
+    if (PostionMode > pmtExchagnePage || AMultiple == 0)
+        return;
+    TObjData& d = *Data();
+    const double x = double(d.UnitsRate) / double(AMultiple);
+    if (x == 0 || x == 1)
+        return;
+    RemoveFromBasicList();
+    RevokeUnData();
+    TObjView& v = *View;
+    d.UnitsRate = v.UnitsRate = AMultiple;
+    d.Units = v.Units = AUnitText;
+    d.Price /= x;
+    for (auto part : DataParts)
+        d.*part /= x;
+    v.Price /= x;
+    for (auto part : ViewParts)
+        v.*part /= x;
+    for (int i = 0; i < NodeCount(); ++i) {
+        TObjectNode* child = Nodes(i);
+        TObjView& cv = *child->View;
+        auto divideBy = [&](double divisor) {
+            cv.Amount /= divisor;
+            child->Data()->Amount = cv.Amount;
+            cv.AmountExpression = DecimalText(cv.Amount);
+        };
+        if (child->Attrib != saRation) {
+            child->Data()->Amount /= x;
+            cv.Amount /= x;
+            cv.AmountExpression = DecimalText(cv.Amount);
+            continue;
+        }
+        const QString library = ALibraryUnits ? ALibraryUnits(child) : QString();
+        const QString own = cv.GetUnits();
+        if (!library.isEmpty()) {
+            if (library == own)
+                continue;
+            if (own.contains(WithoutLeadingDigits(library))) {
+                int digits = 0;
+                while (digits < library.size() && library.at(digits).isDigit())
+                    ++digits;
+                const int multiple = digits > 0 ? library.left(digits).toInt() : 1;
+                if (auto* ration = dynamic_cast<TRationNode*>(child); ration && cv.UnitsRate / x != 1)
+                    ration->BranchUnit(multiple, library, ALibraryUnits);
+            } else if (cv.UnitsRate == 0) {
+                divideBy(x);
+            }
+            continue;
+        }
+        if (cv.E_dj == 0) {
+            divideBy(x);
+        } else {
+            child->Data()->Amount /= cv.E_dj;
+            cv.Amount /= cv.E_dj;
+            cv.AmountExpression = DecimalText(cv.Amount);
+        }
+    }
+    AddToBasicList();
+    ApplyUnData();
+}
+
 // ---- conversion description -------------------------------------------------------------------
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "model/object_node.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,12 @@ public:
     void BranchOneUnit();
     // The same with the divisor X in place of the stored multiples.
     void SetOneUnitBy(double X);
+    // "设置定额原单位": the item restated for the multiple AMultiple and the units AUnitText
+    // (the library's), by X = the library record's multiple / AMultiple; nothing when X is 0
+    // or 1. ALibraryUnits answers a child norm item's units in its library (empty when not
+    // found); without it child norm items count as not found.
+    void BranchUnit(int AMultiple, const QString& AUnitText,
+                    const std::function<QString(const TObjectNode*)>& ALibraryUnits = {});
     // The conversion description: conversions, coefficients, added and removed lines.
     QString GetExchangeText() const;
 

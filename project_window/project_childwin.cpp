@@ -35,7 +35,9 @@
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "platform/messages/messages.h"
+#include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/cell_editing.h"
+#include "project_window/events/document_events.h"
 #include "project_window/bills/column_sets.h"
 #include "project_window/bills/row_commands.h"
 #include "project_window/calc/calc_thread.h"
@@ -127,14 +129,18 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildActions();
     // A structure change of another window's cloud project is no change of this one.
     app::CloudStructureChanged() = false;
+    FBillTools = std::make_unique<TBillGridTools>(*this);
+    FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
 }
 
 TProjectChildwin::~TProjectChildwin() {
     // The engine lets go of the callback and its preview before the panels go.
     if (ReportPanel)
         ReportPanel->ReleaseEngine();
-    if (documents::TProjectFile* f = ProFile())
+    if (documents::TProjectFile* f = ProFile()) {
         f->OnReportStreamToVersion = nullptr;
+        FDocumentEvents->Unbind(*f);
+    }
     rememberRow();
     // The grid must not ask a source whose nodes are about to go.
     lstBudgetNode->SetSource(nullptr);
@@ -286,7 +292,7 @@ void TProjectChildwin::buildLayout() {
     });
     connect(lstBudgetNode->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at) {
-                if (updating || FCalcThread)
+                if (updating || FCalcThread || (FBillTools && FBillTools->Dragging))
                     return;
                 TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at));
                 LoadExchangeTree(n);
@@ -462,17 +468,6 @@ void TProjectChildwin::buildActions() {
         // The editing tools of the bill grid.
         {"actBudget_BlockExchange", "块系数调整", &rows, {}, [this] { actBudget_BlockExchangeExecute(); },
          [=, this] { return editable() && FocusedNode(); }},
-        {"actBudget_AddTemp", "插入/编辑暂估", &rows, {}, [this] { actBudget_AddTempExecute(); },
-         [=, this] {
-             TObjectNode* n = FocusedNode();
-             return editable() && n &&
-                    (kindOf(n) == model::saBlank || (n->Origin == model::OtTemp && kindOf(n) != model::saPart));
-         }},
-        {"actBudget_AddScriptNode", "脚本项目...", &rows, {}, [this] { actBudget_AddScriptNodeExecute(); },
-         [=, this] {
-             TObjectNode* n = FocusedNode();
-             return editable() && n && (n->HasScriptCalc() || kindOf(n) == model::saBlank);
-         }},
     };
     ReportPanel->RegisterActions(actlst1);
     for (const TEntry& e : entries) {
@@ -498,11 +493,8 @@ void TProjectChildwin::buildActions() {
                              "actBudget_DelNode", "actBudget_Undo", "actBudget_Redo", "actBudget_Copy",
                              "actBudget_Paste", "actSheet_Add"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
-    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddTemp")), QStringLiteral("增加或编辑暂估的项目"));
-    actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_AddScriptNode")), QStringLiteral("增加或编辑脚本项目"));
     tbBudget->addSeparator();
-    for (const char* name : {"actBudget_BlockExchange", "actBudget_AddTemp", "actBudget_AddScriptNode"})
-        tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
+    tbBudget->addAction(actlst1->Action(QStringLiteral("actBudget_BlockExchange")));
     actlst1->SetAutoUpdate(true);
 }
 
@@ -649,13 +641,30 @@ void TProjectChildwin::wireDocument() {
     documents::TProjectFile* f = ProFile();
     if (!f)
         return;
+    TProjectDocumentEvents& e = *FDocumentEvents;
+    e.HasAdminRights = [this] { return HasAdminAccount; };
+    e.SelectedStructNode = [this] { return SelectedStructNode(); };
+    e.ReleaseViews = [this] {
+        const model::TFlagGuard guard(updating, true);
+        FSource.SetSheet(nullptr);
+        while (tsSheetPage->count() > 0)
+            tsSheetPage->removeTab(0);
+        lstReference->clear();
+    };
+    e.ShowStructNode = [this](TObjectNode* n) { LoadStructNode(static_cast<TStructNode*>(n)); };
+    e.FreshResourceView = [this] { FillBasicList(SelectedStructNode()); };
+    if (const app::TClientSystem* system = app::ClientSystem())
+        e.CalcLogPath = system->GetProgramDir() + QStringLiteral("/calc.log");
+    e.Bind(*f);
     // Every handler runs on the GUI thread; during a background calculation events are only
     // recorded, and the window refills from the model when it ends.
     auto arrived = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
             return;
-        if (!n->IsAnalysis())
+        if (!n->IsAnalysis()) {
             addTrailingBlank(n);
+            InheritLocalCost(n);
+        }
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
         if (FSource.IsShown(n))
@@ -685,6 +694,11 @@ void TProjectChildwin::wireDocument() {
     f->OnAfterAddNode = arrived;
     f->OnAfterInsertNode = [this, arrived](TObjectNode*, TObjectNode* n) {
         arrived(n);
+        if (n && inGuiThread(this) && FSource.IsShown(n))
+            queue([this, id = n->ID, sheet = ActiveSheetNode()] {
+                if (sheet && sheet == ActiveSheetNode())
+                    FBillTools->NumberInsertedRow(sheet->GetObjectByID(id));
+            });
         documents::TProjectFile* file = ProFile();
         // A bill with several units asks which one, once the model call has returned.
         if (n && kindOf(n) == model::saBill && !FBulk && file && !file->Pasteing &&
@@ -705,8 +719,12 @@ void TProjectChildwin::wireDocument() {
                             SetModified(true);
             });
     };
-    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool&) {
-        if (inGuiThread(this))
+    f->OnBeforeDeleteNode = [this](TObjectNode* n, bool& allow) {
+        if (!inGuiThread(this))
+            return;
+        FBillTools->BeforeDeleteNode(n, allow);
+        // A vetoed deletion keeps its row.
+        if (allow)
             FSource.NodeLeaving(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
@@ -759,6 +777,7 @@ void TProjectChildwin::wireDocument() {
         if (inGuiThread(this) && !FCalcThread)
             QTimer::singleShot(0, this, [this] {
                 tvStructTree->viewport()->update();
+                FBillTools->RefreshFooter();
                 RefreshStatusBar();
             });
     };
@@ -889,7 +908,7 @@ void TProjectChildwin::LoadProjectView() {
     if (!f)
         return;
     const model::TFlagGuard guard(updating, true);
-    FDivisionIndexWanted = true;
+    DivisionIndexShown = true;
     FillStructTree();
     tbxdckblpnlProStruct->setVisible(f->ShowProjectStructure);
     // The node to open. A cloud project: the remembered node among those the user holds a
@@ -1028,7 +1047,7 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
     if (item->Kind == 8)
         FillBasicList(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
-    tbxdckblpnl2->setVisible(item->Kind == 4 && FDivisionIndexWanted);
+    tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
     ReportPanel->PageShown(item->Kind == 32);
 }
 
@@ -1107,6 +1126,7 @@ void TProjectChildwin::LoadSheetNodeToTreeList(TSheetNode* sheet) {
         focus = sheet->Nodes(0);
     if (focus)
         FocusNode(focus);
+    RefreshSerialNumbers();
 }
 
 void TProjectChildwin::restoreExpansion() {
@@ -1252,7 +1272,7 @@ std::vector<TObjectNode*> TProjectChildwin::SelectedNodes() const {
 }
 
 void TProjectChildwin::lstBudgetNodeEditing(app::TTreeListRow row, int col, bool& allow) {
-    if (updating) {
+    if (updating || (FBillTools && FBillTools->Dragging)) {
         allow = false;
         return;
     }
@@ -1419,8 +1439,8 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
         node->View->D_Wb = row->View->D_Wb;
         node->View->SpecName = row->View->SpecName;
         node->Remark = row->Remark;
-        const int fNew = UnitMultiple(node->View->GetUnits());
-        const int hRow = UnitMultiple(row->View->GetUnits());
+        const int fNew = UnitsMultiplier(node->View->GetUnits());
+        const int hRow = UnitsMultiplier(row->View->GetUnits());
         if (kind == model::saRation && f->FileCalcOption->OneUnitExchange) {
             f->FileCalcOption->OneUnitExchange = false;
             if (auto* ration = dynamic_cast<model::TRationNode*>(node); ration && fNew != hRow)
@@ -2066,7 +2086,10 @@ void TProjectChildwin::FillBasicList(TStructNode* ANode) {
     if (BasicListPage && !FCalcThread)
         BasicListPage->FillBasicList(ANode);
 }
-void TProjectChildwin::RefreshSerialNumbers() {}
+void TProjectChildwin::RefreshSerialNumbers() {
+    if (FBillTools)
+        FBillTools->RefreshSerialNumbers();
+}
 void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
 void TProjectChildwin::FillFeeList(TObjectNode*) {}
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
@@ -2075,7 +2098,12 @@ void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillRep
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
 void TProjectChildwin::RefreshCloudInfo() {}
 void TProjectChildwin::BindLibraryFrames() {}
-void TProjectChildwin::RunTemplateCalculation(TObjectNode*) {}
+void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
+    if (!n)
+        return;
+    FocusNode(n);
+    FBillTools->RunTemplate();
+}
 
 void TProjectChildwin::BudgetExpressionButtonClick() {
     TObjectNode* n = FocusedNode();

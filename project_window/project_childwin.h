@@ -42,6 +42,8 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+class TBillGridTools;
+class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
 
@@ -147,8 +149,6 @@ public:
     bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
     // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
     void actBudget_BlockExchangeExecute();
-    void actBudget_AddTempExecute();
-    void actBudget_AddScriptNodeExecute();
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -194,6 +194,12 @@ public:
     bool UserHoldsNode() const { return FUserOwnsAny; }
 
     TBudgetNodeSource& Source() { return FSource; }
+    // Opens the rows whose nodes' expanded flags are set, in one pass.
+    void restoreExpansion();
+    // The user wants the division index ("分部索引"); it shows while a bill page is active.
+    bool DivisionIndexShown = true;
+    // The bill grid's display and tools.
+    TBillGridTools& BillTools() { return *FBillTools; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -207,7 +213,6 @@ private:
     void buildActions();
     void wireDocument();
     void queue(std::function<void()> AReaction);
-    void restoreExpansion();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
@@ -221,11 +226,12 @@ private:
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
 
     TBudgetNodeSource FSource;
+    std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
     bool FUserOwnsAny = false;
-    bool FDivisionIndexWanted = true;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;

@@ -139,12 +139,18 @@ void ApplyLocalCost(TObjectNode* page) {
     if (!page)
         return;
     const bool on = page->GetLocalCost();
-    for (TObjectNode* n = page->GetNofxNext2(); n; n = n->GetNofxNext2()) {
-        bool inside = false;
-        for (TObjectNode* p = n; p; p = p->ParentNode())
-            inside = inside || p == page;
-        if (!inside)
-            break;
+    // Pre-order over the page with a stack of its own: a sibling step that searches the
+    // parent's children would make a page of many bills quadratic.
+    std::vector<TObjectNode*> stack;
+    for (int i = page->NodeCount() - 1; i >= 0; --i)
+        stack.push_back(page->Nodes(i));
+    while (!stack.empty()) {
+        TObjectNode* n = stack.back();
+        stack.pop_back();
+        if (n->IsAnalysis())
+            continue;
+        for (int i = n->NodeCount() - 1; i >= 0; --i)
+            stack.push_back(n->Nodes(i));
         if (n->GetLocalCost() || !n->View)
             continue;
         if (on) {
@@ -157,6 +163,24 @@ void ApplyLocalCost(TObjectNode* page) {
 }
 
 // ---- TBudgetNodeSource ---------------------------------------------------------------------
+
+void InheritLocalCost(TObjectNode* ANode) {
+    const int kind = ANode ? int(ANode->Attrib) % 128 : 0;
+    if (!ANode || !ANode->ParentNode() || ANode->IsAnalysis() ||
+        !(kind == model::saBlank || (kind >= model::saPart && kind <= model::saSB)))
+        return;
+    const bool flag = ANode->ParentNode()->GetLocalCost();
+    std::vector<TObjectNode*> stack{ANode};
+    while (!stack.empty()) {
+        TObjectNode* n = stack.back();
+        stack.pop_back();
+        if (n->IsAnalysis())
+            continue;
+        n->SetLocalCost(flag);
+        for (int i = 0; i < n->NodeCount(); ++i)
+            stack.push_back(n->Nodes(i));
+    }
+}
 
 TBudgetNodeSource::TBudgetNodeSource() = default;
 TBudgetNodeSource::~TBudgetNodeSource() = default;
@@ -189,7 +213,7 @@ const TBudgetNodeSource::TChildIndex& TBudgetNodeSource::children(const TObjectN
         index.Rows.reserve(n);
         for (int i = 0; i < n; ++i) {
             TObjectNode* child = AParent->Nodes(i);
-            if (!child || child->IsAnalysis())
+            if (!child || !IsRowNode(child))
                 continue;
             index.Positions.insert(child, int(index.Rows.size()));
             index.Rows.push_back(child);
@@ -207,11 +231,16 @@ app::TTreeListRow TBudgetNodeSource::parentRow(const TObjectNode* ANode) const {
     return parent == FSheet ? 0 : RowOf(parent);
 }
 
+bool TBudgetNodeSource::IsRowNode(const TObjectNode* ANode) const {
+    // A page in the local-cost view shows only the lines inside the local cost.
+    return !ANode->IsAnalysis() && (!FSheet || !FSheet->GetLocalCost() || ANode->GetLocalCost());
+}
+
 bool TBudgetNodeSource::IsShown(const TObjectNode* ANode) const {
     if (!FSheet || !ANode || ANode == FSheet)
         return false;
     for (const TObjectNode* n = ANode; n; n = n->ParentNode()) {
-        if (n->IsAnalysis())
+        if (!IsRowNode(n))
             return false;
         if (n->ParentNode() == FSheet)
             return true;

@@ -37,6 +37,9 @@ bool HasOnlyBlankChildren(const model::TObjectNode* ANode);
 // skipped) parks its quantity expression and takes "0"; with the flag clear they take the
 // parked text back. Lines inside the local cost are never touched.
 void ApplyLocalCost(model::TObjectNode* APage);
+// A row that came into the tree (blank row, division, bill, norm item or resource line) takes
+// its parent's local-cost flag, down through its descendants that are no analysis lines.
+void InheritLocalCost(model::TObjectNode* ANode);
 
 class TBudgetNodeSource : public app::ITreeListSource {
 public:
@@ -61,6 +64,9 @@ public:
     }
     // Whether the node is shown as a row of this page (under the page, no analysis line).
     bool IsShown(const model::TObjectNode* ANode) const;
+    // Whether a child node is a row of its parent's rows: no analysis line, and inside the
+    // local cost while the page is in the local-cost view (the others are no rows then).
+    bool IsRowNode(const model::TObjectNode* ANode) const;
 
     // ---- model events ------------------------------------------------------------------
     // Before a node leaves the tree (deleted or replaced): its row goes.

@@ -430,7 +430,7 @@ QString StripUnitsNumber(const QString& AUnits) {
     return t.mid(k.size());
 }
 
-int UnitMultiple(const QString& AUnits) {
+int UnitsMultiplier(const QString& AUnits) {
     int i = 0;
     while (i < AUnits.size() && AUnits.at(i).isDigit() && AUnits.at(i).unicode() < 0x80)
         ++i;

@@ -109,7 +109,7 @@ void AppendFeeItemColumns(model::TBudgetColumn& ASet, const std::vector<TFeeColu
 // leading number goes, so "2m2" becomes "m2".
 QString StripUnitsNumber(const QString& AUnits);
 // The digits before the first non-digit of a units text; 1 when there are none or they read 0.
-int UnitMultiple(const QString& AUnits);
+int UnitsMultiplier(const QString& AUnits);
 
 // The decimals of a bill's or norm item's quantity from the unit precision list
 // ("units=decimals" lines): false when the node is neither or its units are not listed. A norm

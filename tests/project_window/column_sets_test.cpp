@@ -205,7 +205,7 @@ TEST(ColumnSetTest, UnitsNumbersAndMultiples) {
                  {"2m2", "m2", 2},     {"0m3", "0m3", 1}, {"", "", 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(StripUnitsNumber(QString::fromUtf8(c.units)), QString::fromUtf8(c.stripped)) << c.units;
-        EXPECT_EQ(UnitMultiple(QString::fromUtf8(c.units)), c.multiple) << c.units;
+        EXPECT_EQ(UnitsMultiplier(QString::fromUtf8(c.units)), c.multiple) << c.units;
     }
 }
 

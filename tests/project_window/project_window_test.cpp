@@ -28,6 +28,7 @@
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QApplication>
@@ -51,81 +52,7 @@ namespace {
 
 using model::TObjectNode;
 
-class ProjectWindowTest : public app::test::ChildwinTest {
-protected:
-    model::IClipboardBackend* savedClipboard = nullptr;
-    void SetUp() override {
-        ChildwinTest::SetUp();
-        // Backups are not what these tests look at: none starts while a slow machine runs them.
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
-        // Copies cross windows through the system clipboard, as the program installs it.
-        savedClipboard = model::TModelDocument::DefaultClipboardBackend();
-        app::InstallSystemClipboard();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1400, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
-        QDir().mkpath(docPath(QString()));
-    }
-    void TearDown() override {
-        model::TModelDocument::SetDefaultClipboardBackend(savedClipboard);
-        TMyCalcThread::SetWork({});
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProjectWindowFactory() = {};
-        ChildwinTest::TearDown();
-    }
-    QString makeProject(const QString& name, bool autoCalc = true) {
-        documents::TProjectFile file;
-        test_support::BuildSmallProject(file);
-        file.FileRule->HasAutoCalc = autoCalc;
-        const QString path = docPath(name);
-        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
-        return path;
-    }
-    // File > Open with the file chosen in the dialog.
-    TProjectChildwin* open(const QString& path) {
-        openAnswer = path;
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            // Every change the grid hears of must agree with what its rows then say.
-            new QAbstractItemModelTester(w->lstBudgetNode->model(),
-                                         QAbstractItemModelTester::FailureReportingMode::Fatal, w);
-            w->ProcessQueued();
-        }
-        return w;
-    }
-    static TObjectNode* nodeWithCode(model::TSheetNode* sheet, const QString& code) {
-        for (TObjectNode* n = sheet->GetNext2(); n; n = n->GetNext2())
-            if (n->View && n->View->GetCode() == code)
-                return n;
-        return nullptr;
-    }
-    static QString cell(TProjectChildwin* w, TObjectNode* n, int id) {
-        return w->Source().Text(TBudgetNodeSource::RowOf(n), id);
-    }
-
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QString openAnswer;
-};
+using test::ProjectWindowTest;
 
 TEST_F(ProjectWindowTest, OpensOnTheRememberedUnitWithItsPagesAndGrid) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("教学楼.yss")));
