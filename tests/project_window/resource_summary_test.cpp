@@ -19,7 +19,7 @@
 #include "project_window/resources/bill_resources.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
-#include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QApplication>
@@ -383,53 +383,12 @@ TEST_F(ResourceSummaryTest, BillResourcesSumSharedLinesAndLeaveConversionsOut) {
 
 // ---- the page in the real window ------------------------------------------------------------
 
-class ResourceSummaryWindowTest : public app::test::ChildwinTest {
+class ResourceSummaryWindowTest : public test::ProjectWindowTest {
 protected:
-    void SetUp() override {
-        ChildwinTest::SetUp();
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1500, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
-        QDir().mkpath(docPath(QString()));
-    }
-    void TearDown() override {
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProjectWindowFactory() = {};
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
-        ChildwinTest::TearDown();
-    }
     QString makeProject(const QString& AName, bool AOnePrice) {
-        documents::TProjectFile file;
-        test_support::BuildSmallProject(file);
-        file.FileRule->SameBasicSamePrice = AOnePrice;
-        const QString path = docPath(AName);
-        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
-        return path;
-    }
-    TProjectChildwin* open(const QString& APath) {
-        openAnswer = APath;
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            w->ProcessQueued();
-        }
-        return w;
+        return ProjectWindowTest::makeProject(AName, true, [&](documents::TProjectFile& f) {
+            f.FileRule->SameBasicSamePrice = AOnePrice;
+        });
     }
     // Clicks the page tab whose entry is the resource summary.
     bool showBasicList(TProjectChildwin* w) {
@@ -449,11 +408,6 @@ protected:
                 return i;
         return -1;
     }
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QString openAnswer;
 };
 
 TEST_F(ResourceSummaryWindowTest, PageFilteredEditedSavedAndReopened) {
