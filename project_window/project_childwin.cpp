@@ -1,4 +1,5 @@
 #include "project_window/project_childwin.h"
+#include "project_window/grid_columns.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/reports/report_panel.h"
 
@@ -77,25 +78,6 @@ using model::TStructNode;
 namespace {
 
 int kindOf(const TObjectNode* n) { return n ? int(n->Attrib) % 128 : 0; }
-
-app::TColumnKind columnKind(TColumnClass c) {
-    switch (c) {
-    case TColumnClass::Currency: return app::TColumnKind::Number;
-    case TColumnClass::Check: return app::TColumnKind::Check;
-    case TColumnClass::Button: return app::TColumnKind::ButtonEdit;
-    case TColumnClass::Character: return app::TColumnKind::Character;
-    case TColumnClass::Pick: return app::TColumnKind::PickList;
-    default: return app::TColumnKind::Text;
-    }
-}
-
-Qt::Alignment alignmentOf(model::TAlignment a) {
-    switch (a) {
-    case model::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case model::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 constexpr int kNodeRole = Qt::UserRole + 1;
 
@@ -1173,7 +1155,7 @@ void TProjectChildwin::BuildBudgetColumns(TStructNode* n) {
     const int unit = QFontMetrics(lstBudgetNode->font()).horizontalAdvance(QStringLiteral("测"));
     lstBudgetNode->ClearColumns();
     for (const TColumnDescriptor& d : plan.Columns) {
-        app::TBudgetTreeListColumn* c = lstBudgetNode->AddColumn(columnKind(d.Class), d.Caption);
+        app::TBudgetTreeListColumn* c = lstBudgetNode->AddColumn(ColumnKindOf(d.Class), d.Caption);
         c->AbsoluteIndex = d.Position;
         c->DataIndexOverride = d.Position;
         c->SetWidth(std::max(unit * d.WidthUnits, unit * 2));
@@ -1182,7 +1164,7 @@ void TProjectChildwin::BuildBudgetColumns(TStructNode* n) {
                                          : d.Band == TBand::Right ? app::TColumnBand::Right
                                                                   : app::TColumnBand::Middle);
         c->SetDisplayFormat(d.DisplayFormat);
-        c->SetAlignment(alignmentOf(d.Alignment));
+        c->SetAlignment(ColumnAlignment(d.Alignment));
         c->SetReadOnly(d.ReadOnly);
         if (d.Position == 67) {
             QStringList items;

@@ -10,6 +10,7 @@
 #include "model/model_document.h"
 #include "model/struct_node.h"
 #include "project_window/bills/column_sets.h"
+#include "project_window/grid_columns.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_rows.h"
@@ -36,29 +37,6 @@
 namespace qv::project_window {
 
 using model::TBasicItem;
-
-namespace {
-
-app::TColumnKind kindOf(TColumnClass c) {
-    switch (c) {
-    case TColumnClass::Currency: return app::TColumnKind::Number;
-    case TColumnClass::Check: return app::TColumnKind::Check;
-    case TColumnClass::Button: return app::TColumnKind::ButtonEdit;
-    case TColumnClass::Character: return app::TColumnKind::Character;
-    case TColumnClass::Pick: return app::TColumnKind::PickList;
-    default: return app::TColumnKind::Text;
-    }
-}
-
-Qt::Alignment alignmentOf(model::TAlignment a) {
-    switch (a) {
-    case model::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case model::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
-}  // namespace
 
 TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QWidget(AParent), FWindow(AWindow) {
     auto* layout = new QHBoxLayout(this);
@@ -217,14 +195,14 @@ void TBasicListPage::buildColumns(model::TStructNode* ANode) {
     for (const TColumnDescriptor& d : plan.Columns) {
         const bool pick = d.Position == 21;
         app::TBudgetTreeListColumn* c =
-            lstBasicList->AddColumn(pick ? app::TColumnKind::PickList : kindOf(d.Class), d.Caption);
+            lstBasicList->AddColumn(pick ? app::TColumnKind::PickList : ColumnKindOf(d.Class), d.Caption);
         c->AbsoluteIndex = d.Position;
         c->DataIndexOverride = d.Position;
         c->SetWidth(std::max(unit * d.WidthUnits, unit * 2));
         c->SetVisible(d.Visible);
         c->SetBand(d.Band == TBand::Left ? app::TColumnBand::Left : app::TColumnBand::Middle);
         c->SetDisplayFormat(d.DisplayFormat);
-        c->SetAlignment(alignmentOf(d.Alignment));
+        c->SetAlignment(ColumnAlignment(d.Alignment));
         if (pick)
             c->SetPickItems(bulk);
     }
