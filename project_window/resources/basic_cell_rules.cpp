@@ -272,12 +272,21 @@ TBasicCommitResult CommitBasicCell(const TBasicEditContext& c, TBasicItem* I, in
     return res;
 }
 
-TBasicCellStyle BasicCellStyle(const TBasicEditContext& c, const TBasicItem& I, int id, bool ASelected) {
+TBasicCellStyle BasicCellStyle(const TBasicEditContext& c, const TBasicItem& I, int id, bool ASelected,
+                               const TBasicPaintColours* AColours) {
     TBasicCellStyle s;
     if (id == 1)
         return s;
     if (I.InputType == model::int_Tender)
         s.Italic = true;
+    if (AColours) {
+        if (ASelected) {
+            s.Font = AColours->SelectionFont;
+            s.Background = AColours->SelectionBack;
+        } else if (I.Attrib >= 0 && I.Attrib < int(AColours->KindFont.size())) {
+            s.Font = AColours->KindFont[size_t(I.Attrib)];
+        }
+    }
     // Price signals show on every row; backgrounds and the empty line's red font give way
     // to the selection colours on a selected row.
     if (id == 14) {

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
+
 namespace qv::model {
 class TBasicItem;
 class TStructNode;
@@ -61,9 +63,16 @@ struct TBasicCellStyle {
     QColor Font;        // invalid: the grid's colour
     QColor Background;  // invalid: the grid's colour
 };
-// ASelected: the row is selected or focused (the grid's selection colours then win, except
-// where the rules colour the font of an empty line).
+// The colours of the settings and the theme the painting starts from; invalid ones leave the
+// grid's colours.
+struct TBasicPaintColours {
+    std::array<QColor, 15> KindFont;  // the view colours' text colour by kind
+    QColor SelectionFont;             // theme colour 11
+    QColor SelectionBack;             // theme colour 12
+};
+// ASelected: the row is selected or focused (its font and background then take the selection
+// colours; the price signals of the market price and the float rate still show).
 TBasicCellStyle BasicCellStyle(const TBasicEditContext& AContext, const model::TBasicItem& AItem, int AId,
-                               bool ASelected);
+                               bool ASelected, const TBasicPaintColours* AColours = nullptr);
 
 }  // namespace qv::project_window

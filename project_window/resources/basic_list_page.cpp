@@ -1,6 +1,8 @@
 #include "project_window/resources/basic_list_page.h"
 
 #include "app/budget_tree_list.h"
+#include "app/client_system.h"
+#include "app/skin_source.h"
 #include "app/message_boxes.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
@@ -95,15 +97,18 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
         if (!item || !c)
             return false;
         const bool selected = o.state & QStyle::State_Selected;
-        const TBasicCellStyle s = BasicCellStyle(context(), *item, c->AbsoluteIndex, selected);
+        const TBasicCellStyle s = BasicCellStyle(context(), *item, c->AbsoluteIndex, selected, FColours.get());
         o.font.setBold(s.Bold);
         o.font.setItalic(s.Italic);
         if (s.Font.isValid()) {
             o.palette.setColor(QPalette::Text, s.Font);
             o.palette.setColor(QPalette::HighlightedText, s.Font);
         }
-        if (s.Background.isValid())
+        if (s.Background.isValid()) {
             o.backgroundBrush = s.Background;
+            if (selected)
+                o.palette.setColor(QPalette::Highlight, s.Background);
+        }
         return false;
     };
     // The Enter flag follows every key pressed in the grid and in its cell editors.
@@ -139,6 +144,20 @@ bool TBasicListPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 TBasicListPage::~TBasicListPage() { lstBasicList->SetSource(nullptr); }
+
+void TBasicListPage::readPaintColours() {
+    if (!FColours)
+        FColours = std::make_unique<TBasicPaintColours>();
+    if (const app::TClientSystem* s = app::ClientSystem())
+        for (size_t k = 0; k < FColours->KindFont.size(); ++k) {
+            const qint32 c = s->FColors[size_t(app::vcTextBase) + k];
+            FColours->KindFont[k] = c == app::clNone ? QColor() : app::TColorToQColor(c);
+        }
+    if (app::SkinSource()) {
+        FColours->SelectionFont = app::TColorToQColor(app::GetThemeColor(11));
+        FColours->SelectionBack = app::TColorToQColor(app::GetThemeColor(12));
+    }
+}
 
 TBasicEditContext TBasicListPage::context() const {
     TBasicEditContext c;
@@ -211,6 +230,7 @@ void TBasicListPage::buildColumns(model::TStructNode* ANode) {
 void TBasicListPage::FillBasicList(model::TStructNode* ANode) {
     const model::TFlagGuard guard(FUpdating, true);
     FNode = ANode;
+    readPaintColours();
     fillFilters();
     buildColumns(ANode);
     FRows.BeginUpdate();

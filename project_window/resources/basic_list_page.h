@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -65,6 +66,8 @@ protected:
 
 private:
     TBasicEditContext context() const;
+    // The view colours and the theme's selection colours, read at each fill.
+    void readPaintColours();
     void buildColumns(model::TStructNode* ANode);
     void fillFilters();
     void refill();
@@ -83,6 +86,7 @@ private:
     // The focused row of each unit's summary, for the session.
     QHash<const model::TBasicList*, int> FFocusRows;
     int FFilterCount = -1;
+    std::unique_ptr<struct TBasicPaintColours> FColours;
     QString FColumnsKey;  // the hide key the columns were built for
     bool FColumnsBuilt = false;
     struct TPendingCommit {

@@ -341,6 +341,19 @@ TEST_F(ResourceSummaryTest, PaintingAsStyleData) {
     EXPECT_FALSE(BasicCellStyle(c, *cement, 5, true).Background.isValid());
     cement->Amount = 0;
     EXPECT_EQ(BasicCellStyle(c, *cement, 5, false).Font, QColor(Qt::red));
+    // From the view colours by kind and the theme's selection colours.
+    cement->Amount = 1;
+    cement->Split = false;
+    TBasicPaintColours colours;
+    colours.KindFont[model::saCL] = QColor(0, 0, 128);
+    colours.SelectionFont = QColor(Qt::white);
+    colours.SelectionBack = QColor(0, 90, 160);
+    EXPECT_EQ(BasicCellStyle(c, *cement, 5, false, &colours).Font, QColor(0, 0, 128));
+    s = BasicCellStyle(c, *cement, 5, true, &colours);
+    EXPECT_EQ(s.Font, QColor(Qt::white));
+    EXPECT_EQ(s.Background, QColor(0, 90, 160));
+    // The price signal wins over the selection font.
+    EXPECT_EQ(BasicCellStyle(c, *cement, 14, true, &colours).Font, QColor(0, 128, 0));
 }
 
 TEST_F(ResourceSummaryTest, BillResourcesSumSharedLinesAndLeaveConversionsOut) {
