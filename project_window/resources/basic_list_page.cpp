@@ -16,6 +16,11 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_rows.h"
+#include "project_window/resources/float_rate.h"
+#include "project_window/resources/float_rate_dlg.h"
+#include "documents/file_rule.h"
+#include "platform/rtl/rtl.h"
+#include "model/budget_utils.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +31,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QPainter>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
@@ -80,7 +87,34 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     lstBasicList->setObjectName(QStringLiteral("lstBasicList"));
     lstBasicList->setRootIsDecorated(false);
     lstBasicList->setUniformRowHeights(true);
+    lstBasicList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->addWidget(lstBasicList, 1);
+    tbxpmnBasicList = new QMenu(lstBasicList);
+    tbxpmnBasicList->setObjectName(QStringLiteral("tbxpmnBasicList"));
+    actBasicList_SetFee = tbxpmnBasicList->addAction(QStringLiteral("设置浮动率"));
+    actBasicList_SetFee->setObjectName(QStringLiteral("actBasicList_SetFee"));
+    QMenu* primary = tbxpmnBasicList->addMenu(QStringLiteral("设置主要材料"));
+    actBasicList_SetZYCLBySelected = primary->addAction(QStringLiteral("选中行"));
+    actBasicList_SetZYCLBySelected->setObjectName(QStringLiteral("actBasicList_SetZYCLBySelected"));
+    actBasicList_SetZYCLByModifyed = primary->addAction(QStringLiteral("实际价不等于预算价"));
+    actBasicList_SetZYCLByModifyed->setObjectName(QStringLiteral("actBasicList_SetZYCLByModifyed"));
+    actBasicList_ZYCLCancelSelected = primary->addAction(QStringLiteral("取消选中行设置"));
+    actBasicList_ZYCLCancelSelected->setObjectName(QStringLiteral("actBasicList_ZYCLCancelSelected"));
+    tbxpmnBasicList->addSeparator();
+    tbxpmnBasicList->addAction(actBasicList_SetColumn);
+    bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
+    connect(actBasicList_SetFee, &QAction::triggered, this, [this] { actBasicList_SetFeeExecute(); });
+    connect(actBasicList_SetZYCLBySelected, &QAction::triggered, this,
+            [this] { actBasicList_SetZYCLBySelectedExecute(); });
+    connect(actBasicList_SetZYCLByModifyed, &QAction::triggered, this,
+            [this] { actBasicList_SetZYCLByModifyedExecute(); });
+    connect(actBasicList_ZYCLCancelSelected, &QAction::triggered, this,
+            [this] { actBasicList_ZYCLCancelSelectedExecute(); });
+    lstBasicList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstBasicList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateActions();
+        tbxpmnBasicList->popup(lstBasicList->viewport()->mapToGlobal(at));
+    });
     split->setStretchFactor(1, 1);
     split->setSizes({160, 1000});
 
@@ -123,6 +157,8 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
         if (!FUpdating)
             refill();
     });
+    connect(lstBasicList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateActions(); });
     connect(lstBasicList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at) {
                 if (FUpdating || !FNode)
@@ -250,6 +286,7 @@ void TBasicListPage::FillBasicList(model::TStructNode* ANode) {
     FRows.EndUpdate();
     tbxchckbxHasJxSpilt->setChecked(list && list->HasJxSplit);
     tbxchckbxTongSplit->setChecked(list && list->HasTongSplit);
+    UpdateActions();
     if (list && !FItems.empty()) {
         const int row = std::clamp(FFocusRows.value(list, 0), 0, int(FItems.size()) - 1);
         lstBasicList->SetFocusedNode(FRows.Row(0, row));
@@ -349,6 +386,105 @@ bool TBasicListPage::EditCell(int ARow, int AId, const QString& AText) {
     lstBasicListEdited(r, AId);
     afterCommit();
     return true;
+}
+
+std::vector<int> TBasicListPage::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& at : lstBasicList->selectionModel()->selectedRows())
+        if (const int r = FRows.IndexOf(lstBasicList->NodeOf(at)); r >= 0 && r < int(FItems.size()))
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TBasicListPage::UpdateActions() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    const bool ro = !f || FWindow->IsReadOnly();
+    const bool selected = !SelectedRows().empty();
+    const bool onePrice = f && f->FileRule->SameBasicSamePrice;
+    actBasicList_SetFee->setEnabled(!ro && (selected || FWindow->HasAdminAccount) &&
+                                    (!onePrice || IsWholeProject(FNode)));
+    actBasicList_SetZYCLBySelected->setEnabled(!ro && selected);
+    actBasicList_SetZYCLByModifyed->setEnabled(!ro && !FItems.empty());
+    actBasicList_ZYCLCancelSelected->setEnabled(!ro && selected);
+}
+
+void TBasicListPage::refreshRows() {
+    for (int i = 0; i < int(FItems.size()); ++i) {
+        const app::TTreeListRow r = FRows.Row(0, i);
+        const QStringList cells = FillBasicItemRow(*FItems[size_t(i)], i + 1);
+        for (int id = 0; id < cells.size(); ++id)
+            if (FRows.Text(r, id) != cells[id])
+                FRows.SetText(r, id, cells[id]);
+    }
+}
+
+void TBasicListPage::actBasicList_SetFeeExecute() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    UpdateActions();
+    if (!f || !actBasicList_SetFee->isEnabled())
+        return;
+    const std::vector<int> selected = SelectedRows();
+    TBasicItem* focused = static_cast<TBasicItem*>(FRows.Data(lstBasicList->FocusedNode()));
+    const double proposed = focused ? focused->FloatRate : 0;
+    TSetBasicItemFloatRateDlg dlg(FWindow);
+    const model::TFlagGuard guard(FUpdating, true);
+    const model::TColumn* provisional = f->SummaryColumns ? f->SummaryColumns->GetColumns(20) : nullptr;
+    dlg.chkZG->setText((provisional ? provisional->fCaption : QStringLiteral("暂估")) + QStringLiteral("不设置"));
+    dlg.SetLocks(f->FileRule->FloatRateExclusions);
+    (selected.size() == 1 ? dlg.rbAll : dlg.rbSelected)->setChecked(true);
+    dlg.edtFloatRate->setText(rtl::FloatToStr(proposed));
+    if (app::ExecDialog(&dlg) != QDialog::Accepted)
+        return;
+    const double rate = rtl::StrToFloatDef(dlg.edtFloatRate->text().trimmed(), proposed);
+    const int locks = dlg.Locks();
+    f->FileRule->FloatRateExclusions = locks;
+    FWindow->SetModified(true);
+    if (model::FloatEquals(rate, proposed))
+        return;
+    std::vector<TBasicItem*> items;
+    if (dlg.rbAll->isChecked())
+        items = FItems;
+    else
+        for (int r : selected)
+            items.push_back(FItems[size_t(r)]);
+    if (ApplyFloatRate(*f, items, rate, locks) > 0)
+        refreshRows();
+}
+
+void TBasicListPage::setPrimary(const std::vector<int>& ARows, bool AOn) {
+    if (ARows.empty())
+        return;
+    const model::TFlagGuard guard(FUpdating, true);
+    for (int r : ARows) {
+        TBasicItem* item = FItems[size_t(r)];
+        item->SetPrimary(AOn);
+        if (item->Owner())
+            item->Owner()->UpdateCheckValue(item);
+        FRows.SetText(FRows.Row(0, r), 19, BasicItemCellText(*item, 19, r + 1));
+    }
+    FWindow->SetModified(true);
+}
+
+void TBasicListPage::actBasicList_SetZYCLBySelectedExecute() {
+    if (!FWindow->IsReadOnly())
+        setPrimary(SelectedRows(), true);
+}
+
+void TBasicListPage::actBasicList_SetZYCLByModifyedExecute() {
+    if (FWindow->IsReadOnly())
+        return;
+    std::vector<int> rows;
+    for (int i = 0; i < int(FItems.size()); ++i)
+        if (std::abs(FItems[size_t(i)]->RealPrice - FItems[size_t(i)]->Price) >= 0.00001)
+            rows.push_back(i);
+    setPrimary(rows, true);
+}
+
+void TBasicListPage::actBasicList_ZYCLCancelSelectedExecute() {
+    if (!FWindow->IsReadOnly())
+        setPrimary(SelectedRows(), false);
 }
 
 }  // namespace qv::project_window

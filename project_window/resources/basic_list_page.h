@@ -15,6 +15,7 @@
 class QAction;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class QTreeWidget;
 
 namespace qv::app {
@@ -50,6 +51,17 @@ public:
     // Edits a cell as the grid would after the user typed AText; false when the cell does not
     // open for typing.
     bool EditCell(int ARow, int AId, const QString& AText);
+    // The rows selected in the grid, in row order.
+    std::vector<int> SelectedRows() const;
+    // "设置浮动率": the rate on all or the selected rows through the float-rate dialog.
+    void actBasicList_SetFeeExecute();
+    // "设置主要材料": principal material on for the selected rows, on for the rows whose real
+    // price differs from the norm price, off for the selected rows.
+    void actBasicList_SetZYCLBySelectedExecute();
+    void actBasicList_SetZYCLByModifyedExecute();
+    void actBasicList_ZYCLCancelSelectedExecute();
+    // Enables the page's actions by the window's state and the selection.
+    void UpdateActions();
     // The filter shown selected in the filter tree; null for none.
     const documents::TBasicListFilter* CurrentFilter() const;
 
@@ -60,6 +72,11 @@ public:
     app::TBudgetTreeList* lstBasicList;
     // "列开关": the column switch dialog is not built yet, so the action stays disabled.
     QAction* actBasicList_SetColumn;
+    QAction* actBasicList_SetFee;
+    QAction* actBasicList_SetZYCLBySelected;
+    QAction* actBasicList_SetZYCLByModifyed;
+    QAction* actBasicList_ZYCLCancelSelected;
+    QMenu* tbxpmnBasicList;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -74,6 +91,9 @@ private:
     void lstBasicListEditing(app::TTreeListRow ARow, int AId, bool& AAllow);
     void lstBasicListEdited(app::TTreeListRow ARow, int AId);
     void focusRow(int ARow, int AId);
+    void setPrimary(const std::vector<int>& ARows, bool AOn);
+    // Each row's cells again from its line, without a reset.
+    void refreshRows();
     // The refill after a commit, run once the cell editor has closed.
     void afterCommit();
 

@@ -17,6 +17,8 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/bill_resources.h"
+#include "project_window/resources/float_rate.h"
+#include "project_window/resources/float_rate_dlg.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
 #include "tests/project_window/project_window_fixture.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -394,6 +397,51 @@ TEST_F(ResourceSummaryTest, BillResourcesSumSharedLinesAndLeaveConversionsOut) {
     EXPECT_TRUE(BillResourceRows(nullptr, bill).empty());
 }
 
+TEST_F(ResourceSummaryTest, FloatRateLeavesLockedLinesAndCalculatesOnce) {
+    TBasicItem* labour = lineOf(list, QStringLiteral("R00001"));
+    TBasicItem* cement = lineOf(list, QStringLiteral("C0111"));
+    const struct {
+        int input, origin, tenderType;
+        bool provisional, split, script;
+        int locks;
+        bool skipped;
+    } cases[] = {
+        {model::int_None, model::OtFile, 0, false, false, false, 15, false},
+        {model::int_Hand, model::OtFile, 0, false, false, false, frlHand, true},
+        {model::int_Hand, model::OtFile, 0, false, false, false, frlTender, false},
+        {model::int_Tender, model::OtFile, 0, false, false, false, frlTender, true},
+        {model::int_None, model::OtFile, 0, true, false, false, frlProvisional, true},
+        {model::int_None, model::OtTemp, 0, false, false, false, frlTemplate, true},
+        {model::int_None, model::OtTemp, 0, false, false, false, frlProvisional, false},
+        {model::int_None, model::OtTender, 1, false, false, false, 0, true},
+        {model::int_None, model::OtTender, 2, false, false, false, 0, true},
+        {model::int_None, model::OtTender, 3, false, false, false, 0, false},
+        {model::int_None, model::OtFile, 0, false, true, false, 0, true},
+        {model::int_None, model::OtFile, 0, false, false, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        TBasicItem probe(nullptr);
+        probe.InputType = c.input;
+        probe.Origin = c.origin;
+        probe.TenderMaterialType = c.tenderType;
+        probe.HasZanguItem = c.provisional;
+        probe.Split = c.split;
+        probe.CalcType = c.script ? model::cat_Script : model::cat_Base;
+        EXPECT_EQ(FloatRateSkips(probe, c.locks), c.skipped) << c.input << " " << c.origin << " " << c.locks;
+    }
+    labour->SetNewPrice(100);
+    cement->SetNewPrice(200);
+    cement->InputType = model::int_Hand;
+    file.FileRule->HasAutoCalc = true;
+    EXPECT_EQ(ApplyFloatRate(file, {labour, cement}, 10, frlHand), 1);
+    EXPECT_TRUE(file.FileRule->HasAutoCalc);
+    labour = lineOf(list, QStringLiteral("R00001"));
+    EXPECT_DOUBLE_EQ(labour->FloatRate, 10);
+    EXPECT_NEAR(labour->RealPrice, 110, 1e-9);
+    EXPECT_DOUBLE_EQ(cement->FloatRate, 0);
+    EXPECT_EQ(ApplyFloatRate(file, {cement}, 10, frlHand), 0);
+}
+
 // ---- the page in the real window ------------------------------------------------------------
 
 class ResourceSummaryWindowTest : public test::ProjectWindowTest {
@@ -512,6 +560,61 @@ TEST_F(ResourceSummaryWindowTest, PriceTypedWithEnterMovesToTheNextRow) {
     EXPECT_EQ(first->InputType, model::int_Hand);
     EXPECT_EQ(grid->Source()->IndexOf(grid->FocusedNode()), 1);
     EXPECT_FALSE(w->EnterPressed);
+}
+
+TEST_F(ResourceSummaryWindowTest, FloatRateAnsweredAndPrincipalMaterialsSaved) {
+    const QString path = makeProject(QStringLiteral("浮动率.yss"), false);
+    TProjectChildwin* w = open(path);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(showBasicList(w));
+    TBasicListPage* page = w->BasicListPage;
+    const int cement = rowOfCode(page, QStringLiteral("C0111"));
+    ASSERT_TRUE(page->EditCell(cement, 14, QStringLiteral("300")));  // hand-entered
+    page->lstBasicList->selectAll();
+    ASSERT_TRUE(page->actBasicList_SetFee->isEnabled());
+    bool asked = false;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<TSetBasicItemFloatRateDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        asked = true;
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("设置浮动率"));
+        EXPECT_TRUE(dlg->rbSelected->isChecked());  // several rows selected
+        EXPECT_EQ(dlg->chkZG->text(), QStringLiteral("暂估不设置"));
+        dlg->edtFloatRate->setText(QStringLiteral("-5"));
+        dlg->chkHand->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    page->actBasicList_SetFee->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(w->ProFile()->FileRule->FloatRateExclusions, frlHand);
+    const int labour = rowOfCode(page, QStringLiteral("R00001"));
+    EXPECT_DOUBLE_EQ(page->ItemOfRow(labour)->FloatRate, -5);
+    EXPECT_DOUBLE_EQ(page->ItemOfRow(rowOfCode(page, QStringLiteral("C0111")))->FloatRate, 0);
+    const app::TTreeListRow labourRow = page->lstBasicList->Source()->Row(0, labour);
+    EXPECT_EQ(page->lstBasicList->Source()->Text(labourRow, 15), QStringLiteral("-5"));
+    // The hand-entered price is now locked against the rate.
+    EXPECT_FALSE(page->EditCell(rowOfCode(page, QStringLiteral("C0111")), 15, QStringLiteral("3")));
+
+    // Principal materials: the selection off again, then only the line whose real price moved.
+    page->actBasicList_SetZYCLBySelected->trigger();
+    EXPECT_TRUE(page->ItemOfRow(0)->Primary);
+    page->actBasicList_ZYCLCancelSelected->trigger();
+    EXPECT_FALSE(page->ItemOfRow(0)->Primary);
+    page->actBasicList_SetZYCLByModifyed->trigger();
+    EXPECT_TRUE(page->ItemOfRow(rowOfCode(page, QStringLiteral("C0111")))->Primary);
+    EXPECT_FALSE(page->ItemOfRow(rowOfCode(page, QStringLiteral("C0112")))->Primary);
+    ASSERT_TRUE(routines->actfile_saveExecute());
+
+    documents::TProjectFile reopened;
+    ASSERT_TRUE(reopened.Loadfromfile(path)) << reopened.LastError.toStdString();
+    ASSERT_TRUE(reopened.StructRoot()->LoadAllSheetsByLazy());
+    EXPECT_EQ(reopened.FileRule->FloatRateExclusions, frlHand);
+    TBasicList* unit1 = model::SummaryOf(reopened.StructRoot()->GetStructNodes(0));
+    EXPECT_DOUBLE_EQ(lineOf(unit1, QStringLiteral("R00001"))->FloatRate, -5);
+    EXPECT_TRUE(lineOf(unit1, QStringLiteral("C0111"))->Primary);
+    EXPECT_DOUBLE_EQ(lineOf(unit1, QStringLiteral("C0111"))->NewPrice, 300);
 }
 
 TEST_F(ResourceSummaryWindowTest, NoWholeProjectLineShowsTheMessage) {
