@@ -583,6 +583,10 @@ TEST_F(ResourceSummaryWindowTest, FloatRateAnsweredAndPrincipalMaterialsSaved) {
         EXPECT_EQ(dlg->chkZG->text(), QStringLiteral("暂估不设置"));
         dlg->edtFloatRate->setText(QStringLiteral("-5"));
         dlg->chkHand->setChecked(true);
+        if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
+            dlg->show();
+            QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
+        }
         return int(QDialog::Accepted);
     });
     page->actBasicList_SetFee->trigger();
