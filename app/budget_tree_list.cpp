@@ -174,6 +174,8 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return s->Text(row, c->DataIndex());
     case Qt::CheckStateRole:
+        if (kind == TColumnKind::Check && FGrid->BlankEmptyCheckCells && s->Text(row, c->DataIndex()).isEmpty())
+            return {};
         if (kind == TColumnKind::Check)
             return s->Text(row, c->DataIndex()).compare(kTrue, Qt::CaseInsensitive) == 0
                        ? Qt::Checked
@@ -181,6 +183,15 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(b ? b->Alignment() : c->Alignment());
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!FGrid->OnGetCellColor)
+            return {};
+        QColor background, text;
+        FGrid->OnGetCellColor(FGrid, row, c, background, text);
+        const QColor& wanted = role == Qt::BackgroundRole ? background : text;
+        return wanted.isValid() ? QVariant(wanted) : QVariant();
+    }
     default:
         return {};
     }

@@ -200,6 +200,13 @@ public:
     TTLEditedEvent OnEdited;
     TTLGetEditColor OnGetEditColor;
     TTLCustomDrawCell OnCustomDrawCell;
+    // Row colours: asked for every shown cell; colours left invalid keep the view's own.
+    using TTLGetCellColor = std::function<void(TBudgetTreeList* sender, TTreeListRow node,
+                                               const TBudgetTreeListColumn* column, QColor& background,
+                                               QColor& text)>;
+    TTLGetCellColor OnGetCellColor;
+    // Check cells whose text is empty show no check box (rows that take no check).
+    bool BlankEmptyCheckCells = false;
     virtual QColor GetEditColor();
     // Asked before a cell of the given column goes into edit mode.
     virtual bool DoEditing(TTreeListRow node, const TBudgetTreeListColumn* column);

@@ -146,6 +146,8 @@ QString TDataBaseItem::GetFullFileName() const {
 bool TDataBaseItem::LoadDataIndex() {
     if (Style < LibraryLineStyle)
         return false;
+    if (Owner)
+        Owner->IndexChanged();
     // A library that cannot be read is kept with an empty index, so searches pass it by.
     DataIndex->ClearDataIndex();
     const QString path = GetFullFileName();
@@ -233,6 +235,7 @@ TDataBaseItem* TBudgetDataBase::InsertItem(int AIndex, std::unique_ptr<TDataBase
     if (!AItem)
         return nullptr;
     AItem->Owner = this;
+    IndexChanged();
     TDataBaseItem* raw = AItem.get();
     if (AIndex < 0 || AIndex >= GetItemCount())
         fItems.push_back(std::move(AItem));
@@ -242,11 +245,16 @@ TDataBaseItem* TBudgetDataBase::InsertItem(int AIndex, std::unique_ptr<TDataBase
 }
 
 void TBudgetDataBase::DeleteItem(int AIndex) {
-    if (AIndex >= 0 && AIndex < GetItemCount())
+    if (AIndex >= 0 && AIndex < GetItemCount()) {
+        IndexChanged();
         fItems.erase(fItems.begin() + AIndex);
+    }
 }
 
-void TBudgetDataBase::ClearItems() { fItems.clear(); }
+void TBudgetDataBase::ClearItems() {
+    IndexChanged();
+    fItems.clear();
+}
 
 // ---- "dbi" -------------------------------------------------------------------------------------
 
@@ -282,6 +290,7 @@ bool TBudgetDataBase::ReadIndexFile(QIODevice* AStream) {
     }
     // The list replaces the old one only once it has been read whole.
     ClearSearch();
+    IndexChanged();
     fItems = std::move(items);
     hasBeforeChar = beforeChar;
     IgnoreLeadingZeros = ignoreZeros;

@@ -114,6 +114,11 @@ public:
     QStringList ShortCutChars;
     // Lines "prefix=short cut" made by BuildShortCutMap.
     QStringList ShortCutMap;
+    // Counts the changes of the library list and of its loaded indexes. Whoever keeps a
+    // position of a library or an entry keeps the count with it, and a position taken under
+    // another count is stale: it must be ignored, never followed.
+    quint64 ReloadCount = 0;
+    void IndexChanged() { ++ReloadCount; }
     // Called with every fetched node before it is handed out.
     std::function<void(model::TObjectNode* AObjectNode)> OnAfterReadDataBaseEvent;
 

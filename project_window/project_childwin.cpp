@@ -46,6 +46,7 @@
 #include "model/ration_node.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/library_dock.h"
 #include "project_window/window_rules.h"
 
 #include <QAction>
@@ -170,6 +171,7 @@ void TProjectChildwin::buildLayout() {
     tbxdckblpnl2->setWidget(lstReference);
     FFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnl2);
     FFrame->resizeDocks({tbxdckblpnlProStruct}, {260}, Qt::Horizontal);
+    LibraryDock = new TLibraryDock(*this);
 
     auto* central = new QWidget(FFrame);
     auto* layout = new QVBoxLayout(central);
@@ -281,6 +283,10 @@ void TProjectChildwin::buildLayout() {
                 FillFeeList(n);
                 FillAmountExpressionList(n);
                 LoadBillNameValues(n);
+                if (n) {
+                    LibraryDock->ShowBillGuidance(n);
+                    LibraryDock->FollowGrid(n);
+                }
                 // The user moving to a row finds its cell open for typing (not on a locked
                 // bill, not in a read-only document).
                 documents::TProjectFile* f = ProFile();
@@ -443,6 +449,8 @@ void TProjectChildwin::buildActions() {
          [] { return false; }},
         {"actBudget_ExporttoExcel", "导出Excel", &rows, {}, [this] { actBudget_ExporttoExcelExecute(); },
          [] { return true; }},
+        {"actBudget_FastPrice", "清单快速组价", &rows, {}, [this] { actBudget_FastPriceExecute(); },
+         [=, this] { return editable() && FocusedNode(); }},
         {"actBudget_Column", "列开关...", &rows, {}, [] {},
          [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); }},
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
@@ -473,7 +481,7 @@ void TProjectChildwin::buildActions() {
     tbStruct->addAction(actlst1->Action(QStringLiteral("actStructTree_Manage")));
     for (const char* name : {"actBudget_AddNode", "actBudget_AddPart", "actBudget_InsNode",
                              "actBudget_DelNode", "actBudget_Undo", "actBudget_Redo", "actBudget_Copy",
-                             "actBudget_Paste", "actSheet_Add"})
+                             "actBudget_Paste", "actSheet_Add", "actBudget_FastPrice"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     tbBudget->addSeparator();
     tbBudget->addAction(actlst1->Action(QStringLiteral("actBudget_BlockExchange")));
@@ -481,6 +489,8 @@ void TProjectChildwin::buildActions() {
 }
 
 void TProjectChildwin::updateActions() { actlst1->UpdateActions(); }
+
+void TProjectChildwin::actBudget_FastPriceExecute() { LibraryDock->ShowFastPrice(FocusedNode()); }
 
 void TProjectChildwin::actBudget_ExporttoExcelExecute() {
     model::TSheetNode* page = ActiveSheetNode();
@@ -520,6 +530,7 @@ void TProjectChildwin::InitAfterCreate() {
     const model::TFlagGuard guard(updating, true);
     FUserOwnsAny = false;
     LoadProjectView();
+    BindLibraryFrames();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -941,6 +952,7 @@ void TProjectChildwin::SelectStructNode(TStructNode* n) {
             old->SetSelected(false);
     n->SetSelected(true);
     LoadStructNode(n);
+    LibraryDock->SelectGroupForUnit(n->DataBaseIndexStr);
     {
         const model::TFlagGuard guard(updating, true);
         if (structOf(tvStructTree->currentItem()) != n)
@@ -2058,6 +2070,15 @@ bool TProjectChildwin::event(QEvent* e) {
             // Cost tables and resource items are located by their own pages.
             return true;
         }
+        // The library index is about to change (1238) and has changed (1233).
+        if (m->Msg == messages::WM_CLEAR_LIBRARIES) {
+            LibraryDock->ClearLibraries();
+            return true;
+        }
+        if (m->Msg == messages::WM_REFRESH_LIBRARIES) {
+            LibraryDock->RefreshLibraries();
+            return true;
+        }
     }
     return TBaseChildwin::event(e);
 }
@@ -2079,7 +2100,8 @@ void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
 void TProjectChildwin::RefreshCloudInfo() {}
-void TProjectChildwin::BindLibraryFrames() {}
+void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
+void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }
 void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
     if (!n)
         return;

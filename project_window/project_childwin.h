@@ -6,6 +6,7 @@
 // beside it.
 
 #include "app/base_childwin.h"
+#include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
@@ -43,15 +44,13 @@ class TBudgetTabSetItem;
 namespace qv::project_window {
 
 class TBillGridTools;
+class TLibraryDock;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
 
-// What message 1324 (locate an object) carries behind its LParam; senders may append fields.
-struct TLocateObjectRecord {
-    void* Object = nullptr;
-    qint32 Kind = 0;  // 0 a node of the bill grid
-};
+// What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
+using TLocateObjectRecord = messages::TLocateObjectRecord;
 
 class TProjectChildwin : public app::TBaseChildwin {
     Q_OBJECT
@@ -116,6 +115,8 @@ public:
     void actBudget_CopyExecute();
     // The bill grid as a workbook; the page's key, "-" and title are proposed as its name.
     void actBudget_ExporttoExcelExecute();
+    // "清单快速组价": quick unit-price composition of the focused bill.
+    void actBudget_FastPriceExecute();
     void actBudget_PasteExecute();
     void actStructTree_RenameExecute();
     // "项目结构设置": the structure editor; the tree follows whatever it changed.
@@ -141,7 +142,9 @@ public:
     void FillReportList(model::TStructNode* ANode);
     void FillDynamicFeeList(model::TStructNode* ANode);
     void RefreshCloudInfo();
+    // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
+    void SetupLibraryFrames();
     // "定额换算" of a norm item (also after it was entered): the conversion window of the file
     // rule's form; the conversion is applied or the ration's conversion data restored.
     void ShowExchangeWindow(model::TObjectNode* ANode);
@@ -180,6 +183,8 @@ public:
     QTabBar* tsSheetPage;
     QDockWidget* tbxdckblpnl2;
     QTreeWidget* lstReference;
+    // The library dock "数据浏览" with its five browser frames.
+    TLibraryDock* LibraryDock = nullptr;
     QStatusBar* statProject;
     QLabel* lblStatusLamp;
     QLabel* lblStatusText;

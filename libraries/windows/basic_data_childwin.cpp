@@ -77,6 +77,7 @@ void TBasicDataChildwin::buildLayout() {
     lstBasicList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstBasicList->SetSource(FRows.get());
     trackExpansion(lstBasicList, *FRows);
+    InstallRowColours(lstBasicList, *FRows, [this] { return IsReadOnly(); });
     pgcDetail = new QTabWidget(split);
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
     lstBasicfx = new app::TBudgetTreeList;
@@ -91,6 +92,9 @@ void TBasicDataChildwin::buildLayout() {
         c->SetWidth(widths[i] * unit + 8);
     }
     lstBasicfx->SetSource(FAnalysis.get());
+    // Only "编号" (2) and "用量" (9) of an analysis line are typed into.
+    InstallRowColours(lstBasicfx, *FAnalysis, [this] { return IsReadOnly(); },
+                      [](int column) { return column != 2 && column != 9; });
     pgcDetail->addTab(lstBasicfx, QStringLiteral("材料分析"));
     auto* machine = new QLabel(QStringLiteral("机械台班费用计算"));
     machine->setAlignment(Qt::AlignCenter);
@@ -445,19 +449,9 @@ void TBasicDataChildwin::CutSelected() {
 }
 
 void TBasicDataChildwin::PasteRows() {
-    std::vector<std::unique_ptr<TObjectNode>> copies;
-    if (!pasteNodes(copies))
-        return;
-    TFlagGuard pasting(ModelDocument()->Pasteing, true);
     TObjectNode* focused = FocusedNode();
-    for (std::unique_ptr<TObjectNode>& copy : copies) {
-        if (focused && focused->ParentNode())
-            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
-        else if (CurrentPage())
-            CurrentPage()->AddNode(std::move(copy));
-    }
-    showRowOf(focused);
-    SetModified(true);
+    if (pasteBefore(focused, CurrentPage()))
+        showRowOf(focused);
 }
 
 model::TSheetNode* TBasicDataChildwin::AddPage(const QString& title, bool insert) {

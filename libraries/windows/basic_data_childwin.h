@@ -2,6 +2,7 @@
 // The document window of a resource library ("工料机编辑"): page tabs, the resource grid and
 // the analysis grid of the focused item.
 
+#include "platform/messages/messages.h"
 #include "libraries/windows/library_childwin.h"
 #include "model/model_types.h"
 
@@ -32,10 +33,7 @@ public:
     void ReloadColumns() override;
 
     // What message 1324 carries in its LParam: an object and its kind (0: a node of this library).
-    struct TLocateRecord {
-        void* Object;
-        int Kind;
-    };
+    using TLocateRecord = messages::TLocateObjectRecord;
     // Shows the node's page and focuses its row; false when it has no page or row.
     bool LocateNode(model::TObjectNode* node);
 

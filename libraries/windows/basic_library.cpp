@@ -43,34 +43,6 @@ const TColumnDef kBasicColumns[kcBasicColumnCount] = {
 
 QString num(double v) { return NumberText(v, QStringLiteral("0.##")); }
 
-bool storeNumber(double& field, const QString& text) {
-    const double value = ReadNumber(text);
-    if (!NumberDiffers(field, value))
-        return false;
-    field = value;
-    return true;
-}
-
-bool storeText(QString& field, const QString& text) {
-    if (!TextDiffers(field, text))
-        return false;
-    field = text;
-    return true;
-}
-
-double* viewPrice(model::TObjView* v, int i) {
-    double* p[] = {&v->A_dj, &v->B_dj, &v->C_dj, &v->D_dj, &v->E_dj};
-    return p[i];
-}
-QString* viewText(model::TObjView* v, int i) {
-    QString* p[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
-    return p[i];
-}
-bool* viewChoice(model::TObjView* v, int i) {
-    bool* p[] = {&v->A_XZ, &v->B_XZ, &v->C_XZ};
-    return p[i];
-}
-
 }  // namespace
 
 void DefineBasicColumns(model::TBudgetColumn& columns) {
@@ -109,12 +81,12 @@ QStringList BasicRowTexts(TObjectNode* node, int rowNumber) {
       << num(d->Price) << num(d->BudgetPrice) << (b ? b->dcCode : QString())
       << (b ? num(b->dcxs) : QString());
     for (int i = 0; i < 5; ++i)
-        t << num(*viewPrice(v, i));
+        t << num(*ViewPrice(v, i));
     for (int i = 0; i < 5; ++i)
-        t << *viewText(v, i);
+        t << *ViewText(v, i);
     t << (b ? b->MakeIn : QString()) << (b ? b->Remark : QString()) << node->GLJGUID;
     for (int i = 0; i < 3; ++i)
-        t << (*viewChoice(v, i) ? QStringLiteral("True") : QStringLiteral("False"));
+        t << (*ViewChoice(v, i) ? QStringLiteral("True") : QStringLiteral("False"));
     t << num(v->Price);
     if (b)
         t << b->MaterialCategory << num(b->ProTaxPrice) << num(b->TaxRate) << num(b->LossRate)
@@ -147,12 +119,12 @@ bool ApplyBasicEdit(TObjectNode* node, int column, const QString& text) {
         return true;
     };
     if (column >= kcADj && column < kcADj + 5)
-        return storeNumber(*viewPrice(v, column - kcADj), text);
+        return StoreNumber(*ViewPrice(v, column - kcADj), text);
     if (column >= kcAWb && column < kcAWb + 5)
-        return storeText(*viewText(v, column - kcAWb), text);
+        return StoreText(*ViewText(v, column - kcAWb), text);
     if (column >= kcAXz && column < kcAXz + 3) {
         const bool value = text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-        bool& field = *viewChoice(v, column - kcAXz);
+        bool& field = *ViewChoice(v, column - kcAXz);
         if (field == value)
             return false;
         field = value;
@@ -174,29 +146,29 @@ bool ApplyBasicEdit(TObjectNode* node, int column, const QString& text) {
     case kcSimpleName: return plain(d->SimpleName, [&] { d->SetSimpleName(text); });
     case kcSpec: return keyed(d->Specname, [&] { d->SetSpecname(text); });
     case kcUnits: return keyed(d->Units, [&] { d->SetUnits(text); });
-    case kcPrice: return storeNumber(d->Price, text);
-    case kcBudgetPrice: return storeNumber(d->BudgetPrice, text);
-    case kcMarketPrice: return storeNumber(v->Price, text);
+    case kcPrice: return StoreNumber(d->Price, text);
+    case kcBudgetPrice: return StoreNumber(d->BudgetPrice, text);
+    case kcMarketPrice: return StoreNumber(v->Price, text);
     case kcGuid: return false;  // the key is the program's, never typed
     default: break;
     }
     if (!b)
         return false;  // the remaining fields exist on resource items only
     switch (column) {
-    case kcDcCode: return storeText(b->dcCode, text);
-    case kcDcxs: return storeNumber(b->dcxs, text);
-    case kcMakeIn: return storeText(b->MakeIn, text);
-    case kcRemark: return storeText(b->Remark, text);
+    case kcDcCode: return StoreText(b->dcCode, text);
+    case kcDcxs: return StoreNumber(b->dcxs, text);
+    case kcMakeIn: return StoreText(b->MakeIn, text);
+    case kcRemark: return StoreText(b->Remark, text);
     case kcCategory: return plain(b->MaterialCategory, [&] { b->SetMaterialCategory(text); });
     case kcProTaxPrice:
-        if (!storeNumber(b->ProTaxPrice, text))
+        if (!StoreNumber(b->ProTaxPrice, text))
             return false;
         d->ProTaxPrice = b->ProTaxPrice;
         return true;
-    case kcTaxRate: return storeNumber(b->TaxRate, text);
-    case kcLossRate: return storeNumber(b->LossRate, text);
-    case kcBusinessTaxRate: return storeNumber(b->BusinessTaxRate, text);
-    case kcIncTaxPrice: return storeNumber(b->IncTaxPrice, text);
+    case kcTaxRate: return StoreNumber(b->TaxRate, text);
+    case kcLossRate: return StoreNumber(b->LossRate, text);
+    case kcBusinessTaxRate: return StoreNumber(b->BusinessTaxRate, text);
+    case kcIncTaxPrice: return StoreNumber(b->IncTaxPrice, text);
     default: return false;
     }
 }
@@ -220,7 +192,7 @@ QStringList AnalysisRowTexts(TObjectNode* line, int index) {
 }
 
 bool ApplyAnalysisAmount(TObjectNode* line, const QString& text) {
-    return storeNumber(line->Data()->Amount, text);
+    return StoreNumber(line->Data()->Amount, text);
 }
 
 }  // namespace qv::libraries

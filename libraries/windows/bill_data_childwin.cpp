@@ -101,6 +101,7 @@ void TBillDataChildwin::buildLayout() {
     }
     lstBillList->SetSource(FRows.get());
     trackExpansion(lstBillList, *FRows);
+    InstallRowColours(lstBillList, *FRows, nullptr);
     topLayout->addWidget(lstBillList);
     auto* moves = new QHBoxLayout;
     auto* up = new QPushButton(QStringLiteral("上移"), top);
@@ -244,20 +245,11 @@ void TBillDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto pageSelected = [this] { return !IsReadOnly() && SelectedPage(); };
     auto focused = [this] { return !IsReadOnly() && SelectedPage() && FocusedNode(); };
-    auto* add = makeAction(QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)..."), writable, [this] {
-        QString name;
-        if (app::ShowInputQuery(QStringLiteral("增加"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
-            AddSheet(name, false);
-    });
-    auto* ins = makeAction(QStringLiteral("actSheet_Insert"), QStringLiteral("插入册(章)..."), pageSelected, [this] {
-        QString name;
-        if (app::ShowInputQuery(QStringLiteral("插入"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
-            AddSheet(name, true);
-    });
-    auto* del = makeAction(QStringLiteral("actSheet_Del"), QStringLiteral("删除册(章)"), pageSelected, [this] {
-        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("确定删除?")))
-            DeleteSelectedSheet();
-    });
+    const QList<QAction*> chapters = chapterActions(
+        QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)..."), QStringLiteral("actSheet_Insert"),
+        QStringLiteral("插入册(章)..."), [this] { return SelectedPage() != nullptr; },
+        [this](const QString& name, bool insert) { AddSheet(name, insert); }, [this] { DeleteSelectedSheet(); });
+    QAction *add = chapters[0], *ins = chapters[1], *del = chapters[2];
     auto* ren = makeAction(QStringLiteral("actSheet_ReName"), QStringLiteral("重命名..."), pageSelected, [this] {
         model::TSheetNode* page = SelectedPage();
         QString name = page->Data()->Name.isEmpty() ? page->GetTitle() : page->Data()->Name;
@@ -276,7 +268,7 @@ void TBillDataChildwin::buildActions() {
     });
     auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
     auto* print = pendingAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."));
-    auto* loadZy = makeAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"), nullptr, [this] {
+    auto* loadZy = makeAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"), writable, [this] {
         QTreeWidgetItem* item = tvSheetList->currentItem();
         const QString prefix = item ? item->text(0).trimmed().left(4) : QString();
         if (!prefix.isEmpty() && ShowImportZyDialog(Root(), prefix, this)) {
@@ -305,10 +297,9 @@ void TBillDataChildwin::buildActions() {
     makeAction(QStringLiteral("actBill_MoveDown"), QStringLiteral("下移"),
                [this] { return FocusedNode() && FocusedNode()->GetNextSibling2(); }, [this] { MoveFocused(1); });
     auto* copy = makeAction(QStringLiteral("actBill_CopyBill"), QStringLiteral("行复制"), focused, [this] { CopySelected(); });
-    auto* paste = makeAction(QStringLiteral("actBill_PasteBill"), QStringLiteral("行粘贴"), [this] {
-        model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
-        return !IsReadOnly() && SelectedPage() && clip && clip->HasFormat();
-    }, [this] { PasteRows(); });
+    auto* paste = makeAction(QStringLiteral("actBill_PasteBill"), QStringLiteral("行粘贴"),
+                             [this] { return !IsReadOnly() && SelectedPage() && clipboardHasNodes(); },
+                             [this] { PasteRows(); });
     auto* resort = makeAction(QStringLiteral("actBill_ReSetSortCode"), QStringLiteral("重排排序号"), writable, [this] {
         if (!app::ConfirmYesNo(QStringLiteral("确定要重排排序号")))
             return;
@@ -472,26 +463,11 @@ void TBillDataChildwin::showRowOf(TObjectNode* node) {
 }
 
 model::TSheetNode* TBillDataChildwin::AddSheet(const QString& name, bool insertBefore) {
-    model::TStructRoot* root = Root();
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saSheet);
-    auto* page = static_cast<model::TSheetNode*>(node.get());
-    page->SetTitle(name);
-    page->View->Name = name;
-    model::TSheetNode* selected = SelectedPage();
-    if (insertBefore) {
-        const int index = selected ? root->IndexOf(selected) : -1;
-        if (index < 0)
-            return nullptr;
-        root->InsertNode(index, std::move(node));
-    } else {
-        root->AddNode(std::move(node));
-    }
+    model::TSheetNode* page = addChapterNode(name, SelectedPage(), insertBefore);
+    if (!page)
+        return nullptr;
     LoadSheetTree();
-    QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
-    for (int i = 0; i < top->childCount(); ++i)
-        if (top->child(i)->data(0, kDataRole).value<void*>() == page)
-            tvSheetList->setCurrentItem(top->child(i));
-    SetModified(true);
+    selectChapterItem(tvSheetList, kDataRole, page);
     return page;
 }
 
@@ -594,20 +570,9 @@ void TBillDataChildwin::MoveFocused(int delta) {
 void TBillDataChildwin::CopySelected() { copyNodes(topSelectedNodes(lstBillList, *FRows)); }
 
 void TBillDataChildwin::PasteRows() {
-    std::vector<std::unique_ptr<TObjectNode>> copies;
-    if (!pasteNodes(copies))
-        return;
-    TFlagGuard pasting(ModelDocument()->Pasteing, true);
     TObjectNode* focused = FocusedNode();
-    // In clipboard order before the focused row (A, B, C, F).
-    for (std::unique_ptr<TObjectNode>& copy : copies) {
-        if (focused && focused->ParentNode())
-            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
-        else
-            SelectedPage()->AddNode(std::move(copy));
-    }
-    showRowOf(focused);
-    SetModified(true);
+    if (pasteBefore(focused, SelectedPage()))
+        showRowOf(focused);
 }
 
 }  // namespace qv::libraries

@@ -1,5 +1,6 @@
 #include "libraries/windows/library_childwin.h"
 
+#include "app/base_dlg.h"
 #include "app/budget_tree_list.h"
 #include "app/child_document.h"
 #include "app/client_utils.h"
@@ -7,9 +8,12 @@
 #include "app/message_boxes.h"
 #include "documents/base_file.h"
 #include "documents/version.h"
+#include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "model/budget_clipboard.h"
+#include "model/obj_view.h"
 #include "model/object_node.h"
+#include "model/sheet_node.h"
 #include "model/struct_root.h"
 
 #include <QAction>
@@ -17,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -152,6 +157,74 @@ bool TLibraryChildwin::pasteNodes(std::vector<std::unique_ptr<model::TObjectNode
     for (int i = 0; i < holder->NodeCount(); ++i)
         out.push_back(holder->Nodes(i)->Clone());
     return true;
+}
+
+bool TLibraryChildwin::pasteBefore(model::TObjectNode* focused, model::TObjectNode* page) {
+    std::vector<std::unique_ptr<model::TObjectNode>> copies;
+    if (!pasteNodes(copies))
+        return false;
+    TFlagGuard pasting(ModelDocument()->Pasteing, true);
+    // In clipboard order before the focused row (A, B, C, F).
+    for (std::unique_ptr<model::TObjectNode>& copy : copies) {
+        if (focused && focused->ParentNode())
+            focused->ParentNode()->InsertNodeBefore(focused, std::move(copy));
+        else if (page)
+            page->AddNode(std::move(copy));
+    }
+    SetModified(true);
+    return true;
+}
+
+model::TSheetNode* TLibraryChildwin::addChapterNode(const QString& name, model::TSheetNode* before, bool insert) {
+    model::TStructRoot* root = Root();
+    const int index = before ? root->IndexOf(before) : -1;
+    if (!root || (insert && index < 0))
+        return nullptr;
+    std::unique_ptr<model::TObjectNode> node = NewLibraryNode(model::saSheet);
+    auto* page = static_cast<model::TSheetNode*>(node.get());
+    page->SetTitle(name);
+    page->View->Name = name;
+    if (insert)
+        root->InsertNode(index, std::move(node));
+    else
+        root->AddNode(std::move(node));
+    SetModified(true);
+    return page;
+}
+
+void TLibraryChildwin::selectChapterItem(QTreeWidget* tree, int role, const model::TObjectNode* node) {
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    for (int i = 0; top && i < top->childCount(); ++i)
+        if (top->child(i)->data(0, role).value<void*>() == node)
+            tree->setCurrentItem(top->child(i));
+}
+
+bool TLibraryChildwin::clipboardHasNodes() const {
+    model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+    return clip && clip->HasFormat();
+}
+
+QList<QAction*> TLibraryChildwin::chapterActions(const QString& addName, const QString& addCaption,
+                                                 const QString& insName, const QString& insCaption,
+                                                 std::function<bool()> chapterSelected,
+                                                 std::function<void(const QString&, bool)> add,
+                                                 std::function<void()> remove) {
+    auto ask = [add](const QString& caption, bool insert) {
+        QString name;
+        if (app::ShowInputQuery(caption, QStringLiteral("册(章)名称"), name) && !name.isEmpty())
+            add(name, insert);
+    };
+    QAction* a = makeAction(addName, addCaption, [this] { return !IsReadOnly(); },
+                            [ask] { ask(QStringLiteral("增加"), false); });
+    QAction* i = makeAction(insName, insCaption, [this, chapterSelected] { return !IsReadOnly() && chapterSelected(); },
+                            [ask] { ask(QStringLiteral("插入"), true); });
+    QAction* d = makeAction(QStringLiteral("actSheet_Del"), QStringLiteral("删除册(章)"),
+                            [this, chapterSelected] { return !IsReadOnly() && chapterSelected(); }, [remove] {
+                                if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"),
+                                                     QStringLiteral("确定删除?")))
+                                    remove();
+                            });
+    return {a, i, d};
 }
 
 void TLibraryChildwin::saveNodeAsJson(model::TObjectNode* node) {

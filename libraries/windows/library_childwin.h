@@ -10,12 +10,14 @@
 
 class QAction;
 class QMenu;
+class QTreeWidget;
 
 namespace qv::documents {
 class TBaseFile;
 }
 namespace qv::model {
 class TModelDocument;
+class TSheetNode;
 class TStructRoot;
 }  // namespace qv::model
 namespace qv::app {
@@ -63,6 +65,21 @@ protected:
     // The clipboard's nodes as deep copies, in clipboard order; false (reported) when the
     // clipboard cannot be read.
     bool pasteNodes(std::vector<std::unique_ptr<model::TObjectNode>>& out);
+    // Pastes the clipboard's nodes in clipboard order before the focused row, or at the end of
+    // the page without one; the document is marked. False when nothing could be read.
+    bool pasteBefore(model::TObjectNode* focused, model::TObjectNode* page);
+    // A new chapter (page) named name, appended to the root, or inserted before a chapter
+    // (null when insert has no chapter to go before); the document is marked.
+    model::TSheetNode* addChapterNode(const QString& name, model::TSheetNode* before, bool insert);
+    // Selects the child of the tree's top item whose data (at role) is the node.
+    static void selectChapterItem(QTreeWidget* tree, int role, const model::TObjectNode* node);
+    // The clipboard holds nodes of this program.
+    bool clipboardHasNodes() const;
+    // "增加册(章)", "插入册(章)" and "删除册(章)" of a chapter tree: names asked for, a delete
+    // confirmed; add(name, insert) makes the chapter.
+    QList<QAction*> chapterActions(const QString& addName, const QString& addCaption, const QString& insName,
+                                   const QString& insCaption, std::function<bool()> chapterSelected,
+                                   std::function<void(const QString&, bool)> add, std::function<void()> remove);
     model::TModelDocument* ModelDocument() const;
     // Writes the node's JSON text, in the program's code page, to a file the user names.
     void saveNodeAsJson(model::TObjectNode* node);

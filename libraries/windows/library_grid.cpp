@@ -1,9 +1,12 @@
 #include "libraries/windows/library_grid.h"
 
 #include "app/budget_tree_list.h"
+#include "app/client_system.h"
+#include "app/skin_source.h"
 #include "model/budget_column.h"
 #include "model/budget_utils.h"
 #include "model/column.h"
+#include "model/obj_view.h"
 #include "model/object_node.h"
 #include "platform/rtl/rtl.h"
 
@@ -92,6 +95,32 @@ QList<TTreeListRow> TNodeRows::AllRows() const {
     return out;
 }
 
+void InstallRowColours(app::TBudgetTreeList* grid, TNodeRows& rows, std::function<bool()> readOnly,
+                       std::function<bool(int column)> greyed) {
+    grid->OnGetCellColor = [&rows, readOnly, greyed](app::TBudgetTreeList*, app::TTreeListRow row,
+                                                     const app::TBudgetTreeListColumn* column, QColor& background,
+                                                     QColor& text) {
+        const app::TClientSystem* system = app::ClientSystem();
+        model::TObjectNode* node = rows.NodeOf(row);
+        if (!system || !node)
+            return;
+        const int kind = int(node->Attrib) % 128;
+        if (kind >= 0 && app::vcTextBase + kind < app::vcBackBase)
+            text = app::TColorToQColor(system->FColors[size_t(app::vcTextBase + kind)]);
+        switch (node->ExchangeMode) {
+        case model::emtNew: text = QColor(Qt::blue); break;
+        case model::emtDelete: text = QColor(128, 0, 128); break;
+        case model::emtRepalce: text = QColor(Qt::darkGreen); break;
+        case model::emtByRepalce: text = QColor(0, 128, 128); break;
+        default:
+            if (node->IsAnalysis() && node->GetHasExchange())
+                text = QColor(128, 128, 0);
+        }
+        if ((readOnly && readOnly()) || (greyed && column && greyed(column->AbsoluteIndex)))
+            background = app::TColorToQColor(system->FColors[app::vcOnlyRead]);
+    };
+}
+
 void BuildGridColumns(app::TBudgetTreeList* grid, const model::TBudgetColumn& columns) {
     grid->ClearColumns();
     const int n = columns.GetColumnCount();
@@ -158,5 +187,35 @@ int ReadInteger(const QString& text, int fallback) {
 bool NumberDiffers(double stored, double typed) { return !model::FloatEquals(stored, typed); }
 
 QString NumberText(double value, const QString& format) { return rtl::FormatFloat(format, value); }
+
+bool StoreNumber(double& field, const QString& text) {
+    const double value = ReadNumber(text);
+    if (!NumberDiffers(field, value))
+        return false;
+    field = value;
+    return true;
+}
+
+bool StoreText(QString& field, const QString& text) {
+    if (!TextDiffers(field, text))
+        return false;
+    field = text;
+    return true;
+}
+
+double* ViewPrice(model::TObjView* v, int i) {
+    double* p[] = {&v->A_dj, &v->B_dj, &v->C_dj, &v->D_dj, &v->E_dj};
+    return p[i];
+}
+
+QString* ViewText(model::TObjView* v, int i) {
+    QString* p[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
+    return p[i];
+}
+
+bool* ViewChoice(model::TObjView* v, int i) {
+    bool* p[] = {&v->A_XZ, &v->B_XZ, &v->C_XZ};
+    return p[i];
+}
 
 }  // namespace qv::libraries

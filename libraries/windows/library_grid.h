@@ -13,6 +13,7 @@
 namespace qv::model {
 class TBudgetColumn;
 class TObjectNode;
+class TObjView;
 struct TColumn;
 }  // namespace qv::model
 namespace qv::app {
@@ -52,6 +53,13 @@ private:
     QHash<const model::TObjectNode*, app::TTreeListRow> FRows;
 };
 
+// Row colours of a library grid: the font colour of the row node's kind from the view-colour
+// settings, conversion lines in their mode's colour; while readOnly() every cell, and always
+// the cells of columns greyed() names, on the read-only colour. Selected rows keep the
+// view's selection colours.
+void InstallRowColours(app::TBudgetTreeList* grid, TNodeRows& rows, std::function<bool()> readOnly,
+                       std::function<bool(int column)> greyed = {});
+
 // Grid columns from a column set: one per entry, identity and value slot its index, in the
 // order of the stored display positions (ties keep the set's order).
 void BuildGridColumns(app::TBudgetTreeList* grid, const model::TBudgetColumn& columns);
@@ -69,5 +77,12 @@ int ReadInteger(const QString& text, int fallback);
 // True when the typed number differs from the stored one by 1e-8 or more.
 bool NumberDiffers(double stored, double typed);
 QString NumberText(double value, const QString& format);
+// Store a typed number or text when it differs (see NumberDiffers, TextDiffers); true when stored.
+bool StoreNumber(double& field, const QString& text);
+bool StoreText(QString& field, const QString& text);
+// The user columns of a view: prices and texts A..E, choices A..C.
+double* ViewPrice(model::TObjView* view, int index);
+QString* ViewText(model::TObjView* view, int index);
+bool* ViewChoice(model::TObjView* view, int index);
 
 }  // namespace qv::libraries

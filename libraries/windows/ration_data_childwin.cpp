@@ -1,4 +1,6 @@
 #include "libraries/windows/ration_data_childwin.h"
+#include "libraries/windows/ration_find_glj.h"
+#include "libraries/windows/row_drag.h"
 
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "app/base_dlg.h"
@@ -25,6 +27,9 @@
 #include "model/struct_root.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSet>
 #include <QTimer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -44,6 +49,7 @@ using model::TObjectNode;
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
+const QString kCompositionFormat = QStringLiteral("application/x-quantiva-composition-line");
 
 QStringList linesOf(const model::TtheStringList& list) {
     QStringList out;
@@ -147,6 +153,10 @@ void TRationDataChildwin::buildLayout() {
         if (fits)
             AddCompositionCopy(node);
     };
+    for (QTreeWidget* tree : {tvBasicData, tvRationData}) {
+        tree->setDragEnabled(true);
+        tree->setDragDropMode(QAbstractItemView::DragOnly);
+    }
     connect(tvBasicData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvBasicData, false); });
     connect(tvRationData, &QTreeWidget::itemDoubleClicked, this, [this, addFromTree] { addFromTree(tvRationData, true); });
     left->setStretchFactor(0, 3);
@@ -163,6 +173,7 @@ void TRationDataChildwin::buildLayout() {
     lstRationList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstRationList->SetSource(FRows.get());
     trackExpansion(lstRationList, *FRows);
+    InstallRowColours(lstRationList, *FRows, nullptr);
     auto* lower = new QWidget(edit);
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
@@ -194,6 +205,15 @@ void TRationDataChildwin::buildLayout() {
         c->SetWidth(widths[i] * unit + 8);
     }
     lstRationfx->SetSource(FAnalysis.get());
+    // Items of the resource and reference trees are dropped onto the composition grid, and
+    // its own lines are moved by dragging.
+    lstRationfx->viewport()->setAcceptDrops(true);
+    lstRationfx->viewport()->installEventFilter(this);
+    new TRowDragSource(lstRationfx, kCompositionFormat, [this](TTreeListRow row) {
+        TObjectNode* line = FAnalysis->NodeOf(row);
+        return line && !IsReadOnly() ? line->Data()->Code + u' ' + line->Data()->Name : QString();
+    });
+    InstallRowColours(lstRationfx, *FAnalysis, nullptr);
     fxLayout->addWidget(lstRationfx, 1);
     pnlBasicTotal = new QLabel(QStringLiteral("人工：1  材料 ：1  机械：1"), fx);
     pnlBasicTotal->setObjectName(QStringLiteral("pnlBasicTotal"));
@@ -337,20 +357,11 @@ void TRationDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto chapter = [this] { return !IsReadOnly() && SelectedChapter(); };
     auto focused = [this] { return !IsReadOnly() && SelectedChapter() && FocusedNode(); };
-    auto* add = makeAction(QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)"), writable, [this] {
-        QString name;
-        if (app::ShowInputQuery(QStringLiteral("增加"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
-            AddChapter(name, false);
-    });
-    auto* ins = makeAction(QStringLiteral("actSheet_Ins"), QStringLiteral("插入册(章)"), chapter, [this] {
-        QString name;
-        if (app::ShowInputQuery(QStringLiteral("插入"), QStringLiteral("册(章)名称"), name) && !name.isEmpty())
-            AddChapter(name, true);
-    });
-    auto* del = makeAction(QStringLiteral("actSheet_Del"), QStringLiteral("删除册(章)"), chapter, [this] {
-        if (app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"), QStringLiteral("确定删除?")))
-            DeleteSelectedChapter();
-    });
+    const QList<QAction*> chapters = chapterActions(
+        QStringLiteral("actSheet_Add"), QStringLiteral("增加册(章)"), QStringLiteral("actSheet_Ins"),
+        QStringLiteral("插入册(章)"), [this] { return SelectedChapter() != nullptr; },
+        [this](const QString& name, bool insert) { AddChapter(name, insert); }, [this] { DeleteSelectedChapter(); });
+    QAction *add = chapters[0], *ins = chapters[1], *del = chapters[2];
     auto* ren = makeAction(QStringLiteral("actSheet_ReName"), QStringLiteral("重命名..."), chapter, [this] {
         model::TSheetNode* c = SelectedChapter();
         QString name = c->GetTitle();
@@ -366,7 +377,7 @@ void TRationDataChildwin::buildActions() {
     });
     makeMenu(tvSheetList, {add, ins, del, ren, nullptr,
                            pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
-                           makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), nullptr, [this] {
+                           makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), writable, [this] {
                                if (RunIntermediateImport(TIntermediateKind::Ration, this, [this](const model::TStructRoot& imported) {
                                        TFlagGuard guard(updating, true);
                                        Root()->Copyfrom(&imported, false, false, false);
@@ -393,10 +404,7 @@ void TRationDataChildwin::buildActions() {
                              [this] { AddMainMaterial(); });
     auto* copy = makeAction(QStringLiteral("actRation_CopyRow"), QStringLiteral("行复制"), nullptr, [this] { CopySelected(); });
     auto* cut = makeAction(QStringLiteral("actRation_CutRow"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); });
-    auto clipHas = [this] {
-        model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
-        return clip && clip->HasFormat();
-    };
+    auto clipHas = [this] { return clipboardHasNodes(); };
     auto* paste = makeAction(QStringLiteral("actRation_PastRow"), QStringLiteral("行粘贴"),
                              [this, clipHas] { return !IsReadOnly() && SelectedChapter() && clipHas(); },
                              [this] { PasteRows(false); });
@@ -430,8 +438,15 @@ void TRationDataChildwin::buildActions() {
                                       DeleteZeroAmountAnalysis();
                               });
     makeMenu(lstRationfx, {fxAdd, fxIns, fxDel, nullptr, fxZero, nullptr,
-                           pendingAction(QStringLiteral("actfx_Copy"), QStringLiteral("复制分析")),
-                           pendingAction(QStringLiteral("actfx_Paste"), QStringLiteral("粘贴分析")),
+                           makeAction(QStringLiteral("actfx_Copy"), QStringLiteral("复制分析"),
+                                      [this] { return focusedRation() != nullptr; }, [this] { CopyAnalysis(); }),
+                           makeAction(QStringLiteral("actfx_Paste"), QStringLiteral("粘贴分析"),
+                                      [this] {
+                                          model::TBudgetClipboard* clip =
+                                              ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+                                          return !IsReadOnly() && focusedRation() && clip && clip->HasAnalyseFormat();
+                                      },
+                                      [this] { PasteAnalysis(); }),
                            pendingAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料")),
                            pendingAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"))});
     auto ask = [](const QString& filter, const QString& ext) {
@@ -442,7 +457,8 @@ void TRationDataChildwin::buildActions() {
         if (!path.isEmpty())
             OpenBasicData(path);
     });
-    pendingAction(QStringLiteral("actBasicData_Find"), QStringLiteral("查找"));
+    makeAction(QStringLiteral("actBasicData_Find"), QStringLiteral("查找"),
+               [this] { return tvBasicData->currentItem() != nullptr; }, [this] { ShowFindGLJ(); });
     makeAction(QStringLiteral("actRationData_Open"), QStringLiteral("打开..."), writable, [this, ask] {
         const QString path = ask(QStringLiteral("定额库|*.%1"), QStringLiteral("deks"));
         if (!path.isEmpty())
@@ -619,26 +635,11 @@ void TRationDataChildwin::showRowOf(TObjectNode* node) {
 }
 
 model::TSheetNode* TRationDataChildwin::AddChapter(const QString& name, bool insertBefore) {
-    model::TStructRoot* root = Root();
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saSheet);
-    auto* chapter = static_cast<model::TSheetNode*>(node.get());
-    chapter->SetTitle(name);
-    chapter->View->Name = name;
-    model::TSheetNode* selected = SelectedChapter();
-    if (insertBefore) {
-        const int index = selected ? root->IndexOf(selected) : -1;
-        if (index < 0)
-            return nullptr;
-        root->InsertNode(index, std::move(node));
-    } else {
-        root->AddNode(std::move(node));
-    }
+    model::TSheetNode* chapter = addChapterNode(name, SelectedChapter(), insertBefore);
+    if (!chapter)
+        return nullptr;
     FillSheetTree();
-    QTreeWidgetItem* top = tvSheetList->topLevelItem(0);
-    for (int i = 0; i < top->childCount(); ++i)
-        if (top->child(i)->data(0, kDataRole).value<void*>() == chapter)
-            tvSheetList->setCurrentItem(top->child(i));
-    SetModified(true);
+    selectChapterItem(tvSheetList, kDataRole, chapter);
     return chapter;
 }
 
@@ -665,49 +666,35 @@ void TRationDataChildwin::DeleteSelectedChapter() {
 }
 
 TObjectNode* TRationDataChildwin::AddRation() {
-    TObjectNode* parent = RationAddParent(FocusedNode(), SelectedChapter());
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saRation);
+    return placeNewRow(RationAddParent(FocusedNode(), SelectedChapter()), nullptr, model::saRation);
+}
+
+TObjectNode* TRationDataChildwin::placeNewRow(TObjectNode* parent, const TObjectNode* before, model::TAttrib kind) {
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<TObjectNode> node = NewLibraryNode(kind);
     TObjectNode* raw = node.get();
-    parent->AddNode(std::move(node));
+    if (before)
+        parent->InsertNodeBefore(before, std::move(node));
+    else
+        parent->AddNode(std::move(node));
     showRowOf(raw);
     SetModified(true);
     return raw;
 }
 
 TObjectNode* TRationDataChildwin::AddPart() {
-    TObjectNode* parent = RationPartParent(FocusedNode(), SelectedChapter());
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
-    TObjectNode* raw = node.get();
-    parent->AddNode(std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(RationPartParent(FocusedNode(), SelectedChapter()), nullptr, model::saPart);
 }
 
 TObjectNode* TRationDataChildwin::InsertRation() {
     TObjectNode* focused = FocusedNode();
-    TObjectNode* parent = RationInsertParent(focused);
-    if (!parent)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saRation);
-    TObjectNode* raw = node.get();
-    parent->InsertNodeBefore(focused, std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(RationInsertParent(focused), focused, model::saRation);
 }
 
 TObjectNode* TRationDataChildwin::InsertPart() {
     TObjectNode* focused = FocusedNode();
-    TObjectNode* parent = RationInsertPartParent(focused);
-    if (!parent)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
-    TObjectNode* raw = node.get();
-    parent->InsertNodeBefore(focused, std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(RationInsertPartParent(focused), focused, model::saPart);
 }
 
 int TRationDataChildwin::DeleteSelected() {
@@ -817,6 +804,72 @@ TObjectNode* TRationDataChildwin::AddAnalysis(bool insertBefore) {
         lstRationfx->SetFocusedNode(row);
     SetModified(true);
     return raw;
+}
+
+int TRationDataChildwin::CopyAnalysis() {
+    model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+    if (!clip || !focusedRation())
+        return 0;
+    QSet<TTreeListRow> selected;
+    for (const QModelIndex& i : lstRationfx->selectionModel()->selectedRows())
+        selected.insert(lstRationfx->NodeOf(i));
+    if (selected.isEmpty() && lstRationfx->FocusedNode())
+        selected.insert(lstRationfx->FocusedNode());
+    QList<TObjectNode*> lines;
+    for (TTreeListRow r : FAnalysis->AllRows())
+        if (selected.contains(r))
+            if (TObjectNode* n = FAnalysis->NodeOf(r))
+                lines.append(n);
+    if (lines.isEmpty())
+        return 0;
+    clip->ClearNodes();
+    for (TObjectNode* n : lines)
+        clip->AddNode(n);
+    return clip->CopyAnalyseToClipboard() ? int(lines.size()) : 0;
+}
+
+bool TRationDataChildwin::PasteAnalysis() {
+    TObjectNode* ration = focusedRation();
+    model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
+    if (!ration || !clip || IsReadOnly())
+        return false;
+    if (!clip->PasteAnalyseFromClipboard() || !clip->Holder()) {
+        app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("提示"), QStringLiteral("行粘贴出现异常错误"));
+        return false;
+    }
+    TObjectNode* focused = focusedAnalysis();
+    if (focused && focused->ParentNode()) {
+        const int k = int(focused->Attrib);
+        if (!(k == model::saBlank || k == model::saRation || (k >= model::saRG && k <= model::saSB)))
+            return false;
+    }
+    TObjectNode* holder = clip->Holder();
+    bool pasted = false;
+    for (int i = 0; i < holder->NodeCount(); ++i) {
+        const TObjectNode* source = holder->Nodes(i);
+        const int k = int(source->Attrib);
+        if (!(k == model::saRation || (k >= model::saRG && k <= model::saSB)))
+            continue;
+        std::unique_ptr<TObjectNode> copy = source->Clone();
+        const int at = focused ? ration->IndexOf(focused) : -1;
+        if (at >= 0)
+            ration->InsertfxNode(at, std::move(copy));
+        else
+            ration->AddfxNode(std::move(copy));
+        pasted = true;
+    }
+    ShowAnalysis(ration);
+    if (pasted)
+        SetModified(true);
+    return pasted;
+}
+
+void TRationDataChildwin::ShowFindGLJ() {
+    if (!FindGLJ)
+        FindGLJ = new TRationDataFindGLJ(tvBasicData, this);
+    FindGLJ->Current = tvBasicData->currentItem();
+    FindGLJ->show();
+    FindGLJ->raise();
 }
 
 int TRationDataChildwin::DeleteSelectedAnalysis() {
@@ -930,13 +983,95 @@ void TRationDataChildwin::CloseReferenceLibrary(const documents::TBaseFile* libr
     FReferences->Close(library);
 }
 
-TObjectNode* TRationDataChildwin::AddCompositionCopy(const TObjectNode* source) {
+TObjectNode* TRationDataChildwin::draggedNode(QTreeWidget* source) const {
+    QTreeWidgetItem* item = source ? source->currentItem() : nullptr;
+    auto* node = item && item->parent() ? static_cast<TObjectNode*>(item->data(0, kDataRole).value<void*>()) : nullptr;
+    if (!node || !focusedRation() || IsReadOnly())
+        return nullptr;
+    return node->Attrib >= model::saRation && node->Attrib <= model::saSB ? node : nullptr;
+}
+
+TObjectNode* TRationDataChildwin::DropOnComposition(QTreeWidget* source, const QPoint& viewportPos) {
+    TObjectNode* node = draggedNode(source);
+    TObjectNode* ration = focusedRation();
+    if (updating || !node || !ration)
+        return nullptr;
+    TObjectNode* target = FAnalysis->NodeOf(lstRationfx->NodeOf(lstRationfx->indexAt(viewportPos)));
+    if (target && target->ParentNode() != ration)
+        return nullptr;  // a child row takes nothing
+    return AddCompositionCopy(node, target);
+}
+
+bool TRationDataChildwin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lstRationfx->viewport() &&
+        (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(e);
+        if (drop->mimeData() && drop->mimeData()->hasFormat(kCompositionFormat)) {
+            const TTreeListRow dragged = TTreeListRow(drop->mimeData()->data(kCompositionFormat).toULongLong());
+            const TTreeListRow target = lstRationfx->NodeOf(lstRationfx->indexAt(drop->position().toPoint()));
+            if (!CanMoveCompositionLine(dragged, target)) {
+                drop->ignore();
+                return true;
+            }
+            if (e->type() == QEvent::Drop)
+                MoveCompositionLine(dragged, target);
+            drop->setDropAction(Qt::MoveAction);
+            drop->accept();
+            return true;
+        }
+        auto* source = qobject_cast<QTreeWidget*>(drop->source());
+        if ((source != tvBasicData && source != tvRationData) || !draggedNode(source)) {
+            drop->ignore();
+            return true;
+        }
+        if (e->type() == QEvent::Drop)
+            DropOnComposition(source, drop->position().toPoint());
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    return TLibraryChildwin::eventFilter(watched, e);
+}
+
+bool TRationDataChildwin::CanMoveCompositionLine(TTreeListRow dragged, TTreeListRow target) const {
+    if (!dragged || !target || dragged == target || IsReadOnly())
+        return false;
+    const QList<TTreeListRow> rows = FAnalysis->AllRows();
+    if (!rows.contains(dragged) || !rows.contains(target))
+        return false;  // a row of an earlier fill
+    for (TTreeListRow p = FAnalysis->Parent(target); p; p = FAnalysis->Parent(p))
+        if (p == dragged)
+            return false;
+    return FAnalysis->NodeOf(dragged) && FAnalysis->NodeOf(target);
+}
+
+bool TRationDataChildwin::MoveCompositionLine(TTreeListRow dragged, TTreeListRow target) {
+    if (!CanMoveCompositionLine(dragged, target))
+        return false;
+    TObjectNode* line = FAnalysis->NodeOf(dragged);
+    TObjectNode* to = FAnalysis->NodeOf(target);
+    TObjectNode* parent = line->ParentNode();
+    // Lines of different parents stay where they are.
+    if (!parent || parent != to->ParentNode())
+        return false;
+    if (!line->MoveToParent(parent, parent->IndexOf(to)))
+        return false;
+    ShowAnalysis(focusedRation());
+    SetModified(true);
+    return true;
+}
+
+TObjectNode* TRationDataChildwin::AddCompositionCopy(const TObjectNode* source, const TObjectNode* before) {
     TObjectNode* ration = focusedRation();
     if (!ration || !source)
         return nullptr;
     std::unique_ptr<TObjectNode> copy = source->Clone();
     TObjectNode* raw = copy.get();
-    ration->AddfxNode(std::move(copy));
+    const int at = before ? ration->IndexOf(before) : -1;
+    if (at >= 0)
+        ration->InsertfxNode(at, std::move(copy));
+    else
+        ration->AddfxNode(std::move(copy));
     if (ration->Origin == model::OtTemp)
         markTemplateOrigin(raw);
     ShowAnalysis(ration);

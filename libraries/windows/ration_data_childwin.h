@@ -3,6 +3,7 @@
 // with the composition of the focused ration and its counts, work content and notes, and the
 // chapter notes.
 
+#include "app/tree_list_source.h"
 #include "libraries/windows/library_childwin.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QTextBrowser;
+class QPoint;
 class QTreeWidget;
 
 namespace qv::model {
@@ -63,6 +65,14 @@ public:
     model::TObjectNode* AddAnalysis(bool insertBefore);
     int DeleteSelectedAnalysis();
     int DeleteZeroAmountAnalysis();
+    // "复制分析": the selected composition lines in row order, in the composition format.
+    int CopyAnalysis();
+    // "粘贴分析": the clipboard's rations and resource lines before the focused line (a
+    // blank, ration or resource line), else at the end; false when nothing was pasted.
+    bool PasteAnalysis();
+    // "查找" of the "人材机" tab: the find window over the resource tree.
+    void ShowFindGLJ();
+    class TRationDataFindGLJ* FindGLJ = nullptr;
     // The reference panel: one resource library, any number of reference ration libraries.
     bool OpenBasicData(const QString& path);
     bool OpenReferenceLibrary(const QString& path);
@@ -70,7 +80,18 @@ public:
     TReferenceLibraries& References() const { return *FReferences; }
     documents::TBaseFile* BasicData() const { return FBasicData.get(); }
     // Appends a copy of a library node to the focused ration as a composition line.
-    model::TObjectNode* AddCompositionCopy(const model::TObjectNode* source);
+    // A copy of a library node as a composition line of the focused ration: before the line
+    // before (a composition line of that ration), else at the end.
+    model::TObjectNode* AddCompositionCopy(const model::TObjectNode* source,
+                                           const model::TObjectNode* before = nullptr);
+    // Dropping an item of the resource or reference tree onto the composition grid: the line
+    // goes before the row under the drop point, at the end below the rows; a child row takes
+    // nothing. Null when nothing was added.
+    model::TObjectNode* DropOnComposition(QTreeWidget* source, const QPoint& viewportPos);
+    // Moving a composition line by dragging: onto another row that is not its own child row;
+    // a line moves to the target line's index when both have the same parent.
+    bool CanMoveCompositionLine(app::TTreeListRow dragged, app::TTreeListRow target) const;
+    bool MoveCompositionLine(app::TTreeListRow dragged, app::TTreeListRow target);
 
     QTreeWidget* tvSheetList;
     QTabWidget* pgcReference;
@@ -86,12 +107,20 @@ public:
     QTreeWidget* tvBasicData;
     QTreeWidget* tvRationData;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    // The node of the tree's selected item when it may become a composition line.
+    model::TObjectNode* draggedNode(QTreeWidget* source) const;
     void buildLayout();
     void buildActions();
     void buildColumns();
     void focusChanged();
     void showRowOf(model::TObjectNode* node);
+    // A new library row of the kind under parent, before a row or at the end; shown, marked.
+    model::TObjectNode* placeNewRow(model::TObjectNode* parent, const model::TObjectNode* before,
+                                    model::TAttrib kind);
     void showNotes(const QStringList& lines);
     model::TObjectNode* focusedRation() const;
     model::TObjectNode* focusedAnalysis() const;

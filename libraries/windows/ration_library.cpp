@@ -61,36 +61,9 @@ int gridIndex(const TObjectNode* node) {
     return n;
 }
 
-double* viewPrice(model::TObjView* v, int i) {
-    double* p[] = {&v->A_dj, &v->B_dj, &v->C_dj, &v->D_dj, &v->E_dj};
-    return p[i];
-}
-QString* viewText(model::TObjView* v, int i) {
-    QString* p[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
-    return p[i];
-}
-bool* viewChoice(model::TObjView* v, int i) {
-    bool* p[] = {&v->A_XZ, &v->B_XZ, &v->C_XZ};
-    return p[i];
-}
 double* dataPart(model::TObjData* d, int i) {
     double* p[] = {&d->Price, &d->Rgf, &d->Clf, &d->Jxf, &d->Zcf, &d->Sbf, &d->Qtf};
     return p[i];
-}
-
-bool storeNumber(double& field, const QString& text) {
-    const double value = ReadNumber(text);
-    if (!NumberDiffers(field, value))
-        return false;
-    field = value;
-    return true;
-}
-
-bool storeText(QString& field, const QString& text) {
-    if (!TextDiffers(field, text))
-        return false;
-    field = text;
-    return true;
 }
 
 }  // namespace
@@ -123,12 +96,12 @@ QStringList RationRowTexts(TObjectNode* node) {
         t << num(*dataPart(d, i));
     t << QString::number(node->SortCode);
     for (int i = 0; i < 5; ++i)
-        t << num(*viewPrice(v, i));
+        t << num(*ViewPrice(v, i));
     for (int i = 0; i < 5; ++i)
-        t << *viewText(v, i);
+        t << *ViewText(v, i);
     t << QString::number(node->PartID) << node->Remark;
     for (int i = 0; i < 3; ++i)
-        t << boolText(*viewChoice(v, i));
+        t << boolText(*ViewChoice(v, i));
     t << node->FeeCode << (ration ? ration->IndexItem : QString())
       << (ration ? num(ration->RationFactor) : QString()) << (basic ? basic->dcCode : QString())
       << (basic ? num(basic->dcxs) : QString()) << num(d->Glf) << num(d->Lrf) << num(d->Fxf);
@@ -156,14 +129,14 @@ bool ApplyRationEdit(TObjectNode* node, int column, const QString& text) {
         return true;
     };
     if (column >= rcPrice && column <= rcQtf)
-        return storeNumber(*dataPart(d, column - rcPrice), text);
+        return StoreNumber(*dataPart(d, column - rcPrice), text);
     if (column >= rcADj && column < rcADj + 5)
-        return storeNumber(*viewPrice(v, column - rcADj), text);
+        return StoreNumber(*ViewPrice(v, column - rcADj), text);
     if (column >= rcAWb && column < rcAWb + 5)
-        return storeText(*viewText(v, column - rcAWb), text);
+        return StoreText(*ViewText(v, column - rcAWb), text);
     if (column >= rcAXz && column < rcAXz + 3) {
         const bool value = text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
-        bool& field = *viewChoice(v, column - rcAXz);
+        bool& field = *ViewChoice(v, column - rcAXz);
         if (field == value)
             return false;
         field = value;
@@ -186,7 +159,7 @@ bool ApplyRationEdit(TObjectNode* node, int column, const QString& text) {
         v->UnitsRate = value;
         return true;
     }
-    case rcAmount: return storeNumber(d->Amount, text);
+    case rcAmount: return StoreNumber(d->Amount, text);
     case rcSortCode: {
         // A text that is no number keeps the old sort code.
         const int value = ReadInteger(text, node->SortCode);
@@ -202,15 +175,15 @@ bool ApplyRationEdit(TObjectNode* node, int column, const QString& text) {
         node->PartID = value;
         return true;
     }
-    case rcRemark: return storeText(node->Remark, text);
-    case rcFeeCode: return storeText(node->FeeCode, text);
-    case rcIndexItem: return ration && storeText(ration->IndexItem, text);
-    case rcIndexRate: return ration && storeNumber(ration->RationFactor, text);
-    case rcDcCode: return basic && storeText(basic->dcCode, text);
-    case rcDcxs: return basic && storeNumber(basic->dcxs, text);
-    case rcGlf: return storeNumber(d->Glf, text) ? (v->Glf = d->Glf, true) : false;
-    case rcLrf: return storeNumber(d->Lrf, text) ? (v->Lrf = d->Lrf, true) : false;
-    case rcFxf: return storeNumber(d->Fxf, text) ? (v->Fxf = d->Fxf, true) : false;
+    case rcRemark: return StoreText(node->Remark, text);
+    case rcFeeCode: return StoreText(node->FeeCode, text);
+    case rcIndexItem: return ration && StoreText(ration->IndexItem, text);
+    case rcIndexRate: return ration && StoreNumber(ration->RationFactor, text);
+    case rcDcCode: return basic && StoreText(basic->dcCode, text);
+    case rcDcxs: return basic && StoreNumber(basic->dcxs, text);
+    case rcGlf: return StoreNumber(d->Glf, text) ? (v->Glf = d->Glf, true) : false;
+    case rcLrf: return StoreNumber(d->Lrf, text) ? (v->Lrf = d->Lrf, true) : false;
+    case rcFxf: return StoreNumber(d->Fxf, text) ? (v->Fxf = d->Fxf, true) : false;
     default: return false;  // 序号, 图示, 类型
     }
 }
@@ -284,7 +257,7 @@ QString ResourceCountText(const TResourceCounts& c) {
 
 bool ApplyCompositionAmount(TObjectNode* line, const QString& text) {
     model::TObjData* d = line->Data();
-    if (!storeNumber(d->Amount, text))
+    if (!StoreNumber(d->Amount, text))
         return false;
     if (line->Origin == model::OtTemp)
         line->View->InitViewByData();

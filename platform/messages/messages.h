@@ -33,6 +33,12 @@ enum : quint32 {
     WM_PROGRESS_HIDE = 2025,
 };
 
+// What message 1324 (locate an object) carries behind its LParam; senders may append fields.
+struct TLocateObjectRecord {
+    void* Object = nullptr;
+    qint32 Kind = 0;  // 0 a node
+};
+
 class TMessageEvent : public QEvent {
 public:
     TMessageEvent(quint32 msg, quintptr wParam, qintptr lParam);

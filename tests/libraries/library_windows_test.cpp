@@ -14,6 +14,7 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/ration_data_childwin.h"
+#include "libraries/windows/ration_find_glj.h"
 #include "libraries/windows/ration_library.h"
 #include "libraries/windows/reference_libraries.h"
 #include "model/basic_node.h"
@@ -32,6 +33,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTabBar>
@@ -313,6 +316,84 @@ TEST_F(LibraryWindowsTest, TheFirstOpenedReferenceLibraryAnswersTheCodeLookup) {
     ASSERT_EQ(w->AnalysisRows().RowCount(0), 1);
     EXPECT_EQ(w->AnalysisRows().Text(w->AnalysisRows().Row(0, 0), 1), QStringLiteral("R001"));
     EXPECT_EQ(w->pnlBasicTotal->text(), QStringLiteral("人工：1  材料：0  机械：0"));
+}
+
+TEST_F(LibraryWindowsTest, CompositionLinesCopyAndPasteInOrderAndTheFindWindowWalksTheResourceTree) {
+    auto* w = open<TRationDataChildwin>(rationLibrary(file(QStringLiteral("定额库.deks"))));
+    ASSERT_TRUE(w);
+    TObjectNode* part = w->SelectedChapter()->Nodes(0);
+    TObjectNode* first = part->Nodes(0);
+    TObjectNode* second = part->Nodes(1);
+    w->lstRationList->SetFocusedNode(w->Rows().FindRow(first));
+    ASSERT_EQ(w->AnalysisRows().RowCount(0), 7);
+    // Rows 4 and 0 selected: copied in row order.
+    w->lstRationfx->clearSelection();
+    for (int r : {4, 0})
+        w->lstRationfx->selectionModel()->select(
+            w->lstRationfx->IndexOf(w->AnalysisRows().Row(0, r), w->lstRationfx->Column(0)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(w->lstRationfx->selectionModel()->selectedRows().size(), 2);
+    // The program's clipboard stands outside; a memory one takes its place.
+    model::TMemoryClipboardBackend clipboard;
+    w->File()->SetClipboardBackend(&clipboard);
+    EXPECT_EQ(w->CopyAnalysis(), 2);
+
+    auto codes = [w](TObjectNode* ration) {
+        QStringList out;
+        for (int i = 0; i < ration->NodeCount(); ++i)
+            if (ration->Nodes(i)->IsAnalysis())
+                out << ration->Nodes(i)->Data()->Code;
+        return out;
+    };
+    w->lstRationList->SetFocusedNode(w->Rows().FindRow(second));
+    ASSERT_TRUE(w->PasteAnalysis());
+    EXPECT_EQ(codes(second), (QStringList{QStringLiteral("R001"), QStringLiteral("C003")}));
+    // With a line focused the copies land before it, in clipboard order.
+    w->lstRationfx->SetFocusedNode(w->AnalysisRows().Row(0, 1));
+    ASSERT_TRUE(w->PasteAnalysis());
+    EXPECT_EQ(codes(second), (QStringList{QStringLiteral("R001"), QStringLiteral("R001"), QStringLiteral("C003"),
+                                          QStringLiteral("C003")}));
+    EXPECT_EQ(w->pnlBasicTotal->text(), QStringLiteral("人工：2  材料：2  机械：0"));
+    EXPECT_TRUE(w->IsModified());
+
+    // "人才机查找" over the resource tree.
+    ASSERT_TRUE(w->OpenBasicData(basicLibrary(file(QStringLiteral("材料库.cls")))));
+    w->tvBasicData->setCurrentItem(w->tvBasicData->topLevelItem(0));
+    w->ShowFindGLJ();
+    ASSERT_TRUE(w->FindGLJ);
+    EXPECT_EQ(w->FindGLJ->windowTitle(), QStringLiteral("人才机查找"));
+    EXPECT_FALSE(w->FindGLJ->rbPrev->isChecked() || w->FindGLJ->rbNext->isChecked());
+    w->FindGLJ->rbNext->setChecked(true);
+    w->FindGLJ->edtKey->setText(QStringLiteral("水泥"));
+    ASSERT_TRUE(w->FindGLJ->btnFindClick());
+    EXPECT_TRUE(w->tvBasicData->currentItem()->text(0).contains(QStringLiteral("水泥")));
+    EXPECT_FALSE(w->FindGLJ->btnFindClick());  // nothing further down
+    EXPECT_EQ(messages.value(messages.size() - 1), QStringLiteral("没有找到!"));
+    w->FindGLJ->rbPrev->setChecked(true);
+    w->FindGLJ->edtKey->setText(QStringLiteral("综合"));
+    EXPECT_TRUE(w->FindGLJ->btnFindClick());
+    EXPECT_TRUE(w->tvBasicData->currentItem()->text(0).contains(QStringLiteral("综合人工")));
+
+    // The found item dropped onto the composition grid: before the row under the drop point,
+    // at the end below the rows.
+    const QStringList before = codes(second);
+    const QModelIndex row1 = w->lstRationfx->IndexOf(w->AnalysisRows().Row(0, 1), w->lstRationfx->Column(1));
+    ASSERT_TRUE(w->DropOnComposition(w->tvBasicData, w->lstRationfx->visualRect(row1).center()));
+    QStringList expected = before;
+    expected.insert(1, QStringLiteral("R001"));
+    EXPECT_EQ(codes(second), expected);
+    ASSERT_TRUE(w->DropOnComposition(w->tvBasicData, QPoint(5, w->lstRationfx->viewport()->height() - 2)));
+    expected << QStringLiteral("R001");
+    EXPECT_EQ(codes(second), expected);
+    // The last line dragged onto the first row moves to its place; a row onto itself does not.
+    const int lastRow = w->AnalysisRows().RowCount(0) - 1;
+    ASSERT_TRUE(w->MoveCompositionLine(w->AnalysisRows().Row(0, lastRow), w->AnalysisRows().Row(0, 0)));
+    expected.move(expected.size() - 1, 0);
+    EXPECT_EQ(codes(second), expected);
+    EXPECT_FALSE(w->CanMoveCompositionLine(w->AnalysisRows().Row(0, 0), w->AnalysisRows().Row(0, 0)));
+    // A chapter or a library item of the tree is no line.
+    w->tvBasicData->setCurrentItem(w->tvBasicData->topLevelItem(0));
+    EXPECT_FALSE(w->DropOnComposition(w->tvBasicData, QPoint(5, 5)));
 }
 
 TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {

@@ -280,6 +280,27 @@ TEST_F(ImportDialogsTest, GuidanceImportOfTheSelectedChapter) {
 }
 
 // The sample libraries made at build time open in their windows.
+TEST_F(ImportDialogsTest, ImportsThatReplaceContentFollowTheReadOnlyState) {
+    // Each import replaces a library's content: a library its work flow made read-only refuses it.
+    const struct {
+        int Kind;
+        std::vector<const char*> Actions;
+    } cases[] = {{2, {"actimportbill", "actBill_LoadZy"}},
+                 {3, {"actSheet_ImportData"}},
+                 {4, {"actBasic_ImportData", "actBasic_ImportDataByExcel"}}};
+    for (const auto& c : cases) {
+        auto* w = dynamic_cast<TLibraryChildwin*>(routines->NewBlankDocument(c.Kind));
+        ASSERT_TRUE(w) << c.Kind;
+        w->UpdateActions();
+        for (const char* name : c.Actions)
+            EXPECT_TRUE(w->Action(QString::fromLatin1(name))->isEnabled()) << name;
+        w->Document()->Version().StatusMod = 1;
+        w->UpdateActions();
+        for (const char* name : c.Actions)
+            EXPECT_FALSE(w->Action(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+}
+
 TEST_F(ImportDialogsTest, SampleLibrariesOpenInTheirWindows) {
     const QDir samples(QStringLiteral(QV_BINARY_DIR "/bin/samples"));
     struct Case { const char* file; int pages; };

@@ -177,6 +177,8 @@ TEST_F(BillGridWindowTest, LabelColoursSurviveSavingAndReopening) {
         // And the grid paints it so.
         w->FocusNode(sheet->Nodes(0));
         const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(bill), w->ColumnById(9));
+        // The window's docks may leave the cell outside the grid's view: it is scrolled in.
+        w->lstBudgetNode->scrollTo(at);
         const QRect r = w->lstBudgetNode->visualRect(at);
         const QImage shot = w->lstBudgetNode->viewport()->grab().toImage();
         EXPECT_EQ(shot.pixelColor(r.right() - 2, r.center().y()), QColor(255, 0, 0));
