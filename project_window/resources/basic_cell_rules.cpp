@@ -54,6 +54,10 @@ bool AllowBasicCellEdit(const TBasicEditContext& c, const TBasicItem* I, int id)
         return false;
     if (inList(id, {0, 1, 3, 6, 8, 9, 16, 41}))
         return false;
+    // Code, name and specification rename the resource everywhere through its source dialog,
+    // which this page does not have yet: their cells stay closed rather than drop what is typed.
+    if (inList(id, {4, 5, 7}))
+        return false;
     const documents::TFileRule* r = rule(c);
     if (I->Split) {
         if (id != 2 && !textLikeId(id))
@@ -162,8 +166,8 @@ TBasicCommitResult CommitBasicCell(const TBasicEditContext& c, TBasicItem* I, in
         res.BackToEdit = res.Changed && autoCalc(c);
         break;
     case 10:
-        if (c.EnterPressed)
-            break;  // the Enter form opens the resource's source dialog
+        // The Enter form would open the resource's source dialog, not built yet: both forms
+        // store the code id.
         setText(I->Codeid, [&](const QString& v) { I->SetCodeid(v); }, false);
         res.BackToEdit = res.Changed && autoCalc(c);
         break;
@@ -261,8 +265,7 @@ TBasicCommitResult CommitBasicCell(const TBasicEditContext& c, TBasicItem* I, in
         break;
     }
     default:
-        // 4, 5, 7 and the Enter form of 10 rename through the source dialog; the other ids
-        // never open an editor.
+        // 4, 5 and 7 rename through the source dialog; the other ids never open an editor.
         break;
     }
     if (res.Changed && c.EnterPressed && (id == 11 || id == 14 || id == 15 || id == 43)) {

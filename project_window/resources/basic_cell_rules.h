@@ -50,9 +50,9 @@ struct TBasicCommitResult {
 };
 
 // Stores the typed text of column AId into the line (trimmed; texts compared without case,
-// numbers with the old value as default and stored only when they differ). Code, name,
-// specification and the code id's Enter form rename the resource everywhere through the
-// resource's source dialog, which this page does not own yet: they store nothing here.
+// numbers with the old value as default and stored only when they differ). Code, name and
+// specification rename the resource everywhere through the resource's source dialog, which
+// this page does not have yet: they store nothing here and their cells do not open.
 TBasicCommitResult CommitBasicCell(const TBasicEditContext& AContext, model::TBasicItem* AItem, int AId,
                                    const QString& AText);
 

@@ -181,7 +181,7 @@ TEST_F(ResourceSummaryTest, EditRules) {
     TBasicEditContext c = context();
     for (int id : {0, 1, 3, 6, 8, 9, 16, 41})
         EXPECT_FALSE(AllowBasicCellEdit(c, labour, id)) << id;
-    for (int id : {2, 5, 11, 12, 14, 15, 17, 43, 47, 49, 50})
+    for (int id : {2, 10, 11, 12, 14, 15, 17, 34, 43, 47, 49, 50})
         EXPECT_TRUE(AllowBasicCellEdit(c, labour, id)) << id;
     EXPECT_FALSE(AllowBasicCellEdit(c, nullptr, 14));
     // Read-only: nothing, unless the exception holds.
@@ -228,13 +228,11 @@ TEST_F(ResourceSummaryTest, EditRules) {
     labour->CalcType = model::cat_Script;
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 2));
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 15));
-    EXPECT_TRUE(AllowBasicCellEdit(c, labour, 7));
+    EXPECT_TRUE(AllowBasicCellEdit(c, labour, 10));
     labour->CalcType = model::cat_Base;
-    // A tender material keeps its name and specification.
-    labour->Origin = model::OtTender;
-    EXPECT_FALSE(AllowBasicCellEdit(c, labour, 5));
-    EXPECT_FALSE(AllowBasicCellEdit(c, labour, 7));
-    EXPECT_TRUE(AllowBasicCellEdit(c, labour, 34));
+    // Code, name and specification wait for the resource's source dialog.
+    for (int id : {4, 5, 7})
+        EXPECT_FALSE(AllowBasicCellEdit(c, labour, id)) << id;
 }
 
 TEST_F(ResourceSummaryTest, MarketPriceUnderTheOnePriceRuleGoesToTheWholeProject) {
@@ -319,6 +317,8 @@ TEST_F(ResourceSummaryTest, CommitsPerColumnId) {
     const TBasicCommitResult r = CommitBasicCell(c, cement, 43, QStringLiteral("310"));
     EXPECT_TRUE(r.MoveNext);
     EXPECT_EQ(r.NextId, 14);
+    EXPECT_TRUE(CommitBasicCell(c, cement, 10, QStringLiteral("K-01")).Changed);
+    EXPECT_EQ(cement->Codeid, QStringLiteral("K-01"));
     // The special-material mark sends a calculated project back to editing.
     file.FileRule->HasAutoCalc = true;
     EXPECT_TRUE(CommitBasicCell(context(), cement, 2, QStringLiteral("T")).BackToEdit);
