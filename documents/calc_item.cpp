@@ -224,11 +224,24 @@ void TCalcItem::ForgetObject(TCalcNode* AObject) {
 
 // ---- value store -----------------------------------------------------------------------------
 
+uint32_t TCalcItem::TValueIndex::Key(const QString& ACode) {
+    // The length, the first two and the last character: codes of one step differ there.
+    const qsizetype n = ACode.size();
+    if (n == 0)
+        return 0;
+    const QChar* c = ACode.constData();
+    return ((uint32_t(n) * 31 + c[0].unicode()) * 31 + c[n > 1].unicode()) * 31 +
+           c[n - 1].unicode();
+}
+
 int TCalcItem::TValueIndex::Find(const QString& ACode) const {
     if (fHash.isEmpty()) {
-        for (const auto& [code, index] : fShort)
-            if (code == ACode)
-                return index;
+        if (fShort.empty())
+            return -1;
+        const uint32_t key = Key(ACode);
+        for (const TShortEntry& e : fShort)
+            if (e.Key == key && e.Code == ACode)
+                return e.Index;
         return -1;
     }
     return fHash.value(ACode, -1);
@@ -236,13 +249,28 @@ int TCalcItem::TValueIndex::Find(const QString& ACode) const {
 
 void TCalcItem::TValueIndex::Insert(const QString& ACode, int AIndex) {
     if (fHash.isEmpty() && fShort.size() < ShortCount) {
-        fShort.emplace_back(ACode, AIndex);
+        fShort.push_back({Key(ACode), AIndex, ACode});
         return;
     }
     if (fHash.isEmpty())
-        for (const auto& [code, index] : fShort)
-            fHash.insert(code, index);
+        for (const TShortEntry& e : fShort)
+            fHash.insert(e.Code, e.Index);
     fHash.insert(ACode, AIndex);
+}
+
+int TCalcItem::TValueIndex::FindOrInsert(const QString& ACode, int ANew) {
+    if (fHash.isEmpty() && fShort.size() < ShortCount) {
+        const uint32_t key = Key(ACode);
+        for (const TShortEntry& e : fShort)
+            if (e.Key == key && e.Code == ACode)
+                return e.Index;
+        fShort.push_back({key, ANew, ACode});
+        return -1;
+    }
+    const int at = Find(ACode);
+    if (at < 0)
+        Insert(ACode, ANew);
+    return at;
 }
 
 void TCalcItem::TValueIndex::clear() {
@@ -251,9 +279,8 @@ void TCalcItem::TValueIndex::clear() {
 }
 
 void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
-    const int at = fValueIndex.Find(ACode);
+    const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
-        fValueIndex.Insert(ACode, int(fValues.size()));
         fValues.push_back({AValue, 0, false});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {AValue, 0, false};
@@ -261,9 +288,8 @@ void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
 }
 
 void TCalcItem::StoreNumber(const QString& ACode, double ANumber) {
-    const int at = fValueIndex.Find(ACode);
+    const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
-        fValueIndex.Insert(ACode, int(fValues.size()));
         fValues.push_back({QString(), ANumber, true});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {QString(), ANumber, true};
@@ -319,7 +345,7 @@ bool TCalcItem::StoredValue(const QString& ACode, QString& AValue) const {
     if (at < 0)
         return false;
     const TStored& stored = fValues[size_t(at)];
-    AValue = stored.IsNumber ? rtl::FloatToStr(stored.Number) : stored.Text;
+    AValue = stored.IsNumber ? model::CalcValueText(stored.Number) : stored.Text;
     return true;
 }
 
@@ -331,8 +357,7 @@ bool TCalcItem::StoredNumber(const QString& ACode, double& AValue) const {
     if (stored.IsNumber) {
         AValue = model::CalcValueThroughText(stored.Number);
     } else {
-        double v = 0;
-        AValue = rtl::TryStrToFloat(stored.Text, v) ? v : 0;
+        AValue = model::CalcTextValue(stored.Text);
     }
     return true;
 }

@@ -151,10 +151,20 @@ private:
     public:
         int Find(const QString& ACode) const;  // -1 when absent
         void Insert(const QString& ACode, int AIndex);  // ACode is not in the index
+        // The index of ACode; when absent, ACode goes in with ANew and -1 is returned.
+        int FindOrInsert(const QString& ACode, int ANew);
         void clear();  // keeps the room of the short list
     private:
         static constexpr size_t ShortCount = 24;
-        std::vector<std::pair<QString, int>> fShort;
+        // A few of a code's characters folded into a word, which tells most codes of a step
+        // apart before their texts are compared.
+        static uint32_t Key(const QString& ACode);
+        struct TShortEntry {
+            uint32_t Key;
+            int Index;
+            QString Code;
+        };
+        std::vector<TShortEntry> fShort;
         QHash<QString, int> fHash;  // every entry once there are more than ShortCount
     };
     TValueIndex fValueIndex;

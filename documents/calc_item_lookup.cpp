@@ -28,12 +28,9 @@ using model::TStructNode;
 
 namespace {
 
-double NumberOf(const QString& AText) {
-    double v = 0;
-    return rtl::TryStrToFloat(AText, v) ? v : 0;
-}
+double NumberOf(const QString& AText) { return model::CalcTextValue(AText); }
 
-QString TextOf(double AValue) { return rtl::FloatToStr(AValue); }
+QString TextOf(double AValue) { return model::CalcValueText(AValue); }
 
 TStructNode* AsUnit(TObjectNode* ANode) { return dynamic_cast<TStructNode*>(ANode); }
 
@@ -216,8 +213,11 @@ bool TCalcItem::CurrentViewNumber(const QString& ACode, double& ARaw) {
     default:
         break;
     }
-    if (ACode.indexOf(u'.', 1) > 0 || ACode.contains(u'#'))
-        return false;
+    // One pass for what the two searches would find: a "." after the first character, a "#".
+    const QChar* c = ACode.constData();
+    for (qsizetype i = 0, n = ACode.size(); i < n; ++i)
+        if ((c[i] == u'.' && i > 0) || c[i] == u'#')
+            return false;
     return fCurrentNode->GetViewNumber(ACode, ARaw);
 }
 

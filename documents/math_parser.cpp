@@ -898,7 +898,33 @@ struct TMathParser::Impl {
     QStringList helpLines;
     QStringList functionNames;
 
+    // A compiled text depends on the text alone: the last ones asked for are kept per
+    // thread by where the text's characters live (a fee item's formula keeps its instance),
+    // four to a set, and a hit is checked against the text itself before it is trusted.
+    struct TRecent {
+        QString Text;
+        std::shared_ptr<const TCompiled> Compiled;
+    };
+    struct TRecentSet {
+        TRecent Ways[4];
+        unsigned Next = 0;  // the way replaced next
+    };
+
     std::shared_ptr<const TCompiled> chainOf(const QString& text) const {
+        thread_local TRecentSet recent[16];
+        const QChar* data = text.constData();
+        TRecentSet& set = recent[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+        for (const TRecent& way : set.Ways)
+            if (way.Compiled && way.Text.constData() == data && way.Text == text)
+                return way.Compiled;
+        std::shared_ptr<const TCompiled> found = sharedChainOf(text);
+        TRecent& way = set.Ways[set.Next++ & 3];
+        way.Text = text;
+        way.Compiled = found;
+        return found;
+    }
+
+    std::shared_ptr<const TCompiled> sharedChainOf(const QString& text) const {
         {
             std::lock_guard<std::mutex> lock(cacheLock);
             if (auto it = spelled.constFind(text); it != spelled.constEnd())

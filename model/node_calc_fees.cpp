@@ -7,6 +7,7 @@
 #include "model/calc_step.h"
 #include "model/fee_item_values.h"
 #include "model/model_document.h"
+#include "model/node_calc_text.h"
 #include "model/node_kind_host.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
@@ -94,6 +95,29 @@ double PosValue(const QString& AText) {
     return a.isEmpty() ? 0 : double(b.indexOf(a) + 1);
 }
 
+// "!" + ACode, the name under which a step keeps a fee value. The same few codes come back
+// for every node: the name is kept per code by where the code's characters live, four to a
+// set, and a hit is checked against the code itself before it is handed out.
+const QString& StepCode(const QString& ACode) {
+    struct TEntry {
+        QString Code, Name;
+    };
+    struct TSet {
+        TEntry Ways[4];
+        unsigned Next = 0;
+    };
+    thread_local TSet cache[16];
+    const QChar* data = ACode.constData();
+    TSet& set = cache[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+    for (const TEntry& e : set.Ways)
+        if (!e.Name.isEmpty() && e.Code.constData() == data && e.Code == ACode)
+            return e.Name;
+    TEntry& e = set.Ways[set.Next++ & 3];
+    e.Code = ACode;
+    e.Name = u'!' + ACode;
+    return e.Name;
+}
+
 }  // namespace
 
 void TObjectNode::CalcFeeValues() {
@@ -128,14 +152,14 @@ void TObjectNode::CalcFeeValues() {
         return s.append(ASecond);
     };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
-        const QString text = rtl::FloatToStr(AValue);
+        const QString text = CalcValueText(AValue);
         v.DynamicValues.Add(joined(QChar(), AItem.Code, u'=', text));
         if (!AItem.Alias.isEmpty())
             v.DynamicValues.Add(joined(QChar(), AItem.Alias, u'=', text));
         if (step) {
-            step->StoreValue(joined(u'!', AItem.Code, QChar(), QString()), text);
+            step->StoreValue(StepCode(AItem.Code), text);
             if (!AItem.Alias.isEmpty() || AAliasAlways)
-                step->StoreValue(joined(u'!', AItem.Alias, QChar(), QString()), text);
+                step->StoreValue(StepCode(AItem.Alias), text);
         }
     };
     auto evaluate = [&](const QString& AText, ICalcNode* AContext) {

@@ -68,7 +68,7 @@ bool TObjectNode::GetStrByCode(const QString& ACode, QString& AValue) {
     if (ACode.startsWith(u'!') && GetStrByCode(ACode.mid(1), AValue))
         return true;
     if (double raw = 0; HotViewValue(*View, ACode, raw)) {
-        AValue = rtl::FloatToStr(raw);
+        AValue = CalcValueText(raw);
         return true;
     }
     QVariant value;
@@ -131,13 +131,26 @@ const QHash<QString, double TObjView::*>& NumberFields() {
 
 // The first dynamic line named ACode (ignoring case), without building the list's hashes:
 // fee values add lines one by one and read them back at once.
+// The case fold of a character that is no surrogate (a surrogate answers itself).
+char16_t FoldedUnit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return c.isSurrogate() ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
+}
+
 bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
     const qsizetype n = ACode.size();
+    // Lines whose first characters differ in their fold cannot match: they are passed over
+    // before the texts are compared (surrogates take the comparison).
+    const bool folds = n > 0 && !ACode[0].isSurrogate();
+    const char16_t first = folds ? FoldedUnit(ACode[0]) : 0;
     // The code holds no "=", so a line whose first n characters match it (no "=" among
     // them) has its first "=" at n exactly when the character at n is one.
     for (int i = 0; i < ALines.Count(); ++i) {
         const QString& line = ALines.StringAt(i);
         if (line.size() > n && line[n] == u'=' &&
+            (!folds || line[0].isSurrogate() || FoldedUnit(line[0]) == first) &&
             QStringView(line).first(n).compare(ACode, Qt::CaseInsensitive) == 0) {
             AValue = QStringView(line).sliced(n + 1);
             return true;
@@ -151,12 +164,12 @@ bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QString
 // name, GCLMX and "!" names included (they take the general route).
 bool HotViewValue(const TObjView& AView, const QString& ACode, double& AValue) {
     if (ACode.isEmpty() || ACode[0] == u'!' || ACode.contains(u'=') ||
-        ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0)
+        (ACode.size() == 5 && ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0))
         return false;
     QStringView text;
     if (AView.Owner && FindDynamicLine(AView.DynamicValues, ACode, text)) {
         // A view on the line for the call only: nothing keeps it.
-        AValue = rtl::StrToFloatDef(QString::fromRawData(text.data(), text.size()), 0);
+        AValue = CalcTextValue(text);
         return true;
     }
     if (const auto field = NumberFields().value(ACode)) {

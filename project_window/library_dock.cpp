@@ -98,8 +98,10 @@ TDataBaseViewDlg* TLibraryDock::FrameOfKind(int kind) const {
 }
 
 void TLibraryDock::ShowFastPrice(model::TObjectNode* node) {
-    if (!FastPriceDlg)
+    if (!FastPriceDlg) {
         FastPriceDlg = new libraries::TFastGroupPriceDlg(*this, &FWindow);
+        FWindow.HideOnEscape(FastPriceDlg);
+    }
     FastPriceDlg->ShowForNode(node);
 }
 

@@ -4,6 +4,11 @@
 #include "project_window/reports/report_panel.h"
 
 #include "project_window/exports/grid_excel_export.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/fees/fee_page.h"
+#include "project_window/info/file_info_page.h"
+#include "project_window/fees/fee_scheme_dock.h"
 
 #include "app/action_list.h"
 #include "app/base_dlg.h"
@@ -48,19 +53,30 @@
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/library_dock.h"
 #include "project_window/window_rules.h"
+#include "project_window/structure/struct_tree_delegate.h"
+#include "project_window/structure/struct_tree_fill.h"
+#include "app/settings_xml.h"
+#include "app/user_class.h"
+#include "cloud/coop_project_requests.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QWheelEvent>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QThread>
@@ -80,17 +96,11 @@ namespace {
 
 int kindOf(const TObjectNode* n) { return n ? int(n->Attrib) % 128 : 0; }
 
-constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kNodeRole = kStructNodeRole;
 
 TStructNode* structOf(QTreeWidgetItem* item) {
-    return item ? static_cast<TStructNode*>(item->data(0, kNodeRole).value<void*>()) : nullptr;
-}
-
-QString structCaption(TStructNode* n) {
-    QString text = app::FixedWidthText(n->Codeid, 4);
-    if (n->BuildingCount > 1)
-        text += QString::number(n->BuildingCount) + QStringLiteral("×");
-    return text + n->View->GetName();
+    TObjectNode* n = TreeItemNode(item);
+    return n && n->NodeType == model::ntStruct ? static_cast<TStructNode*>(n) : nullptr;
 }
 
 bool inGuiThread(const QObject* o) { return QThread::currentThread() == o->thread(); }
@@ -110,6 +120,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
     buildActions();
+    buildSidePageActions();
     // A structure change of another window's cloud project is no change of this one.
     app::CloudStructureChanged() = false;
     FBillTools = std::make_unique<TBillGridTools>(*this);
@@ -154,12 +165,39 @@ void TProjectChildwin::buildLayout() {
     tvStructTree = new QTreeWidget(structPanel);
     tvStructTree->setObjectName(QStringLiteral("tvStructTree"));
     tvStructTree->setHeaderHidden(true);
-    tvStructTree->setColumnCount(2);
-    tvStructTree->header()->setStretchLastSection(false);
-    tvStructTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tvStructTree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tvStructTree->setColumnCount(1);
+    // Totals and cloud marks are painted at the item's right edge, the caption never scrolls
+    // them away.
+    tvStructTree->header()->setStretchLastSection(true);
+    tvStructTree->setItemDelegate(new TStructTreeDelegate(
+        [this](const QModelIndex& at) { return describeStructItem(at); }, tvStructTree));
     tvStructTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     structLayout->addWidget(tvStructTree);
+    pnlNrvyunInfo = new QWidget(structPanel);
+    pnlNrvyunInfo->setObjectName(QStringLiteral("pnlNrvyunInfo"));
+    auto* cloudLayout = new QHBoxLayout(pnlNrvyunInfo);
+    cloudLayout->setContentsMargins(4, 2, 4, 2);
+    cloudLayout->addWidget(new QLabel(QStringLiteral("工程版本:"), pnlNrvyunInfo));
+    lblFileVer = new QLabel(pnlNrvyunInfo);
+    lblFileVer->setObjectName(QStringLiteral("lblFileVer"));
+    cloudLayout->addWidget(lblFileVer);
+    cloudLayout->addSpacing(12);
+    cloudLayout->addWidget(new QLabel(QStringLiteral("批注条数:"), pnlNrvyunInfo));
+    lblCommentsCount = new QLabel(QStringLiteral("0"), pnlNrvyunInfo);
+    lblCommentsCount->setObjectName(QStringLiteral("lblCommentsCount"));
+    cloudLayout->addWidget(lblCommentsCount);
+    cloudLayout->addStretch(1);
+    pnlNrvyunInfo->hide();
+    structLayout->addWidget(pnlNrvyunInfo);
+    // A slow reply never stacks a second refresh: the timer waits while one runs.
+    tmrRefreshNrvyunInfo = new QTimer(this);
+    tmrRefreshNrvyunInfo->setObjectName(QStringLiteral("tmrRefreshNrvyunInfo"));
+    tmrRefreshNrvyunInfo->setInterval(120000);
+    connect(tmrRefreshNrvyunInfo, &QTimer::timeout, this, [this] {
+        tmrRefreshNrvyunInfo->stop();
+        RefreshCloudInfo();
+        tmrRefreshNrvyunInfo->start();
+    });
     tbxdckblpnlProStruct->setWidget(structPanel);
     FFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnlProStruct);
 
@@ -205,7 +243,14 @@ void TProjectChildwin::buildLayout() {
             lstBudgetNode->setObjectName(QStringLiteral("lstBudgetNode"));
             lstBudgetNode->setSelectionMode(QAbstractItemView::ExtendedSelection);
             lstBudgetNode->setUniformRowHeights(true);
-            v->addWidget(lstBudgetNode, 1);
+            // The detail pages of the focused row sit under the grid.
+            auto* split = new QSplitter(Qt::Vertical, page);
+            split->addWidget(lstBudgetNode);
+            pgcBudgetBottom = new fees::TBudgetBottomPages(this, split);
+            split->addWidget(pgcBudgetBottom);
+            split->setStretchFactor(0, 3);
+            split->setStretchFactor(1, 1);
+            v->addWidget(split, 1);
             tsSheetPage = new QTabBar(page);
             tsSheetPage->setObjectName(QStringLiteral("tsSheetPage"));
             tsSheetPage->setShape(QTabBar::RoundedSouth);
@@ -218,6 +263,12 @@ void TProjectChildwin::buildLayout() {
         } else if (name == QStringLiteral("BasicList")) {
             BasicListPage = new TBasicListPage(this, nbBudgetPage);
             page = BasicListPage;
+        } else if (name == QStringLiteral("Fee")) {
+            page = pgFee = new fees::TFeePage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("FileInfo")) {
+            page = pgFileInfo = new info::TFileInfoPage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("CostTableList")) {
+            page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
         } else if (name == QStringLiteral("Report")) {
             ReportPanel = new TReportPanel(this, FFrame, nbBudgetPage);
             page = ReportPanel->pgReport;
@@ -231,6 +282,8 @@ void TProjectChildwin::buildLayout() {
         FNotebookPages.insert(name, nbBudgetPage->addWidget(page));
     }
     FFrame->setCentralWidget(central);
+    pnlFeeList = new fees::TFeeSchemeDock(this, FFrame);
+    pgFee->tbFee->addAction(pnlFeeList->ToggleAction());
 
     statProject = new QStatusBar(this);
     statProject->setObjectName(QStringLiteral("statProject"));
@@ -324,6 +377,10 @@ void TProjectChildwin::buildLayout() {
                 TStructNode* n = structOf(item);
                 const bool cloud = Document() && Document()->Version().IsCloudProject;
                 const bool root = n && n->Attrib == model::saRoot;
+                // A true answer stays for the window's life; a false one is asked again.
+                if (cloud && root && !FUserOwnsAny)
+                    if (const app::TUserClass* user = app::UserClass(); user && ProFile())
+                        FUserOwnsAny = UserOwnsAnyStructNode(ProFile()->StructRoot(), user->JointLoginName);
                 if (!CanSelectStructNode(n, HasAdminAccount, cloud, n ? n->GetJointClass() : nullptr,
                                          root, FUserOwnsAny)) {
                     const model::TFlagGuard guard(updating, true);
@@ -358,6 +415,8 @@ void TProjectChildwin::buildLayout() {
         if (TStructNode* n = SelectedStructNode())
             if (model::TBudgetTabSetItem* item = n->TabSets.GetCurrentItem(); item && item->Kind == 4)
                 item->SubIndex = tab;
+        const model::TFlagGuard guard(updating, true);
+        selectLibraryBoxEntry();
     });
     connect(tbxdckblpnlProStruct, &QDockWidget::visibilityChanged, this, [this](bool shown) {
         if (updating || !ProFile())
@@ -485,6 +544,14 @@ void TProjectChildwin::buildActions() {
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     tbBudget->addSeparator();
     tbBudget->addAction(actlst1->Action(QStringLiteral("actBudget_BlockExchange")));
+    tbBudget->addSeparator();
+    tbBudget->addWidget(new QLabel(QStringLiteral("定额库:"), tbBudget));
+    tbxcmbxtmDefShutChar = new QComboBox(tbBudget);
+    tbxcmbxtmDefShutChar->setObjectName(QStringLiteral("tbxcmbxtmDefShutChar"));
+    tbxcmbxtmDefShutChar->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    tbBudget->addWidget(tbxcmbxtmDefShutChar);
+    connect(tbxcmbxtmDefShutChar, &QComboBox::currentIndexChanged, this,
+            [this](int at) { tbxcmbxtmDefShutCharChange(at); });
     actlst1->SetAutoUpdate(true);
 }
 
@@ -537,14 +604,31 @@ void TProjectChildwin::AfterFileLoaded() {
     TBaseChildwin::AfterFileLoaded();
     BindLibraryFrames();
     // Outdated stored sets come up to the current layout with the loaded file.
-    if (Document() && Document()->ColumnSet()) {
-        model::TBudgetColumn copy;
-        copy.Assign(*Document()->ColumnSet());
-        InitColumnSets(copy);
-        Document()->ColumnSet()->Assign(copy);
-    }
+    UpgradeBillColumns();
     LoadProjectView();
     RefreshCloudInfo();
+    actJoint_BudgetCommentsExecute();
+    documents::TProjectFile* f = ProFile();
+    const app::TUserClass* user = app::UserClass();
+    const model::TJointClass* root = f ? f->StructRoot()->GetJointClass() : nullptr;
+    if (user && user->IsJointLoggedIn() && f->Version->IsCloudProject && root && root->NodeGUID.size() == 36)
+        tmrRefreshNrvyunInfo->start();
+    else
+        tmrRefreshNrvyunInfo->stop();
+}
+
+void TProjectChildwin::UpgradeBillColumns() {
+    if (!Document() || !Document()->ColumnSet())
+        return;
+    model::TBudgetColumn copy;
+    copy.Assign(*Document()->ColumnSet());
+    InitColumnSets(copy);
+    Document()->ColumnSet()->Assign(copy);
+}
+
+void TProjectChildwin::ReplaceSecondColumnSet(const model::TBudgetColumn& AColumns) {
+    if (documents::TProjectFile* f = ProFile(); f && f->SummaryColumns)
+        f->SummaryColumns->Assign(AColumns);
 }
 
 void TProjectChildwin::ReloadColumns() {
@@ -750,7 +834,7 @@ void TProjectChildwin::wireDocument() {
         FSource.MarkChanged(n);
         if (n->NodeType == model::ntStruct)
             if (QTreeWidgetItem* item = StructItemOf(n))
-                item->setText(0, structCaption(static_cast<TStructNode*>(n)));
+                SetStructTreeNode(item, n);
     };
     f->OnAfterUndo = [this](TObjectNode*, TObjectNode*, int) {
         if (!inGuiThread(this))
@@ -758,6 +842,7 @@ void TProjectChildwin::wireDocument() {
         FSource.Reset();
         restoreExpansion();
     };
+    wireSidePages(f);
     f->OnAfterCalcNode = [this](TObjectNode*) {
         if (inGuiThread(this) && !FCalcThread)
             FSource.MarkAllChanged();
@@ -852,27 +937,28 @@ void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n)
 
 void TProjectChildwin::FillStructTree() {
     const model::TFlagGuard guard(updating, true);
-    tvStructTree->clear();
     documents::TProjectFile* f = ProFile();
-    if (!f)
+    if (!f) {
+        tvStructTree->clear();
         return;
-    TStructNode* root = f->TemplateMode() && f->TemplateNodeRoot() ? f->TemplateNodeRoot() : f->StructRoot();
-    std::function<void(QTreeWidgetItem*, TStructNode*)> fill = [&](QTreeWidgetItem* item, TStructNode* n) {
-        item->setText(0, structCaption(n));
-        item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(n)));
-        if (!f->FileRule->HideStructTotal) {
-            const double total = n->GetTotalCost();
-            item->setText(1, total == 0 ? QString() : rtl::FormatFloat(QStringLiteral("0.00"), total));
-            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        for (int i = 0; i < n->GetStructCount(); ++i)
-            if (TStructNode* c = n->GetStructNodes(i))
-                fill(new QTreeWidgetItem(item), c);
-        item->setExpanded(n->Expanded);
-    };
-    auto* top = new QTreeWidgetItem(tvStructTree);
-    fill(top, root);
-    top->setExpanded(root->Expanded);
+    }
+    project_window::FillStructTree(tvStructTree, f->TemplateMode() && f->TemplateNodeRoot() ? f->TemplateNodeRoot()
+                                                                                             : f->StructRoot());
+}
+
+TStructItemDraw TProjectChildwin::describeStructItem(const QModelIndex& at) const {
+    TStructItemDraw d;
+    TStructNode* n = structOf(tvStructTree->itemFromIndex(at));
+    documents::TProjectFile* f = ProFile();
+    if (!n || !f || FCalcThread)
+        return d;
+    d.HasNode = true;
+    d.Facts.CloudProject = f->Version->IsCloudProject;
+    d.Facts.Record = n->GetJointClass();
+    d.Facts.HasComments =
+        FCloudCommentsLoaded && NodeHasComments(FCloudComments.get(), CloudCommentKey(d.Facts.Record));
+    d.Total = StructNodeTotalText(*n, f->FileRule->HideStructTotal, d.Facts.CloudProject);
+    return d;
 }
 
 QTreeWidgetItem* TProjectChildwin::StructItemOf(const TObjectNode* n) const {
@@ -942,6 +1028,7 @@ void TProjectChildwin::LoadProjectView() {
     }
     SetFileStatusMod(f->Version->StatusMod);
     RefreshStatusBar();
+    RefreshLibraryBox();
 }
 
 void TProjectChildwin::SelectStructNode(TStructNode* n) {
@@ -1040,6 +1127,12 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
     }
     if (item->Kind == 8)
         FillBasicList(n);
+    if (item->Kind == 2)
+        pgFee->FillDynamicDataPage(pgFee->Data());
+    if (item->Kind == 16)
+        pgCostTable->FillCostTableList(item);
+    if (item->Kind == 1)
+        pgFileInfo->ShowNode(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
     ReportPanel->PageShown(item->Kind == 32);
@@ -1075,6 +1168,7 @@ void TProjectChildwin::FillSheetTabs(TStructNode* n, model::TBudgetTabSetItem* e
     const int tab = entry->SubIndex >= 0 && entry->SubIndex < tsSheetPage->count() ? entry->SubIndex : 0;
     tsSheetPage->setCurrentIndex(tab);
     LoadSheetNodeToTreeList(static_cast<TSheetNode*>(tsSheetPage->tabData(tab).value<void*>()));
+    selectLibraryBoxEntry();
 }
 
 TSheetNode* TProjectChildwin::ActiveSheetNode() const { return FSource.Sheet(); }
@@ -2061,6 +2155,11 @@ bool TProjectChildwin::LocateBudgetNode(TObjectNode* node) {
 }
 
 bool TProjectChildwin::event(QEvent* e) {
+    // Libraries or settings changed: the library box takes the new group codes (the library
+    // frames follow on their own).
+    if (e->type() == messages::TMessageEvent::eventType() &&
+        static_cast<messages::TMessageEvent*>(e)->Msg == messages::WM_REFRESH_LIBRARIES)
+        RefreshLibraryBox();
     if (e->type() == messages::TMessageEvent::eventType()) {
         auto* m = static_cast<messages::TMessageEvent*>(e);
         if (m->Msg == messages::WM_LOCATE_OBJECT) {
@@ -2093,13 +2192,37 @@ void TProjectChildwin::RefreshSerialNumbers() {
     if (FBillTools)
         FBillTools->RefreshSerialNumbers();
 }
-void TProjectChildwin::LoadExchangeTree(TObjectNode*) {}
-void TProjectChildwin::FillFeeList(TObjectNode*) {}
+void TProjectChildwin::LoadExchangeTree(TObjectNode* n) { pgcBudgetBottom->LoadExchangeTree(n); }
+void TProjectChildwin::FillFeeList(TObjectNode* n) { pgcBudgetBottom->FillFeeList(n); }
 void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
-void TProjectChildwin::LoadBillNameValues(TObjectNode*) {}
+void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->LoadBillNameValues(n); }
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
-void TProjectChildwin::FillDynamicFeeList(TStructNode*) {}
-void TProjectChildwin::RefreshCloudInfo() {}
+void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }
+void TProjectChildwin::RefreshCloudInfo() {
+    documents::TProjectFile* f = ProFile();
+    const app::TUserClass* user = app::UserClass();
+    const model::TJointClass* root = f ? f->StructRoot()->GetJointClass() : nullptr;
+    const bool shown = user && user->IsJointLoggedIn() && f->Version->IsCloudProject && root;
+    pnlNrvyunInfo->setVisible(shown);
+    if (!shown)
+        return;
+    int version = f->Version->CloudVersion;
+    cloud::CoopGetProjectDynamicInfo(root->ProjectKey, version);
+    lblFileVer->setText(QString::number(version));
+}
+
+void TProjectChildwin::actJoint_BudgetCommentsExecute() {
+    const app::TUserClass* user = app::UserClass();
+    TStructNode* n = SelectedStructNode();
+    const model::TJointClass* record = n ? n->GetJointClass() : nullptr;
+    if (!user || !user->IsJointLoggedIn() || !record)
+        return;
+    const QString text = cloud::CoopGetProjectComments(record->ProjectKey);
+    FCloudComments = text.isEmpty() ? nullptr : app::ParseXml(text);
+    FCloudCommentsLoaded = bool(FCloudComments);
+    lblCommentsCount->setText(QString::number(cloud::CountCommentItems(FCloudComments.get())));
+    tvStructTree->viewport()->update();
+}
 void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
 void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }
 void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
@@ -2200,6 +2323,103 @@ void TProjectChildwin::RefreshStatusBar() {
     lblStatusFileStatus->setText(BillLockStatusText(f->StructRoot()->IsTender, f->FileCalcOption->LockBill));
     const app::TClientSystem* system = app::ClientSystem();
     lblStatusFontSize->setText(FontSizeStatusText(system ? system->FFontSizeIndex : 0));
+}
+
+void TProjectChildwin::SetStatusText(const QString& text) {
+    QFont font = lblStatusText->font();
+    const int limit = int(lblStatusText->width() * 1.3);
+    font.setPointSize(ShrinkFontToFit(
+        std::max(statProject->font().pointSize(), 1), 6,
+        [&](int pt) {
+            QFont ff = font;
+            ff.setPointSize(pt);
+            return QFontMetrics(ff).horizontalAdvance(text);
+        },
+        limit));
+    lblStatusText->setFont(font);
+    lblStatusText->setText(text);
+}
+
+// The status bar stays empty while the window is narrower than half the screen: its panels
+// would not fit.
+void TProjectChildwin::resizeEvent(QResizeEvent* e) {
+    TBaseChildwin::resizeEvent(e);
+    const QScreen* s = screen();
+    const bool narrow = s && width() < s->geometry().width() / 2;
+    for (QLabel* panel : {lblStatusLamp, lblStatusText, lblStatusTemplate, lblStatusFileStatus, lblStatusFontSize})
+        panel->setVisible(!narrow);
+    RefreshLibraryFrames();
+}
+
+void TProjectChildwin::RefreshLibraryFrames() {
+    static const QRegularExpression frameName(QStringLiteral("^dbvDataBaseView[A-E]$"));
+    for (QWidget* frame : findChildren<QWidget*>(frameName))
+        for (QWidget* inner : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            inner->update();
+    for (int i = 0; i < nbBudgetPage->count(); ++i)
+        if (QLayout* l = nbBudgetPage->widget(i)->layout())
+            l->invalidate();
+    if (FFrame->layout())
+        FFrame->layout()->invalidate();
+}
+
+void TProjectChildwin::RelayoutWindow() {
+    TBaseChildwin::RelayoutWindow();
+    {
+        // One repaint at the end in place of one per panel.
+        const bool was = updatesEnabled();
+        setUpdatesEnabled(false);
+        RefreshLibraryFrames();
+        if (layout())
+            layout()->activate();
+        setUpdatesEnabled(was);
+    }
+    for (QWidget* w : findChildren<QWidget*>())
+        w->update();
+    update();
+}
+
+void TProjectChildwin::HideOnEscape(QWidget* w) {
+    if (w)
+        FEscapeHidden.emplace_back(w);
+}
+
+void TProjectChildwin::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        for (const QPointer<QWidget>& w : FEscapeHidden)
+            if (w)
+                w->hide();
+    }
+    TBaseChildwin::keyPressEvent(e);
+}
+
+void TProjectChildwin::selectLibraryBoxEntry() {
+    const app::TShareData* data = app::ShareData();
+    TSheetNode* sheet = ActiveSheetNode();
+    if (!data || tbxcmbxtmDefShutChar->count() == 0)
+        return;
+    tbxcmbxtmDefShutChar->setCurrentIndex(
+        sheet ? LibraryBoxIndex(data->FLibGroupNames, data->FLibGroupCodes, sheet->DefShutChar) : 0);
+}
+
+void TProjectChildwin::RefreshLibraryBox() {
+    const model::TFlagGuard guard(updating, true);
+    tbxcmbxtmDefShutChar->clear();
+    if (const app::TShareData* data = app::ShareData())
+        tbxcmbxtmDefShutChar->addItems(data->FLibGroupCodes);
+    selectLibraryBoxEntry();
+}
+
+void TProjectChildwin::tbxcmbxtmDefShutCharChange(int at) {
+    const app::TShareData* data = app::ShareData();
+    TSheetNode* sheet = ActiveSheetNode();
+    if (updating || IsReadOnly() || !data || !sheet || at < 0 || at >= data->FLibGroupCodes.size())
+        return;
+    const QString letter = data->FLibGroupCodes[at];
+    if (letter.compare(sheet->DefShutChar, Qt::CaseInsensitive) != 0) {
+        sheet->DefShutChar = letter;
+        SetModified(true);
+    }
 }
 
 void TProjectChildwin::actOther_ChangeTemplateNameExecute() {

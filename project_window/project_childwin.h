@@ -10,28 +10,36 @@
 #include "project_window/bills/budget_rows.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMainWindow;
 class QStackedWidget;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QModelIndex;
+class QKeyEvent;
+class QResizeEvent;
 
 namespace qv::app {
 class TActionList;
 class TBudgetTreeList;
 class TBudgetTreeListColumn;
+class TXmlElement;
 }  // namespace qv::app
 namespace qv::documents {
+class TCostTable;
 class TProjectFile;
 }
 namespace qv::model {
@@ -43,11 +51,23 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 
+namespace fees {
+class TFeePage;
+class TFeeSchemeDock;
+class TBudgetBottomPages;
+}  // namespace fees
+namespace cost_tables {
+class TCostTablePage;
+}
+namespace info {
+class TFileInfoPage;
+}
 class TBillGridTools;
 class TLibraryDock;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
+struct TStructItemDraw;
 
 // What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
 using TLocateObjectRecord = messages::TLocateObjectRecord;
@@ -63,11 +83,22 @@ public:
     void InitAfterCreate() override;
     void AfterFileLoaded() override;
     void ReloadColumns() override;
+    // The project's bill column set brought to the current layout.
+    void UpgradeBillColumns();
+    // The given set becomes the project's second (resource grid) column set.
+    void ReplaceSecondColumnSet(const model::TBudgetColumn& AColumns);
     void SetFileStatusMod(int AMode) override;
     bool IsReadOnly() const override;
     void UpdateChildwin() override;
     // Administrator rights granted: every page of a node gets its sheet tab.
     void ShowAdminTools() override;
+    // Lays the pages out again and repaints the whole window with its library frames.
+    void RelayoutWindow() override;
+    // The library frames repainted and the page panels laid out again (after a resize).
+    void RefreshLibraryFrames();
+    // Escape hides these tool windows of the window while they exist (find and replace,
+    // resource source, project import, quick group price, library introduction).
+    void HideOnEscape(QWidget* AWindow);
 
     documents::TProjectFile* ProFile() const;
 
@@ -141,7 +172,11 @@ public:
     void LoadBillNameValues(model::TObjectNode* ANode);     // bill features
     void FillReportList(model::TStructNode* ANode);
     void FillDynamicFeeList(model::TStructNode* ANode);
+    // The cloud status panel under the structure tree: shown for a signed-in user's cloud
+    // project whose root has a cloud record, with the project's cloud version.
     void RefreshCloudInfo();
+    // "刷新" of the cloud comments: the comments document and its count.
+    void actJoint_BudgetCommentsExecute();
     // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
     void SetupLibraryFrames();
@@ -168,6 +203,13 @@ public:
 
     // ---- status bar -------------------------------------------------------------------
     void RefreshStatusBar();
+    // The grid toolbar's library box "定额库:": the library group codes, the active page's
+    // letter selected (message 1233 and opening the project refill it).
+    void RefreshLibraryBox();
+    // The user chose another library group: the active page keeps its letter.
+    void tbxcmbxtmDefShutCharChange(int AIndex);
+    // The message panel's text; its font shrinks until the text is at most 1.3 panel widths.
+    void SetStatusText(const QString& AText);
     void imgStatusFileStautsClick();
     void actOther_ChangeTemplateNameExecute();
 
@@ -191,6 +233,24 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    // The side pages and panels of a structure node.
+    fees::TFeePage* pgFee = nullptr;
+    fees::TFeeSchemeDock* pnlFeeList = nullptr;
+    cost_tables::TCostTablePage* pgCostTable = nullptr;
+    info::TFileInfoPage* pgFileInfo = nullptr;
+    fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
+    // The tab-group entry of the active page tab of the selected node; null when none.
+    model::TBudgetTabSetItem* CurrentPageEntry() const;
+    // The entry of the selected node's group that the active sheet tab's tag names; null when
+    // there is no node or the tag is outside the group.
+    model::TBudgetTabSetItem* GetActiveSheetTabItem() const;
+    // Brings the page of a cost table to the front and focuses its row.
+    void ActivateCostTablePage(documents::TCostTable* ATable);
+    QComboBox* tbxcmbxtmDefShutChar;
+    QWidget* pnlNrvyunInfo;
+    QLabel* lblFileVer;
+    QLabel* lblCommentsCount;
+    QTimer* tmrRefreshNrvyunInfo;
     // The dock "报表", the page "Report" and the window's report engine.
     TReportPanel* ReportPanel = nullptr;
     // The page "BasicList": the resource summary of the selected node.
@@ -212,11 +272,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildLayout();
     void buildActions();
     void wireDocument();
+    // The document events of the side pages (fees, cost tables, conversions); events from the
+    // calculation thread are queued to the window's thread.
+    void wireSidePages(documents::TProjectFile* AFile);
+    // The side pages' actions join the action list once it exists.
+    void buildSidePageActions();
     void queue(std::function<void()> AReaction);
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
@@ -229,6 +296,8 @@ private:
     model::TObjectNode* rowAbove(model::TObjectNode* ANode) const;
     void placeCopy(model::TStructNode* ASource, model::TStructNode* ATarget);
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
+    TStructItemDraw describeStructItem(const QModelIndex& AIndex) const;
+    void selectLibraryBoxEntry();
 
     TBudgetNodeSource FSource;
     std::unique_ptr<TBillGridTools> FBillTools;
@@ -237,11 +306,15 @@ private:
     bool FQueuePosted = false;
     bool FCalcThread = false;
     bool FUserOwnsAny = false;
+    // The cloud comments of the project ("structnode" elements by cloud node id).
+    std::unique_ptr<app::TXmlElement> FCloudComments;
+    bool FCloudCommentsLoaded = false;
     bool FBulk = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;
     QString FFeeUnitPriceName;
     QHash<QString, int> FNotebookPages;
+    std::vector<QPointer<QWidget>> FEscapeHidden;
     // The focused row of each page, for the session.
     QHash<const model::TSheetNode*, int> FSheetRows;
 };

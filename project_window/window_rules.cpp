@@ -70,6 +70,18 @@ bool CanSelectStructNode(bool hasNode, bool admin, bool cloud, const model::TJoi
     return isRoot && userOwnsAny;
 }
 
+bool UserOwnsAnyStructNode(const model::TStructNode* n, const QString& login) {
+    if (!n || login.isEmpty())
+        return false;
+    if (const model::TJointClass* r = n->GetJointClass();
+        r && r->Editor.User.compare(login, Qt::CaseInsensitive) == 0)
+        return true;
+    for (int i = 0; i < n->GetStructCount(); ++i)
+        if (UserOwnsAnyStructNode(n->GetStructNodes(i), login))
+            return true;
+    return false;
+}
+
 TNodPlacement PlaceNodFile(int selected, int file, bool tradeUnderRoot) {
     using model::saPro;
     using model::saRoot;
@@ -120,6 +132,15 @@ QString FontSizeStatusText(int size) {
 
 QString TemplateStatusText(const QString& name) {
     return name.isEmpty() ? QStringLiteral("空白模板") : name;
+}
+
+int LibraryBoxIndex(const QStringList& names, const QStringList& codes, const QString& letter) {
+    if (const int i = names.indexOf(letter); i >= 0 && i < codes.size())
+        return i;
+    for (int i = 0; i < codes.size(); ++i)
+        if (codes[i].compare(letter, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
 }
 
 int ShrinkFontToFit(int size, int minimum, const std::function<int(int)>& widthAt, int maxWidth) {

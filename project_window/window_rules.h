@@ -4,6 +4,7 @@
 // the read-only test, the status-bar texts and the enable table of the flow actions.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,10 @@ QString NextFreeSheetCode(const model::TStructNode* ANode);
 bool CanSelectStructNode(bool AHasNode, bool AAdmin, bool ACloudProject,
                          const model::TJointClass* ARecord, bool AIsRoot, bool AUserOwnsAny);
 
+// Whether a user (login name, compared without regard to case) owns any structure node below
+// and including ARoot by its cloud record.
+bool UserOwnsAnyStructNode(const model::TStructNode* ARoot, const QString& ALogin);
+
 // Where a loaded ".nod" file of node kind AFileKind goes when a node of kind ASelectedKind is
 // selected.
 enum class TNodTarget { Refused, UnderSelected, BesideSelected };
@@ -54,6 +59,11 @@ TNodPlacement PlaceNodFile(int ASelectedKind, int AFileKind, bool ATradeUnderRoo
 // The project window's read-only answer: the base answer, or a cloud node whose record has a
 // 36-character id and no edit power.
 bool ProjectReadOnly(bool ABaseReadOnly, bool ACloudProject, const model::TJointClass* ARecord);
+
+// ---- library box ("定额库:") ------------------------------------------------------------
+// The entry a page's library letter selects: the group name at its position, else the group
+// code equal to it (without regard to case), else the first entry ("全部").
+int LibraryBoxIndex(const QStringList& AGroupNames, const QStringList& AGroupCodes, const QString& APageLetter);
 
 // ---- status bar --------------------------------------------------------------------------
 QString BillLockStatusText(bool ATenderRoot, bool ALockBill);

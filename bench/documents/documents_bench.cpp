@@ -58,6 +58,9 @@ QString MakeProject(const QString& APath, int AMegabytes) {
         return raw;
     };
     const qint64 target = qint64(AMegabytes) << 20;
+    // Saved after the first unit and then whenever the units the size so far says are
+    // missing have been added, so that the project is written a few times only.
+    int nextSave = 0;
     for (int u = 0;; ++u) {
         model::TStructNode* unit = root->AddStructNode(model::saUnit);
         unit->View->Name = QStringLiteral("单位%1").arg(u);
@@ -71,11 +74,15 @@ QString MakeProject(const QString& APath, int AMegabytes) {
                 add(ration, model::ntBasic, model::saRG);
                 add(ration, model::ntBasic, model::saCL);
             }
-        // Saved unit by unit, so that the size is known while building.
+        if (u < nextSave)
+            continue;
         if (!project.Savetofile(APath))
             return {};
-        if (QFileInfo(APath).size() >= target)
+        const qint64 size = QFileInfo(APath).size();
+        if (size >= target)
             return APath;
+        const qint64 perUnit = qMax<qint64>(1, size / (u + 1));
+        nextSave = u + int((target - size + perUnit - 1) / perUnit);
     }
 }
 

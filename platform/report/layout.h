@@ -82,6 +82,7 @@ struct TLayoutPage {
     double PaperWidth = 210, PaperHeight = 297;  // mm, portrait
     int32_t Orientation = 0;
     double Margins[4] = {0, 0, 0, 0};             // left, top, right, bottom, mm
+    bool PrintOnPreviousPage = false;             // continues the page before (not the first)
     std::vector<TLayoutBand> Bands;
     TLayoutBand* Band(const QString& name);
 };

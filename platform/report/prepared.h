@@ -78,6 +78,8 @@ struct TPreparedPage {
     double PaperWidth = 210, PaperHeight = 297;  // mm, portrait
     int32_t Orientation = 0;                      // 0 portrait, 1 landscape
     double Margins[4] = {0, 0, 0, 0};             // left, top, right, bottom, mm
+    // Made from a design page that continues the page before it (the XML export's split).
+    bool PrintOnPrevious = false;
     std::vector<TPreparedObject> Objects;
     // The size of the page as printed, in mm.
     double WidthMm() const { return Orientation == 1 ? PaperHeight : PaperWidth; }

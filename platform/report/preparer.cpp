@@ -773,6 +773,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         pg.PaperHeight = Page->PaperHeight;
         pg.Orientation = Page->Orientation;
         for (int i = 0; i < 4; ++i) pg.Margins[i] = Page->Margins[i];
+        pg.PrintOnPrevious = Page->PrintOnPreviousPage && Page != &L.Pages.front();
         Out->Pages.push_back(std::move(pg));
         const double h = unitsOf(Out->Pages.back().HeightMm());
         PageTop = unitsOf(Page->Margins[1]);

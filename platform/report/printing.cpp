@@ -30,23 +30,27 @@ QList<int> SelectPages(int pageCount, const TPrintOptions& options) {
     return out;
 }
 
-bool PrintReport(const TPreparedReport& report, QPrinter& printer, const TPrintOptions& options,
-                 QString* error) {
+namespace {
+QPageLayout layoutOf(const TPreparedPage& p) {
+    return QPageLayout(QPageSize(QSizeF(p.PaperWidth, p.PaperHeight), QPageSize::Millimeter, QString(),
+                                 QPageSize::ExactMatch),
+                       p.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+}  // namespace
+
+TPrintJob::TPrintJob(QPrinter& printer) : printer_(printer) {}
+
+TPrintJob::~TPrintJob() { End(); }
+
+bool TPrintJob::Add(const TPreparedReport& report, const TPrintOptions& options, QString* error) {
     const QList<int> pages = SelectPages(report.PageCount(), options);
     if (pages.isEmpty()) {
         if (error) *error = QStringLiteral("无打印内容");
         return false;
     }
-    auto layoutOf = [](const TPreparedPage& p) {
-        return QPageLayout(QPageSize(QSizeF(p.PaperWidth, p.PaperHeight), QPageSize::Millimeter, QString(),
-                                     QPageSize::ExactMatch),
-                           p.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    };
     // Copies are made here, so that every printer (and the PDF file) gets the same result.
     const int copies = std::max(1, options.Copies);
-    printer.setCopyCount(1);
-    printer.setFullPage(true);
     QList<int> order;
     if (options.Collate) {
         for (int c = 0; c < copies; ++c) order += pages;
@@ -54,22 +58,39 @@ bool PrintReport(const TPreparedReport& report, QPrinter& printer, const TPrintO
         for (int p : pages)
             for (int c = 0; c < copies; ++c) order << p;
     }
-    printer.setPageLayout(layoutOf(report.Pages[size_t(order.front())]));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (error) *error = QStringLiteral("打印机不能打开。");
-        return false;
-    }
     for (int i = 0; i < order.size(); ++i) {
         const TPreparedPage& page = report.Pages[size_t(order[i])];
-        if (i > 0) {
-            printer.setPageLayout(layoutOf(page));
-            printer.newPage();
+        printer_.setPageLayout(layoutOf(page));
+        if (!painter_) {
+            printer_.setCopyCount(1);
+            printer_.setFullPage(true);
+            painter_ = std::make_unique<QPainter>();
+            if (!painter_->begin(&printer_)) {
+                painter_.reset();
+                if (error) *error = QStringLiteral("打印机不能打开。");
+                return false;
+            }
+        } else {
+            printer_.newPage();
         }
-        const double scale = printer.resolution() / 25.4 / report.UnitsPerMm;
-        RenderPage(painter, page, report.UnitsPerMm, scale);
+        const double scale = printer_.resolution() / 25.4 / report.UnitsPerMm;
+        RenderPage(*painter_, page, report.UnitsPerMm, scale);
+        ++pages_;
     }
-    return painter.end();
+    return true;
+}
+
+bool TPrintJob::End() {
+    if (!painter_) return true;
+    const bool ok = painter_->end();
+    painter_.reset();
+    return ok;
+}
+
+bool PrintReport(const TPreparedReport& report, QPrinter& printer, const TPrintOptions& options,
+                 QString* error) {
+    TPrintJob job(printer);
+    return job.Add(report, options, error) && job.End();
 }
 
 }  // namespace qv::rpt

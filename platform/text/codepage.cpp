@@ -3,6 +3,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace qv::text {
 
 namespace {
@@ -46,6 +50,97 @@ bool endsInLoneLead(const char* data, qsizetype size) {
     return false;
 }
 
+// The double-byte characters of the code page, as the converter decodes each pair on its own:
+// index (lead - 0x81) * 191 + (trail - 0x40); 0 where the pair is not one character then
+// (no character, the replacement character, half of a pair of surrogates). The code page
+// carries no state from one character to the next, so a text of ASCII bytes and such pairs
+// decodes to their characters in order; any other text goes through the converter whole.
+constexpr int kTrails = 0xFF - 0x40;
+const char16_t* pairTable() {
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(size_t(0xFF - 0x81) * kTrails, 0);
+        QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+        // ASCII bytes stand for themselves; a converter that disagrees keeps the table empty.
+        for (int b = 0; b < 0x80; ++b) {
+            const char one = char(b);
+            decoder.resetState();
+            const QString c = decoder.decode(QByteArrayView(&one, 1));
+            if (c.size() != 1 || c[0].unicode() != b)
+                return t;
+        }
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (!isTrail(uchar(trail)))
+                    continue;
+                const char pair[2] = {char(lead), char(trail)};
+                decoder.resetState();
+                const QString c = decoder.decode(QByteArrayView(pair, 2));
+                if (c.size() == 1 && c[0] != QChar(QChar::ReplacementCharacter) && !c[0].isSurrogate())
+                    t[size_t(lead - 0x81) * kTrails + size_t(trail - 0x40)] = c[0].unicode();
+            }
+        return t;
+    }();
+    return table.data();
+}
+
+// The text of ASCII bytes and double-byte pairs of the table; false for anything else.
+bool decodePairs(const char* data, qsizetype size, QString& text) {
+    const char16_t* table = pairTable();
+    text.resize(size);  // never more characters than bytes
+    QChar* out = text.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size;) {
+        const auto b = uchar(data[i]);
+        if (b < 0x80) {
+            out[n++] = QChar(b);
+            ++i;
+            continue;
+        }
+        if (!isLead(b) || i + 1 >= size)
+            return false;
+        const auto t = uchar(data[i + 1]);
+        if (t < 0x40 || t == 0xFF)
+            return false;
+        const char16_t c = table[size_t(b - 0x81) * kTrails + size_t(t - 0x40)];
+        if (c == 0)
+            return false;
+        out[n++] = QChar(c);
+        i += 2;
+    }
+    text.truncate(n);
+    return true;
+}
+
+// Short texts repeat across the lines of a project (units, specifications, names of common
+// resources): the last text decoded from the same bytes is handed out again, one shared
+// instance in place of a copy per line. A small table per thread, overwritten as it goes.
+constexpr qsizetype kShareBytes = 12;
+constexpr size_t kShareSlots = 4096;
+struct TShared {
+    qsizetype Size = -1;  // no text yet
+    char Bytes[kShareBytes];
+    QString Text;
+};
+TShared* sharedSlot(const char* data, qsizetype size) {
+    thread_local std::vector<TShared> shared(kShareSlots);
+    // The size and the first and last four bytes (overlapping in short texts) pick the slot.
+    uint32_t head = 0, tail = 0;
+    const size_t four = size_t(std::min<qsizetype>(size, 4));
+    std::memcpy(&head, data, four);
+    std::memcpy(&tail, data + size - qsizetype(four), four);
+    const uint32_t h = (head * 0x9E3779B1u) ^ (tail * 0x85EBCA77u) ^ uint32_t(size);
+    return &shared[(h ^ (h >> 15)) & (kShareSlots - 1)];
+}
+
+QString decodeCp936(const char* data, qsizetype size) {
+    QString text;
+    if (decodePairs(data, size, text))
+        return text;
+    text = gbkDecoder().decode(QByteArrayView(data, size));
+    if (endsInLoneLead(data, size)) text += QChar(QChar::ReplacementCharacter);
+    return text;
+}
+
 }  // namespace
 
 QByteArray toCp936(const QString& text, bool* lossless) {
@@ -67,12 +162,14 @@ QByteArray toCp936(const QString& text) { return toCp936(text, nullptr); }
 
 QString fromCp936(const char* data, qsizetype size) {
     if (size <= 0) return QString();
-    bool ascii = true;
-    for (qsizetype i = 0; i < size && ascii; ++i) ascii = uchar(data[i]) < 0x80;
-    if (ascii) return QString::fromLatin1(data, size);
-    QString text = gbkDecoder().decode(QByteArrayView(data, size));
-    if (endsInLoneLead(data, size)) text += QChar(QChar::ReplacementCharacter);
-    return text;
+    if (size > kShareBytes) return decodeCp936(data, size);
+    TShared* slot = sharedSlot(data, size);
+    if (slot->Size != size || std::memcmp(slot->Bytes, data, size_t(size)) != 0) {
+        slot->Size = size;
+        std::memcpy(slot->Bytes, data, size_t(size));
+        slot->Text = decodeCp936(data, size);
+    }
+    return slot->Text;
 }
 
 QString fromCp936(const QByteArray& bytes) { return fromCp936(bytes.constData(), bytes.size()); }

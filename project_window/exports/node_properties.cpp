@@ -1,10 +1,15 @@
 #include "project_window/exports/node_properties.h"
 
 #include "app/client_utils.h"
+#include "documents/project_file.h"
+#include "model/basic_node.h"
+#include "model/joint_class.h"
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
 #include "model/object_node.h"
+#include "model/struct_node.h"
+#include "model/tender_file_info.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/exports/grid_excel_export.h"
 
@@ -27,6 +32,49 @@ struct TEntries {
     // Object references as the integer that identifies them (0 for none).
     void ref(const QString& n, const void* p) { integer(n, qint64(reinterpret_cast<quintptr>(p))); }
 };
+
+// The price fields of a view and of an audit view, in the listing's order.
+const struct {
+    const char* n;
+    double qv::model::TObjView::*f;
+} kViewPrices[] = {
+    {"fprice", &qv::model::TObjView::Price},     {"frgf", &qv::model::TObjView::Rgf},
+    {"fclf", &qv::model::TObjView::Clf},         {"fjxf", &qv::model::TObjView::Jxf},
+    {"fzcf", &qv::model::TObjView::Zcf},         {"fsbf", &qv::model::TObjView::Sbf},
+    {"fqtf", &qv::model::TObjView::Qtf},         {"fdeprice", &qv::model::TObjView::DePrice},
+    {"fdergf", &qv::model::TObjView::DeRgf},     {"fdeclf", &qv::model::TObjView::DeClf},
+    {"fdejxf", &qv::model::TObjView::DeJxf},     {"fdezcf", &qv::model::TObjView::DeZcf},
+    {"fdesbf", &qv::model::TObjView::DeSbf},     {"fdeqtf", &qv::model::TObjView::DeQtf}};
+
+// "只读", then " 编辑" and " 管理" for the powers held.
+QString powerText(int APowers) {
+    QString text;
+    if (APowers & qv::model::jpRead) text += QStringLiteral("只读");
+    if (APowers & qv::model::jpEdit) text += QStringLiteral(" 编辑");
+    if (APowers & qv::model::jpThird) text += QStringLiteral(" 管理");
+    return text;
+}
+
+void appendJoint(const qv::model::TJointClass& j, QStringList& lines) {
+    lines << QStringLiteral("| Joint Tesmor云工程");
+    TEntries e;
+    e.text(QStringLiteral("Join_GUID"), j.NodeGUID);
+    e.integer(QStringLiteral("编辑版本"), j.ServerVersion);
+    e.flag(QStringLiteral("是否有修改变化"), j.Changed);
+    e.text(QStringLiteral("Join_FileGUID"), j.ProjectKey);
+    e.text(QStringLiteral("节点权限"), powerText(j.Powers));
+    e.text(QStringLiteral("登录名"), j.SubmitUser);
+    e.flag(QStringLiteral("HasPower"), j.HasPower());
+    e.text(QStringLiteral("编制人登录名"), j.Editor.User);
+    e.text(QStringLiteral("编制人姓名"), j.Editor.UserName);
+    e.flag(QStringLiteral("编制人编制完成"), j.Editor.Success);
+    e.text(QStringLiteral("编制人编制完成时间"), j.Editor.SuccessDate);
+    e.text(QStringLiteral("审查人登录名"), j.SecondUser.User);
+    e.text(QStringLiteral("审查人姓名"), j.SecondUser.UserName);
+    e.flag(QStringLiteral("审查人编制完成"), j.SecondUser.Success);
+    e.text(QStringLiteral("审查人审查完成时间"), j.SecondUser.SuccessDate);
+    AppendPropertyBox(e.list, lines);
+}
 
 }  // namespace
 
@@ -73,6 +121,19 @@ void ListNodeProperties(qv::model::TObjectNode* n, QStringList& lines) {
     e.text(QStringLiteral("fRemark"), n->Remark);
     e.list << TEntries::name(QStringLiteral("是否是暂估[1=是,0=否]")) + QLatin1Char('=') + (n->HasZanguNode ? u'1' : u'0');
     e.lower(QStringLiteral("fSplic"), n->HasSplic);
+    if (auto* st = dynamic_cast<qv::model::TStructNode*>(n); st && n->NodeType == qv::model::ntStruct) {
+        e.integer(QStringLiteral("ClonefromInTemplate"), st->ClonefromInTemplate);
+        qv::model::TModelDocument* doc = n->BaseFile();
+        if (doc && doc->IsProject())
+            if (auto* pro = dynamic_cast<qv::documents::TProjectFile*>(doc); pro && pro->TenderFileInfo)
+                e.text(QStringLiteral("ProjectTenderGuid"), pro->TenderFileInfo->GetTenderRootGUID());
+    }
+    if (auto* b = dynamic_cast<qv::model::TBasicNode*>(n); b && n->NodeType == qv::model::ntBasic) {
+        e.integer(QStringLiteral("fTender_State"), b->TenderMaterialType);
+        e.list << TEntries::name(QStringLiteral("fPrimary[1=是,0=否]")) + QLatin1Char('=') + (b->Primary ? u'1' : u'0');
+        e.text(QStringLiteral("fdcCode"), b->dcCode);
+        e.number(QStringLiteral("fdcxs"), b->dcxs);
+    }
     e.text(QStringLiteral("fgljGuid"), n->GLJGUID);
     const int dynamic = view ? n->GetDynamicValuesCount() : 0;
     e.integer(QStringLiteral("fDynamicValuesCount"), dynamic);
@@ -88,15 +149,16 @@ void ListNodeProperties(qv::model::TObjectNode* n, QStringList& lines) {
     TEntries v;
     if (view) {
         v.number(QStringLiteral("famount"), view->Amount);
-        const struct { const char* n; double TObjView::*f; } parts[] = {
-            {"fprice", &TObjView::Price},     {"frgf", &TObjView::Rgf},       {"fclf", &TObjView::Clf},
-            {"fjxf", &TObjView::Jxf},         {"fzcf", &TObjView::Zcf},       {"fsbf", &TObjView::Sbf},
-            {"fqtf", &TObjView::Qtf},         {"fdeprice", &TObjView::DePrice}, {"fdergf", &TObjView::DeRgf},
-            {"fdeclf", &TObjView::DeClf},     {"fdejxf", &TObjView::DeJxf},   {"fdezcf", &TObjView::DeZcf},
-            {"fdesbf", &TObjView::DeSbf},     {"fdeqtf", &TObjView::DeQtf},   {"frgrate", &TObjView::RgRate},
-            {"fclrate", &TObjView::ClRate},   {"fjxrate", &TObjView::JxRate}, {"fzcrate", &TObjView::ZcRate},
-            {"fsbrate", &TObjView::SbRate},   {"famountrate", &TObjView::AmountRate}};
-        for (const auto& p : parts) v.number(QString::fromLatin1(p.n), view->*p.f);
+        v.number(QStringLiteral("funitAmount"), view->UnitAmount(int(n->Attrib)));
+        v.number(QStringLiteral("fcollectamount"), view->GetCollectAmount());
+        for (const auto& p : kViewPrices) v.number(QString::fromLatin1(p.n), view->*p.f);
+        // The conversion rates (the extra data reads them from the view).
+        v.number(QStringLiteral("frgrate"), view->RgRate);
+        v.number(QStringLiteral("fclrate"), view->ClRate);
+        v.number(QStringLiteral("fjxrate"), view->JxRate);
+        v.number(QStringLiteral("fzcrate"), view->ZcRate);
+        v.number(QStringLiteral("fsbrate"), view->SbRate);
+        v.number(QStringLiteral("famountrate"), view->AmountRate);
         v.text(QStringLiteral("famountexpression"), view->AmountExpression);
         const QString* texts[] = {&view->A_Wb, &view->B_Wb, &view->C_Wb, &view->D_Wb, &view->E_Wb};
         const double prices[] = {view->A_dj, view->B_dj, view->C_dj, view->D_dj, view->E_dj};
@@ -133,18 +195,29 @@ void ListNodeProperties(qv::model::TObjectNode* n, QStringList& lines) {
     if (qv::model::TObjVsView* vs = n->VsView.get()) {
         a.text(QStringLiteral("fname"), vs->Name);
         a.number(QStringLiteral("famount"), vs->Amount);
-        a.number(QStringLiteral("fprice"), vs->Price);
+        a.number(QStringLiteral("funitAmount"), vs->UnitAmount(int(n->Attrib)));
+        a.number(QStringLiteral("fcollectamount"), vs->GetCollectAmount());
+        for (const auto& p : kViewPrices) a.number(QString::fromLatin1(p.n), vs->*p.f);
         a.text(QStringLiteral("famountexpression"), vs->AmountExpression);
         a.number(QStringLiteral("adj"), vs->A_dj);
         a.number(QStringLiteral("bdj"), vs->B_dj);
         a.number(QStringLiteral("cdj"), vs->C_dj);
         a.number(QStringLiteral("edj"), vs->E_dj);
+        for (int i = 0; i < vs->GetDynamicValueCount(); ++i) {
+            const QString name = vs->GetDynamicName(i);
+            a.text(name, vs->GetDynamicValue(name));
+        }
         a.number(QStringLiteral("核增"), vs->IncValue);
         a.number(QStringLiteral("核减"), vs->DecValue);
     }
     AppendPropertyBox(a.list, lines);
+    if (auto* st = dynamic_cast<qv::model::TStructNode*>(n); st && st->GetJointClass())
+        appendJoint(*st->GetJointClass(), lines);
+    // The system's short date and long time.
     const QLocale locale;
-    lines << locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    const QDateTime now = QDateTime::currentDateTime();
+    lines << locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                 locale.toString(now.time(), QLocale::LongFormat);
 }
 
 }  // namespace qv::project_window

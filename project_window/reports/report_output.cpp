@@ -5,6 +5,8 @@
 #include "project_window/reports/report_panel.h"
 
 #include "app/action_list.h"
+#include "app/budget_error.h"
+#include "app/client_utils.h"
 #include "app/hooks.h"
 #include "app/message_boxes.h"
 #include "app/share_data.h"
@@ -13,8 +15,10 @@
 #include "documents/project_file.h"
 #include "documents/report_list.h"
 #include "model/attach_file_list.h"
+#include "model/obj_view.h"
 #include "model/struct_node.h"
 #include "platform/messages/messages.h"
+#include "project_window/exports/grid_excel_export.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_list_fillers.h"
 #include "project_window/reports/report_rules.h"
@@ -38,6 +42,13 @@ using report::IReprotIntf;
 
 namespace {
 const char* const kNoEngine = "无报表组件。";
+
+const char* const kExcelFilter = "Excel文件(*.xls)";
+
+void logAndShowError(const QString& AText) {
+    app::WriteDebugLog(AText);
+    app::ShowError(AText);
+}
 
 bool isHeading(const TReportItem* AItem) { return AItem && AItem->Name.startsWith(u'*'); }
 
@@ -253,6 +264,76 @@ void TReportPanel::actRep_BatchprintExecute() {
     second.Engine->EndBatch();
 }
 
+// The workbook is written by the engine itself (no spreadsheet program is needed), so the
+// presence question of such a program is never asked.
+void TReportPanel::actRep_ExcelExecute() {
+    if (!CheckPrintState() || !needEngine() || !FPreparedReport)
+        return;
+    const QString name = FPreparedReport->Name;
+    if (!app::IsValidFileName(name)) {
+        logAndShowError(QStringLiteral("报表名称命名有非法字符，无法导出!"));
+        return;
+    }
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), name);
+    if (path.isEmpty())
+        return;
+    const TEngineFrame frame(*this, FSetCallBack, false);
+    FReportIntf->ExportExcelFile(path.toUtf8().constData(), 0);
+}
+
+void TReportPanel::actRep_BatchExcelExecute() {
+    if (!CheckPrintState() || !needEngine())
+        return;
+    lstReportList->setFocus();  // ends an open cell edit
+    const QList<TReportItem*> items = checkedReports();
+    app::TShareData* share = app::ShareData();
+    TSecondEngine second;
+    if (!share || !second.Engine) {
+        app::ShowWarning(QString::fromUtf8(kNoEngine));
+        return;
+    }
+    if (items.isEmpty()) {
+        logAndShowError(QStringLiteral("请选择要导出Excel的报表!"));
+        return;
+    }
+    const TEngineFrame frame(*this, second.Library->SetCallBackObject2(), false);
+    if (items.size() == 1) {
+        const QString path =
+            AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), items.first()->Name);
+        if (!path.isEmpty() && share->PrepareReportEx(second.Engine, items.first(), node(), 0, true, pnlReportProgress))
+            second.Engine->ExportExcelFile(path.toUtf8().constData(), 0);
+        return;
+    }
+    QString proposed = (node() && node()->View ? node()->View->GetName() : QString()) + QStringLiteral(".xls");
+    if (!app::IsValidFileName(proposed))
+        proposed = ValidFileName(proposed);
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), proposed);
+    if (path.isEmpty())
+        return;
+    const QByteArray file = path.toUtf8();
+    TExcelSheetPlanner planner;
+    bool open = false;  // a workbook was started and is not finished yet
+    for (int i = 0; i < items.size(); ++i) {
+        const QString name = planner.SheetName(items[i]->Name);
+        const QString sheet = QStringLiteral("%1.%2").arg(i + 1).arg(name);
+        const bool last = i == items.size() - 1;
+        if (!share->PrepareReportEx(second.Engine, items[i], node(), 0, i == 0, pnlReportProgress)) {
+            if (!open)
+                continue;  // nothing written yet: the next report may start the workbook
+            // The closing call finishes the workbook with the sheets written so far (the
+            // engine writes no sheet for a report that did not load).
+            second.Engine->ExportExcelSheet(file.constData(), name.toUtf8().constData(), 2, 1);
+            app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("提示"),
+                             QStringLiteral("生成-%1报表出错").arg(name));
+            return;
+        }
+        const int mode = TExcelSheetPlanner::Mode(!open, last);
+        if (!second.Engine->ExportExcelSheet(file.constData(), sheet.toUtf8().constData(), mode, 1))
+            return;
+        open = !last;
+    }
+}
+
 void TReportPanel::actRep_DesignExecute() {
     if (updating() || !FCurrentReport || !needEngine())
         return;
@@ -351,9 +432,10 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_Design", "报表设计", [this] { actRep_DesignExecute(); }, later},
         {"actRep_Print", "打印", [this] { actRep_PrintExecute(); },
          [=, this] { return node() && FPreparedReport; }},
-        {"actRep_Excel", "导出Excel", {}, later},
+        {"actRep_Excel", "导出Excel", [this] { actRep_ExcelExecute(); },
+         [this] { return lstReportList->currentItem() && FPreparedReport; }},
         {"actRep_Batchprint", "批量打印", [this] { actRep_BatchprintExecute(); }, item},
-        {"actRep_BatchExcel", "批量导出Excel", {}, later},
+        {"actRep_BatchExcel", "批量导出Excel", [this] { actRep_BatchExcelExecute(); }, item},
         {"actRep_BatchUnitprint", "专业套打", {}, later},
         {"actRep_CustomPrint", "成套打印", {}, later},
         {"actRep_Add", "新建报表", [this] { actRep_AddExecute(); }, [=] { return node() && edit(); }},

@@ -81,6 +81,8 @@ public:
     void actRep_PrvewExecute();
     void actRep_PrintExecute();
     void actRep_BatchprintExecute();
+    void actRep_ExcelExecute();
+    void actRep_BatchExcelExecute();
     void actRep_DesignExecute();
     void actRep_AddExecute();
     void actRep_InsertExecute();

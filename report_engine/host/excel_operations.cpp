@@ -12,6 +12,7 @@
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/excel_dialogs.h"
+#include "report_engine/ui/excel_progress_window.h"
 #include "report_engine/ui/library_dialogs.h"
 
 #include <QApplication>
@@ -123,10 +124,16 @@ bool TReportOpr::exportExcelFile(const QString& path, bool header, bool dialog) 
         const std::vector<int> pages = pagesOf(st.Free.PageRange);
         bool ok;
         QString written = path;
-        if (st.Free.ExportXML)
-            ok = qv::rpt::ExportFreeReportSpreadsheetML(*prepared_, path, freeOptions(st.Free, {}), pages, &error);
-        else
-            ok = qv::rpt::ExportMatrixXlsx(*prepared_, path, xlsxOptions(st.Free, {}), pages, &written, &error);
+        TfrProgress progress(owner);
+        if (st.Free.ExportXML) {
+            qv::rpt::TFreeExcelOptions o = freeOptions(st.Free, {});
+            o.Progress = &progress;
+            ok = qv::rpt::ExportFreeReportSpreadsheetML(*prepared_, path, o, pages, &error);
+        } else {
+            qv::rpt::TXlsxOptions o = xlsxOptions(st.Free, {});
+            o.Progress = &progress;
+            ok = qv::rpt::ExportMatrixXlsx(*prepared_, path, o, pages, &written, &error);
+        }
         if (!ok) {
             if (error == kCannotCreate) cannotCreate(owner);
             else host_->AddError(error);
@@ -155,6 +162,8 @@ bool TReportOpr::exportExcelFile(const QString& path, bool header, bool dialog) 
     matrix.Prepare();
     qv::rpt::TFastExcelOptions o;
     o.PageBreaks = st.Fast.PageBreaks && !st.Fast.Continuous;
+    TfrProgress progress(owner);
+    o.Progress = &progress;
     book.WriteFastSheet(matrix, qv::rpt::ExcelSourceOf(*prepared_, pages), o, true);
     if (!book.Finish(&error)) {
         host_->AddError(error);
@@ -249,6 +258,8 @@ bool TReportOpr::ExportExcelSheet(const char* fileName, const char* sheetName, i
         host_->AddError(QStringLiteral("导出Excel：没有打开的工作簿，请先导出第一张表。"));
         return false;
     }
+    // A report whose template or data did not load ends the workbook with the sheets written.
+    if (loadFailed_ || dataFailed_) return fail();
     if (!PrepareEngineReport(st.FastBook ? false : st.Free.HasPageHead)) return fail();
     const QString sheet = text(sheetName);
     if (st.FastBook) {
@@ -260,6 +271,8 @@ bool TReportOpr::ExportExcelSheet(const char* fileName, const char* sheetName, i
         o.ExcelSheetName = sheet;
         o.PageBreaks = st.Fast.PageBreaks && !st.Fast.Continuous;
         o.AutoFitFeature = st.Fast.OpenExcelAfterExport;
+        TfrProgress progress(owner);
+        o.Progress = &progress;
         st.Book->SheetStylesCount = sheetStyleCount_;
         st.Book->WriteFastSheet(matrix, qv::rpt::ExcelSourceOf(*prepared_, {}), o, st.SheetsWritten == 0);
         sheetStyleCount_ = st.Book->SheetStylesCount;
@@ -270,11 +283,15 @@ bool TReportOpr::ExportExcelSheet(const char* fileName, const char* sheetName, i
         qv::rpt::FillExcelMatrix(matrix, *prepared_, pages);
         matrix.Prepare();
         qv::rpt::TExcelSource source = qv::rpt::ExcelSourceOf(*prepared_, pages);
+        TfrProgress progress(owner);
         if (st.Book) {
-            st.Book->WriteFreeSheet(matrix, source, freeOptions(st.Free, sheet), st.SheetsWritten == 0);
+            qv::rpt::TFreeExcelOptions o = freeOptions(st.Free, sheet);
+            o.Progress = &progress;
+            st.Book->WriteFreeSheet(matrix, source, o, st.SheetsWritten == 0);
         } else {
-            qv::rpt::WriteMatrixXlsx(*st.Writer, matrix, source,
-                                     xlsxOptions(st.Free, sheet.isEmpty() ? prepared_->Title : sheet));
+            qv::rpt::TXlsxOptions o = xlsxOptions(st.Free, sheet.isEmpty() ? prepared_->Title : sheet);
+            o.Progress = &progress;
+            qv::rpt::WriteMatrixXlsx(*st.Writer, matrix, source, o);
         }
         st.Carried = matrix.Styles();
     }
@@ -308,11 +325,16 @@ void RegisterExcelFilters(qv::rpt::TExportFilters& filters) {
                           QString error, written = name;
                           const std::vector<int> pages = pagesOf(s.PageRange);
                           bool ok;
+                          TfrProgress progress(parent);
                           if (s.ExportXML) {
                               if (QFileInfo(name).suffix().isEmpty()) written = name += QStringLiteral(".xls");
-                              ok = qv::rpt::ExportFreeReportSpreadsheetML(report, name, freeOptions(s, {}), pages, &error);
+                              qv::rpt::TFreeExcelOptions o = freeOptions(s, {});
+                              o.Progress = &progress;
+                              ok = qv::rpt::ExportFreeReportSpreadsheetML(report, name, o, pages, &error);
                           } else {
-                              ok = qv::rpt::ExportMatrixXlsx(report, name, xlsxOptions(s, {}), pages, &written, &error);
+                              qv::rpt::TXlsxOptions o = xlsxOptions(s, {});
+                              o.Progress = &progress;
+                              ok = qv::rpt::ExportMatrixXlsx(report, name, o, pages, &written, &error);
                           }
                           if (!ok) {
                               LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("提示"), error);
@@ -335,25 +357,39 @@ void RegisterExcelFilters(qv::rpt::TExportFilters& filters) {
                           if (QFileInfo(name).suffix().isEmpty()) target += QStringLiteral(".xlsx");
                           QString error, written;
                           const std::vector<int> pages = s.PageChoice == 2 ? pagesOf(s.PageRange) : std::vector<int>{};
-                          if (!qv::rpt::ExportMatrixXlsx(report, target, xlsxOptions(s, report.Title), pages, &written,
-                                                         &error)) {
+                          TfrProgress progress(parent);
+                          qv::rpt::TXlsxOptions o = xlsxOptions(s, report.Title);
+                          o.Progress = &progress;
+                          if (!qv::rpt::ExportMatrixXlsx(report, target, o, pages, &written, &error)) {
                               LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("提示"), error);
                               return false;
                           }
                           if (s.OpenExcelAfterExport) openAfter(written);
                           return true;
                       }});
+    // The second path's XML export: its options (the split into worksheets), then the file.
     filters.Register({qv::rpt::TExportKind::XmlSpreadsheet, QStringLiteral("Excel 表格 (XML)"),
                       [](const qv::rpt::TPreparedReport& report, QWidget* parent) {
+                          TFastXmlSettings s;
+                          TfrxXMLExportDialog dlg(s, parent);
+                          if (!RunExcelDialog(dlg)) return false;
+                          s = dlg.Settings();
                           QString name = LibraryFileName(parent, QStringLiteral("另存Excel"),
                                                          QStringLiteral("XML Excel 文件 (*.xls)"), true);
                           if (name.isEmpty()) return false;
                           if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".xls");
+                          qv::rpt::TFastExcelOptions o;
+                          o.PageBreaks = s.ExportPageBreaks && s.EmptyLines;
+                          o.Split = s.Split;
+                          o.RowsCount = s.RowsCount;
+                          o.Wysiwyg = s.Wysiwyg;
+                          const std::vector<int> pages = s.PageChoice == 2 ? pagesOf(s.PageRange) : std::vector<int>{};
                           QString error;
-                          if (!qv::rpt::ExportFastReportXml(report, name, {}, {}, &error)) {
+                          if (!qv::rpt::ExportFastReportXml(report, name, o, pages, &error)) {
                               LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("提示"), error);
                               return false;
                           }
+                          if (s.OpenExcelAfterExport) openAfter(name);
                           return true;
                       }});
 }

@@ -2,6 +2,7 @@
 
 #include "report_engine/host/library_state.h"
 #include "report_engine/host/report_object.h"
+#include "report_engine/loader/report_library.h"
 #include "report_engine/ui/library_dialogs.h"
 
 using namespace qv::report;
@@ -59,6 +60,10 @@ QV_EXPORT void SetCallBackObject2(IBackCallIntf2* callback) { Library().Slot2 = 
 
 QV_EXPORT int32_t WebCreateReport(int32_t) { return 99; }
 
+// The library's own dialog answerers: a host that answers its dialogs itself (tests of the
+// program, which load the library like the program does) installs them here.
+QV_EXPORT TLibraryDialogs* LibraryDialogHooks() { return &LibraryDialogs(); }
+
 // The loader binds these names to the pointer types of the interface header.
 #include <type_traits>
 static_assert(std::is_same_v<decltype(&CreateReport), TCreateReport>);
@@ -68,7 +73,4 @@ static_assert(std::is_same_v<decltype(&CreateReportEx3), TCreateReportEx3>);
 static_assert(std::is_same_v<decltype(&SetCallBackObject), TSetCallBackObject>);
 static_assert(std::is_same_v<decltype(&SetCallBackObject2), TSetCallBackObject2>);
 static_assert(std::is_same_v<decltype(&WebCreateReport), TWebCreateReport>);
-
-// A host that loads the library reaches the library's own dialog hook here (a copy linked
-// into the host would be another one); tests answer its dialogs through it.
-QV_EXPORT TLibraryDialogs* LibraryDialogHooks() { return &LibraryDialogs(); }
+static_assert(std::is_same_v<decltype(&LibraryDialogHooks), TLibraryDialogHooks>);

@@ -1,4 +1,5 @@
 #include "report_engine/host/report_object.h"
+#include "report_engine/host/batch_print.h"
 #include "report_engine/host/excel_state.h"
 
 #include "platform/dataset/client_data_set.h"
@@ -82,6 +83,7 @@ TReportOpr::TReportOpr(TWindowHandle application)
 }
 
 TReportOpr::~TReportOpr() {
+    endBatchPrint();  // a batch its caller never ended still reaches the printer
     // A workbook whose caller never sent its last sheet is still finished, so it opens.
     if (excel_) {
         QString error;
@@ -143,12 +145,14 @@ bool TReportOpr::readTemplate(const QByteArray& bytes) {
     // A load replaces the whole template; a refused stream leaves a new empty one.
     template_ = std::make_unique<TReportItem>();
     host_->Model = template_->Model.get();
+    loadFailed_ = true;  // until the stream is read
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
         if (ReadTemplateStream(*template_, &buffer)) {
             host_->Model = template_->Model.get();
+            loadFailed_ = false;
             return true;
         }
         host_->AddError(QStringLiteral("报表模板的版本过高，请升级程序。"));
@@ -160,6 +164,7 @@ bool TReportOpr::readTemplate(const QByteArray& bytes) {
 }
 
 void TReportOpr::NewReport() {
+    dataFailed_ = false;
     const TReportItem empty;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -173,6 +178,7 @@ bool TReportOpr::LoadReportFromFile(const char* fileName) {
     if (!file.open(QIODevice::ReadOnly)) {
         template_ = std::make_unique<TReportItem>();
         host_->Model = template_->Model.get();
+        loadFailed_ = true;
         host_->AddError(QStringLiteral("无法读取报表文件%1。").arg(file.fileName()));
         return false;
     }
@@ -185,6 +191,7 @@ bool TReportOpr::LoadReportFromStream(IReportStream* stream) {
     } catch (const std::exception&) {
         template_ = std::make_unique<TReportItem>();
         host_->Model = template_->Model.get();
+        loadFailed_ = true;
         host_->AddError(QStringLiteral("报表模板数据流不能读取。"));
         return false;
     }
@@ -278,17 +285,20 @@ bool TReportOpr::runScript(const char* title, const char* dataSource, const char
 }
 
 bool TReportOpr::PrepareData(const char* dataSource, const char* x, const char* y, const char* z) {
-    return runScript(nullptr, dataSource, nullptr, x, y, z, true, false);
+    dataFailed_ = !runScript(nullptr, dataSource, nullptr, x, y, z, true, false);
+    return !dataFailed_;
 }
 
 bool TReportOpr::PrepareDataEx(const char* dataSource, const char* indStr, const char* x,
                                const char* y, const char* z) {
-    return runScript(nullptr, dataSource, indStr ? indStr : "", x, y, z, false, false);
+    dataFailed_ = !runScript(nullptr, dataSource, indStr ? indStr : "", x, y, z, false, false);
+    return !dataFailed_;
 }
 
 bool TReportOpr::PrepareDataSets(const char* title, const char* dataSource, const char* indStr,
                                  const char* x, const char* y, const char* z) {
-    return runScript(title, dataSource, indStr ? indStr : "", x, y, z, false, true);
+    dataFailed_ = !runScript(title, dataSource, indStr ? indStr : "", x, y, z, false, true);
+    return !dataFailed_;
 }
 
 bool TReportOpr::PrepareDataSetsEx(const char* title, const char* dataSource, const char* indStr,
@@ -359,17 +369,13 @@ void TReportOpr::SetAllFontName(const char* fontName) {
 
 // ---- batches ---------------------------------------------------------------------------------
 void TReportOpr::BeginBatch() {
+    endBatchPrint();
     batch_ = true;
-    batchCaptured_ = false;
 }
 
 void TReportOpr::EndBatch() {
+    endBatchPrint();
     batch_ = false;
-    batchCaptured_ = false;
-    batchPages_.clear();
-    batchCopies_ = 1;
-    batchCollate_ = false;
-    batchParity_ = 0;
 }
 
 bool TReportOpr::Design() {

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 namespace qv::rpt {
@@ -24,6 +25,7 @@ class TPreviewWidget;
 class TExportFilters;
 struct TPrintOptions;
 struct TPdfOptions;
+class TPrintJob;
 }
 
 namespace qv::report {
@@ -35,6 +37,7 @@ void RegisterExportFilters(qv::rpt::TExportFilters& filters);
 void RegisterExcelFilters(qv::rpt::TExportFilters& filters);
 
 struct TExcelState;
+struct TBatchPrint;
 
 class TReportOpr final : public IReprotIntf {
 public:
@@ -140,6 +143,7 @@ private:
     qv::rpt::TPdfOptions pdfOptions(bool showProgress);
     void showPreview(bool allow);
     bool printPrepared(const qv::rpt::TPreparedReport& report, bool dialog, QWidget* parent);
+    void endBatchPrint();
     TWindowHandle embed(std::shared_ptr<const qv::rpt::TPreparedReport> report, TWindowHandle parent, bool pageWidth);
     bool loadPreparedFile(const char* fileName, bool watermark, std::shared_ptr<qv::rpt::TPreparedReport>& out);
 
@@ -151,11 +155,13 @@ private:
     std::unique_ptr<TEditScriptDlg> host_;
     QString title_;
     bool batch_ = false;
-    bool batchCaptured_ = false;
-    QString batchPages_;
-    int32_t batchCopies_ = 1;
-    bool batchCollate_ = false;
-    uint8_t batchParity_ = 0;
+    // The last template load or data step failed: a workbook sheet is not written for it
+    // (the engine would hold an empty or the earlier report).
+    bool loadFailed_ = false;
+    bool dataFailed_ = false;
+    // The printer and options of a batch, chosen once; every report of the batch goes
+    // into its one print job, which EndBatch finishes.
+    std::unique_ptr<TBatchPrint> batchPrint_;
     int32_t freeReportPageCount_ = 0;
     bool exporting_ = false;
     bool openExcelAfterExport_ = true;

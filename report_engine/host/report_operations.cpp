@@ -10,6 +10,7 @@
 #include "platform/report/printing.h"
 #include "platform/report/writers.h"
 #include "report_engine/export/printer_selection.h"
+#include "report_engine/host/batch_print.h"
 #include "report_engine/host/library_state.h"
 #include "report_engine/host/prepare_context.h"
 #include "report_engine/host/report_object.h"
@@ -269,41 +270,51 @@ bool TReportOpr::printPrepared(const qv::rpt::TPreparedReport& report, bool dial
         LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("报表"), QStringLiteral("无打印内容"));
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    const bool hasPrinter = SelectDefaultPrinter(printer);
-    qv::rpt::TPrintOptions options;
-    if (batch_ && batchCaptured_) {
-        options.PageSelection = batchPages_;
-        options.Parity = batchParity_;
-        options.Copies = batchCopies_;
-        options.Collate = batchCollate_;
+    // A later report of a batch goes to the printer chosen for its first, into the same job.
+    if (batch_ && batchPrint_ && batchPrint_->Job) {
+        QString error;
+        if (batchPrint_->Job->Add(report, batchPrint_->Options, &error)) return true;
+        host_->AddError(error);
+        return false;
     }
+    auto own = std::make_unique<TBatchPrint>();
+    QPrinter& printer = own->Printer;
+    qv::rpt::TPrintOptions& options = own->Options;
+    const bool hasPrinter = SelectDefaultPrinter(printer);
     if (dialog) {
         printer.setFromTo(1, report.PageCount());
         if (!LibraryPrintDialog(parent, printer, options)) return false;
-        if (batch_ && !batchCaptured_) {
-            batchCaptured_ = true;
-            batchPages_ = options.PageSelection;
-            batchParity_ = uint8_t(options.Parity);
-            batchCopies_ = options.Copies;
-            batchCollate_ = options.Collate;
-        }
     } else if (!hasPrinter && !LibraryDialogs().PrinterReady) {
         LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("报表"), QStringLiteral("你没有设置默认打印机"));
         return false;
     }
     if (LibraryDialogs().PrinterReady) LibraryDialogs().PrinterReady(printer);
-    if (!hasPrinter && printer.outputFileName().isEmpty()) {
+    if (!hasPrinter && printer.outputFileName().isEmpty() && printer.printerName().isEmpty()) {
         LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("报表"), QStringLiteral("你没有设置默认打印机"));
         return false;
     }
     printer.setDocName(report.Title.isEmpty() ? QStringLiteral("报表") : report.Title);
+    own->Job = std::make_unique<qv::rpt::TPrintJob>(printer);
     QString error;
-    if (!qv::rpt::PrintReport(report, printer, options, &error)) {
+    if (!own->Job->Add(report, options, &error)) {
         host_->AddError(error);
         return false;
     }
+    if (batch_) {
+        batchPrint_ = std::move(own);  // finished by EndBatch
+        return true;
+    }
+    if (!own->Job->End()) {
+        host_->AddError(QStringLiteral("打印机不能打开。"));
+        return false;
+    }
     return true;
+}
+
+void TReportOpr::endBatchPrint() {
+    if (!batchPrint_) return;
+    if (batchPrint_->Job && !batchPrint_->Job->End()) host_->AddError(QStringLiteral("打印机不能打开。"));
+    batchPrint_.reset();
 }
 
 void TReportOpr::Print() {

@@ -24,6 +24,7 @@ void TReportLibrary::clear() {
     setCallBackObject_ = nullptr;
     setCallBackObject2_ = nullptr;
     webCreateReport_ = nullptr;
+    libraryDialogHooks_ = nullptr;
 }
 
 bool TReportLibrary::Load(const QString& absolutePath, QString* error) {
@@ -51,6 +52,7 @@ bool TReportLibrary::Load(const QString& absolutePath, QString* error) {
     setCallBackObject_ = reinterpret_cast<TSetCallBackObject>(bind("SetCallBackObject"));
     setCallBackObject2_ = reinterpret_cast<TSetCallBackObject2>(bind("SetCallBackObject2"));
     webCreateReport_ = reinterpret_cast<TWebCreateReport>(bind("WebCreateReport"));
+    libraryDialogHooks_ = reinterpret_cast<TLibraryDialogHooks>(bind("LibraryDialogHooks"));
     if (!createReport_ || !createReportEx_ || !createReportEx2_ || !createReportEx3_ ||
         !setCallBackObject_ || !setCallBackObject2_ || !webCreateReport_) {
         if (error) *error = QStringLiteral("%1不是有效的报表库。").arg(absolutePath);

@@ -15,6 +15,11 @@ class QLibrary;
 
 namespace qv::report {
 
+struct TLibraryDialogs;  // report_engine/ui/library_dialogs.h
+extern "C" {
+using TLibraryDialogHooks = TLibraryDialogs* (*)();
+}
+
 class TReportLibrary {
 public:
     TReportLibrary();
@@ -38,6 +43,8 @@ public:
     TSetCallBackObject SetCallBackObject() const { return setCallBackObject_; }
     TSetCallBackObject2 SetCallBackObject2() const { return setCallBackObject2_; }
     TWebCreateReport WebCreateReport() const { return webCreateReport_; }
+    // The library's dialog answerers (optional: null when the library has none).
+    TLibraryDialogHooks LibraryDialogHooks() const { return libraryDialogHooks_; }
 
 private:
     void clear();
@@ -49,6 +56,7 @@ private:
     TSetCallBackObject setCallBackObject_ = nullptr;
     TSetCallBackObject2 setCallBackObject2_ = nullptr;
     TWebCreateReport webCreateReport_ = nullptr;
+    TLibraryDialogHooks libraryDialogHooks_ = nullptr;
 };
 
 // Collects a value handed back across the border.

@@ -36,6 +36,37 @@ QDialogButtonBox* buttons(QDialog* d, const QString& ok) {
 void refuse(QWidget* parent, const QString& text) {
     LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("提示"), text);
 }
+// The page range group of the second path's dialogs: all, the current page, or the typed
+// pages (typing there picks that choice; only digits, "," and "-" are taken).
+QGroupBox* pageRangeGroup(QWidget* parent, int choice, const QString& range, QRadioButton*& all,
+                          QRadioButton*& current, QRadioButton*& typed, QLineEdit*& pages) {
+    auto* group = new QGroupBox(QStringLiteral("页数范围"), parent);
+    auto* rg = new QGridLayout(group);
+    all = new QRadioButton(QStringLiteral("全部"), group);
+    current = new QRadioButton(QStringLiteral("本页"), group);
+    typed = new QRadioButton(QStringLiteral("页:"), group);
+    pages = new QLineEdit(range, group);
+    pages->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), pages));
+    (choice == 1 ? current : (choice == 2 || !range.isEmpty()) ? typed : all)->setChecked(true);
+    QObject::connect(pages, &QLineEdit::textEdited, typed, [typed] { typed->setChecked(true); });
+    rg->addWidget(all, 0, 0);
+    rg->addWidget(current, 1, 0);
+    rg->addWidget(typed, 2, 0);
+    rg->addWidget(pages, 2, 1);
+    auto* hint = new QLabel(QStringLiteral("输入页数/文件范围，并以逗号分隔(例如:1,3,5-12)"), group);
+    hint->setWordWrap(true);
+    rg->addWidget(hint, 3, 0, 1, 2);
+    return group;
+}
+// The typed pages, when chosen, must read as a page range; otherwise the message.
+bool typedPagesReadable(QWidget* dialog, const QRadioButton* typed, QLineEdit* pages) {
+    std::vector<int> numbers;
+    QString error;
+    if (!typed->isChecked() || qv::rpt::ParseExcelPageRange(pages->text(), &numbers, &error)) return true;
+    refuse(dialog, error);
+    pages->setFocus();
+    return false;
+}
 }  // namespace
 
 bool RunExcelDialog(QDialog& dialog) {
@@ -160,22 +191,7 @@ void TfrOLEExcelSet::accept() {
 
 TfrxXLSExportDialog::TfrxXLSExportDialog(const TFastExcelSettings& s, QWidget* parent) : QDialog(parent), s_(s) {
     setWindowTitle(QStringLiteral("导出到 Excel"));
-    auto* range = new QGroupBox(QStringLiteral("页数范围"), this);
-    auto* rg = new QGridLayout(range);
-    All = new QRadioButton(QStringLiteral("全部"), range);
-    Current = new QRadioButton(QStringLiteral("本页"), range);
-    PagesChoice = new QRadioButton(QStringLiteral("页:"), range);
-    Pages = new QLineEdit(s.PageRange, range);
-    Pages->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), Pages));
-    (s.PageChoice == 1 ? Current : (s.PageChoice == 2 || !s.PageRange.isEmpty()) ? PagesChoice : All)->setChecked(true);
-    connect(Pages, &QLineEdit::textEdited, this, [this] { PagesChoice->setChecked(true); });
-    rg->addWidget(All, 0, 0);
-    rg->addWidget(Current, 1, 0);
-    rg->addWidget(PagesChoice, 2, 0);
-    rg->addWidget(Pages, 2, 1);
-    auto* hint = new QLabel(QStringLiteral("输入页数/文件范围，并以逗号分隔(例如:1,3,5-12)"), range);
-    hint->setWordWrap(true);
-    rg->addWidget(hint, 3, 0, 1, 2);
+    QGroupBox* range = pageRangeGroup(this, s.PageChoice, s.PageRange, All, Current, PagesChoice, Pages);
 
     auto* set = new QGroupBox(QStringLiteral("导出设置"), this);
     auto* sg = new QGridLayout(set);
@@ -201,12 +217,7 @@ TfrxXLSExportDialog::TfrxXLSExportDialog(const TFastExcelSettings& s, QWidget* p
 }
 
 void TfrxXLSExportDialog::accept() {
-    std::vector<int> pages;
-    QString error;
-    if (PagesChoice->isChecked() && !qv::rpt::ParseExcelPageRange(Pages->text(), &pages, &error)) {
-        refuse(this, error);
-        return;
-    }
+    if (!typedPagesReadable(this, PagesChoice, Pages)) return;
     s_.PageChoice = Current->isChecked() ? 1 : PagesChoice->isChecked() ? 2 : 0;
     s_.PageRange = Pages->text();
     s_.MergeCells = Merge->isChecked();
@@ -219,6 +230,74 @@ void TfrxXLSExportDialog::accept() {
     s_.PageBreaks = PageBreaks->isChecked();
     s_.GridLines = GridLines->isChecked();
     s_.OpenExcelAfterExport = !s_.CallerFile && OpenAfter->isChecked();
+    QDialog::accept();
+}
+
+TfrxXMLExportDialog::TfrxXMLExportDialog(const TFastXmlSettings& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setWindowTitle(QStringLiteral("导出到 Excel"));
+    QGroupBox* range = pageRangeGroup(this, s.PageChoice, s.PageRange, All, Current, PagesChoice, Pages);
+
+    auto* set = new QGroupBox(QStringLiteral("导出设置"), this);
+    auto* sg = new QGridLayout(set);
+    Continuous = box(QStringLiteral("继续"), !s.EmptyLines || s.SuppressPageHeadersFooters, set);
+    PageBreaks = box(QStringLiteral("分页"), s.ExportPageBreaks && !Continuous->isChecked(), set);
+    Wysiwyg = box(QStringLiteral("所见即所得"), s.Wysiwyg, set);
+    Background = box(QStringLiteral("背景"), s.Background, set);
+    sg->addWidget(Continuous, 0, 0);
+    sg->addWidget(PageBreaks, 0, 1);
+    sg->addWidget(Wysiwyg, 1, 0);
+    sg->addWidget(Background, 1, 1);
+
+    auto* split = new QGroupBox(QStringLiteral("分页设置"), this);
+    auto* pg = new QGridLayout(split);
+    NotSplit = new QRadioButton(QStringLiteral("不分页"), split);
+    ReportPages = new QRadioButton(QStringLiteral("使用报表页码"), split);
+    PrintOnPrev = new QRadioButton(QStringLiteral("使用打印上页"), split);
+    RowsChoice = new QRadioButton(QStringLiteral("行数"), split);
+    Rows = new QLineEdit(s.RowsCount > 0 ? QString::number(s.RowsCount) : QString(), split);
+    Rows->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Rows));
+    connect(Rows, &QLineEdit::textEdited, this, [this] { RowsChoice->setChecked(true); });
+    QRadioButton* chosen[] = {NotSplit, ReportPages, PrintOnPrev, RowsChoice};
+    chosen[int(s.Split)]->setChecked(true);
+    pg->addWidget(NotSplit, 0, 0);
+    pg->addWidget(ReportPages, 0, 1);
+    pg->addWidget(PrintOnPrev, 1, 0);
+    pg->addWidget(RowsChoice, 1, 1);
+    pg->addWidget(Rows, 1, 2);
+
+    OpenAfter = box(QStringLiteral("在导出后打开 Excel"), true, this);
+    NoHead = box(QStringLiteral("不导表头"), s.HasPageHead, this);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(range);
+    lay->addWidget(set);
+    lay->addWidget(split);
+    lay->addWidget(OpenAfter);
+    lay->addWidget(NoHead);
+    lay->addWidget(buttons(this, QStringLiteral("确定")));
+}
+
+void TfrxXMLExportDialog::accept() {
+    if (!typedPagesReadable(this, PagesChoice, Pages)) return;
+    const int rows = Rows->text().toInt();
+    if (RowsChoice->isChecked() && rows <= 0) {
+        refuse(this, QStringLiteral("行数必须是正整数。"));
+        Rows->setFocus();
+        return;
+    }
+    s_.PageChoice = Current->isChecked() ? 1 : PagesChoice->isChecked() ? 2 : 0;
+    s_.PageRange = Pages->text();
+    s_.EmptyLines = !Continuous->isChecked();
+    s_.SuppressPageHeadersFooters = Continuous->isChecked();
+    s_.ExportPageBreaks = PageBreaks->isChecked() && !Continuous->isChecked();
+    s_.Wysiwyg = Wysiwyg->isChecked();
+    s_.Background = Background->isChecked();
+    s_.Split = ReportPages->isChecked()   ? qv::rpt::TSplitToSheet::ssRPages
+               : PrintOnPrev->isChecked() ? qv::rpt::TSplitToSheet::ssPrintOnPrev
+               : RowsChoice->isChecked()  ? qv::rpt::TSplitToSheet::ssRowsCount
+                                          : qv::rpt::TSplitToSheet::ssNotSplit;
+    s_.RowsCount = s_.Split == qv::rpt::TSplitToSheet::ssRowsCount ? rows : 0;
+    s_.OpenExcelAfterExport = OpenAfter->isChecked();
+    s_.HasPageHead = NoHead->isChecked();
     QDialog::accept();
 }
 

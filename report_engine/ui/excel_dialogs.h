@@ -3,6 +3,8 @@
 // Excel" of the second. Each edits a plain settings value; a text the export cannot use (a
 // bad page range, scale or margin) is refused with a message and the dialog stays open.
 
+#include "platform/report/excel/spreadsheet_ml.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -58,6 +60,30 @@ public:
 
 private:
     TFastExcelSettings s_;
+};
+
+// The XML export of the second path: the split into worksheets and the page options.
+struct TFastXmlSettings {
+    bool ExportPageBreaks = true, Wysiwyg = true, Background = true, EmptyLines = true;
+    bool SuppressPageHeadersFooters = false, OpenExcelAfterExport = false, HasPageHead = false;
+    qv::rpt::TSplitToSheet Split = qv::rpt::TSplitToSheet::ssNotSplit;
+    int RowsCount = 0;
+    int PageChoice = 0;  // 0 all, 1 current, 2 the page text
+    QString PageRange;
+};
+
+class TfrxXMLExportDialog : public QDialog {
+public:
+    TfrxXMLExportDialog(const TFastXmlSettings& settings, QWidget* parent = nullptr);
+    TFastXmlSettings Settings() const { return s_; }
+    void accept() override;
+
+    QRadioButton *All, *Current, *PagesChoice, *NotSplit, *ReportPages, *PrintOnPrev, *RowsChoice;
+    QLineEdit *Pages, *Rows;
+    QCheckBox *Continuous, *PageBreaks, *Wysiwyg, *Background, *OpenAfter, *NoHead;
+
+private:
+    TFastXmlSettings s_;
 };
 
 // Shows an options dialog through the library's answerer (tests) or modally.

@@ -397,9 +397,10 @@ TEST_F(TCostTableProject, TablesOfAProjectSurviveSavingAndOpening) {
     EXPECT_EQ(list->Items(0)->Document(), &opened);
     auto* first = dynamic_cast<TCostTableList*>(opened.StructRoot()->GetStructNodes(0)->CostTableList.get());
     ASSERT_NE(first, nullptr);
-    // The first unit keeps only the fixture's own table.
-    ASSERT_EQ(first->ItemCount(), 1);
+    // The first unit keeps only the fixture's own tables.
+    ASSERT_EQ(first->ItemCount(), 2);
     EXPECT_EQ(first->Items(0)->Code(), QStringLiteral("F1"));
+    EXPECT_EQ(first->Items(1)->Code(), QStringLiteral("F2"));
 }
 
 // The whole-project calculation calculates the units' tables: management fee through a

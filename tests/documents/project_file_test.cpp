@@ -70,9 +70,12 @@ TEST_F(ProjectFileTest, SavedProjectOpensWithEveryRecord) {
     EXPECT_EQ(opened.ReportList->GetItems(0)->ReportBytes(), QByteArray("FRF4 template"));
     auto* tables = dynamic_cast<TCostTableList*>(root->GetStructNodes(0)->CostTableList.get());
     ASSERT_NE(tables, nullptr);
-    ASSERT_EQ(tables->ItemCount(), 1);
+    ASSERT_EQ(tables->ItemCount(), 2);
     EXPECT_EQ(tables->Items(0)->Code(), QStringLiteral("F1"));
     EXPECT_EQ(tables->Items(0)->Cells(0, 0), QStringLiteral("100+25.5"));
+    // The tree table keeps its rows' keys.
+    EXPECT_TRUE(tables->Items(1)->IsTreeView);
+    EXPECT_EQ(tables->Items(1)->Items(2)->fTreeidx, QStringLiteral("2-1"));
     ASSERT_EQ(opened.CheckList->ItemCount(), 1);
     EXPECT_EQ(opened.CheckList->Score, 95);
     EXPECT_EQ(opened.DcItems.size(), 1u);

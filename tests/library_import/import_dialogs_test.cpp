@@ -8,6 +8,7 @@
 #include "app/model_classes.h"
 #include "app/open_save.h"
 #include "documents/base_file.h"
+#include "documents/version.h"
 #include "libraries/import/dialogs/import_zy_to_bill_dlg.h"
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"

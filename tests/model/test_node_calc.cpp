@@ -574,6 +574,7 @@ TEST_F(TNodeCalc, TheAmountFactorMultipliesTheWeightsUpToTheAncestor) {
 }  // namespace
 }  // namespace qv::model::test
 
+#include "model/budget_utils.h"
 #include "model/node_calc_text.h"
 #include "platform/rtl/rtl.h"
 
@@ -595,15 +596,41 @@ TEST(CalcValueThroughText, ReadsBackAsItsText) {
         const double k = double(int64_t(random() % 2000000000000LL) - 1000000000000LL);
         values.push_back(k / std::pow(10.0, places));
         values.push_back(k / std::pow(10.0, places) * 1.07);
+        values.push_back(RoundFloat(int(random() % 6), k / std::pow(10.0, places) * 0.37));
+        // Halfway between two 15-digit decimals, and a little off halfway.
+        const double tie = (double(100000000000000LL + int64_t(random() % 800000000000000LL)) * 10 + 5) /
+                           std::pow(10.0, 1 + int(random() % 20));
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
         uint64_t bits = random();
         double d;
         std::memcpy(&d, &bits, sizeof d);
         if (std::isfinite(d))
             values.push_back(d);
     }
-    for (double v : values)
+    for (double v : values) {
         EXPECT_EQ(CalcValueThroughText(v), rtl::StrToFloatDef(rtl::FloatToStr(v), 0))
             << rtl::FloatToStrG(v, 17).toStdString();
+        // The direct text and reading are the library's, bit for bit.
+        const QString text = rtl::FloatToStr(v);
+        EXPECT_EQ(CalcValueText(v), text) << rtl::FloatToStrG(v, 17).toStdString();
+        const double back = CalcTextValue(text), library = rtl::StrToFloatDef(text, 0);
+        EXPECT_EQ(std::memcmp(&back, &library, sizeof back), 0) << text.toStdString();
+    }
+}
+
+// Texts outside the plain decimals take the library's reading.
+TEST(CalcValueThroughText, ReadsOtherTextsAsTheLibrary) {
+    const char* texts[] = {"",      "-",     "+1",   " 1",   "1 ",   "1e5",   "1E+5", ".5",
+                           "1.",    "-.5",   "abc",  "1,5",  "0012.50", "-0",  "-0.0",
+                           "1234567890123456", "123456789012345", "0.1234567890123456",
+                           "99999999999999999999", "1.5.5", "--1", "0x10", "$10", "１２"};
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        const double back = CalcTextValue(text), library = rtl::StrToFloatDef(text, 0);
+        EXPECT_EQ(std::memcmp(&back, &library, sizeof back), 0) << t;
+    }
 }
 
 }  // namespace

@@ -121,8 +121,12 @@ TEST(GridExcelExport, BillGridProposesKeyDashTitleAndCancelExportsNothing) {
     EXPECT_EQ(cells["B3"].toObject()["value"].toString(), "010101001");
 }
 
+#include "model/basic_node.h"
+#include "model/joint_class.h"
 #include "model/obj_view.h"
+#include "model/obj_vs_view.h"
 #include "model/object_node.h"
+#include "model/struct_node.h"
 #include "project_window/exports/node_properties.h"
 
 TEST(PropertyBox, ABlankRowDumpsAnEmptyViewBoxAndTheDataHeader) {
@@ -164,4 +168,48 @@ TEST(GridExcelExport, TenderMaterialsSkipMissingLinesAndKeepTheirNumbers) {
     EXPECT_EQ(cells["G3"].toObject()["value"].toString(), "否");
     EXPECT_EQ(cells["I3"].toObject()["value"].toString(), "甲");
     EXPECT_FALSE(cells.contains("A4"));
+}
+
+TEST(PropertyBox, KindsAddTheirEntriesAndACollaborationNodeItsSection) {
+    auto joined = [](const QStringList& lines) { return lines.join('\n'); };
+    QStringList lines;
+    // A resource node: its material entries; the audit view with its named dynamic values.
+    qv::model::TBasicNode basic;
+    basic.View = std::make_unique<qv::model::TObjView>();
+    basic.dcCode = "DC01";
+    basic.dcxs = 0.25;
+    basic.Primary = true;
+    basic.VsView = std::make_unique<qv::model::TObjVsView>(&basic);
+    basic.VsView->Rgf = 3.5;
+    basic.VsView->DynamicValues.Add("调差=12");
+    ListNodeProperties(&basic, lines);
+    EXPECT_TRUE(joined(lines).contains("fdcCode                  =DC01"));
+    EXPECT_TRUE(joined(lines).contains("fdcxs                    =0.25"));
+    EXPECT_TRUE(joined(lines).contains(QStringLiteral("fPrimary[1=是,0=否]")));
+    const qsizetype audit = lines.indexOf(QStringLiteral("| vsview 审价对比"));
+    ASSERT_GE(audit, 0);
+    const QString auditBox = lines.mid(audit).join('\n');
+    EXPECT_TRUE(auditBox.contains("frgf                     =3.5"));
+    EXPECT_TRUE(auditBox.contains(QStringLiteral("调差")));
+    EXPECT_FALSE(joined(lines).contains(QStringLiteral("Joint")));
+
+    // A structure node with a collaboration record: its section after the audit box, powers
+    // as words; the last line is the time of the listing.
+    qv::model::TStructNode unit;
+    unit.View = std::make_unique<qv::model::TObjView>();
+    unit.ClonefromInTemplate = 3;
+    qv::model::TJointClass* j = unit.CreateJointClass();
+    j->NodeGUID = "{NODE}";
+    j->Powers = qv::model::jpRead | qv::model::jpEdit;
+    j->Editor.UserName = QStringLiteral("张三");
+    ListNodeProperties(&unit, lines);
+    EXPECT_TRUE(joined(lines).contains("ClonefromInTemplate      =3"));
+    const qsizetype joint = lines.indexOf(QStringLiteral("| Joint Tesmor云工程"));
+    ASSERT_GT(joint, lines.indexOf(QStringLiteral("| vsview 审价对比")));
+    const QString jointBox = lines.mid(joint).join('\n');
+    EXPECT_TRUE(jointBox.contains("Join_GUID                ={NODE}"));
+    EXPECT_TRUE(jointBox.contains(QStringLiteral("=只读 编辑")));
+    EXPECT_TRUE(jointBox.contains(QStringLiteral("=张三")));
+    EXPECT_FALSE(lines.last().startsWith('|'));
+    EXPECT_FALSE(lines.last().startsWith('+'));
 }

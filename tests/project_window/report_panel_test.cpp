@@ -12,11 +12,13 @@
 #include "documents/project_file.h"
 #include "documents/report_list.h"
 #include "documents/version.h"
+#include "model/obj_view.h"
 #include "model/sheet_node.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
+#include "report_engine/loader/report_library.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
@@ -30,7 +32,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -70,29 +75,46 @@ QByteArray listTemplate() {
     return bytes;
 }
 
-// The loaded report library's own dialog hook: its print dialog answered with a PDF file.
-report::TLibraryDialogs* libraryDialogs() {
-    QLibrary library(TReportPanel::LibraryPath());
-    using THooks = report::TLibraryDialogs* (*)();
-    auto hooks = reinterpret_cast<THooks>(library.resolve("LibraryDialogHooks"));
-    return hooks ? hooks() : nullptr;
-}
-
-void printToPdf(const QString& APath) {
-    report::TLibraryDialogs* dialogs = libraryDialogs();
-    ASSERT_NE(dialogs, nullptr);
-    dialogs->PrintDialog = [APath](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(APath);
-        return true;
-    };
-}
-
 QString pdfText(const QString& APath) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APath, QStringLiteral("-")});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A workbook the program wrote, as openpyxl reads it.
+QJsonObject workbookDump(const QString& APath) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), QStringLiteral("dump"), APath});
+    p.waitForFinished(120000);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QStringList sheetNames(const QJsonObject& ADump) {
+    QStringList names;
+    for (const QJsonValue& sheet : ADump[QStringLiteral("sheets")].toArray())
+        names << sheet.toObject()[QStringLiteral("name")].toString();
+    return names;
+}
+
+QStringList sheetTexts(const QJsonObject& ADump, int ASheet) {
+    QStringList texts;
+    const QJsonObject cells =
+        ADump[QStringLiteral("sheets")].toArray()[ASheet].toObject()[QStringLiteral("cells")].toObject();
+    for (const QJsonValue& c : cells)
+        texts << c.toObject()[QStringLiteral("value")].toVariant().toString();
+    return texts;
+}
+
+int pdfPages(const QString& APath) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {APath});
+    p.waitForFinished(60000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
 }
 
 class ReportPanelTest : public app::test::ChildwinTest {
@@ -117,8 +139,9 @@ protected:
         savedPath = TReportPanel::LibraryPath();
     }
     void TearDown() override {
-        if (report::TLibraryDialogs* dialogs = libraryDialogs())
-            dialogs->PrintDialog = nullptr;
+        if (library && library->LibraryDialogHooks())
+            *library->LibraryDialogHooks()() = report::TLibraryDialogs();
+        library.reset();
         for (app::TBaseChildwin* w : host->DocumentWindows())
             w->SetModified(false);
         routines.reset();
@@ -203,6 +226,55 @@ protected:
         return w->actlst1->Action(QString::fromLatin1(AName));
     }
 
+    // The dialogs of the library the windows loaded, answered like a user would.
+    report::TLibraryDialogs& libraryDialogs() {
+        if (!library)
+            library = TReportPanel::SharedLibrary();
+        EXPECT_TRUE(library && library->LibraryDialogHooks());
+        static report::TLibraryDialogs none;
+        return library && library->LibraryDialogHooks() ? *library->LibraryDialogHooks()() : none;
+    }
+    // The library's print dialog chooses a PDF file (or is cancelled when the name is empty).
+    void printTo(const QString& APdf, int* ACalls) {
+        libraryDialogs().PrintDialog = [APdf, ACalls](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+            ++*ACalls;
+            if (APdf.isEmpty())
+                return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(APdf);
+            return true;
+        };
+    }
+
+    // The save dialog of the window chooses AFile and records the name it proposed; the
+    // library's Excel options dialog is accepted with quick export off (an xlsx workbook).
+    void exportTo(const QString& AFile, QStringList* AProposed, int* AOptionDialogs) {
+        app::SetDialogAnswerer([AFile, AProposed](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            *AProposed << QFileInfo(files->selectedFiles().value(0)).fileName();
+            if (AFile.isEmpty())
+                return int(QDialog::Rejected);
+            files->selectFile(AFile);
+            return int(QDialog::Accepted);
+        });
+        libraryDialogs().ExcelDialog = [AOptionDialogs](QDialog& d) {
+            ++*AOptionDialogs;
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("快速导出(推荐)"))
+                    box->setChecked(false);
+            d.accept();
+            return d.result() == QDialog::Accepted;
+        };
+    }
+    void checkReports(TProjectChildwin* w, const QStringList& ANames) {
+        for (const QString& name : ANames)
+            row(w, name)->setCheckState(0, Qt::Checked);
+        w->ReportPanel->lstReportList->setCurrentItem(row(w, ANames.first()));
+    }
+
+    std::shared_ptr<report::TReportLibrary> library;
     std::unique_ptr<QMainWindow> main;
     QMdiArea* area = nullptr;
     std::unique_ptr<app::TMdiDocumentHost> host;
@@ -239,7 +311,7 @@ TEST_F(ReportPanelTest, ReportsListByClassAndADoubleClickShowsThePages) {
     for (const char* page : {"actRep_Priview_first", "actRep_Priview_Prio", "actRep_Privew_Next", "actRep_Privew_Last"})
         EXPECT_FALSE(act(w, page)->isEnabled()) << page;
     EXPECT_TRUE(p.pnlReport->isEnabled());
-    EXPECT_FALSE(act(w, "actRep_Excel")->isEnabled());
+    EXPECT_TRUE(act(w, "actRep_Excel")->isEnabled()) << "a report is prepared";
     EXPECT_FALSE(act(w, "actRep_QuickReport")->isEnabled());
 }
 
@@ -249,12 +321,14 @@ TEST_F(ReportPanelTest, PrintAsksUntilCheckedThenPrintsThroughTheDialogToPdf) {
     preview(w, QStringLiteral("分部分项清单表"));
     ASSERT_TRUE(w->ReportPanel->FPreparedReport);
     const QString pdf = docPath(QStringLiteral("打印.pdf"));
-    printToPdf(pdf);
+    int dialogs = 0;
+    printTo(pdf, &dialogs);
     answers = {false};
     act(w, "actRep_Print")->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("计算")));
     EXPECT_FALSE(QFile::exists(pdf)) << "nothing printed before the project is checked";
+    EXPECT_EQ(dialogs, 0);
 
     w->ProFile()->Version->StatusMod = 2;  // fstCheck
     messages.clear();
@@ -265,15 +339,130 @@ TEST_F(ReportPanelTest, PrintAsksUntilCheckedThenPrintsThroughTheDialogToPdf) {
     EXPECT_TRUE(text.contains(QStringLiteral("0101010010111"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("挖一般土方"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("200"))) << text.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 1);
+}
 
-    // Batch print of the two checked reports after one dialog.
-    QFile::remove(pdf);
+TEST_F(ReportPanelTest, BatchPrintSendsEveryCheckedReportToThePrinterChosenOnce) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("批量打印.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
     for (const QString& name : {QStringLiteral("分部分项清单表"), QStringLiteral("分部分项清单表二")})
         row(w, name)->setCheckState(0, Qt::Checked);
     EXPECT_FALSE(w->IsModified()) << "picking reports changes nothing";
+    w->ReportPanel->lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+
+    // Cancelled in the dialog: nothing printed, and the dialog is not asked again.
+    int dialogs = 0;
+    const QString pdf = docPath(QStringLiteral("批量.pdf"));
+    printTo(QString(), &dialogs);
     act(w, "actRep_Batchprint")->trigger();
-    EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("挖一般土方")));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // One dialog, then both reports into the one file it chose.
+    dialogs = 0;
+    printTo(pdf, &dialogs);
+    act(w, "actRep_Batchprint")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u';').toStdString();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), 2);
+    const QString both = pdfText(pdf);
+
+    // The window's own engine prints alone again afterwards: one report, half the lines.
+    QFile::remove(pdf);
+    preview(w, QStringLiteral("分部分项清单表"));
+    act(w, "actRep_Print")->trigger();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(pdfPages(pdf), 1);
+    const int one = pdfText(pdf).count(QStringLiteral("挖一般土方"));
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(both.count(QStringLiteral("挖一般土方")), 2 * one) << both.toStdString();
+}
+
+TEST_F(ReportPanelTest, ExcelExportWritesThePreviewedReportThroughTheOptionsDialog) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("导出.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
+    EXPECT_FALSE(act(w, "actRep_Excel")->isEnabled()) << "nothing previewed yet";
+    preview(w, QStringLiteral("分部分项清单表"));
+    ASSERT_TRUE(act(w, "actRep_Excel")->isEnabled());
+    QStringList proposed;
+    int options = 0;
+    const QString target = docPath(QStringLiteral("清单.xls"));
+    exportTo(target, &proposed, &options);
+    act(w, "actRep_Excel")->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(proposed, QStringList{QStringLiteral("分部分项清单表.xls")});
+    EXPECT_EQ(options, 1);
+    ASSERT_TRUE(QFile::exists(target + u'x')) << "a name ending in .xls is written as .xlsx";
+    const QJsonObject dump = workbookDump(target + u'x');
+    ASSERT_EQ(sheetNames(dump).size(), 1);
+    const QStringList texts = sheetTexts(dump, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("挖一般土方"))) << texts.join(u',').toStdString();
+    EXPECT_TRUE(w->ReportPanel->pnlReport->isEnabled());
+
+    // A report name that no file may carry is refused before any dialog.
+    w->ReportPanel->FPreparedReport->Name = QStringLiteral("清单/表");
+    proposed.clear();
+    messages.clear();
+    act(w, "actRep_Excel")->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("报表名称命名有非法字符，无法导出!")});
+    EXPECT_TRUE(proposed.isEmpty());
+}
+
+TEST_F(ReportPanelTest, BatchExcelExportNamesSheetsAfterTheirNumberAndUniqueName) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("批量导出.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
+    documents::TReportList& list = *w->ProFile()->ReportList;
+    // Nothing checked: the error, and no dialog.
+    w->ReportPanel->lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    QStringList proposed;
+    int options = 0;
+    exportTo(QString(), &proposed, &options);
+    act(w, "actRep_BatchExcel")->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请选择要导出Excel的报表!")});
+    EXPECT_TRUE(proposed.isEmpty());
+
+    // Two reports of one name (blanks do not count): one workbook, one options dialog.
+    list.GetItems(2)->Name = QStringLiteral("分部分项 清单表");
+    w->ReportPanel->FillReportListByClass(QStringLiteral("单位报表"));
+    checkReports(w, {QStringLiteral("分部分项清单表"), QStringLiteral("分部分项 清单表")});
+    const QString book = docPath(QStringLiteral("全部.xls"));
+    messages.clear();
+    exportTo(book, &proposed, &options);
+    act(w, "actRep_BatchExcel")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u';').toStdString();
+    EXPECT_EQ(proposed, QStringList{w->SelectedStructNode()->View->GetName() + QStringLiteral(".xls")});
+    EXPECT_EQ(options, 1);
+    const QJsonObject dump = workbookDump(book + u'x');
+    EXPECT_EQ(sheetNames(dump), QStringList({QStringLiteral("1.分部分项清单表"), QStringLiteral("2.分部分项清单表(1)")}));
+    EXPECT_TRUE(sheetTexts(dump, 1).contains(QStringLiteral("挖一般土方")));
+
+    // The first report fails to prepare: the second becomes the single sheet.
+    QByteArray broken("not a report");
+    QBuffer bad(&broken);
+    bad.open(QIODevice::ReadOnly);
+    list.GetItems(1)->SetReportStream(&bad);
+    QFile::remove(book + u'x');
+    messages.clear();
+    act(w, "actRep_BatchExcel")->trigger();
+    EXPECT_EQ(sheetNames(workbookDump(book + u'x')), QStringList{QStringLiteral("2.分部分项清单表(1)")});
+
+    // The second fails after the first was written: the workbook is finished with the
+    // first sheet, and the error names the failing report.
+    QByteArray good = list.GetItems(2)->ReportBytes();
+    QBuffer fine(&good);
+    fine.open(QIODevice::ReadOnly);
+    list.GetItems(1)->SetReportStream(&fine);
+    bad.seek(0);
+    list.GetItems(2)->SetReportStream(&bad);
+    QFile::remove(book + u'x');
+    messages.clear();
+    act(w, "actRep_BatchExcel")->trigger();
+    EXPECT_TRUE(messages.contains(QStringLiteral("生成-分部分项清单表(1)报表出错"))) << messages.join(u';').toStdString();
+    const QJsonObject finished = workbookDump(book + u'x');
+    EXPECT_EQ(sheetNames(finished), QStringList{QStringLiteral("1.分部分项清单表")}) << "the workbook opens";
+    EXPECT_TRUE(sheetTexts(finished, 0).contains(QStringLiteral("挖一般土方")));
+    app::SetDialogAnswerer({});
 }
 
 TEST_F(ReportPanelTest, WithoutTheLibraryEveryOutputActionWarnsOnce) {
@@ -285,7 +474,8 @@ TEST_F(ReportPanelTest, WithoutTheLibraryEveryOutputActionWarnsOnce) {
     row(w, QStringLiteral("分部分项清单表"))->setCheckState(0, Qt::Checked);
     p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
     for (auto run : {&TReportPanel::actRep_PrvewExecute, &TReportPanel::actRep_PrintExecute,
-                     &TReportPanel::actRep_BatchprintExecute}) {
+                     &TReportPanel::actRep_BatchprintExecute, &TReportPanel::actRep_ExcelExecute,
+                     &TReportPanel::actRep_BatchExcelExecute}) {
         messages.clear();
         (p.*run)();
         EXPECT_EQ(messages, QStringList{QStringLiteral("无报表组件。")});

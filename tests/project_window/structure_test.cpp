@@ -16,6 +16,12 @@
 #include "project_window/calc/cale_option_dlg.h"
 #include "project_window/dialogs/pickers.h"
 #include "project_window/project_childwin.h"
+#include "app/user_class.h"
+#include "platform/messages/messages.h"
+#include "cloud/coop_account.h"
+#include "model/joint_class.h"
+#include "tests/support/coop_server/coop_test_server.h"
+#include "project_window/structure/struct_tree_delegate.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
@@ -23,7 +29,10 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -124,6 +133,118 @@ TEST_F(StructureTest, RenameAndCopyOfAUnitGiveNewNamesAndCodes) {
     EXPECT_EQ(w->tsSheetPage->count(), tabs + 1);
     EXPECT_EQ(w->ActiveSheetNode()->GetTitle(), QStringLiteral("其他项目"));
     app::SetDialogAnswerer({});
+}
+
+TEST_F(StructureTest, TreePaintsTotalsThroughItsDelegateAndTheStatusBarEmptiesWhenNarrow) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tvStructTree->columnCount(), 1);
+    ASSERT_TRUE(dynamic_cast<TStructTreeDelegate*>(w->tvStructTree->itemDelegate()));
+    w->showMaximized();
+    main->resize(1200, 800);
+    main->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->tvStructTree->viewport()->grab().isNull());
+    // Renaming through the document updates the item's caption.
+    model::TStructNode* unit = w->SelectedStructNode();
+    ASSERT_TRUE(unit);
+    unit->View->SetName(QStringLiteral("二号楼"));
+    w->ProFile()->OnAfterEditedNode(unit);
+    EXPECT_TRUE(w->tvStructTree->currentItem()->text(0).endsWith(QStringLiteral("二号楼")));
+
+    const int screenWidth = w->screen()->geometry().width();
+    w->showNormal();
+    QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+    w->setMinimumSize(0, 0);
+    frame->setMinimumSize(0, 0);
+    frame->resize(screenWidth / 2 - 40, 500);
+    QCoreApplication::processEvents();
+    ASSERT_LT(w->width(), screenWidth / 2);
+    EXPECT_TRUE(w->lblStatusFileStatus->isHidden());
+    frame->resize(screenWidth / 2 + 40, 500);
+    QCoreApplication::processEvents();
+    ASSERT_GE(w->width(), screenWidth / 2);
+    EXPECT_FALSE(w->lblStatusFileStatus->isHidden());
+    w->RelayoutWindow();
+    EXPECT_FALSE(w->lblStatusFileStatus->text().isEmpty());
+}
+
+TEST_F(StructureTest, CloudProjectShowsItsVersionAndCommentCount) {
+    testing::CoopTestServer server;
+    system->FJointHost = server.host();
+    system->FJointPort = server.port();
+    app::CreateUserClass(QString(), docPath(QStringLiteral("user")));
+    struct TUserGone {
+        ~TUserGone() { app::FreeUserClass(); }
+    } userGone;
+    app::UserClass()->JointLoginName = QStringLiteral("张三");
+    cloud::TCoopAccount account = cloud::ReadCoopAccount(*app::UserClass());
+    account.JointUserId = QStringLiteral("ID-1");
+    cloud::WriteCoopAccount(*app::UserClass(), account);
+    ASSERT_TRUE(app::UserClass()->IsJointLoggedIn());
+
+    const QString rootId = QStringLiteral("R0000000-0000-0000-0000-000000000000");
+    const QString unitId = QStringLiteral("U1000000-0000-0000-0000-000000000000");
+    documents::TProjectFile file;
+    const auto p = test_support::BuildSmallProject(file);
+    file.Version->IsCloudProject = true;
+    file.Version->CloudVersion = 3;
+    model::TJointClass* root = file.StructRoot()->CreateJointClass();
+    root->ProjectKey = QStringLiteral("P-1");
+    root->NodeGUID = rootId;
+    root->Powers = model::jpEdit;
+    model::TJointClass* unit = p.Units[0]->CreateJointClass();
+    unit->ProjectKey = QStringLiteral("P-1");
+    unit->NodeGUID = unitId;
+    unit->Powers = model::jpEdit;
+    file.CurrentStructNodeid = p.Units[0]->ID;
+    const QString path = docPath(QStringLiteral("云工程.yss"));
+    ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+
+    const QByteArray xml = QStringLiteral("<root><structnode id=\"%1\"><Item buco_guid=\"c1\"/><Item buco_guid=\"c2\"/>"
+                                          "</structnode></root>").arg(unitId).toUtf8();
+    server.addConnection({testing::CoopStep::expect(QStringLiteral("[getprojectdynamicinfo]")),
+                          testing::CoopStep::expectAny(), testing::CoopStep::send({QStringLiteral("7")})});
+    server.addConnection({testing::CoopStep::expect(QStringLiteral("[getprojectcomments]")),
+                          testing::CoopStep::expectAny(), testing::CoopStep::send({QString::number(xml.size())}),
+                          testing::CoopStep::sendRaw(xml)});
+    ASSERT_TRUE(routines->OpenDocumentFile(path, false, false));
+    auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(server.waitFinished());
+    EXPECT_TRUE(server.failures().isEmpty()) << server.failures().join('\n').toStdString();
+    EXPECT_FALSE(w->pnlNrvyunInfo->isHidden());
+    EXPECT_EQ(w->lblFileVer->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->lblCommentsCount->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->SelectedStructNode(), w->ProFile()->StructRoot()->GetStructNodes(0));
+    w->SetModified(false);
+}
+
+TEST_F(StructureTest, LibraryBoxFollowsThePageAndTheLibraryRefreshMessage) {
+    data = std::make_unique<app::TShareData>(*system);
+    app::SetShareData(data.get());
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->count(), 1);  // "全部" alone
+    data->FLibGroupNames = QStringList{QStringLiteral("全部"), QStringLiteral("建筑"), QStringLiteral("安装")};
+    data->FLibGroupCodes = QStringList{QStringLiteral("全部"), QStringLiteral("A"), QStringLiteral("B")};
+    messages::SendMessage(w, messages::WM_REFRESH_LIBRARIES);
+    ASSERT_EQ(w->tbxcmbxtmDefShutChar->count(), 3);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->currentIndex(), 0);
+    EXPECT_FALSE(w->IsModified());
+
+    model::TSheetNode* first = w->ActiveSheetNode();
+    ASSERT_TRUE(first);
+    w->tbxcmbxtmDefShutChar->setCurrentIndex(2);
+    EXPECT_EQ(first->DefShutChar, QStringLiteral("B"));
+    EXPECT_TRUE(w->IsModified());
+    // Another page shows its own letter, the first one its letter again.
+    ASSERT_GE(w->tsSheetPage->count(), 2);
+    w->tsSheetPage->setCurrentIndex(1);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->currentIndex(), 0);
+    w->tsSheetPage->setCurrentIndex(0);
+    EXPECT_EQ(w->tbxcmbxtmDefShutChar->currentIndex(), 2);
+    w->SetModified(false);
 }
 
 TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankRow) {

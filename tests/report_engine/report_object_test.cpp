@@ -399,11 +399,12 @@ TEST_F(ReportObject, BatchPrintDialogCapturesOrCancels) {
     };
     ASSERT_TRUE(report->PrintDialog());
     LibraryDialogs().PrintDialog = [](QWidget*, QPrinter&, qv::rpt::TPrintOptions&) { return false; };
-    report->Print();  // uses the captured settings
+    report->Print();  // the printer and settings chosen once, into the same job
     const int pages = report->GetPageCount();
-    EXPECT_TRUE(tool("pdfinfo", {pdf}).contains(
-        QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(2 * ((pages + 1) / 2)))));
     report->EndBatch();
+    // Both prints, each its odd pages in two copies, in the one file.
+    EXPECT_TRUE(tool("pdfinfo", {pdf}).contains(
+        QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(2 * 2 * ((pages + 1) / 2)))));
     // No printer at all and no dialog: the message.
     LibraryDialogs().PrinterReady = nullptr;
     SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});

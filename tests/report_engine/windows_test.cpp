@@ -10,7 +10,10 @@
 #include "report_engine/host/report_object.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
+#include "platform/report/export_filters.h"
 #include "report_engine/ui/data_designer.h"
+#include "report_engine/ui/excel_dialogs.h"
+#include "report_engine/ui/excel_progress_window.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "report_engine/ui/preview_dialog.h"
 #include "report_engine/ui/wait_window.h"
@@ -18,7 +21,12 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -310,4 +318,103 @@ TEST_F(Windows, EditDataScriptKeepsTheEditedScript) {
     EXPECT_EQ(report->Template().DataScript.value(1), QStringLiteral("  AddVariable('x', '1');"));
     EXPECT_TRUE(report->Template().ExecuteDataScript);
     report->Release();
+}
+
+TEST_F(Windows, XmlExportDialogReadsItsChoicesBackAndRefusesBadTexts) {
+    TFastXmlSettings s;
+    s.EmptyLines = false;  // "继续" ticked: page breaks shown off whatever the setting says
+    s.Split = qv::rpt::TSplitToSheet::ssPrintOnPrev;
+    TfrxXMLExportDialog dlg(s);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导出到 Excel"));
+    EXPECT_TRUE(dlg.Continuous->isChecked());
+    EXPECT_FALSE(dlg.PageBreaks->isChecked());
+    EXPECT_TRUE(dlg.PrintOnPrev->isChecked());
+    EXPECT_TRUE(dlg.OpenAfter->isChecked()) << "ticked on entry";
+    // Typing selects the choice the box belongs to; letters are not taken.
+    QTest::keyClicks(dlg.Rows, "1a2");
+    EXPECT_EQ(dlg.Rows->text(), "12");
+    EXPECT_TRUE(dlg.RowsChoice->isChecked());
+    QTest::keyClicks(dlg.Pages, "1,x3-");
+    EXPECT_EQ(dlg.Pages->text(), "1,3-");
+    EXPECT_TRUE(dlg.PagesChoice->isChecked());
+    dlg.accept();  // "3-" has no end
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.size(), 1);
+    dlg.Pages->setText("1,3-4");
+    dlg.Rows->clear();
+    messages.clear();
+    dlg.accept();  // a rows split without a count
+    EXPECT_EQ(messages, QStringList(QStringLiteral("提示|行数必须是正整数。")));
+    dlg.Rows->setText("100");
+    dlg.Continuous->setChecked(false);
+    dlg.PageBreaks->setChecked(true);
+    dlg.NoHead->setChecked(true);
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    const TFastXmlSettings out = dlg.Settings();
+    EXPECT_EQ(out.Split, qv::rpt::TSplitToSheet::ssRowsCount);
+    EXPECT_EQ(out.RowsCount, 100);
+    EXPECT_TRUE(out.EmptyLines);
+    EXPECT_TRUE(out.ExportPageBreaks);
+    EXPECT_TRUE(out.HasPageHead);
+    EXPECT_EQ(out.PageChoice, 2);
+    EXPECT_EQ(out.PageRange, "1,3-4");
+}
+
+TEST_F(Windows, XmlFilterAsksItsOptionsThenTheFileAndSplitsAsChosen) {
+    qv::rpt::TExportFilters filters;
+    RegisterExportFilters(filters);
+    const qv::rpt::TExportFilter* xml = filters.Find(qv::rpt::TExportKind::XmlSpreadsheet);
+    ASSERT_TRUE(xml);
+    QTemporaryDir dir;
+    QStringList asked;
+    LibraryDialogs().ExcelDialog = [&](QDialog& d) {
+        asked << d.windowTitle();
+        auto& x = static_cast<TfrxXMLExportDialog&>(d);
+        x.ReportPages->setChecked(true);
+        x.OpenAfter->setChecked(false);
+        d.accept();
+        return d.result() == QDialog::Accepted;
+    };
+    LibraryDialogs().FileName = [&](QWidget*, const QString& caption, const QString& filter, bool) {
+        asked << caption + u'|' + filter;
+        return dir.filePath("rows");
+    };
+    std::shared_ptr<qv::rpt::TPreparedReport> report = pages(3);
+    for (int i = 0; i < 3; ++i) report->Pages[size_t(i)].Name = QStringLiteral("页%1").arg(i + 1);
+    ASSERT_TRUE(xml->Run(*report, nullptr));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("导出到 Excel"), QStringLiteral("另存Excel|XML Excel 文件 (*.xls)")}));
+    QFile f(dir.filePath("rows.xls"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).count("<Worksheet "), 3) << "a worksheet per named page";
+    // Cancelled options write nothing and ask for no file.
+    LibraryDialogs().ExcelDialog = [](QDialog&) { return false; };
+    asked.clear();
+    EXPECT_FALSE(xml->Run(*report, nullptr));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(Windows, ProgressWindowStepsAndItsButtonCancels) {
+    TfrProgress progress;
+    progress.Start(5, QStringLiteral("生成excel文件..."));
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("frxProgress"));
+    EXPECT_EQ(progress.Message->text(), QStringLiteral("生成excel文件..."));
+    EXPECT_EQ(progress.CancelButton->text(), QStringLiteral("取消(&C)"));
+    EXPECT_EQ(progress.Bar->maximum(), 5);
+    EXPECT_TRUE(progress.Step());
+    EXPECT_EQ(progress.Bar->value(), 1);
+    // The user's click arrives while the export lets the message loop run.
+    QTimer::singleShot(0, progress.CancelButton, [&] { QTest::mouseClick(progress.CancelButton, Qt::LeftButton); });
+    EXPECT_FALSE(progress.Step());
+    EXPECT_TRUE(progress.Cancelled());
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_FALSE(progress.Step());
+    // A new start clears the cancel; without the button and bar the message moves down.
+    progress.StartEx(0, QStringLiteral("请稍候..."), false, false);
+    EXPECT_FALSE(progress.Cancelled());
+    EXPECT_FALSE(progress.CancelButton->isVisibleTo(&progress));
+    EXPECT_FALSE(progress.Bar->isVisibleTo(&progress));
+    progress.Finish();
+    EXPECT_FALSE(progress.isVisible());
 }

@@ -60,7 +60,7 @@ TExcelSource ExcelSourceOf(const TPreparedReport& report, const std::vector<int>
             first = false;
         }
         s.PageNames << p.Name;
-        s.PrintOnPrevious.push_back(false);
+        s.PrintOnPrevious.push_back(p.PrintOnPrevious);
     }
     return s;
 }
@@ -80,7 +80,7 @@ bool ExportFastReportXml(const TPreparedReport& report, const QString& path, con
                          const std::vector<int>& pages, QString* error) {
     TSpreadsheetMLBook book(path, TSpreadsheetMLBook::TEncoding::Utf8);
     if (!book.Open(error)) return false;
-    TfrIEMatrix m(kFastXmlRowLimit, 0.5);
+    TfrIEMatrix m(kFastXmlRowLimit, options.Wysiwyg ? 0.5 : 10);
     m.SkipNames << QStringLiteral("_pagebackground");
     FillExcelMatrix(m, report, pages);
     m.Prepare();

@@ -96,9 +96,11 @@ QStringList WriteMatrixXlsx(qv::workbook::TWorkbookWriter& w, TfrIEMatrix& m, co
         return *it;
     };
     int nextPage = 0, boundaries = 0;
+    TExcelProgressRun progress(o.Progress, m.PageCount(), QString::fromUtf8(kExcelProgressMessage));
     for (int y = 0; y + 1 < m.RowCount(); ++y) {
         while (nextPage < m.PageCount() && m.PageEnd(nextPage) <= m.RowEdge(y)) {
             ++nextPage;
+            if (!progress.Step()) break;
             if ((boundaries + 1) % 500 == 0) {
                 endSheet();
                 beginSheet(base + QStringLiteral("_") + QString::number(boundaries + 2));
@@ -108,6 +110,7 @@ QStringList WriteMatrixXlsx(qv::workbook::TWorkbookWriter& w, TfrIEMatrix& m, co
             }
             ++boundaries;
         }
+        if (progress.Cancelled()) break;
         const int row = y - sheetStart;
         const double gap = m.RowEdge(y + 1) - m.RowEdge(y);
         bool any = false;

@@ -20,6 +20,7 @@ struct TXlsxOptions {
     bool TruncateLongTexts = true;  // second path: values cut to 900 characters
     QString SheetName;           // the first worksheet's name ("sheet1" when empty)
     bool AutoFitFeature = false; // the "[项目特征]" column widened to its texts
+    TExcelProgress* Progress = nullptr;  // stepped per page; a cancel ends the sheet
 };
 
 // Adds the matrix's worksheets to the writer; their names.

@@ -315,7 +315,8 @@ void TSpreadsheetMLBook::WriteFreeSheet(TfrIEMatrix& m, const TExcelSource& s, c
     beginWorksheet(base, m, columns);
     std::vector<int> breaks;
     int skipped = 0, sheetStart = 0, nextPage = 0, boundaries = 0;
-    for (int y = 0; y + 1 < m.RowCount(); ++y) {
+    TExcelProgressRun progress(o.Progress, m.PageCount(), QString::fromUtf8(kExcelProgressMessage));
+    for (int y = 0; y + 1 < m.RowCount() && !progress.Cancelled(); ++y) {
         bool begins = false;
         for (int x = 0; x < m.ColumnCount() && !begins; ++x) {
             const TfrIEMObject* obj = m.ObjectAt(x, y);
@@ -331,6 +332,7 @@ void TSpreadsheetMLBook::WriteFreeSheet(TfrIEMatrix& m, const TExcelSource& s, c
         bool rowOpened = false;
         while (nextPage < m.PageCount() && m.PageEnd(nextPage) <= m.RowEdge(y)) {
             ++nextPage;
+            if (!progress.Step()) break;
             if ((boundaries + 1) % 500 == 0) {
                 sheetEnd(breaks);
                 breaks.clear();
@@ -342,6 +344,7 @@ void TSpreadsheetMLBook::WriteFreeSheet(TfrIEMatrix& m, const TExcelSource& s, c
             }
             ++boundaries;
         }
+        if (progress.Cancelled()) break;
         line(rowOpen);
         rowOpened = true;
         for (int x = 0; x < m.ColumnCount(); ++x) {
@@ -451,9 +454,11 @@ void TSpreadsheetMLBook::WriteFastSheet(TfrIEMatrix& m, const TExcelSource& s, c
     beginWorksheet(base, m, columns);
     std::vector<int> breaks;
     int sheetStart = 0, nextPage = 0, boundaries = 0;
+    TExcelProgressRun progress(o.Progress, m.PageCount(), QString::fromUtf8(kExcelProgressMessage));
     for (int y = 0; y + 1 < m.RowCount(); ++y) {
         while (nextPage < m.PageCount() && m.PageEnd(nextPage) <= m.RowEdge(y)) {
             ++nextPage;
+            if (!progress.Step()) break;
             if ((boundaries + 1) % 500 == 0) {
                 sheetEnd(breaks, true);
                 breaks.clear();
@@ -465,6 +470,7 @@ void TSpreadsheetMLBook::WriteFastSheet(TfrIEMatrix& m, const TExcelSource& s, c
             }
             ++boundaries;
         }
+        if (progress.Cancelled()) break;
         line(QStringLiteral("<Row ss:Height=\"%1\">").arg(fixed2((m.RowEdge(y + 1) - m.RowEdge(y)) / 1.376)));
         for (int x = 0; x < m.ColumnCount(); ++x) {
             const int index = m.CellAt(x, y);

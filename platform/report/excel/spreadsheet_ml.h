@@ -7,6 +7,7 @@
 // is UTF-8.
 
 #include "platform/report/excel/cell_matrix.h"
+#include "platform/report/excel/excel_progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ struct TFreeExcelOptions {
     QString ExcelSheetName;
     // Widens the "[项目特征]" column to its texts (what opening in a spreadsheet did).
     bool AutoFitFeature = false;
+    TExcelProgress* Progress = nullptr;  // stepped per page; a cancel ends the sheet
 };
 
 // Options of the second path's exports.
@@ -52,6 +54,8 @@ struct TFastExcelOptions {
     // The XML export only:
     TSplitToSheet Split = TSplitToSheet::ssNotSplit;
     int RowsCount = 0;
+    bool Wysiwyg = true;  // merge tolerance 0.5, else 10
+    TExcelProgress* Progress = nullptr;  // the multi-sheet road only
     QString Creator = QStringLiteral("FastReport");
 };
 

@@ -407,6 +407,95 @@ TEST(FastReportSpreadsheetML, SecondSheetStylesContinueAndRowsCountSplits) {
     EXPECT_EQ(dumpWorkbook(x2)["sheets"].toArray().size(), 3);
 }
 
+TEST(FastReportSpreadsheetML, PrintOnPreviousSplitsOnlyWherePagesDoNotContinue) {
+    // Pages 甲, 乙 (continues 甲), 丙, 丙: the print-on-previous split gives 甲 (with 乙) and
+    // 丙; the report-pages split gives a worksheet per change of name.
+    TPreparedReport r;
+    const char* names[] = {"甲", "乙", "丙", "丙"};
+    for (int i = 0; i < 4; ++i) {
+        TPreparedPage p;
+        p.Name = QString::fromUtf8(names[i]);
+        p.PrintOnPrevious = i == 1;
+        p.Objects.push_back(memo(QStringLiteral("第%1页").arg(i + 1), QRectF(0, 0, 50, 10)));
+        r.Pages.push_back(std::move(p));
+    }
+    QTemporaryDir dir;
+    auto sheets = [&](TSplitToSheet split) {
+        TFastExcelOptions o;
+        o.Split = split;
+        const QString path = dir.filePath(QStringLiteral("split%1.xls").arg(int(split)));
+        EXPECT_TRUE(ExportFastReportXml(r, path, o, {}, nullptr));
+        QStringList found;
+        QRegularExpressionMatchIterator it =
+            QRegularExpression("<Worksheet ss:Name=\"([^\"]+)\"").globalMatch(readAll(path));
+        while (it.hasNext()) found << it.next().captured(1);
+        return found;
+    };
+    EXPECT_EQ(sheets(TSplitToSheet::ssPrintOnPrev), QStringList({"甲", "丙"}));
+    EXPECT_EQ(sheets(TSplitToSheet::ssRPages), QStringList({"甲", "乙", "丙"}));
+    EXPECT_EQ(sheets(TSplitToSheet::ssNotSplit), QStringList({"甲"}));
+    const QStringList csv = csvOfAllSheets(dir.filePath("split2.xls"), dir.path());
+    ASSERT_EQ(csv.size(), 2);
+    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("split2-甲.csv"))).contains(QStringLiteral("第2页")));
+    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("split2-丙.csv"))).contains(QStringLiteral("第4页")));
+}
+
+// The user's cancel, as the progress window reports it: after the given number of steps.
+class TCancelAfter final : public TExcelProgress {
+public:
+    explicit TCancelAfter(int steps) : left_(steps) {}
+    void Start(int maximum, const QString& message) override {
+        Maximum = maximum;
+        Message = message;
+    }
+    bool Step() override { return ++Steps, --left_ >= 0; }
+    void Finish() override { Finished = true; }
+    int Maximum = -1, Steps = 0;
+    QString Message;
+    bool Finished = false;
+
+private:
+    int left_;
+};
+
+TEST(ExcelProgress, ACancelEndsEveryWriterWithAShorterCompleteWorkbook) {
+    QTemporaryDir dir;
+    const TPreparedReport report = rowsReport(10);
+    // The first path's XML spreadsheet: the cancel at the fourth page boundary leaves pages 1
+    // to 4.
+    TCancelAfter free(3);
+    TFreeExcelOptions fo;
+    fo.Progress = &free;
+    ASSERT_TRUE(ExportFreeReportSpreadsheetML(report, dir.filePath("free.xls"), fo, {}, nullptr));
+    EXPECT_EQ(free.Maximum, 10);
+    EXPECT_EQ(free.Message, QStringLiteral("生成excel文件..."));
+    EXPECT_TRUE(free.Finished);
+    const QString text = readAll(dir.filePath("free.xls"));
+    EXPECT_EQ(text.count("<Row "), 4);
+    EXPECT_EQ(free.Steps, 4);
+    EXPECT_TRUE(text.trimmed().endsWith("</Workbook>"));
+    ASSERT_EQ(csvOfAllSheets(dir.filePath("free.xls"), dir.path()).size(), 1) << "the shorter workbook opens";
+
+    // xlsx: the same cut, read back by openpyxl.
+    TCancelAfter xlsx(2);
+    TXlsxOptions xo;
+    xo.Progress = &xlsx;
+    QString written;
+    ASSERT_TRUE(ExportMatrixXlsx(report, dir.filePath("cut.xlsx"), xo, {}, &written, nullptr));
+    const QJsonObject dump = dumpWorkbook(written);
+    int names = 0;
+    for (const auto& c : dump["sheets"].toArray()[0].toObject()["cells"].toObject())
+        names += c.toObject()["value"].toString() == QStringLiteral("名称");
+    EXPECT_EQ(names, 3);
+    EXPECT_TRUE(xlsx.Finished);
+
+    // Without a cancel every page is stepped.
+    TCancelAfter all(100);
+    fo.Progress = &all;
+    ASSERT_TRUE(ExportFreeReportSpreadsheetML(report, dir.filePath("all.xls"), fo, {}, nullptr));
+    EXPECT_EQ(readAll(dir.filePath("all.xls")).count("<Row "), 10);
+}
+
 // ---- xlsx --------------------------------------------------------------------------------------
 
 TEST(MatrixXlsx, ReadBackByOpenpyxl) {

@@ -239,3 +239,25 @@ TEST(Printing, PageSelectionParityCopiesToAPdfPrinter) {
     EXPECT_EQ(text.count(QStringLiteral("第2页")), 0);
     EXPECT_LT(text.indexOf(QStringLiteral("第3页")), text.lastIndexOf(QStringLiteral("第1页")));
 }
+
+TEST(Printing, AJobTakesSeveralReportsOneAfterTheOther) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("job.pdf"));
+    {
+        TPrintJob job(printer);
+        ASSERT_TRUE(job.Add(chineseReport(2), {}));
+        // A report with nothing to print is refused and leaves the job as it was.
+        QString error;
+        EXPECT_FALSE(job.Add(chineseReport(2), {"9", 0, 1, false}, &error));
+        EXPECT_EQ(error, QStringLiteral("无打印内容"));
+        ASSERT_TRUE(job.Add(chineseReport(3), {"", 0, 1, false}));
+        EXPECT_EQ(job.PagesPrinted(), 5);
+        ASSERT_TRUE(job.End());
+    }
+    EXPECT_TRUE(RunTool("pdfinfo", {dir.filePath("job.pdf")}).contains(QRegularExpression("Pages:\\s+5")));
+    const QString text = NoBlanks(RunTool("pdftotext", {dir.filePath("job.pdf"), "-"}));
+    EXPECT_EQ(text.count(QStringLiteral("第1页")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("第3页")), 1);
+}

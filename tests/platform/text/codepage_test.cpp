@@ -1,5 +1,6 @@
 #include "platform/text/codepage.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 using namespace qv::text;
@@ -118,4 +119,47 @@ TEST(Codepage, AnUnmappableTextDoesNotTaintTheNextConversion) {
     bool lossless = false;
     EXPECT_EQ(toCp936(u8("工"), &lossless), hex("b9a4"));
     EXPECT_TRUE(lossless);
+}
+
+// Every pair of bytes and random byte texts, short ones decoded twice (shared) and long ones,
+// read as the converter reads them, with a lone lead byte at the end shown as a replacement.
+TEST(Codepage, DecodesAsTheConverter) {
+    auto converter = [](const QByteArray& AB) {
+        QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(AB);
+        qsizetype i = 0;
+        bool lone = false;
+        while (i < AB.size()) {
+            const auto b = uchar(AB[i]);
+            if (b >= 0x81 && b <= 0xFE) {
+                if (i + 1 >= AB.size()) {
+                    lone = true;
+                    break;
+                }
+                const auto t = uchar(AB[i + 1]);
+                i += (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE) ? 2 : 1;
+            } else {
+                ++i;
+            }
+        }
+        return lone ? text + QChar(QChar::ReplacementCharacter) : text;
+    };
+    std::vector<QByteArray> texts;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0; trail <= 0xFF; ++trail)
+            texts.push_back(QByteArray{char(lead), char(trail)});
+    uint32_t seed = 21;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray b;
+        const int size = 1 + int(next() % 40);
+        for (int k = 0; k < size; ++k) {
+            const uint32_t r = next();
+            b.append(char(r < 96 ? 0x20 + r % 0x60 : r));
+        }
+        texts.push_back(b);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const QByteArray& b : texts)
+            ASSERT_EQ(fromCp936(b), converter(b)) << b.toHex().constData();
 }

@@ -3,6 +3,9 @@
 #include "documents/check_list.h"
 #include "documents/cost_table.h"
 #include "documents/cost_table_list.h"
+#include "documents/dynamic_data.h"
+#include "documents/fee_list.h"
+#include "documents/selected_fee.h"
 #include "documents/fee_track.h"
 #include "documents/macro_list.h"
 #include "documents/project_file.h"
@@ -10,6 +13,7 @@
 #include "model/attach_file_list.h"
 #include "model/file_info.h"
 #include "model/obj_data.h"
+#include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
@@ -79,6 +83,11 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
                                               12.5);
                 AddLine(ration, ntBasic, saCL, QStringLiteral("C0") + tag,
                         QStringLiteral("水泥 32.5"), QStringLiteral("t"), 0.25 * n);
+                if (result.FirstBill && !result.ConvertedRation) {
+                    // The second norm item offers a conversion.
+                    ration->ExData->AddExChangeItem()->Title = QStringLiteral("人工×1.1");
+                    result.ConvertedRation = ration;
+                }
                 if (!result.FirstBill) {
                     result.FirstBill = bill;
                     result.FirstRation = ration;
@@ -97,6 +106,62 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
         table->SetCells(0, 0, QStringLiteral("100+25.5"));
         result.CostTable = table;
     }
+    // A tree table beside it: rows 1, 2, 2-1 and 3.
+    if (auto* tables = dynamic_cast<documents::TCostTableList*>(first->CostTableList.get())) {
+        documents::TCostTable* tree = tables->Add();
+        tree->SetTitle(QStringLiteral("措施费计算表"));
+        tree->SetCode(QStringLiteral("F2"));
+        tree->IsTreeView = true;
+        for (const char* key : {"1", "2", "2-1", "3"}) {
+            documents::TCostTableItem* row = tree->AddItem();
+            row->fTreeidx = QString::fromLatin1(key);
+            row->fValues[0] = QStringLiteral("项") + row->fTreeidx;
+        }
+        result.TreeTable = tree;
+    }
+    // Fee data of the whole project that the units inherit: fee numbers 1 and 2 down the key
+    // column, the rate variables GF and LR along the key row; the first scheme offers values
+    // for GF of fee number 1, the second scheme fills other rates.
+    root->CreateDynamicData();
+    if (auto* data = dynamic_cast<documents::TDynamicData*>(root->GetDynamicData())) {
+        data->SetRowCount(8);
+        data->SetCell(3, 0, QStringLiteral("名称"));
+        data->SetCell(3, 1, QStringLiteral("代码"));
+        data->SetCell(3, 2, QStringLiteral("GF"));
+        data->SetCell(3, 3, QStringLiteral("LR"));
+        data->SetCell(4, 0, QStringLiteral("建筑工程"));
+        data->SetCell(4, 1, QStringLiteral("1"));
+        data->SetCell(4, 2, QStringLiteral("13"));
+        data->SetCell(4, 3, QStringLiteral("7"));
+        data->SetCell(5, 0, QStringLiteral("装饰工程"));
+        data->SetCell(5, 1, QStringLiteral("2"));
+        data->SetCell(5, 2, QStringLiteral("11"));
+        data->SetCell(5, 3, QStringLiteral("6"));
+        documents::TSelectedFee* offered = data->SelectedFees->GetItems(0);
+        documents::TSelectFeeItem* item = offered->AddItem();
+        item->fInd = QStringLiteral("1");
+        item->fCol = QStringLiteral("GF");
+        item->fValue = QStringLiteral("13");
+        item->fSelectedValue = {QStringLiteral("13"), QStringLiteral("3.5|三类工程"), QStringLiteral("3")};
+        auto scheme = std::make_unique<documents::TSelectedFee>();
+        scheme->Name = QStringLiteral("一类工程");
+        scheme->GroupID = 1;
+        documents::TSelectFeeItem* rate = scheme->AddItem();
+        rate->fInd = QStringLiteral("2");
+        rate->fCol = QStringLiteral("LR");
+        rate->fValue = QStringLiteral("9.5");
+        data->SelectedFees->Add(std::move(scheme));
+        data->GroupList.push_back({QStringLiteral("企业管理费"), QString(), 1});
+        data->GroupList.push_back({QStringLiteral("利润"), QString(), 2});
+        result.DynamicData = data;
+    }
+    first->FeeCode = QStringLiteral("1");
+    // A second fee scheme of the project.
+    auto scheme = std::make_unique<documents::TFee>();
+    scheme->Code = QStringLiteral("JZ");
+    scheme->Name = QStringLiteral("建筑工程取费");
+    scheme->TemplateFee = false;
+    AFile.FeeList->AddFee(std::move(scheme));
     first->CreateFileInfoList();
     first->OwnFileInfoList()->GetItems(0)->AddItem(QStringLiteral("gcmc"), QStringLiteral("名称"),
                                                    QStringLiteral("一号楼"), false);

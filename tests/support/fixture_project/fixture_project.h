@@ -17,6 +17,7 @@ class TStructNode;
 namespace qv::documents {
 class TProjectFile;
 class TCostTable;
+class TDynamicData;
 }
 
 namespace qv::test_support {
@@ -26,7 +27,10 @@ struct TSmallProject {
     model::TObjectNode* FirstBill = nullptr;    // unit 1, page 1
     model::TObjectNode* FirstRation = nullptr;  // under FirstBill
     model::TObjectNode* FirstResource = nullptr;  // under FirstRation
+    model::TObjectNode* ConvertedRation = nullptr;  // unit 1, page 1, second bill: one conversion item
     documents::TCostTable* CostTable = nullptr;  // unit 1's "F1"
+    documents::TCostTable* TreeTable = nullptr;  // unit 1's "F2", rows 1, 2, 2-1, 3
+    documents::TDynamicData* DynamicData = nullptr;  // the whole project's fee data
     int AttachmentIndex = -1;
     QByteArray AttachmentBytes;
 };

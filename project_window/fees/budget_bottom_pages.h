@@ -1,0 +1,90 @@
+#pragma once
+// The bottom page control under the bill grid (pgcBudgetBottom): "人材机明细" with the analysis
+// tree, the conversion grid and the unit-price panel, "查看单价构成" with the unit's scheme and
+// the focused line's values, and "项目特征" with the bill's feature pairs and text. The
+// conversion commands of the bill grid ("定额换算", "撤消换算", "修改取费号") live here too.
+
+#include <QTabWidget>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QPlainTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv::model {
+class TObjectNode;
+class TStructNode;
+}  // namespace qv::model
+
+namespace qv::project_window {
+class TProjectChildwin;
+}
+
+namespace qv::project_window::fees {
+
+class TBudgetBottomPages : public QTabWidget {
+    Q_OBJECT
+public:
+    TBudgetBottomPages(TProjectChildwin* AWindow, QWidget* AParent);
+    void BuildActions();
+
+    // The focused row of the bill grid changed.
+    void LoadExchangeTree(model::TObjectNode* ANode);
+    void ShowNodeDetail(model::TObjectNode* ANode);
+    void FillBasePricePanel(model::TObjectNode* ANode);
+    void FillFeeList(model::TObjectNode* ANode);
+    void LoadBillNameValues(model::TObjectNode* ANode);
+    // The document's conversion event.
+    void ProFileAfterExchange(model::TObjectNode* ANode, int AType);
+    // The fee-code submenus from the selected unit's dynamic data.
+    void BuildFeeCodeMenu();
+    void FeeCodeMenuItemClick(QAction* AItem);
+
+    model::TObjectNode* TreeNode() const;  // the node selected in the analysis tree
+    model::TObjectNode* FocusedLine() const;
+    // The bill whose features are shown: the focused row, its parent or grandparent.
+    model::TObjectNode* FeatureBill() const;
+
+    void actExchange_DelExecute();
+    void actExChange_UndoExecute();
+    void actExChange_UndoAllExecute();
+    // "定额换算": the conversion window over the focused norm item.
+    void actBudget_ExchangeExecute();
+    void actBudget_UndoExChangeExecute();
+    void actBillInd_AddExecute();
+    void actBillInd_DelExecute();
+    void actBillInd_CreateNameValueExecute();
+    void actBillInd_CreateValueExecute();
+    // Writes the typed feature text into the bill (one undo step per typing pass).
+    void CommitFeatureText();
+
+    QTreeWidget* tvExchangeTree;
+    QTreeWidget* lstBudgetExChange;
+    QTreeWidget* lstBudgetBaseFee;
+    QTreeWidget* lstFee;
+    QTreeWidget* lstBillNameValues;
+    QPlainTextEdit* mmoBillIndStrValue;
+    QCheckBox* chkBillIndOnlyValue;
+    QMenu* tbxsbmntmFeeCode;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void lstBudgetExChangeEdited(QTreeWidgetItem* AItem, int ACol);
+    void lstBudgetBaseFeeEdited(QTreeWidgetItem* AItem, int ACol);
+    void lstBillNameValuesEdited(QTreeWidgetItem* AItem, int ACol);
+    void typeNewLine(int ACol, const QString& AText);
+    void recalcUnit();
+    void afterLineChange(model::TObjectNode* ANode);
+    bool autoCalc() const;
+    QString featureLibraryFile() const;
+
+    TProjectChildwin* FWindow;
+    int FFeatureBillId = -1;  // the bill whose text the memo holds
+    bool FFeatureTyped = false;
+};
+
+}  // namespace qv::project_window::fees

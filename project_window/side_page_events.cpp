@@ -1,0 +1,163 @@
+// The document events that the side pages answer: fee data and fee schemes, cost tables and
+// conversions. The calculation thread may fire them: they are then queued to the window.
+
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
+#include "documents/project_file.h"
+#include "model/budget_tab_set.h"
+#include "model/model_document.h"
+#include "model/struct_node.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/fees/fee_page.h"
+#include "project_window/fees/fee_scheme_dock.h"
+#include "project_window/info/file_info_page.h"
+#include "project_window/project_childwin.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QTabBar>
+#include <QThread>
+#include <QTimer>
+#include "model/object_node.h"
+#include "model/sheet_node.h"
+
+namespace qv::project_window {
+
+namespace {
+void onWindowThread(TProjectChildwin* w, std::function<void()> run) {
+    // While a file is read into the document its nodes come and go: the pages refill after.
+    if (documents::TProjectFile* f = w->ProFile(); f && f->Loading)
+        return;
+    if (QThread::currentThread() == w->thread()) {
+        run();
+        return;
+    }
+    QPointer<TProjectChildwin> guard(w);
+    QMetaObject::invokeMethod(
+        w, [guard, run = std::move(run)] {
+            if (guard)
+                run();
+        },
+        Qt::QueuedConnection);
+}
+}  // namespace
+
+void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
+    // A file read into the document frees the nodes the grids and pages show: they let go of
+    // them first and refill when the window shows the loaded file.
+    f->OnBeforeLoad = [this](void*, bool&) {
+        if (QThread::currentThread() != thread())
+            return;
+        const model::TFlagGuard guard(updating, true);
+        Source().SetSheet(nullptr);
+        while (tsSheetPage->count() > 0)
+            tsSheetPage->removeTab(0);
+        if (pgcBudgetBottom) {
+            pgcBudgetBottom->LoadExchangeTree(nullptr);
+            pgcBudgetBottom->LoadBillNameValues(nullptr);
+        }
+    };
+    f->OnDynamicDataChange = [this](void*, bool autoCalc) {
+        onWindowThread(this, [this, autoCalc] {
+            if (pgFee)
+                pgFee->ProFileDynamicDataChange(autoCalc);
+            if (pgcBudgetBottom && SelectedStructNode())
+                pgcBudgetBottom->BuildFeeCodeMenu();
+        });
+    };
+    f->OnAfterUpdateCostTable = [this](documents::TCostTable* table, documents::TEventActionType action) {
+        onWindowThread(this, [this, table, action] {
+            if (pgCostTable)
+                pgCostTable->ProFileAfterUpdateCostTable(table, int(action));
+        });
+    };
+    f->OnAfterExchange = [this](model::TObjectNode* n, int type) {
+        if (QThread::currentThread() != thread() || CalcThreadRunning() || (ProFile() && ProFile()->Loading))
+            return;
+        QTimer::singleShot(0, this, [this, type, id = n ? n->ID : -1] {
+            if (pgcBudgetBottom && ActiveSheetNode())
+                pgcBudgetBottom->ProFileAfterExchange(ActiveSheetNode()->GetObjectByID(id), type);
+        });
+    };
+    // Typed feature text is one change of its bill: it is written before the document is
+    // saved or calculated, whatever still has the focus.
+    f->OnBeforeSave = [this](void*, const QString&, bool, bool) {
+        if (QThread::currentThread() == thread() && pgcBudgetBottom && ProFile() && !ProFile()->Loading)
+            pgcBudgetBottom->CommitFeatureText();
+    };
+    f->OnBeforeCalc = [this](void*, bool) {
+        if (QThread::currentThread() == thread() && pgcBudgetBottom && ProFile() && !ProFile()->Loading)
+            pgcBudgetBottom->CommitFeatureText();
+    };
+    f->OnFeeChanged = [this](documents::TFee*, bool autoCalc) {
+        onWindowThread(this, [this, autoCalc] {
+            if (autoCalc)
+                SetFileStatusMod(0);
+            if (pgcBudgetBottom)
+                pgcBudgetBottom->FillFeeList(FocusedNode());
+        });
+    };
+}
+
+void TProjectChildwin::buildSidePageActions() {
+    pgFee->BuildActions();
+    pnlFeeList->BuildActions();
+    pgCostTable->BuildActions();
+    pgFileInfo->BuildActions();
+    pgcBudgetBottom->BuildActions();
+}
+
+model::TBudgetTabSetItem* TProjectChildwin::CurrentPageEntry() const {
+    model::TStructNode* n = SelectedStructNode();
+    return n ? n->TabSets.GetCurrentItem() : nullptr;
+}
+
+model::TBudgetTabSetItem* TProjectChildwin::GetActiveSheetTabItem() const {
+    model::TStructNode* n = SelectedStructNode();
+    const int tab = sptbxtbstBudgetPage->currentIndex();
+    if (!n || tab < 0)
+        return nullptr;
+    return n->TabSets.GetItems(sptbxtbstBudgetPage->tabData(tab).toList().value(0).toInt());
+}
+
+void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {
+    auto* list = table ? table->Owner() : nullptr;
+    model::TStructNode* n = list ? list->Owner() : nullptr;
+    if (!n)
+        return;
+    int tab = -1, itemIndex = -1, visible = 0;
+    for (int i = 0; i < n->TabSets.GetItemCount(); ++i) {
+        model::TBudgetTabSetItem* item = n->TabSets.GetItems(i);
+        if (!item || !item->Visible)
+            continue;
+        if (item->Kind == 16 && item->Tag == table->GroupID) {
+            tab = visible;
+            itemIndex = i;
+            break;
+        }
+        ++visible;
+    }
+    if (tab >= 0) {
+        if (n != SelectedStructNode()) {
+            n->TabSets.ItemIndex = itemIndex;
+            n->TabSets.LastIndex = tab;
+            SelectStructNode(n);
+        }
+        // A strip left as it was keeps its active tab: the table's tab is chosen here.
+        if (n == SelectedStructNode() && sptbxtbstBudgetPage->currentIndex() != tab) {
+            const model::TFlagGuard guard(updating, false);
+            {
+                const model::TFlagGuard quiet(updating, true);
+                sptbxtbstBudgetPage->setCurrentIndex(tab);
+            }
+            SwitchPageByTab(n, tab);
+        } else if (n == SelectedStructNode() && CurrentNotebookPage() != QStringLiteral("CostTableList")) {
+            const model::TFlagGuard guard(updating, false);
+            SwitchPageByTab(n, tab);
+        }
+    }
+    pgCostTable->FocusTable(table);
+}
+
+}  // namespace qv::project_window

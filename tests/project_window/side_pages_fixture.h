@@ -1,0 +1,116 @@
+#pragma once
+// The real project window over the small fixture project, opened through the program's open
+// road, for the side pages (fees, cost tables, project information, conversions). File
+// dialogs answer with the paths the test sets; dialogs with the answerer the test installs.
+
+#include "app/child_document.h"
+#include "app/open_save.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/project_childwin.h"
+#include "tests/app/childwin_fixture.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <functional>
+#include <memory>
+
+namespace qv::project_window::test {
+
+class SidePagesTest : public app::test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        system->FAutoSaveTime = 600;
+        app::ChildDocumentFactory() = {};
+        InstallProjectWindow();
+        main = std::make_unique<QMainWindow>();
+        area = new QMdiArea(main.get());
+        main->setCentralWidget(area);
+        main->resize(1400, 900);
+        host = std::make_unique<app::TMdiDocumentHost>(area);
+        routines = std::make_unique<app::TDocumentRoutines>(*host);
+        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
+            return openAnswer;
+        };
+        app::OpenSaveHooks().AskSaveFileName = [this](const QString&, const QString& filter, const QString&,
+                                                      const QString&) {
+            askedFilters << filter;
+            return saveAnswer;
+        };
+        QDir().mkpath(docPath(QString()));
+    }
+    void TearDown() override {
+        app::OpenSaveHooks() = app::TOpenSaveHooks();
+        for (app::TBaseChildwin* w : host->DocumentWindows()) {
+            w->SetModified(false);
+            w->WaitForBackup();
+        }
+        routines.reset();
+        host.reset();
+        main.reset();
+        app::ProjectWindowFactory() = {};
+        ChildwinTest::TearDown();
+    }
+    // The fixture project, changed by AChange before it is saved, opened in the window.
+    TProjectChildwin* openProject(const std::function<void(documents::TProjectFile&, test_support::TSmallProject&)>&
+                                      AChange = {}) {
+        documents::TProjectFile file;
+        test_support::TSmallProject p = test_support::BuildSmallProject(file);
+        file.FileRule->HasAutoCalc = true;
+        if (AChange)
+            AChange(file, p);
+        const QString path = docPath(QStringLiteral("侧页.yss"));
+        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
+        openAnswer = path;
+        routines->actfile_openExecute();
+        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+        if (w) {
+            main->show();
+            w->ProcessQueued();
+            w->SetModified(false);
+        }
+        openAnswer.clear();
+        return w;
+    }
+    // Switches to the first page tab of a kind; false when the node has none.
+    static bool showPage(TProjectChildwin* w, int AKind, int ANumber = -1) {
+        for (int i = 0; i < w->sptbxtbstBudgetPage->count(); ++i) {
+            const int group = w->sptbxtbstBudgetPage->tabData(i).toList().value(1).toInt();
+            if (group / 10 == AKind && (ANumber < 0 || group % 10 == ANumber)) {
+                w->sptbxtbstBudgetPage->setCurrentIndex(i);
+                w->SwitchPageByTab(w->SelectedStructNode(), i);
+                return true;
+            }
+        }
+        return false;
+    }
+    QString file(const QString& name) const { return docPath(name); }
+    // A file of the test's folder with these bytes; its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile out(file(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    }
+    // A file that begins with data version 140.
+    QString tooNewFile(const QString& name) const {
+        return writeFile(name, QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    QMdiArea* area = nullptr;
+    std::unique_ptr<app::TMdiDocumentHost> host;
+    std::unique_ptr<app::TDocumentRoutines> routines;
+    QString openAnswer;
+    QString saveAnswer;
+    QStringList askedFilters;
+};
+
+}  // namespace qv::project_window::test
