@@ -1,4 +1,6 @@
 #include "project_window/project_childwin.h"
+#include "project_window/grid_columns.h"
+#include "project_window/resources/basic_list_page.h"
 #include "project_window/reports/report_panel.h"
 
 #include "project_window/exports/grid_excel_export.h"
@@ -93,25 +95,6 @@ using model::TStructNode;
 namespace {
 
 int kindOf(const TObjectNode* n) { return n ? int(n->Attrib) % 128 : 0; }
-
-app::TColumnKind columnKind(TColumnClass c) {
-    switch (c) {
-    case TColumnClass::Currency: return app::TColumnKind::Number;
-    case TColumnClass::Check: return app::TColumnKind::Check;
-    case TColumnClass::Button: return app::TColumnKind::ButtonEdit;
-    case TColumnClass::Character: return app::TColumnKind::Character;
-    case TColumnClass::Pick: return app::TColumnKind::PickList;
-    default: return app::TColumnKind::Text;
-    }
-}
-
-Qt::Alignment alignmentOf(model::TAlignment a) {
-    switch (a) {
-    case model::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case model::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 constexpr int kNodeRole = kStructNodeRole;
 
@@ -277,6 +260,9 @@ void TProjectChildwin::buildLayout() {
             tsSheetPage->setMinimumHeight(tsSheetPage->fontMetrics().height() + 12);
             tsSheetPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             v->addWidget(tsSheetPage);
+        } else if (name == QStringLiteral("BasicList")) {
+            BasicListPage = new TBasicListPage(this, nbBudgetPage);
+            page = BasicListPage;
         } else if (name == QStringLiteral("Fee")) {
             page = pgFee = new fees::TFeePage(this, nbBudgetPage);
         } else if (name == QStringLiteral("FileInfo")) {
@@ -1294,7 +1280,7 @@ void TProjectChildwin::BuildBudgetColumns(TStructNode* n) {
     const int unit = QFontMetrics(lstBudgetNode->font()).horizontalAdvance(QStringLiteral("测"));
     lstBudgetNode->ClearColumns();
     for (const TColumnDescriptor& d : plan.Columns) {
-        app::TBudgetTreeListColumn* c = lstBudgetNode->AddColumn(columnKind(d.Class), d.Caption);
+        app::TBudgetTreeListColumn* c = lstBudgetNode->AddColumn(ColumnKindOf(d.Class), d.Caption);
         c->AbsoluteIndex = d.Position;
         c->DataIndexOverride = d.Position;
         c->SetWidth(std::max(unit * d.WidthUnits, unit * 2));
@@ -1303,7 +1289,7 @@ void TProjectChildwin::BuildBudgetColumns(TStructNode* n) {
                                          : d.Band == TBand::Right ? app::TColumnBand::Right
                                                                   : app::TColumnBand::Middle);
         c->SetDisplayFormat(d.DisplayFormat);
-        c->SetAlignment(alignmentOf(d.Alignment));
+        c->SetAlignment(ColumnAlignment(d.Alignment));
         c->SetReadOnly(d.ReadOnly);
         if (d.Position == 67) {
             QStringList items;
@@ -2217,7 +2203,10 @@ bool TProjectChildwin::event(QEvent* e) {
 
 // Panels of later parts keep their place in the window's flow; each call does nothing until
 // its page or panel exists.
-void TProjectChildwin::FillBasicList(TStructNode*) {}
+void TProjectChildwin::FillBasicList(TStructNode* ANode) {
+    if (BasicListPage && !FCalcThread)
+        BasicListPage->FillBasicList(ANode);
+}
 void TProjectChildwin::RefreshSerialNumbers() {
     if (FBillTools)
         FBillTools->RefreshSerialNumbers();

@@ -68,6 +68,7 @@ class TBillGridTools;
 class TLibraryDock;
 class TProjectDocumentEvents;
 class TReportPanel;
+class TBasicListPage;
 struct TStructItemDraw;
 
 // What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
@@ -277,6 +278,10 @@ public:
     QTimer* tmrRefreshNrvyunInfo;
     // The dock "报表", the page "Report" and the window's report engine.
     TReportPanel* ReportPanel = nullptr;
+    // The page "BasicList": the resource summary of the selected node.
+    TBasicListPage* BasicListPage = nullptr;
+    // The signed-in user holds a node of this cloud project.
+    bool UserHoldsNode() const { return FUserOwnsAny; }
 
     TBudgetNodeSource& Source() { return FSource; }
     // Opens the rows whose nodes' expanded flags are set, in one pass.

@@ -3,6 +3,7 @@
 // a folder, every dialog is also shown and saved there as a picture (for a look under Xvfb).
 
 #include "app/child_document.h"
+#include "documents/version.h"
 #include "app/message_boxes.h"
 #include "app/model_classes.h"
 #include "app/open_save.h"

@@ -1,0 +1,100 @@
+// The resource summary page's fill over a summary of 20 000 lines (a synthetic project of
+// 50 000 resource lines with 20 000 lines added to its unit's summary): the sort, the drop
+// rules with a two-word search, every row's 51 cells written into the rows of an offscreen
+// grid in one reset. Timed against a bare loop over the same lines in the same run
+// (ratio_to_walk).
+
+#include "synthetic_project.h"
+
+#include "app/budget_tree_list.h"
+#include "app/tree_list_rows.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/struct_node.h"
+#include "project_window/resources/basic_rows.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+using namespace qv;
+using qv::bench::TSyntheticProject;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "qv_resource_summary_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+TSyntheticProject& Project() {
+    static std::unique_ptr<TSyntheticProject> project;
+    if (!project) {
+        project = std::make_unique<TSyntheticProject>(50000);
+        model::TBasicList* list = model::SummaryOf(project->Unit);
+        for (int i = list->GetItemCount(); i < 20000; ++i) {
+            model::TBasicItem* item = list->Add();
+            item->Attrib = 10 + i % 5;
+            item->Code = QStringLiteral("X%1").arg(i);
+            item->Name = i % 3 ? QStringLiteral("钢筋 HRB400") : QStringLiteral("商品混凝土 C30");
+            item->SpecName = QStringLiteral("Φ%1").arg(6 + i % 20);
+            item->Units = QStringLiteral("t");
+            item->Amount = 1 + i % 7;
+            item->Price = item->NewPrice = item->RealPrice = 100 + i % 50;
+            item->Split = false;
+        }
+    }
+    return *project;
+}
+
+void BM_FillBasicList(benchmark::State& state) {
+    App();
+    TSyntheticProject& p = Project();
+    model::TBasicList* list = model::SummaryOf(p.Unit);
+    app::TBudgetTreeList grid;
+    for (int id = 0; id < 51; ++id) {
+        app::TBudgetTreeListColumn* c = grid.AddColumn(app::TColumnKind::Text, QString::number(id));
+        c->AbsoluteIndex = c->DataIndexOverride = id;
+    }
+    app::TTreeListRows rows;
+    grid.SetSource(&rows);
+    const std::vector<documents::TBasicListSort> sorts = {{0, 1}, {3, 1}};
+    const QString search = state.range(0) ? QStringLiteral("钢筋 t") : QString();
+    double fill = 0, walk = 0;
+    size_t shown = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const std::vector<model::TBasicItem*> items = project_window::BasicListRows(*list, sorts, search, nullptr);
+        rows.BeginUpdate();
+        rows.Clear();
+        for (size_t i = 0; i < items.size(); ++i)
+            rows.Add(0, project_window::FillBasicItemRow(*items[i], int(i) + 1), items[i]);
+        rows.EndUpdate();
+        const auto t1 = Clock::now();
+        // The bare loop: every line visited, one value touched.
+        double sum = 0;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            sum += list->GetItems(i)->Amount;
+        benchmark::DoNotOptimize(sum);
+        const auto t2 = Clock::now();
+        shown = items.size();
+        fill += seconds(t0, t1);
+        walk += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    state.counters["lines"] = list->GetItemCount();
+    state.counters["rows"] = double(shown);
+    state.counters["ratio_to_walk"] = walk > 0 ? fill / walk : 0;
+}
+BENCHMARK(BM_FillBasicList)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

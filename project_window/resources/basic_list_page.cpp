@@ -1,0 +1,490 @@
+#include "project_window/resources/basic_list_page.h"
+
+#include "app/budget_tree_list.h"
+#include "app/client_system.h"
+#include "app/skin_source.h"
+#include "app/message_boxes.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/budget_column.h"
+#include "model/model_document.h"
+#include "model/struct_node.h"
+#include "project_window/bills/column_sets.h"
+#include "project_window/grid_columns.h"
+#include "project_window/project_childwin.h"
+#include "project_window/resources/basic_cell_rules.h"
+#include "project_window/resources/basic_rows.h"
+#include "project_window/resources/float_rate.h"
+#include "project_window/resources/float_rate_dlg.h"
+#include "documents/file_rule.h"
+#include "platform/rtl/rtl.h"
+#include "model/budget_utils.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QPainter>
+#include <QSplitter>
+#include <QStyleOptionViewItem>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv::project_window {
+
+using model::TBasicItem;
+
+TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QWidget(AParent), FWindow(AWindow) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(split);
+    tvBasicListFilter = new QTreeWidget(split);
+    tvBasicListFilter->setObjectName(QStringLiteral("tvBasicListFilter"));
+    tvBasicListFilter->setHeaderLabel(QStringLiteral("过滤条件"));
+    auto* right = new QWidget(split);
+    auto* v = new QVBoxLayout(right);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* bar = new QToolBar(right);
+    bar->setObjectName(QStringLiteral("tbBasicList"));
+    bar->addWidget(new QLabel(QStringLiteral(" 筛选: "), bar));
+    edtsplit = new QLineEdit(bar);
+    edtsplit->setObjectName(QStringLiteral("edtsplit"));
+    edtsplit->setPlaceholderText(QStringLiteral("回车执行筛选"));
+    edtsplit->setToolTip(QStringLiteral("回车执行筛选"));
+    edtsplit->setMinimumWidth(edtsplit->fontMetrics().horizontalAdvance(QStringLiteral("回车执行筛选")) + 24);
+    edtsplit->setMaximumWidth(260);
+    bar->addWidget(edtsplit);
+    // The switches show the summary's analysis flags; switching them is the analysis action's.
+    tbxchckbxHasJxSpilt = new QCheckBox(QStringLiteral("机械分析"), bar);
+    tbxchckbxHasJxSpilt->setObjectName(QStringLiteral("tbxchckbxHasJxSpilt"));
+    tbxchckbxHasJxSpilt->setEnabled(false);
+    tbxchckbxTongSplit = new QCheckBox(QStringLiteral("级配分析"), bar);
+    tbxchckbxTongSplit->setObjectName(QStringLiteral("tbxchckbxTongSplit"));
+    tbxchckbxTongSplit->setEnabled(false);
+    actBasicList_SetColumn = bar->addAction(QStringLiteral("列开关"));
+    actBasicList_SetColumn->setObjectName(QStringLiteral("actBasicList_SetColumn"));
+    actBasicList_SetColumn->setEnabled(false);
+    bar->addSeparator();
+    bar->addWidget(tbxchckbxHasJxSpilt);
+    bar->addWidget(tbxchckbxTongSplit);
+    v->addWidget(bar);
+    lstBasicList = new app::TBudgetTreeList(right);
+    lstBasicList->setObjectName(QStringLiteral("lstBasicList"));
+    lstBasicList->setRootIsDecorated(false);
+    lstBasicList->setUniformRowHeights(true);
+    lstBasicList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    v->addWidget(lstBasicList, 1);
+    tbxpmnBasicList = new QMenu(lstBasicList);
+    tbxpmnBasicList->setObjectName(QStringLiteral("tbxpmnBasicList"));
+    actBasicList_SetFee = tbxpmnBasicList->addAction(QStringLiteral("设置浮动率"));
+    actBasicList_SetFee->setObjectName(QStringLiteral("actBasicList_SetFee"));
+    QMenu* primary = tbxpmnBasicList->addMenu(QStringLiteral("设置主要材料"));
+    actBasicList_SetZYCLBySelected = primary->addAction(QStringLiteral("选中行"));
+    actBasicList_SetZYCLBySelected->setObjectName(QStringLiteral("actBasicList_SetZYCLBySelected"));
+    actBasicList_SetZYCLByModifyed = primary->addAction(QStringLiteral("实际价不等于预算价"));
+    actBasicList_SetZYCLByModifyed->setObjectName(QStringLiteral("actBasicList_SetZYCLByModifyed"));
+    actBasicList_ZYCLCancelSelected = primary->addAction(QStringLiteral("取消选中行设置"));
+    actBasicList_ZYCLCancelSelected->setObjectName(QStringLiteral("actBasicList_ZYCLCancelSelected"));
+    tbxpmnBasicList->addSeparator();
+    tbxpmnBasicList->addAction(actBasicList_SetColumn);
+    bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
+    connect(actBasicList_SetFee, &QAction::triggered, this, [this] { actBasicList_SetFeeExecute(); });
+    connect(actBasicList_SetZYCLBySelected, &QAction::triggered, this,
+            [this] { actBasicList_SetZYCLBySelectedExecute(); });
+    connect(actBasicList_SetZYCLByModifyed, &QAction::triggered, this,
+            [this] { actBasicList_SetZYCLByModifyedExecute(); });
+    connect(actBasicList_ZYCLCancelSelected, &QAction::triggered, this,
+            [this] { actBasicList_ZYCLCancelSelectedExecute(); });
+    lstBasicList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstBasicList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        UpdateActions();
+        tbxpmnBasicList->popup(lstBasicList->viewport()->mapToGlobal(at));
+    });
+    split->setStretchFactor(1, 1);
+    split->setSizes({160, 1000});
+
+    lstBasicList->SetSource(&FRows);
+    lstBasicList->OnEditing = [this](app::TBudgetTreeList*, app::TTreeListRow row, int id, bool& allow) {
+        lstBasicListEditing(row, id, allow);
+    };
+    lstBasicList->OnEdited = [this](app::TBudgetTreeList*, app::TTreeListRow row, int id) {
+        lstBasicListEdited(row, id);
+    };
+    lstBasicList->OnCustomDrawCell = [this](app::TBudgetTreeList*, QPainter*, QStyleOptionViewItem& o,
+                                            app::TTreeListRow row, const app::TBudgetTreeListColumn* c) {
+        auto* item = static_cast<TBasicItem*>(FRows.Data(row));
+        if (!item || !c)
+            return false;
+        const bool selected = o.state & QStyle::State_Selected;
+        const TBasicCellStyle s = BasicCellStyle(context(), *item, c->AbsoluteIndex, selected, FColours.get());
+        o.font.setBold(s.Bold);
+        o.font.setItalic(s.Italic);
+        if (s.Font.isValid()) {
+            o.palette.setColor(QPalette::Text, s.Font);
+            o.palette.setColor(QPalette::HighlightedText, s.Font);
+        }
+        if (s.Background.isValid()) {
+            o.backgroundBrush = s.Background;
+            if (selected)
+                o.palette.setColor(QPalette::Highlight, s.Background);
+        }
+        return false;
+    };
+    // The Enter flag follows every key pressed in the grid and in its cell editors.
+    lstBasicList->installEventFilter(this);
+    lstBasicList->viewport()->installEventFilter(this);
+    if (QTreeView* left = lstBasicList->BandView(app::TColumnBand::Left)) {
+        left->installEventFilter(this);
+        left->viewport()->installEventFilter(this);
+    }
+    connect(edtsplit, &QLineEdit::returnPressed, this, [this] { refill(); });
+    connect(tvBasicListFilter, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!FUpdating)
+            refill();
+    });
+    connect(lstBasicList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateActions(); });
+    connect(lstBasicList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& at) {
+                if (FUpdating || !FNode)
+                    return;
+                if (model::TBasicList* list = model::SummaryOf(FNode))
+                    FFocusRows.insert(list, at.row());
+            });
+}
+
+bool TBasicListPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::ChildAdded) {
+        if (auto* child = static_cast<QChildEvent*>(AEvent)->child(); child && child->isWidgetType())
+            child->installEventFilter(this);
+    } else if (AEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        FWindow->EnterPressed = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+TBasicListPage::~TBasicListPage() { lstBasicList->SetSource(nullptr); }
+
+void TBasicListPage::readPaintColours() {
+    if (!FColours)
+        FColours = std::make_unique<TBasicPaintColours>();
+    if (const app::TClientSystem* s = app::ClientSystem())
+        for (size_t k = 0; k < FColours->KindFont.size(); ++k) {
+            const qint32 c = s->FColors[size_t(app::vcTextBase) + k];
+            FColours->KindFont[k] = c == app::clNone ? QColor() : app::TColorToQColor(c);
+        }
+    if (app::SkinSource()) {
+        FColours->SelectionFont = app::TColorToQColor(app::GetThemeColor(11));
+        FColours->SelectionBack = app::TColorToQColor(app::GetThemeColor(12));
+    }
+}
+
+TBasicEditContext TBasicListPage::context() const {
+    TBasicEditContext c;
+    c.File = FWindow->ProFile();
+    c.Unit = FNode;
+    c.ReadOnly = FWindow->IsReadOnly();
+    const int state = c.File ? c.File->FileStatusMod() : documents::fstEdit;
+    c.ReadOnlyException = (state == documents::fstEdit || (state == documents::fstCalc && c.File->HasAutoCalc())) &&
+                          IsWholeProject(FNode) && FWindow->UserHoldsNode();
+    c.EnterPressed = FWindow->EnterPressed;
+    return c;
+}
+
+const documents::TBasicListFilter* TBasicListPage::CurrentFilter() const {
+    documents::TProjectFile* f = FWindow->ProFile();
+    QTreeWidgetItem* item = tvBasicListFilter->currentItem();
+    if (!f || !item)
+        return nullptr;
+    const int at = item->data(0, Qt::UserRole).toInt();
+    return at >= 0 && at < int(f->BasicListFilters.size()) ? &f->BasicListFilters[size_t(at)] : nullptr;
+}
+
+void TBasicListPage::fillFilters() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    const int count = f ? int(f->BasicListFilters.size()) : 0;
+    if (count == FFilterCount)
+        return;
+    const model::TFlagGuard guard(FUpdating, true);
+    FFilterCount = count;
+    tvBasicListFilter->clear();
+    for (int i = 0; i < count; ++i) {
+        auto* item = new QTreeWidgetItem(tvBasicListFilter, {f->BasicListFilters[size_t(i)].Name});
+        item->setData(0, Qt::UserRole, i);
+    }
+}
+
+void TBasicListPage::buildColumns(model::TStructNode* ANode) {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !f->SummaryColumns)
+        return;
+    const QString key = ANode ? ANode->BidStr : QString();
+    // The set changes only through the column switch; a unit of the same hide key keeps the
+    // grid's columns, widths and scroll position.
+    if (FColumnsBuilt && key == FColumnsKey)
+        return;
+    FColumnsBuilt = true;
+    FColumnsKey = key;
+    const TBandPlan plan = BuildTreeListColumns(*f->SummaryColumns, key, false);
+    const int unit = QFontMetrics(lstBasicList->font()).horizontalAdvance(QStringLiteral("测"));
+    lstBasicList->ClearColumns();
+    QStringList bulk;
+    for (const documents::TdcItem& d : f->DcItems)
+        bulk << d.Number;
+    for (const TColumnDescriptor& d : plan.Columns) {
+        const bool pick = d.Position == 21;
+        app::TBudgetTreeListColumn* c =
+            lstBasicList->AddColumn(pick ? app::TColumnKind::PickList : ColumnKindOf(d.Class), d.Caption);
+        c->AbsoluteIndex = d.Position;
+        c->DataIndexOverride = d.Position;
+        c->SetWidth(std::max(unit * d.WidthUnits, unit * 2));
+        c->SetVisible(d.Visible);
+        c->SetBand(d.Band == TBand::Left ? app::TColumnBand::Left : app::TColumnBand::Middle);
+        c->SetDisplayFormat(d.DisplayFormat);
+        c->SetAlignment(ColumnAlignment(d.Alignment));
+        if (pick)
+            c->SetPickItems(bulk);
+    }
+}
+
+void TBasicListPage::FillBasicList(model::TStructNode* ANode) {
+    const model::TFlagGuard guard(FUpdating, true);
+    FNode = ANode;
+    readPaintColours();
+    fillFilters();
+    buildColumns(ANode);
+    FRows.BeginUpdate();
+    FRows.Clear();
+    FItems.clear();
+    FRowOf.clear();
+    documents::TProjectFile* f = FWindow->ProFile();
+    model::TBasicList* list = ANode ? model::SummaryOf(ANode) : nullptr;
+    if (list && f) {
+        FItems = BasicListRows(*list, f->BasicListSorts, edtsplit->text(), CurrentFilter());
+        FRowOf.reserve(int(FItems.size()));
+        for (int i = 0; i < int(FItems.size()); ++i) {
+            FRows.Add(0, FillBasicItemRow(*FItems[size_t(i)], i + 1), FItems[size_t(i)]);
+            FRowOf.insert(FItems[size_t(i)], i);
+        }
+    }
+    FRows.EndUpdate();
+    tbxchckbxHasJxSpilt->setChecked(list && list->HasJxSplit);
+    tbxchckbxTongSplit->setChecked(list && list->HasTongSplit);
+    UpdateActions();
+    if (list && !FItems.empty()) {
+        const int row = std::clamp(FFocusRows.value(list, 0), 0, int(FItems.size()) - 1);
+        lstBasicList->SetFocusedNode(FRows.Row(0, row));
+    }
+}
+
+void TBasicListPage::refill() {
+    if (FNode)
+        FillBasicList(FNode);
+}
+
+TBasicItem* TBasicListPage::ItemOfRow(int ARow) const {
+    return ARow >= 0 && ARow < int(FItems.size()) ? FItems[size_t(ARow)] : nullptr;
+}
+
+int TBasicListPage::RowOfItem(const TBasicItem* AItem) const {
+    return FRowOf.value(const_cast<TBasicItem*>(AItem), -1);
+}
+
+void TBasicListPage::lstBasicListEditing(app::TTreeListRow ARow, int AId, bool& AAllow) {
+    AAllow = !FUpdating && AllowBasicCellEdit(context(), static_cast<TBasicItem*>(FRows.Data(ARow)), AId);
+}
+
+void TBasicListPage::lstBasicListEdited(app::TTreeListRow ARow, int AId) {
+    if (FUpdating)
+        return;
+    auto* item = static_cast<TBasicItem*>(FRows.Data(ARow));
+    const int row = FRows.IndexOf(ARow);
+    const QString text = FRows.Text(ARow, AId);
+    const TBasicEditContext c = context();
+    TBasicCommitResult r;
+    {
+        // The Enter flag is cleared at the end of every commit, also when it fails.
+        struct TClearEnter {
+            bool& Flag;
+            ~TClearEnter() { Flag = false; }
+        } clearEnter{FWindow->EnterPressed};
+        const model::TFlagGuard guard(FUpdating, true);
+        r = CommitBasicCell(c, item, AId, text);
+    }
+    if (!r.Error.isEmpty()) {
+        // The cell keeps the typed text until the next refill; the model is unchanged.
+        app::ShowError(r.Error);
+        return;
+    }
+    if (!r.Changed) {
+        // The model's value comes back into the cell.
+        if (item)
+            FRows.SetText(ARow, AId, BasicItemCellText(*item, AId, row + 1));
+        return;
+    }
+    FWindow->SetModified(true);
+    if (r.BackToEdit)
+        FWindow->SetFileStatusMod(documents::fstEdit);
+    // A price change may merge lines or move consumption to another line: the page is read
+    // again, the focus kept by index, once the grid's editor has let go of the cell.
+    FPending = {true, row, AId, r.MoveNext, r.NextId};
+    QTimer::singleShot(0, this, [this] { afterCommit(); });
+}
+
+void TBasicListPage::afterCommit() {
+    if (!FPending.Queued)
+        return;
+    const TPendingCommit p = FPending;
+    FPending = {};
+    refill();
+    if (p.MoveNext) {
+        const TBasicEditContext c = context();
+        for (int i = p.Row + 1; i < int(FItems.size()); ++i)
+            if (AllowBasicCellEdit(c, FItems[size_t(i)], p.NextId)) {
+                focusRow(i, p.NextId);
+                return;
+            }
+    }
+    focusRow(std::min(p.Row, int(FItems.size()) - 1), p.Id);
+}
+
+void TBasicListPage::focusRow(int ARow, int AId) {
+    if (ARow < 0 || ARow >= int(FItems.size()))
+        return;
+    const app::TTreeListRow r = FRows.Row(0, ARow);
+    lstBasicList->SetFocusedNode(r);
+    const int pos = lstBasicList->GetAbsColumnIndex(AId);
+    if (pos >= 0 && pos < lstBasicList->VisibleColumnCount())
+        lstBasicList->SetFocusedColumn(pos);
+}
+
+bool TBasicListPage::EditCell(int ARow, int AId, const QString& AText) {
+    if (ARow < 0 || ARow >= int(FItems.size()))
+        return false;
+    const app::TTreeListRow r = FRows.Row(0, ARow);
+    bool allow = false;
+    lstBasicListEditing(r, AId, allow);
+    if (!allow)
+        return false;
+    FRows.SetText(r, AId, AText);
+    lstBasicListEdited(r, AId);
+    afterCommit();
+    return true;
+}
+
+std::vector<int> TBasicListPage::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& at : lstBasicList->selectionModel()->selectedRows())
+        if (const int r = FRows.IndexOf(lstBasicList->NodeOf(at)); r >= 0 && r < int(FItems.size()))
+            rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TBasicListPage::UpdateActions() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    const bool ro = !f || FWindow->IsReadOnly();
+    const bool selected = !SelectedRows().empty();
+    const bool onePrice = f && f->FileRule->SameBasicSamePrice;
+    actBasicList_SetFee->setEnabled(!ro && (selected || FWindow->HasAdminAccount) &&
+                                    (!onePrice || IsWholeProject(FNode)));
+    actBasicList_SetZYCLBySelected->setEnabled(!ro && selected);
+    actBasicList_SetZYCLByModifyed->setEnabled(!ro && !FItems.empty());
+    actBasicList_ZYCLCancelSelected->setEnabled(!ro && selected);
+}
+
+void TBasicListPage::refreshRows() {
+    for (int i = 0; i < int(FItems.size()); ++i) {
+        const app::TTreeListRow r = FRows.Row(0, i);
+        const QStringList cells = FillBasicItemRow(*FItems[size_t(i)], i + 1);
+        for (int id = 0; id < cells.size(); ++id)
+            if (FRows.Text(r, id) != cells[id])
+                FRows.SetText(r, id, cells[id]);
+    }
+}
+
+void TBasicListPage::actBasicList_SetFeeExecute() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    UpdateActions();
+    if (!f || !actBasicList_SetFee->isEnabled())
+        return;
+    const std::vector<int> selected = SelectedRows();
+    TBasicItem* focused = static_cast<TBasicItem*>(FRows.Data(lstBasicList->FocusedNode()));
+    const double proposed = focused ? focused->FloatRate : 0;
+    TSetBasicItemFloatRateDlg dlg(FWindow);
+    const model::TFlagGuard guard(FUpdating, true);
+    const model::TColumn* provisional = f->SummaryColumns ? f->SummaryColumns->GetColumns(20) : nullptr;
+    dlg.chkZG->setText((provisional ? provisional->fCaption : QStringLiteral("暂估")) + QStringLiteral("不设置"));
+    dlg.SetLocks(f->FileRule->FloatRateExclusions);
+    (selected.size() == 1 ? dlg.rbAll : dlg.rbSelected)->setChecked(true);
+    dlg.edtFloatRate->setText(rtl::FloatToStr(proposed));
+    if (app::ExecDialog(&dlg) != QDialog::Accepted)
+        return;
+    const double rate = rtl::StrToFloatDef(dlg.edtFloatRate->text().trimmed(), proposed);
+    const int locks = dlg.Locks();
+    f->FileRule->FloatRateExclusions = locks;
+    FWindow->SetModified(true);
+    if (model::FloatEquals(rate, proposed))
+        return;
+    std::vector<TBasicItem*> items;
+    if (dlg.rbAll->isChecked())
+        items = FItems;
+    else
+        for (int r : selected)
+            items.push_back(FItems[size_t(r)]);
+    if (ApplyFloatRate(*f, items, rate, locks) > 0)
+        refreshRows();
+}
+
+void TBasicListPage::setPrimary(const std::vector<int>& ARows, bool AOn) {
+    if (ARows.empty())
+        return;
+    const model::TFlagGuard guard(FUpdating, true);
+    for (int r : ARows) {
+        TBasicItem* item = FItems[size_t(r)];
+        item->SetPrimary(AOn);
+        if (item->Owner())
+            item->Owner()->UpdateCheckValue(item);
+        FRows.SetText(FRows.Row(0, r), 19, BasicItemCellText(*item, 19, r + 1));
+    }
+    FWindow->SetModified(true);
+}
+
+void TBasicListPage::actBasicList_SetZYCLBySelectedExecute() {
+    if (!FWindow->IsReadOnly())
+        setPrimary(SelectedRows(), true);
+}
+
+void TBasicListPage::actBasicList_SetZYCLByModifyedExecute() {
+    if (FWindow->IsReadOnly())
+        return;
+    std::vector<int> rows;
+    for (int i = 0; i < int(FItems.size()); ++i)
+        if (std::abs(FItems[size_t(i)]->RealPrice - FItems[size_t(i)]->Price) >= 0.00001)
+            rows.push_back(i);
+    setPrimary(rows, true);
+}
+
+void TBasicListPage::actBasicList_ZYCLCancelSelectedExecute() {
+    if (!FWindow->IsReadOnly())
+        setPrimary(SelectedRows(), false);
+}
+
+}  // namespace qv::project_window

@@ -1,0 +1,121 @@
+#pragma once
+// The page "BasicList" ("工料机") of the project window: the resource summary of the
+// selected structure node, with the filter tree at the left, the filter edit and the two
+// analysis switches above the grid. The page only binds widgets: rows, drop rules, cell
+// rules, commits and painting are the plain functions of basic_rows.h and basic_cell_rules.h.
+
+#include "app/tree_list_rows.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QTreeWidget;
+
+namespace qv::app {
+class TBudgetTreeList;
+}
+namespace qv::model {
+class TBasicItem;
+class TBasicList;
+class TStructNode;
+}  // namespace qv::model
+namespace qv::documents {
+struct TBasicListFilter;
+}
+
+namespace qv::project_window {
+
+class TProjectChildwin;
+struct TBasicEditContext;
+
+class TBasicListPage : public QWidget {
+    Q_OBJECT
+public:
+    TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent);
+    ~TBasicListPage() override;
+
+    // Refills the grid with the node's summary (search text and the selected filter applied);
+    // an empty grid for a node without summary.
+    void FillBasicList(model::TStructNode* ANode);
+    // The line of a row; null for none.
+    model::TBasicItem* ItemOfRow(int ARow) const;
+    int RowCount() const { return int(FItems.size()); }
+    int RowOfItem(const model::TBasicItem* AItem) const;
+    // Edits a cell as the grid would after the user typed AText; false when the cell does not
+    // open for typing.
+    bool EditCell(int ARow, int AId, const QString& AText);
+    // The rows selected in the grid, in row order.
+    std::vector<int> SelectedRows() const;
+    // "设置浮动率": the rate on all or the selected rows through the float-rate dialog.
+    void actBasicList_SetFeeExecute();
+    // "设置主要材料": principal material on for the selected rows, on for the rows whose real
+    // price differs from the norm price, off for the selected rows.
+    void actBasicList_SetZYCLBySelectedExecute();
+    void actBasicList_SetZYCLByModifyedExecute();
+    void actBasicList_ZYCLCancelSelectedExecute();
+    // Enables the page's actions by the window's state and the selection.
+    void UpdateActions();
+    // The filter shown selected in the filter tree; null for none.
+    const documents::TBasicListFilter* CurrentFilter() const;
+
+    QTreeWidget* tvBasicListFilter;
+    QLineEdit* edtsplit;
+    QCheckBox* tbxchckbxHasJxSpilt;
+    QCheckBox* tbxchckbxTongSplit;
+    app::TBudgetTreeList* lstBasicList;
+    // "列开关": the column switch dialog is not built yet, so the action stays disabled.
+    QAction* actBasicList_SetColumn;
+    QAction* actBasicList_SetFee;
+    QAction* actBasicList_SetZYCLBySelected;
+    QAction* actBasicList_SetZYCLByModifyed;
+    QAction* actBasicList_ZYCLCancelSelected;
+    QMenu* tbxpmnBasicList;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    TBasicEditContext context() const;
+    // The view colours and the theme's selection colours, read at each fill.
+    void readPaintColours();
+    void buildColumns(model::TStructNode* ANode);
+    void fillFilters();
+    void refill();
+    void lstBasicListEditing(app::TTreeListRow ARow, int AId, bool& AAllow);
+    void lstBasicListEdited(app::TTreeListRow ARow, int AId);
+    void focusRow(int ARow, int AId);
+    void setPrimary(const std::vector<int>& ARows, bool AOn);
+    // Each row's cells again from its line, without a reset.
+    void refreshRows();
+    // The refill after a commit, run once the cell editor has closed.
+    void afterCommit();
+
+    TProjectChildwin* FWindow;
+    app::TTreeListRows FRows;
+    std::vector<model::TBasicItem*> FItems;
+    QHash<model::TBasicItem*, int> FRowOf;
+    model::TStructNode* FNode = nullptr;
+    bool FUpdating = false;
+    // The focused row of each unit's summary, for the session.
+    QHash<const model::TBasicList*, int> FFocusRows;
+    int FFilterCount = -1;
+    std::unique_ptr<struct TBasicPaintColours> FColours;
+    QString FColumnsKey;  // the hide key the columns were built for
+    bool FColumnsBuilt = false;
+    struct TPendingCommit {
+        bool Queued = false;
+        int Row = -1;
+        int Id = -1;
+        bool MoveNext = false;
+        int NextId = -1;
+    } FPending;
+};
+
+}  // namespace qv::project_window
