@@ -101,6 +101,20 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     actBasicList_ZYCLCancelSelected = primary->addAction(QStringLiteral("取消选中行设置"));
     actBasicList_ZYCLCancelSelected->setObjectName(QStringLiteral("actBasicList_ZYCLCancelSelected"));
     tbxpmnBasicList->addSeparator();
+    const auto priceAction = [this](const char* name, const char* caption) {
+        QAction* a = tbxpmnBasicList->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    actBasicList_BatchSetPrice = priceAction("actBasicList_BatchSetPrice", "批量设置价格");
+    actBasicList_CopyPricetoOtherPro = priceAction("actBasicList_CopyPricetoOtherPro", "价格应用到其他专业");
+    actBasicList_Findandreplaceprice = priceAction("actBasicList_Findandreplaceprice", "查找改价");
+    connect(actBasicList_BatchSetPrice, &QAction::triggered, this, [this] { actBasicList_BatchSetPriceExecute(); });
+    connect(actBasicList_CopyPricetoOtherPro, &QAction::triggered, this,
+            [this] { actBasicList_CopyPricetoOtherProExecute(); });
+    connect(actBasicList_Findandreplaceprice, &QAction::triggered, this,
+            [this] { actBasicList_FindandreplacepriceExecute(); });
+    tbxpmnBasicList->addSeparator();
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
     connect(actBasicList_SetFee, &QAction::triggered, this, [this] { actBasicList_SetFeeExecute(); });
@@ -408,6 +422,44 @@ void TBasicListPage::UpdateActions() {
     actBasicList_SetZYCLBySelected->setEnabled(!ro && selected);
     actBasicList_SetZYCLByModifyed->setEnabled(!ro && !FItems.empty());
     actBasicList_ZYCLCancelSelected->setEnabled(!ro && selected);
+    const bool focused = FocusedItem() != nullptr;
+    actBasicList_BatchSetPrice->setEnabled(!ro && focused);
+    actBasicList_CopyPricetoOtherPro->setEnabled(!ro && FNode && FNode->Attrib == model::saPro);
+    actBasicList_Findandreplaceprice->setEnabled(!ro && focused);
+}
+
+model::TBasicItem* TBasicListPage::FocusedItem() const {
+    const int r = FRows.IndexOf(lstBasicList->NodeOf(lstBasicList->currentIndex()));
+    return r >= 0 && r < int(FItems.size()) ? FItems[size_t(r)] : nullptr;
+}
+
+void TBasicListPage::actBasicList_BatchSetPriceExecute() {
+    UpdateActions();
+    if (!actBasicList_BatchSetPrice->isEnabled() || !FNode)
+        return;
+    std::vector<model::TBasicItem*> chosen;
+    for (int r : SelectedRows())
+        chosen.push_back(FItems[size_t(r)]);
+    FWindow->BatchSetBasicPrice(FNode, chosen);
+}
+
+void TBasicListPage::actBasicList_CopyPricetoOtherProExecute() {
+    UpdateActions();
+    if (actBasicList_CopyPricetoOtherPro->isEnabled())
+        FWindow->CopyPriceToOtherPro();
+}
+
+void TBasicListPage::actBasicList_FindandreplacepriceExecute() {
+    UpdateActions();
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !actBasicList_Findandreplaceprice->isEnabled())
+        return;
+    // Where prices live on the whole project's summary only, they are changed there.
+    if (f->FileRule->SameBasicSamePrice && !IsWholeProject(FNode)) {
+        app::ShowWarning(QStringLiteral("选择整体工料机汇总进行载价。"));
+        return;
+    }
+    FWindow->FindAndReplacePrice(FocusedItem());
 }
 
 void TBasicListPage::refreshRows() {

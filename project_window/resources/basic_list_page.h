@@ -60,6 +60,12 @@ public:
     void actBasicList_SetZYCLBySelectedExecute();
     void actBasicList_SetZYCLByModifyedExecute();
     void actBasicList_ZYCLCancelSelectedExecute();
+    // The price tools of the page: the batch price dialog over the selected items, the copy of
+    // market prices to other trades, and the find-and-change dialog at the focused item.
+    void actBasicList_BatchSetPriceExecute();
+    void actBasicList_CopyPricetoOtherProExecute();
+    void actBasicList_FindandreplacepriceExecute();
+    model::TBasicItem* FocusedItem() const;
     // Enables the page's actions by the window's state and the selection.
     void UpdateActions();
     // The filter shown selected in the filter tree; null for none.
@@ -76,6 +82,9 @@ public:
     QAction* actBasicList_SetZYCLBySelected;
     QAction* actBasicList_SetZYCLByModifyed;
     QAction* actBasicList_ZYCLCancelSelected;
+    QAction* actBasicList_BatchSetPrice;
+    QAction* actBasicList_CopyPricetoOtherPro;
+    QAction* actBasicList_Findandreplaceprice;
     QMenu* tbxpmnBasicList;
 
 protected:

@@ -19,6 +19,7 @@
 #include "project_window/resources/bill_resources.h"
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
+#include "tools/editing/resources/find_and_replace_price_dlg.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
 #include "tests/project_window/project_window_fixture.h"
@@ -640,6 +641,41 @@ TEST_F(ResourceSummaryWindowTest, NoWholeProjectLineShowsTheMessage) {
     EXPECT_FALSE(w->EnterPressed);
     EXPECT_FALSE(w->IsModified());
     app::SetMessageAnswerer({});
+}
+
+TEST_F(ResourceSummaryWindowTest, PriceToolsOpenFromThePage) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("改价.yss"), false));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(showBasicList(w));
+    TBasicListPage* page = w->BasicListPage;
+    const int cement = rowOfCode(page, QStringLiteral("C0111"));
+    ASSERT_GE(cement, 0);
+    page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, cement));
+    page->UpdateActions();
+    ASSERT_TRUE(page->actBasicList_Findandreplaceprice->isEnabled());
+    ASSERT_TRUE(page->actBasicList_BatchSetPrice->isEnabled());
+    // "查找改价" searches by the focused item's name.
+    QString key;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* dlg = qobject_cast<tools::editing::TFindAndReplacePrice*>(d))
+            key = dlg->edtSearchKey->text();
+        return int(QDialog::Rejected);
+    });
+    page->actBasicList_Findandreplaceprice->trigger();
+    EXPECT_EQ(key, page->ItemOfRow(cement)->Name);
+    // Under the one-price rule a unit's summary is not where prices change.
+    w->ProFile()->FileRule->SameBasicSamePrice = true;
+    QStringList shown;
+    app::SetMessageAnswerer([&](app::TMessageKind, const QString&, const QString& text) {
+        shown << text;
+        return true;
+    });
+    key.clear();
+    page->actBasicList_Findandreplaceprice->trigger();
+    EXPECT_TRUE(key.isEmpty());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("选择整体工料机汇总进行载价。")});
+    app::SetMessageAnswerer({});
+    app::SetDialogAnswerer({});
 }
 
 }  // namespace
