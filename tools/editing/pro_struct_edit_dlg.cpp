@@ -6,6 +6,7 @@
 #include "app/message_boxes.h"
 #include "app/skin_source.h"
 #include "app/user_class.h"
+#include "cloud/coop_project_requests.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
@@ -461,9 +462,12 @@ bool ShowProStructEditDlg(documents::TProjectFile* AFile, bool ANewProject, bool
     if (!AFile)
         return false;
     TProStructEditDlg dlg(AFile, ANewProject, app::MainWindow());
-    // The manager question comes with the cloud requests; until then a cloud project is
-    // read-only here unless it is new.
+    // A cloud project's structure is edited by its manager only; the server answers who that is.
     dlg.FIsProjectManager = false;
+    const app::TUserClass* user = app::UserClass();
+    const model::TJointClass* record = AFile->StructRoot() ? AFile->StructRoot()->GetJointClass() : nullptr;
+    if (AFile->Version->IsCloudProject && user && user->IsJointLoggedIn() && record)
+        dlg.FIsProjectManager = cloud::CoopIsProjectManager(record->ProjectKey, user->JointLoginName);
     dlg.UpdateActions();
     const bool ok = app::ExecDialog(&dlg) == QDialog::Accepted;
     TProStructEdit& e = dlg.Edit();

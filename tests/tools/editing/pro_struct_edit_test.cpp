@@ -1,7 +1,14 @@
 // The project structure editor over a real project: moves by level, additions, the apply of
 // the rows, the read-only rule and the dialog's OK and Cancel.
 
+#include "app/client_system.h"
 #include "app/client_utils.h"
+#include "app/user_class.h"
+#include "cloud/coop_account.h"
+#include "documents/version.h"
+#include "model/joint_class.h"
+#include "model/struct_root.h"
+#include "tests/support/coop_server/coop_test_server.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tools/editing/pro_struct_edit.h"
 #include "tools/editing/pro_struct_edit_dlg.h"
@@ -211,6 +218,32 @@ TEST_F(ProStructEditTest, OkAppliesDeletionsRowsAndMovesOneRow) {
     EXPECT_TRUE(changed);
     EXPECT_EQ(structNames(file.StructRoot()), (QStringList{QStringLiteral("一号楼"), QStringLiteral("二号楼")}));
     EXPECT_EQ(structNames(U1), (QStringList{QStringLiteral("建筑"), QStringLiteral("给排水"), QStringLiteral("装饰")}));
+}
+
+TEST_F(ProStructEditTest, ACloudProjectIsEditableForTheManagerTheServerNames) {
+    testing::CoopTestServer server;
+    system->FJointHost = server.host();
+    system->FJointPort = server.port();
+    app::UserClass()->JointLoginName = QStringLiteral("张三");
+    cloud::TCoopAccount account = cloud::ReadCoopAccount(*app::UserClass());
+    account.JointUserId = QStringLiteral("ID-1");
+    cloud::WriteCoopAccount(*app::UserClass(), account);
+    ASSERT_TRUE(app::UserClass()->IsJointLoggedIn());
+    file.Version->IsCloudProject = true;
+    file.StructRoot()->CreateJointClass()->ProjectKey = QStringLiteral("P-1");
+    // The server names another manager, then this user.
+    for (const QString& manager : {QStringLiteral("李四"), QStringLiteral("张三")}) {
+        server.addConnection({testing::CoopStep::expect(QStringLiteral("[getprojectmanager]")),
+                              testing::CoopStep::expectAny(),
+                              testing::CoopStep::send({QStringLiteral("0"), manager, QString()})});
+        bool readOnly = false;
+        answerDialogs({[&](QDialog* d) {
+            readOnly = static_cast<TProStructEditDlg*>(d)->IsReadOnly();
+            return int(QDialog::Rejected);
+        }});
+        ShowProStructEditDlg(&file, false);
+        EXPECT_EQ(readOnly, manager != QStringLiteral("张三")) << manager.toStdString();
+    }
 }
 
 }  // namespace
