@@ -1,6 +1,6 @@
 #pragma once
 // The data sources of a stored report: up to five levels, each telling the report-data
-// builder what to collect (which kind of data, for which codes and special marks, with
+// builder what to collect (which kind of data, for which codes and 特符 marks, with
 // which filter). They are plain settings here; the builder interprets them.
 
 #include "model/model_fwd.h"

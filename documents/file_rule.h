@@ -168,7 +168,7 @@ public:
     bool RationAmountPos = false;            // > 107
     bool LockLineNo = false;                 // > 111
     bool BasicNameSplit = true;              // > 115
-    // "主材名称空格后为规格型号": the text after a name's first blank is its specification.
+    // "主材名称空格后为规格型号": the text after a name's first blank is its 规格型号.
     bool SpecAfterBlank() const { return BasicNameSplit; }
     void SetSpecAfterBlank(bool AValue) { BasicNameSplit = AValue; }
 

@@ -14,7 +14,7 @@ struct TFeeItemValues {
     bool HasShowColumn = false;
     int Style = 0;          // kept in one byte
     QString Expression;     // may contain the word "费率", standing for Rate
-    QString IndStr;         // special-fee marks "1", "2", "3"
+    QString IndStr;         // marked-fee marks "1", "2", "3"
     int Point = 0;          // decimal places of the value
     QString Note;
     bool OnlyRead = false;

@@ -252,9 +252,9 @@ void TObjectNode::CalcFeeValues() {
     }
 }
 
-// Special fee "1": a value of the unit's resource summary, summed over the resource lines
+// Marked fee "1": a value of the unit's resource summary, summed over the resource lines
 // below the node (weighted by their quantities up to the node), optionally only over the
-// summary lines of one special-material mark ("#c") or one material category ("@text]").
+// summary lines of one 特材 mark ("#c") or one material category ("@text]").
 double TObjectNode::SummaryFeeValue(const TFeeItemValues& AItem) {
     TBasicList* summary = SummaryOf(StructNode());
     INodeKindHost& host = KindHost(BaseFile());

@@ -379,7 +379,7 @@ private:
     bool IsAncestorOf(const TObjectNode* ANode) const;
     // Resource-summary registration (AAdd) or removal of this node or its children.
     void SummaryWalk(bool AAdd);
-    // The value of a special fee "1" item from the unit's resource summary.
+    // The value of a marked fee "1" item from the unit's resource summary.
     double SummaryFeeValue(const TFeeItemValues& AItem);
 
     std::vector<std::unique_ptr<TObjectNode>> fChildren;

@@ -83,7 +83,7 @@ void TProjectChildwin::actBudget_BlockExchangeExecute() {
     SetModified(true);
 }
 
-// The bill grid's special rows open the editing tools' dialogs.
+// The bill grid's extra rows open the editing tools' dialogs.
 class TEditingBillDialogs : public IBillGridDialogs {
 public:
     bool Available(TBillDialog ADialog) const override {

@@ -53,12 +53,12 @@ struct TFeatureHit {
     QString Code, Name, Units, Specialty;
     double Price = 0;
 };
-// The specialty text of a library key: the name of the library group whose short cut is the
+// The trade text of a library key: the name of the library group whose short cut is the
 // key's last character ("全部" not counted); empty when none.
 QString SpecialtyOf(const QString& libraryBid, const QStringList& groupNames, const QStringList& groupCodes);
 // Every ration entry whose upper-case data text holds the upper-case key, placed as the
-// window places them: hits of another specialty than the trade project's at the end, own
-// hits at the top (before the second row when the first row has the same specialty).
+// window places them: hits of another trade than the trade project's at the end, own
+// hits at the top (before the second row when the first row has the same trade).
 QList<TFeatureHit> SearchByFeatures(documents::TBudgetDataBase& db, const QString& key, const QString& unitBidStr,
                                     const QStringList& groupNames, const QStringList& groupCodes);
 

@@ -106,11 +106,11 @@ std::vector<TGuidanceRow> GuidanceRows(const model::TBillNode& bill);
 // ---- texts -------------------------------------------------------------------------------
 // Chapter or section node: code, blank, name, and the new price when not 0.
 QString ChapterCaption(const documents::TDataIndexItem& entry);
-// A query hit: bills "%s %s"; other kinds code, name, specification, units and price.
+// A query hit: bills "%s %s"; other kinds code, name, 规格型号, units and price.
 QString HitCaption(const documents::TDataIndexItem& entry);
 // Quick find of frame A: code, blank, name.
 QString BillCaption(const documents::TDataIndexItem& entry);
-// The list row of an entry: check, code, name (with specification for resources), units, price.
+// The list row of an entry: check, code, name (with 规格型号 for resources), units, price.
 QStringList EntryRowTexts(const documents::TDataIndexItem& entry, bool showPrice = true);
 // The drag text of a list row: "%s %s %s %f".
 QString EntryDragText(const documents::TDataIndexItem& entry);

@@ -35,7 +35,7 @@ public:
     using TStep = std::function<void(int step, int count)>;
     QList<TQueryGroup> QueryBillsByRation(const QString& q, const QString& selector, const TStep& step);
     // Loads every ration library whose file exists read-only by its absolute path and frees it
-    // after; a ration is a hit when one of its resource lines' code, name, specification and
+    // after; a ration is a hit when one of its resource lines' code, name, 规格型号 and
     // units joined in upper case contain q.
     QList<TQueryGroup> QueryRationsByBasic(const QString& q, const TStep& step);
 
@@ -71,7 +71,7 @@ struct TLocatedEntry {
     bool Found() const { return Entry >= 0; }
 };
 // For each group in order and each of its libraries: the entry with the code counts when its
-// name, specification and units equal the item's (letter case ignored) and a chapter precedes
+// name, 规格型号 and units equal the item's (letter case ignored) and a chapter precedes
 // it.
 TLocatedEntry LocateEntry(const documents::TBudgetDataBase& db, const QList<int>& groups,
                           const QString& code, const QString& name, const QString& spec,

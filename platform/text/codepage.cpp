@@ -111,7 +111,7 @@ bool decodePairs(const char* data, qsizetype size, QString& text) {
     return true;
 }
 
-// Short texts repeat across the lines of a project (units, specifications, names of common
+// Short texts repeat across the lines of a project (units, 规格型号, names of common
 // resources): the last text decoded from the same bytes is handed out again, one shared
 // instance in place of a copy per line. A small table per thread, overwritten as it goes.
 constexpr qsizetype kShareBytes = 12;

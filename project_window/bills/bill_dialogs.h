@@ -1,5 +1,5 @@
 #pragma once
-// The editing dialogs the bill grid's special rows and batch tools open, behind one
+// The editing dialogs the bill grid's extra rows and batch tools open, behind one
 // interface. An entry whose dialog is not installed answers "cancelled" and says so through
 // Available, so that the action opening it stays disabled; the editing tools install theirs.
 
@@ -47,7 +47,7 @@ public:
                                std::vector<model::TObjectNode*>& /*AGenerated*/) {
         return false;
     }
-    // Name and specification proposed from a bill's features; false when cancelled.
+    // Name and 规格型号 proposed from a bill's features; false when cancelled.
     virtual bool ShowChangeBasicNameByBillIndStr(model::TObjectNode* /*ABill*/, QString& /*AText*/) { return false; }
     // A position picked among the unit's nodes, as text; false when cancelled.
     virtual bool ShowPickSingleObjectNodeDlg(model::TStructNode* /*AUnit*/, QString& /*APosition*/) { return false; }

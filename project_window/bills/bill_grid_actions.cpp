@@ -220,7 +220,7 @@ void TBillGridTools::buildActions() {
         a->setEnabled(false);
     });
 
-    // ---- special rows ----
+    // ---- extra rows ----
     // The dialogs are asked for at each update: the editing tools may install theirs later.
     auto dialogs = [](TBillDialog d) { return BillGridDialogs().Available(d); };
     addAction("actBudget_AddTemp", "插入/编辑暂估", rows, {}, [this] { AddTemp(); }, [=] {

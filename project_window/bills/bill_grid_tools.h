@@ -114,7 +114,7 @@ public:
     QString LibraryUnitsOfRation(model::TObjectNode* ARation) const;
     void SetBuildingCount();
 
-    // ---- special rows -------------------------------------------------------------------
+    // ---- extra rows -------------------------------------------------------------------
     void InsertMainMaterial(bool AEquipment);
     void AddTemp();
     void AddScriptNode();

@@ -29,12 +29,12 @@ QString LibraryLookupCode(const QString& ACode, const QString& ARationBid, const
 struct TMaterialLine {
     QString Name, Spec, Units, Expression;
 };
-// AEquipment: the whole name, no specification. The units lose their leading multiple only
+// AEquipment: the whole name, no 规格型号. The units lose their leading multiple only
 // ("100m2" gives "m2", "2m2" gives "m2", never "m"); the expression is the multiple's text,
 // or the bill's quantity when the line goes before the bill's blank row.
 TMaterialLine MaterialLineOf(const QString& ARowName, const QString& ARowUnits, bool AEquipment,
                              bool ABeforeBlank, double ABillAmount);
-// A typed name split at its first blank into name and specification (both trimmed).
+// A typed name split at its first blank into name and 规格型号 (both trimmed).
 void SplitNameSpec(const QString& AText, QString& AName, QString& ASpec);
 
 }  // namespace qv::project_window

@@ -23,7 +23,7 @@ namespace qv::project_window {
 enum TReportColumn { rcChecked = 0, rcName, rcIndStr, rcX, rcY, rcZ, rcCount };
 
 documents::TReportItem* ReportOfRow(const QTreeWidgetItem* ARow);
-// 0 the selected flag; 1 name; 2 special mark; 3, 4, 5 X, Y, Z.
+// 0 the selected flag; 1 name; 2 特符 mark; 3, 4, 5 X, Y, Z.
 void FillReportItemRow(QTreeWidgetItem* ARow, documents::TReportItem* AItem);
 // Reports of kind AKind in list order; flat: one top-level row each; grouped: a name
 // beginning with "*" opens a group row and the following reports become its children.

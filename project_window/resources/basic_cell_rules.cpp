@@ -54,7 +54,7 @@ bool AllowBasicCellEdit(const TBasicEditContext& c, const TBasicItem* I, int id)
         return false;
     if (inList(id, {0, 1, 3, 6, 8, 9, 16, 41}))
         return false;
-    // Code, name and specification rename the resource everywhere through its source dialog,
+    // Code, name and 规格型号 rename the resource everywhere through its source dialog,
     // which this page does not have yet: their cells stay closed rather than drop what is typed.
     if (inList(id, {4, 5, 7}))
         return false;

@@ -51,7 +51,7 @@ struct TBasicCommitResult {
 
 // Stores the typed text of column AId into the line (trimmed; texts compared without case,
 // numbers with the old value as default and stored only when they differ). Code, name and
-// specification rename the resource everywhere through the resource's source dialog, which
+// 规格型号 rename the resource everywhere through the resource's source dialog, which
 // this page does not have yet: they store nothing here and their cells do not open.
 TBasicCommitResult CommitBasicCell(const TBasicEditContext& AContext, model::TBasicItem* AItem, int AId,
                                    const QString& AText);

@@ -36,14 +36,14 @@ struct TBasicDropContext {
     QStringList Words;                                    // from SplitBasicSearch
     bool JxSplit = false;   // 机械分析 of the list
     bool TongSplit = false; // 级配分析 of the list
-    QString SpecialMark;    // the filter's special-material mark, upper-cased
+    QString SpecialMark;    // the filter's 特材 mark, upper-cased
 };
 TBasicDropContext BasicDropContext(const documents::TBasicListFilter* AFilter, const QString& ASearch,
                                    bool AJxSplit, bool ATongSplit);
 
 // True when the line stays off the page (the rules in their order: no consumption, kind,
 // analysed only, choices, non-zero unit prices, principal and provisional, owner supply,
-// tender origin, special-material mark, category and bulk code, search words, analysed while
+// tender origin, 特材 mark, category and bulk code, search words, analysed while
 // no analysis is switched on).
 bool BasicItemDropped(const model::TBasicItem& AItem, const TBasicDropContext& AContext);
 

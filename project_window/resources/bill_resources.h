@@ -17,7 +17,7 @@ namespace qv::project_window {
 
 struct TBillResourceRow {
     model::TObjectNode* Line = nullptr;  // the first line counted for the row's key
-    // By list position: kind, code, name, specification, units, norm price, real price,
+    // By list position: kind, code, name, 规格型号, units, norm price, real price,
     // quantity per bill unit (twice), 1, category, quantity, amount.
     QStringList Cells;
 };

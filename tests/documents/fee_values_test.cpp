@@ -1,6 +1,6 @@
 // Fee values of nodes through real fee records and the document's expression parser: a small
 // project worked out by hand (a bill over two norm items and their resources, management fee
-// and profit as rates, unit and page totals), the special-fee modes, the step's value store
+// and profit as rates, unit and page totals), the marked-fee modes, the step's value store
 // and the audit difference.
 
 #include "documents/fee.h"
@@ -246,7 +246,7 @@ TEST_F(TFeeValues, SpecialFeeModes) {
     Item("M2", "1+1", "", "", "", 0)->SetIndStr(QStringLiteral("2"));
     Item("M3", "pos([A文本],[B文本])")->SetIndStr(QStringLiteral("3"));
     Item("M1K", "[!消耗量]", "", "7")->SetIndStr(QStringLiteral("1"));
-    // A special-material summary line for the material, another for the labour.
+    // A 特材 summary line for the material, another for the labour.
     TBasicList* summary = SummaryOf(Struct);
     if (!summary) {
         RegisterBasicListClass();

@@ -1,5 +1,5 @@
 // The bill grid's decisions without a window: numbering, painting, folding, totals, row and
-// batch tools, drops, special rows, unit tools and the document's requests.
+// batch tools, drops, extra rows, unit tools and the document's requests.
 
 #include "documents/fee.h"
 #include "documents/file_rule.h"

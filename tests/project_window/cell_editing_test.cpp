@@ -163,7 +163,7 @@ TEST_F(CommitTest, CodesUnderANumberedDivisionAreLookedUpWithItsNumber) {
     EXPECT_EQ(bill->View->GetCode(), QStringLiteral("自编1"));
 }
 
-TEST_F(CommitTest, MainMaterialNamesSplitIntoNameAndSpecification) {
+TEST_F(CommitTest, MainMaterialNamesSplitIntoNameAndSpec) {
     TObjectNode* zc = addLine(project.FirstBill, model::ntBasic, model::saZC);
     file.FileCalcOption->BasicNameSplit = true;
     TCommitResult r = commit(zc, 5, QStringLiteral("钢筋 HRB400"));

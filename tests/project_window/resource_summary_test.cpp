@@ -231,7 +231,7 @@ TEST_F(ResourceSummaryTest, EditRules) {
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 15));
     EXPECT_TRUE(AllowBasicCellEdit(c, labour, 10));
     labour->CalcType = model::cat_Base;
-    // Code, name and specification wait for the resource's source dialog.
+    // Code, name and 规格型号 wait for the resource's source dialog.
     for (int id : {4, 5, 7})
         EXPECT_FALSE(AllowBasicCellEdit(c, labour, id)) << id;
 }
@@ -320,7 +320,7 @@ TEST_F(ResourceSummaryTest, CommitsPerColumnId) {
     EXPECT_EQ(r.NextId, 14);
     EXPECT_TRUE(CommitBasicCell(c, cement, 10, QStringLiteral("K-01")).Changed);
     EXPECT_EQ(cement->Codeid, QStringLiteral("K-01"));
-    // The special-material mark sends a calculated project back to editing.
+    // The 特材 mark sends a calculated project back to editing.
     file.FileRule->HasAutoCalc = true;
     EXPECT_TRUE(CommitBasicCell(context(), cement, 2, QStringLiteral("T")).BackToEdit);
 }

@@ -35,7 +35,7 @@ QString CodePart(const QString& AText);
 // ---- the first window ----------------------------------------------------------------------
 struct TExchangeMaterialRow {
     model::TObjectNode* Node = nullptr;
-    QString Current;  // "当前材料": code, name and specification of the library record
+    QString Current;  // "当前材料": code, name and 规格型号 of the library record
     QString Choice;   // "换算材料": the chosen entry, empty for none
 };
 // One row per listed resource of the ration, duplicates (code, name, spec, unit, norm price)

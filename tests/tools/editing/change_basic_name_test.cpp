@@ -1,4 +1,4 @@
-// "修改名称" over a real project: names and specifications from the bill's features, the
+// "修改名称" over a real project: names and 规格型号 from the bill's features, the
 // rename through a replaced copy, stepping between main materials, and the project option.
 
 #include "documents/file_rule.h"
@@ -62,7 +62,7 @@ TEST_F(ChangeBasicNameTest, SelectionsAndCoupling) {
 TEST_F(ChangeBasicNameTest, RenameReplacesTheLineAndStepsBetweenMainMaterials) {
     TObjectNode* cement = ration->Nodes(1);
     bool changed = false;
-    // A material keeps its specification.
+    // A material keeps its 规格型号.
     TObjectNode* renamed = ApplyBasicName(cement, QStringLiteral("水泥"), QStringLiteral("P.O 42.5"), true, &changed);
     ASSERT_TRUE(changed);
     EXPECT_NE(renamed, cement);

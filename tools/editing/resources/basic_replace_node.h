@@ -49,14 +49,14 @@ public:
     virtual void SetBasicReplaceTabIndex(int AIndex) = 0;
 };
 
-// The history key of a resource: code, name, specification and unit joined by single blanks.
+// The history key of a resource: code, name, 规格型号 and unit joined by single blanks.
 QString BasicReplaceKey(const model::TObjectNode* ANode);
 // The bill above a line: the first bill walking up from its parent; null when a page comes
 // first.
 model::TObjectNode* BillAboveLine(const model::TObjectNode* ALine);
 
 // Summary items of the node: with a key those that hold it (case kept) in code, name,
-// specification or unit; without one those of kind AKind (0 every kind).
+// 规格型号 or unit; without one those of kind AKind (0 every kind).
 std::vector<model::TBasicItem*> BasicReplaceSummaryRows(model::TStructNode* ANode, int AKind, const QString& AKey);
 // The tender materials the bill answers (the node's own list, the root's when it has none),
 // filtered as above; none without a bill.

@@ -1,6 +1,6 @@
 #pragma once
-// "修改名称" without its widgets: names and specifications taken from words of a bill's
-// features, the coupling of name and specification under the option "主材名称空格后为规格型号",
+// "修改名称" without its widgets: names and 规格型号 taken from words of a bill's
+// features, the coupling of name and 规格型号 under the option "主材名称空格后为规格型号",
 // the rename of a resource line through a replaced copy, and the step to the previous or next
 // main material or equipment of the page.
 
@@ -17,13 +17,13 @@ QString BillFeaturesText(const model::TObjectNode* ABill);
 
 struct TNameAndSpec {
     QString Name, Spec;
-    bool HasSpec = false;  // the specification is to be set too
+    bool HasSpec = false;  // the 规格型号 is to be set too
 };
 // A memo selection for the name: trimmed; with the option and a blank, the name up to and
-// including the first blank and the specification after it.
+// including the first blank and the 规格型号 after it.
 TNameAndSpec NameFromSelection(const QString& ASelection, bool ASplitAtBlank);
-// The coupling: the specification from a name (trimmed text from its first blank on), a name
-// from a specification (the part before the first blank, a blank, the specification).
+// The coupling: the 规格型号 from a name (trimmed text from its first blank on), a name
+// from a 规格型号 (the part before the first blank, a blank, the 规格型号).
 QString SpecOfName(const QString& AName);
 QString NameWithSpec(const QString& AName, const QString& ASpec);
 // The name a line takes: with the option and a blank, the trimmed part before the first
@@ -40,7 +40,7 @@ model::TObjectNode* ApplyBasicName(model::TObjectNode* ALine, const QString& ANa
 // none.
 model::TObjectNode* SteppedMainMaterial(model::TObjectNode* AFrom, bool AForward);
 
-// Text mode: the name and specification handed back on OK.
+// Text mode: the name and 规格型号 handed back on OK.
 void TextModeResult(const QString& AGivenName, const QString& AEditName, const QString& AEditSpec, bool AChecked,
                     QString& AName, QString& ASpec);
 

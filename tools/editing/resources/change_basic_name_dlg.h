@@ -20,7 +20,7 @@ public:
     explicit TChangeBasicNameByBillIndStrDlg(QWidget* AParent = nullptr);
     // Apply mode: the line renamed on OK and before each step.
     void SetLine(model::TObjectNode* ALine, bool ASplitAtBlank);
-    // Text mode: a name and a specification for the caller, the bill's features to pick from.
+    // Text mode: a name and a 规格型号 for the caller, the bill's features to pick from.
     void SetText(model::TObjectNode* ABill, const QString& AName, const QString& ASpec, bool ASplitAtBlank);
     // A memo selection as the mouse release takes it.
     void TakeSelection(const QString& ASelection, bool ACtrl);
@@ -57,7 +57,7 @@ private:
 
 // Renames the line on OK; true when closed with OK.
 bool ShowChangeBasicNameDlg(model::TObjectNode* ALine, bool ASplitAtBlank);
-// Edits a name and a specification with the bill's features at hand; true on OK, the texts
+// Edits a name and a 规格型号 with the bill's features at hand; true on OK, the texts
 // then carry the edited values.
 bool EditNameAndSpecByBillDlg(model::TObjectNode* ABill, QString& AName, QString& ASpec, bool ASplitAtBlank);
 

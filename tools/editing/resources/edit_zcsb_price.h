@@ -18,7 +18,7 @@ namespace qv::tools::editing {
 struct TZcPriceRow {
     QString Key;                          // the resource key
     model::TObjectNode* Line = nullptr;   // the line that gave the features
-    QString Code, Name, Units;            // Name: name, a blank, specification
+    QString Code, Name, Units;            // Name: name, a blank, 规格型号
     double Amount = 0, Price = 0, FloatRate = 0, RealPrice = 0;
     // As listed, and as the user typed them.
     QString ListedIndContent, ListedNewPrice, ListedRemark;

@@ -1,5 +1,5 @@
 #pragma once
-// "查找改价" without its widgets: the summary items whose code, name, specification or unit
+// "查找改价" without its widgets: the summary items whose code, name, 规格型号 or unit
 // hold a keyword, and the save of typed market prices.
 
 #include <QString>
@@ -14,10 +14,10 @@ class TBasicList;
 
 namespace qv::tools::editing {
 
-// The items with consumption whose code, name, specification or unit contain the trimmed
+// The items with consumption whose code, name, 规格型号 or unit contain the trimmed
 // keyword (letter case kept). False for a blank keyword: the list then stays as it is.
 bool FindPriceItems(const model::TBasicList* AList, const QString& AKey, std::vector<model::TBasicItem*>& AItems);
-// The name column of a found item: name, one blank, specification.
+// The name column of a found item: name, one blank, 规格型号.
 QString FindPriceItemName(const model::TBasicItem* AItem);
 
 // Sets each item's market price to its typed text (no number keeps the price), with the

@@ -1,4 +1,4 @@
-// The special rows of the bill grid: provisional items, script items, the template
+// The extra rows of the bill grid: provisional items, script items, the template
 // calculation and its project-wide recalculation, main-material and equipment lines.
 
 #include "project_window/bills/bill_grid_tools.h"
