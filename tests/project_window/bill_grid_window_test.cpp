@@ -387,10 +387,12 @@ TEST_F(BillGridWindowTest, BatchAuditUnitAndMaterialToolsChangeTheModel) {
     EXPECT_EQ(host->Nodes(0), line);
     EXPECT_TRUE(line->View->AmountExpression.isEmpty());
     w->ProFile()->FileRule->TenderType = 3;
-    const int lines = host->NodeCount();
+    const int lineId = line->ID;
     answers = {true};
     w->BillTools().RecalcTemplates();
-    EXPECT_EQ(host->NodeCount(), lines - 1);
+    // Looked up again, never through the old pointers: the line is gone, and with it its host
+    // once only blank rows were left under it.
+    EXPECT_EQ(sheet->GetObjectByID(lineId), nullptr);
 }
 
 // The user's answer in the single-node picker.

@@ -232,10 +232,12 @@ TEST_F(ProStructEditTest, ACloudProjectIsEditableForTheManagerTheServerNames) {
     file.Version->IsCloudProject = true;
     file.StructRoot()->CreateJointClass()->ProjectKey = QStringLiteral("P-1");
     // The server names another manager, then this user.
-    for (const QString& manager : {QStringLiteral("李四"), QStringLiteral("张三")}) {
+    const QString managers[] = {QStringLiteral("李四"), QStringLiteral("张三")};
+    for (const QString& manager : managers)
         server.addConnection({testing::CoopStep::expect(QStringLiteral("[getprojectmanager]")),
                               testing::CoopStep::expectAny(),
                               testing::CoopStep::send({QStringLiteral("0"), manager, QString()})});
+    for (const QString& manager : managers) {
         bool readOnly = false;
         answerDialogs({[&](QDialog* d) {
             readOnly = static_cast<TProStructEditDlg*>(d)->IsReadOnly();
