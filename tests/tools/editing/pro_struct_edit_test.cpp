@@ -234,8 +234,10 @@ TEST_F(ProStructEditTest, ACloudProjectIsEditableForTheManagerTheServerNames) {
     // The server names another manager, then this user.
     const QString managers[] = {QStringLiteral("李四"), QStringLiteral("张三")};
     for (const QString& manager : managers)
+        // The reply goes only after the project's line has come: a server that closes with
+        // unread bytes resets the connection and the client may lose the reply.
         server.addConnection({testing::CoopStep::expect(QStringLiteral("[getprojectmanager]")),
-                              testing::CoopStep::expectAny(),
+                              testing::CoopStep::expect(QStringLiteral("36")), testing::CoopStep::expect(QStringLiteral("P-1")),
                               testing::CoopStep::send({QStringLiteral("0"), manager, QString()})});
     for (const QString& manager : managers) {
         bool readOnly = false;
