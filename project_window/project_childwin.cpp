@@ -1,4 +1,5 @@
 #include "project_window/project_childwin.h"
+#include "project_window/row_kind.h"
 #include "project_window/grid_columns.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/reports/report_panel.h"
@@ -94,7 +95,6 @@ using model::TStructNode;
 
 namespace {
 
-int kindOf(const TObjectNode* n) { return n ? int(n->Attrib) % 128 : 0; }
 
 constexpr int kNodeRole = kStructNodeRole;
 
@@ -346,7 +346,7 @@ void TProjectChildwin::buildLayout() {
                 // bill, not in a read-only document).
                 documents::TProjectFile* f = ProFile();
                 if (n && lstBudgetNode->hasFocus() && !IsReadOnly() &&
-                    !(kindOf(n) == model::saBill && f && f->FileCalcOption->LockBill))
+                    !(RowKind(n) == model::saBill && f && f->FileCalcOption->LockBill))
                     QTimer::singleShot(0, this, [this, id = n->ID, sheet = ActiveSheetNode()] {
                         if (updating || !sheet || sheet != ActiveSheetNode() || !lstBudgetNode->hasFocus())
                             return;
@@ -471,7 +471,7 @@ void TProjectChildwin::buildActions() {
          [=, this] { return editable() && FocusedNode(); }},
         {"actBudget_AddSubNode", "插入子行", &rows, {}, [this] { actBudget_AddSubNodeExecute(); },
          [=, this] {
-             const int k = kindOf(FocusedNode());
+             const int k = RowKind(FocusedNode());
              return editable() && (k == model::saPart || k == model::saBill);
          }},
         {"actBudget_DelNode", "删除行", &rows, QKeySequence(Qt::CTRL | Qt::Key_Delete),
@@ -480,7 +480,7 @@ void TProjectChildwin::buildActions() {
              TObjectNode* n = FocusedNode();
              if (!editable() || !n)
                  return false;
-             return !(kindOf(n) == model::saBill && ProFile() && ProFile()->FileCalcOption->LockBill);
+             return !(RowKind(n) == model::saBill && ProFile() && ProFile()->FileCalcOption->LockBill);
          }},
         {"actBudget_Undo", "撤消", &rows, QKeySequence::Undo, [this] { actBudget_UndoExecute(); },
          [this] { return ActiveSheetNode() && ActiveSheetNode()->CanUndo() && !IsReadOnly(); }},
@@ -716,14 +716,14 @@ void TProjectChildwin::ProcessQueued() {
 
 void TProjectChildwin::addTrailingBlank(TObjectNode* n) {
     documents::TProjectFile* file = ProFile();
-    const int kind = kindOf(n);
+    const int kind = RowKind(n);
     if (!file || FBulk || file->Pasteing || (kind != model::saPart && kind != model::saBill))
         return;
     TObjectNode* last = nullptr;
     for (int i = n->NodeCount() - 1; i >= 0 && !last; --i)
         if (!n->Nodes(i)->IsAnalysis())
             last = n->Nodes(i);
-    if (last && kindOf(last) == model::saBlank)
+    if (last && RowKind(last) == model::saBlank)
         return;
     const model::TFlagGuard noUndo(file->Undoing, true);
     std::unique_ptr<TObjectNode> blank = model::CreateObjectNode(model::ntObject);
@@ -795,7 +795,7 @@ void TProjectChildwin::wireDocument() {
             });
         documents::TProjectFile* file = ProFile();
         // A bill with several units asks which one, once the model call has returned.
-        if (n && kindOf(n) == model::saBill && !FBulk && file && !file->Pasteing &&
+        if (n && RowKind(n) == model::saBill && !FBulk && file && !file->Pasteing &&
             n->View->GetUnits().contains(u'/'))
             queue([this, id = n->ID, sheet = ActiveSheetNode()] {
                 if (sheet && sheet == ActiveSheetNode())
@@ -804,7 +804,7 @@ void TProjectChildwin::wireDocument() {
                             SetModified(true);
             });
         // The bill guidance opens after an inserted bill when the options ask for it.
-        if (n && kindOf(n) == model::saBill && !FBulk && file && !file->Pasteing &&
+        if (n && RowKind(n) == model::saBill && !FBulk && file && !file->Pasteing &&
             file->FileCalcOption->BillZyDlg)
             queue([this, id = n->ID, sheet = ActiveSheetNode()] {
                 if (sheet && sheet == ActiveSheetNode())
@@ -837,7 +837,7 @@ void TProjectChildwin::wireDocument() {
     f->OnAfterReplaceNode = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
             return;
-        if (kindOf(n) == model::saSheet) {
+        if (RowKind(n) == model::saSheet) {
             if (n == ActiveSheetNode())
                 LoadSheetNodeToTreeList(ActiveSheetNode());
             return;
@@ -908,7 +908,7 @@ void TProjectChildwin::wireDocument() {
     f->OnGetBillAmountPos = [unitDecimals, f](TObjectNode* n, bool& allow, int& decimals) {
         int pos = decimals;
         allow = n && n->View &&
-                BillAmountDecimals(kindOf(n), n->View->GetUnits(), n->View->UnitsRate,
+                BillAmountDecimals(RowKind(n), n->View->GetUnits(), n->View->UnitsRate,
                                    f->FileCalcOption->RationAmountPos, unitDecimals, pos);
         if (allow)
             decimals = pos;
@@ -916,9 +916,9 @@ void TProjectChildwin::wireDocument() {
 }
 
 void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n) {
-    const int kind = kindOf(n);
+    const int kind = RowKind(n);
     if (!old || !n || kind < model::saBasic || kind > model::saSB || n->Origin == model::OtTender ||
-        kindOf(old) < model::saBasic || kindOf(old) > model::saSB)
+        RowKind(old) < model::saBasic || RowKind(old) > model::saSB)
         return;
     const QString oldUnits = old->View->GetUnits(), newUnits = n->View->GetUnits();
     if (oldUnits == newUnits ||
@@ -1337,7 +1337,7 @@ void TProjectChildwin::FillDivisionIndex() {
             TObjectNode* c = parent->Nodes(i);
             if (c->IsAnalysis())
                 break;
-            if (kindOf(c) != model::saPart)
+            if (RowKind(c) != model::saPart)
                 continue;
             auto* item = at ? new QTreeWidgetItem(at) : new QTreeWidgetItem(lstReference);
             item->setText(0, c->View->GetName());
@@ -1390,9 +1390,9 @@ void TProjectChildwin::lstBudgetNodeEditing(app::TTreeListRow row, int col, bool
     const bool fee = FFeeSlot >= 0 && col >= FFeeSlot;
     allow = AllowCellEdit(facts, col, def, fee);
     // The division index follows the row being edited (blank rows leave it).
-    if (n && kindOf(n) != model::saBlank) {
+    if (n && RowKind(n) != model::saBlank) {
         TObjectNode* division = n;
-        while (division && kindOf(division) != model::saPart)
+        while (division && RowKind(division) != model::saPart)
             division = division->ParentNode();
         if (division)
             for (QTreeWidgetItemIterator it(lstReference); *it; ++it)
@@ -1448,7 +1448,7 @@ void TProjectChildwin::afterCommit(TObjectNode* n, int id, const TCommitResult& 
     if (r.Changed)
         SetModified(true);
     FSource.MarkAllChanged();
-    if (r.Changed && id == 5 && kindOf(n) == model::saPart)
+    if (r.Changed && id == 5 && RowKind(n) == model::saPart)
         FillDivisionIndex();
     if (!r.SetNext || !FSource.IsShown(n))
         return;
@@ -1478,7 +1478,7 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
     if (!f || !row || !row->ParentNode())
         return nullptr;
     QString code = typed.trimmed();
-    const int rowKind = kindOf(row);
+    const int rowKind = RowKind(row);
     if (code.endsWith(u'.') && code.size() > 1 && rowKind != model::saBlank) {
         // A code typed with a full stop is kept as typed.
         code.chop(1);
@@ -1528,14 +1528,14 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
         }
     if (!found) {
         std::unique_ptr<TObjectNode> provisional = ProjectDialogs().ProvisionalItem(row, code, int(f->FileRule->BudgetCalcRuleStyle));
-        if (provisional && f->CanAddChild(kindOf(row->ParentNode()), kindOf(provisional.get()))) {
+        if (provisional && f->CanAddChild(RowKind(row->ParentNode()), RowKind(provisional.get()))) {
             row->ParentNode()->InsertNodeBefore(row, std::move(provisional));
             SetModified(true);
         }
         return nullptr;
     }
     TObjectNode* node = found.get();
-    const int kind = kindOf(node);
+    const int kind = RowKind(node);
     if (keepTexts || ((rowKind == model::saBill || rowKind == model::saRation) &&
                       f->FileCalcOption->SaveNameIndUnits)) {
         node->View->Name = row->View->GetName();
@@ -1558,7 +1558,7 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
     node->View->AmountExpression = row->View->AmountExpression;
     TObjectNode* parent = row->ParentNode();
     TObjectNode* grand = parent->ParentNode();
-    const int parentKind = kindOf(parent);
+    const int parentKind = RowKind(parent);
     auto warn = [&](int p, int c) {
         app::ShowWarning(QStringLiteral("不能在当前%1节点下增加%2内容").arg(NodeKindName(p), NodeKindName(c)));
     };
@@ -1572,13 +1572,13 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
     if (lastBlank) {
         if (f->CanAddChild(parentKind, kind)) {
             parent->InsertNodeBefore(row, std::move(found));
-        } else if (kind == model::saBill && grand && f->CanAddChild(kindOf(grand), model::saBill)) {
+        } else if (kind == model::saBill && grand && f->CanAddChild(RowKind(grand), model::saBill)) {
             afterParent(std::move(found));
         } else if (kind == model::saRation) {
             TObjectNode* prev = row->GetPrevSibling2();
-            if (!f->FileCalcOption->RationLockBill && prev && f->CanAddChild(kindOf(prev), model::saRation)) {
+            if (!f->FileCalcOption->RationLockBill && prev && f->CanAddChild(RowKind(prev), model::saRation)) {
                 TObjectNode* last = prev->NodeCount() ? prev->GetLastChild2() : nullptr;
-                if (last && kindOf(last) == model::saBlank)
+                if (last && RowKind(last) == model::saBlank)
                     prev->InsertNodeBefore(last, std::move(found));
                 else
                     prev->AddNode(std::move(found));
@@ -1586,8 +1586,8 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
                 std::unique_ptr<TObjectNode> bill = ProjectDialogs().RationToBill(node);
                 if (!bill)
                     return nullptr;
-                if (!f->CanAddChild(parentKind, kindOf(bill.get()))) {
-                    warn(parentKind, kindOf(bill.get()));
+                if (!f->CanAddChild(parentKind, RowKind(bill.get()))) {
+                    warn(parentKind, RowKind(bill.get()));
                     return nullptr;
                 }
                 bill->View->AmountExpression = QStringLiteral("1");
@@ -1601,7 +1601,7 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
             return nullptr;
         }
     } else if (f->CanAddChild(parentKind, kind)) {
-        if (kind == model::saBill && grand && f->CanAddChild(kindOf(grand), model::saBill) &&
+        if (kind == model::saBill && grand && f->CanAddChild(RowKind(grand), model::saBill) &&
             parentKind == model::saBill)
             afterParent(std::move(found));
         else
@@ -1610,8 +1610,8 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
         std::unique_ptr<TObjectNode> bill = ProjectDialogs().RationToBill(node);
         if (!bill)
             return nullptr;
-        if (!f->CanAddChild(parentKind, kindOf(bill.get()))) {
-            warn(parentKind, kindOf(bill.get()));
+        if (!f->CanAddChild(parentKind, RowKind(bill.get()))) {
+            warn(parentKind, RowKind(bill.get()));
             return nullptr;
         }
         TObjectNode* billRaw = bill.get();
@@ -1629,7 +1629,7 @@ model::TObjectNode* TProjectChildwin::ReplaceByCode(TObjectNode* row, const QStr
 
 TObjectNode* TProjectChildwin::rowAbove(TObjectNode* n) const {
     // The row shown above: the previous sibling's last shown descendant, else the parent.
-    if (!n || n->ParentNode() == FSource.Sheet() && n->IndexInParent() == 0)
+    if (!n || (n->ParentNode() == FSource.Sheet() && n->IndexInParent() == 0))
         return nullptr;
     TObjectNode* prev = n->GetPrevSibling2();
     while (prev && prev->IsAnalysis())
@@ -1656,8 +1656,8 @@ void TProjectChildwin::actBudget_AddNodeExecute() {
     TObjectNode* focused = FocusedNode();
     TObjectNode* parent = focused ? focused->ParentNode() : sheet;
     std::unique_ptr<TObjectNode> n = model::CreateObjectNode(
-        !focused || kindOf(focused) == model::saPart ? model::ntPart : model::ntObject);
-    n->Attrib = !focused || kindOf(focused) == model::saPart ? model::saPart : model::saBlank;
+        !focused || RowKind(focused) == model::saPart ? model::ntPart : model::ntObject);
+    n->Attrib = !focused || RowKind(focused) == model::saPart ? model::saPart : model::saBlank;
     parent->AddNode(std::move(n));
     SetModified(true);
     ProcessQueued();
@@ -1685,7 +1685,7 @@ bool TProjectChildwin::divisionAllowed(bool needsRow) const {
     TObjectNode* focused = FocusedNode();
     if (!focused)
         return !needsRow;  // no focused row: a division appended to the page
-    const int kind = kindOf(focused);
+    const int kind = RowKind(focused);
     if (f->FileCalcOption->PartAllowPart)
         return kind == model::saPart || kind == model::saBill;
     // Divisions only directly under the page.
@@ -1708,7 +1708,7 @@ void TProjectChildwin::actBudget_InsNodeExecute() {
     TObjectNode* focused = FocusedNode();
     if (!focused || IsReadOnly())
         return;
-    const bool division = kindOf(focused) == model::saPart;
+    const bool division = RowKind(focused) == model::saPart;
     std::unique_ptr<TObjectNode> n = model::CreateObjectNode(division ? model::ntPart : model::ntObject);
     n->Attrib = division ? model::saPart : model::saBlank;
     focused->ParentNode()->InsertNodeBefore(focused, std::move(n));
@@ -1834,7 +1834,7 @@ void TProjectChildwin::actBudget_PasteExecute() {
     // Many rows show the wait window (nodes counted level by level, not below norm items).
     std::function<int(const TObjectNode*)> count = [&](const TObjectNode* n) {
         int c = 1;
-        if (kindOf(n) != model::saRation)
+        if (RowKind(n) != model::saRation)
             for (int i = 0; i < n->NodeCount(); ++i)
                 c += count(n->Nodes(i));
         return c;

@@ -1,4 +1,5 @@
 #include "project_window/structure/struct_tree_fill.h"
+#include "project_window/row_kind.h"
 
 #include "app/client_utils.h"
 #include "documents/project_file.h"
@@ -16,7 +17,6 @@ namespace qv::project_window {
 
 namespace {
 
-int kindOf(const model::TObjectNode* n) { return int(n->Attrib) % 128; }
 
 // The tree's items are rebuilt in one go: it paints once at the end, also after a throw.
 struct TTreeUpdateBlock {
@@ -56,8 +56,8 @@ void SetStructTreeNode(QTreeWidgetItem* item, model::TObjectNode* n) {
             text += QString::number(count) + QStringLiteral("×");
     item->setText(0, text + n->View->GetName());
     item->setData(0, kStructNodeRole, QVariant::fromValue(static_cast<void*>(n)));
-    item->setData(0, kStructImageRole, GetNodeImageIndex(kindOf(n)));
-    item->setData(0, kStructSelectedImageRole, GetNodeSelectedIndex(kindOf(n)));
+    item->setData(0, kStructImageRole, GetNodeImageIndex(RowKind(n)));
+    item->setData(0, kStructSelectedImageRole, GetNodeSelectedIndex(RowKind(n)));
 }
 
 void FillStructChildren(QTreeWidget* tree, QTreeWidgetItem* item, model::TStructNode* s, TNodeKindSet kinds) {
@@ -65,13 +65,13 @@ void FillStructChildren(QTreeWidget* tree, QTreeWidgetItem* item, model::TStruct
     qDeleteAll(item->takeChildren());
     for (int i = 0; i < s->GetSheetCount(); ++i) {
         model::TSheetNode* page = s->GetSheetNodes(i);
-        if (!page || !IsSheetTabShown(s->TabSets, page->GroupNo) || !kinds.Has(kindOf(page)))
+        if (!page || !IsSheetTabShown(s->TabSets, page->GroupNo) || !kinds.Has(RowKind(page)))
             continue;
         SetStructTreeNode(new QTreeWidgetItem(item), page);
     }
     for (int i = 0; i < s->GetStructCount(); ++i) {
         model::TStructNode* c = s->GetStructNodes(i);
-        if (!c || !kinds.Has(kindOf(c)))
+        if (!c || !kinds.Has(RowKind(c)))
             continue;
         auto* child = new QTreeWidgetItem(item);
         SetStructTreeNode(child, c);
@@ -132,8 +132,8 @@ void FillAnalysisTree(model::TObjectNode* n, QTreeWidgetItem* item, QTreeWidget*
         auto* child = new QTreeWidgetItem(item);
         child->setText(0, a->View->GetTreeName());
         child->setData(0, kStructNodeRole, QVariant::fromValue(static_cast<void*>(a)));
-        child->setData(0, kStructImageRole, GetNodeImageIndex(kindOf(a)));
-        child->setData(0, kStructSelectedImageRole, GetNodeSelectedIndex(kindOf(a)));
+        child->setData(0, kStructImageRole, GetNodeImageIndex(RowKind(a)));
+        child->setData(0, kStructSelectedImageRole, GetNodeSelectedIndex(RowKind(a)));
         FillAnalysisTree(a, child, tree);
     }
     if (item->childCount() > 0)
