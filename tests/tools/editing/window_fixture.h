@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 
+#include <functional>
+
 namespace qv::tools::editing::test {
 
 using project_window::TProjectChildwin;
@@ -44,10 +46,13 @@ protected:
         app::ProjectWindowFactory() = {};
         EditingTest::TearDown();
     }
-    TProjectChildwin* open() {
+    // The small project, changed by the test before it is saved and opened.
+    TProjectChildwin* open(const std::function<void(documents::TProjectFile&)>& change = {}) {
         documents::TProjectFile file;
         test_support::BuildSmallProject(file);
         file.FileRule->HasAutoCalc = true;
+        if (change)
+            change(file);
         QDir().mkpath(docPath(QString()));
         openAnswer = docPath(QStringLiteral("窗口.yss"));
         EXPECT_TRUE(file.SavetofileEx(openAnswer, documents::gcfileVersion, false, 0));

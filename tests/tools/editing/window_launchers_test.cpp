@@ -1,11 +1,8 @@
 // The editing tools as the real project window opens them: "项目结构设置", "块系数调整",
 // "插入/编辑暂估", "脚本项目..." and the conversion window after a norm item.
 
-#include "app/action_list.h"
-#include "app/open_save.h"
 #include "model/model_document.h"
-#include "project_window/project_childwin.h"
-#include "tests/tools/editing/editing_fixture.h"
+#include "tests/tools/editing/window_fixture.h"
 #include "tools/editing/add_script_node_dlg.h"
 #include "tools/editing/add_temp_node_dlg.h"
 #include "tools/editing/block_exchange_dlg.h"
@@ -13,12 +10,9 @@
 #include "tools/editing/pro_struct_edit.h"
 #include "tools/editing/pro_struct_edit_dlg.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -27,65 +21,7 @@
 namespace qv::tools::editing::test {
 namespace {
 
-using project_window::TProjectChildwin;
-
-class WindowLaunchersTest : public EditingTest {
-protected:
-    void SetUp() override {
-        EditingTest::SetUp();
-        system->FAutoSaveTime = 600;
-        project_window::InstallProjectWindow();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1400, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
-    }
-    void TearDown() override {
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProjectWindowFactory() = {};
-        EditingTest::TearDown();
-    }
-    TProjectChildwin* open(const std::function<void(documents::TProjectFile&)>& change = {}) {
-        documents::TProjectFile file;
-        test_support::BuildSmallProject(file);
-        file.FileRule->HasAutoCalc = true;
-        if (change)
-            change(file);
-        QDir().mkpath(docPath(QString()));
-        openAnswer = docPath(QStringLiteral("工具.yss"));
-        EXPECT_TRUE(file.SavetofileEx(openAnswer, documents::gcfileVersion, false, 0));
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            w->ProcessQueued();
-            w->SetModified(false);
-        }
-        return w;
-    }
-    QAction* action(TProjectChildwin* w, const char* name) {
-        w->actlst1->UpdateActions();
-        return w->actlst1->Action(QString::fromLatin1(name));
-    }
-
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QString openAnswer;
-};
+using WindowLaunchersTest = ProjectWindowTest;
 
 TEST_F(WindowLaunchersTest, StructureSettingsChangesTheTreeAndMarksTheDocument) {
     TProjectChildwin* w = open();
