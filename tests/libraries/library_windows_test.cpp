@@ -28,6 +28,7 @@
 #include "platform/registry/registry.h"
 #include "platform/secret/secret.h"
 #include "tests/support/library_fixture/library_fixture.h"
+#include "tests/support/library_fixture/library_window_fixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -47,37 +48,8 @@ namespace {
 
 using model::TObjectNode;
 
-class LibraryWindowsTest : public ::testing::Test {
+class LibraryWindowsTest : public qv::test::LibraryWindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        secret::setKeyFilePath(tmp.filePath(QStringLiteral("config/secret.key")));
-        registry::setRegistryFolder(tmp.filePath(QStringLiteral("config/registry")));
-        app::RegisterModelClasses();
-        InstallLibraryWindows();
-        app::SetMessageAnswerer([this](app::TMessageKind, const QString&, const QString& text) {
-            messages << text;
-            return answer;
-        });
-        main.setCentralWidget(area = new QMdiArea(&main));
-        main.resize(1400, 900);
-        main.show();
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-    }
-    void TearDown() override {
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        area->closeAllSubWindows();
-        routines.reset();
-        host.reset();
-        app::SetMessageAnswerer({});
-        app::LibraryWindowFactory() = {};
-        secret::setKeyFilePath(QString());
-        registry::setRegistryFolder(QString());
-    }
     template <class W>
     W* open(const QString& file) {
         EXPECT_TRUE(routines->OpenDocumentFile(file, false, false)) << messages.join(u'|').toStdString();
@@ -85,13 +57,6 @@ protected:
     }
     QString file(const QString& name) const { return tmp.filePath(name); }
 
-    QTemporaryDir tmp;
-    QMainWindow main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QStringList messages;
-    bool answer = true;
 };
 
 // A cell typed the way the grid's editor stores it.

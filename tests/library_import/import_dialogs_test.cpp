@@ -24,6 +24,7 @@
 #include "platform/registry/registry.h"
 #include "platform/secret/secret.h"
 #include "tests/library_import/intermediate_fixture.h"
+#include "tests/support/library_fixture/library_window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,38 +60,8 @@ void shoot(QWidget* w, const QString& name) {
     w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
-class ImportDialogsTest : public ::testing::Test {
+class ImportDialogsTest : public qv::test::LibraryWindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        secret::setKeyFilePath(tmp.filePath(QStringLiteral("config/secret.key")));
-        registry::setRegistryFolder(tmp.filePath(QStringLiteral("config/registry")));
-        app::RegisterModelClasses();
-        InstallLibraryWindows();
-        app::SetMessageAnswerer([this](app::TMessageKind, const QString&, const QString& text) {
-            messages << text;
-            return true;
-        });
-        main.setCentralWidget(area = new QMdiArea(&main));
-        main.resize(1400, 900);
-        main.show();
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-    }
-    void TearDown() override {
-        app::SetDialogAnswerer({});
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        area->closeAllSubWindows();
-        routines.reset();
-        host.reset();
-        app::SetMessageAnswerer({});
-        app::LibraryWindowFactory() = {};
-        secret::setKeyFilePath(QString());
-        registry::setRegistryFolder(QString());
-    }
     QString database(const test::TIntermediateFixture& f) {
         const QString path = tmp.filePath(QStringLiteral("db%1.mdb").arg(++files));
         QString error;
@@ -106,13 +77,7 @@ protected:
         return path;
     }
 
-    QTemporaryDir tmp;
     int files = 0;
-    QMainWindow main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QStringList messages;
 };
 
 test::TIntermediateFixture smallDatabase() {
