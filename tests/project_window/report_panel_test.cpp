@@ -22,7 +22,7 @@
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
-#include "tests/app/childwin_fixture.h"
+#include "tests/project_window/side_pages_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QAction>
@@ -117,42 +117,22 @@ int pdfPages(const QString& APath) {
     return -1;
 }
 
-class ReportPanelTest : public app::test::ChildwinTest {
+class ReportPanelTest : public test::SidePagesTest {
 protected:
     void SetUp() override {
-        ChildwinTest::SetUp();
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1400, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
+        SidePagesTest::SetUp();
         share = std::make_unique<app::TShareData>(*system);
         app::SetShareData(share.get());
-        QDir().mkpath(docPath(QString()));
         savedPath = TReportPanel::LibraryPath();
     }
     void TearDown() override {
         if (library && library->LibraryDialogHooks())
             *library->LibraryDialogHooks()() = report::TLibraryDialogs();
         library.reset();
-        for (app::TBaseChildwin* w : host->DocumentWindows())
-            w->SetModified(false);
-        routines.reset();
-        host.reset();
-        main.reset();
+        SidePagesTest::TearDown();
         app::SetShareData(nullptr);
         share.reset();
-        app::ProjectWindowFactory() = {};
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
         TReportPanel::LibraryPath() = savedPath;
-        ChildwinTest::TearDown();
     }
     documents::TReportItem* addReport(documents::TProjectFile& AFile, const QString& AName, const QByteArray& ATemplate) {
         documents::TReportItem* r = AFile.ReportList->AddItem();
@@ -275,12 +255,7 @@ protected:
     }
 
     std::shared_ptr<report::TReportLibrary> library;
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
     std::unique_ptr<app::TShareData> share;
-    QString openAnswer;
     QString savedPath;
 };
 
