@@ -1,10 +1,31 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-set(QV_WARNINGS -Wall -Wextra)
+set(QV_WARNINGS -Wall -Wextra -Winvalid-pch)
 
 # Precompiled Qt headers: each target builds its own, small enough to stay cheap.
 set(QV_PCH_CORE <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
     <QtCore/QVariant> <QtCore/QIODevice> <memory> <vector> <functional> <stdexcept>)
+
+# The precompiled header that every static library (or every test) reuses: one of ~150 MB per
+# build folder instead of one per target, made once. Targets whose flags differ (shared
+# libraries: position-independent code) make their own.
+function(qv_pch_owner owner extra_headers deps)
+  if(TARGET ${owner})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/${owner}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Only the precompiled header of this target is used.\n")
+  endif()
+  add_library(${owner} OBJECT ${source})
+  target_compile_options(${owner} PRIVATE ${QV_WARNINGS})
+  if(extra_headers)
+    target_compile_definitions(${owner} PRIVATE
+        QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  endif()
+  target_link_libraries(${owner} PRIVATE ${deps})
+  target_precompile_headers(${owner} PRIVATE ${QV_PCH_CORE} ${extra_headers})
+endfunction()
 
 # Adds every direct sub-folder of the current source folder that has a CMakeLists.txt.
 function(qv_add_subfolders)
@@ -42,7 +63,12 @@ function(qv_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
-  target_precompile_headers(${target} PRIVATE ${QV_PCH_CORE})
+  if(A_SHARED)
+    target_precompile_headers(${target} PRIVATE ${QV_PCH_CORE})
+  else()
+    qv_pch_owner(qv_pch_library "" Qt6::Core)
+    target_precompile_headers(${target} REUSE_FROM qv_pch_library)
+  endif()
 endfunction()
 
 # qv_test(<target> SOURCES files... DEPS libs...): one GoogleTest program registered with CTest.
@@ -65,7 +91,8 @@ function(qv_test target)
   if(NOT "qv_test_main_gui" IN_LIST A_DEPS)
     target_link_libraries(${target} PRIVATE qv_test_main)
   endif()
-  target_precompile_headers(${target} PRIVATE ${QV_PCH_CORE} <gtest/gtest.h>)
+  qv_pch_owner(qv_pch_test "<gtest/gtest.h>" "Qt6::Core;GTest::gtest;GTest::gmock")
+  target_precompile_headers(${target} REUSE_FROM qv_pch_test)
   include(GoogleTest)
   gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60

@@ -232,8 +232,8 @@ void TDataBaseViewDlg::buildLayout() {
         if (!e || !(IsSubHeading(*e) || e->Attrib == model::saPart))
             return;
         if (const app::TClientSystem* system = app::ClientSystem()) {
-            text = app::TColorToQColor(system->FColors[app::vcTextBase + model::saPart]);
-            background = app::TColorToQColor(system->FColors[app::vcBackBase + model::saPart]);
+            text = app::TColorToQColor(system->FColors[app::vcTextBase + int(model::saPart)]);
+            background = app::TColorToQColor(system->FColors[app::vcBackBase + int(model::saPart)]);
         } else {
             text = QColor(Qt::darkBlue);
         }

@@ -147,8 +147,8 @@ TFastGroupPriceDlg::TFastGroupPriceDlg(ILibraryBrowserHost& host, QWidget* paren
         if (FGuidance->Text(row, cCode) != kAny)
             return;
         if (const app::TClientSystem* system = app::ClientSystem()) {
-            text = app::TColorToQColor(system->FColors[app::vcTextBase + model::saPart]);
-            background = app::TColorToQColor(system->FColors[app::vcBackBase + model::saPart]);
+            text = app::TColorToQColor(system->FColors[app::vcTextBase + int(model::saPart)]);
+            background = app::TColorToQColor(system->FColors[app::vcBackBase + int(model::saPart)]);
         }
     };
     ab1->addTab(lstSearch, QStringLiteral("项目特征查找"));

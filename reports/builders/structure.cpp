@@ -104,8 +104,8 @@ void BuildStructureDataSet(TBuildContext& C) {
             auto* s = dynamic_cast<TStructNode*>(n);
             if (!s)
                 continue;
-            TStructRow row{s, totalTable(s)};
-            row.Audit = auditTexts(row.Total);
+            documents::TCostTable* total = totalTable(s);
+            TStructRow row{s, total, auditTexts(total)};
             t.Append(*C.Set, row);
         }
     }

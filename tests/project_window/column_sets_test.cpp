@@ -138,9 +138,11 @@ TEST(ColumnSetTest, TwoBandsTakeTheFirstShownColumnsLeft) {
     TBudgetColumn bill;
     UpgradeBillColumnSet(bill);
     plan = BuildTreeListColumns(bill, {}, false);
-    for (const TColumnDescriptor& d : plan.Columns)
-        if (d.Position == 4)
+    for (const TColumnDescriptor& d : plan.Columns) {
+        if (d.Position == 4) {
             EXPECT_EQ(d.Class, TColumnClass::Text);
+        }
+    }
 }
 
 TEST(ColumnSetTest, CaptionsFormatsClassesAndHideKeys) {

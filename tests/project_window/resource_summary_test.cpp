@@ -556,7 +556,7 @@ TEST_F(ResourceSummaryWindowTest, PriceTypedWithEnterMovesToTheNextRow) {
     editor->setText(QStringLiteral("88"));
     QTest::keyClick(editor, Qt::Key_Return);
     // The page is read again once the editor has closed.
-    QTest::qWaitFor([&] { return grid->Source()->IndexOf(grid->FocusedNode()) == 1; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->Source()->IndexOf(grid->FocusedNode()) == 1; }, 2000));
     EXPECT_DOUBLE_EQ(first->NewPrice, 88);
     EXPECT_EQ(first->InputType, model::int_Hand);
     EXPECT_EQ(grid->Source()->IndexOf(grid->FocusedNode()), 1);

@@ -190,7 +190,9 @@ TEST_F(ReportObject, ThousandRowsToPdfWithPagesTitleTextsAndFont) {
     int next = 1;
     for (const auto& page : prepared.Pages)
         for (const auto& o : page.Objects)
-            if (o.Source == "[编号]") EXPECT_EQ(o.Text.toInt(), next++);
+            if (o.Source == "[编号]") {
+                EXPECT_EQ(o.Text.toInt(), next++);
+            }
     EXPECT_EQ(next, 1001);
 }
 

@@ -27,10 +27,6 @@ void append16(QByteArray& b, int v) {
     b.append(char(v & 0xff));
     b.append(char((v >> 8) & 0xff));
 }
-void append32(QByteArray& b, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        b.append(char((v >> (8 * i)) & 0xff));
-}
 QByteArray ucs2(const QString& s) {
     QByteArray out;
     out.reserve(s.size() * 2);

@@ -265,7 +265,7 @@ TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLines) {
     EXPECT_TRUE(w->IsModified());
     // Cancel changes nothing.
     w->SetModified(false);
-    answerDialogs({[](QDialog* d) { return int(QDialog::Rejected); }});
+    answerDialogs({[](QDialog*) { return int(QDialog::Rejected); }});
     action(w, "actExChange_NewBasic")->trigger();
     EXPECT_EQ(ration->NodeCount(), 4);
     EXPECT_FALSE(w->IsModified());

@@ -90,7 +90,7 @@ TEST_F(EditZcsbPriceTest, DialogAppliesPriceBrandAndFeatures) {
         return int(QDialog::Rejected);
     }});
     EXPECT_FALSE(ShowEditZcsbPriceDlg(unit, page));
-    answerDialogs({[](QDialog* d) { return int(QDialog::Accepted); }});
+    answerDialogs({[](QDialog*) { return int(QDialog::Accepted); }});
     EXPECT_FALSE(ShowEditZcsbPriceDlg(unit, page));
     EXPECT_DOUBLE_EQ(item(QStringLiteral("Z001"))->NewPrice, 450);
 }
