@@ -118,7 +118,8 @@ void TBasicPricePanel::buildSheet() {
     lstPricePack = new app::TBudgetTreeList(packs);
     lstPricePack->setObjectName(QStringLiteral("lstPricePack"));
     lstPricePack->SetEditable(false);
-    lstPricePack->AddColumn(app::TColumnKind::Text, QStringLiteral("信息价格包"))->SetWidth(220);
+    lstPricePack->AddColumn(app::TColumnKind::Text, QStringLiteral("信息价格包"))
+        ->SetWidth(fontMetrics().horizontalAdvance(QStringLiteral("2024年12月信息价")) + 40);
     lstPricePack->SetSource(&FPackRows);
     lstPricePack->OnCustomDrawCell = selectionPainter(true);
     pv->addWidget(lstPricePack, 1);
@@ -142,6 +143,7 @@ void TBasicPricePanel::buildSheet() {
     tvpriceselect->setObjectName(QStringLiteral("tvpriceselect"));
     tvpriceselect->setHeaderHidden(true);
     tvpriceselect->setRootIsDecorated(false);
+    tvpriceselect->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("12月份价")) + 40);
 
     // The search and its results.
     auto* results = new QWidget(split);
@@ -167,8 +169,8 @@ void TBasicPricePanel::buildSheet() {
     tbPricePack->addWidget(new QLabel(QStringLiteral("查找条件："), tbPricePack));
     tbxdtmPricesearchkey = new QLineEdit(tbPricePack);
     tbxdtmPricesearchkey->setObjectName(QStringLiteral("tbxdtmPricesearchkey"));
-    tbxdtmPricesearchkey->setMinimumWidth(160);
-    tbxdtmPricesearchkey->setMaximumWidth(260);
+    tbxdtmPricesearchkey->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("水泥 32.5")) + 40);
+    tbxdtmPricesearchkey->setMaximumWidth(240);
     tbPricePack->addWidget(tbxdtmPricesearchkey);
     tbPricePack->addAction(actBasicList_LoadPriceByBasicItem);
     rv->addWidget(tbPricePack);
@@ -209,7 +211,7 @@ void TBasicPricePanel::buildSheet() {
     lstPriceNode->OnCustomDrawCell = selectionPainter(false);
     rv->addWidget(lstPriceNode, 1);
     split->setStretchFactor(2, 1);
-    split->setSizes({240, 110, 900});
+    split->setSizes({tvpriceselect->minimumWidth() * 2, tvpriceselect->minimumWidth(), 1000});
 
     connect(actBasicList_LoadPricePack, &QAction::triggered, this, [this] { actBasicList_LoadPricePackExecute(); });
     connect(btnBasicList_LoadPricePack, &QPushButton::clicked, actBasicList_LoadPricePack, &QAction::trigger);
