@@ -552,23 +552,6 @@ protected:
         system->FPricePackAreaName = QStringLiteral("杭州");
         system->FUnitExchangeRates = {{QStringLiteral("t"), QStringLiteral("kg"), 1000, 2, 2}};
     }
-    bool showBasicList(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
-            }
-        }
-        return false;
-    }
-    static int rowOfCode(TBasicListPage* p, const QString& ACode) {
-        for (int i = 0; i < p->RowCount(); ++i)
-            if (p->ItemOfRow(i)->Code == ACode)
-                return i;
-        return -1;
-    }
 };
 
 TEST_F(PricePanelWindowTest, PricesTakenFromAPackByDoubleClickAndSaved) {
@@ -595,6 +578,16 @@ TEST_F(PricePanelWindowTest, PricesTakenFromAPackByDoubleClickAndSaved) {
     ASSERT_EQ(panel->tvpriceselect->topLevelItemCount(), 17);
     EXPECT_EQ(panel->tvpriceselect->topLevelItem(16)->text(0), QStringLiteral("丙"));
     EXPECT_EQ(panel->PriceKind(), 1);
+    // The rule dialog's answer: a cancel keeps the tree, OK reads the file again.
+    ASSERT_TRUE(writeBytes(PriceRulePath(system->GetPricePackDir()),
+                           "<?xml version=\"1.0\"?><data><rule calcname=\"A\" calcstr=\"m2*1\"/>"
+                           "<rule calcname=\"B\" calcstr=\"m2*1\"/><rule calcname=\"C\" calcstr=\"m2*1\"/>"
+                           "<rule calcname=\"D\" calcstr=\"m3*1\"/></data>"));
+    panel->PriceRulesChanged(0);
+    EXPECT_EQ(panel->tvpriceselect->topLevelItemCount(), 17);
+    panel->PriceRulesChanged(18);
+    ASSERT_EQ(panel->tvpriceselect->topLevelItemCount(), 18);
+    EXPECT_EQ(panel->tvpriceselect->topLevelItem(17)->text(0), QStringLiteral("D"));
     // The dialogs of the price-pack windows are not there yet.
     EXPECT_FALSE(panel->btnBtnPricePack->isEnabled());
     EXPECT_FALSE(panel->btnEditPriceRule->isEnabled());

@@ -264,6 +264,17 @@ void TBasicPricePanel::LoadPriceRules(const QString& APath) {
         FWindow->WriteErrorLog(error);
 }
 
+void TBasicPricePanel::PriceRulesChanged(int ADialogResult) {
+    const app::TClientSystem* system = app::ClientSystem();
+    if (ADialogResult <= 0 || !system)
+        return;
+    const QString path = PriceRulePath(system->GetPricePackDir());
+    if (!QFileInfo::exists(path))
+        return;
+    LoadPriceRules(path);
+    BuildPriceKindTree();
+}
+
 void TBasicPricePanel::BuildPriceKindTree() {
     const model::TFlagGuard guard(FUpdating, true);
     tvpriceselect->clear();

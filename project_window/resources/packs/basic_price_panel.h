@@ -47,6 +47,9 @@ public:
     void LoadPriceRules(const QString& APath);
     void BuildPriceKindTree();
     const TNewPriceRuleArray& PriceRules() const { return FRules; }
+    // After the price-rule dialog answered ADialogResult: above 0, the rules file of the
+    // price-pack folder is read again and the kind tree rebuilt.
+    void PriceRulesChanged(int ADialogResult);
     // The selected kind's number (1-based); 0 without a selection.
     int PriceKind() const;
 

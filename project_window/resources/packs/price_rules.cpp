@@ -1,6 +1,7 @@
 #include "project_window/resources/packs/price_rules.h"
 
 #include "model/price_node.h"
+#include "platform/rtl/delimited_text.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
@@ -15,51 +16,6 @@ namespace {
 
 // Rules files are a few lines; anything far larger is no rules file.
 constexpr qint64 MaxRuleFileBytes = 4 * 1024 * 1024;
-
-// Items of a "+"-delimited list whose blanks also separate items and whose double-quoted
-// items are taken whole ("" inside quotes is one quote).
-QStringList splitTerms(const QString& AText) {
-    QStringList items;
-    const qsizetype n = AText.size();
-    qsizetype i = 0;
-    const auto blank = [](QChar c) { return c.unicode() <= u' '; };
-    while (i < n && blank(AText[i]))
-        ++i;
-    while (i < n) {
-        QString item;
-        if (AText[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (AText[i] == u'"') {
-                    if (i + 1 < n && AText[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += AText[i++];
-            }
-            while (i < n && AText[i] != u'+' && !blank(AText[i]))
-                item += AText[i++];
-        } else {
-            while (i < n && AText[i] != u'+' && !blank(AText[i]))
-                item += AText[i++];
-        }
-        items << item;
-        while (i < n && blank(AText[i]))
-            ++i;
-        if (i < n && AText[i] == u'+') {
-            ++i;
-            while (i < n && blank(AText[i]))
-                ++i;
-            if (i >= n)
-                items << QString();
-        }
-    }
-    return items;
-}
 
 }  // namespace
 
@@ -140,7 +96,7 @@ double GetWeightedPrice(const model::TPriceNode& ANode, const QString& ATerms, b
     if (!ASwitch)
         return 0;
     double weights = 0, sum = 0;
-    for (const QString& term : splitTerms(ATerms)) {
+    for (const QString& term : rtl::SplitDelimitedText(ATerms, u'+')) {
         const qsizetype star = term.indexOf(u'*');
         const int field = star < 0 ? 0 : rtl::StrToIntDef(term.mid(1, star - 1), 0);
         const double weight = star < 0 ? 0 : rtl::StrToFloatDef(term.mid(star + 1), 0);
