@@ -1,5 +1,7 @@
 #include "libraries/import/guidance_excel_import.h"
 
+#include "platform/rtl/delimited_text.h"
+
 #include "model/bill_node.h"
 #include "model/obj_data.h"
 #include "model/sheet_node.h"
@@ -20,48 +22,7 @@ QString cellOf(const TGuidanceRow& row, int column) {
 
 }  // namespace
 
-QStringList SplitDelimited(const QString& AText) {
-    QStringList out;
-    const int n = AText.size();
-    int p = 0;
-    auto blank = [&](int i) { return i < n && AText[i].unicode() >= 1 && AText[i].unicode() <= u' '; };
-    while (blank(p))
-        ++p;
-    while (p < n) {
-        QString s;
-        if (AText[p] == u'"') {
-            ++p;
-            while (p < n) {
-                if (AText[p] == u'"') {
-                    if (p + 1 < n && AText[p + 1] == u'"') {
-                        s += u'"';
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                s += AText[p++];
-            }
-        } else {
-            const int start = p;
-            while (p < n && AText[p].unicode() > u' ' && AText[p] != u',')
-                ++p;
-            s = AText.mid(start, p - start);
-        }
-        out << s;
-        while (blank(p))
-            ++p;
-        if (p < n && AText[p] == u',') {
-            if (p + 1 >= n)
-                out << QString();
-            do
-                ++p;
-            while (blank(p));
-        }
-    }
-    return out;
-}
+QStringList SplitDelimited(const QString& AText) { return rtl::SplitDelimitedText(AText, u','); }
 
 QString CleanRationText(const QString& ACell) {
     QString t = ACell.trimmed();

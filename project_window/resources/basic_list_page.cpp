@@ -18,6 +18,7 @@
 #include "project_window/resources/basic_rows.h"
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
+#include "project_window/resources/packs/basic_price_panel.h"
 #include "documents/file_rule.h"
 #include "platform/rtl/rtl.h"
 #include "model/budget_utils.h"
@@ -180,6 +181,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
                 if (model::TBasicList* list = model::SummaryOf(FNode))
                     FFocusRows.insert(list, at.row());
             });
+    PricePanel = AttachBasicPricePanel(FWindow, this);
 }
 
 bool TBasicListPage::eventFilter(QObject* AWatched, QEvent* AEvent) {

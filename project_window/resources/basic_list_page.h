@@ -33,6 +33,7 @@ struct TBasicListFilter;
 namespace qv::project_window {
 
 class TProjectChildwin;
+class TBasicPricePanel;
 struct TBasicEditContext;
 
 class TBasicListPage : public QWidget {
@@ -86,6 +87,8 @@ public:
     QAction* actBasicList_CopyPricetoOtherPro;
     QAction* actBasicList_Findandreplaceprice;
     QMenu* tbxpmnBasicList;
+    // The price panel under the grid, shown by "价".
+    TBasicPricePanel* PricePanel = nullptr;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

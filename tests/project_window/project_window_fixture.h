@@ -9,13 +9,16 @@
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
+#include "model/basic_item.h"
 #include "model/model_document.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
+#include "model/struct_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/basic_list_page.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -23,6 +26,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTabBar>
 
 #include <functional>
 #include <memory>
@@ -101,6 +105,26 @@ protected:
     }
     static QString cell(TProjectChildwin* w, TObjectNode* n, int id) {
         return w->Source().Text(TBudgetNodeSource::RowOf(n), id);
+    }
+
+    // Clicks the page tab whose entry is the resource summary.
+    static bool showBasicList(TProjectChildwin* w) {
+        model::TStructNode* n = w->SelectedStructNode();
+        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
+            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
+                w->sptbxtbstBudgetPage->setCurrentIndex(t);
+                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
+            }
+        }
+        return false;
+    }
+    // The row of the resource summary page that shows a code; -1 for none.
+    static int rowOfCode(TBasicListPage* p, const QString& ACode) {
+        for (int i = 0; i < p->RowCount(); ++i)
+            if (p->ItemOfRow(i)->Code == ACode)
+                return i;
+        return -1;
     }
 
     std::unique_ptr<QMainWindow> main;

@@ -1,0 +1,129 @@
+#pragma once
+// The price panel below the resource page's grid ("价" on the page's toolbar shows it): the
+// sheet "信息价格包" with the pack list, the price-kind tree with the user's price rules, the
+// search-key controls and the found entries, whose double-click takes a price into the
+// focused resource. The panel only binds widgets: rules, pack list, search and take-over are
+// the plain classes beside it.
+
+#include "app/tree_list_rows.h"
+#include "project_window/resources/packs/price_pack_list.h"
+#include "project_window/resources/packs/price_rules.h"
+
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+
+namespace qv::app {
+class TBudgetTreeList;
+}
+namespace qv::model {
+class TBasicItem;
+class TPriceNode;
+}  // namespace qv::model
+namespace qv::documents {
+class TPricePack;
+}
+
+namespace qv::project_window {
+
+class TProjectChildwin;
+class TBasicListPage;
+
+class TBasicPricePanel : public QWidget {
+    Q_OBJECT
+public:
+    TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage, QWidget* AParent);
+    ~TBasicPricePanel() override;
+
+    // ---- rules and kinds --------------------------------------------------------------
+    void FreePriceRules();
+    void LoadPriceRules(const QString& APath);
+    void BuildPriceKindTree();
+    const TNewPriceRuleArray& PriceRules() const { return FRules; }
+    // After the price-rule dialog answered ADialogResult: above 0, the rules file of the
+    // price-pack folder is read again and the kind tree rebuilt.
+    void PriceRulesChanged(int ADialogResult);
+    // The selected kind's number (1-based); 0 without a selection.
+    int PriceKind() const;
+
+    // ---- packs ------------------------------------------------------------------------
+    void FillPricePackList(const QString& AOwnDir, const QString& AAreaDir);
+    void ClearPricePackList();
+    documents::TPricePack* FocusedPack() const;
+    bool FocusPack(const QString& AName);
+    TPricePackList& Packs() { return FPacks; }
+
+    // ---- search and take-over ---------------------------------------------------------
+    double GetPeriodPrice(const model::TPriceNode& ANode) const;
+    void SearchPricePack();
+    int PriceNodeCount() const { return int(FFound.size()); }
+    model::TPriceNode* PriceNodeOfRow(int ARow) const;
+    void FocusPriceNode(int ARow);
+    void actBasicList_LoadPriceByBasicItemExecute();
+    void actBasicList_LoadPricePackExecute();
+    void lstPriceNodeDblClick();
+    void actPricePack_NextBasicItemExecute();
+    void actPricePack_PrveBasicItemExecute();
+    // The resource grid's focus moved.
+    void lstBasicListChangeNode();
+    void UpdateActions();
+    // After "价" was toggled: a shown panel searches for the focused resource.
+    void tbxvsbltytgltm4Click();
+
+    QTabWidget* pgc1;
+    QWidget* tsPricePack;
+    app::TBudgetTreeList* lstPricePack;
+    QPushButton* btnBasicList_LoadPricePack;
+    QPushButton* btnBtnPricePack;
+    QPushButton* btnEditPriceRule;
+    QTreeWidget* tvpriceselect;
+    app::TBudgetTreeList* lstPriceNode;
+    QToolBar* tbPricePack;
+    QAction* actBasicList_LoadPricePack;
+    QAction* actPricePack_batchImportPrice;
+    QAction* actBasicList_btachImportPrice;
+    QAction* actPricePack_PrveBasicItem;
+    QAction* actPricePack_NextBasicItem;
+    QAction* actBasicList_LoadPriceByBasicItem;
+    QLineEdit* tbxdtmPricesearchkey;
+    QRadioButton* rbPriceSimpleName;
+    QRadioButton* rbPriceCode;
+    QCheckBox* chkLikeSearch;
+    QCheckBox* tbxchckbxAutofind;
+    // "价" on the page's toolbar.
+    QAction* tbxvsbltytgltm4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    void buildSheet();
+    void tbxdtmPricesearchkeyAcceptText();
+    void setSearchKey(const QString& AKey);
+    void fillKeyFromItem(const model::TBasicItem& AItem, bool AForRowChange);
+    void clearPriceNodes();
+    bool moveBasicItem(int AStep);
+    model::TBasicItem* focusedItem() const;
+
+    TProjectChildwin* FWindow;
+    TBasicListPage* FPage;
+    TNewPriceRuleArray FRules;
+    TPricePackList FPacks;
+    app::TTreeListRows FPackRows;
+    app::TTreeListRows FNodeRows;
+    std::vector<model::TPriceNode*> FFound;
+    QString FSearchKey;
+    bool FUpdating = false;
+};
+
+// Puts the price panel under the page's grid and its toggle "价" on the page's toolbar.
+TBasicPricePanel* AttachBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage);
+
+}  // namespace qv::project_window
