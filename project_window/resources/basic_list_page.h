@@ -33,6 +33,7 @@ struct TBasicListFilter;
 namespace qv::project_window {
 
 class TProjectChildwin;
+class TBasicListPageTools;
 struct TBasicEditContext;
 
 class TBasicListPage : public QWidget {
@@ -86,11 +87,14 @@ public:
     QAction* actBasicList_CopyPricetoOtherPro;
     QAction* actBasicList_Findandreplaceprice;
     QMenu* tbxpmnBasicList;
+    // The filter tree, sort list, switches, page actions, footer and line events.
+    TBasicListPageTools* SummaryTools = nullptr;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    friend class TBasicListPageTools;
     TBasicEditContext context() const;
     // The view colours and the theme's selection colours, read at each fill.
     void readPaintColours();
