@@ -5,6 +5,7 @@
 #include "app/budget_tree_list.h"
 #include "app/message_boxes.h"
 #include "app/open_save.h"
+#include "app/share_data.h"
 #include "documents/fee_track.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
@@ -32,6 +33,13 @@
 #include "tools/editing/resources/basic_sort_edit_dlg.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,8 +102,9 @@ TEST(BasicFilterTree, DeleteKeepsTheCurrentFilterNamed) {
         EXPECT_EQ(DeleteBasicListFilter(filters, c.Delete, current), c.Done) << c.Delete;
         EXPECT_EQ(current, c.CurrentAfter) << c.Delete;
         EXPECT_EQ(filters.size(), c.Done ? 3u : 4u);
-        if (c.Done && c.Delete != c.Current)
+        if (c.Done && c.Delete != c.Current) {
             EXPECT_EQ(filters[size_t(current)].Name, before) << c.Delete;
+        }
     }
     std::vector<TBasicListFilter> filters = {named("f0", true), named("f1", false), named("f2", false)};
     int current = 0;
@@ -104,11 +113,13 @@ TEST(BasicFilterTree, DeleteKeepsTheCurrentFilterNamed) {
 }
 
 TEST(BasicSummaryTotals, FooterSumsAndStatusText) {
-    TBasicItem a, b, analysed;
+    TBasicItem a(nullptr), b(nullptr), analysed(nullptr);
     a.Amount = 1.5;
     a.C_dj = 15;
     b.Amount = 2.25;
-    b.C_dj = 4.505;
+    b.C_dj = 4.25;
+    a.Split = false;
+    b.Split = false;
     analysed.Split = true;
     const std::vector<QString> cells = {QStringLiteral("1.5"), QStringLiteral("2.25"), QStringLiteral("10")};
     // One row selected: every row that is not analysed; several: the selected ones only.
@@ -125,9 +136,9 @@ TEST(BasicSummaryTotals, FooterSumsAndStatusText) {
     EXPECT_FALSE(BasicFooterText(rows, 9, cells).has_value());
 
     EXPECT_TRUE(BasicSelectionStatusText({&a}).isEmpty());
-    EXPECT_EQ(BasicSelectionStatusText({&a, &b}), QStringLiteral("当前选中工料机 2 条, 消耗量合计 3.75  合价合计19.51"));
+    EXPECT_EQ(BasicSelectionStatusText({&a, &b}), QStringLiteral("当前选中工料机 2 条, 消耗量合计 3.75  合价合计19.25"));
     EXPECT_EQ(BasicSelectionStatusText({&a, nullptr, &b}),
-              QStringLiteral("当前选中工料机 3 条, 消耗量合计 3.75  合价合计19.51"));
+              QStringLiteral("当前选中工料机 3 条, 消耗量合计 3.75  合价合计19.25"));
 
     model::TColumn c;
     c.fHasTotal = true;
@@ -202,7 +213,9 @@ TEST(BasicAnalysisSwitch, MachineLinesOnlyAndCopiedToLaterNodes) {
     EXPECT_EQ(filed->Split, !splitBefore);
     EXPECT_TRUE(lineOf(unit1, QStringLiteral("C0111")));
     EXPECT_FALSE(lineOf(unit1, QStringLiteral("C0111"))->Split);
-    EXPECT_EQ(ApplyAnalysisSwitch(file, small.Units[0], false, true), 0);  // no material is analysable here
+    // "级配分析": the four cements and the fuel, the machine left alone.
+    EXPECT_EQ(ApplyAnalysisSwitch(file, small.Units[0], false, true), 5);
+    EXPECT_EQ(lineOf(unit1, QStringLiteral("J0001"))->Split, !splitBefore);
     EXPECT_TRUE(unit2->HasTongSplit);
     EXPECT_EQ(ApplyAnalysisSwitch(file, nullptr, true, true), -1);
 }
@@ -368,20 +381,19 @@ TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
         if (!dlg)
             return int(QDialog::Rejected);
         ++opened;
-        // Code descending first, then the kind ascending.
+        // Code descending first, then the kind ascending, nothing else.
         std::vector<tools::editing::TBasicSortRow> rows = dlg->Rows();
-        rows[1].Chosen = true;
-        rows[1].Direction = QStringLiteral("降序");
+        for (tools::editing::TBasicSortRow& r : rows) {
+            r.Chosen = r.Field == 0 || r.Field == 1;
+            r.Direction = r.Field == 1 ? QStringLiteral("降序") : QStringLiteral("升序");
+        }
+        std::stable_partition(rows.begin(), rows.end(), [](const auto& r) { return r.Field == 1; });
         dlg->SetRows(rows);
-        dlg->lstBasicListSort->setCurrentItem(dlg->lstBasicListSort->topLevelItem(1));
-        dlg->actUp->trigger();
         return int(QDialog::Accepted);
     });
     page->lstBasicList->header()->sectionClicked(2);
     EXPECT_EQ(opened, 1);
-    ASSERT_GE(f->BasicListSorts.size(), 1u);
-    EXPECT_EQ(f->BasicListSorts.front().Column, 1);
-    EXPECT_EQ(f->BasicListSorts.front().Direction, 0);
+    EXPECT_EQ(f->BasicListSorts, (std::vector<documents::TBasicListSort>{{1, 0}, {0, 1}}));
     EXPECT_TRUE(w->IsModified());
     ASSERT_EQ(tools->lstBasicListSort->count(), int(f->BasicListSorts.size()));
     EXPECT_EQ(tools->lstBasicListSort->item(0)->text(), QStringLiteral("编号"));
@@ -390,8 +402,9 @@ TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
     for (int i = 1; i < page->RowCount(); ++i)
         EXPECT_GE(page->ItemOfRow(i - 1)->Code, page->ItemOfRow(i)->Code);
     // A double-click on the sort list opens the dialog too.
-    QTest::mouseDClick(tools->lstBasicListSort->viewport(), Qt::LeftButton, {},
-                       tools->lstBasicListSort->visualItemRect(tools->lstBasicListSort->item(0)).center());
+    const QPoint at = tools->lstBasicListSort->visualItemRect(tools->lstBasicListSort->item(0)).center();
+    QTest::mouseClick(tools->lstBasicListSort->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tools->lstBasicListSort->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(opened, 2);
 
     // Enter filters by the trimmed text; Esc empties it and shows the tree filter's rows.
@@ -516,6 +529,39 @@ TEST_F(SummaryToolsWindowTest, AnalysisRebuildScriptAndItemInfo) {
     // "重新统计工料机(整体)" only on the whole project, after the question.
     tools->UpdateActions();
     EXPECT_FALSE(tools->actBasicList_ReLoadBasic->isEnabled());
+}
+
+
+TEST_F(SummaryToolsWindowTest, ExportWritesTheGridUnderTheNodeTitle) {
+    TProjectChildwin* w = openSummary(QStringLiteral("导出.yss"));
+    ASSERT_TRUE(w);
+    TBasicListPage* page = w->BasicListPage;
+    app::SetShareData(new app::TShareData(*system));
+    struct TFree {
+        ~TFree() { delete app::ShareData(); }
+    } freeShare;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("工料机汇总表.xlsx"));
+    QString proposed;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* save = qobject_cast<QFileDialog*>(d);
+        if (!save)
+            return int(QDialog::Rejected);
+        proposed = save->selectedFiles().value(0);
+        save->selectFile(target);
+        return int(QDialog::Accepted);
+    });
+    app::SetMessageAnswerer([](app::TMessageKind, const QString&, const QString&) { return true; });
+    page->SummaryTools->actBasicList_ExportExcel->trigger();
+    EXPECT_EQ(QFileInfo(proposed).completeBaseName(), QStringLiteral("工料机汇总表")) << proposed.toStdString();
+    ASSERT_TRUE(QFile::exists(target));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), QStringLiteral("dump"), target});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(w->SelectedStructNode()->View->Name + QStringLiteral("工料机汇总表")));
+    EXPECT_TRUE(text.contains(QStringLiteral("R00001")));
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(BasicSummaryDialogsTest, SortDialogOnTheProjectKeys) {
 }
 
 TEST_F(BasicSummaryDialogsTest, ItemInformationLines) {
-    model::TBasicItem item;
+    model::TBasicItem item(nullptr);
     item.GLJGUID = QStringLiteral("{K1}");
     item.TenderMaterialType = 2;
     item.HasZanguItem = true;
