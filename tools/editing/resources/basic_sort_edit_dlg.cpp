@@ -16,7 +16,7 @@ namespace qv::tools::editing {
 TBasicListSortDlg::TBasicListSortDlg(QWidget* AParent) : TBaseDlg(AParent) {
     setWindowTitle(QStringLiteral("工料机排序设置"));
     setObjectName(QStringLiteral("TBasicListSortDlg"));
-    resize(380, 460);
+    resize(460, 480);
     auto* layout = new QVBoxLayout(this);
     lstBasicListSort = new QTreeWidget(this);
     lstBasicListSort->setObjectName(QStringLiteral("lstBasicListSort"));
@@ -26,7 +26,8 @@ TBasicListSortDlg::TBasicListSortDlg(QWidget* AParent) : TBaseDlg(AParent) {
         {QStringLiteral("选取"), QStringLiteral("名称"), QStringLiteral("升降序"), QStringLiteral("类型")});
     lstBasicListSort->setColumnHidden(tcField, true);
     lstBasicListSort->setColumnWidth(tcChosen, 50);
-    lstBasicListSort->setColumnWidth(tcName, 150);
+    lstBasicListSort->setColumnWidth(tcName, 160);
+    lstBasicListSort->setColumnWidth(tcDirection, 90);
     lstBasicListSort->header()->setStretchLastSection(true);
     auto* body = new QHBoxLayout;
     body->addWidget(lstBasicListSort, 1);
@@ -51,8 +52,6 @@ TBasicListSortDlg::TBasicListSortDlg(QWidget* AParent) : TBaseDlg(AParent) {
     connect(actDown, &QAction::triggered, this, [this] { move(false); });
     connect(btnUp, &QPushButton::clicked, actUp, &QAction::trigger);
     connect(btnDown, &QPushButton::clicked, actDown, &QAction::trigger);
-    connect(actUp, &QAction::changed, this, [this] { btnUp->setEnabled(actUp->isEnabled()); });
-    connect(actDown, &QAction::changed, this, [this] { btnDown->setEnabled(actDown->isEnabled()); });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lstBasicListSort, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
