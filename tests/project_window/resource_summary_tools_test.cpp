@@ -19,6 +19,7 @@
 #include "model/object_node.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
+#include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonDocument>
@@ -453,6 +455,39 @@ TEST_F(SummaryToolsWindowTest, FooterStatusTextAndLineEvents) {
     EXPECT_EQ(grid->FooterText(amount), QStringLiteral("3.75"));
     const QString status = w->findChild<QLabel*>(QStringLiteral("lblStatusText"))->text();
     EXPECT_TRUE(status.startsWith(QStringLiteral("当前选中工料机 2 条, 消耗量合计 3.75  合价合计"))) << status.toStdString();
+    // One row selected: the footer sums every row that is not analysed; the status bar shows
+    // the fee tracking.
+    grid->selectionModel()->clearSelection();
+    grid->selectionModel()->select(grid->IndexOf(grid->Source()->Row(0, c1), amount),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    double unanalysed = 0;
+    for (int i = 0; i < page->RowCount(); ++i)
+        if (!page->ItemOfRow(i)->Split)
+            unanalysed += page->ItemOfRow(i)->Amount;
+    EXPECT_EQ(grid->FooterText(amount), rtl::FormatFloat(QStringLiteral("0.###"), unanalysed));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStatusText"))->text(), FeeTrackStatusText(f->FeeTrack.get()));
+
+    // A dragged column stores its place and marks the project; a width is stored in characters
+    // without marking it.
+    w->SetModified(false);
+    int logical = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->AbsoluteIndex == 5)
+            logical = i;
+    ASSERT_GE(logical, 0);
+    grid->header()->moveSection(grid->header()->visualIndex(logical), grid->header()->visualIndex(logical) + 1);
+    EXPECT_EQ(f->SummaryColumns->GetColumns(grid->Column(logical)->AbsoluteIndex)->fColIndex,
+              grid->header()->visualIndex(logical));
+    EXPECT_TRUE(w->IsModified());
+    w->SetModified(false);
+    const int unit = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("测"));
+    grid->header()->resizeSection(logical, unit * 12 + 1);
+    EXPECT_EQ(f->SummaryColumns->GetColumns(grid->Column(logical)->AbsoluteIndex)->fColumnSize, 12);
+    EXPECT_FALSE(w->IsModified());
+    grid->selectionModel()->clearSelection();
+    for (int r : {c1, c2})
+        grid->selectionModel()->select(grid->IndexOf(grid->Source()->Row(0, r), amount),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
     // A price change of a line refreshes its row found through the index; a line whose
     // consumption becomes 0 leaves; a deleted line leaves at once, also while events are held.
