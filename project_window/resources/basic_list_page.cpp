@@ -400,8 +400,9 @@ bool TBasicListPage::EditCell(int ARow, int AId, const QString& AText) {
 
 std::vector<int> TBasicListPage::SelectedRows() const {
     std::vector<int> rows;
+    // The rows are all top-level: an index's row is the line's place, found without a search.
     for (const QModelIndex& at : lstBasicList->selectionModel()->selectedRows())
-        if (const int r = FRows.IndexOf(lstBasicList->NodeOf(at)); r >= 0 && r < int(FItems.size()))
+        if (const int r = at.row(); !at.parent().isValid() && r >= 0 && r < int(FItems.size()))
             rows.push_back(r);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
