@@ -2,6 +2,8 @@
 #include "project_window/row_kind.h"
 #include "project_window/grid_columns.h"
 #include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/summary/summary_page_tools.h"
+#include "project_window/resources/summary/summary_totals.h"
 #include "project_window/reports/report_panel.h"
 
 #include "project_window/exports/grid_excel_export.h"
@@ -124,6 +126,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     // A structure change of another window's cloud project is no change of this one.
     app::CloudStructureChanged() = false;
     FBillTools = std::make_unique<TBillGridTools>(*this);
+    FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
 }
 
@@ -863,6 +866,10 @@ void TProjectChildwin::wireDocument() {
     f->OnAfterCalcNode = [this](TObjectNode*) {
         if (inGuiThread(this) && !FCalcThread)
             FSource.MarkAllChanged();
+    };
+    f->OnBasicItemChanged = [this](model::TBasicItem* item, int action) {
+        if (BasicListPage && inGuiThread(this) && !FCalcThread)
+            BasicListPage->SummaryTools->BasicItemChanged(item, action);
     };
     f->OnRefreshNodeCell = [this](TObjectNode* n, int) {
         if (inGuiThread(this))

@@ -19,6 +19,7 @@
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
 #include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/summary/summary_page_tools.h"
 #include "documents/file_rule.h"
 #include "platform/rtl/rtl.h"
 #include "model/budget_utils.h"
@@ -70,7 +71,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     edtsplit->setMinimumWidth(edtsplit->fontMetrics().horizontalAdvance(QStringLiteral("回车执行筛选")) + 24);
     edtsplit->setMaximumWidth(260);
     bar->addWidget(edtsplit);
-    // The switches show the summary's analysis flags; switching them is the analysis action's.
+    // The switches show the summary's analysis flags; the page tools switch them.
     tbxchckbxHasJxSpilt = new QCheckBox(QStringLiteral("机械分析"), bar);
     tbxchckbxHasJxSpilt->setObjectName(QStringLiteral("tbxchckbxHasJxSpilt"));
     tbxchckbxHasJxSpilt->setEnabled(false);
@@ -167,11 +168,10 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
         left->installEventFilter(this);
         left->viewport()->installEventFilter(this);
     }
-    connect(edtsplit, &QLineEdit::returnPressed, this, [this] { refill(); });
-    connect(tvBasicListFilter, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!FUpdating)
-            refill();
-    });
+    SummaryTools = new TBasicListPageTools(this, FWindow);
+    connect(edtsplit, &QLineEdit::returnPressed, SummaryTools, &TBasicListPageTools::actBasicList_SplitExecute);
+    connect(tvBasicListFilter, &QTreeWidget::currentItemChanged, SummaryTools,
+            &TBasicListPageTools::tvBasicListFilterChange);
     connect(lstBasicList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateActions(); });
     connect(lstBasicList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -237,13 +237,7 @@ void TBasicListPage::fillFilters() {
     const int count = f ? int(f->BasicListFilters.size()) : 0;
     if (count == FFilterCount)
         return;
-    const model::TFlagGuard guard(FUpdating, true);
-    FFilterCount = count;
-    tvBasicListFilter->clear();
-    for (int i = 0; i < count; ++i) {
-        auto* item = new QTreeWidgetItem(tvBasicListFilter, {f->BasicListFilters[size_t(i)].Name});
-        item->setData(0, Qt::UserRole, i);
-    }
+    SummaryTools->FillFilterTree();
 }
 
 void TBasicListPage::buildColumns(model::TStructNode* ANode) {
@@ -292,7 +286,8 @@ void TBasicListPage::FillBasicList(model::TStructNode* ANode) {
     documents::TProjectFile* f = FWindow->ProFile();
     model::TBasicList* list = ANode ? model::SummaryOf(ANode) : nullptr;
     if (list && f) {
-        FItems = BasicListRows(*list, f->BasicListSorts, edtsplit->text(), CurrentFilter());
+        SummaryTools->SetShownFilter(CurrentFilter());
+        FItems = BasicListRows(*list, f->BasicListSorts, edtsplit->text(), SummaryTools->ShownFilter());
         FRowOf.reserve(int(FItems.size()));
         for (int i = 0; i < int(FItems.size()); ++i) {
             FRows.Add(0, FillBasicItemRow(*FItems[size_t(i)], i + 1), FItems[size_t(i)]);
@@ -307,6 +302,7 @@ void TBasicListPage::FillBasicList(model::TStructNode* ANode) {
         const int row = std::clamp(FFocusRows.value(list, 0), 0, int(FItems.size()) - 1);
         lstBasicList->SetFocusedNode(FRows.Row(0, row));
     }
+    SummaryTools->AfterFill();
 }
 
 void TBasicListPage::refill() {
@@ -406,8 +402,9 @@ bool TBasicListPage::EditCell(int ARow, int AId, const QString& AText) {
 
 std::vector<int> TBasicListPage::SelectedRows() const {
     std::vector<int> rows;
+    // The rows are all top-level: an index's row is the line's place, found without a search.
     for (const QModelIndex& at : lstBasicList->selectionModel()->selectedRows())
-        if (const int r = FRows.IndexOf(lstBasicList->NodeOf(at)); r >= 0 && r < int(FItems.size()))
+        if (const int r = at.row(); !at.parent().isValid() && r >= 0 && r < int(FItems.size()))
             rows.push_back(r);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

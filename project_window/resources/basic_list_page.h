@@ -34,6 +34,7 @@ namespace qv::project_window {
 
 class TProjectChildwin;
 class TBasicPricePanel;
+class TBasicListPageTools;
 struct TBasicEditContext;
 
 class TBasicListPage : public QWidget {
@@ -89,11 +90,14 @@ public:
     QMenu* tbxpmnBasicList;
     // The price panel under the grid, shown by "价".
     TBasicPricePanel* PricePanel = nullptr;
+    // The filter tree, sort list, switches, page actions, footer and line events.
+    TBasicListPageTools* SummaryTools = nullptr;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    friend class TBasicListPageTools;
     TBasicEditContext context() const;
     // The view colours and the theme's selection colours, read at each fill.
     void readPaintColours();

@@ -463,7 +463,8 @@ TEST_F(ResourceSummaryWindowTest, PageFilteredEditedSavedAndReopened) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->RowCount(), 5);
     EXPECT_EQ(page->lstBasicList->ColumnCount(), 51);
-    EXPECT_EQ(page->tvBasicListFilter->topLevelItemCount(), 8);
+    // The eight filters as a tree: "全部工料机" holds the five kinds.
+    EXPECT_EQ(page->tvBasicListFilter->topLevelItemCount(), 3);
     // The filter edit with Enter, then cleared.
     page->edtsplit->setFocus();
     page->edtsplit->setText(QStringLiteral("水泥"));
@@ -472,7 +473,7 @@ TEST_F(ResourceSummaryWindowTest, PageFilteredEditedSavedAndReopened) {
     page->edtsplit->clear();
     QTest::keyClick(page->edtsplit, Qt::Key_Return);
     // The filter "人工" of the tree.
-    page->tvBasicListFilter->setCurrentItem(page->tvBasicListFilter->topLevelItem(1));
+    page->tvBasicListFilter->setCurrentItem(page->tvBasicListFilter->topLevelItem(0)->child(0));
     ASSERT_EQ(page->RowCount(), 1);
     EXPECT_EQ(page->ItemOfRow(0)->Code, QStringLiteral("R00001"));
     page->tvBasicListFilter->setCurrentItem(page->tvBasicListFilter->topLevelItem(0));
