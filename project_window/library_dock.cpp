@@ -1,24 +1,24 @@
 #include "project_window/library_dock.h"
 
 #include "app/budget_tree_list.h"
+#include "app/client_system.h"
 #include "app/select_dialogs.h"
 #include "documents/data_index.h"
 #include "documents/file_rule.h"
 #include "documents/library_database.h"
 #include "documents/project_file.h"
-#include "app/client_system.h"
-#include "project_window/details/custom_data_rows.h"
-#include "project_window/details/library_intro.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "libraries/browser/fast_group_price_dlg.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
+#include "project_window/details/custom_data_rows.h"
+#include "project_window/details/library_intro.h"
 #include "project_window/project_childwin.h"
 
 #include <QCheckBox>
 #include <QDockWidget>
-#include <QVBoxLayout>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <QMainWindow>

@@ -150,6 +150,8 @@ void TDetailPages::FocusedRowChanged(TObjectNode* n) {
 
 void TDetailPages::FillTexts(TObjectNode* n) {
     const model::TFlagGuard guard(FWindow->updating, true);
+    for (QPlainTextEdit* m : {mmoWorkCentext, mmoCalcRule})
+        m->setReadOnly(FWindow->IsReadOnly());
     mmoWorkCentext->setPlainText(WorkContentText(n));
     mmoCalcRule->setPlainText(CalcRuleText(n));
 }

@@ -25,6 +25,9 @@
 #include "project_window/details/own_fee_edit.h"
 #include "project_window/info/bill_features.h"
 #include "tests/support/fixture_project/fixture_project.h"
+#include "tests/support/library_fixture/library_fixture.h"
+#include "documents/data_index.h"
+#include "model/sheet_node.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +394,52 @@ TEST(LibraryIntroTest, LibraryNotesAreReadAgainstTheLibraryFolder) {
     item.LocalFileName = QStringLiteral("none.deks");
     EXPECT_FALSE(LibraryFileIntro(dir.filePath(QStringLiteral("lib")), item).Shown);
     EXPECT_EQ(LibraryFilePath(QStringLiteral("/a/b"), QStringLiteral("../c.deks")), QStringLiteral("/a/c.deks"));
+}
+
+TEST(LibraryIntroTest, ANormItemWithoutPositionIsFoundByItsCode) {
+    test::TLibraryClasses classes;
+    QTemporaryDir dir;
+    test::TLibraryBuilder rations(model::ftRation);
+    rations.Version().ProductNo = 1;
+    model::TSheetNode* page = rations.AddPage(rations.Root(), QStringLiteral("第一章 土方"));
+    page->PageNote.Assign(QStringList{QStringLiteral("本章说明")});
+    TObjectNode* r = rations.AddLine(page, model::saRation, QStringLiteral("1-1"), QStringLiteral("人工<挖>土方"),
+                                     QStringLiteral("10m3"), 250);
+    rations.AddLine(r, model::saCL, QStringLiteral("C1"), QStringLiteral("水泥&砂"), QStringLiteral("t"), 300);
+    ASSERT_TRUE(rations.Save(dir.filePath(QStringLiteral("r.deks"))));
+    documents::TBudgetDataBase db;
+    db.SetDataBaseDir(dir.path());
+    auto item = std::make_unique<documents::TDataBaseItem>(&db);
+    item->Style = documents::TDataBaseitemType(4);
+    item->Name = QStringLiteral("定额库");
+    item->Bid = QStringLiteral("R1");
+    item->SetLocalFileName(QStringLiteral("r.deks"));
+    documents::TDataBaseItem* lib = db.AddItem(std::move(item));
+    ASSERT_TRUE(lib->LoadDataIndex());
+    documents::TFileRule rule;
+    rule.BudgetDataBaseIndstr = QStringLiteral("R1");
+    documents::TDataIndexItem entry;
+    entry.Attrib = model::saRation;
+    entry.Code = QStringLiteral("1-1");
+    const TIntroPage card = IndexEntryIntro(&db, entry, &rule, false);
+    ASSERT_TRUE(card.Shown);
+    EXPECT_EQ(card.Caption, QStringLiteral("定额的工作内容及附注"));
+    EXPECT_TRUE(card.Text.contains(QStringLiteral("人工&lt;挖&gt;土方")));
+    EXPECT_TRUE(card.Text.contains(QStringLiteral("水泥&amp;砂")));
+    EXPECT_TRUE(card.Text.contains(QStringLiteral("250.00")));
+    entry.Code = QStringLiteral("9-9");
+    EXPECT_FALSE(IndexEntryIntro(&db, entry, &rule, false).Shown);
+    EXPECT_FALSE(IndexEntryIntro(nullptr, entry, &rule, false).Shown);
+    // A chapter entry from the index shows its notes.
+    documents::TDataIndexItem* chapter = nullptr;
+    for (int i = 0; i < lib->DataIndex->GetItemCount() && !chapter; ++i)
+        if (lib->DataIndex->GetItems(i)->Attrib == model::saSheet)
+            chapter = lib->DataIndex->GetItems(i);
+    ASSERT_TRUE(chapter);
+    const TIntroPage notes = IndexEntryIntro(&db, *chapter, &rule, false);
+    ASSERT_TRUE(notes.Shown);
+    EXPECT_EQ(notes.Caption, QStringLiteral("章节说明 - 第一章 土方"));
+    EXPECT_EQ(notes.Text, QStringLiteral("本章说明"));
 }
 
 // ---- custom data -------------------------------------------------------------------------------
