@@ -50,6 +50,8 @@ public:
             QAction* button = line->addAction(QIcon(), QLineEdit::TrailingPosition);
             button->setText(QStringLiteral("..."));
             button->setToolTip(QStringLiteral("计算式"));
+            // Until the expression editor exists the button is there and disabled.
+            button->setEnabled(ProjectDialogs().Available(TProjectDialog::ExpressionEditor));
             QObject::connect(button, &QAction::triggered, FPage,
                              [page = FPage] { page->dxtrlstclmnAmountExpColumn3ButtonClick(); });
             line->installEventFilter(FPage);

@@ -75,6 +75,18 @@ TEST_F(DetailsTest, TypedExpressionsAreStoredHalfWidthAndSummedAtTheDecimals) {
     EXPECT_EQ(AmountLineCells(*e.GetItems(2)).value(5), QStringLiteral("True"));
 }
 
+TEST_F(DetailsTest, LinesThatCannotBeEvaluatedAreMarked) {
+    TAmmountExpression& e = details(p.FirstRation);
+    e.AddItem()->Expression = QStringLiteral("2*(3");
+    e.AddItem()->Expression = QStringLiteral("0*5");
+    e.AddItem();
+    e.Calculate();
+    EXPECT_TRUE(AmountLineUnevaluable(e, 0));
+    EXPECT_FALSE(AmountLineUnevaluable(e, 1));  // 0, but a value
+    EXPECT_FALSE(AmountLineUnevaluable(e, 2));  // empty
+    EXPECT_FALSE(AmountLineUnevaluable(e, 9));
+}
+
 TEST_F(DetailsTest, RetypingInOtherLetterCaseStoresNothing) {
     TAmmountExpression& e = details(p.FirstBill);
     model::TAmmountExpressionItem& l = *e.AddItem();
