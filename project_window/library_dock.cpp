@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -109,6 +110,13 @@ void TLibraryDock::SelectGroupForUnit(const QString& dataBaseIndexStr) {
     for (TDataBaseViewDlg* f : Frames)
         if (!f->SearchMode)
             f->SelectGroupForUnit(dataBaseIndexStr);
+    // The custom data tab follows the newly selected node while it shows (the tree's selection
+    // settles after this call).
+    if (sbxpgcDB->currentWidget() == tvCustomData->parentWidget() && !chkOnlyShowAnswer->isChecked())
+        QTimer::singleShot(0, this, [this] {
+            if (model::TStructNode* n = FWindow.SelectedStructNode())
+                FillCustomDataTree(n, QString());
+        });
 }
 
 void TLibraryDock::ShowBillGuidance(model::TObjectNode* node) {

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -304,6 +305,49 @@ TEST_F(DetailPagesWindowTest, LibraryViewerSwitchAndMessage1238) {
         EXPECT_EQ(f->tvDBRation->topLevelItemCount(), 0);
         EXPECT_EQ(f->ListRowCount(), 0);
     }
+}
+
+TEST_F(DetailPagesWindowTest, DetailsTextsAndOwnFeeAreSavedWithTheProject) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    TObjectNode* r = ration(w);
+    const int id = r->ID;
+    w->FocusNode(r);
+    TDetailPages* d = details(w);
+    action(w, "actBudget_ManpowerAdd")->trigger();
+    d->pgAmountExp->lstAmountExp->topLevelItem(0)->setText(1, QStringLiteral("垫层"));
+    d->pgAmountExp->lstAmountExp->topLevelItem(0)->setText(3, QStringLiteral("1.5*2"));
+    action(w, "actBudget_ManpowerWrite")->trigger();
+    d->mmoWorkCentext->setPlainText(QStringLiteral("挖土"));
+    fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
+    pages->FillFeeList(r);
+    pages->lstFee->topLevelItem(1)->setText(4, QStringLiteral("B*2"));
+    QTest::qWait(1);
+    ASSERT_TRUE(r->HasOwnFee());
+    ASSERT_TRUE(routines->SaveDocument(w)) << messages.join(u'|').toStdString();
+    w->SetModified(false);
+    w->close();
+    QApplication::processEvents();
+    openAnswer = file(QStringLiteral("侧页.yss"));
+    routines->actfile_openExecute();
+    auto* again = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+    ASSERT_TRUE(again);
+    again->ProcessQueued();
+    TObjectNode* reread = again->ActiveSheetNode()->GetObjectByID(id);
+    ASSERT_TRUE(reread);
+    model::TAmmountExpression* e = reread->GetAmmountExpression();
+    ASSERT_EQ(e->GetItemCount(), 1);
+    EXPECT_EQ(e->GetItems(0)->Content, QStringLiteral("垫层"));
+    EXPECT_DOUBLE_EQ(e->Total, 3);
+    EXPECT_EQ(reread->View->AmountExpression, QStringLiteral("[GCLMX]"));
+    EXPECT_DOUBLE_EQ(reread->View->Amount, 3);
+    EXPECT_EQ(dynamic_cast<model::TRationNode*>(reread)->JobContent, QStringLiteral("挖土"));
+    ASSERT_TRUE(reread->HasOwnFee());
+    EXPECT_EQ(dynamic_cast<documents::TFee*>(reread->Fee.get())->GetItems(1)->GetExpression(), QStringLiteral("B*2"));
+    // The reopened window shows the details of the row.
+    again->FocusNode(reread);
+    EXPECT_EQ(again->pgcBudgetBottom->Details->pgAmountExp->lstAmountExp->topLevelItemCount(), 1);
+    EXPECT_EQ(again->pgcBudgetBottom->Details->mmoWorkCentext->toPlainText(), QStringLiteral("挖土"));
 }
 
 }  // namespace
