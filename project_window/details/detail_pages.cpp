@@ -129,6 +129,7 @@ void TDetailPages::BuildActions() {
         for (QAction* a : FPages->tbxsbmntmFeeCode->actions())
             codes->addAction(a);
     });
+    connect(codes, &QMenu::triggered, this, [this](QAction* a) { FPages->FeeCodeMenuItemClick(a); });
     list->addAction(clear);
     list->addAction(codes->menuAction());
     list->addAction(calc);

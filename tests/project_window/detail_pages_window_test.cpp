@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -251,6 +252,22 @@ TEST_F(DetailPagesWindowTest, TheFirstFeeEditMakesTheRowsOwnFeeWhichCanBeDropped
     ASSERT_TRUE(action(w, "actBudget_CalcNode")->isEnabled());
     action(w, "actBudget_CalcNode")->trigger();
     EXPECT_FALSE(w->IsModified());
+    // The popup's "取费号" gives the row a fee code.
+    QMenu* codes = nullptr;
+    for (QAction* a : pages->lstFee->actions())
+        if (a->menu())
+            codes = a->menu();
+    ASSERT_TRUE(codes);
+    EXPECT_EQ(codes->title(), QStringLiteral("取费号"));
+    pages->BuildFeeCodeMenu();
+    emit codes->aboutToShow();
+    QAction* two = nullptr;
+    for (QAction* a : codes->actions())
+        if (a->data().toString() == QStringLiteral("2"))
+            two = a;
+    ASSERT_TRUE(two);
+    emit codes->triggered(two);
+    EXPECT_EQ(r->FeeCode, QStringLiteral("2"));
 }
 
 TEST_F(DetailPagesWindowTest, LibraryViewerSwitchAndMessage1238) {
