@@ -35,6 +35,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 
 std::unique_ptr<TShowDataBaseIntroDlg> gIntroDlg;
 
+// Library notes come from library files: their pages show what they hold and fetch nothing,
+// neither from disk nor from the network.
+class TIntroBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 }  // namespace
 
 // ---- value list -----------------------------------------------------------------------------
@@ -162,7 +170,7 @@ TShowDataBaseIntroDlg::TShowDataBaseIntroDlg(QWidget* parent) : TBaseDlg(parent)
     setWindowTitle(QStringLiteral("章节说明"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    wb1 = new QTextBrowser(this);
+    wb1 = new TIntroBrowser(this);
     wb1->setObjectName(QStringLiteral("wb1"));
     wb1->setOpenLinks(false);  // notes are shown, never followed to outside addresses
     layout->addWidget(wb1);
@@ -181,6 +189,8 @@ TShowDataBaseIntroDlg* DataBaseIntroDlg() {
         gIntroDlg = std::make_unique<TShowDataBaseIntroDlg>();
     return gIntroDlg.get();
 }
+
+TShowDataBaseIntroDlg* ExistingDataBaseIntroDlg() { return gIntroDlg.get(); }
 
 void ShowDataBaseIntro(const QString& html) {
     TShowDataBaseIntroDlg* dlg = DataBaseIntroDlg();

@@ -74,6 +74,7 @@ public:
     QPushButton* btnClose;
 };
 TShowDataBaseIntroDlg* DataBaseIntroDlg();  // created on first use
+TShowDataBaseIntroDlg* ExistingDataBaseIntroDlg();  // null until first used
 void ShowDataBaseIntro(const QString& html);
 void FreeDataBaseIntroDlg();
 

@@ -1,6 +1,7 @@
 #include "project_window/library_dock.h"
 
 #include "app/budget_tree_list.h"
+#include "app/client_system.h"
 #include "app/select_dialogs.h"
 #include "documents/data_index.h"
 #include "documents/file_rule.h"
@@ -10,9 +11,17 @@
 #include "libraries/browser/fast_group_price_dlg.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
+#include "project_window/details/custom_data_rows.h"
+#include "project_window/details/library_intro.h"
 #include "project_window/project_childwin.h"
 
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -36,6 +45,24 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
         Frames[size_t(i)]->setObjectName(QString::fromLatin1(names[i]));
         sbxpgcDB->addTab(Frames[size_t(i)], QString::fromUtf8(captions[i]));
     }
+    auto* custom = new QWidget(sbxpgcDB);
+    custom->setObjectName(QStringLiteral("tsCustomData"));
+    auto* v = new QVBoxLayout(custom);
+    v->setContentsMargins(0, 0, 0, 0);
+    chkOnlyShowAnswer = new QCheckBox(QStringLiteral("显示关联"), custom);
+    chkOnlyShowAnswer->setObjectName(QStringLiteral("chkOnlyShowAnswer"));
+    v->addWidget(chkOnlyShowAnswer);
+    tvCustomData = new QTreeWidget(custom);
+    tvCustomData->setObjectName(QStringLiteral("tvCustomData"));
+    tvCustomData->setHeaderHidden(true);
+    v->addWidget(tvCustomData, 1);
+    sbxpgcDB->addTab(custom, QStringLiteral("自定义"));
+    connect(chkOnlyShowAnswer, &QCheckBox::clicked, this, [this] { chkOnlyShowAnswerClick(); });
+    // The tab shows the selected node's custom data when it is opened.
+    connect(sbxpgcDB, &QTabWidget::currentChanged, this, [this, custom](int i) {
+        if (sbxpgcDB->widget(i) == custom && FWindow.SelectedStructNode() && !chkOnlyShowAnswer->isChecked())
+            FillCustomDataTree(FWindow.SelectedStructNode(), QString());
+    });
     tbxdckblpnlDB->setWidget(sbxpgcDB);
     window.FFrame->addDockWidget(Qt::RightDockWidgetArea, tbxdckblpnlDB);
     window.FFrame->resizeDocks({tbxdckblpnlDB}, {420}, Qt::Horizontal);
@@ -51,7 +78,7 @@ void TLibraryDock::SetupLibraryFrames() {
         f->SearchMode = i == 4;
         f->GroupLetter = i == 4 ? 3 : i;
         f->InitFrame();
-        f->OnShowDescription = [this](const libraries::TLibraryDescription& d) { showDescription(d); };
+        f->OnShowDescription = [this](const libraries::TLibraryDescription& d) { ShowLibraryIntro(d); };
         if (i == 4) {
             sbxpgcDB->setTabText(i, QStringLiteral("搜索"));
             sbxpgcDB->setTabVisible(i, true);
@@ -83,6 +110,13 @@ void TLibraryDock::SelectGroupForUnit(const QString& dataBaseIndexStr) {
     for (TDataBaseViewDlg* f : Frames)
         if (!f->SearchMode)
             f->SelectGroupForUnit(dataBaseIndexStr);
+    // The custom data tab follows the newly selected node while it shows (the tree's selection
+    // settles after this call).
+    if (sbxpgcDB->currentWidget() == tvCustomData->parentWidget() && !chkOnlyShowAnswer->isChecked())
+        QTimer::singleShot(0, this, [this] {
+            if (model::TStructNode* n = FWindow.SelectedStructNode())
+                FillCustomDataTree(n, QString());
+        });
 }
 
 void TLibraryDock::ShowBillGuidance(model::TObjectNode* node) {
@@ -110,18 +144,66 @@ void TLibraryDock::FollowGrid(model::TObjectNode* node) {
         FastPriceDlg->FollowGrid(node);
 }
 
-void TLibraryDock::showDescription(const libraries::TLibraryDescription& d) {
-    // The description window shows what is selected while it is open.
-    app::TShowDataBaseIntroDlg* dlg = app::DataBaseIntroDlg();
-    if (!dlg->isVisible())
+void TLibraryDock::ShowLibraryIntro(const libraries::TLibraryDescription& d) {
+    // With the viewer closed nothing is read.
+    app::TShowDataBaseIntroDlg* dlg = app::ExistingDataBaseIntroDlg();
+    if (!dlg || !dlg->isVisible() || (!d.Entry && !d.Library))
         return;
+    documents::TBudgetDataBase* db = Frames[0]->Db();
+    details::TIntroPage page;
     if (d.Entry) {
-        dlg->setWindowTitle(QStringLiteral("章节说明 - ") + d.Entry->GetName());
-        dlg->wb1->setPlainText(d.Entry->Code + u' ' + d.Entry->GetName() + u' ' + d.Entry->GetUnits());
-    } else if (d.Library) {
-        dlg->setWindowTitle(QStringLiteral("章节说明 - ") + d.Library->Name);
-        dlg->wb1->setPlainText(d.Library->Name);
+        documents::TProjectFile* f = FWindow.ProFile();
+        page = details::IndexEntryIntro(db, *d.Entry, f ? f->FileRule.get() : nullptr, true);
+    } else {
+        const QString dir = db ? db->GetDataBaseDir()
+                               : (app::ClientSystem() ? app::ClientSystem()->GetDataBaseDir() : QString());
+        page = details::LibraryFileIntro(dir, *d.Library);
     }
+    if (!page.Shown)
+        return;
+    dlg->setWindowTitle(page.Caption);
+    if (page.Html)
+        dlg->wb1->setHtml(page.Text);
+    else
+        ShowTextInIntroBrowser(page.Text);
+}
+
+void TLibraryDock::ShowTextInIntroBrowser(const QString& text) {
+    app::TShowDataBaseIntroDlg* dlg = app::ExistingDataBaseIntroDlg();
+    if (!dlg)
+        return;
+    if (text.trimmed().isEmpty())
+        dlg->wb1->clear();
+    else
+        dlg->wb1->setPlainText(text);
+}
+
+void TLibraryDock::FillCustomDataTree(model::TStructNode* node, const QString& answer) {
+    const QSignalBlocker block(tvCustomData);
+    tvCustomData->clear();
+    if (!node)
+        return;
+    const std::vector<details::TCustomDataRow> rows = details::CustomDataRows(node, answer);
+    std::function<void(const details::TCustomDataRow&, QTreeWidgetItem*)> add =
+        [&](const details::TCustomDataRow& r, QTreeWidgetItem* parent) {
+            auto* item = parent ? new QTreeWidgetItem(parent, {r.Label}) : new QTreeWidgetItem(tvCustomData, {r.Label});
+            item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(r.Node)));
+            for (const details::TCustomDataRow& c : r.Children)
+                add(c, item);
+        };
+    for (const details::TCustomDataRow& r : rows)
+        add(r, nullptr);
+    if (!rows.empty() && !rows.front().Node)
+        tvCustomData->expandAll();
+}
+
+void TLibraryDock::chkOnlyShowAnswerClick() {
+    documents::TProjectFile* f = FWindow.ProFile();
+    if (!f)
+        return;
+    f->FileCalcOption->OnlyShowAnswer = chkOnlyShowAnswer->isChecked();
+    if (!chkOnlyShowAnswer->isChecked() && FWindow.SelectedStructNode())
+        FillCustomDataTree(FWindow.SelectedStructNode(), QString());
 }
 
 // ---- host ----------------------------------------------------------------------------------

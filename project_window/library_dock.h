@@ -9,8 +9,10 @@
 
 #include <array>
 
+class QCheckBox;
 class QDockWidget;
 class QTabWidget;
+class QTreeWidget;
 
 namespace qv::libraries {
 class TDataBaseViewDlg;
@@ -31,6 +33,9 @@ public:
     QTabWidget* sbxpgcDB;
     // A..D, then the search frame E.
     std::array<libraries::TDataBaseViewDlg*, 5> Frames{};
+    // The tab "自定义": the custom data of the selected node and its ancestors.
+    QTreeWidget* tvCustomData;
+    QCheckBox* chkOnlyShowAnswer;
 
     // Letters, search mode, kinds and captions from the file rule's pages, then InitFrame.
     void SetupLibraryFrames();
@@ -50,6 +55,15 @@ public:
     void FollowGrid(model::TObjectNode* node);
     libraries::TFastGroupPriceDlg* FastPriceDlg = nullptr;
 
+    // The frames' introduction callback: while the chapter-notes viewer shows, it shows the
+    // notes of a library or chapter, or the card of a norm item.
+    void ShowLibraryIntro(const libraries::TLibraryDescription& AItem);
+    // The viewer shows the text as plain text (an empty page for an empty text).
+    static void ShowTextInIntroBrowser(const QString& AText);
+    // The custom data tree from the structure node; with an answer key only its answers.
+    void FillCustomDataTree(model::TStructNode* ANode, const QString& AAnswerGuid);
+    void chkOnlyShowAnswerClick();
+
     // The first frame whose kind is the given one (null when none).
     libraries::TDataBaseViewDlg* FrameOfKind(int kind) const;
 
@@ -66,7 +80,6 @@ public:
     void BrowserFocusNode(model::TObjectNode* node, bool select) override;
 
 private:
-    void showDescription(const libraries::TLibraryDescription& data);
     TProjectChildwin& FWindow;
 };
 

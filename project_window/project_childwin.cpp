@@ -9,6 +9,7 @@
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/details/detail_pages.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/info/file_info_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
@@ -2220,7 +2221,7 @@ void TProjectChildwin::RefreshSerialNumbers() {
 }
 void TProjectChildwin::LoadExchangeTree(TObjectNode* n) { pgcBudgetBottom->LoadExchangeTree(n); }
 void TProjectChildwin::FillFeeList(TObjectNode* n) { pgcBudgetBottom->FillFeeList(n); }
-void TProjectChildwin::FillAmountExpressionList(TObjectNode*) {}
+void TProjectChildwin::FillAmountExpressionList(TObjectNode* n) { pgcBudgetBottom->Details->FocusedRowChanged(n); }
 void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->LoadBillNameValues(n); }
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }

@@ -61,6 +61,11 @@ const TIniText::TSection* TIniText::find(const QString& section) const {
 
 bool TIniText::HasSection(const QString& section) const { return find(section) != nullptr; }
 
+void TIniText::ClearSection(const QString& section) {
+    if (auto* s = const_cast<TSection*>(find(section)))
+        s->Keys.clear();
+}
+
 QString TIniText::ReadString(const QString& section, const QString& key, const QString& fallback) const {
     if (const TSection* s = find(section))
         for (const auto& [k, v] : s->Keys)

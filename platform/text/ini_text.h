@@ -21,6 +21,8 @@ public:
     QString ReadString(const QString& ASection, const QString& AKey, const QString& ADefault = {}) const;
     void WriteString(const QString& ASection, const QString& AKey, const QString& AValue);
     bool HasSection(const QString& ASection) const;
+    // Empties the section's keys; the section keeps its place.
+    void ClearSection(const QString& ASection);
 
 private:
     struct TSection {

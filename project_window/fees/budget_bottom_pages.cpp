@@ -21,6 +21,8 @@
 #include "project_window/exports/node_properties.h"
 #include "project_window/fees/exchange_rules.h"
 #include "project_window/fees/fee_rules.h"
+#include "project_window/details/detail_pages.h"
+#include "project_window/details/feature_store.h"
 #include "project_window/info/bill_features.h"
 #include "model/model_document.h"
 #include "project_window/project_childwin.h"
@@ -249,6 +251,7 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     // One typing pass is one change of the bill: written when the memo is left.
     mmoBillIndStrValue->installEventFilter(this);
     connect(tbxsbmntmFeeCode, &QMenu::triggered, this, [this](QAction* a) { FeeCodeMenuItemClick(a); });
+    Details = new details::TDetailPages(FWindow, this);
 }
 
 void TBudgetBottomPages::ShowDebugPage() { setTabVisible(indexOf(mmoDebug), true); }
@@ -306,6 +309,7 @@ void TBudgetBottomPages::BuildActions() {
                       QStringLiteral("生成名称:特征值"), features, [this] { actBillInd_CreateNameValueExecute(); }, bill);
     AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_CreateValue"), QStringLiteral("生成特征值"),
                       features, [this] { actBillInd_CreateValueExecute(); }, bill);
+    Details->BuildActions();
 }
 
 bool TBudgetBottomPages::autoCalc() const {
@@ -383,6 +387,7 @@ void TBudgetBottomPages::FillBasePricePanel(TObjectNode* n) {
 }
 
 void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
+    const model::TFlagGuard guard(FWindow->updating, true);
     lstFee->clear();
     model::TStructNode* unit = FWindow->SelectedStructNode();
     auto* fee = unit ? dynamic_cast<documents::TFee*>(unit->GetFee2()) : nullptr;
@@ -397,6 +402,7 @@ void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
     for (const TFeeRow& r : rows) {
         auto* row = new QTreeWidgetItem(lstFee, r.Cells);
         SetRecordData(row, r.Item);
+        row->setFlags(row->flags() | Qt::ItemIsEditable);
         if (r.Item && r.Item->GetCode() == QStringLiteral("综合单价"))
             for (int c = 0; c < FeeGridColumns; ++c) {
                 row->setBackground(c, ThemeColor(20));
@@ -684,8 +690,9 @@ void TBudgetBottomPages::lstBillNameValuesEdited(QTreeWidgetItem* row, int col) 
         changed = true;
     } else if (col == 2 && p->ResultValue.compare(row->text(2), Qt::CaseInsensitive) != 0) {
         p->ResultValue = row->text(2);
+        details::AddTypedFeatureValue(*p, p->ResultValue);
         if (!featureLibraryFile().isEmpty())
-            info::WriteFeatureValueLibrary(featureLibraryFile(), p->name, {p->ResultValue});
+            details::SaveFeatureValuesToFile(featureLibraryFile(), *p);
         changed = true;
     } else if (col == 3 && p->Selected != (row->checkState(3) == Qt::Checked)) {
         p->Selected = row->checkState(3) == Qt::Checked;

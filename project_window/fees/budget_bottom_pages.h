@@ -20,7 +20,10 @@ class TStructNode;
 
 namespace qv::project_window {
 class TProjectChildwin;
+namespace details {
+class TDetailPages;
 }
+}  // namespace qv::project_window
 
 namespace qv::project_window::fees {
 
@@ -73,6 +76,8 @@ public:
     QCheckBox* chkBillIndOnlyValue;
     QMenu* tbxsbmntmFeeCode;
     QPlainTextEdit* mmoDebug;
+    // "统筹工程量", "工作内容、附注" and the edits of the focused row's own data.
+    details::TDetailPages* Details = nullptr;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

@@ -32,40 +32,51 @@ void FeatureValuesFromText(model::TNameValuesList& list, const QStringList& line
     }
 }
 
+bool FeatureNameStorable(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'[') && !name.contains(u']') && !name.contains(u'\n') &&
+           !name.contains(u'\r');
+}
+
+namespace {
+// Every stored entry of the section, empty ones included.
+QStringList sectionValues(const text::TIniText& ini, const QString& name) {
+    QStringList out;
+    const int count = ini.ReadString(name, QStringLiteral("count"), QStringLiteral("0")).toInt();
+    for (int i = 0; i < count && i < 10000; ++i)
+        out << ini.ReadString(name, QString::number(i));
+    return out;
+}
+}  // namespace
+
 QStringList ReadFeatureValueLibrary(const QString& file, const QString& name) {
     text::TIniText ini;
     QStringList out;
-    if (name.isEmpty() || !ini.Load(file))
+    if (!FeatureNameStorable(name) || !ini.Load(file))
         return out;
-    const int count = ini.ReadString(name, QStringLiteral("count"), QStringLiteral("0")).toInt();
-    for (int i = 0; i < count && i < 10000; ++i) {
-        const QString v = ini.ReadString(name, QString::number(i));
+    for (const QString& v : sectionValues(ini, name))
         if (!v.isEmpty())
             out << v;
-    }
     return out;
 }
 
 bool WriteFeatureValueLibrary(const QString& file, const QString& name, const QStringList& values) {
-    if (name.isEmpty())
+    if (!FeatureNameStorable(name))
         return true;
     text::TIniText ini;
     if (!ini.Load(file))
         return false;
-    int count = ini.ReadString(name, QStringLiteral("count"), QStringLiteral("0")).toInt();
-    QStringList known;
-    for (int i = 0; i < count; ++i)
-        known << ini.ReadString(name, QString::number(i));
-    bool changed = false;
+    const QStringList stored = sectionValues(ini, name);
+    QStringList kept = stored;
     for (const QString& v : values)
-        if (!v.isEmpty() && !known.contains(v)) {
-            ini.WriteString(name, QString::number(count++), v);
-            known << v;
-            changed = true;
-        }
-    if (!changed)
+        if (!v.contains(u'\n') && !v.contains(u'\r') && !kept.contains(v))
+            kept << v;
+    kept.removeAll(QString());
+    if (kept == stored && (ini.HasSection(name) || kept.isEmpty()))
         return true;
-    ini.WriteString(name, QStringLiteral("count"), QString::number(count));
+    ini.ClearSection(name);
+    ini.WriteString(name, QStringLiteral("count"), QString::number(kept.size()));
+    for (int i = 0; i < kept.size(); ++i)
+        ini.WriteString(name, QString::number(i), kept[i]);
     return ini.Save(file);
 }
 

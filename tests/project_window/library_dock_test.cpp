@@ -190,8 +190,10 @@ TEST_F(LibraryDockTest, FramesOfferTheGroupsOfTheirLetterAndOpenChaptersLazily) 
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->LibraryDock);
     EXPECT_EQ(w->LibraryDock->tbxdckblpnlDB->windowTitle(), QStringLiteral("数据浏览"));
-    EXPECT_EQ(w->LibraryDock->sbxpgcDB->count(), 5);
+    // The five frames, then the custom data.
+    EXPECT_EQ(w->LibraryDock->sbxpgcDB->count(), 6);
     EXPECT_EQ(w->LibraryDock->sbxpgcDB->tabText(4), QStringLiteral("搜索"));
+    EXPECT_EQ(w->LibraryDock->sbxpgcDB->tabText(5), QStringLiteral("自定义"));
     TDataBaseViewDlg* a = w->LibraryDock->Frames[0];
     TDataBaseViewDlg* b = w->LibraryDock->Frames[1];
     TDataBaseViewDlg* e = w->LibraryDock->Frames[4];

@@ -1,0 +1,270 @@
+#include "project_window/details/detail_pages.h"
+
+#include "app/budget_tree_list.h"
+#include "app/client_system.h"
+#include "app/message_boxes.h"
+#include "documents/fee.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "model/bill_node.h"
+#include "model/model_document.h"
+#include "model/name_values.h"
+#include "model/object_node.h"
+#include "project_window/details/amount_detail_page.h"
+#include "project_window/details/feature_store.h"
+#include "project_window/details/own_fee_edit.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/project_childwin.h"
+#include "project_window/side_page_actions.h"
+#include "project_window/value_lists.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv::project_window::details {
+
+using model::TObjectNode;
+
+TDetailPages::TDetailPages(TProjectChildwin* w, fees::TBudgetBottomPages* pages)
+    : QObject(pages), FWindow(w), FPages(pages) {
+    setObjectName(QStringLiteral("FDetailPages"));
+    // ---- 统筹工程量, before the features
+    pgAmountExp = new TAmountDetailPage(w, pages);
+    pages->insertTab(pages->indexOf(pages->lstFee) + 1, pgAmountExp, QStringLiteral("统筹工程量"));
+    // ---- 工作内容、附注, after the features
+    tsWorkContent = new QWidget(pages);
+    tsWorkContent->setObjectName(QStringLiteral("tsWorkContent"));
+    auto* h = new QHBoxLayout(tsWorkContent);
+    auto memo = [this](const QString& caption, const char* name) {
+        auto* box = new QWidget(tsWorkContent);
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(new QLabel(caption, box));
+        auto* m = new QPlainTextEdit(box);
+        m->setObjectName(QString::fromLatin1(name));
+        v->addWidget(m, 1);
+        tsWorkContent->layout()->addWidget(box);
+        return m;
+    };
+    mmoWorkCentext = memo(QStringLiteral("工作内容："), "mmoWorkCentext");
+    mmoCalcRule = memo(QStringLiteral("清单计算规则或定额的附注："), "mmoCalcRule");
+    h->setContentsMargins(2, 2, 2, 2);
+    const int features = pages->indexOf(pages->lstBillNameValues->parentWidget());
+    pages->insertTab(features + 1, tsWorkContent, QStringLiteral("工作内容、附注"));
+    connect(mmoWorkCentext, &QPlainTextEdit::textChanged, this, [this] { mmoWorkCentextChange(); });
+    connect(mmoCalcRule, &QPlainTextEdit::textChanged, this, [this] { mmoCalcRuleChange(); });
+    connect(pages, &QTabWidget::currentChanged, this, [this](int i) { pgcBudgetBottomChange(i); });
+
+    // ---- 项目特征: the tool panel's row-name button, the value pick, the option, Enter
+    BtnBillInd_GetRationName = new QPushButton(QStringLiteral("采用定额名称"), pages->chkBillIndOnlyValue->parentWidget());
+    BtnBillInd_GetRationName->setObjectName(QStringLiteral("BtnBillInd_GetRationName"));
+    // The tool panel is the row of buttons beside the option.
+    if (auto* tools = pages->chkBillIndOnlyValue->parentWidget()->findChild<QHBoxLayout*>())
+        tools->insertWidget(0, BtnBillInd_GetRationName);
+    connect(BtnBillInd_GetRationName, &QPushButton::clicked, this, [this] { actBillInd_GetRationNameExecute(); });
+    connect(pages->chkBillIndOnlyValue, &QCheckBox::toggled, this, [this] {
+        if (!FWindow->updating && FWindow->ProFile())
+            FWindow->SetModified(true);
+    });
+    connect(pages->lstBillNameValues, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
+        if (!FWindow->updating)
+            LoadFeatureValues(featureOfRow(row));
+    });
+    connect(pages->lstBillNameValues, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int col) {
+        if (col == 2)
+            dxtrlstpckclmnBillNameValuesColumn3Change(row);
+    });
+    pages->mmoBillIndStrValue->installEventFilter(this);
+
+    // ---- 查看单价构成: the expression and the rate are typed
+    pages->lstFee->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::SelectedClicked);
+    auto* feeLook = new TSideGridDelegate(pages->lstFee);
+    feeLook->CanEdit = [this](const QModelIndex& at) { return FeeCellEditable(FWindow->IsReadOnly(), at.column()); };
+    pages->lstFee->setItemDelegate(feeLook);
+    connect(pages->lstFee, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int col) {
+        if (FWindow->updating || (col != FeeExpressionColumn && col != FeeRateColumn))
+            return;
+        // The stored change refills the list: the commit runs once the cell's edit is over.
+        const int index = FPages->lstFee->indexOfTopLevelItem(row);
+        QTimer::singleShot(0, this, [this, index, col] { lstFeeEdited(index, col); });
+    });
+}
+
+void TDetailPages::BuildActions() {
+    pgAmountExp->BuildActions();
+    auto edit = [this] { return !FWindow->IsReadOnly(); };
+    QAction* names = AddSidePageAction(
+        FWindow, FPages->lstBillNameValues, QStringLiteral("actBillInd_GetRationName"), QStringLiteral("采用定额名称"),
+        QStringLiteral("--清单特征"), [this] { actBillInd_GetRationNameExecute(); },
+        [=, this] { return edit() && FWindow->FocusedNode() && FWindow->FocusedNode()->Attrib == model::saBill; });
+    connect(names, &QAction::changed, BtnBillInd_GetRationName,
+            [this, names] { BtnBillInd_GetRationName->setEnabled(names->isEnabled()); });
+    const QString fees = QStringLiteral("--分部分项子目取费");
+    QTreeWidget* list = FPages->lstFee;
+    QAction* clear = AddSidePageAction(FWindow, nullptr, QStringLiteral("actBudget_fee_Clear"),
+                                       QStringLiteral("引用上级项目子目取费"), fees,
+                                       [this] { actBudget_fee_ClearExecute(); }, [=, this] {
+                                           TObjectNode* n = FWindow->FocusedNode();
+                                           return edit() && n && n->HasOwnFee();
+                                       });
+    QAction* calc = AddSidePageAction(FWindow, nullptr, QStringLiteral("actBudget_CalcNode"),
+                                      QStringLiteral("计算综合单价"), fees, [this] { actBudget_CalcNodeExecute(); },
+                                      [=, this] { return edit() && FWindow->FocusedNode(); });
+    // tbxpmnNodeFee: the two commands with the fee-code submenu "取费号" between them.
+    auto* codes = new QMenu(QStringLiteral("取费号"), list);
+    codes->setObjectName(QStringLiteral("tbxsbmntmNodeFeeCode"));
+    connect(codes, &QMenu::aboutToShow, this, [this, codes] {
+        codes->clear();
+        for (QAction* a : FPages->tbxsbmntmFeeCode->actions())
+            codes->addAction(a);
+    });
+    connect(codes, &QMenu::triggered, this, [this](QAction* a) { FPages->FeeCodeMenuItemClick(a); });
+    list->addAction(clear);
+    list->addAction(codes->menuAction());
+    list->addAction(calc);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+// ---- rows --------------------------------------------------------------------------------------
+
+void TDetailPages::FocusedRowChanged(TObjectNode* n) {
+    pgAmountExp->FillAmountExpressionList(n, true);
+    FillTexts(n);
+    // The tab last chosen for this kind of row comes back.
+    if (n) {
+        const int page = BottomPageByKind.PageFor(n->Attrib);
+        if (page >= 0 && page < FPages->count() && FPages->isTabVisible(page))
+            FPages->setCurrentIndex(page);
+    }
+}
+
+void TDetailPages::FillTexts(TObjectNode* n) {
+    const model::TFlagGuard guard(FWindow->updating, true);
+    for (QPlainTextEdit* m : {mmoWorkCentext, mmoCalcRule})
+        m->setReadOnly(FWindow->IsReadOnly());
+    mmoWorkCentext->setPlainText(WorkContentText(n));
+    mmoCalcRule->setPlainText(CalcRuleText(n));
+}
+
+void TDetailPages::pgcBudgetBottomChange(int index) {
+    if (TObjectNode* n = FWindow->FocusedNode())
+        BottomPageByKind.Remember(n->Attrib, index);
+}
+
+void TDetailPages::mmoWorkCentextChange() {
+    if (FWindow->updating || FWindow->IsReadOnly())
+        return;
+    if (StoreWorkContent(FWindow->FocusedNode(), mmoWorkCentext->toPlainText()))
+        FWindow->SetModified(true);
+}
+
+void TDetailPages::mmoCalcRuleChange() {
+    if (FWindow->updating || FWindow->IsReadOnly())
+        return;
+    if (StoreCalcRule(FWindow->FocusedNode(), mmoCalcRule->toPlainText()))
+        FWindow->SetModified(true);
+}
+
+// ---- features ----------------------------------------------------------------------------------
+
+QString TDetailPages::FeatureStoreFile() {
+    const QString dir = app::ClientSystem() ? app::ClientSystem()->GetEnterpriseQuotaDir() : QString();
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("项目特征.txt"));
+}
+
+model::TNameValues* TDetailPages::featureOfRow(QTreeWidgetItem* row) const {
+    auto* bill = dynamic_cast<model::TBillNode*>(FPages->FeatureBill());
+    return bill && row ? bill->Inds.Items(row->data(0, Qt::UserRole).toInt()) : nullptr;
+}
+
+void TDetailPages::LoadFeatureValues(model::TNameValues* f) {
+    const QString file = FeatureStoreFile();
+    if (f && !file.isEmpty())
+        LoadFeatureValuesFromFile(file, *f);
+}
+
+void TDetailPages::dxtrlstpckclmnBillNameValuesColumn3Change(QTreeWidgetItem* row) {
+    if (FWindow->updating || !row || !featureOfRow(row))
+        return;
+    // A picked value selects the feature; the check's own edit event stores the flag.
+    row->setCheckState(3, row->text(2).isEmpty() ? Qt::Unchecked : Qt::Checked);
+}
+
+void TDetailPages::actBillInd_GetRationNameExecute() {
+    TObjectNode* bill = FWindow->FocusedNode();
+    if (!bill || bill->Attrib != model::saBill || FWindow->IsReadOnly())
+        return;
+    // Written like typed text: the memo's change makes it the bill's feature text.
+    FPages->mmoBillIndStrValue->setPlainText(RationNamesAsFeatures(bill).join(u'\n'));
+    FPages->CommitFeatureText();
+    FWindow->SetModified(true);
+}
+
+bool TDetailPages::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == FPages->mmoBillIndStrValue && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        app::TBudgetTreeList* grid = FWindow->lstBudgetNode;
+        const QModelIndex at = grid->currentIndex().siblingAtColumn(0);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at.isValid()) {
+            // A closed row opens one level; an open one closes and opens with all its levels.
+            if (grid->isExpanded(at)) {
+                grid->collapse(at);
+                grid->expandRecursively(at);
+            } else {
+                grid->expand(at);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+// ---- own fee -----------------------------------------------------------------------------------
+
+void TDetailPages::lstFeeEdited(int index, int col) {
+    TObjectNode* n = FWindow->FocusedNode();
+    QTreeWidgetItem* row = FPages->lstFee->topLevelItem(index);
+    auto* shown = RecordOf<documents::TFeeItem>(row);
+    if (!n || !shown || FWindow->IsReadOnly())
+        return;
+    const QString text = row->text(col).trimmed();
+    const QString rate = row->text(FeeShownRateColumn);
+    if (!CommitOwnFeeCell(*n, *shown, col, text, rate)) {
+        FPages->FillFeeList(n);
+        return;
+    }
+    FWindow->SetModified(true);
+    // The list shows the node's own record from now on.
+    FPages->FillFeeList(n);
+}
+
+void TDetailPages::actBudget_fee_ClearExecute() {
+    TObjectNode* n = FWindow->FocusedNode();
+    if (!n || !n->HasOwnFee() || FWindow->IsReadOnly() ||
+        !app::ConfirmYesNo(QStringLiteral("是否清空自己的子目取费，引用上级的项目的取费?")))
+        return;
+    n->FreeOwnFee();
+    FPages->FillFeeList(n);
+    FWindow->SetModified(true);
+}
+
+void TDetailPages::actBudget_CalcNodeExecute() {
+    TObjectNode* n = FWindow->FocusedNode();
+    if (!n || FWindow->IsReadOnly())
+        return;
+    n->CalcByType();
+    FWindow->Source().MarkChanged(n);
+    FPages->FillFeeList(n);
+}
+
+}  // namespace qv::project_window::details
