@@ -18,6 +18,7 @@
 #include "project_window/resources/basic_rows.h"
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
+#include "project_window/resources/tender/tender_response_actions.h"
 #include "documents/file_rule.h"
 #include "platform/rtl/rtl.h"
 #include "model/budget_utils.h"
@@ -114,6 +115,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
             [this] { actBasicList_CopyPricetoOtherProExecute(); });
     connect(actBasicList_Findandreplaceprice, &QAction::triggered, this,
             [this] { actBasicList_FindandreplacepriceExecute(); });
+    new TTenderResponseActions(this, FWindow, tbxpmnBasicList);
     tbxpmnBasicList->addSeparator();
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
