@@ -158,6 +158,8 @@ TEST_F(TenderWindowTest, BillDoubleClickAddsTheResponseMaterial) {
     w->SelectStructNode(unit);
     TObjectNode* bill = w->ActiveSheetNode()->Nodes(0);
     ASSERT_EQ(bill->TenderGUID, QStringLiteral("{B1}"));
+    bill->View->SetAmountExpression(QStringLiteral("120"));
+    ASSERT_DOUBLE_EQ(bill->View->Amount, 120);
     const int children = bill->NodeCount();
     bool picked = false;
     app::SetDialogAnswerer([&](QDialog* d) {
@@ -185,25 +187,27 @@ TEST_F(TenderWindowTest, BillDoubleClickAddsTheResponseMaterial) {
     EXPECT_EQ(added->Origin, model::OtTender);
     EXPECT_EQ(added->ExchangeMode, model::emtNew);
     EXPECT_EQ(added->View->AmountExpression, QStringLiteral("Q"));
-    EXPECT_DOUBLE_EQ(added->View->Amount, bill->View->Amount);
+    EXPECT_DOUBLE_EQ(added->View->Amount, 120);
     EXPECT_TRUE(w->IsModified());
     w->ProFile()->Calc();
     TBasicItem* tender = lineOf(unit, QStringLiteral("C0111"), model::OtTender);
     ASSERT_TRUE(tender);
-    EXPECT_DOUBLE_EQ(tender->Amount, bill->View->Amount);
+    EXPECT_DOUBLE_EQ(tender->Amount, 120);
 
-    // Undo response deletes the page line with an undo record: undoing brings it back, and
-    // every undo step meets a line that exists.
+    // Undo response deletes the page line and empties the page's undo list: no undo step is
+    // left that would act on the line that went. Pages it did not touch keep theirs.
     model::TSheetNode* sheet = w->ActiveSheetNode();
+    model::TStructNode* second = w->ProFile()->StructRoot()->GetStructNodes(1);
+    ASSERT_TRUE(second->LoadAllSheetsByLazy());
+    model::TSheetNode* other = second->GetSheetNodes(0);
+    other->Nodes(0)->View->SetAmountExpression(QStringLiteral("7"));
+    ASSERT_TRUE(other->CanUndo());
+    ASSERT_TRUE(sheet->CanUndo());
     EXPECT_TRUE(UndoTenderResponse(unit, {tender}));
     EXPECT_EQ(bill->NodeCount(), children);
-    ASSERT_TRUE(sheet->CanUndo());
-    sheet->Undo();
-    ASSERT_EQ(bill->NodeCount(), children + 1);
-    EXPECT_EQ(bill->GetLastChild2()->Origin, model::OtTender);
-    while (sheet->CanUndo())
-        sheet->Undo();
-    EXPECT_EQ(bill->NodeCount(), children);
+    EXPECT_FALSE(sheet->CanUndo());
+    EXPECT_FALSE(lineOf(unit, QStringLiteral("C0111"), model::OtTender));
+    EXPECT_TRUE(other->CanUndo());
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "model/basic_list.h"
 #include "model/basic_node.h"
 #include "model/object_node.h"
+#include "model/sheet_node.h"
 #include "model/struct_node.h"
+
+#include <QSet>
 
 namespace qv::project_window {
 
@@ -32,6 +35,7 @@ bool UndoTenderResponse(model::TStructNode* ANode, const std::vector<model::TBas
     if (!list)
         return false;
     bool handled = false;
+    QSet<model::TSheetNode*> pages;
     for (const model::TBasicItem* item : AItems) {
         // Searched again for each item: the lines of the items before may have gone. Later
         // lines first, so that a line below another is handled before the one above it.
@@ -41,6 +45,8 @@ bool UndoTenderResponse(model::TStructNode* ANode, const std::vector<model::TBas
             TObjectNode* parent = L->ParentNode();
             if (!parent)
                 continue;
+            if (auto* page = dynamic_cast<model::TSheetNode*>(L->SheetNode()))
+                pages.insert(page);
             const model::TExchangeModeType mode = L->ExchangeMode;
             if (L->IsAnalysis()) {
                 if (mode == model::emtNew)
@@ -55,6 +61,10 @@ bool UndoTenderResponse(model::TStructNode* ANode, const std::vector<model::TBas
             handled = true;
         }
     }
+    // The undo records of those pages were taken before the lines went back; replaying one
+    // would act on a line that is gone or restore a tender line without its tender identity.
+    for (model::TSheetNode* page : std::as_const(pages))
+        page->ClearUndo();
     return handled;
 }
 

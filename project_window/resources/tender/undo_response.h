@@ -1,8 +1,8 @@
 #pragma once
 // "撤消响应材料" without its widgets: the lines that answer tender materials go back to what
 // they were before the response, through the model's exchange operations, deletions and
-// replacements. Every change of a page line records undo as usual, so undo never meets a line
-// that went without a record.
+// replacements. The undo lists of the pages it touched are emptied afterwards, so that no undo
+// step acts on a line that is gone.
 
 #include <memory>
 #include <vector>
