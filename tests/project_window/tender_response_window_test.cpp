@@ -17,6 +17,8 @@
 #include "tools/editing/resources/tender_response_dlg.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -87,6 +89,14 @@ TEST_F(TenderWindowTest, RespondAndUndoFromTheSummaryPage) {
     actions->Update();
     ASSERT_TRUE(actions->actBasicList_Response->isVisible());
     ASSERT_TRUE(actions->actBasicList_Response->isEnabled());
+    // QV_SHOT_WAIT=<ms> holds the page with its pop-up menu on screen for a picture.
+    if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
+        if (area->activeSubWindow())
+            area->activeSubWindow()->showMaximized();
+        page->tbxpmnBasicList->popup(page->lstBasicList->mapToGlobal(QPoint(300, 120)));
+        QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
+        page->tbxpmnBasicList->hide();
+    }
     TObjectNode* ration = unit->GetSheetNodes(0)->Nodes(0)->Nodes(0);
     TObjectNode* cement = ration->Nodes(1);
     ASSERT_EQ(cement->View->GetCode(), QStringLiteral("C0111"));
