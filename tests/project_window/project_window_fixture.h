@@ -13,6 +13,7 @@
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
+#include "model/struct_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
@@ -92,6 +93,18 @@ protected:
             w->ProcessQueued();
         }
         return w;
+    }
+    // Clicks the page tab whose entry is the resource summary.
+    bool showBasicList(TProjectChildwin* w) {
+        model::TStructNode* n = w->SelectedStructNode();
+        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
+            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
+                w->sptbxtbstBudgetPage->setCurrentIndex(t);
+                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
+            }
+        }
+        return false;
     }
     static TObjectNode* nodeWithCode(model::TSheetNode* sheet, const QString& code) {
         for (TObjectNode* n = sheet->GetNext2(); n; n = n->GetNext2())

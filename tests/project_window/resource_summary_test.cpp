@@ -452,18 +452,6 @@ protected:
             f.FileRule->SameBasicSamePrice = AOnePrice;
         });
     }
-    // Clicks the page tab whose entry is the resource summary.
-    bool showBasicList(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
-            }
-        }
-        return false;
-    }
     static int rowOfCode(TBasicListPage* p, const QString& ACode) {
         for (int i = 0; i < p->RowCount(); ++i)
             if (p->ItemOfRow(i)->Code == ACode)

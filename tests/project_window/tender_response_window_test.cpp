@@ -56,17 +56,6 @@ protected:
             unit->TenderMaterialNode()->AddNode(std::move(m));
         });
     }
-    bool showBasicList(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
-            }
-        }
-        return false;
-    }
     static TBasicItem* lineOf(model::TStructNode* AUnit, const QString& ACode, model::TOriginType AOrigin) {
         model::TBasicList* list = model::SummaryOf(AUnit);
         for (int i = 0; list && i < list->GetItemCount(); ++i)
