@@ -147,7 +147,13 @@ protected:
 };
 
 TEST_F(TenderResponseTest, TenderRowsMergeEqualMaterialsPerTab) {
+    const int summaryItems = model::SummaryOf(unit)->GetItemCount();
     addTenderMaterials();
+    // Tender materials are no lines of the project: the summary does not file them, and the
+    // bid's cement line of the same identity imposes no price on the tender's.
+    EXPECT_EQ(model::SummaryOf(unit)->GetItemCount(), summaryItems);
+    EXPECT_DOUBLE_EQ(cementT->View->Price, 320);
+    EXPECT_TRUE(cementT->GLJGUID.isEmpty());
     // A labour and a machine of the tender for the main tables.
     addMaterial(QStringLiteral("{T4}"), {}, 2, model::saRG, QStringLiteral("R001"), QStringLiteral("综合工日"), {},
                 QStringLiteral("工日"), 120);
