@@ -432,7 +432,9 @@ TEST_F(TenderResponseTest, DialogReplaceConfirmedOnChosenItems) {
         dlg->btnSearch->click();
         EXPECT_EQ(dlg->lstBasicList->topLevelItemCount(), 1);
         dlg->lstBasicList->setCurrentItem(dlg->lstBasicList->topLevelItem(0));
+        dlg->lstBasicList->topLevelItem(0)->setCheckState(TTenderResponseDlg::bcChoose, Qt::Checked);
         EXPECT_TRUE(dlg->btnReplace->isEnabled());
+        holdForShot(dlg);
         dlg->btnReplace->click();
         return int(QDialog::Rejected);
     };

@@ -1,5 +1,6 @@
 #include "tools/editing/resources/tender_response_dlg.h"
 
+#include "app/client_system.h"
 #include "app/hooks.h"
 #include "app/message_boxes.h"
 #include "app/progress_form.h"
@@ -52,6 +53,17 @@ struct TWaitWindow {
 };
 
 QString priceText(double AValue) { return rtl::FormatFloat(QStringLiteral("0.00"), AValue); }
+
+// The view colours' text colour of a kind; invalid where the settings give none.
+QColor kindFont(int AAttrib) {
+    const app::TClientSystem* system = app::ClientSystem();
+    if (!system || AAttrib < 0 || AAttrib >= 15)
+        return {};
+    const qint32 c = system->FColors[size_t(app::vcTextBase) + size_t(AAttrib)];
+    return c == app::clNone ? QColor() : app::TColorToQColor(c);
+}
+
+constexpr int KindFontRole = Qt::UserRole + 1;
 
 QTreeWidget* newList(QWidget* AParent, const QStringList& AHeaders) {
     auto* list = new QTreeWidget(AParent);
@@ -153,7 +165,17 @@ TTenderResponseDlg::TTenderResponseDlg(QWidget* AParent) : TBaseDlg(AParent) {
         if (!FFillingTender && index >= 0)
             FillTenderList(index + 1);
     });
-    connect(lstRspBasicList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    connect(lstRspBasicList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+        // The focused tender row in bold.
+        for (auto [row, bold] : {std::pair{previous, false}, std::pair{item, true}})
+            if (row) {
+                const QSignalBlocker block(lstRspBasicList);
+                QFont f = lstRspBasicList->font();
+                f.setBold(bold);
+                for (int c = 0; c <= rcRemark; ++c)
+                    row->setFont(c, f);
+            }
         if (!FFillingTender)
             if (const TTenderRspRow* r = TenderRowOf(item))
                 edtsearchkey->setText(r->Name);
@@ -299,6 +321,11 @@ void TTenderResponseDlg::FillBasicList(const QString& AKey) {
         item->setData(bcCode, Qt::UserRole, int(i));
         if (I->Origin == model::OtTender)
             item->setIcon(bcName, answered);
+        if (const QColor font = kindFont(I->Attrib); font.isValid()) {
+            item->setData(bcCode, KindFontRole, font);
+            for (int c = 0; c <= bcPrice; ++c)
+                item->setForeground(c, font);
+        }
         // Analysed items: machines and the other kinds in their own colour.
         if (I->Split) {
             const QColor back = I->Attrib == model::saJX ? QColor(192, 220, 192) : QColor(166, 202, 240);
@@ -319,9 +346,12 @@ void TTenderResponseDlg::paintBasicRow(QTreeWidgetItem* AItem) {
     const QSignalBlocker block(lstBasicList);
     QFont f = lstBasicList->font();
     f.setBold(checked);
+    // Chosen rows in fuchsia, the others in their kind's colour.
+    const QVariant kind = AItem->data(bcCode, KindFontRole);
+    const QBrush normal = kind.isValid() ? QBrush(kind.value<QColor>()) : QBrush();
     for (int c = 0; c <= bcPrice; ++c) {
         AItem->setFont(c, f);
-        AItem->setForeground(c, checked ? QBrush(QColor(255, 0, 255)) : QBrush());
+        AItem->setForeground(c, checked ? QBrush(QColor(255, 0, 255)) : normal);
     }
 }
 
