@@ -10,6 +10,7 @@
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/price_parts.h"
+#include "model/struct_node.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
@@ -81,7 +82,16 @@ bool TBasicNode::SummaryAllowed() const {
     TModelDocument* doc = const_cast<TBasicNode*>(this)->BaseFile();
     if (!doc || doc->ReentryGuard || IsPricedAway(ExchangeMode))
         return false;
-    return const_cast<TBasicNode*>(this)->StructNode() && doc->IsProject();
+    const TObjectNode* structNode = const_cast<TBasicNode*>(this)->StructNode();
+    if (!structNode || !doc->IsProject())
+        return false;
+    // The materials a tender requires lie under the structure node's hidden node: they are no
+    // lines of the project, and a summary line must not impose its price on them.
+    for (const TObjectNode* n = this; n->ParentNode(); n = n->ParentNode())
+        if (n->ParentNode() == structNode)
+            if (const auto* owner = dynamic_cast<const TStructNode*>(structNode))
+                return n != owner->TenderMaterialNode();
+    return true;
 }
 
 void TBasicNode::AddToBasicList() {

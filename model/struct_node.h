@@ -59,6 +59,8 @@ public:
     QString WorkFileName;
     bool SheetsLoaded = false;
     std::unique_ptr<TObjectNode> CustomData;
+    // The hidden node's children are the materials an imported tender file requires.
+    TObjectNode* TenderMaterialNode() const { return CustomData.get(); }
     bool NeedCalc = false;
     QString BillPrefix;
     TBudgetTabSetGroup TabSets;

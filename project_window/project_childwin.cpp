@@ -59,6 +59,7 @@
 #include "project_window/window_rules.h"
 #include "project_window/structure/struct_tree_delegate.h"
 #include "project_window/structure/struct_tree_fill.h"
+#include "project_window/resources/tender/response_material_launcher.h"
 #include "app/settings_xml.h"
 #include "app/user_class.h"
 #include "cloud/coop_project_requests.h"
@@ -327,6 +328,7 @@ void TProjectChildwin::buildLayout() {
     };
     lstBudgetNode->installEventFilter(this);
     lstBudgetNode->viewport()->installEventFilter(this);
+    InstallResponseMaterialDoubleClick(*this);
     connect(lstBudgetNode, &app::TBudgetTreeList::ButtonClick, this, [this](app::TTreeListRow, int col) {
         if (col == 11)
             BudgetExpressionButtonClick();

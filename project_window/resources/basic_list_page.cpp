@@ -20,6 +20,7 @@
 #include "project_window/resources/float_rate_dlg.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/resources/summary/summary_page_tools.h"
+#include "project_window/resources/tender/tender_response_actions.h"
 #include "documents/file_rule.h"
 #include "platform/rtl/rtl.h"
 #include "model/budget_utils.h"
@@ -116,6 +117,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
             [this] { actBasicList_CopyPricetoOtherProExecute(); });
     connect(actBasicList_Findandreplaceprice, &QAction::triggered, this,
             [this] { actBasicList_FindandreplacepriceExecute(); });
+    new TTenderResponseActions(this, FWindow, tbxpmnBasicList);
     tbxpmnBasicList->addSeparator();
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);

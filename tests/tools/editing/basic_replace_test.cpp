@@ -31,6 +31,7 @@ struct THost : IBasicReplaceHost {
     TBasicReplaceHistory& FBasicReplaceHistory() override { return History; }
     int FBasicReplaceTabIndex() const override { return Tab; }
     void SetBasicReplaceTabIndex(int AIndex) override { Tab = AIndex; }
+    void FillBasicList(model::TStructNode*) override {}
 };
 
 class BasicReplaceTest : public EditingTest {

@@ -6,6 +6,7 @@
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
+#include "tools/editing/resources/tender_response.h"
 
 namespace qv::tools::editing {
 
@@ -58,14 +59,6 @@ bool holdsKey(const QString& code, const QString& name, const QString& spec, con
     return code.contains(key) || name.contains(key) || spec.contains(key) || units.contains(key);
 }
 
-TObjectNode* tenderListOf(model::TStructNode* ANode) {
-    TObjectNode* own = ANode->CustomData.get();
-    if (own && own->NodeCount() > 0)
-        return own;
-    model::TStructNode* root = ANode->GetStructRoot();
-    return root ? root->CustomData.get() : own;
-}
-
 }  // namespace
 
 std::vector<model::TBasicItem*> BasicReplaceSummaryRows(model::TStructNode* ANode, int AKind, const QString& AKey) {
@@ -84,7 +77,7 @@ std::vector<model::TBasicItem*> BasicReplaceSummaryRows(model::TStructNode* ANod
 std::vector<TObjectNode*> BasicReplaceTenderRows(model::TStructNode* ANode, const TObjectNode* ABill, int AKind,
                                                   const QString& AKey) {
     std::vector<TObjectNode*> rows;
-    TObjectNode* materials = ANode && ABill ? tenderListOf(ANode) : nullptr;
+    TObjectNode* materials = ANode && ABill ? TenderMaterialsOf(ANode) : nullptr;
     for (int i = 0; materials && i < materials->NodeCount(); ++i) {
         TObjectNode* m = materials->Nodes(i);
         if (m->AnswerGuid != ABill->TenderGUID || !m->View)

@@ -39,14 +39,16 @@ private:
     std::vector<TEntry> fEntries;
 };
 
-// The window side of the dialog: the project window implements it; a dialog opened without
-// a window reads and writes no history.
+// The window side of the resource tools: the project window implements it; a dialog opened
+// without a window reads and writes no history and refills no grid.
 class IBasicReplaceHost {
 public:
     virtual ~IBasicReplaceHost() = default;
     virtual TBasicReplaceHistory& FBasicReplaceHistory() = 0;
     virtual int FBasicReplaceTabIndex() const = 0;
     virtual void SetBasicReplaceTabIndex(int AIndex) = 0;
+    // Refills the window's resource summary grid with the node's summary.
+    virtual void FillBasicList(model::TStructNode* ANode) = 0;
 };
 
 // The history key of a resource: code, name, 规格型号 and unit joined by single blanks.
