@@ -8,6 +8,7 @@
 #include "model/basic_list.h"
 #include "model/budget_utils.h"
 #include "model/obj_data.h"
+#include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
@@ -129,8 +130,8 @@ TEST_F(BasicListSourcesTest, SameItemsBelowFollowsUnitsAndTrades) {
     EXPECT_EQ(whole->SameItemsBelow(wholeLabour, false).size(), 2u);
 }
 
-// A resource line that joined its norm item without a quantity and got it afterwards counts
-// with that quantity, through the expression and through a coefficient alike.
+// A resource line that joined its norm item without a quantity and got it afterwards through
+// the model (its quantity expression, its coefficient) counts with that quantity.
 TEST_F(BasicListSourcesTest, QuantityGivenAfterJoiningCounts) {
     file.FileRule->HasAutoCalc = true;
     TObjectNode* ration = small.FirstRation;
@@ -154,6 +155,17 @@ TEST_F(BasicListSourcesTest, QuantityGivenAfterJoiningCounts) {
         EXPECT_NEAR(item->Amount, 2 * rationAmount, 1e-9) << c.code;
         EXPECT_NEAR(raw->View->GetCollectAmount(), 2 * rationAmount, 1e-9) << c.code;
     }
+    // A library consumption of 0.5 joined without quantity, then a coefficient of 3.
+    std::unique_ptr<TObjectNode> n = resource(model::saCL, QStringLiteral("G003"), 0.5);
+    n->View->Amount = 0;
+    TObjectNode* raw = n.get();
+    ration->AddfxNode(std::move(n));
+    EXPECT_FALSE(lineOf(list, QStringLiteral("G003")));
+    raw->ExData->SetAmountRate(3);
+    file.Calc();
+    TBasicItem* item = lineOf(list, QStringLiteral("G003"));
+    ASSERT_TRUE(item);
+    EXPECT_NEAR(item->Amount, 1.5 * rationAmount, 1e-9);
 }
 
 }  // namespace

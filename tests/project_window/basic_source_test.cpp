@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,13 @@ TEST_F(BasicSourceWindowTest, MenuActionShowsTheSourcesAndOkConverts) {
     EXPECT_EQ(dlg->lstObjectList->topLevelItemCount(), 2);
     EXPECT_EQ(int(dlg->Source().Rows().size()), 2 + 4 + 4);
     EXPECT_EQ(dlg->lstProList->topLevelItemCount(), 1);
+    // QV_SHOT_WAIT=<ms> holds the window on screen for a picture.
+    if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
+        dlg->lstObjectList->setCurrentItem(dlg->lstObjectList->topLevelItem(0)->child(0)->child(0));
+        dlg->edtCode->setText(QStringLiteral("R00009"));
+        dlg->BtnExAll->click();
+        QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
+    }
     // A new code, all uses marked, OK: every line of the unit takes it.
     dlg->edtCode->setText(QStringLiteral("R00009"));
     dlg->BtnExAll->click();

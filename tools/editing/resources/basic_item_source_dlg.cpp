@@ -95,7 +95,7 @@ std::unique_ptr<TBasicItemProSourceDlg>& instance() {
 TBasicItemProSourceDlg::TBasicItemProSourceDlg(QWidget* AParent) : TBaseDlg(AParent) {
     setObjectName(QStringLiteral("TBasicItemProSourceDlg"));
     setWindowTitle(QStringLiteral("来源查看并换算"));
-    resize(1000, 620);
+    resize(1100, 640);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* grid = new QGridLayout;
@@ -161,8 +161,10 @@ TBasicItemProSourceDlg::TBasicItemProSourceDlg(QWidget* AParent) : TBaseDlg(APar
     lstProList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("专业名称"), QStringLiteral("数量"),
                                  QStringLiteral("Attrib")});
     lstProList->setColumnHidden(3, true);
-    lstProList->setColumnWidth(0, 40);
-    lstProList->setColumnWidth(1, 150);
+    lstProList->header()->setStretchLastSection(false);
+    lstProList->setColumnWidth(0, 36);
+    lstProList->setColumnWidth(1, 110);
+    lstProList->setColumnWidth(2, 64);
     auto* right = new QSplitter(Qt::Vertical, split);
     lstObjectList = new QTreeWidget(right);
     lstObjectList->setObjectName(QStringLiteral("lstObjectList"));
@@ -171,7 +173,7 @@ TBasicItemProSourceDlg::TBasicItemProSourceDlg(QWidget* AParent) : TBaseDlg(APar
                                     QStringLiteral("数量"), QStringLiteral("含量系数"), QStringLiteral("换算"),
                                     QString()});
     lstObjectList->setColumnHidden(bscFirstRate, true);
-    const int widths[] = {70, 110, 180, 160, 50, 80, 80, 70, 50};
+    const int widths[] = {60, 100, 130, 110, 45, 75, 70, 65, 45};
     for (int c = 0; c < 9; ++c)
         lstObjectList->setColumnWidth(c, widths[c]);
     lstObjectList->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -182,7 +184,7 @@ TBasicItemProSourceDlg::TBasicItemProSourceDlg(QWidget* AParent) : TBaseDlg(APar
     mmoNameOrIndStr->setReadOnly(true);
     mmoNameOrIndStr->setMaximumHeight(80);
     split->setStretchFactor(1, 1);
-    split->setSizes({260, 740});
+    split->setSizes({220, 860});
     layout->addWidget(split, 1);
 
     connect(BtnExAll, &QPushButton::clicked, this, [this] { MarkAll(true); });
