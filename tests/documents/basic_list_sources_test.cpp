@@ -25,12 +25,7 @@ using model::TBasicItem;
 using model::TBasicList;
 using model::TObjectNode;
 
-TBasicItem* lineOf(TBasicList* AList, const QString& ACode) {
-    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
-        if (AList->GetItems(i)->Code == ACode && !model::FloatEquals(AList->GetItems(i)->Amount, 0))
-            return AList->GetItems(i);
-    return nullptr;
-}
+TBasicItem* lineOf(TBasicList* AList, const QString& ACode) { return test_support::SummaryLineOf(AList, ACode); }
 
 std::unique_ptr<TObjectNode> resource(model::TAttrib AKind, const QString& ACode, double AAmount) {
     std::unique_ptr<TObjectNode> n = model::CreateObjectNode(model::ntBasic);

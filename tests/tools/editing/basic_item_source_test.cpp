@@ -49,12 +49,7 @@ TObjectNode* row(TObjectNode* AParent, model::TNodeType AType, model::TAttrib AK
     return raw;
 }
 
-TBasicItem* lineOf(TBasicList* AList, const QString& ACode) {
-    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
-        if (AList->GetItems(i)->Code == ACode && !model::FloatEquals(AList->GetItems(i)->Amount, 0))
-            return AList->GetItems(i);
-    return nullptr;
-}
+TBasicItem* lineOf(TBasicList* AList, const QString& ACode) { return test_support::SummaryLineOf(AList, ACode); }
 
 class BasicItemSourceTest : public EditingTest {
 protected:

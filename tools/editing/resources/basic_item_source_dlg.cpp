@@ -472,12 +472,21 @@ TBasicItemProSourceDlg* ExistingBasicItemProSourceDlg() { return instance().get(
 
 void FreeBasicItemProSourceDlg() { instance().reset(); }
 
-bool OpenBasicItemSource(model::TBasicItem* AItem, IBasicItemSourceHost* AChildwin, model::TBasicList* AList,
-                         QWidget* AGrid) {
+namespace {
+// The shared window filled for the item, with the read-only look of the document.
+TBasicItemProSourceDlg* prepared(model::TBasicItem* AItem, IBasicItemSourceHost* AChildwin, model::TBasicList* AList,
+                                 QWidget* AGrid) {
     TBasicItemProSourceDlg* dlg = BasicItemProSourceDlg();
     dlg->ModalUse = false;
     dlg->Fill(AItem, AChildwin, AList, AGrid);
     dlg->SetReadOnlyLook(dlg->IsReadOnly() || (AChildwin && AChildwin->BasicSourceReadOnly()));
+    return dlg;
+}
+}  // namespace
+
+bool OpenBasicItemSource(model::TBasicItem* AItem, IBasicItemSourceHost* AChildwin, model::TBasicList* AList,
+                         QWidget* AGrid) {
+    TBasicItemProSourceDlg* dlg = prepared(AItem, AChildwin, AList, AGrid);
     dlg->show();
     dlg->raise();
     return true;
@@ -485,10 +494,8 @@ bool OpenBasicItemSource(model::TBasicItem* AItem, IBasicItemSourceHost* AChildw
 
 bool ShowBasicItemSource(model::TBasicItem* AItem, IBasicItemSourceHost* AChildwin, model::TBasicList* AList,
                          int AField, const QString& AValue, QWidget* AGrid) {
-    TBasicItemProSourceDlg* dlg = BasicItemProSourceDlg();
+    TBasicItemProSourceDlg* dlg = prepared(AItem, AChildwin, AList, AGrid);
     dlg->hide();
-    dlg->Fill(AItem, AChildwin, AList, AGrid);
-    dlg->SetReadOnlyLook(dlg->IsReadOnly() || (AChildwin && AChildwin->BasicSourceReadOnly()));
     dlg->PutValue(AField, AValue);
     dlg->MarkAll(true);
     dlg->ModalUse = true;
@@ -503,10 +510,8 @@ bool ShowBasicItemSource(model::TBasicItem* AItem, IBasicItemSourceHost* AChildw
 
 bool ApplyBasicItemSource(model::TBasicItem* AItem, IBasicItemSourceHost* AChildwin, model::TBasicList* AList,
                           int AField, const QString& AValue, QWidget* AGrid) {
-    TBasicItemProSourceDlg* dlg = BasicItemProSourceDlg();
+    TBasicItemProSourceDlg* dlg = prepared(AItem, AChildwin, AList, AGrid);
     dlg->hide();
-    dlg->Fill(AItem, AChildwin, AList, AGrid);
-    dlg->SetReadOnlyLook(dlg->IsReadOnly() || (AChildwin && AChildwin->BasicSourceReadOnly()));
     dlg->PutValue(AField, AValue);
     if (!dlg->MarkAll(true)) {
         dlg->Drop();
