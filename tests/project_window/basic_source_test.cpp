@@ -8,6 +8,7 @@
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/budget_utils.h"
+#include "model/obj_data.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "project_window/calc/calc_thread.h"
@@ -259,6 +260,56 @@ TEST_F(BasicSourceWindowTest, AClosedWindowOrACollectedSummaryIsLetGo) {
     EXPECT_TRUE(dlg->Source().Rows().empty());
     dlg->BtnOk->click();
     EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(BasicSourceWindowTest, CoefficientTypedInTheTreeScalesTheLine) {
+    // The first norm item gets a resource line of its own (library consumption 0.5).
+    TProjectChildwin* w = open(makeProject(QStringLiteral("系数.yss"), true, [](documents::TProjectFile& f) {
+        TObjectNode* ration = f.StructRoot()->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0);
+        std::unique_ptr<TObjectNode> n = model::CreateObjectNode(model::ntBasic);
+        n->Attrib = model::saCL;
+        n->View->Code = n->FData->Code = QStringLiteral("C7777");
+        n->View->Name = n->FData->Name = QStringLiteral("砂子");
+        n->View->Units = n->FData->Units = QStringLiteral("m3");
+        n->FData->Amount = n->View->Amount = 0.5;
+        n->View->Price = 80;
+        ration->AddfxNode(std::move(n));
+    }));
+    ASSERT_TRUE(w);
+    model::TStructNode* n = w->SelectedStructNode();
+    for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
+        const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+        if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8)
+            w->sptbxtbstBudgetPage->setCurrentIndex(t);
+    }
+    page = w->BasicListPage;
+    const int sand = rowOfCode(QStringLiteral("C7777"));
+    ASSERT_GE(sand, 0);
+    page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, sand));
+    page->actBasicList_Source->trigger();
+    TBasicItemProSourceDlg* dlg = tools::editing::ExistingBasicItemProSourceDlg();
+    ASSERT_TRUE(dlg);
+    // Page, bill, norm item: the norm item's row takes a coefficient and ticks itself.
+    QTreeWidgetItem* ration = dlg->lstObjectList->topLevelItem(0)->child(0)->child(0);
+    ASSERT_TRUE(ration);
+    EXPECT_EQ(ration->text(7), QStringLiteral("1"));
+    EXPECT_EQ(ration->checkState(8), Qt::Unchecked);
+    ration->setText(7, QStringLiteral("1.5"));
+    EXPECT_EQ(ration->checkState(8), Qt::Checked);
+    // The bill's row takes no coefficient: it holds no use of its own.
+    QTreeWidgetItem* bill = ration->parent();
+    bill->setText(7, QStringLiteral("9"));
+    EXPECT_EQ(bill->text(7), QString());
+    w->SetModified(false);
+    dlg->BtnOk->click();
+    const std::vector<TObjectNode*> lines = linesOf(QStringLiteral("C7777"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->View->AmountRate, 1.5);
+    EXPECT_DOUBLE_EQ(lines[0]->View->Amount, 0.75);
+    EXPECT_TRUE(w->IsModified());
+    TBasicItem* item = page->ItemOfRow(rowOfCode(QStringLiteral("C7777")));
+    ASSERT_TRUE(item);
+    EXPECT_NEAR(item->Amount, 0.75 * lines[0]->ParentNode()->View->GetAmount(), 1e-9);
 }
 
 TEST_F(BasicSourceWindowTest, ReadOnlyViewTicksNothing) {

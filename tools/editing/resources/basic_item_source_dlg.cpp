@@ -361,8 +361,9 @@ void TBasicItemProSourceDlg::objectItemChanged(QTreeWidgetItem* AItem, int AColu
                                                                                 : QStringLiteral("False"));
     else if (AColumn == bscRate && FSource.CanEdit(r, bscRate))
         FSource.Edited(r, bscRate, AItem->text(bscRate));
-    else
+    else if (AColumn != bscRate)
         return;
+    // The cells show the rows again (a coefficient typed where none belongs goes).
     refreshCells();
 }
 
