@@ -300,6 +300,11 @@ TEST_F(BasicSourceWindowTest, CoefficientTypedInTheTreeScalesTheLine) {
     QTreeWidgetItem* bill = ration->parent();
     bill->setText(7, QStringLiteral("9"));
     EXPECT_EQ(bill->text(7), QString());
+    // A double-click brings the norm item into view in the bill grid; the view stays open.
+    TObjectNode* rationNode = linesOf(QStringLiteral("C7777")).front()->ParentNode();
+    emit dlg->lstObjectList->itemDoubleClicked(ration, 2);
+    EXPECT_EQ(w->FocusedNode(), rationNode);
+    EXPECT_TRUE(dlg->isVisible());
     w->SetModified(false);
     dlg->BtnOk->click();
     const std::vector<TObjectNode*> lines = linesOf(QStringLiteral("C7777"));
