@@ -225,20 +225,18 @@ TEST_F(ResourceSummaryTest, EditRules) {
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 14));
     EXPECT_TRUE(AllowBasicCellEdit(c, labour, 2));
     EXPECT_TRUE(AllowBasicCellEdit(c, labour, 24));
+    EXPECT_FALSE(AllowBasicCellEdit(c, labour, 4));  // an analysed line keeps its code
+    EXPECT_TRUE(AllowBasicCellEdit(c, labour, 5));
     labour->Split = false;
     labour->CalcType = model::cat_Script;
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 2));
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 15));
     EXPECT_TRUE(AllowBasicCellEdit(c, labour, 10));
     labour->CalcType = model::cat_Base;
-    // Code, name and 规格型号 open (they rename through the source dialog); an analysed
-    // line keeps its code, a tender line its name and 规格型号.
+    // Code, name and 规格型号 open (they rename through the source dialog); a tender line
+    // keeps its name and 规格型号.
     for (int id : {4, 5, 7})
         EXPECT_TRUE(AllowBasicCellEdit(c, labour, id)) << id;
-    labour->Split = true;
-    EXPECT_FALSE(AllowBasicCellEdit(c, labour, 4));
-    EXPECT_TRUE(AllowBasicCellEdit(c, labour, 5));
-    labour->Split = false;
     labour->Origin = model::OtTender;
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 5));
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 7));
