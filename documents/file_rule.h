@@ -92,6 +92,8 @@ public:
 
     // nullptr outside 0..4.
     TCheckOrName* GetCheckOrName(int Index);
+    // The material categories offered for resources (分类).
+    const model::TtheStringList& MaterialCategories() const { return BasicClassNames; }
 
     // Record stream. Every read failure, a too new version among them, raises
     // TBudgetException "文件格式损坏,无法打开"; the fields read before it keep their values.

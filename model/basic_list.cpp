@@ -394,6 +394,36 @@ std::vector<TObjectNode*> TBasicList::LocalObjectByBasicItem(const TBasicItem* A
     return result;
 }
 
+std::vector<TObjectNode*> TBasicList::NodesOfItem(const TBasicItem* AItem, bool ABySheets) {
+    std::vector<TObjectNode*> result;
+    if (!fStructNode || !AItem || AItem->GLJGUID.isEmpty())
+        return result;
+    const auto walk = [&](auto&& self, TObjectNode* ANode) -> void {
+        for (int i = 0; i < ANode->NodeCount(); ++i) {
+            TObjectNode* node = ANode->Nodes(i);
+            if (node->NodeType == ntStruct) {
+                if (!ABySheets)
+                    static_cast<TStructNode*>(node)->LoadAllSheetsByLazy();
+            } else if (IsPricedAway(node->ExchangeMode)) {
+                continue;
+            } else if (node->NodeType != ntSheet &&
+                       node->GLJGUID.compare(AItem->GLJGUID, Qt::CaseInsensitive) == 0 &&
+                       FloatEquals(node->View->Price, AItem->RealPrice)) {
+                result.push_back(node);
+            }
+            self(self, node);
+        }
+    };
+    fStructNode->LoadAllSheetsByLazy();
+    if (ABySheets) {
+        for (int i = 0; i < fStructNode->GetSheetCount(); ++i)
+            walk(walk, fStructNode->GetSheetNodes(i));
+    } else {
+        walk(walk, fStructNode);
+    }
+    return result;
+}
+
 std::vector<TBasicItem*> TBasicList::LocalBasicItemSource(const TBasicItem* AItem,
                                                           bool AOnlySelf) const {
     std::vector<TBasicItem*> result;

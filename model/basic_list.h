@@ -76,6 +76,16 @@ public:
     std::vector<TObjectNode*> LocalObjectByBasicItem(const TBasicItem* AItem, bool AOnlySelf);
     // The lines of lower summaries with consumption that feed the line.
     std::vector<TBasicItem*> LocalBasicItemSource(const TBasicItem* AItem, bool AOnlySelf) const;
+    // The live lines below this node that use the line: the same key without regard to case
+    // and a unit price equal to the line's real price; lines deleted or replaced by a
+    // conversion are left out with what lies below them. With ABySheets only this node's own
+    // pages are walked, else its whole subtree (lazy pages loaded first).
+    std::vector<TObjectNode*> NodesOfItem(const TBasicItem* AItem, bool ABySheets);
+    // The lines of the same resource in the unit and trade nodes below this node (all levels
+    // unless AOnlyOneLevel): consumption not 0, the same key and the same real price.
+    std::vector<TBasicItem*> SameItemsBelow(const TBasicItem* AItem, bool AOnlyOneLevel) const {
+        return LocalBasicItemSource(AItem, AOnlyOneLevel);
+    }
     // The summary's own result list of the two searches above as scripts get it: emptied
     // and filled again by each call; the summary keeps it.
     TSearchCustomNodeList* SearchList();

@@ -63,6 +63,7 @@
 #include "app/settings_xml.h"
 #include "app/user_class.h"
 #include "cloud/coop_project_requests.h"
+#include "tools/editing/resources/basic_item_source_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -672,6 +673,8 @@ void TProjectChildwin::SetFileStatusMod(int AMode) {
         pal.setColor(QPalette::Base, ro ? QColor(255, 255, 225) : QApplication::palette().color(QPalette::Base));
         editor->setPalette(pal);
     }
+    if (auto* source = tools::editing::ExistingBasicItemProSourceDlg(); source && source->Serves(this))
+        source->SetReadOnlyLook(ro);
     RefreshStatusBar();
 }
 

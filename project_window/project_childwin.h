@@ -8,6 +8,7 @@
 #include "app/base_childwin.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
+#include "tools/editing/resources/basic_item_source.h"
 #include "tools/editing/resources/basic_replace_node.h"
 
 #include <QHash>
@@ -45,6 +46,7 @@ class TProjectFile;
 }
 namespace qv::model {
 class TBasicItem;
+class TBasicList;
 class TObjectNode;
 class TSheetNode;
 class TStructNode;
@@ -74,7 +76,9 @@ struct TStructItemDraw;
 // What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
 using TLocateObjectRecord = messages::TLocateObjectRecord;
 
-class TProjectChildwin : public app::TBaseChildwin, public tools::editing::IBasicReplaceHost {
+class TProjectChildwin : public app::TBaseChildwin,
+                         public tools::editing::IBasicReplaceHost,
+                         public tools::editing::IBasicItemSourceHost {
     Q_OBJECT
 public:
     explicit TProjectChildwin(QWidget* parent = nullptr);
@@ -187,6 +191,17 @@ public:
     tools::editing::TBasicReplaceHistory& FBasicReplaceHistory() override { return fBasicReplaceHistory; }
     int FBasicReplaceTabIndex() const override { return fBasicReplaceTabIndex; }
     void SetBasicReplaceTabIndex(int AIndex) override { fBasicReplaceTabIndex = AIndex; }
+    // What the source dialog "来源查看并换算" asks of the window (the resource summary page).
+    QWidget* BasicSourceWindow() override;
+    bool BasicSourceReadOnly() const override;
+    bool BasicSourceOwnsList(const model::TBasicList* AList) const override;
+    int BasicSourceRefill(model::TBasicList* AList) override;
+    int BasicSourceFocusedRow() const override;
+    model::TBasicItem* BasicSourceRowItem(int ARow) const override;
+    void BasicSourceFocusRow(int ARow) override;
+    void BasicSourceLocate(model::TObjectNode* ANode) override;
+    void BasicSourceModified() override;
+    void BasicSourceHideOnEscape(QWidget* AWindow) override;
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid

@@ -10,6 +10,7 @@
 #include "documents/version.h"
 #include "model/struct_root.h"
 #include "project_window/project_childwin.h"
+#include "tools/editing/resources/basic_item_source_dlg.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -93,8 +94,12 @@ bool StartDocumentCalculation(app::TBaseChildwin* window, bool rebuild) {
     if (library)
         file->FileRule->HasAutoCalc = true;
     auto* project = qobject_cast<TProjectChildwin*>(window);
-    if (project)
+    if (project) {
+        // Collecting the summaries again: the source view lets go of this window's summary.
+        if (rebuild)
+            tools::editing::DropBasicItemSource(project);
         project->BeginBackgroundCalc();
+    }
     app::WriteDebugLog(QStringLiteral("start ") + stamp() + QStringLiteral("..."));
     ++gRunning;
     auto* thread = new TMyCalcThread(file, rebuild);

@@ -54,10 +54,6 @@ bool AllowBasicCellEdit(const TBasicEditContext& c, const TBasicItem* I, int id)
         return false;
     if (inList(id, {0, 1, 3, 6, 8, 9, 16, 41}))
         return false;
-    // Code, name and 规格型号 rename the resource everywhere through its source dialog,
-    // which this page does not have yet: their cells stay closed rather than drop what is typed.
-    if (inList(id, {4, 5, 7}))
-        return false;
     const documents::TFileRule* r = rule(c);
     if (I->Split) {
         if (id != 2 && !textLikeId(id))
@@ -165,9 +161,25 @@ TBasicCommitResult CommitBasicCell(const TBasicEditContext& c, TBasicItem* I, in
         setText(I->SelfIndentity, [&](const QString& v) { I->SetSelfIndentity(v); }, true);
         res.BackToEdit = res.Changed && autoCalc(c);
         break;
+    case 4:
+    case 5:
+    case 7: {
+        // The resource is renamed everywhere through its source dialog.
+        const QString& old = id == 4 ? I->Code : id == 5 ? I->Name : I->SpecName;
+        if (text.compare(old, Qt::CaseInsensitive) != 0) {
+            res.SourceField = id == 4 ? 10 : id;
+            res.SourceText = text;
+        }
+        break;
+    }
     case 10:
-        // The Enter form would open the resource's source dialog, not built yet: both forms
-        // store the code id.
+        if (c.EnterPressed && text.compare(I->Codeid, Qt::CaseInsensitive) != 0) {
+            // After Enter the source dialog shows the typed text as the new code.
+            res.SourceField = 10;
+            res.SourceText = text;
+            res.SourceModal = true;
+            break;
+        }
         setText(I->Codeid, [&](const QString& v) { I->SetCodeid(v); }, false);
         res.BackToEdit = res.Changed && autoCalc(c);
         break;
@@ -265,7 +277,7 @@ TBasicCommitResult CommitBasicCell(const TBasicEditContext& c, TBasicItem* I, in
         break;
     }
     default:
-        // 4, 5 and 7 rename through the source dialog; the other ids never open an editor.
+        // The other ids never open an editor.
         break;
     }
     if (res.Changed && c.EnterPressed && (id == 11 || id == 14 || id == 15 || id == 43)) {

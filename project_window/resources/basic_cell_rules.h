@@ -47,12 +47,17 @@ struct TBasicCommitResult {
     bool BackToEdit = false;  // the window sets the work-flow state back to editing
     bool MoveNext = false;    // Enter moves to the next row whose same cell is editable
     int NextId = -1;          // the column id the move looks at
+    // The resource is renamed through its source dialog: the field (10 code, 5 name,
+    // 7 规格型号) and the text, put in and applied at once, or shown modally first.
+    int SourceField = 0;
+    QString SourceText;
+    bool SourceModal = false;
 };
 
 // Stores the typed text of column AId into the line (trimmed; texts compared without case,
-// numbers with the old value as default and stored only when they differ). Code, name and
-// 规格型号 rename the resource everywhere through the resource's source dialog, which
-// this page does not have yet: they store nothing here and their cells do not open.
+// numbers with the old value as default and stored only when they differ). A changed code,
+// name or 规格型号 (and a code id typed with Enter) stores nothing here: the result names
+// the field the resource's source dialog renames everywhere.
 TBasicCommitResult CommitBasicCell(const TBasicEditContext& AContext, model::TBasicItem* AItem, int AId,
                                    const QString& AText);
 

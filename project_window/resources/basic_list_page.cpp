@@ -16,6 +16,7 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_rows.h"
+#include "project_window/resources/basic_source_actions.h"
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
 #include "project_window/resources/packs/basic_price_panel.h"
@@ -118,6 +119,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     connect(actBasicList_Findandreplaceprice, &QAction::triggered, this,
             [this] { actBasicList_FindandreplacepriceExecute(); });
     new TTenderResponseActions(this, FWindow, tbxpmnBasicList);
+    actBasicList_Source = AddBasicSourceAction(*this, *FWindow, tbxpmnBasicList);
     tbxpmnBasicList->addSeparator();
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
@@ -346,6 +348,13 @@ void TBasicListPage::lstBasicListEdited(app::TTreeListRow ARow, int AId) {
         app::ShowError(r.Error);
         return;
     }
+    if (r.SourceField != 0) {
+        // The rename goes through the source dialog once the editor has let go of the cell.
+        FPending = {true, row, AId, false, -1, {}};
+        FPending.Source = {item, r.SourceField, r.SourceText, r.SourceModal};
+        QTimer::singleShot(0, this, [this] { afterCommit(); });
+        return;
+    }
     if (!r.Changed) {
         // The model's value comes back into the cell.
         if (item)
@@ -357,7 +366,7 @@ void TBasicListPage::lstBasicListEdited(app::TTreeListRow ARow, int AId) {
         FWindow->SetFileStatusMod(documents::fstEdit);
     // A price change may merge lines or move consumption to another line: the page is read
     // again, the focus kept by index, once the grid's editor has let go of the cell.
-    FPending = {true, row, AId, r.MoveNext, r.NextId};
+    FPending = {true, row, AId, r.MoveNext, r.NextId, {}};
     QTimer::singleShot(0, this, [this] { afterCommit(); });
 }
 
@@ -366,6 +375,10 @@ void TBasicListPage::afterCommit() {
         return;
     const TPendingCommit p = FPending;
     FPending = {};
+    if (p.Source.Field != 0) {
+        RunBasicSourceCommit(*FWindow, p.Source.Item, p.Source.Field, p.Source.Text, p.Source.Modal);
+        return;
+    }
     refill();
     if (p.MoveNext) {
         const TBasicEditContext c = context();
@@ -376,6 +389,13 @@ void TBasicListPage::afterCommit() {
             }
     }
     focusRow(std::min(p.Row, int(FItems.size()) - 1), p.Id);
+}
+
+void TBasicListPage::FocusRow(int ARow) {
+    if (ARow < 0 || ARow >= int(FItems.size()))
+        return;
+    lstBasicList->clearSelection();
+    lstBasicList->SetFocusedNode(FRows.Row(0, ARow));
 }
 
 void TBasicListPage::focusRow(int ARow, int AId) {
@@ -427,6 +447,7 @@ void TBasicListPage::UpdateActions() {
     actBasicList_BatchSetPrice->setEnabled(!ro && focused);
     actBasicList_CopyPricetoOtherPro->setEnabled(!ro && FNode && FNode->Attrib == model::saPro);
     actBasicList_Findandreplaceprice->setEnabled(!ro && focused);
+    actBasicList_Source->setEnabled(focused);
 }
 
 model::TBasicItem* TBasicListPage::FocusedItem() const {

@@ -68,6 +68,10 @@ public:
     void actBasicList_CopyPricetoOtherProExecute();
     void actBasicList_FindandreplacepriceExecute();
     model::TBasicItem* FocusedItem() const;
+    // The node whose summary is shown; null for none.
+    model::TStructNode* Node() const { return FNode; }
+    // The selection taken off and the row focused.
+    void FocusRow(int ARow);
     // Enables the page's actions by the window's state and the selection.
     void UpdateActions();
     // The filter shown selected in the filter tree; null for none.
@@ -87,6 +91,8 @@ public:
     QAction* actBasicList_BatchSetPrice;
     QAction* actBasicList_CopyPricetoOtherPro;
     QAction* actBasicList_Findandreplaceprice;
+    // "来源查看并换算": the source view of the focused item, modeless.
+    QAction* actBasicList_Source;
     QMenu* tbxpmnBasicList;
     // The price panel under the grid, shown by "价".
     TBasicPricePanel* PricePanel = nullptr;
@@ -131,6 +137,12 @@ private:
         int Id = -1;
         bool MoveNext = false;
         int NextId = -1;
+        struct {
+            model::TBasicItem* Item = nullptr;
+            int Field = 0;
+            QString Text;
+            bool Modal = false;
+        } Source;
     } FPending;
 };
 

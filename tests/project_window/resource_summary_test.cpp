@@ -225,15 +225,23 @@ TEST_F(ResourceSummaryTest, EditRules) {
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 14));
     EXPECT_TRUE(AllowBasicCellEdit(c, labour, 2));
     EXPECT_TRUE(AllowBasicCellEdit(c, labour, 24));
+    EXPECT_FALSE(AllowBasicCellEdit(c, labour, 4));  // an analysed line keeps its code
+    EXPECT_TRUE(AllowBasicCellEdit(c, labour, 5));
     labour->Split = false;
     labour->CalcType = model::cat_Script;
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 2));
     EXPECT_FALSE(AllowBasicCellEdit(c, labour, 15));
     EXPECT_TRUE(AllowBasicCellEdit(c, labour, 10));
     labour->CalcType = model::cat_Base;
-    // Code, name and 规格型号 wait for the resource's source dialog.
+    // Code, name and 规格型号 open (they rename through the source dialog); a tender line
+    // keeps its name and 规格型号.
     for (int id : {4, 5, 7})
-        EXPECT_FALSE(AllowBasicCellEdit(c, labour, id)) << id;
+        EXPECT_TRUE(AllowBasicCellEdit(c, labour, id)) << id;
+    labour->Origin = model::OtTender;
+    EXPECT_FALSE(AllowBasicCellEdit(c, labour, 5));
+    EXPECT_FALSE(AllowBasicCellEdit(c, labour, 7));
+    EXPECT_TRUE(AllowBasicCellEdit(c, labour, 4));
+    labour->Origin = model::OtFile;
 }
 
 TEST_F(ResourceSummaryTest, MarketPriceUnderTheOnePriceRuleGoesToTheWholeProject) {
@@ -318,8 +326,30 @@ TEST_F(ResourceSummaryTest, CommitsPerColumnId) {
     const TBasicCommitResult r = CommitBasicCell(c, cement, 43, QStringLiteral("310"));
     EXPECT_TRUE(r.MoveNext);
     EXPECT_EQ(r.NextId, 14);
+    // A code id typed with Enter goes to the source dialog as the new code; without Enter
+    // it is stored.
+    const TBasicCommitResult source = CommitBasicCell(c, cement, 10, QStringLiteral("K-01"));
+    EXPECT_FALSE(source.Changed);
+    EXPECT_EQ(source.SourceField, 10);
+    EXPECT_TRUE(source.SourceModal);
+    EXPECT_EQ(source.SourceText, QStringLiteral("K-01"));
+    c.EnterPressed = false;
     EXPECT_TRUE(CommitBasicCell(c, cement, 10, QStringLiteral("K-01")).Changed);
     EXPECT_EQ(cement->Codeid, QStringLiteral("K-01"));
+    // Code, name and 规格型号 name the source dialog's field; the same text without regard
+    // to case names nothing.
+    const struct {
+        int id;
+        const char* text;
+        int field;
+    } renames[] = {{4, "C0999", 10}, {5, "水泥 42.5", 5}, {7, "P.O", 7}, {4, "c0111", 0}, {5, "水泥 32.5", 0}};
+    for (const auto& r : renames) {
+        const TBasicCommitResult out = CommitBasicCell(c, cement, r.id, QString::fromUtf8(r.text));
+        EXPECT_FALSE(out.Changed) << r.id;
+        EXPECT_EQ(out.SourceField, r.field) << r.id << r.text;
+        EXPECT_FALSE(out.SourceModal) << r.id;
+    }
+    EXPECT_EQ(cement->Code, QStringLiteral("C0111"));
     // The 特材 mark sends a calculated project back to editing.
     file.FileRule->HasAutoCalc = true;
     EXPECT_TRUE(CommitBasicCell(context(), cement, 2, QStringLiteral("T")).BackToEdit);

@@ -11,6 +11,9 @@
 #include "documents/project_file.h"
 #include "documents/report_list.h"
 #include "model/attach_file_list.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/budget_utils.h"
 #include "model/file_info.h"
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
@@ -47,6 +50,13 @@ TObjectNode* AddLine(TObjectNode* AParent, TNodeType AType, TAttrib AAttrib, con
 }
 
 }  // namespace
+
+model::TBasicItem* SummaryLineOf(model::TBasicList* AList, const QString& ACode) {
+    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
+        if (AList->GetItems(i)->Code == ACode && !FloatEquals(AList->GetItems(i)->Amount, 0))
+            return AList->GetItems(i);
+    return nullptr;
+}
 
 TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
     RegisterClassesOnce();

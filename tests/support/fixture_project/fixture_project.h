@@ -10,6 +10,8 @@
 #include <QStringList>
 
 namespace qv::model {
+class TBasicItem;
+class TBasicList;
 class TObjectNode;
 class TStructNode;
 }  // namespace qv::model
@@ -41,6 +43,9 @@ void RegisterClassesOnce();
 // Fills a new project document. Bills are numbered "0101010010<u><p><n>" so that every line
 // has its own code.
 TSmallProject BuildSmallProject(documents::TProjectFile& AFile);
+
+// The line of a code in a summary whose consumption is not 0; null when none.
+model::TBasicItem* SummaryLineOf(model::TBasicList* AList, const QString& ACode);
 
 // Codes of every line of every page of the tree, pre-order, as "unit/page/code" texts; pages
 // that were never read are loaded first.
