@@ -18,6 +18,8 @@
 #include "project_window/resources/basic_rows.h"
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
+#include "project_window/resources/prices/basic_price_actions.h"
+#include "project_window/resources/prices/basic_price_rules.h"
 #include "documents/file_rule.h"
 #include "platform/rtl/rtl.h"
 #include "model/budget_utils.h"
@@ -114,6 +116,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
             [this] { actBasicList_CopyPricetoOtherProExecute(); });
     connect(actBasicList_Findandreplaceprice, &QAction::triggered, this,
             [this] { actBasicList_FindandreplacepriceExecute(); });
+    PriceActions = new TBasicPriceActions(this, FWindow, tbxpmnBasicList);
     tbxpmnBasicList->addSeparator();
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
@@ -367,15 +370,18 @@ void TBasicListPage::afterCommit() {
     const TPendingCommit p = FPending;
     FPending = {};
     refill();
-    if (p.MoveNext) {
-        const TBasicEditContext c = context();
-        for (int i = p.Row + 1; i < int(FItems.size()); ++i)
-            if (AllowBasicCellEdit(c, FItems[size_t(i)], p.NextId)) {
-                focusRow(i, p.NextId);
-                return;
-            }
-    }
+    if (p.MoveNext && MoveToNextEditableRow(p.Row, p.NextId))
+        return;
     focusRow(std::min(p.Row, int(FItems.size()) - 1), p.Id);
+}
+
+bool TBasicListPage::MoveToNextEditableRow(int ARow, int AId) {
+    const int next = NextEditableRow(context(), FItems, ARow, AId);
+    if (next < 0)
+        return false;
+    lstBasicList->clearSelection();
+    focusRow(next, AId);
+    return true;
 }
 
 void TBasicListPage::focusRow(int ARow, int AId) {
@@ -426,6 +432,8 @@ void TBasicListPage::UpdateActions() {
     actBasicList_BatchSetPrice->setEnabled(!ro && focused);
     actBasicList_CopyPricetoOtherPro->setEnabled(!ro && FNode && FNode->Attrib == model::saPro);
     actBasicList_Findandreplaceprice->setEnabled(!ro && focused);
+    if (PriceActions)
+        PriceActions->UpdateActions();
 }
 
 model::TBasicItem* TBasicListPage::FocusedItem() const {
@@ -455,8 +463,8 @@ void TBasicListPage::actBasicList_FindandreplacepriceExecute() {
     if (!f || !actBasicList_Findandreplaceprice->isEnabled())
         return;
     // Where prices live on the whole project's summary only, they are changed there.
-    if (f->FileRule->SameBasicSamePrice && !IsWholeProject(FNode)) {
-        app::ShowWarning(QStringLiteral("选择整体工料机汇总进行载价。"));
+    if (WholeProjectGuardStops(f, FNode)) {
+        app::ShowWarning(WholeProjectGuardText());
         return;
     }
     FWindow->FindAndReplacePrice(FocusedItem());
