@@ -5,6 +5,7 @@
 // refresh of an offscreen grid's rows. Each is timed against a bare walk in the same run that
 // sets the same field on the same lines and calculates once (ratio_to_walk).
 
+#include "bench_app.h"
 #include "synthetic_project.h"
 
 #include "app/budget_tree_list.h"
@@ -23,29 +24,15 @@
 #include "tools/editing/resources/batch_set_basic_price.h"
 #include "tools/editing/resources/copy_price_to_other_pro.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace qv;
 using qv::bench::TSyntheticProject;
-using Clock = std::chrono::steady_clock;
+using qv::bench::Clock;
 
 namespace {
 
 constexpr int kItems = 20000;
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "qv_price_tools_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Lines of a trade's kinds and prices, one resource each.
 void fillSummary(model::TBasicList* AList, int ACount, double APriceBase) {
@@ -116,14 +103,14 @@ void BM_BatchSetPriceAll(benchmark::State& state) {
         }
         unit->Calc();
         const auto t2 = Clock::now();
-        tool += seconds(t0, t1);
-        walk += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+        tool += qv::bench::Seconds(t0, t1);
+        walk += qv::bench::Seconds(t1, t2);
+        state.SetIterationTime(qv::bench::Seconds(t0, t1));
     }
     state.counters["lines"] = list->GetItemCount();
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
-BENCHMARK(BM_BatchSetPriceAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchSetPriceAll)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_CopyPriceToOtherPro(benchmark::State& state) {
     TPriceProject& p = Project();
@@ -154,17 +141,17 @@ void BM_CopyPriceToOtherPro(benchmark::State& state) {
         }
         file.Calc();
         const auto t2 = Clock::now();
-        tool += seconds(t0, t1);
-        walk += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+        tool += qv::bench::Seconds(t0, t1);
+        walk += qv::bench::Seconds(t1, t2);
+        state.SetIterationTime(qv::bench::Seconds(t0, t1));
     }
     state.counters["lines"] = source->GetItemCount() + target->GetItemCount();
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
-BENCHMARK(BM_CopyPriceToOtherPro)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPriceToOtherPro)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SetFloatRateAll(benchmark::State& state) {
-    App();
+    qv::bench::OffscreenApp();
     TPriceProject& p = Project();
     documents::TProjectFile& file = p.Project.File;
     model::TStructNode* unit = p.Project.Unit;
@@ -205,13 +192,13 @@ void BM_SetFloatRateAll(benchmark::State& state) {
         }
         unit->Calc();
         const auto t2 = Clock::now();
-        tool += seconds(t0, t1);
-        walk += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+        tool += qv::bench::Seconds(t0, t1);
+        walk += qv::bench::Seconds(t1, t2);
+        state.SetIterationTime(qv::bench::Seconds(t0, t1));
     }
     state.counters["rows"] = double(items.size());
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
-BENCHMARK(BM_SetFloatRateAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetFloatRateAll)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "project_window/resources/prices/basic_price_rules.h"
-#include "tests/project_window/project_window_fixture.h"
+#include "tests/project_window/basic_list_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tools/editing/resources/batch_check_flags.h"
 #include "tools/editing/resources/batch_check_flags_dlg.h"
@@ -36,12 +36,7 @@ namespace {
 using model::TBasicItem;
 using model::TBasicList;
 
-TBasicItem* lineOf(TBasicList* AList, const QString& ACode) {
-    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
-        if (AList->GetItems(i)->Code == ACode && !model::FloatEquals(AList->GetItems(i)->Amount, 0))
-            return AList->GetItems(i);
-    return nullptr;
-}
+using test::lineOf;
 
 class BasicPriceRulesTest : public ::testing::Test {
 protected:
@@ -245,27 +240,35 @@ TEST_F(BasicPriceRulesTest, CheckFlagsOneRowAgainstSeveral) {
     EXPECT_TRUE(whole->A_XZ);
 }
 
+TEST_F(BasicPriceRulesTest, NodeIndexHoldFindsWhatTheWalkFinds) {
+    file.Calc();
+    std::vector<std::vector<model::TObjectNode*>> walked;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        walked.push_back(list->LocalObjectByBasicItem(list->GetItems(i), true));
+    ASSERT_FALSE(walked[size_t(list->IndexOf(labour))].empty());
+    {
+        const TBasicList::TNodeIndexHold hold(list);
+        const TBasicList::TNodeIndexHold nested(list);
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            EXPECT_EQ(list->LocalObjectByBasicItem(list->GetItems(i), true), walked[size_t(i)]) << i;
+        // A batch of prices through the index ends as the walk would.
+        EXPECT_EQ(ApplyTaxRate(file, {labour, c1}, 9, list), 2);
+    }
+    EXPECT_EQ(list->LocalObjectByBasicItem(labour, true), walked[size_t(list->IndexOf(labour))]);
+    // After the hold a re-keyed node is found by its new key again.
+    model::TObjectNode* node = walked[size_t(list->IndexOf(labour))].front();
+    const QString key = node->GLJGUID;
+    node->GLJGUID = QStringLiteral("{another}");
+    TBasicItem probe(list);
+    probe.GLJGUID = QStringLiteral("{ANOTHER}");
+    EXPECT_EQ(list->LocalObjectByBasicItem(&probe, true), std::vector<model::TObjectNode*>{node});
+    node->GLJGUID = key;
+}
+
 // ---- the actions on the page of the real window ----------------------------------------------
 
-class BasicPriceActionsWindowTest : public test::ProjectWindowTest {
+class BasicPriceActionsWindowTest : public test::BasicListWindowTest {
 protected:
-    TBasicListPage* showBasicList(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->BasicListPage;
-            }
-        }
-        return nullptr;
-    }
-    static int rowOfCode(TBasicListPage* p, const QString& ACode) {
-        for (int i = 0; i < p->RowCount(); ++i)
-            if (p->ItemOfRow(i)->Code == ACode)
-                return i;
-        return -1;
-    }
     // The first row focused, all of them selected.
     static void selectRows(TBasicListPage* p, const std::vector<int>& ARows) {
         app::TBudgetTreeList* grid = p->lstBasicList;
@@ -280,7 +283,8 @@ TEST_F(BasicPriceActionsWindowTest, OwnerSupplyAndCheckFlagsFromThePageSavedAndR
     const QString path = makeProject(QStringLiteral("甲供.yss"));
     TProjectChildwin* w = open(path);
     ASSERT_TRUE(w);
-    TBasicListPage* page = showBasicList(w);
+    ASSERT_TRUE(showBasicList(w));
+    TBasicListPage* page = w->BasicListPage;
     ASSERT_TRUE(page && page->PriceActions);
     TBasicPriceActions* a = page->PriceActions;
     // The actions sit in the page's menu; those whose dialog is not built stay disabled.
@@ -367,7 +371,8 @@ TEST_F(BasicPriceActionsWindowTest, TaxRateAndBulkCodeOfTheSelection) {
         f.FileRule->TaxMethod = 1;
     }));
     ASSERT_TRUE(w);
-    TBasicListPage* page = showBasicList(w);
+    ASSERT_TRUE(showBasicList(w));
+    TBasicListPage* page = w->BasicListPage;
     ASSERT_TRUE(page);
     page->UpdateActions();
     EXPECT_TRUE(page->PriceActions->actBasicList_SetTaxRate->isVisible());

@@ -22,7 +22,7 @@
 #include "tools/editing/resources/find_and_replace_price_dlg.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
-#include "tests/project_window/project_window_fixture.h"
+#include "tests/project_window/basic_list_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QApplication>
@@ -43,13 +43,7 @@ namespace {
 using model::TBasicItem;
 using model::TBasicList;
 
-// The line of a code in a summary; null when none.
-TBasicItem* lineOf(TBasicList* AList, const QString& ACode) {
-    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
-        if (AList->GetItems(i)->Code == ACode && !model::FloatEquals(AList->GetItems(i)->Amount, 0))
-            return AList->GetItems(i);
-    return nullptr;
-}
+using test::lineOf;
 
 QStringList codes(const std::vector<TBasicItem*>& ARows) {
     QStringList out;
@@ -445,30 +439,12 @@ TEST_F(ResourceSummaryTest, FloatRateLeavesLockedLinesAndCalculatesOnce) {
 
 // ---- the page in the real window ------------------------------------------------------------
 
-class ResourceSummaryWindowTest : public test::ProjectWindowTest {
+class ResourceSummaryWindowTest : public test::BasicListWindowTest {
 protected:
     QString makeProject(const QString& AName, bool AOnePrice) {
         return ProjectWindowTest::makeProject(AName, true, [&](documents::TProjectFile& f) {
             f.FileRule->SameBasicSamePrice = AOnePrice;
         });
-    }
-    // Clicks the page tab whose entry is the resource summary.
-    bool showBasicList(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
-            }
-        }
-        return false;
-    }
-    static int rowOfCode(TBasicListPage* p, const QString& ACode) {
-        for (int i = 0; i < p->RowCount(); ++i)
-            if (p->ItemOfRow(i)->Code == ACode)
-                return i;
-        return -1;
     }
 };
 

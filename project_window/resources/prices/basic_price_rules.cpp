@@ -30,8 +30,21 @@ TBasicItem* GetPricedBasicItem(const TBasicEditContext& AContext, TBasicItem* AI
     return target;
 }
 
+namespace {
+
+// The owner of the first line: its nodes are found through one index for the whole batch.
+model::TBasicList* ownerOf(const std::vector<TBasicItem*>& AItems) {
+    for (TBasicItem* I : AItems)
+        if (I)
+            return I->Owner();
+    return nullptr;
+}
+
+}  // namespace
+
 int ToggleOwnerSupply(const std::vector<TBasicItem*>& AItems) {
     int changed = 0;
+    const model::TBasicList::TNodeIndexHold hold(ownerOf(AItems));
     for (TBasicItem* I : AItems) {
         if (!I)
             continue;
@@ -61,6 +74,7 @@ double BulkMaterialFactor(const QList<app::TUnitExchangeRate>& ARates, const QSt
 int SetBulkMaterialCode(const std::vector<TBasicItem*>& AItems, const documents::TdcItem& AEntry,
                         const QList<app::TUnitExchangeRate>& ARates, model::TBasicList* ASummary) {
     int set = 0;
+    const model::TBasicList::TNodeIndexHold hold(ownerOf(AItems));
     for (TBasicItem* I : AItems) {
         if (!I)
             continue;
@@ -91,6 +105,7 @@ bool BulkMaterialCodeChange(TBasicItem& AItem, const QString& AText, const std::
 int ApplyTaxRate(documents::TProjectFile& AFile, const std::vector<TBasicItem*>& AItems, double ARate,
                  model::TBasicList* ASummary, const std::function<void(int)>& AProgress) {
     int processed = 0;
+    const model::TBasicList::TNodeIndexHold hold(ownerOf(AItems));
     for (int k = 0; k < int(AItems.size()); ++k) {
         if (AProgress)
             AProgress(k);

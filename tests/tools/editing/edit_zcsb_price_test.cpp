@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -114,6 +115,11 @@ TEST_F(EditZcsbPriceTest, ExportWritesTheShownColumnsAsTyped) {
     answerDialogs({[&](QDialog* d) {
                        auto* dlg = static_cast<TEditZcsbPriceDlg*>(d);
                        dlg->lstZcPrice->topLevelItem(0)->setText(TEditZcsbPriceDlg::tcScj, QStringLiteral("455.5"));
+                       // QV_SHOT_WAIT=<ms> holds the dialog on screen for a picture.
+                       if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
+                           dlg->show();
+                           QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
+                       }
                        dlg->btnExportExcel->click();
                        return int(QDialog::Rejected);
                    },

@@ -2,29 +2,21 @@
 // written through the library grid's own cell edit, and the dialog opened from the real
 // library window as the program wires it.
 
-#include "app/action_list.h"
-#include "app/child_document.h"
-#include "app/main_dlg.h"
-#include "app/open_save.h"
-#include "app/program.h"
-#include "app/wiring/program_wiring.h"
 #include "documents/basic_file.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "libraries/windows/basic_library.h"
 #include "libraries/windows/library_grid.h"
 #include "model/basic_node.h"
-#include "model/budget_clipboard.h"
 #include "model/sheet_node.h"
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/tools/editing/editing_fixture.h"
+#include "tests/tools/editing/program_road_fixture.h"
 #include "tools/editing/resources/batch_set_basic_price.h"
 #include "tools/editing/resources/batch_set_basic_price_dlg.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -126,41 +118,14 @@ class LibraryBatchPriceWindowTest : public EditingTest {
 protected:
     void SetUp() override {
         EditingTest::SetUp();
-        InstallProgramHooks();
-        app::OpenSaveHooks().AskOpenFileName = {};
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1200, 800);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
+        road = std::make_unique<TProgramRoad>();
     }
     void TearDown() override {
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        area->closeAllSubWindows();
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProgramHooks() = FProgram;
-        app::MainDlgHooks() = FMainDlg;
-        app::OpenSaveHooks() = FOpenSave;
-        app::ProjectWindowFactory() = {};
-        app::LibraryWindowFactory() = {};
+        road.reset();
         libraries::TBasicDataChildwin::BatchPriceTool() = {};
-        model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
         EditingTest::TearDown();
     }
-    app::TProgramHooks FProgram = app::ProgramHooks();
-    app::TMainDlgHooks FMainDlg = app::MainDlgHooks();
-    app::TOpenSaveHooks FOpenSave = app::OpenSaveHooks();
-    model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
+    std::unique_ptr<TProgramRoad> road;
 };
 
 TEST_F(LibraryBatchPriceWindowTest, MarketPriceOfTheShownPageFromTheAction) {
@@ -169,10 +134,10 @@ TEST_F(LibraryBatchPriceWindowTest, MarketPriceOfTheShownPageFromTheAction) {
         TResourceLibrary r;
         ASSERT_TRUE(r.Lib.SaveDocument(path));
     }
-    ASSERT_TRUE(routines->OpenDocumentFile(path, false, false)) << messages.join(u'|').toStdString();
-    auto* w = dynamic_cast<libraries::TBasicDataChildwin*>(host->ActiveDocumentWindow());
+    ASSERT_TRUE(road->routines->OpenDocumentFile(path, false, false)) << messages.join(u'|').toStdString();
+    auto* w = dynamic_cast<libraries::TBasicDataChildwin*>(road->host->ActiveDocumentWindow());
     ASSERT_TRUE(w);
-    main->show();
+    road->main->show();
     w->spbtsSheet->setCurrentIndex(1);
     w->UpdateActions();
     QAction* act = w->Action(QStringLiteral("actBasic_BatchSetPrice"));

@@ -16,6 +16,12 @@ TGLJCheckFlags InitialGLJCheckFlags(const std::vector<TBasicItem*>& AItems) {
 int ApplyGLJCheckFlags(const std::vector<TBasicItem*>& AItems, const TGLJCheckFlags& B) {
     int changed = 0;
     const bool one = AItems.size() == 1;
+    // The lines' nodes are found through one index for the whole batch.
+    model::TBasicList* owner = nullptr;
+    for (TBasicItem* I : AItems)
+        if (I && !owner)
+            owner = I->Owner();
+    const model::TBasicList::TNodeIndexHold hold(owner);
     for (TBasicItem* I : AItems) {
         if (!I)
             continue;

@@ -166,6 +166,8 @@ bool ApplyBatchBasicPrice(TBasicList* L, const std::vector<TBasicItem*>& ASelect
         items = ASelected;
     }
     bool applied = false;
+    // The lines' nodes are found through one index for the whole batch.
+    const TBasicList::TNodeIndexHold hold(L);
     for (TBasicItem* I : items) {
         if (!I)
             continue;
