@@ -3,7 +3,8 @@
 // summary of 20 000 lines with its one calculation; "专业价格拷贝" between two trades of 20 000
 // lines each with the file's calculation; "设置浮动率" on every row with its calculation and the
 // refresh of an offscreen grid's rows. Each is timed against a bare walk in the same run that
-// sets the same field on the same lines and calculates once (ratio_to_walk).
+// sets the same field on the same lines through the same setters (their nodes found through
+// one index) and calculates once (ratio_to_walk).
 
 #include "bench_app.h"
 #include "synthetic_project.h"
@@ -97,6 +98,7 @@ void BM_BatchSetPriceAll(benchmark::State& state) {
         // The bare walk: the same field of the same lines, one calculation.
         {
             documents::TAutoCalcGuard guard(&file);
+            const model::TBasicList::TNodeIndexHold hold(list);
             for (int i = 0; i < list->GetItemCount(); ++i)
                 if (model::TBasicItem* I = list->GetItems(i); !model::FloatEquals(I->Amount, 0))
                     I->SetNewPrice(I->Price * (factor + 0.005));
@@ -110,7 +112,7 @@ void BM_BatchSetPriceAll(benchmark::State& state) {
     state.counters["lines"] = list->GetItemCount();
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
-BENCHMARK(BM_BatchSetPriceAll)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchSetPriceAll)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_CopyPriceToOtherPro(benchmark::State& state) {
     TPriceProject& p = Project();
@@ -136,6 +138,7 @@ void BM_CopyPriceToOtherPro(benchmark::State& state) {
             source->GetItems(i)->NewPrice += 0.5;
         {
             documents::TAutoCalcGuard guard(&file);
+            const model::TBasicList::TNodeIndexHold hold(target);
             for (int i = 0; i < target->GetItemCount(); ++i)
                 target->GetItems(i)->SetNewPrice(source->GetItems(i)->NewPrice);
         }
@@ -148,7 +151,7 @@ void BM_CopyPriceToOtherPro(benchmark::State& state) {
     state.counters["lines"] = source->GetItemCount() + target->GetItemCount();
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
-BENCHMARK(BM_CopyPriceToOtherPro)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPriceToOtherPro)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_SetFloatRateAll(benchmark::State& state) {
     qv::bench::OffscreenApp();
@@ -176,17 +179,12 @@ void BM_SetFloatRateAll(benchmark::State& state) {
         const auto t0 = Clock::now();
         project_window::ApplyFloatRate(file, items, rate, 0);
         // The page's refresh: each row's cells again, only the changed ones set.
-        for (size_t i = 0; i < items.size(); ++i) {
-            const app::TTreeListRow r = rows.Row(0, int(i));
-            const QStringList cells = project_window::FillBasicItemRow(*items[i], int(i) + 1);
-            for (int id = 0; id < cells.size(); ++id)
-                if (rows.Text(r, id) != cells[id])
-                    rows.SetText(r, id, cells[id]);
-        }
+        project_window::RefreshBasicItemRows(rows, items);
         const auto t1 = Clock::now();
         // The bare walk: the rate on the same lines, one calculation.
         {
             documents::TAutoCalcGuard guard(&file);
+            const model::TBasicList::TNodeIndexHold hold(list);
             for (model::TBasicItem* I : items)
                 I->SetFloatRate(rate + 0.5);
         }
@@ -199,6 +197,6 @@ void BM_SetFloatRateAll(benchmark::State& state) {
     state.counters["rows"] = double(items.size());
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
-BENCHMARK(BM_SetFloatRateAll)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetFloatRateAll)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -470,15 +470,7 @@ void TBasicListPage::actBasicList_FindandreplacepriceExecute() {
     FWindow->FindAndReplacePrice(FocusedItem());
 }
 
-void TBasicListPage::refreshRows() {
-    for (int i = 0; i < int(FItems.size()); ++i) {
-        const app::TTreeListRow r = FRows.Row(0, i);
-        const QStringList cells = FillBasicItemRow(*FItems[size_t(i)], i + 1);
-        for (int id = 0; id < cells.size(); ++id)
-            if (FRows.Text(r, id) != cells[id])
-                FRows.SetText(r, id, cells[id]);
-    }
-}
+void TBasicListPage::refreshRows() { RefreshBasicItemRows(FRows, FItems); }
 
 void TBasicListPage::actBasicList_SetFeeExecute() {
     documents::TProjectFile* f = FWindow->ProFile();

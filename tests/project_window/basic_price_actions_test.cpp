@@ -15,6 +15,8 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/basic_rows.h"
+#include "app/tree_list_rows.h"
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "project_window/resources/prices/basic_price_rules.h"
 #include "tests/project_window/basic_list_fixture.h"
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -263,6 +266,28 @@ TEST_F(BasicPriceRulesTest, NodeIndexHoldFindsWhatTheWalkFinds) {
     probe.GLJGUID = QStringLiteral("{ANOTHER}");
     EXPECT_EQ(list->LocalObjectByBasicItem(&probe, true), std::vector<model::TObjectNode*>{node});
     node->GLJGUID = key;
+}
+
+TEST_F(BasicPriceRulesTest, RowsRefreshedWithOneNoticeToTheGrid) {
+    app::TBudgetTreeList grid;
+    for (int id = 0; id < 51; ++id) {
+        app::TBudgetTreeListColumn* col = grid.AddColumn(app::TColumnKind::Text, QString::number(id));
+        col->AbsoluteIndex = col->DataIndexOverride = id;
+    }
+    app::TTreeListRows rows;
+    grid.SetSource(&rows);
+    const std::vector<TBasicItem*> items = {labour, c1, c2};
+    for (size_t i = 0; i < items.size(); ++i)
+        rows.Add(0, FillBasicItemRow(*items[i], int(i) + 1), items[i]);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    EXPECT_EQ(RefreshBasicItemRows(rows, items), 0);
+    EXPECT_EQ(changed.count(), 0);
+    c1->SetRemark(QStringLiteral("复核"));
+    c2->SetRemark(QStringLiteral("复核"));
+    EXPECT_EQ(RefreshBasicItemRows(rows, items), 2);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(rows.Text(rows.Row(0, 2), 34), QStringLiteral("复核"));
+    EXPECT_EQ(rows.Listener() != nullptr, true);
 }
 
 // ---- the actions on the page of the real window ----------------------------------------------
