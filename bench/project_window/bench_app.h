@@ -2,6 +2,8 @@
 // What the window benchmarks share: the application their offscreen grids need, and seconds
 // between two clock readings.
 
+#include "app/budget_tree_list.h"
+
 #include <QApplication>
 
 #include <chrono>
@@ -23,6 +25,14 @@ inline QApplication& OffscreenApp() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// The resource summary page's grid: the 51 columns by id, as texts.
+inline void AddSummaryColumns(app::TBudgetTreeList& AGrid) {
+    for (int id = 0; id < 51; ++id) {
+        app::TBudgetTreeListColumn* c = AGrid.AddColumn(app::TColumnKind::Text, QString::number(id));
+        c->AbsoluteIndex = c->DataIndexOverride = id;
+    }
 }
 
 }  // namespace qv::bench

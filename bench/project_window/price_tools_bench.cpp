@@ -161,10 +161,7 @@ void BM_SetFloatRateAll(benchmark::State& state) {
     model::TBasicList* list = model::SummaryOf(unit);
     // The grid as the page shows it: every row's 51 cells in an offscreen tree list.
     app::TBudgetTreeList grid;
-    for (int id = 0; id < 51; ++id) {
-        app::TBudgetTreeListColumn* c = grid.AddColumn(app::TColumnKind::Text, QString::number(id));
-        c->AbsoluteIndex = c->DataIndexOverride = id;
-    }
+    qv::bench::AddSummaryColumns(grid);
     app::TTreeListRows rows;
     grid.SetSource(&rows);
     const std::vector<model::TBasicItem*> items = project_window::BasicListRows(*list, {}, QString(), nullptr);

@@ -47,10 +47,7 @@ void BM_FillBasicList(benchmark::State& state) {
     TSyntheticProject& p = Project();
     model::TBasicList* list = model::SummaryOf(p.Unit);
     app::TBudgetTreeList grid;
-    for (int id = 0; id < 51; ++id) {
-        app::TBudgetTreeListColumn* c = grid.AddColumn(app::TColumnKind::Text, QString::number(id));
-        c->AbsoluteIndex = c->DataIndexOverride = id;
-    }
+    qv::bench::AddSummaryColumns(grid);
     app::TTreeListRows rows;
     grid.SetSource(&rows);
     const std::vector<documents::TBasicListSort> sorts = {{0, 1}, {3, 1}};

@@ -7,10 +7,12 @@
 #include "model/budget_utils.h"
 #include "model/struct_node.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_list_page.h"
 #include "tests/project_window/project_window_fixture.h"
 
 #include <QTabBar>
+#include <gtest/gtest.h>
 
 namespace qv::project_window::test {
 
@@ -21,6 +23,31 @@ inline model::TBasicItem* lineOf(model::TBasicList* AList, const QString& ACode)
             return AList->GetItems(i);
     return nullptr;
 }
+
+// The small project of tests/support with the first unit's summary, every line priced by
+// itself (not from its analysis).
+class BasicListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        small = test_support::BuildSmallProject(file);
+        unit = small.Units[0];
+        list = model::SummaryOf(unit);
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            list->GetItems(i)->Split = false;
+    }
+    // What the page's rules know of the window, with AUnit (the first unit by default) selected.
+    TBasicEditContext context(model::TStructNode* AUnit = nullptr) {
+        TBasicEditContext c;
+        c.File = &file;
+        c.Unit = AUnit ? AUnit : unit;
+        return c;
+    }
+    documents::TProjectFile file;
+    test_support::TSmallProject small;
+    model::TStructNode* unit = nullptr;
+    model::TBasicList* list = nullptr;
+};
 
 class BasicListWindowTest : public ProjectWindowTest {
 protected:

@@ -41,31 +41,16 @@ using model::TBasicList;
 
 using test::lineOf;
 
-class BasicPriceRulesTest : public ::testing::Test {
+class BasicPriceRulesTest : public test::BasicListTest {
 protected:
     void SetUp() override {
-        small = test_support::BuildSmallProject(file);
-        unit = small.Units[0];
-        list = model::SummaryOf(unit);
-        ASSERT_TRUE(list);
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            list->GetItems(i)->Split = false;
+        BasicListTest::SetUp();
         labour = lineOf(list, QStringLiteral("R00001"));
         c1 = lineOf(list, QStringLiteral("C0111"));
         c2 = lineOf(list, QStringLiteral("C0112"));
         c3 = lineOf(list, QStringLiteral("C0121"));
         ASSERT_TRUE(labour && c1 && c2 && c3);
     }
-    TBasicEditContext context(model::TStructNode* AUnit) {
-        TBasicEditContext c;
-        c.File = &file;
-        c.Unit = AUnit;
-        return c;
-    }
-    documents::TProjectFile file;
-    test_support::TSmallProject small;
-    model::TStructNode* unit = nullptr;
-    TBasicList* list = nullptr;
     TBasicItem *labour = nullptr, *c1 = nullptr, *c2 = nullptr, *c3 = nullptr;
 };
 

@@ -52,29 +52,11 @@ QStringList codes(const std::vector<TBasicItem*>& ARows) {
     return out;
 }
 
-class ResourceSummaryTest : public ::testing::Test {
+class ResourceSummaryTest : public test::BasicListTest {
 protected:
-    void SetUp() override {
-        small = test_support::BuildSmallProject(file);
-        unit = small.Units[0];
-        list = model::SummaryOf(unit);
-        ASSERT_TRUE(list);
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            list->GetItems(i)->Split = false;
-    }
-    TBasicEditContext context(model::TStructNode* AUnit = nullptr) {
-        TBasicEditContext c;
-        c.File = &file;
-        c.Unit = AUnit ? AUnit : unit;
-        return c;
-    }
     std::vector<TBasicItem*> rows(const QString& ASearch, const documents::TBasicListFilter* AFilter = nullptr) {
         return BasicListRows(*list, {}, ASearch, AFilter);
     }
-    documents::TProjectFile file;
-    test_support::TSmallProject small;
-    model::TStructNode* unit = nullptr;
-    TBasicList* list = nullptr;
 };
 
 TEST_F(ResourceSummaryTest, RowCellsByColumnId) {

@@ -48,7 +48,7 @@ struct TResourceLibrary {
         TObjectNode* n = Lib.AddLine(AOwner, model::saCL, QStringLiteral("C009"), QStringLiteral("铁丝"),
                                      QStringLiteral("KG"), 6);
         n->PostionMode = model::pmtExchagnePage;
-        n->FData->Amount = AAmount;
+        n->Data()->Amount = AAmount;
         n->View->Amount = AAmount;
         return n;
     }
@@ -58,7 +58,10 @@ bool writeCell(TObjectNode* ANode, int AColumn, const QString& AText) {
     return libraries::ApplyBasicEdit(ANode, AColumn, AText);
 }
 
-TEST(LibraryBatchPriceTest, FieldsColumnsAndRounding) {
+// The node classes are registered before a library is made.
+class LibraryBatchPriceTest : public EditingTest {};
+
+TEST_F(LibraryBatchPriceTest, FieldsColumnsAndRounding) {
     TResourceLibrary r;
     EXPECT_EQ(LibraryPriceColumn(QStringLiteral("定额价")), 10);
     EXPECT_EQ(LibraryPriceColumn(QStringLiteral("市场价")), 30);
@@ -95,7 +98,7 @@ TEST(LibraryBatchPriceTest, FieldsColumnsAndRounding) {
     EXPECT_DOUBLE_EQ(static_cast<model::TBasicNode*>(r.Steel)->TaxRate, 13);
 }
 
-TEST(LibraryBatchPriceTest, AnalysisLineReachesTheSameResourceElsewhere) {
+TEST_F(LibraryBatchPriceTest, AnalysisLineReachesTheSameResourceElsewhere) {
     TResourceLibrary r;
     bool changed = false;
     ASSERT_TRUE(ApplyBatchLibraryPrice(r.Lib.Root(), {{r.WireInSteel}, {}, writeCell}, true,
@@ -104,9 +107,9 @@ TEST(LibraryBatchPriceTest, AnalysisLineReachesTheSameResourceElsewhere) {
     EXPECT_DOUBLE_EQ(r.WireInSteel->View->Price, 7.46);
     EXPECT_DOUBLE_EQ(r.WireInMesh->View->Price, 7.46);
     // Each keeps its own amount.
-    EXPECT_DOUBLE_EQ(r.WireInMesh->FData->Amount, 0.02);
+    EXPECT_DOUBLE_EQ(r.WireInMesh->Data()->Amount, 0.02);
     EXPECT_DOUBLE_EQ(r.WireInMesh->View->Amount, 0.02);
-    EXPECT_DOUBLE_EQ(r.WireInSteel->FData->Amount, 0.5);
+    EXPECT_DOUBLE_EQ(r.WireInSteel->Data()->Amount, 0.5);
     // A resource row itself is no analysis line: nothing else follows it.
     ASSERT_TRUE(ApplyBatchLibraryPrice(r.Lib.Root(), {{r.Cement}, {}, writeCell}, true,
                                        {"市场价", BatchPriceInputValue(), {}, {}, "9", {}}, changed));

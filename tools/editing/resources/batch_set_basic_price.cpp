@@ -195,7 +195,7 @@ int LibraryPriceColumn(const QString& F) {
 double LibraryNodePriceField(const model::TObjectNode* N, const QString& F) {
     if (!N)
         return 0;
-    const model::TObjData* d = N->FData.get();
+    const model::TObjData* d = N->Data();
     const model::TObjView* v = N->View.get();
     const auto* b = dynamic_cast<const model::TBasicNode*>(N);
     switch (LibraryPriceColumn(F)) {
@@ -219,7 +219,7 @@ namespace {
 
 // The identity of a library record that the same resource shares across rations.
 QString libraryIdentity(const model::TObjectNode* N) {
-    const model::TObjData* d = N->FData.get();
+    const model::TObjData* d = N->Data();
     if (!d)
         return QString();
     const QChar sep(0x1f);
@@ -230,7 +230,7 @@ QString libraryIdentity(const model::TObjectNode* N) {
 void collect(model::TObjectNode* AParent, QMultiHash<QString, model::TObjectNode*>& AOut) {
     for (int i = 0; i < AParent->NodeCount(); ++i) {
         model::TObjectNode* n = AParent->Nodes(i);
-        if (n->FData)
+        if (n->Data())
             AOut.insert(libraryIdentity(n), n);
         collect(n, AOut);
     }
@@ -251,12 +251,13 @@ void copyToSameLines(model::TObjectNode* ALine, model::TObjectNode* ARoot,
         model::TObjectNode* other = it.value();
         if (other == ALine)
             continue;
-        const double dataAmount = other->FData ? other->FData->Amount : 0;
+        model::TObjData* own = other->Data();
+        const double dataAmount = own ? own->Amount : 0;
         const double viewAmount = other->View ? other->View->Amount : 0;
         const QString expression = other->View ? other->View->AmountExpression : QString();
         other->Copyfrom(ALine, true, true, false);
-        if (other->FData)
-            other->FData->Amount = dataAmount;
+        if (model::TObjData* d = other->Data())
+            d->Amount = dataAmount;
         if (other->View) {
             other->View->SetAmountExpression(expression);
             other->View->Amount = viewAmount;
