@@ -4,6 +4,7 @@
 #include "app/budget_file_dialogs.h"
 #include "app/base_childwin.h"
 #include "app/client_system.h"
+#include "app/message_boxes.h"
 #include "app/open_save.h"
 #include "app/progress_form.h"
 #include "app/select_dialogs.h"
@@ -139,6 +140,19 @@ QString TShareData::AskSaveFileName(const QString& defaultExt, const QString& fi
     d.SetInitialDir(initialDir);
     d.SetFileName(proposedName);
     return d.Execute() ? d.GetFileName() : QString();
+}
+
+QString TShareData::AskSaveOtherFileName(const QString& defaultExt, const QString& filter,
+                                         const QString& proposedName) {
+    if (!dlgSaveOther)
+        return QString();
+    QFileDialog& d = *dlgSaveOther;
+    d.setDefaultSuffix(defaultExt);
+    d.setNameFilter(filter);
+    d.selectFile(proposedName);
+    if (ExecDialog(&d) != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().first();
 }
 
 QStringList TShareData::FilePropertyLines(const QString& fileName) {

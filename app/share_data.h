@@ -101,6 +101,8 @@ public:
     QString AskOpenFileName(const QString& defaultExt, const QString& filter, const QString& initialDir);
     QString AskSaveFileName(const QString& defaultExt, const QString& filter, const QString& proposedName,
                             const QString& initialDir);
+    // The save dialog of other files (exports): the chosen file, empty on Cancel.
+    QString AskSaveOtherFileName(const QString& defaultExt, const QString& filter, const QString& proposedName);
 
     // The file-property preview of both document dialogs.
     void dlgOpenPreview(QObject* sender, const QString& fileName, QStringList& lines) const;

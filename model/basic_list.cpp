@@ -373,14 +373,38 @@ TBasicItem* TBasicList::GetVsItemByGUID(const QString& AKey) const {
                       [](const TBasicItem* item) { return !FloatEquals(item->VsAmount, 0); });
 }
 
+TBasicList::TNodeIndexHold::TNodeIndexHold(TBasicList* AList) : fList(AList) {
+    if (fList)
+        ++fList->fNodeIndexHolds;
+}
+
+TBasicList::TNodeIndexHold::~TNodeIndexHold() {
+    if (fList && --fList->fNodeIndexHolds == 0)
+        fList->fNodeIndex.reset();
+}
+
 std::vector<TObjectNode*> TBasicList::LocalObjectByBasicItem(const TBasicItem* AItem,
                                                              bool AOnlySelf) {
     std::vector<TObjectNode*> result;
     if (!fStructNode || AItem->GLJGUID.isEmpty() || !fStructNode->LoadAllSheetsByLazy())
         return result;
+    auto counts = [](const TObjectNode* node) {
+        return node->NodeType != ntStruct && node->NodeType != ntSheet && !IsPricedAway(node->ExchangeMode);
+    };
+    if (AOnlySelf && fNodeIndexHolds > 0) {
+        if (!fNodeIndex) {
+            fNodeIndex = std::make_unique<QHash<QString, std::vector<TObjectNode*>>>();
+            for (int i = 0; i < fStructNode->GetSheetCount(); ++i)
+                WalkPreOrder(fStructNode->GetSheetNodes(i), [&](TObjectNode* node) {
+                    if (counts(node) && !node->GLJGUID.isEmpty())
+                        (*fNodeIndex)[node->GLJGUID.toLower()].push_back(node);
+                });
+        }
+        const auto it = fNodeIndex->constFind(AItem->GLJGUID.toLower());
+        return it == fNodeIndex->constEnd() ? result : it.value();
+    }
     auto visit = [&](TObjectNode* node) {
-        if (node->NodeType == ntStruct || node->NodeType == ntSheet ||
-            IsPricedAway(node->ExchangeMode))
+        if (!counts(node))
             return;
         if (node->GLJGUID.compare(AItem->GLJGUID, Qt::CaseInsensitive) == 0)
             result.push_back(node);

@@ -74,6 +74,19 @@ public:
     // The resource nodes that use the line: this node's pages with AOnlySelf, else its whole
     // subtree.
     std::vector<TObjectNode*> LocalObjectByBasicItem(const TBasicItem* AItem, bool AOnlySelf);
+    // While held, the nodes of this node's pages are found by key through an index made on
+    // the first lookup instead of a walk per line. For batches that change the prices and
+    // settings of many lines and add, remove or re-key no node; nests.
+    class TNodeIndexHold {
+    public:
+        explicit TNodeIndexHold(TBasicList* AList);
+        ~TNodeIndexHold();
+        TNodeIndexHold(const TNodeIndexHold&) = delete;
+        TNodeIndexHold& operator=(const TNodeIndexHold&) = delete;
+
+    private:
+        TBasicList* fList;
+    };
     // The lines of lower summaries with consumption that feed the line.
     std::vector<TBasicItem*> LocalBasicItemSource(const TBasicItem* AItem, bool AOnlySelf) const;
     // The live lines below this node that use the line: the same key without regard to case
@@ -174,6 +187,9 @@ private:
     void EnsureIdentities();
     // Marks the collaboration record of a cloud project's structure node.
     void MarkJointChanged();
+    // The index of a TNodeIndexHold: lower-cased key -> the pages' nodes in walk order.
+    int fNodeIndexHolds = 0;
+    std::unique_ptr<QHash<QString, std::vector<TObjectNode*>>> fNodeIndex;
 };
 
 // The summary of a structure node; nullptr when it has none of this class.

@@ -8,9 +8,11 @@
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
 #include "libraries/library_windows.h"
+#include "libraries/windows/basic_data_childwin.h"
 #include "project_window/project_childwin.h"
 #include "tools/editing/new_file_dlg.h"
 #include "tools/editing/pro_struct_edit_dlg.h"
+#include "tools/editing/resources/batch_set_basic_price_dlg.h"
 
 namespace qv {
 
@@ -63,6 +65,16 @@ void InstallNewFileHooks() {
     };
 }
 
+// The resource library window's "批量设置价格" opens the editing tools' batch price dialog.
+void InstallLibraryToolHooks() {
+    libraries::TBasicDataChildwin::BatchPriceTool() =
+        [](documents::TBasicFile* file, const std::vector<model::TObjectNode*>& all,
+           const std::vector<model::TObjectNode*>& selected,
+           const std::function<bool(model::TObjectNode*, int, const QString&)>& write, bool& changed) {
+            return tools::editing::ShowBatchSetLibraryPriceDlg(file, {all, selected, write}, changed);
+        };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -73,6 +85,7 @@ void InstallProgramHooks() {
     InstallNewFileHooks();
     project_window::InstallProjectWindow();
     libraries::InstallLibraryWindows();
+    InstallLibraryToolHooks();
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 // grid in one reset. Timed against a bare loop over the same lines in the same run
 // (ratio_to_walk).
 
+#include "bench_app.h"
 #include "synthetic_project.h"
 
 #include "app/budget_tree_list.h"
@@ -13,27 +14,13 @@
 #include "model/struct_node.h"
 #include "project_window/resources/basic_rows.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace qv;
 using qv::bench::TSyntheticProject;
-using Clock = std::chrono::steady_clock;
+using qv::bench::Clock;
 
 namespace {
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "qv_resource_summary_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 TSyntheticProject& Project() {
     static std::unique_ptr<TSyntheticProject> project;
@@ -56,14 +43,11 @@ TSyntheticProject& Project() {
 }
 
 void BM_FillBasicList(benchmark::State& state) {
-    App();
+    qv::bench::OffscreenApp();
     TSyntheticProject& p = Project();
     model::TBasicList* list = model::SummaryOf(p.Unit);
     app::TBudgetTreeList grid;
-    for (int id = 0; id < 51; ++id) {
-        app::TBudgetTreeListColumn* c = grid.AddColumn(app::TColumnKind::Text, QString::number(id));
-        c->AbsoluteIndex = c->DataIndexOverride = id;
-    }
+    qv::bench::AddSummaryColumns(grid);
     app::TTreeListRows rows;
     grid.SetSource(&rows);
     const std::vector<documents::TBasicListSort> sorts = {{0, 1}, {3, 1}};
@@ -86,9 +70,9 @@ void BM_FillBasicList(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         const auto t2 = Clock::now();
         shown = items.size();
-        fill += seconds(t0, t1);
-        walk += seconds(t1, t2);
-        state.SetIterationTime(seconds(t0, t1));
+        fill += qv::bench::Seconds(t0, t1);
+        walk += qv::bench::Seconds(t1, t2);
+        state.SetIterationTime(qv::bench::Seconds(t0, t1));
     }
     state.counters["lines"] = list->GetItemCount();
     state.counters["rows"] = double(shown);

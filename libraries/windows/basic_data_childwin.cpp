@@ -1,5 +1,7 @@
 #include "libraries/windows/basic_data_childwin.h"
 
+#include "documents/basic_file.h"
+
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
 #include "app/base_dlg.h"
@@ -125,6 +127,43 @@ void TBasicDataChildwin::buildLayout() {
     };
 }
 
+TBasicDataChildwin::TBatchPriceTool& TBasicDataChildwin::BatchPriceTool() {
+    static TBatchPriceTool tool;
+    return tool;
+}
+
+bool TBasicDataChildwin::actBasic_BatchSetPriceExecute() {
+    auto* file = dynamic_cast<documents::TBasicFile*>(File());
+    if (!file || IsReadOnly() || !BatchPriceTool())
+        return false;
+    commitEditor(lstBasicList);
+    std::vector<TObjectNode*> all, selected;
+    for (app::TTreeListRow r : FRows->AllRows())
+        if (TObjectNode* n = FRows->NodeOf(r))
+            all.push_back(n);
+    for (const QModelIndex& at : lstBasicList->selectionModel()->selectedRows())
+        if (TObjectNode* n = FRows->NodeOf(lstBasicList->NodeOf(at)))
+            selected.push_back(n);
+    bool changed = false;
+    const auto write = [this](TObjectNode* n, int column, const QString& text) {
+        if (!ApplyBasicEdit(n, column, text))
+            return false;
+        if (const app::TTreeListRow r = FRows->FindRow(n))
+            FRows->Refill(r);
+        return true;
+    };
+    bool done = false;
+    {
+        TFlagGuard guard(updating, true);
+        done = BatchPriceTool()(file, all, selected, write, changed);
+    }
+    if (!done || !changed)
+        return false;
+    SetModified(true);
+    app::ShowMessage(app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("设置完成"));
+    return true;
+}
+
 void TBasicDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto focused = [this] { return !IsReadOnly() && FocusedNode() && CurrentPage(); };
@@ -151,6 +190,9 @@ void TBasicDataChildwin::buildActions() {
                    [this] { AddPart(true); }),
         makeAction(QStringLiteral("actBasic_AddPart"), QStringLiteral("增加分部"), writable, [this] { AddPart(false); }),
         pendingAction(QStringLiteral("actBasic_FindAndReplace"), QStringLiteral("查找替换")),
+        makeAction(QStringLiteral("actBasic_BatchSetPrice"), QStringLiteral("批量设置价格"),
+                   [this] { return !IsReadOnly() && bool(BatchPriceTool()) && FRows->RowCount(0) > 0; },
+                   [this] { actBasic_BatchSetPriceExecute(); }),
         nullptr,
         makeAction(QStringLiteral("actBasic_RowCopy"), QStringLiteral("行复制"), nullptr, [this] { CopySelected(); }),
         makeAction(QStringLiteral("actBasic_RowPast"), QStringLiteral("行粘贴"), [this] {

@@ -6,12 +6,17 @@
 #include "libraries/windows/library_childwin.h"
 #include "model/model_types.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QPlainTextEdit;
 class QTabBar;
 class QTabWidget;
 
+namespace qv::documents {
+class TBasicFile;
+}
 namespace qv::model {
 class TSheetNode;
 }
@@ -36,6 +41,17 @@ public:
     using TLocateRecord = messages::TLocateObjectRecord;
     // Shows the node's page and focuses its row; false when it has no page or row.
     bool LocateNode(model::TObjectNode* node);
+
+    // "批量设置价格": the editing tools' batch price dialog over the grid's rows (all rows with a
+    // node, the selected rows) with the write of a cell by column id; true when closed with OK,
+    // AChanged when a row was changed. The program installs it: the editing tools build on
+    // the library windows.
+    using TBatchPriceTool = std::function<bool(
+        documents::TBasicFile* file, const std::vector<model::TObjectNode*>& all,
+        const std::vector<model::TObjectNode*>& selected,
+        const std::function<bool(model::TObjectNode*, int column, const QString& text)>& write, bool& changed)>;
+    static TBatchPriceTool& BatchPriceTool();
+    bool actBasic_BatchSetPriceExecute();
 
     void RebuildSheetTabs();
     void ShowSheet(model::TSheetNode* page);

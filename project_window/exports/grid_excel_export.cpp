@@ -110,13 +110,7 @@ namespace qv::project_window {
 
 QString AskSaveOtherFileName(const QString& ext, const QString& filter, const QString& proposed) {
     qv::app::TShareData* share = qv::app::ShareData();
-    if (!share || !share->dlgSaveOther) return QString();
-    QFileDialog& d = *share->dlgSaveOther;
-    d.setDefaultSuffix(ext);
-    d.setNameFilter(filter);
-    d.selectFile(proposed);
-    if (qv::app::ExecDialog(&d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-    return d.selectedFiles().first();
+    return share ? share->AskSaveOtherFileName(ext, filter, proposed) : QString();
 }
 
 QString BillGridExportName(const QString& pageKey, const QString& pageTitle) {

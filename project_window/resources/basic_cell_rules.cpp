@@ -1,5 +1,6 @@
 #include "project_window/resources/basic_cell_rules.h"
 
+#include "app/client_system.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "model/basic_item.h"
@@ -9,6 +10,7 @@
 #include "model/object_node.h"
 #include "model/struct_node.h"
 #include "platform/rtl/rtl.h"
+#include "project_window/resources/prices/basic_price_rules.h"
 
 #include <functional>
 
@@ -210,7 +212,14 @@ TBasicCommitResult CommitBasicCell(const TBasicEditContext& c, TBasicItem* I, in
             c.Unit->Calc();
         setChoice(I->HasZanguItem, [&](bool v) { I->SetHasZanguItem(v); });
         break;
-    case 21: setText(I->dcCode, [&](const QString& v) { I->dcCode = v; }, true); break;
+    case 21:
+        // A new code restarts the bulk-material factor from the project's table.
+        if (c.File && BulkMaterialCodeChange(*I, text, c.File->DcItems, app::ClientSystem()
+                                                                           ? app::ClientSystem()->FUnitExchangeRates
+                                                                           : QList<app::TUnitExchangeRate>{}))
+            res.Changed = true;
+        setText(I->dcCode, [&](const QString& v) { I->dcCode = v; }, true);
+        break;
     case 22: setNumber(I->dcxs, [&](double v) { I->dcxs = v; }, true); break;
     case 33: setText(I->Makein, [&](const QString& v) { I->SetMakein(v); }, true); break;
     case 34: setText(I->Remark, [&](const QString& v) { I->SetRemark(v); }, true); break;

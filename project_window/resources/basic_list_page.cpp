@@ -22,6 +22,8 @@
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/resources/summary/summary_page_tools.h"
 #include "project_window/resources/tender/tender_response_actions.h"
+#include "project_window/resources/prices/basic_price_actions.h"
+#include "project_window/resources/prices/basic_price_rules.h"
 #include "documents/file_rule.h"
 #include "platform/rtl/rtl.h"
 #include "model/budget_utils.h"
@@ -120,6 +122,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
             [this] { actBasicList_FindandreplacepriceExecute(); });
     new TTenderResponseActions(this, FWindow, tbxpmnBasicList);
     actBasicList_Source = AddBasicSourceAction(*this, *FWindow, tbxpmnBasicList);
+    PriceActions = new TBasicPriceActions(this, FWindow, tbxpmnBasicList);
     tbxpmnBasicList->addSeparator();
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
@@ -380,14 +383,8 @@ void TBasicListPage::afterCommit() {
         return;
     }
     refill();
-    if (p.MoveNext) {
-        const TBasicEditContext c = context();
-        for (int i = p.Row + 1; i < int(FItems.size()); ++i)
-            if (AllowBasicCellEdit(c, FItems[size_t(i)], p.NextId)) {
-                focusRow(i, p.NextId);
-                return;
-            }
-    }
+    if (p.MoveNext && MoveToNextEditableRow(p.Row, p.NextId))
+        return;
     focusRow(std::min(p.Row, int(FItems.size()) - 1), p.Id);
 }
 
@@ -396,6 +393,15 @@ void TBasicListPage::FocusRow(int ARow) {
         return;
     lstBasicList->clearSelection();
     lstBasicList->SetFocusedNode(FRows.Row(0, ARow));
+}
+
+bool TBasicListPage::MoveToNextEditableRow(int ARow, int AId) {
+    const int next = NextEditableRow(context(), FItems, ARow, AId);
+    if (next < 0)
+        return false;
+    lstBasicList->clearSelection();
+    focusRow(next, AId);
+    return true;
 }
 
 void TBasicListPage::focusRow(int ARow, int AId) {
@@ -448,6 +454,8 @@ void TBasicListPage::UpdateActions() {
     actBasicList_CopyPricetoOtherPro->setEnabled(!ro && FNode && FNode->Attrib == model::saPro);
     actBasicList_Findandreplaceprice->setEnabled(!ro && focused);
     actBasicList_Source->setEnabled(focused);
+    if (PriceActions)
+        PriceActions->UpdateActions();
 }
 
 model::TBasicItem* TBasicListPage::FocusedItem() const {
@@ -477,22 +485,14 @@ void TBasicListPage::actBasicList_FindandreplacepriceExecute() {
     if (!f || !actBasicList_Findandreplaceprice->isEnabled())
         return;
     // Where prices live on the whole project's summary only, they are changed there.
-    if (f->FileRule->SameBasicSamePrice && !IsWholeProject(FNode)) {
-        app::ShowWarning(QStringLiteral("选择整体工料机汇总进行载价。"));
+    if (WholeProjectGuardStops(f, FNode)) {
+        app::ShowWarning(WholeProjectGuardText());
         return;
     }
     FWindow->FindAndReplacePrice(FocusedItem());
 }
 
-void TBasicListPage::refreshRows() {
-    for (int i = 0; i < int(FItems.size()); ++i) {
-        const app::TTreeListRow r = FRows.Row(0, i);
-        const QStringList cells = FillBasicItemRow(*FItems[size_t(i)], i + 1);
-        for (int id = 0; id < cells.size(); ++id)
-            if (FRows.Text(r, id) != cells[id])
-                FRows.SetText(r, id, cells[id]);
-    }
-}
+void TBasicListPage::refreshRows() { RefreshBasicItemRows(FRows, FItems); }
 
 void TBasicListPage::actBasicList_SetFeeExecute() {
     documents::TProjectFile* f = FWindow->ProFile();

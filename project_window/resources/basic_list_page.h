@@ -35,6 +35,7 @@ namespace qv::project_window {
 class TProjectChildwin;
 class TBasicPricePanel;
 class TBasicListPageTools;
+class TBasicPriceActions;
 struct TBasicEditContext;
 
 class TBasicListPage : public QWidget {
@@ -76,6 +77,13 @@ public:
     void UpdateActions();
     // The filter shown selected in the filter tree; null for none.
     const documents::TBasicListFilter* CurrentFilter() const;
+    // Each row's cells again from its line, without a reset.
+    void RefreshRows() { refreshRows(); }
+    // Focuses the first row after ARow whose cell of column id AId (11, 14, 15) may be edited;
+    // false when there is none.
+    bool MoveToNextEditableRow(int ARow, int AId);
+    // The price, owner-supply, tax and bulk-material actions of the menu.
+    TBasicPriceActions* PriceActions = nullptr;
 
     QTreeWidget* tvBasicListFilter;
     QLineEdit* edtsplit;

@@ -1,5 +1,7 @@
 #include "project_window/resources/basic_rows.h"
 
+#include "app/tree_list_rows.h"
+
 #include "documents/project_file.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
@@ -177,6 +179,35 @@ std::vector<TBasicItem*> BasicListRows(model::TBasicList& AList,
         if (TBasicItem* item = AList.GetItems(i); item && !BasicItemDropped(*item, c))
             rows.push_back(item);
     return rows;
+}
+
+int RefreshBasicItemRows(app::TTreeListRows& ARows, const std::vector<model::TBasicItem*>& ALines) {
+    // A notice per cell would look its row up among all the rows: the texts change unheard
+    // and the grid is told once.
+    app::ITreeListSourceListener* listener = ARows.Listener();
+    struct TRelisten {
+        app::TTreeListRows& Rows;
+        app::ITreeListSourceListener* Listener;
+        ~TRelisten() { Rows.SetListener(Listener); }
+    } relisten{ARows, listener};
+    ARows.SetListener(nullptr);
+    int changed = 0;
+    const int n = std::min(int(ALines.size()), ARows.RowCount(0));
+    for (int i = 0; i < n; ++i) {
+        const app::TTreeListRow r = ARows.Row(0, i);
+        const QStringList cells = FillBasicItemRow(*ALines[size_t(i)], i + 1);
+        bool rowChanged = false;
+        for (int id = 0; id < cells.size(); ++id)
+            if (ARows.Text(r, id) != cells[id]) {
+                ARows.SetText(r, id, cells[id]);
+                rowChanged = true;
+            }
+        changed += rowChanged;
+    }
+    ARows.SetListener(listener);
+    if (changed > 0 && listener)
+        listener->SourceChangedAll();
+    return changed;
 }
 
 }  // namespace qv::project_window

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+namespace qv::app {
+class TTreeListRows;
+}
 namespace qv::model {
 class TBasicItem;
 class TBasicList;
@@ -24,6 +27,9 @@ namespace qv::project_window {
 QString BasicItemCellText(const model::TBasicItem& AItem, int AId, int ARowNumber);
 // All 51 cells of a row, indexed by column id.
 QStringList FillBasicItemRow(const model::TBasicItem& AItem, int ARowNumber);
+// Each top row's cells again from its line (ALines[i] on row i), without a reset: only the
+// texts that changed are set, and the grid hears of them once. The number of rows changed.
+int RefreshBasicItemRows(app::TTreeListRows& ARows, const std::vector<model::TBasicItem*>& ALines);
 
 // The filter edit's text as search words: trimmed; with an inner blank up to three words
 // (the first word, the next word of the rest, the trimmed remainder); else the one word.

@@ -3,6 +3,7 @@
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
 #include "model/basic_item.h"
+#include "model/basic_list.h"
 #include "model/model_document.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
@@ -49,6 +50,8 @@ int ApplyFloatRate(documents::TProjectFile& AFile, const std::vector<TBasicItem*
     {
         // Each line would start a calculation of its unit: the units are calculated once below.
         const model::TFlagGuard held(AFile.FileRule->HasAutoCalc, false);
+        // The lines' nodes are found through one index for the whole batch.
+        const model::TBasicList::TNodeIndexHold hold(items.front()->Owner());
         for (TBasicItem* i : items)
             i->SetFloatRate(ARate);
     }

@@ -22,7 +22,7 @@
 #include "tools/editing/resources/find_and_replace_price_dlg.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
-#include "tests/project_window/project_window_fixture.h"
+#include "tests/project_window/basic_list_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QApplication>
@@ -43,13 +43,7 @@ namespace {
 using model::TBasicItem;
 using model::TBasicList;
 
-// The line of a code in a summary; null when none.
-TBasicItem* lineOf(TBasicList* AList, const QString& ACode) {
-    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
-        if (AList->GetItems(i)->Code == ACode && !model::FloatEquals(AList->GetItems(i)->Amount, 0))
-            return AList->GetItems(i);
-    return nullptr;
-}
+using test::lineOf;
 
 QStringList codes(const std::vector<TBasicItem*>& ARows) {
     QStringList out;
@@ -58,29 +52,11 @@ QStringList codes(const std::vector<TBasicItem*>& ARows) {
     return out;
 }
 
-class ResourceSummaryTest : public ::testing::Test {
+class ResourceSummaryTest : public test::BasicListTest {
 protected:
-    void SetUp() override {
-        small = test_support::BuildSmallProject(file);
-        unit = small.Units[0];
-        list = model::SummaryOf(unit);
-        ASSERT_TRUE(list);
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            list->GetItems(i)->Split = false;
-    }
-    TBasicEditContext context(model::TStructNode* AUnit = nullptr) {
-        TBasicEditContext c;
-        c.File = &file;
-        c.Unit = AUnit ? AUnit : unit;
-        return c;
-    }
     std::vector<TBasicItem*> rows(const QString& ASearch, const documents::TBasicListFilter* AFilter = nullptr) {
         return BasicListRows(*list, {}, ASearch, AFilter);
     }
-    documents::TProjectFile file;
-    test_support::TSmallProject small;
-    model::TStructNode* unit = nullptr;
-    TBasicList* list = nullptr;
 };
 
 TEST_F(ResourceSummaryTest, RowCellsByColumnId) {
@@ -475,7 +451,7 @@ TEST_F(ResourceSummaryTest, FloatRateLeavesLockedLinesAndCalculatesOnce) {
 
 // ---- the page in the real window ------------------------------------------------------------
 
-class ResourceSummaryWindowTest : public test::ProjectWindowTest {
+class ResourceSummaryWindowTest : public test::BasicListWindowTest {
 protected:
     QString makeProject(const QString& AName, bool AOnePrice) {
         return ProjectWindowTest::makeProject(AName, true, [&](documents::TProjectFile& f) {

@@ -8,6 +8,15 @@
 #include "tools/editing/resources/edit_zcsb_price.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 
+#include "app/share_data.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -93,6 +102,59 @@ TEST_F(EditZcsbPriceTest, DialogAppliesPriceBrandAndFeatures) {
     answerDialogs({[](QDialog*) { return int(QDialog::Accepted); }});
     EXPECT_FALSE(ShowEditZcsbPriceDlg(unit, page));
     EXPECT_DOUBLE_EQ(item(QStringLiteral("Z001"))->NewPrice, 450);
+}
+
+TEST_F(EditZcsbPriceTest, ExportWritesTheShownColumnsAsTyped) {
+    app::TShareData share(*system);
+    app::SetShareData(&share);
+    page->Codeid = QStringLiteral("P1");
+    page->View->Name = QStringLiteral("土建/基础");
+    const QString target = tmp.filePath(QStringLiteral("主材.xls"));
+    const double before = item(QStringLiteral("Z001"))->NewPrice;
+    QString proposed;
+    answerDialogs({[&](QDialog* d) {
+                       auto* dlg = static_cast<TEditZcsbPriceDlg*>(d);
+                       dlg->lstZcPrice->topLevelItem(0)->setText(TEditZcsbPriceDlg::tcScj, QStringLiteral("455.5"));
+                       // QV_SHOT_WAIT=<ms> holds the dialog on screen for a picture.
+                       if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
+                           dlg->show();
+                           QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
+                       }
+                       dlg->btnExportExcel->click();
+                       return int(QDialog::Rejected);
+                   },
+                   [&](QDialog* d) {
+                       auto* files = qobject_cast<QFileDialog*>(d);
+                       if (!files)
+                           return int(QDialog::Rejected);
+                       proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+                       files->selectFile(target);
+                       return int(QDialog::Accepted);
+                   }});
+    EXPECT_FALSE(ShowEditZcsbPriceDlg(unit, page));  // cancelled after the export: nothing applied
+    app::SetShareData(nullptr);
+    EXPECT_TRUE(proposed.startsWith(QStringLiteral("P1-土建_基础主材价格"))) << proposed.toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("导出成功!")));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), QStringLiteral("dump"),
+             target + u'x'});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QJsonObject sheet =
+        QJsonDocument::fromJson(p.readAllStandardOutput()).object()["sheets"].toArray()[0].toObject();
+    const QJsonObject cells = sheet["cells"].toObject();
+    EXPECT_EQ(sheet["merges"].toArray(), QJsonArray({"A1:J1"}));
+    EXPECT_EQ(cells["A1"].toObject()["value"].toString(), QStringLiteral("P1-土建_基础主材价格"));
+    const char* captions[] = {"编号", "名称", "项目特征", "单位", "数量", "市场价", "品牌"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(cells[QString(QChar(u'B' + i)) + u'2'].toObject()["value"].toString(), QString::fromUtf8(captions[i]));
+    EXPECT_EQ(cells["B3"].toObject()["value"].toString(), QStringLiteral("Z001"));
+    EXPECT_EQ(cells["D3"].toObject()["value"].toString(), QStringLiteral("C30"));
+    EXPECT_EQ(cells["E3"].toObject()["value"].toString(), QStringLiteral("m3"));
+    EXPECT_EQ(cells["G3"].toObject()["value"].toString(), QStringLiteral("455.5"));  // as typed
+    EXPECT_FALSE(cells.contains("B4"));
+    // The model is as it was.
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("Z001"))->NewPrice, before);
 }
 
 }  // namespace

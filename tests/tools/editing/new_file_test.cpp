@@ -11,6 +11,7 @@
 #include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "tests/tools/editing/editing_fixture.h"
+#include "tests/tools/editing/program_road_fixture.h"
 #include "tools/editing/new_file_catalog.h"
 #include "tools/editing/new_file_dlg.h"
 #include "tools/editing/pro_struct_edit.h"
@@ -200,26 +201,12 @@ class NewFileRoadTest : public NewFileTest {
 protected:
     void SetUp() override {
         NewFileTest::SetUp();
-        InstallProgramHooks();
-        app::OpenSaveHooks().AskOpenFileName = {};
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
+        road = std::make_unique<TProgramRoad>();
+        host = road->host.get();
+        routines = road->routines.get();
     }
     void TearDown() override {
-        for (app::TBaseChildwin* w : host->DocumentWindows())
-            w->SetModified(false);
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProgramHooks() = FProgram;
-        app::MainDlgHooks() = FMainDlg;
-        app::OpenSaveHooks() = FOpenSave;
-        app::ProjectWindowFactory() = {};
-        app::LibraryWindowFactory() = {};
-        model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
+        road.reset();
         NewFileTest::TearDown();
     }
     // Chooses in "新建文件": a blank kind, or a template by its folder and caption.
@@ -246,14 +233,9 @@ protected:
         return QDir(system->GetTempDir()).entryList({QStringLiteral("temp*")}, QDir::Files);
     }
 
-    app::TProgramHooks FProgram = app::ProgramHooks();
-    app::TMainDlgHooks FMainDlg = app::MainDlgHooks();
-    app::TOpenSaveHooks FOpenSave = app::OpenSaveHooks();
-    model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
+    std::unique_ptr<TProgramRoad> road;
+    app::TMdiDocumentHost* host = nullptr;
+    app::TDocumentRoutines* routines = nullptr;
 };
 
 TEST_F(NewFileRoadTest, EachBlankKindOpensItsWindow) {

@@ -3,7 +3,11 @@
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "model/budget_utils.h"
+#include "model/basic_node.h"
 #include "model/model_document.h"
+#include "model/obj_data.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <cmath>
@@ -162,6 +166,8 @@ bool ApplyBatchBasicPrice(TBasicList* L, const std::vector<TBasicItem*>& ASelect
         items = ASelected;
     }
     bool applied = false;
+    // The lines' nodes are found through one index for the whole batch.
+    const TBasicList::TNodeIndexHold hold(L);
     for (TBasicItem* I : items) {
         if (!I)
             continue;
@@ -170,6 +176,120 @@ bool ApplyBatchBasicPrice(TBasicList* L, const std::vector<TBasicItem*>& ASelect
         applied = true;
     }
     return applied;
+}
+
+QStringList BatchPriceLibraryFields() {
+    return {QStringLiteral("除税价"), QStringLiteral("税率"), QStringLiteral("营业税率"), QStringLiteral("含税价")};
+}
+
+int LibraryPriceColumn(const QString& F) {
+    static const QHash<QString, int> columns = {
+        {QStringLiteral("定额价"), 10}, {QStringLiteral("市场价"), 30}, {QStringLiteral("预算价"), 11},
+        {QStringLiteral("A单价"), 14},  {QStringLiteral("B单价"), 15},  {QStringLiteral("C单价"), 16},
+        {QStringLiteral("D单价"), 17},  {QStringLiteral("E单价"), 18},  {QStringLiteral("除税价"), 32},
+        {QStringLiteral("税率"), 33},   {QStringLiteral("营业税率"), 35}, {QStringLiteral("含税价"), 36},
+    };
+    return columns.value(F, -1);
+}
+
+double LibraryNodePriceField(const model::TObjectNode* N, const QString& F) {
+    if (!N)
+        return 0;
+    const model::TObjData* d = N->Data();
+    const model::TObjView* v = N->View.get();
+    const auto* b = dynamic_cast<const model::TBasicNode*>(N);
+    switch (LibraryPriceColumn(F)) {
+    case 10: return d ? d->Price : 0;
+    case 30: return v ? v->Price : 0;
+    case 11: return d ? d->BudgetPrice : 0;
+    case 14: return v ? v->A_dj : 0;
+    case 15: return v ? v->B_dj : 0;
+    case 16: return v ? v->C_dj : 0;
+    case 17: return v ? v->D_dj : 0;
+    case 18: return v ? v->E_dj : 0;
+    case 32: return d ? d->ProTaxPrice : 0;
+    case 33: return b ? b->TaxRate : 0;
+    case 35: return b ? b->BusinessTaxRate : 0;
+    case 36: return b ? b->IncTaxPrice : 0;
+    default: return 0;
+    }
+}
+
+namespace {
+
+// The identity of a library record that the same resource shares across rations.
+QString libraryIdentity(const model::TObjectNode* N) {
+    const model::TObjData* d = N->Data();
+    if (!d)
+        return QString();
+    const QChar sep(0x1f);
+    return QString::number(int(N->Attrib)) + sep + d->Code.toLower() + sep + d->Name.toLower() + sep +
+           d->SimpleName.toLower() + sep + d->Specname.toLower() + sep + d->Units.toLower();
+}
+
+void collect(model::TObjectNode* AParent, QMultiHash<QString, model::TObjectNode*>& AOut) {
+    for (int i = 0; i < AParent->NodeCount(); ++i) {
+        model::TObjectNode* n = AParent->Nodes(i);
+        if (n->Data())
+            AOut.insert(libraryIdentity(n), n);
+        collect(n, AOut);
+    }
+}
+
+// Makes every other line of the same record a copy of the line's own fields, keeping its
+// amount; the library is indexed once, on the first line that needs it.
+void copyToSameLines(model::TObjectNode* ALine, model::TObjectNode* ARoot,
+                     QMultiHash<QString, model::TObjectNode*>& AIndex, bool& AIndexed) {
+    if (!ARoot)
+        return;
+    if (!AIndexed) {
+        collect(ARoot, AIndex);
+        AIndexed = true;
+    }
+    const auto range = AIndex.equal_range(libraryIdentity(ALine));
+    for (auto it = range.first; it != range.second; ++it) {
+        model::TObjectNode* other = it.value();
+        if (other == ALine)
+            continue;
+        model::TObjData* own = other->Data();
+        const double dataAmount = own ? own->Amount : 0;
+        const double viewAmount = other->View ? other->View->Amount : 0;
+        const QString expression = other->View ? other->View->AmountExpression : QString();
+        other->Copyfrom(ALine, true, true, false);
+        if (model::TObjData* d = other->Data())
+            d->Amount = dataAmount;
+        if (other->View) {
+            other->View->SetAmountExpression(expression);
+            other->View->Amount = viewAmount;
+        }
+    }
+}
+
+}  // namespace
+
+bool ApplyBatchLibraryPrice(model::TObjectNode* ALibraryRoot, const TLibraryPriceRows& R, bool AAll,
+                            const TBatchPriceChoice& C, bool& AChanged) {
+    AChanged = false;
+    const int column = LibraryPriceColumn(C.Target);
+    if (!BatchPriceChoiceComplete(C) || column < 0 || !R.Write)
+        return false;
+    const std::vector<model::TObjectNode*>& rows = AAll ? R.All : R.Selected;
+    QMultiHash<QString, model::TObjectNode*> index;
+    bool indexed = false;
+    // The tax fields exist on resource rows only.
+    const bool resourceOnly = BatchPriceLibraryFields().contains(C.Target);
+    for (model::TObjectNode* N : rows) {
+        if (!N || (resourceOnly && !dynamic_cast<model::TBasicNode*>(N)))
+            continue;
+        const double v = model::RoundFloat(
+            2, BatchPriceValue(C, [N](const QString& F) { return LibraryNodePriceField(N, F); }));
+        if (!R.Write(N, column, rtl::FloatToStr(v)))
+            continue;
+        AChanged = true;
+        if (N->IsAnalysis() && N->Attrib != model::saPart)
+            copyToSameLines(N, ALibraryRoot, index, indexed);
+    }
+    return true;
 }
 
 }  // namespace qv::tools::editing

@@ -14,6 +14,7 @@ namespace qv::model {
 class TBasicItem;
 class TBasicList;
 class TModelDocument;
+class TObjectNode;
 }  // namespace qv::model
 
 namespace qv::tools::editing {
@@ -57,5 +58,32 @@ void SetProjectItemPriceField(model::TBasicList* AList, model::TBasicItem* AItem
 // items; false when nothing was applied (incomplete choice or no item).
 bool ApplyBatchBasicPrice(model::TBasicList* AList, const std::vector<model::TBasicItem*>& ASelected, bool AAll,
                           const TBatchPriceChoice& AChoice);
+
+// ---- the resource library --------------------------------------------------------------------
+
+// The fields a library row adds: "除税价", "税率", "营业税率", "含税价".
+QStringList BatchPriceLibraryFields();
+// The library grid's column id of a field (10 定额价, 30 市场价, 11 预算价, 14..18 A..E单价,
+// 32 除税价, 33 税率, 35 营业税率, 36 含税价); -1 for "其他价", which a library does not keep.
+int LibraryPriceColumn(const QString& AField);
+// A library row's value of a field: the library record's prices, the working prices, the
+// resource's tax fields (0 on other rows and for "其他价").
+double LibraryNodePriceField(const model::TObjectNode* ANode, const QString& AField);
+
+// What the library window hands over: its rows (all with a node, and the selected ones) and
+// the write of a typed text into a row's cell by column id, as the grid's own edit stores it
+// (true when stored).
+struct TLibraryPriceRows {
+    std::vector<model::TObjectNode*> All;
+    std::vector<model::TObjectNode*> Selected;
+    std::function<bool(model::TObjectNode*, int AColumn, const QString& AText)> Write;
+};
+
+// Writes the rounded value (2 decimals) of every chosen row; an analysis line that took a
+// value is copied to every other line of the library of the same kind and library record
+// (code, name, short name, 规格型号, unit without case), each keeping its own amount. False
+// when the choice is incomplete; AChanged tells whether a row was changed.
+bool ApplyBatchLibraryPrice(model::TObjectNode* ALibraryRoot, const TLibraryPriceRows& ARows, bool AAll,
+                            const TBatchPriceChoice& AChoice, bool& AChanged);
 
 }  // namespace qv::tools::editing

@@ -2,7 +2,9 @@
 
 #include "app/hooks.h"
 #include "app/message_boxes.h"
+#include "documents/basic_file.h"
 #include "model/basic_list.h"
+#include "model/struct_root.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -88,6 +90,13 @@ void TBatchSetBasicPriceDlg::AddProjectFields() {
     cbbB->addItems(added);
 }
 
+void TBatchSetBasicPriceDlg::AddLibraryFields() {
+    const QStringList added = BatchPriceLibraryFields();
+    cbbto->addItems(added);
+    cbbA->addItems(added);
+    cbbB->addItems(added);
+}
+
 void TBatchSetBasicPriceDlg::cbbAChange() {
     if (cbbA->currentText() == BatchPriceInputValue()) {
         cbbcalc->hide();
@@ -159,6 +168,22 @@ bool ShowBatchSetBasicPriceDlg(model::TBasicList* AList, const std::vector<model
     if (app::ExecDialog(&dlg) != QDialog::Accepted)
         return false;
     return ApplyBatchBasicPrice(AList, ASelected, dlg.rbAll->isChecked(), dlg.Choice());
+}
+
+bool ShowBatchSetLibraryPriceDlg(documents::TBasicFile* AFile, const TLibraryPriceRows& ARows, bool& AChanged) {
+    AChanged = false;
+    if (!AFile)
+        return false;
+    TBatchSetBasicPriceDlg dlg(app::MainWindow());
+    dlg.AddLibraryFields();
+    dlg.SetDocument(AFile);
+    if (ARows.Selected.size() > 1)
+        dlg.rbSelect->setChecked(true);
+    dlg.ApplyFontSize(true);
+    if (app::ExecDialog(&dlg) != QDialog::Accepted)
+        return false;
+    ApplyBatchLibraryPrice(AFile->StructRoot(), ARows, dlg.rbAll->isChecked(), dlg.Choice(), AChanged);
+    return true;
 }
 
 }  // namespace qv::tools::editing

@@ -13,6 +13,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace qv::documents {
+class TBasicFile;
+}
 namespace qv::model {
 class TBasicItem;
 class TBasicList;
@@ -25,8 +28,9 @@ class TBatchSetBasicPriceDlg : public app::TBaseDlg {
     Q_OBJECT
 public:
     explicit TBatchSetBasicPriceDlg(QWidget* AParent = nullptr);
-    // The fields a summary item adds to the lists.
+    // The fields a summary item or a library row adds to the lists.
     void AddProjectFields();
+    void AddLibraryFields();
     void SetDocument(model::TModelDocument* ADocument) { FDocument = ADocument; }
     TBatchPriceChoice Choice() const;
 
@@ -54,5 +58,8 @@ private:
 // Sets the chosen field of the summary items of AList (all with consumption, or ASelected);
 // true when closed with OK and something was applied. The caller recalculates.
 bool ShowBatchSetBasicPriceDlg(model::TBasicList* AList, const std::vector<model::TBasicItem*>& ASelected);
+// The resource library's variant over its grid rows; true when closed with OK (after
+// applying), AChanged when a row was changed. The window marks its document modified.
+bool ShowBatchSetLibraryPriceDlg(documents::TBasicFile* AFile, const TLibraryPriceRows& ARows, bool& AChanged);
 
 }  // namespace qv::tools::editing

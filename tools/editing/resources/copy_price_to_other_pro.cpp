@@ -68,6 +68,7 @@ int CopyPricesToList(const model::TBasicList* S, model::TBasicList* T, const TCo
         last.insert(matchKey(I, C), I);
     }
     int count = 0;
+    const model::TBasicList::TNodeIndexHold hold(T);
     for (int i = 0; i < T->GetItemCount(); ++i) {
         TBasicItem* I = T->GetItems(i);
         const auto it = last.constFind(matchKey(I, C));

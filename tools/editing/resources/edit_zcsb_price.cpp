@@ -7,6 +7,7 @@
 #include "model/object_node.h"
 #include "model/struct_node.h"
 #include "platform/rtl/rtl.h"
+#include "platform/workbook/workbook_writer.h"
 
 #include <QSet>
 
@@ -104,6 +105,44 @@ QString ZcPriceExportName(const QString& APageCode, const QString& APageTitle) {
         if (c == u'/' || c == u'\\')
             c = u'_';
     return name;
+}
+
+bool ExportZcPriceRows(const std::vector<TZcPriceRow>& ARows, const QString& ATitle, const QString& AFileName,
+                       QString* AError, QString* AWritten) {
+    QString target = AFileName;
+    if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        target += u'x';
+    if (AWritten)
+        *AWritten = target;
+    workbook::TWorkbookWriter w(target);
+    const int sheet = w.AddSheet(QStringLiteral("主材价格"));
+    // The grid export's layout: the title over A1:J1, the captions from column B.
+    workbook::TCellFormat title;
+    title.fontName = QStringLiteral("楷体");
+    title.fontSize = 16;
+    title.hAlign = workbook::HAlign::Center;
+    w.MergeRange(sheet, {0, 0, 0, 9}, ATitle, title);
+    workbook::TCellFormat caption;
+    caption.fontName = QStringLiteral("楷体");
+    caption.fontSize = 12;
+    const char* captions[] = {"编号", "名称", "项目特征", "单位", "数量", "市场价", "品牌"};
+    const double widths[] = {12, 24, 28, 8, 12, 12, 16};
+    for (int i = 0; i < 7; ++i) {
+        w.WriteText(sheet, 1, i + 1, QString::fromUtf8(captions[i]), caption);
+        w.SetColumnWidth(sheet, i + 1, i + 1, widths[i]);
+    }
+    workbook::TCellFormat text;
+    text.textPrefix = true;
+    int row = 2;
+    for (const TZcPriceRow& R : ARows) {
+        const QString cells[] = {R.Code, R.Name, R.IndContent, R.Units,
+                                 rtl::FormatFloat(QStringLiteral("0.###"), R.Amount), R.NewPrice, R.Remark};
+        for (int i = 0; i < 7; ++i)
+            if (!cells[i].isEmpty())
+                w.WriteText(sheet, row, i + 1, cells[i], i == 4 || i == 5 ? workbook::TCellFormat{} : text);
+        ++row;
+    }
+    return w.Save(AError);
 }
 
 }  // namespace qv::tools::editing

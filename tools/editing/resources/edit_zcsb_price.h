@@ -34,5 +34,10 @@ bool ZcPriceChanged(const TZcPriceRow& ARow);
 bool ApplyZcPriceRows(model::TStructNode* ANode, const std::vector<TZcPriceRow>& ARows);
 // The proposed export name: page code, "-", page title and "主材价格", path separators replaced.
 QString ZcPriceExportName(const QString& APageCode, const QString& APageTitle);
+// "导出Excel": the shown columns (编号, 名称, 项目特征, 单位, 数量, 市场价, 品牌) of the rows as
+// typed, under the title, to a new xlsx workbook (a name ending in ".xls" becomes ".xlsx");
+// written beside and renamed, so a failed write keeps the previous file. False with AError.
+bool ExportZcPriceRows(const std::vector<TZcPriceRow>& ARows, const QString& ATitle, const QString& AFileName,
+                       QString* AError = nullptr, QString* AWritten = nullptr);
 
 }  // namespace qv::tools::editing

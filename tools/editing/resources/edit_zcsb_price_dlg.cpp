@@ -2,6 +2,9 @@
 
 #include "app/hooks.h"
 #include "app/message_boxes.h"
+#include "app/share_data.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QHBoxLayout>
@@ -35,12 +38,16 @@ TEditZcsbPriceDlg::TEditZcsbPriceDlg(QWidget* AParent) : TBaseDlg(AParent) {
     auto* buttons = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("确定"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnExportExcel = new QPushButton(QStringLiteral("导出Excel"), this);
+    btnExportExcel->setObjectName(QStringLiteral("act_ExportExcel"));
+    buttons->addWidget(btnExportExcel);
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnExportExcel, &QPushButton::clicked, this, [this] { act_ExportExcelExecute(); });
     // Only features, market price and brand are edited.
     connect(lstZcPrice, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column == tcIndContent || column == tcScj || column == tcRemark)
@@ -52,6 +59,8 @@ TEditZcsbPriceDlg::TEditZcsbPriceDlg(QWidget* AParent) : TBaseDlg(AParent) {
 
 void TEditZcsbPriceDlg::Fill(model::TStructNode* AStructNode, model::TObjectNode* ASheetNode) {
     FRows = ZcPriceRows(AStructNode, ASheetNode);
+    FExportTitle = ZcPriceExportName(ASheetNode ? ASheetNode->GetCodeid() : QString(),
+                                     ASheetNode && ASheetNode->View ? ASheetNode->View->GetName() : QString());
     const QSignalBlocker block(lstZcPrice);
     lstZcPrice->clear();
     for (const TZcPriceRow& r : FRows) {
@@ -83,6 +92,21 @@ void TEditZcsbPriceDlg::paintRow(int ARow) {
     r.NewPrice = row->text(tcScj);
     const QSignalBlocker block(lstZcPrice);
     row->setForeground(tcScj, ZcPriceChanged(r) ? QBrush(Qt::red) : QBrush());
+}
+
+void TEditZcsbPriceDlg::act_ExportExcelExecute() {
+    app::TShareData* share = app::ShareData();
+    const QString file = share ? share->AskSaveOtherFileName(QStringLiteral("xlsx"), QStringLiteral("Excel文件(*.xlsx)"),
+                                                             FExportTitle)
+                               : QString();
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!ExportZcPriceRows(Rows(), FExportTitle, file, &error)) {
+        app::ShowError(QStringLiteral("导出失败：") + error);
+        return;
+    }
+    app::ShowMessage(app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("导出成功!"));
 }
 
 std::vector<TZcPriceRow> TEditZcsbPriceDlg::Rows() const {

@@ -32,9 +32,15 @@ public:
     QTreeWidget* lstZcPrice;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QPushButton* btnExportExcel;  // "导出Excel"
+    // "导出Excel": the shared save dialog proposes the page's code, "-", its title and
+    // "主材价格"; the rows as typed are written under that title.
+    void act_ExportExcelExecute();
 
 private:
     void paintRow(int ARow);
+
+    QString FExportTitle;
 
     std::vector<TZcPriceRow> FRows;
 };

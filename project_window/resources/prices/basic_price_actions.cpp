@@ -1,0 +1,142 @@
+#include "project_window/resources/prices/basic_price_actions.h"
+
+#include "app/client_system.h"
+#include "app/progress_form.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/budget_column.h"
+#include "model/struct_node.h"
+#include "project_window/project_childwin.h"
+#include "project_window/resources/basic_cell_rules.h"
+#include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/prices/basic_price_rules.h"
+#include "tools/editing/resources/batch_check_flags_dlg.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace qv::project_window {
+
+using model::TBasicItem;
+
+namespace {
+
+QList<app::TUnitExchangeRate> unitRates() {
+    const app::TClientSystem* s = app::ClientSystem();
+    return s ? s->FUnitExchangeRates : QList<app::TUnitExchangeRate>{};
+}
+
+}  // namespace
+
+TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* AWindow, QMenu* AMenu)
+    : QObject(APage), FPage(APage), FWindow(AWindow) {
+    const auto action = [AMenu](const char* name, const char* caption) {
+        QAction* a = AMenu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    AMenu->addSeparator();
+    actBasicList_Afor = action("actBasicList_Afor", "设置/取消甲供");
+    actBasicList_Afor->setCheckable(true);
+    actBasicList_Relevance = action("actBasicList_Relevance", "批量设置打勾项");
+    AMenu->addSeparator();
+    // The loading, bulk-material and tax dialogs are not built yet: their actions stay disabled.
+    actBasicList_LoadfromExcel = action("actBasicList_LoadfromExcel", "从Excel载价");
+    actBasicList_LoadfromProject = action("actBasicList_LoadfromProject", "从工程文件载价");
+    actBasic_SelectdcItem = action("actBasic_SelectdcItem", "设置大材号(整体)");
+    actBasicList_SetTaxRate = action("actBasicList_SetTaxRate", "设置税率");
+    actBasicList_SetMaterialTax = action("actBasicList_SetMaterialTax", "辅材除税(整体)");
+    actBasicList_UnMaterialTax = action("actBasicList_UnMaterialTax", "撤销辅材除税");
+    actBasicList_TaxRateAndCoefficientAdjustment =
+        action("actBasicList_TaxRateAndCoefficientAdjustment", "税率及计价系数调整");
+    connect(actBasicList_Afor, &QAction::triggered, this, [this] { actBasicList_AforExecute(); });
+    connect(actBasicList_Relevance, &QAction::triggered, this, [this] { actBasicList_RelevanceExecute(); });
+    UpdateActions();
+}
+
+void TBasicPriceActions::UpdateActions() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    const bool ro = !f || FWindow->IsReadOnly();
+    const TBasicItem* focused = FPage->FocusedItem();
+    actBasicList_Afor->setEnabled(!ro && focused);
+    actBasicList_Afor->setChecked(focused && focused->AllJG);
+    actBasicList_Relevance->setEnabled(!ro && focused);
+    for (QAction* a : {actBasicList_LoadfromExcel, actBasicList_LoadfromProject, actBasic_SelectdcItem,
+                       actBasicList_SetTaxRate, actBasicList_SetMaterialTax, actBasicList_UnMaterialTax,
+                       actBasicList_TaxRateAndCoefficientAdjustment})
+        a->setEnabled(false);
+    actBasicList_SetTaxRate->setVisible(f && f->FileRule->TaxMethod == 1);
+}
+
+void TBasicPriceActions::actBasicList_AforExecute() {
+    UpdateActions();
+    if (!actBasicList_Afor->isEnabled())
+        return;
+    std::vector<TBasicItem*> items;
+    for (int r : FPage->SelectedRows())
+        items.push_back(FPage->ItemOfRow(r));
+    if (ToggleOwnerSupply(items) == 0)
+        return;
+    FWindow->SetModified(true);
+    FPage->RefreshRows();
+    UpdateActions();
+}
+
+void TBasicPriceActions::actBasicList_RelevanceExecute() {
+    UpdateActions();
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !actBasicList_Relevance->isEnabled())
+        return;
+    std::vector<TBasicItem*> items;
+    for (int r : FPage->SelectedRows())
+        items.push_back(FPage->ItemOfRow(r));
+    QStringList captions;
+    for (int id : tools::editing::kGLJCheckFlagIds) {
+        const model::TColumn* c = f->SummaryColumns ? f->SummaryColumns->GetColumns(id) : nullptr;
+        captions << (c ? c->fCaption : QString());
+    }
+    if (!tools::editing::ShowBatchSetGLJChecksDlg(items, captions))
+        return;
+    FWindow->SetModified(true);
+    FPage->RefreshRows();
+}
+
+void TBasicPriceActions::SetBulkMaterialCodeOfSelection(const documents::TdcItem& AEntry) {
+    model::TStructNode* node = FWindow->SelectedStructNode();
+    if (FWindow->IsReadOnly() || !IsWholeProject(node))
+        return;
+    std::vector<TBasicItem*> items;
+    for (int r : FPage->SelectedRows())
+        items.push_back(FPage->ItemOfRow(r));
+    if (SetBulkMaterialCode(items, AEntry, unitRates(), model::SummaryOf(node)) == 0)
+        return;
+    FPage->RefreshRows();
+    FWindow->SetModified(true);
+}
+
+void TBasicPriceActions::SetTaxRateOfSelection(double ARate) {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || FWindow->IsReadOnly())
+        return;
+    std::vector<TBasicItem*> items;
+    for (int r : FPage->SelectedRows())
+        items.push_back(FPage->ItemOfRow(r));
+    model::TStructNode* node = FWindow->SelectedStructNode();
+    app::ShowWaitForm(QStringLiteral("修改税率中..."), 0);
+    int done = 0;
+    try {
+        done = ApplyTaxRate(*f, items, ARate, node ? model::SummaryOf(node) : nullptr,
+                            [](int k) { app::SetWaitFormPosition(k); });
+    } catch (...) {
+        app::HideWaitForm();
+        throw;
+    }
+    app::HideWaitForm();
+    FPage->RefreshRows();
+    if (done > 0)
+        FWindow->SetModified(true);
+}
+
+}  // namespace qv::project_window

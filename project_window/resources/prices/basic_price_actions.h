@@ -1,0 +1,53 @@
+#pragma once
+// The price, owner-supply, tax and bulk-material actions of the resource summary page's menu.
+// The steps live in basic_price_rules.h; these bind them to the page's selection, refresh the
+// page's rows once and mark the document modified. Actions whose dialog is not built yet are
+// present with their captions and stay disabled.
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+namespace qv::documents {
+struct TdcItem;
+}
+
+namespace qv::project_window {
+
+class TBasicListPage;
+class TProjectChildwin;
+
+class TBasicPriceActions : public QObject {
+    Q_OBJECT
+public:
+    TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* AWindow, QMenu* AMenu);
+
+    // Enables, checks and shows the actions by the window's state and the focused item.
+    void UpdateActions();
+
+    // "设置/取消甲供" on the selected rows.
+    void actBasicList_AforExecute();
+    // "批量设置打勾项": the check-flag dialog over the selected rows.
+    void actBasicList_RelevanceExecute();
+    // What "设置大材号(整体)" does with the entry its dialog returns; what "设置税率" does with the
+    // rate its dialog returns (the wait window follows the rows).
+    void SetBulkMaterialCodeOfSelection(const documents::TdcItem& AEntry);
+    void SetTaxRateOfSelection(double ARate);
+
+    QAction* actBasicList_Afor;
+    QAction* actBasicList_Relevance;
+    QAction* actBasicList_LoadfromExcel;
+    QAction* actBasicList_LoadfromProject;
+    QAction* actBasic_SelectdcItem;
+    QAction* actBasicList_SetTaxRate;
+    QAction* actBasicList_SetMaterialTax;
+    QAction* actBasicList_UnMaterialTax;
+    QAction* actBasicList_TaxRateAndCoefficientAdjustment;
+
+private:
+    TBasicListPage* FPage;
+    TProjectChildwin* FWindow;
+};
+
+}  // namespace qv::project_window

@@ -1,0 +1,74 @@
+#pragma once
+// What the tests of the resource summary page share: a summary's line by code, and the page
+// of the real window shown through its tab.
+
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/budget_utils.h"
+#include "model/struct_node.h"
+#include "project_window/project_childwin.h"
+#include "project_window/resources/basic_cell_rules.h"
+#include "project_window/resources/basic_list_page.h"
+#include "tests/project_window/project_window_fixture.h"
+
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace qv::project_window::test {
+
+// The line of a code with consumption in a summary; null when none.
+inline model::TBasicItem* lineOf(model::TBasicList* AList, const QString& ACode) {
+    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
+        if (AList->GetItems(i)->Code == ACode && !model::FloatEquals(AList->GetItems(i)->Amount, 0))
+            return AList->GetItems(i);
+    return nullptr;
+}
+
+// The small project of tests/support with the first unit's summary, every line priced by
+// itself (not from its analysis).
+class BasicListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        small = test_support::BuildSmallProject(file);
+        unit = small.Units[0];
+        list = model::SummaryOf(unit);
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            list->GetItems(i)->Split = false;
+    }
+    // What the page's rules know of the window, with AUnit (the first unit by default) selected.
+    TBasicEditContext context(model::TStructNode* AUnit = nullptr) {
+        TBasicEditContext c;
+        c.File = &file;
+        c.Unit = AUnit ? AUnit : unit;
+        return c;
+    }
+    documents::TProjectFile file;
+    test_support::TSmallProject small;
+    model::TStructNode* unit = nullptr;
+    model::TBasicList* list = nullptr;
+};
+
+class BasicListWindowTest : public ProjectWindowTest {
+protected:
+    // Clicks the page tab whose entry is the resource summary.
+    static bool showBasicList(TProjectChildwin* w) {
+        model::TStructNode* n = w->SelectedStructNode();
+        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
+            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
+                w->sptbxtbstBudgetPage->setCurrentIndex(t);
+                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
+            }
+        }
+        return false;
+    }
+    static int rowOfCode(TBasicListPage* p, const QString& ACode) {
+        for (int i = 0; i < p->RowCount(); ++i)
+            if (p->ItemOfRow(i)->Code == ACode)
+                return i;
+        return -1;
+    }
+};
+
+}  // namespace qv::project_window::test
