@@ -24,6 +24,8 @@
 #include "project_window/info/bill_features.h"
 #include "model/model_document.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/bill_resources.h"
+#include "project_window/resources/lines/resource_line_actions.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
 #include "app/budget_tree_list.h"
@@ -273,6 +275,7 @@ void TBudgetBottomPages::BuildActions() {
         return needsMode ? m != model::emtNone
                          : (m == model::emtNone || m == model::emtExchange || m == model::emtNew);
     };
+    new lines::TResourceLineActions(FWindow, this);
     AddSidePageAction(FWindow, lstBudgetExChange, QStringLiteral("actExchange_Del"), QStringLiteral("删除工料机"), exchange,
                       [this] { actExchange_DelExecute(); }, [=] { return edit() && lineOk(false) && notBill(); });
     AddSidePageAction(FWindow, lstBudgetExChange, QStringLiteral("actExChange_Undo"), QStringLiteral("撤消"), exchange,
@@ -349,6 +352,12 @@ void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
     {
         const model::TFlagGuard guard(FWindow->updating, true);
         lstBudgetExChange->clear();
+        // A bill lists the resources it consumes, read-only.
+        if (n && n->Attrib == model::saBill)
+            for (const TBillResourceRow& r : BillResourceRows(model::SummaryOf(FWindow->SelectedStructNode()), n)) {
+                auto* row = new QTreeWidgetItem(lstBudgetExChange, r.Cells);
+                SetRecordData(row, r.Line);
+            }
         if (n && n->Attrib != model::saBill)
             for (TObjectNode* line : ExchangeLines(n)) {
                 auto* row = new QTreeWidgetItem(lstBudgetExChange, ExchangeLineCells(line));

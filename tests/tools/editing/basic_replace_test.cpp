@@ -12,7 +12,12 @@
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
+#include "model/budget_clipboard.h"
+#include "model/model_document.h"
+#include "project_window/fees/budget_bottom_pages.h"
 #include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -231,44 +236,107 @@ protected:
     }
 };
 
-TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLines) {
+TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLinesInTheLineList) {
     TProjectChildwin* w = open();
     ASSERT_TRUE(w);
     TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
-    TObjectNode* cement = ration->Nodes(1);
-    ASSERT_EQ(cement->Attrib, model::saCL);
-    const double amount = cement->View->Amount;
+    ASSERT_EQ(ration->Nodes(1)->Attrib, model::saCL);
+    const double amount = ration->Nodes(1)->View->Amount;
+    // The line actions sit on the list's menu, no longer on the bill toolbar.
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    QAction* replace = action(w, "actExChange_ReplaceBasic");
+    QAction* add = action(w, "actExChange_NewBasic");
+    ASSERT_TRUE(replace && add);
+    EXPECT_TRUE(list->actions().contains(replace));
+    EXPECT_TRUE(list->actions().contains(add));
+    EXPECT_FALSE(w->tbBudget->actions().contains(replace));
+    EXPECT_FALSE(w->tbBudget->actions().contains(add));
+
     w->FocusNode(ration);
+    ASSERT_EQ(list->topLevelItemCount(), 3);  // two lines and the blank row
+    list->setCurrentItem(list->topLevelItem(2));
     EXPECT_FALSE(action(w, "actExChange_ReplaceBasic")->isEnabled());
     EXPECT_TRUE(action(w, "actExChange_NewBasic")->isEnabled());
-    w->FocusNode(cement);
-    QAction* replace = action(w, "actExChange_ReplaceBasic");
-    ASSERT_TRUE(replace->isEnabled());
+    list->setCurrentItem(list->topLevelItem(1));
+    ASSERT_TRUE(action(w, "actExChange_ReplaceBasic")->isEnabled());
     answerDialogs({pickLabour});
     replace->trigger();
     EXPECT_TRUE(w->IsModified());
-    // The old line stays as replaced, the new one follows it with the old quantity.
+    EXPECT_FALSE(w->ReplacingInResourceList);
+    // The old line stays as replaced, the new one follows it with the old quantity; the list
+    // is filled again and the row at the old index has the focus.
     ASSERT_EQ(ration->NodeCount(), 3);
     TObjectNode* added = ration->Nodes(2);
     EXPECT_EQ(added->View->Code, QStringLiteral("R00001"));
     EXPECT_EQ(added->ExchangeMode, model::emtRepalce);
     EXPECT_DOUBLE_EQ(added->View->Amount, amount);
     EXPECT_EQ(w->FBasicReplaceHistory().Count(), 1);
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
 
+    // A double-click on the blank row adds a line through the answered dialog.
     w->SetModified(false);
-    w->FocusNode(ration);
+    QTreeWidgetItem* blank = list->topLevelItem(3);
+    list->scrollToItem(blank);
+    const QPoint at(12, list->visualItemRect(blank).center().y());  // in the kind column
     answerDialogs({pickLabour});
-    action(w, "actExChange_NewBasic")->trigger();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(ration->NodeCount(), 4);
     EXPECT_EQ(ration->Nodes(3)->ExchangeMode, model::emtNew);
     EXPECT_EQ(ration->Nodes(3)->View->AmountExpression, QStringLiteral("1"));
+    EXPECT_EQ(list->topLevelItemCount(), 5);
+    EXPECT_EQ(list->topLevelItem(3)->text(1), QStringLiteral("R00001"));
     EXPECT_TRUE(w->IsModified());
     // Cancel changes nothing.
     w->SetModified(false);
-    answerDialogs({[](QDialog* d) { return int(QDialog::Rejected); }});
+    answerDialogs({[](QDialog*) { return int(QDialog::Rejected); }});
     action(w, "actExChange_NewBasic")->trigger();
     EXPECT_EQ(ration->NodeCount(), 4);
     EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(BasicReplaceWindowTest, LinePasteOfAnUnreadableClipboardShowsTheMessage) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TMemoryClipboardBackend backend;
+    w->ProFile()->SetClipboardBackend(&backend);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    backend.SetData(model::ClipboardFormatName(w->ProFile()->FileType, true), QByteArray("\x06\x01", 2));
+    w->FocusNode(ration);
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    list->setCurrentItem(list->topLevelItem(0));
+    QAction* paste = action(w, "actExChange_Paste");
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("行粘贴出现异常错误")});
+    EXPECT_EQ(captions, QStringList{QStringLiteral("提示")});
+    EXPECT_EQ(ration->NodeCount(), 2);
+    EXPECT_FALSE(w->IsModified());
+    // Copied lines go back in after the focused line.
+    list->setCurrentItem(list->topLevelItem(1));
+    action(w, "actExChange_Copy")->trigger();
+    list->setCurrentItem(list->topLevelItem(0));
+    action(w, "actExChange_Paste")->trigger();
+    ASSERT_EQ(ration->NodeCount(), 3);
+    EXPECT_EQ(ration->Nodes(1)->View->GetCode(), ration->Nodes(2)->View->GetCode());
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_FALSE(w->ProFile()->Pasteing);
+    w->ProFile()->SetClipboardBackend(nullptr);
+}
+
+TEST_F(BasicReplaceWindowTest, FeePanelToggleIsStoredWithTheProject) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    QAction* toggle = action(w, "tbxvsbltytgltmExchangeRightVisible");
+    ASSERT_TRUE(toggle && toggle->isCheckable());
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_FALSE(w->ProFile()->FileCalcOption->ExchangeRightVisible);
+    EXPECT_TRUE(w->pgcBudgetBottom->lstBudgetBaseFee->isHidden());
+    EXPECT_TRUE(w->IsModified());
+    action(w, "tbxvsbltytgltmExchangeRightVisible");
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 TEST_F(BasicReplaceWindowTest, MainMaterialPricesOfTheShownPage) {

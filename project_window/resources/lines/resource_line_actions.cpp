@@ -1,0 +1,426 @@
+#include "project_window/resources/lines/resource_line_actions.h"
+
+#include "app/action_list.h"
+#include "app/client_system.h"
+#include "app/message_boxes.h"
+#include "documents/auto_calc_guard.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "model/budget_clipboard.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/ration_node.h"
+#include "model/struct_node.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/fees/exchange_rules.h"
+#include "project_window/project_childwin.h"
+#include "project_window/side_page_actions.h"
+#include "project_window/value_lists.h"
+#include "tools/editing/add_script_node_dlg.h"
+#include "tools/editing/pick_object_node_dlg.h"
+#include "tools/editing/resources/basic_replace_node.h"
+#include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/resources/change_basic_name_dlg.h"
+#include "tools/editing/resources/ration_material_coef_dlg.h"
+#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace qv::project_window::lines {
+
+using model::TObjectNode;
+
+namespace {
+
+bool replacedAway(const TObjectNode* n) {
+    return n->ExchangeMode == model::emtDelete || n->ExchangeMode == model::emtByRepalce ||
+           n->ExchangeMode == model::emtByRepalceTong;
+}
+
+bool isBill(const TObjectNode* n) { return n && n->Attrib == model::saBill; }
+
+}  // namespace
+
+TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBudgetBottomPages* APages)
+    : QObject(APages), FWindow(AWindow), FPages(APages) {
+    setObjectName(QStringLiteral("ResourceLineActions"));
+    buildActions();
+    QTreeWidget* list = FPages->lstBudgetExChange;
+    // A double-click runs the list's tools; cells are edited by a click on the focused cell or
+    // by typing.
+    list->setEditTriggers(list->editTriggers() & ~QAbstractItemView::DoubleClicked);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem* item, int col) {
+        lstBudgetExChangeDblClick(list->indexOfTopLevelItem(item), col);
+    });
+    connect(list, &QTreeWidget::itemChanged, this, [this, list](QTreeWidgetItem* item, int col) {
+        // The kind of the blank row; a line's kind is committed with its other cells.
+        if (col == 0 && !FWindow->updating && !RecordOf<TObjectNode>(item))
+            dxlstclmnExChangeTypeChange(list->indexOfTopLevelItem(item), item->text(0));
+    });
+    connect(list, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (TObjectNode* n = RecordOf<TObjectNode>(item); n && !FWindow->updating)
+            n->Expanded = true;
+    });
+    connect(list, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
+        if (TObjectNode* n = RecordOf<TObjectNode>(item))
+            n->Expanded = false;
+    });
+    // The kind column offers the five kinds; the unit column the units of the conversion table.
+    if (auto* look = dynamic_cast<TSideGridDelegate*>(list->itemDelegate()))
+        look->PickList = [](const QModelIndex& at) {
+            if (at.column() == 0)
+                return QStringList{QStringLiteral("人工"), QStringLiteral("材料"), QStringLiteral("机械"),
+                                   QStringLiteral("主材"), QStringLiteral("设备")};
+            return QStringList();
+        };
+}
+
+void TResourceLineActions::buildActions() {
+    const QString category = QStringLiteral("4、定额换算");
+    QTreeWidget* list = FPages->lstBudgetExChange;
+    auto editable = [this] { return !FWindow->IsReadOnly(); };
+    auto gridNode = [this] { return FWindow->FocusedNode(); };
+    auto gridRation = [this] { return FWindow->FocusedNode() && FWindow->FocusedNode()->Attrib == model::saRation; };
+    auto add = [&](const char* name, const char* caption, const QString& cat, std::function<void()> run,
+                   std::function<bool()> enabled) {
+        return AddSidePageAction(FWindow, list, QString::fromLatin1(name), QString::fromUtf8(caption), cat,
+                                 std::move(run), std::move(enabled));
+    };
+    actExChange_NewBasic = add("actExChange_NewBasic", "新增工料机", category, [this] { actExChange_NewBasicExecute(); },
+                               [=, this] { return editable() && CanNewBasic(); });
+    actExChange_ReplaceBasic = add("actExChange_ReplaceBasic", "替换工料机", category,
+                                   [this] { actExChange_ReplaceBasicExecute(); },
+                                   [=, this] { return editable() && CanReplaceBasic(); });
+    actExchange_SendNameToRationNode =
+        add("actExchange_SendNameToRationNode", "发送材料名称至定额", category,
+            [this] { actExchange_SendNameToRationNodeExecute(); },
+            [=, this] { return editable() && FPages->FocusedLine() && gridNode() && !isBill(gridNode()); });
+    // Copying and saving into the user's own libraries stay open while read-only.
+    actExChange_Copy = add("actExChange_Copy", "复制工料机", category, [this] { actExChange_CopyExecute(); },
+                           [=, this] { return FWindow->ActiveSheetNode() && gridRation(); });
+    actExChange_Paste = add("actExChange_Paste", "粘贴工料机", category, [this] { actExChange_PasteExecute(); },
+                            [=, this] {
+                                documents::TProjectFile* f = FWindow->ProFile();
+                                return editable() && f && f->Clipboard()->HasAnalyseFormat() &&
+                                       FWindow->ActiveSheetNode() && gridRation();
+                            });
+    actExChange_SaveGLJ = add("actExChange_SaveGLJ", "另存到企业定额", category, [this] { actExChange_SaveGLJExecute(); },
+                              [=, this] {
+                                  TObjectNode* l = FPages->FocusedLine();
+                                  return l && !replacedAway(l) && gridNode() && !isBill(gridNode());
+                              });
+    actExChange_RateBasic = add("actExChange_RateBasic", "批量修改材料系数", category,
+                                [this] { actExChange_RateBasicExecute(); },
+                                [=] { return editable() && gridNode() && !isBill(gridNode()); });
+    actExChange_AddfxScript = add("actExChange_AddfxScript", "增加脚本计算材料", category,
+                                  [this] { actExChange_AddfxScriptExecute(); }, [=] { return editable() && gridRation(); });
+    actExchange_editfxScript = add("actExchange_editfxScript", "编辑脚本计算材料", category,
+                                   [this] { actExchange_editfxScriptExecute(); }, [=, this] {
+                                       TObjectNode* l = FPages->FocusedLine();
+                                       return editable() && gridRation() && l && l->CalcType == model::cat_Script;
+                                   });
+    const QString script = QStringLiteral("--分部分项扩展脚本");
+    auto rationNode = [=] { return editable() && gridNode() && gridNode()->NodeType == model::ntRation; };
+    actBudgetScript_XParam = add("actBudgetScript_XParam", "X参数", script, [this] { ScriptParamButtonClick(0); },
+                                 rationNode);
+    actBudgetScript_YParam = add("actBudgetScript_YParam", "Y参数", script, [this] { ScriptParamButtonClick(1); },
+                                 rationNode);
+    actBudgetScript_ZParam = add("actBudgetScript_ZParam", "Z参数", script, [this] { ScriptParamButtonClick(2); },
+                                 rationNode);
+    // The toggle shows what the project stores, so opening the project applies it.
+    tbxvsbltytgltmExchangeRightVisible = add("tbxvsbltytgltmExchangeRightVisible", "显示/关闭单价窗口", category,
+                                             {}, [] { return true; });
+    tbxvsbltytgltmExchangeRightVisible->setCheckable(true);
+    FWindow->actlst1->SetExecute(tbxvsbltytgltmExchangeRightVisible->objectName(), [this](QAction* a) {
+        tbxvsbltytgltmExchangeRightVisibleClick(a->isChecked());
+    });
+    FWindow->actlst1->SetUpdate(tbxvsbltytgltmExchangeRightVisible->objectName(), [this](QAction* a) {
+        documents::TProjectFile* f = FWindow->ProFile();
+        a->setEnabled(f != nullptr);
+        if (!f)
+            return;
+        const bool shown = f->FileCalcOption->ExchangeRightVisible;
+        a->setChecked(shown);
+        FPages->lstBudgetBaseFee->setVisible(shown);
+    });
+}
+
+TLineScope TResourceLineActions::Scope() const {
+    TLineScope s;
+    s.File = FWindow->ProFile();
+    s.Unit = FWindow->SelectedStructNode();
+    s.GridNode = FWindow->FocusedNode();
+    s.TreeNode = FPages->TreeNode();
+    s.Replacing = &FWindow->ReplacingInResourceList;
+    return s;
+}
+
+bool TResourceLineActions::CanNewBasic() const {
+    TObjectNode* n = FWindow->FocusedNode();
+    return n && n->Attrib != model::saBlank && n->Attrib != model::saBill;
+}
+
+bool TResourceLineActions::CanReplaceBasic() const {
+    TObjectNode* l = FPages->FocusedLine();
+    TObjectNode* n = FWindow->FocusedNode();
+    return l && l->NodeType == model::ntBasic && (l->Origin == model::OtFile || l->Origin == model::OtTemp) &&
+           !replacedAway(l) && n && !isBill(n);
+}
+
+bool TResourceLineActions::autoCalc() const {
+    documents::TProjectFile* f = FWindow->ProFile();
+    return f && f->HasAutoCalc();
+}
+
+int TResourceLineActions::focusedRow() const {
+    QTreeWidget* list = FPages->lstBudgetExChange;
+    return list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
+}
+
+TObjectNode* TResourceLineActions::lineAt(int ARow) const {
+    return RecordOf<TObjectNode>(FPages->lstBudgetExChange->topLevelItem(ARow));
+}
+
+void TResourceLineActions::refill(int AIndex) {
+    FWindow->ProcessQueued();
+    FPages->ShowNodeDetail(FPages->TreeNode());
+    if (QTreeWidgetItem* at = FPages->lstBudgetExChange->topLevelItem(AIndex))
+        FPages->lstBudgetExChange->setCurrentItem(at);
+}
+
+void TResourceLineActions::actExChange_NewBasicExecute() {
+    if (FWindow->IsReadOnly() || !CanNewBasic())
+        return;
+    const int row = focusedRow();
+    TObjectNode* reference = FPages->FocusedLine();
+    std::unique_ptr<TObjectNode> node =
+        tools::editing::ShowBasicReplaceNodeDlg(reference, FWindow->SelectedStructNode(), FWindow, false);
+    if (!node || !AddNewLine(Scope(), reference, std::move(node)))
+        return;
+    refill(row);
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::actExChange_ReplaceBasicExecute() {
+    if (FWindow->IsReadOnly() || !CanReplaceBasic())
+        return;
+    const int row = focusedRow();
+    std::unique_ptr<TObjectNode> node =
+        tools::editing::ShowBasicReplaceNodeDlg(FPages->FocusedLine(), FWindow->SelectedStructNode(), FWindow, true);
+    if (!node)
+        return;
+    // The dialog changed nothing: the focused line is still the old one.
+    if (!ReplaceLine(Scope(), FPages->FocusedLine(), std::move(node)))
+        return;
+    refill(row);
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::actExchange_SendNameToRationNodeExecute() {
+    if (FWindow->IsReadOnly() || !SendNameToRation(FPages->FocusedLine(), FWindow->FocusedNode()))
+        return;
+    FWindow->Source().MarkChanged(FWindow->FocusedNode());
+    FWindow->ProcessQueued();
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::actExChange_CopyExecute() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    QTreeWidget* list = FPages->lstBudgetExChange;
+    if (!f)
+        return;
+    std::vector<std::pair<int, TObjectNode*>> rows;
+    for (QTreeWidgetItem* item : list->selectedItems())
+        rows.emplace_back(list->indexOfTopLevelItem(item), RecordOf<TObjectNode>(item));
+    CopyLines(*f, LinesInListOrder(std::move(rows)));
+}
+
+void TResourceLineActions::actExChange_PasteExecute() {
+    if (FWindow->IsReadOnly())
+        return;
+    const int row = focusedRow();
+    const TPasteOutcome r = PasteLines(Scope(), FPages->FocusedLine());
+    if (r.Result == TPasteResult::Malformed) {
+        app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("提示"), QStringLiteral("行粘贴出现异常错误"));
+        return;
+    }
+    if (r.Result != TPasteResult::Pasted)
+        return;
+    refill(row);
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::actExChange_SaveGLJExecute() {
+    QTreeWidget* list = FPages->lstBudgetExChange;
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (selected.size() == 1) {
+        if (TObjectNode* l = FPages->FocusedLine())
+            tools::editing::SaveNodeToUserData(l);
+        return;
+    }
+    std::vector<TObjectNode*> lines;
+    for (QTreeWidgetItem* item : selected)
+        if (TObjectNode* l = RecordOf<TObjectNode>(item))
+            lines.push_back(l);
+    tools::editing::SaveNodesToUserData(lines);
+}
+
+void TResourceLineActions::actExChange_RateBasicExecute() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || FWindow->IsReadOnly())
+        return;
+    std::vector<TObjectNode*> lines;
+    for (int i = 0; i < FPages->lstBudgetExChange->topLevelItemCount(); ++i)
+        if (TObjectNode* l = lineAt(i))
+            lines.push_back(l);
+    const int row = focusedRow();
+    bool applied = false;
+    {
+        documents::TAutoCalcGuard guard(f);
+        applied = tools::editing::ShowBasicRateChangeDlg(lines);
+        if (applied) {
+            f->FileRule->HasAutoCalc = true;
+            if (model::TStructNode* unit = FWindow->SelectedStructNode())
+                unit->Calc();
+        }
+    }
+    if (!applied)
+        return;
+    refill(row);
+    FWindow->RefillAfterCalc();
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::actExChange_AddfxScriptExecute() {
+    TObjectNode* ration = FWindow->FocusedNode();
+    if (FWindow->IsReadOnly() || !ration || ration->Attrib != model::saRation)
+        return;
+    std::unique_ptr<TObjectNode> node = tools::editing::NewScriptNode(model::saCL);
+    if (!node)
+        return;
+    ration->ExAdd(std::move(node), model::emtNew);
+    refill(-1);
+    // The new line is the one before the blank row.
+    QTreeWidget* list = FPages->lstBudgetExChange;
+    if (list->topLevelItemCount() > 1)
+        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 2));
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::actExchange_editfxScriptExecute() {
+    TObjectNode* ration = FWindow->FocusedNode();
+    TObjectNode* line = FPages->FocusedLine();
+    if (FWindow->IsReadOnly() || !ration || !line || line->CalcType != model::cat_Script)
+        return;
+    const int row = focusedRow();
+    if (!tools::editing::EditScriptNode(line))
+        return;
+    if (autoCalc())
+        ration->Calc();
+    refill(row);
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::ScriptParamButtonClick(int ALetter) {
+    model::TStructNode* unit = FWindow->SelectedStructNode();
+    if (FWindow->IsReadOnly() || !unit)
+        return;
+    auto* ration = dynamic_cast<model::TRationNode*>(FWindow->FocusedNode());
+    QString* definition = !ration            ? nullptr
+                          : ALetter == 0     ? &ration->ScriptXParam
+                          : ALetter == 1     ? &ration->ScriptYParam
+                                             : &ration->ScriptZParam;
+    QString text = definition ? *definition : QString();
+    if (!tools::editing::ShowPickObjectNodeDlg(unit, text))
+        return;
+    if (definition && definition->compare(text, Qt::CaseInsensitive) != 0) {
+        *definition = text;
+        if (autoCalc()) {
+            ration->Calc();
+            FPages->FillBasePricePanel(ration);
+        }
+    }
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::lstBudgetExChangeDblClick(int ARow, int AColumn) {
+    if (FWindow->IsReadOnly() || ARow < 0)
+        return;
+    TObjectNode* line = lineAt(ARow);
+    if (!line) {
+        FWindow->actlst1->UpdateActions();
+        if (actExChange_NewBasic->isEnabled())
+            actExChange_NewBasicExecute();
+        return;
+    }
+    TObjectNode* holder = FPages->TreeNode();
+    if (line->Origin == model::OtTender || line->ExchangeMode == model::emtDelete ||
+        line->ExchangeMode == model::emtByRepalce || !holder || isBill(holder))
+        return;
+    if (AColumn == 4 && line->Origin != 3) {
+        // The units of the conversion table, offered at the cell; the choice is committed as
+        // a typed unit would be.
+        const app::TClientSystem* system = app::ClientSystem();
+        const QStringList units = system ? system->GetExchangeUnitNames().split(u'\n', Qt::SkipEmptyParts) : QStringList();
+        QTreeWidget* list = FPages->lstBudgetExChange;
+        QTreeWidgetItem* item = list->topLevelItem(ARow);
+        const QRect cell = list->visualItemRect(item);
+        const int left = list->header()->sectionViewportPosition(4);
+        const int at = RunValuePicker(FWindow, units, int(units.indexOf(item->text(4))),
+                                      list->viewport()->mapToGlobal(QPoint(left, cell.top())));
+        if (at >= 0 && !units[at].trimmed().isEmpty())
+            item->setText(4, units[at].trimmed());
+        return;
+    }
+    if (AColumn == 2 && line->Origin != 3) {
+        TObjectNode* bill = tools::editing::BillAboveLine(line);
+        documents::TProjectFile* f = FWindow->ProFile();
+        if (!bill || !f)
+            return;
+        QString name = line->View->GetName(), spec = line->View->SpecName;
+        if (!tools::editing::EditNameAndSpecByBillDlg(bill, name, spec, f->FileCalcOption->SpecAfterBlank()))
+            return;
+        const int focus = RenameLine(line, name, spec);
+        if (focus < 0)
+            return;
+        refill(focus);
+        FWindow->SetModified(true);
+        return;
+    }
+    if (AColumn == 1) {
+        FWindow->actlst1->UpdateActions();
+        if (actExChange_ReplaceBasic->isEnabled())
+            actExChange_ReplaceBasicExecute();
+    }
+}
+
+void TResourceLineActions::dxlstclmnExChangeTypeChange(int ARow, const QString& AText) {
+    const int kind = fees::ResourceKindOfCaption(AText);
+    if (FWindow->IsReadOnly() || !kind)
+        return;
+    TObjectNode* line = lineAt(ARow);
+    if (line) {
+        const fees::TExchangeCommit r = fees::CommitExchangeCell(line, ARow, 0, AText, {});
+        if (!r.Changed)
+            return;
+    } else if (!AddLineOfKind(Scope(), kind)) {
+        return;
+    }
+    refill(ARow);
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::tbxvsbltytgltmExchangeRightVisibleClick(bool AVisible) {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f)
+        return;
+    FPages->lstBudgetBaseFee->setVisible(AVisible);
+    f->FileCalcOption->ExchangeRightVisible = AVisible;
+    FWindow->SetModified(true);
+}
+
+}  // namespace qv::project_window::lines
