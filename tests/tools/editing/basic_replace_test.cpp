@@ -296,6 +296,35 @@ TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLinesInTheLineList) {
     EXPECT_FALSE(w->IsModified());
 }
 
+TEST_F(BasicReplaceWindowTest, AReplacementWithAnotherUnitKeepsItsPrice) {
+    // Two 工日 to the t: the new line's quantity follows the table, its price stays.
+    system->FUnitExchangeRates.append({QStringLiteral("工日"), QStringLiteral("t"), 2});
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    const double amount = ration->Nodes(1)->View->Amount;
+    w->FocusNode(ration);
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    list->setCurrentItem(list->topLevelItem(1));
+    answerDialogs({pickLabour});
+    action(w, "actExChange_ReplaceBasic")->trigger();
+    ASSERT_EQ(ration->NodeCount(), 3);
+    TObjectNode* added = ration->Nodes(2);
+    EXPECT_EQ(added->View->GetUnits(), QStringLiteral("工日"));
+    EXPECT_DOUBLE_EQ(added->View->Amount, amount / 2);
+    EXPECT_FALSE(w->ReplacingInResourceList);
+    // The window's before-replace step scales the price only outside the list's replacement.
+    for (const bool inList : {true, false}) {
+        std::unique_ptr<TObjectNode> fresh = ration->Nodes(0)->Clone();
+        fresh->View->Price = fresh->View->Rgf = 80;
+        fresh->View->Amount = amount;
+        model::TFlagGuard flag(w->ReplacingInResourceList, inList);
+        w->ProFile()->OnBeforeReplaceNode(ration->Nodes(1), fresh.get());
+        EXPECT_DOUBLE_EQ(fresh->View->Amount, amount / 2);
+        EXPECT_DOUBLE_EQ(fresh->View->Price, inList ? 80 : 160) << inList;
+    }
+}
+
 TEST_F(BasicReplaceWindowTest, LinePasteOfAnUnreadableClipboardShowsTheMessage) {
     TProjectChildwin* w = open();
     ASSERT_TRUE(w);
