@@ -51,6 +51,13 @@ using model::TObjectNode;
 
 namespace {
 TObjectNode* nodeOf(QTreeWidgetItem* item) { return RecordOf<TObjectNode>(item); }
+// The row of an index, a mix material's own lines being child rows.
+QTreeWidgetItem* rowAt(QTreeWidget* list, const QModelIndex& at) {
+    if (!at.parent().isValid())
+        return list->topLevelItem(at.row());
+    QTreeWidgetItem* parent = list->topLevelItem(at.parent().row());
+    return parent ? parent->child(at.row()) : nullptr;
+}
 QTreeWidget* grid(QWidget* parent, const char* name, const QStringList& captions) {
     auto* g = new QTreeWidget(parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -112,12 +119,12 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         c.ReadOnly = FWindow->IsReadOnly();
         c.FocusedRowIsBlankOrMissing = !focused || focused->Attrib == model::saBlank;
         c.TreeNodeIsBill = TreeNode() && TreeNode()->Attrib == model::saBill;
-        c.IsLastRow = at.row() == lstBudgetExChange->topLevelItemCount() - 1;
-        return ExchangeCellEditable(c, nodeOf(lstBudgetExChange->topLevelItem(at.row())), at.column());
+        c.IsLastRow = !at.parent().isValid() && at.row() == lstBudgetExChange->topLevelItemCount() - 1;
+        return ExchangeCellEditable(c, nodeOf(rowAt(lstBudgetExChange, at)), at.column());
     };
     look->Look = [this](const QModelIndex& at, bool selected) {
         TCellLook l;
-        TObjectNode* n = nodeOf(lstBudgetExChange->topLevelItem(at.row()));
+        TObjectNode* n = nodeOf(rowAt(lstBudgetExChange, at));
         if (FWindow->IsReadOnly() && !selected)
             l.Background = InfoBackground();
         if (!n || !n->View)
@@ -352,6 +359,7 @@ void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
     {
         const model::TFlagGuard guard(FWindow->updating, true);
         lstBudgetExChange->clear();
+        bool mixed = false;
         // A bill lists the resources it consumes, read-only.
         if (n && n->Attrib == model::saBill)
             for (const TBillResourceRow& r : BillResourceRows(model::SummaryOf(FWindow->SelectedStructNode()), n)) {
@@ -369,7 +377,18 @@ void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
                     for (int c = 0; c < ExchangeGridColumns; ++c)
                         row->setFont(c, f);
                 }
+                // A mix material shows its own lines below it, opened as it was left.
+                if (line->NodeType == model::ntBasic && line->HasSplic && line->NodeCount() > 0) {
+                    for (TObjectNode* own : ExchangeLines(line)) {
+                        auto* child = new QTreeWidgetItem(row, ExchangeLineCells(own));
+                        SetRecordData(child, own);
+                        child->setFlags(child->flags() | Qt::ItemIsEditable);
+                    }
+                    row->setExpanded(line->Expanded);
+                    mixed = true;
+                }
             }
+        lstBudgetExChange->setRootIsDecorated(mixed);
         if (n && n->Attrib != model::saBill) {
             auto* blank = new QTreeWidgetItem(lstBudgetExChange);
             blank->setFlags(blank->flags() | Qt::ItemIsEditable);
