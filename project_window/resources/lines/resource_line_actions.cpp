@@ -14,6 +14,7 @@
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/exchange_rules.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/lines/script_panel.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
 #include "tools/editing/add_script_node_dlg.h"
@@ -25,7 +26,13 @@
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace qv::project_window::lines {
@@ -46,8 +53,29 @@ bool isBill(const TObjectNode* n) { return n && n->Attrib == model::saBill; }
 TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBudgetBottomPages* APages)
     : QObject(APages), FWindow(AWindow), FPages(APages) {
     setObjectName(QStringLiteral("ResourceLineActions"));
-    buildActions();
     QTreeWidget* list = FPages->lstBudgetExChange;
+    // The script panel takes the list's place while it shows.
+    pnlScript = new TScriptPanel(list->parentWidget());
+    if (auto* area = qobject_cast<QSplitter*>(list->parentWidget()))
+        area->insertWidget(area->indexOf(list) + 1, pnlScript);
+    pnlScript->hide();
+    buildActions();
+    connect(pnlScript, &TScriptPanel::ParamButtonClicked, this, [this](int letter) { ScriptParamButtonClick(letter); });
+    connect(pnlScript->BtnSaveScript, &QPushButton::clicked, this, [this] {
+        FWindow->actlst1->UpdateActions();
+        if (actBudgetScript_SaveScript->isEnabled())
+            actBudgetScript_SaveScriptExecute();
+    });
+    // Another analysis-tree node: the panel follows a script node, else the list comes back.
+    connect(FPages->tvExchangeTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (pnlScript->isHidden())
+            return;
+        TObjectNode* n = RecordOf<TObjectNode>(item);
+        if (n && n->CalcType == model::cat_Script)
+            pnlScript->Load(n);
+        else
+            actExChange_ShowScriptExecute(false);
+    });
     // A double-click runs the list's tools; cells are edited by a click on the focused cell or
     // by typing.
     list->setEditTriggers(list->editTriggers() & ~QAbstractItemView::DoubleClicked);
@@ -129,6 +157,30 @@ void TResourceLineActions::buildActions() {
                                  rationNode);
     actBudgetScript_ZParam = add("actBudgetScript_ZParam", "Z参数", script, [this] { ScriptParamButtonClick(2); },
                                  rationNode);
+    actExChange_ShowScript = add("actExChange_ShowScript", "显示/关闭脚本内容", category, {}, [=, this] {
+        TObjectNode* n = FPages->TreeNode();
+        return n && n->CalcType == model::cat_Script && gridNode() && !isBill(gridNode());
+    });
+    actExChange_ShowScript->setCheckable(true);
+    FWindow->actlst1->SetExecute(actExChange_ShowScript->objectName(),
+                                 [this](QAction* a) { actExChange_ShowScriptExecute(a->isChecked()); });
+    FWindow->actlst1->SetUpdate(actExChange_ShowScript->objectName(), [this](QAction* a) {
+        TObjectNode* n = FPages->TreeNode();
+        TObjectNode* g = FWindow->FocusedNode();
+        a->setEnabled(n && n->CalcType == model::cat_Script && g && !isBill(g));
+        a->setChecked(!pnlScript->isHidden());
+    });
+    actBudgetScript_SaveScript = add("actBudgetScript_SaveScript", "保存", script,
+                                     [this] { actBudgetScript_SaveScriptExecute(); },
+                                     [=, this] { return editable() && FPages->TreeNode() && !pnlScript->isHidden(); });
+    // "设置参数：" with the three pickers and the script toggle.
+    auto* bar = new QToolBar(pnlScript->pnlParams);
+    bar->setObjectName(QStringLiteral("tbxtlbrNodeScript"));
+    bar->addWidget(new QLabel(QStringLiteral("设置参数："), bar));
+    for (QAction* a : {actBudgetScript_XParam, actBudgetScript_YParam, actBudgetScript_ZParam, actExChange_ShowScript})
+        bar->addAction(a);
+    if (auto* row = qobject_cast<QBoxLayout*>(pnlScript->pnlParams->layout()))
+        row->insertWidget(0, bar);
     // The toggle shows what the project stores, so opening the project applies it.
     tbxvsbltytgltmExchangeRightVisible = add("tbxvsbltytgltmExchangeRightVisible", "显示/关闭单价窗口", category,
                                              {}, [] { return true; });
@@ -334,9 +386,12 @@ void TResourceLineActions::ScriptParamButtonClick(int ALetter) {
                           : ALetter == 0     ? &ration->ScriptXParam
                           : ALetter == 1     ? &ration->ScriptYParam
                                              : &ration->ScriptZParam;
-    QString text = definition ? *definition : QString();
+    // The panel's edit when it shows, else the norm item's definition.
+    QLineEdit* edit = pnlScript->ParamEdit(ALetter);
+    QString text = !pnlScript->isHidden() ? edit->text() : definition ? *definition : QString();
     if (!tools::editing::ShowPickObjectNodeDlg(unit, text))
         return;
+    edit->setText(text);
     if (definition && definition->compare(text, Qt::CaseInsensitive) != 0) {
         *definition = text;
         if (autoCalc()) {
@@ -344,6 +399,33 @@ void TResourceLineActions::ScriptParamButtonClick(int ALetter) {
             FPages->FillBasePricePanel(ration);
         }
     }
+    FWindow->SetModified(true);
+}
+
+void TResourceLineActions::actExChange_ShowScriptExecute(bool AShow) {
+    TObjectNode* node = FPages->TreeNode();
+    documents::TAutoCalcGuard hold(nullptr, false);
+    hold.Hold(FWindow->updating);
+    if (AShow) {
+        pnlScript->Load(node);
+        FPages->lstBudgetExChange->hide();
+        pnlScript->show();
+    } else {
+        pnlScript->hide();
+        FPages->lstBudgetExChange->show();
+        FPages->ShowNodeDetail(node);
+    }
+    actExChange_ShowScript->setChecked(AShow);
+}
+
+void TResourceLineActions::actBudgetScript_SaveScriptExecute() {
+    TObjectNode* node = FPages->TreeNode();
+    if (!node || FWindow->IsReadOnly())
+        return;
+    pnlScript->Store(node);
+    if (model::TStructNode* unit = FWindow->SelectedStructNode())
+        unit->Calc();
+    FPages->FillBasePricePanel(node);
     FWindow->SetModified(true);
 }
 

@@ -22,6 +22,8 @@ class TBudgetBottomPages;
 
 namespace qv::project_window::lines {
 
+class TScriptPanel;
+
 class TResourceLineActions : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
     // "X参数", "Y参数", "Z参数" (ALetter 0, 1, 2): the node picker over the selected structure
     // node with the norm item's definition; a changed definition is stored.
     void ScriptParamButtonClick(int ALetter);
+    // "显示/关闭脚本内容": the script panel or the line list for the analysis-tree node.
+    void actExChange_ShowScriptExecute(bool AShow);
+    // "保存" of the script panel: the node takes the script and the parameter texts.
+    void actBudgetScript_SaveScriptExecute();
     // The double-click on a cell of the list.
     void lstBudgetExChangeDblClick(int ARow, int AColumn);
     // The "类型" column took a kind caption.
@@ -64,6 +70,9 @@ public:
     QAction* actBudgetScript_YParam = nullptr;
     QAction* actBudgetScript_ZParam = nullptr;
     QAction* tbxvsbltytgltmExchangeRightVisible = nullptr;
+    QAction* actExChange_ShowScript = nullptr;
+    QAction* actBudgetScript_SaveScript = nullptr;
+    TScriptPanel* pnlScript = nullptr;
 
 private:
     void buildActions();

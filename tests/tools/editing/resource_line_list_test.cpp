@@ -7,6 +7,9 @@
 #include "model/basic_node.h"
 #include "model/obj_ex_data.h"
 #include "model/ration_node.h"
+#include "model/the_string_list.h"
+#include "project_window/resources/lines/script_panel.h"
+#include <QPlainTextEdit>
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/resources/lines/resource_line_actions.h"
 #include "tests/tools/editing/window_fixture.h"
@@ -194,6 +197,37 @@ TEST_F(ResourceLineListTest, ScriptParametersArePickedAndStoredByLetter) {
     action(w, "actBudgetScript_XParam")->trigger();
     EXPECT_TRUE(r->ScriptXParam.isEmpty());
     EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(ResourceLineListTest, TheScriptOfAScriptNormItemIsShownEditedAndClosed) {
+    ASSERT_TRUE(openOnRation());
+    auto* r = dynamic_cast<model::TRationNode*>(ration);
+    ASSERT_TRUE(r);
+    r->CalcType = model::cat_Script;
+    r->AssignScriptCode(model::TtheStringList(QStringList{QStringLiteral("单价=10")}));
+    r->ScriptXParam = QStringLiteral("Q1");
+    w->FocusNode(ration->ParentNode());
+    w->FocusNode(ration);
+    QAction* show = action(w, "actExChange_ShowScript");
+    ASSERT_TRUE(show->isEnabled());
+    EXPECT_FALSE(show->isChecked());
+    show->trigger();
+    ASSERT_FALSE(lines->pnlScript->isHidden());
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(lines->pnlScript->mmoScript->toPlainText(), QStringLiteral("单价=10"));
+    EXPECT_EQ(lines->pnlScript->btnScriptXParam->text(), QStringLiteral("Q1"));
+    EXPECT_TRUE(action(w, "actExChange_ShowScript")->isChecked());
+    lines->pnlScript->mmoScript->setPlainText(QStringLiteral("单价=12"));
+    lines->pnlScript->btnScriptYParam->setText(QStringLiteral("Q2"));
+    lines->pnlScript->BtnSaveScript->click();
+    EXPECT_EQ(r->ScriptCode.ToStringList(), QStringList{QStringLiteral("单价=12")});
+    EXPECT_EQ(r->ScriptYParam, QStringLiteral("Q2"));
+    EXPECT_TRUE(w->IsModified());
+    // Closing brings the lines back.
+    action(w, "actExChange_ShowScript")->trigger();
+    EXPECT_TRUE(lines->pnlScript->isHidden());
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(list->topLevelItemCount(), 3);
 }
 
 TEST_F(ResourceLineListTest, MixMaterialsShowTheirLinesAndKeepTheirExpandedState) {
