@@ -40,10 +40,9 @@ TBasicRateChangeDlg::TBasicRateChangeDlg(QWidget* AParent) : TBaseDlg(AParent) {
     lstR_BasicList->setHeaderLabels({QStringLiteral("选择"), QStringLiteral("编号"), QStringLiteral("名称"),
                                      QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("单价"),
                                      QStringLiteral("数量"), QStringLiteral("系数")});
-    lstR_BasicList->setColumnWidth(tcSelect, 50);
-    lstR_BasicList->setColumnWidth(tcCode, 90);
-    lstR_BasicList->setColumnWidth(tcName, 170);
-    lstR_BasicList->setColumnWidth(tcSpec, 110);
+    const int widths[tcCount] = {50, 90, 170, 90, 50, 70, 70, 60};
+    for (int c = 0; c < tcCount; ++c)
+        lstR_BasicList->setColumnWidth(c, widths[c]);
     layout->addWidget(lstR_BasicList, 1);
     auto* value = new QHBoxLayout;
     rb1 = new QRadioButton(QStringLiteral("系       数："), this);
