@@ -25,6 +25,7 @@
 #include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/bill_resources.h"
+#include "project_window/resources/lines/line_look.h"
 #include "project_window/resources/lines/resource_line_actions.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
@@ -68,19 +69,6 @@ QTreeWidget* grid(QWidget* parent, const char* name, const QStringList& captions
                        QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     return g;
 }
-QColor modeColor(const TObjectNode* n) {
-    switch (n->ExchangeMode) {
-    case model::emtNew: return QColor(0, 0, 0xFF);
-    case model::emtDelete: return QColor(0x80, 0, 0x80);
-    case model::emtRepalce: return QColor(0, 0x80, 0);
-    case model::emtByRepalce: return QColor(0, 0x80, 0x80);
-    default: return n->GetHasExchange() ? QColor(0x80, 0x80, 0) : QColor();
-    }
-}
-bool struckOut(const TObjectNode* n) {
-    return n->ExchangeMode == model::emtDelete || n->ExchangeMode == model::emtByRepalce ||
-           n->ExchangeMode == model::emtByRepalceTong;
-}
 TObjectNode* billOf(TObjectNode* n) {
     for (int i = 0; n && i < 3; ++i, n = n->ParentNode())
         if (n->Attrib == model::saBill)
@@ -123,28 +111,7 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         return ExchangeCellEditable(c, nodeOf(rowAt(lstBudgetExChange, at)), at.column());
     };
     look->Look = [this](const QModelIndex& at, bool selected) {
-        TCellLook l;
-        TObjectNode* n = nodeOf(rowAt(lstBudgetExChange, at));
-        if (FWindow->IsReadOnly() && !selected)
-            l.Background = InfoBackground();
-        if (!n || !n->View)
-            return l;
-        l.Font = modeColor(n);
-        if (at.column() == 6) {
-            const double price = n->View->GetPriceOrDataPrice(), norm = n->View->GetDePrice();
-            if (price > norm + 1e-8) {
-                l.Font = Qt::red;
-                l.Bold = true;
-            } else if (price < norm - 1e-8) {
-                l.Font = QColor(0, 0x80, 0);
-                l.Bold = true;
-            }
-        }
-        if (at.column() == 8 && n->ExData && std::fabs(n->ExData->GetAmountRate() - 1) > 1e-8 && !struckOut(n)) {
-            l.Font = Qt::red;
-            l.Bold = true;
-        }
-        return l;
+        return lines::ResourceLineLook(nodeOf(rowAt(lstBudgetExChange, at)), at.column(), FWindow->IsReadOnly(), selected);
     };
     lstBudgetExChange->setItemDelegate(look);
     auto* baseLook = new TSideGridDelegate(lstBudgetBaseFee);
@@ -342,7 +309,7 @@ void TBudgetBottomPages::LoadExchangeTree(TObjectNode* n) {
                         continue;
                     auto* item = new QTreeWidgetItem(at, {c->View->GetTreeName()});
                     SetRecordData(item, c);
-                    item->setForeground(0, modeColor(c));
+                    item->setForeground(0, lines::LineModeColor(c));
                     add(c, item);
                 }
             };
@@ -371,7 +338,7 @@ void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
                 auto* row = new QTreeWidgetItem(lstBudgetExChange, ExchangeLineCells(line));
                 SetRecordData(row, line);
                 row->setFlags(row->flags() | Qt::ItemIsEditable);
-                if (struckOut(line)) {
+                if (lines::LineStruckOut(line)) {
                     QFont f = row->font(0);
                     f.setStrikeOut(true);
                     for (int c = 0; c < ExchangeGridColumns; ++c)

@@ -14,6 +14,7 @@
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/exchange_rules.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/lines/line_look.h"
 #include "project_window/resources/lines/script_panel.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
@@ -54,10 +55,38 @@ TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBud
     : QObject(APages), FWindow(AWindow), FPages(APages) {
     setObjectName(QStringLiteral("ResourceLineActions"));
     QTreeWidget* list = FPages->lstBudgetExChange;
-    // The script panel takes the list's place while it shows.
-    pnlScript = new TScriptPanel(list->parentWidget());
-    if (auto* area = qobject_cast<QSplitter*>(list->parentWidget()))
-        area->insertWidget(area->indexOf(list) + 1, pnlScript);
+    // Below the list, under a splitter, the submitted copy's lines; the script panel takes the
+    // place of both while it shows.
+    auto* area = qobject_cast<QSplitter*>(list->parentWidget());
+    auto* column = new QSplitter(Qt::Vertical);
+    column->setObjectName(QStringLiteral("splVsExChange"));
+    if (area) {
+        const int at = area->indexOf(list);
+        area->insertWidget(at, column);
+        area->setStretchFactor(at, 5);
+    }
+    column->addWidget(list);
+    lstVsBudgetExChange = new QTreeWidget(column);
+    lstVsBudgetExChange->setObjectName(QStringLiteral("lstVsBudgetExChange"));
+    lstVsBudgetExChange->setRootIsDecorated(false);
+    lstVsBudgetExChange->setHeaderLabels(
+        {QStringLiteral("类型"), QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("规格型号"),
+         QStringLiteral("单位"), QStringLiteral("定额价"), QStringLiteral("实际价"), QStringLiteral("消耗量"),
+         QStringLiteral("调整为"), QStringLiteral("系数"), QStringLiteral("分类"), QStringLiteral("数量"),
+         QStringLiteral("合价")});
+    // The submitted values are never edited here.
+    lstVsBudgetExChange->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* vsLook = new TSideGridDelegate(lstVsBudgetExChange);
+    vsLook->CanEdit = [](const QModelIndex&) { return false; };
+    vsLook->Look = [this](const QModelIndex& at, bool selected) {
+        return ResourceLineLook(RecordOf<TObjectNode>(lstVsBudgetExChange->topLevelItem(at.row())), at.column(),
+                                FWindow->IsReadOnly(), selected);
+    };
+    lstVsBudgetExChange->setItemDelegate(vsLook);
+    lstVsBudgetExChange->hide();
+    pnlScript = new TScriptPanel(area);
+    if (area)
+        area->insertWidget(area->indexOf(column) + 1, pnlScript);
     pnlScript->hide();
     buildActions();
     connect(pnlScript, &TScriptPanel::ParamButtonClicked, this, [this](int letter) { ScriptParamButtonClick(letter); });
@@ -68,9 +97,10 @@ TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBud
     });
     // Another analysis-tree node: the panel follows a script node, else the list comes back.
     connect(FPages->tvExchangeTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        TObjectNode* n = RecordOf<TObjectNode>(item);
+        FillAuditResourceList(n);
         if (pnlScript->isHidden())
             return;
-        TObjectNode* n = RecordOf<TObjectNode>(item);
         if (n && n->CalcType == model::cat_Script)
             pnlScript->Load(n);
         else
@@ -409,13 +439,33 @@ void TResourceLineActions::actExChange_ShowScriptExecute(bool AShow) {
     if (AShow) {
         pnlScript->Load(node);
         FPages->lstBudgetExChange->hide();
+        lstVsBudgetExChange->hide();
         pnlScript->show();
     } else {
         pnlScript->hide();
         FPages->lstBudgetExChange->show();
         FPages->ShowNodeDetail(node);
+        FillAuditResourceList(node);
     }
     actExChange_ShowScript->setChecked(AShow);
+}
+
+void TResourceLineActions::FillAuditResourceList(TObjectNode* ANode) {
+    lstVsBudgetExChange->clear();
+    auto* ration = dynamic_cast<model::TRationNode*>(ANode);
+    model::TRationNode* vs = ration ? ration->GetVsNode() : nullptr;
+    if (vs)
+        for (TObjectNode* line : fees::ExchangeLines(vs)) {
+            auto* row = new QTreeWidgetItem(lstVsBudgetExChange, fees::ExchangeLineCells(line));
+            SetRecordData(row, line);
+            if (LineStruckOut(line)) {
+                QFont f = row->font(0);
+                f.setStrikeOut(true);
+                for (int c = 0; c < fees::ExchangeGridColumns; ++c)
+                    row->setFont(c, f);
+            }
+        }
+    lstVsBudgetExChange->setVisible(lstVsBudgetExChange->topLevelItemCount() > 0 && pnlScript->isHidden());
 }
 
 void TResourceLineActions::actBudgetScript_SaveScriptExecute() {

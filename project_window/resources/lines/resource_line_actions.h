@@ -11,6 +11,7 @@
 #include <QObject>
 
 class QAction;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qv::project_window {
@@ -45,6 +46,8 @@ public:
     void actExChange_ShowScriptExecute(bool AShow);
     // "保存" of the script panel: the node takes the script and the parameter texts.
     void actBudgetScript_SaveScriptExecute();
+    // The submitted copy's lines of the analysis-tree node under the list; hidden without any.
+    void FillAuditResourceList(model::TObjectNode* ANode);
     // The double-click on a cell of the list.
     void lstBudgetExChangeDblClick(int ARow, int AColumn);
     // The "类型" column took a kind caption.
@@ -73,6 +76,7 @@ public:
     QAction* actExChange_ShowScript = nullptr;
     QAction* actBudgetScript_SaveScript = nullptr;
     TScriptPanel* pnlScript = nullptr;
+    QTreeWidget* lstVsBudgetExChange = nullptr;
 
 private:
     void buildActions();

@@ -9,6 +9,7 @@
 #include "model/ration_node.h"
 #include "model/the_string_list.h"
 #include "project_window/resources/lines/script_panel.h"
+#include "project_window/value_lists.h"
 #include <QPlainTextEdit>
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/resources/lines/resource_line_actions.h"
@@ -255,6 +256,28 @@ TEST_F(ResourceLineListTest, MixMaterialsShowTheirLinesAndKeepTheirExpandedState
     w->FocusNode(ration->ParentNode());
     w->FocusNode(ration);
     EXPECT_TRUE(list->topLevelItem(2)->isExpanded());
+}
+
+TEST_F(ResourceLineListTest, TheSubmittedLinesShowBelowAndAreNotEdited) {
+    ASSERT_TRUE(openOnRation());
+    QTreeWidget* audit = lines->lstVsBudgetExChange;
+    EXPECT_TRUE(audit->isHidden());
+    auto* r = dynamic_cast<model::TRationNode*>(ration);
+    ASSERT_TRUE(r);
+    std::unique_ptr<TObjectNode> copy = ration->Clone();
+    r->VsNodes.push_back(std::unique_ptr<model::TRationNode>(static_cast<model::TRationNode*>(copy.release())));
+    ASSERT_EQ(r->GetVsNode()->NodeCount(), 2);
+    r->GetVsNode()->Nodes(1)->ExchangeMode = model::emtNew;
+    w->FocusNode(ration->ParentNode());
+    w->FocusNode(ration);
+    ASSERT_FALSE(audit->isHidden());
+    ASSERT_EQ(audit->topLevelItemCount(), 2);
+    EXPECT_EQ(audit->topLevelItem(1)->text(1), QStringLiteral("C0111"));
+    EXPECT_EQ(audit->editTriggers(), QAbstractItemView::NoEditTriggers);
+    auto* look = dynamic_cast<project_window::TSideGridDelegate*>(audit->itemDelegate());
+    ASSERT_TRUE(look);
+    EXPECT_FALSE(look->CanEdit(audit->model()->index(1, 7)));
+    EXPECT_EQ(look->Look(audit->model()->index(1, 2), false).Font, QColor(0, 0, 0xFF));
 }
 
 TEST_F(ResourceLineListTest, ABillListsTheResourcesItConsumes) {
