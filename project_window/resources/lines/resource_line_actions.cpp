@@ -2,6 +2,7 @@
 
 #include "app/action_list.h"
 #include "app/client_system.h"
+#include "app/select_dialogs.h"
 #include "app/message_boxes.h"
 #include "documents/auto_calc_guard.h"
 #include "documents/file_rule.h"
@@ -30,6 +31,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -501,9 +503,12 @@ void TResourceLineActions::lstBudgetExChangeDblClick(int ARow, int AColumn) {
         QTreeWidget* list = FPages->lstBudgetExChange;
         QTreeWidgetItem* item = list->topLevelItem(ARow);
         const QRect cell = list->visualItemRect(item);
-        const int left = list->header()->sectionViewportPosition(4);
-        const int at = RunValuePicker(FWindow, units, int(units.indexOf(item->text(4))),
-                                      list->viewport()->mapToGlobal(QPoint(left, cell.top())));
+        QPoint corner = list->viewport()->mapToGlobal(QPoint(list->header()->sectionViewportPosition(4), cell.top()));
+        // Above the cell when the list would pass the screen's bottom.
+        const int height = ValuePickerOf(FWindow)->height();
+        if (const QScreen* screen = list->screen(); screen && corner.y() + height > screen->geometry().bottom())
+            corner.setY(corner.y() - height);
+        const int at = RunValuePicker(FWindow, units, int(units.indexOf(item->text(4))), corner);
         if (at >= 0 && !units[at].trimmed().isEmpty())
             item->setText(4, units[at].trimmed());
         return;

@@ -77,6 +77,26 @@ TEST_F(ResourceLineListTest, NameDoubleClickRenamesFromTheBillFeatures) {
     EXPECT_FALSE(w->IsModified());
 }
 
+TEST_F(ResourceLineListTest, UnitDoubleClickOffersTheConversionTableUnits) {
+    system->FUnitExchangeRates.append({QStringLiteral("t"), QStringLiteral("kg"), 1000});
+    ASSERT_TRUE(openOnRation());
+    QStringList offered;
+    answerDialogs({[&](QDialog* d) {
+        auto* dlg = static_cast<app::TPopupSelectValueDlg*>(d);
+        for (int i = 0; i < dlg->lstValues->count(); ++i)
+            offered << dlg->lstValues->item(i)->text();
+        EXPECT_EQ(dlg->lstValues->currentRow(), 0);  // the cell's unit
+        dlg->lstValues->setCurrentRow(1);
+        return int(QDialog::Accepted);
+    }});
+    lines->lstBudgetExChangeDblClick(1, 4);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("t"), QStringLiteral("kg")}));
+    // The chosen unit is committed as a typed one: the line is replaced by one in kg.
+    ASSERT_EQ(ration->NodeCount(), 3);
+    EXPECT_EQ(ration->Nodes(2)->View->GetUnits(), QStringLiteral("kg"));
+    EXPECT_TRUE(w->IsModified());
+}
+
 TEST_F(ResourceLineListTest, BatchCoefficientsThroughTheDialogRestoreTheCalculationFlag) {
     ASSERT_TRUE(openOnRation());
     QAction* rate = action(w, "actExChange_RateBasic");
