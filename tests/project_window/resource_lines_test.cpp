@@ -135,6 +135,30 @@ TEST_F(ResourceLinesTest, ReplacementReachesTheSameNewLinesOfTheFollowingNormIte
     EXPECT_EQ(other->NodeCount(), 1);
 }
 
+TEST_F(ResourceLinesTest, ReplacingAMixMortarRunsTheMortarFollowUp) {
+    // A nested mix norm item with labour and a mortar; the norm item converts to dry mix.
+    std::unique_ptr<TObjectNode> mix = model::CreateObjectNode(model::ntRation);
+    mix->Attrib = model::saRation;
+    TObjectNode* rawMix = mix.get();
+    ration->AddNode(std::move(mix));
+    std::unique_ptr<TObjectNode> labour = ration->Nodes(0)->Clone();
+    labour->FData->Amount = 10;
+    rawMix->AddNode(std::move(labour));
+    std::unique_ptr<TObjectNode> mortar = ration->Nodes(1)->Clone();
+    mortar->View->Code = QStringLiteral("M1");
+    mortar->FData->Amount = 2;
+    TObjectNode* rawMortar = mortar.get();
+    rawMix->AddNode(std::move(mortar));
+    model::TExchangeItem* item = ration->ExData->AddExChangeItem();
+    item->Title = QStringLiteral("换为干混砂浆");
+    item->Selected = true;
+    std::unique_ptr<TObjectNode> dry = rawMortar->Clone();
+    dry->View->SetName(QStringLiteral("干混砌筑砂浆"));
+    EXPECT_EQ(ReplaceLine(scope, rawMortar, std::move(dry)), 1);
+    EXPECT_NEAR(rawMix->Nodes(0)->ExData->GetAmountRate(), 0.96, 1e-9);
+    EXPECT_FALSE(replacing);
+}
+
 TEST_F(ResourceLinesTest, ARaisingReplacementLeavesTheFlagClear) {
     file.OnBeforeReplaceNode = [](TObjectNode*, TObjectNode*) { throw model::TBudgetException("换算失败"); };
     EXPECT_THROW(ReplaceLine(scope, cement, resource(model::saCL, QStringLiteral("C0200"), QStringLiteral("水泥"),

@@ -7,6 +7,7 @@
 #include "documents/auto_calc_guard.h"
 #include "documents/file_rule.h"
 #include "documents/project_file.h"
+#include "model/basic_list.h"
 #include "model/budget_clipboard.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
@@ -15,6 +16,7 @@
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/exchange_rules.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/bill_resources.h"
 #include "project_window/resources/lines/line_look.h"
 #include "project_window/resources/lines/script_panel.h"
 #include "project_window/side_page_actions.h"
@@ -456,6 +458,13 @@ void TResourceLineActions::FillAuditResourceList(TObjectNode* ANode) {
     lstVsBudgetExChange->clear();
     auto* ration = dynamic_cast<model::TRationNode*>(ANode);
     model::TRationNode* vs = ration ? ration->GetVsNode() : nullptr;
+    // A bill lists the resources its submitted norm items consume.
+    if (isBill(ANode))
+        for (const TBillResourceRow& r :
+             BillResourceRows(model::SummaryOf(FWindow->SelectedStructNode()), ANode, true)) {
+            auto* row = new QTreeWidgetItem(lstVsBudgetExChange, r.Cells);
+            SetRecordData(row, r.Line);
+        }
     if (vs)
         for (TObjectNode* line : fees::ExchangeLines(vs)) {
             auto* row = new QTreeWidgetItem(lstVsBudgetExChange, fees::ExchangeLineCells(line));

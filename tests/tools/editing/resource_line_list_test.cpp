@@ -311,6 +311,8 @@ TEST_F(ResourceLineListTest, ABillListsTheResourcesItConsumes) {
     list->setCurrentItem(list->topLevelItem(1));
     EXPECT_FALSE(action(w, "actExChange_ReplaceBasic")->isEnabled());
     EXPECT_FALSE(action(w, "actExChange_SaveGLJ")->isEnabled());
+    // Nothing submitted: no audit list.
+    EXPECT_TRUE(lines->lstVsBudgetExChange->isHidden());
 }
 
 }  // namespace
