@@ -208,13 +208,13 @@ void TResourceLineActions::buildActions() {
                                      [this] { actBudgetScript_SaveScriptExecute(); },
                                      [=, this] { return editable() && FPages->TreeNode() && !pnlScript->isHidden(); });
     // "设置参数：" with the three pickers and the script toggle.
-    auto* bar = new QToolBar(pnlScript->pnlParams);
+    auto* bar = new QToolBar(pnlScript);
     bar->setObjectName(QStringLiteral("tbxtlbrNodeScript"));
     bar->addWidget(new QLabel(QStringLiteral("设置参数："), bar));
     for (QAction* a : {actBudgetScript_XParam, actBudgetScript_YParam, actBudgetScript_ZParam, actExChange_ShowScript})
         bar->addAction(a);
-    if (auto* row = qobject_cast<QBoxLayout*>(pnlScript->pnlParams->layout()))
-        row->insertWidget(0, bar);
+    if (auto* column = qobject_cast<QBoxLayout*>(pnlScript->layout()))
+        column->insertWidget(0, bar);
     // The toggle shows what the project stores, so opening the project applies it.
     tbxvsbltytgltmExchangeRightVisible = add("tbxvsbltytgltmExchangeRightVisible", "显示/关闭单价窗口", category,
                                              {}, [] { return true; });

@@ -34,6 +34,7 @@ TScriptPanel::TScriptPanel(QWidget* AParent) : QWidget(AParent) {
     for (int i = 0; i < 3; ++i) {
         auto* edit = new QLineEdit(pnlParams);
         edit->setObjectName(QString::fromLatin1(names[i]));
+        edit->setMinimumWidth(60);
         QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         pick->setToolTip(QStringLiteral("..."));
         connect(pick, &QAction::triggered, this, [this, i] { emit ParamButtonClicked(i); });
