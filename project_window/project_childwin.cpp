@@ -930,14 +930,22 @@ void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n)
     if (!old->IsAnalysis() && oldUnits.isEmpty())
         return;
     // No rate: the factor is asked once the model call has returned; by then the replacement
-    // flag is cleared, so its value now goes with the question.
-    queue([this, names = QStringList{old->View->GetName(), oldUnits, n->View->GetName(), newUnits}, id = n->ID,
-           sheet = ActiveSheetNode(), replacing = ReplacingInResourceList] {
+    // flag is cleared, so its value now goes with the question. The new line has no id yet:
+    // it is found after the call beside the old line (which stays as replaced or is gone).
+    TObjectNode* parent = old->ParentNode();
+    if (!parent)
+        return;
+    queue([this, names = QStringList{old->View->GetName(), oldUnits, n->View->GetName(), newUnits},
+           parentId = parent->ID, oldId = old->ID, oldIndex = old->IndexInParent(), sheet = ActiveSheetNode(),
+           replacing = ReplacingInResourceList] {
         double answer = 1;
         if (!sheet || sheet != ActiveSheetNode() ||
             !ProjectDialogs().FactorQuestion(names[0], names[1], names[2], names[3], answer))
             return;
-        if (TObjectNode* line = sheet->GetObjectByID(id)) {
+        TObjectNode* holder = sheet->GetObjectByID(parentId);
+        TObjectNode* at = holder ? holder->Nodes(oldIndex) : nullptr;
+        TObjectNode* line = at && at->ID == oldId ? holder->Nodes(oldIndex + 1) : at;
+        if (line && line->View->GetUnits() == names[3]) {
             ApplyReplacementFactor(line, answer, replacing);
             FSource.MarkChanged(line);
             SetModified(true);

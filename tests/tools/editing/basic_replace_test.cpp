@@ -14,6 +14,7 @@
 #include "tests/tools/editing/window_fixture.h"
 #include "tools/editing/resources/basic_replace_node.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/exchange_tender_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
@@ -453,6 +454,40 @@ TEST_F(BasicReplaceWindowTest, AReplacementWithAnotherUnitKeepsItsPrice) {
         EXPECT_DOUBLE_EQ(fresh->View->Amount, amount / 2);
         EXPECT_DOUBLE_EQ(fresh->View->Price, inList ? 80 : 160) << inList;
     }
+}
+
+TEST_F(BasicReplaceWindowTest, AnAnsweredUnitFactorKeepsTheListReplacementsPrice) {
+    // No rate between t and 工日: the factor is asked after the replacement has returned.
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    model::TBasicList* summary = model::SummaryOf(w->SelectedStructNode());
+    ASSERT_TRUE(summary);
+    TBasicItem* labour = summary->GetItemByGUID(ration->Nodes(0)->GLJGUID);
+    ASSERT_TRUE(labour);
+    labour->SetNewPrice(80);
+    const double price = ration->Nodes(0)->View->Price;
+    ASSERT_DOUBLE_EQ(price, 80);
+    const double amount = ration->Nodes(1)->View->Amount;
+    w->FocusNode(ration);
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    list->setCurrentItem(list->topLevelItem(1));
+    bool asked = false;
+    answerDialogs({pickLabour, [&](QDialog* d) {
+                       asked = true;
+                       static_cast<TExchangeTenderDlg*>(d)->edtExchangeAmount->setText(QStringLiteral("2"));
+                       return int(QDialog::Accepted);
+                   }});
+    action(w, "actExChange_ReplaceBasic")->trigger();
+    w->ProcessQueued();
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(ration->NodeCount(), 3);
+    // Two 工日 for each t answered: the quantity follows, the price stays.
+    TObjectNode* added = ration->Nodes(2);
+    EXPECT_DOUBLE_EQ(added->View->Amount, amount * 2);
+    EXPECT_DOUBLE_EQ(added->View->Price, price);
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_FALSE(w->ReplacingInResourceList);
 }
 
 TEST_F(BasicReplaceWindowTest, LinePasteOfAnUnreadableClipboardShowsTheMessage) {
