@@ -206,6 +206,20 @@ void TObjectNode::ExReplace(TObjectNode* Destination, std::unique_ptr<TObjectNod
     MarkChanged(this);
     TModelDocument* doc = BaseFile();
     bool oldCalcing = false, events = false;
+    // A before-replace handler or an insertion that raises leaves the document's flags as they
+    // were, so later calculations and events still run.
+    struct TRestore {
+        TModelDocument* Doc;
+        const bool& Calcing;
+        const bool& Events;
+        bool Done = false;
+        ~TRestore() {
+            if (Doc && !Done) {
+                Doc->Calcing = Calcing;
+                Doc->HasActionEvent = Events;
+            }
+        }
+    } restore{doc, oldCalcing, events};
     if (doc) {
         oldCalcing = doc->Calcing;
         doc->Calcing = true;
@@ -228,6 +242,7 @@ void TObjectNode::ExReplace(TObjectNode* Destination, std::unique_ptr<TObjectNod
     }
     if (attached && oldMode == emtNew)
         source->ExchangeMode = emtNew;
+    restore.Done = true;
     if (doc) {
         doc->HasActionEvent = events;
         if (attached && doc->CanFire(doc->OnAfterReplaceNode))

@@ -526,11 +526,6 @@ void TProjectChildwin::buildActions() {
         // The editing tools of the bill grid.
         {"actBudget_BlockExchange", "块系数调整", &rows, {}, [this] { actBudget_BlockExchangeExecute(); },
          [=, this] { return editable() && FocusedNode(); }},
-        // Resource lines of a norm item through the material replacement dialog.
-        {"actExChange_ReplaceBasic", "替换工料机", &rows, {}, [this] { actExChange_ReplaceBasicExecute(); },
-         [=, this] { return editable() && CanReplaceBasic(); }},
-        {"actExChange_NewBasic", "新增工料机", &rows, {}, [this] { actExChange_NewBasicExecute(); },
-         [=, this] { return editable() && CanNewBasic(); }},
         // Saving into the user's own libraries stays open while read-only.
         {"actBudget_SaveDeNode", "另存到企业定额", &rows, {}, [this] { actBudget_SaveDeNodeExecute(); },
          [this] { return FocusedNode() != nullptr; }},
@@ -562,8 +557,7 @@ void TProjectChildwin::buildActions() {
                              "actBudget_Paste", "actSheet_Add", "actBudget_FastPrice"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     tbBudget->addSeparator();
-    for (const char* name : {"actBudget_BlockExchange", "actExChange_ReplaceBasic", "actExChange_NewBasic",
-                             "actBudget_EditZcsbPrice", "actBudget_SaveDeNode"})
+    for (const char* name : {"actBudget_BlockExchange", "actBudget_EditZcsbPrice", "actBudget_SaveDeNode"})
         tbBudget->addAction(actlst1->Action(QString::fromLatin1(name)));
     actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_EditZcsbPrice")), QStringLiteral("批量修改主材价格"));
     tbBudget->addSeparator();
@@ -948,15 +942,24 @@ void TProjectChildwin::convertReplacementUnits(TObjectNode* old, TObjectNode* n)
     }
     if (!old->IsAnalysis() && oldUnits.isEmpty())
         return;
-    // No rate: the factor is asked once the model call has returned.
-    queue([this, names = QStringList{old->View->GetName(), oldUnits, n->View->GetName(), newUnits}, id = n->ID,
-           sheet = ActiveSheetNode()] {
+    // No rate: the factor is asked once the model call has returned; by then the replacement
+    // flag is cleared, so its value now goes with the question. The new line has no id yet:
+    // it is found after the call beside the old line (which stays as replaced or is gone).
+    TObjectNode* parent = old->ParentNode();
+    if (!parent)
+        return;
+    queue([this, names = QStringList{old->View->GetName(), oldUnits, n->View->GetName(), newUnits},
+           parentId = parent->ID, oldId = old->ID, oldIndex = old->IndexInParent(), sheet = ActiveSheetNode(),
+           replacing = ReplacingInResourceList] {
         double answer = 1;
         if (!sheet || sheet != ActiveSheetNode() ||
             !ProjectDialogs().FactorQuestion(names[0], names[1], names[2], names[3], answer))
             return;
-        if (TObjectNode* line = sheet->GetObjectByID(id)) {
-            ApplyReplacementFactor(line, answer, ReplacingInResourceList);
+        TObjectNode* holder = sheet->GetObjectByID(parentId);
+        TObjectNode* at = holder ? holder->Nodes(oldIndex) : nullptr;
+        TObjectNode* line = at && at->ID == oldId ? holder->Nodes(oldIndex + 1) : at;
+        if (line && line->View->GetUnits() == names[3]) {
+            ApplyReplacementFactor(line, answer, replacing);
             FSource.MarkChanged(line);
             SetModified(true);
         }

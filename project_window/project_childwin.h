@@ -177,12 +177,6 @@ public:
     bool CopyPriceToOtherPro();
     // "查找改价": the selected node's summary searched, typed market prices saved.
     bool FindAndReplacePrice(model::TBasicItem* ACurrent);
-    // "替换工料机" / "新增工料机" on the focused resource line or norm item of the bill grid,
-    // through the material replacement dialog.
-    bool actExChange_ReplaceBasicExecute();
-    bool actExChange_NewBasicExecute();
-    bool CanReplaceBasic() const;
-    bool CanNewBasic() const;
     // "修改主材价格": the main materials of the shown page; the node recalculated on a change.
     bool actBudget_EditZcsbPriceExecute();
     // "另存到企业定额": the focused row, or the top rows of a selection of several.

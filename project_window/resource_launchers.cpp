@@ -13,7 +13,6 @@
 #include "model/struct_node.h"
 #include "project_window/project_childwin.h"
 #include "platform/rtl/rtl.h"
-#include "tools/editing/resources/basic_replace_node_dlg.h"
 #include "tools/editing/resources/batch_set_basic_price_dlg.h"
 #include "tools/editing/resources/copy_price_to_other_pro_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
@@ -69,75 +68,7 @@ bool TProjectChildwin::FindAndReplacePrice(model::TBasicItem* ACurrent) {
 
 namespace qv::project_window {
 
-namespace {
-
 using model::TObjectNode;
-
-bool isResourceLine(const TObjectNode* n) {
-    return n && n->NodeType == model::ntBasic && n->ParentNode() && n->ParentNode()->Attrib == model::saRation;
-}
-
-}  // namespace
-
-bool TProjectChildwin::CanReplaceBasic() const {
-    const TObjectNode* n = FocusedNode();
-    return isResourceLine(n) && (n->Origin == model::OtFile || n->Origin == model::OtTemp) &&
-           n->ExchangeMode != model::emtDelete && n->ExchangeMode != model::emtByRepalce &&
-           n->ExchangeMode != model::emtByRepalceTong;
-}
-
-bool TProjectChildwin::CanNewBasic() const {
-    const TObjectNode* n = FocusedNode();
-    return n && (n->Attrib == model::saRation || isResourceLine(n));
-}
-
-bool TProjectChildwin::actExChange_ReplaceBasicExecute() {
-    TObjectNode* old = FocusedNode();
-    if (IsReadOnly() || !CanReplaceBasic())
-        return false;
-    std::unique_ptr<TObjectNode> node = tools::editing::ShowBasicReplaceNodeDlg(old, SelectedStructNode(), this, true);
-    if (!node)
-        return false;
-    // The new line takes the old line's quantity.
-    const double amount = old->View->Amount;
-    node->View->SetAmountExpression(rtl::FloatToStr(amount));
-    node->View->Amount = amount;
-    node->FData->Amount = amount;
-    TObjectNode* parent = old->ParentNode();
-    const int index = old->IndexInParent();
-    {
-        model::TFlagGuard replacing(ReplacingInResourceList, true);
-        parent->ExReplace(old, std::move(node), model::emtRepalce);
-    }
-    // The replaced line is gone for its callers: focus by position.
-    if (index + 1 < parent->NodeCount())
-        FocusNode(parent->Nodes(index + 1));
-    ProcessQueued();
-    SetModified(true);
-    return true;
-}
-
-bool TProjectChildwin::actExChange_NewBasicExecute() {
-    TObjectNode* focused = FocusedNode();
-    if (IsReadOnly() || !CanNewBasic())
-        return false;
-    TObjectNode* reference = isResourceLine(focused) ? focused : nullptr;
-    std::unique_ptr<TObjectNode> node =
-        tools::editing::ShowBasicReplaceNodeDlg(reference, SelectedStructNode(), this, false);
-    if (!node)
-        return false;
-    node->View->SetAmountExpression(QStringLiteral("1"));
-    node->FData->Amount = 1;
-    TObjectNode* added = node.get();
-    if (reference)
-        reference->ParentNode()->ExInsert(reference, std::move(node), model::emtNew);
-    else
-        focused->ExAdd(std::move(node), model::emtNew);
-    FocusNode(added);
-    ProcessQueued();
-    SetModified(true);
-    return true;
-}
 
 bool TProjectChildwin::actBudget_EditZcsbPriceExecute() {
     model::TStructNode* node = SelectedStructNode();

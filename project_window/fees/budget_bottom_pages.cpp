@@ -26,6 +26,9 @@
 #include "project_window/info/bill_features.h"
 #include "model/model_document.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/bill_resources.h"
+#include "project_window/resources/lines/line_look.h"
+#include "project_window/resources/lines/resource_line_actions.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
 #include "app/budget_tree_list.h"
@@ -51,6 +54,13 @@ using model::TObjectNode;
 
 namespace {
 TObjectNode* nodeOf(QTreeWidgetItem* item) { return RecordOf<TObjectNode>(item); }
+// The row of an index, a mix material's own lines being child rows.
+QTreeWidgetItem* rowAt(QTreeWidget* list, const QModelIndex& at) {
+    if (!at.parent().isValid())
+        return list->topLevelItem(at.row());
+    QTreeWidgetItem* parent = list->topLevelItem(at.parent().row());
+    return parent ? parent->child(at.row()) : nullptr;
+}
 QTreeWidget* grid(QWidget* parent, const char* name, const QStringList& captions) {
     auto* g = new QTreeWidget(parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -60,19 +70,6 @@ QTreeWidget* grid(QWidget* parent, const char* name, const QStringList& captions
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
     return g;
-}
-QColor modeColor(const TObjectNode* n) {
-    switch (n->ExchangeMode) {
-    case model::emtNew: return QColor(0, 0, 0xFF);
-    case model::emtDelete: return QColor(0x80, 0, 0x80);
-    case model::emtRepalce: return QColor(0, 0x80, 0);
-    case model::emtByRepalce: return QColor(0, 0x80, 0x80);
-    default: return n->GetHasExchange() ? QColor(0x80, 0x80, 0) : QColor();
-    }
-}
-bool struckOut(const TObjectNode* n) {
-    return n->ExchangeMode == model::emtDelete || n->ExchangeMode == model::emtByRepalce ||
-           n->ExchangeMode == model::emtByRepalceTong;
 }
 TObjectNode* billOf(TObjectNode* n) {
     for (int i = 0; n && i < 3; ++i, n = n->ParentNode())
@@ -112,32 +109,11 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         c.ReadOnly = FWindow->IsReadOnly();
         c.FocusedRowIsBlankOrMissing = !focused || focused->Attrib == model::saBlank;
         c.TreeNodeIsBill = TreeNode() && TreeNode()->Attrib == model::saBill;
-        c.IsLastRow = at.row() == lstBudgetExChange->topLevelItemCount() - 1;
-        return ExchangeCellEditable(c, nodeOf(lstBudgetExChange->topLevelItem(at.row())), at.column());
+        c.IsLastRow = !at.parent().isValid() && at.row() == lstBudgetExChange->topLevelItemCount() - 1;
+        return ExchangeCellEditable(c, nodeOf(rowAt(lstBudgetExChange, at)), at.column());
     };
     look->Look = [this](const QModelIndex& at, bool selected) {
-        TCellLook l;
-        TObjectNode* n = nodeOf(lstBudgetExChange->topLevelItem(at.row()));
-        if (FWindow->IsReadOnly() && !selected)
-            l.Background = InfoBackground();
-        if (!n || !n->View)
-            return l;
-        l.Font = modeColor(n);
-        if (at.column() == 6) {
-            const double price = n->View->GetPriceOrDataPrice(), norm = n->View->GetDePrice();
-            if (price > norm + 1e-8) {
-                l.Font = Qt::red;
-                l.Bold = true;
-            } else if (price < norm - 1e-8) {
-                l.Font = QColor(0, 0x80, 0);
-                l.Bold = true;
-            }
-        }
-        if (at.column() == 8 && n->ExData && std::fabs(n->ExData->GetAmountRate() - 1) > 1e-8 && !struckOut(n)) {
-            l.Font = Qt::red;
-            l.Bold = true;
-        }
-        return l;
+        return lines::ResourceLineLook(nodeOf(rowAt(lstBudgetExChange, at)), at.column(), FWindow->IsReadOnly(), selected);
     };
     lstBudgetExChange->setItemDelegate(look);
     auto* baseLook = new TSideGridDelegate(lstBudgetBaseFee);
@@ -276,6 +252,7 @@ void TBudgetBottomPages::BuildActions() {
         return needsMode ? m != model::emtNone
                          : (m == model::emtNone || m == model::emtExchange || m == model::emtNew);
     };
+    new lines::TResourceLineActions(FWindow, this);
     AddSidePageAction(FWindow, lstBudgetExChange, QStringLiteral("actExchange_Del"), QStringLiteral("删除工料机"), exchange,
                       [this] { actExchange_DelExecute(); }, [=] { return edit() && lineOk(false) && notBill(); });
     AddSidePageAction(FWindow, lstBudgetExChange, QStringLiteral("actExChange_Undo"), QStringLiteral("撤消"), exchange,
@@ -336,7 +313,7 @@ void TBudgetBottomPages::LoadExchangeTree(TObjectNode* n) {
                         continue;
                     auto* item = new QTreeWidgetItem(at, {c->View->GetTreeName()});
                     SetRecordData(item, c);
-                    item->setForeground(0, modeColor(c));
+                    item->setForeground(0, lines::LineModeColor(c));
                     add(c, item);
                 }
             };
@@ -353,18 +330,36 @@ void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {
     {
         const model::TFlagGuard guard(FWindow->updating, true);
         lstBudgetExChange->clear();
+        bool mixed = false;
+        // A bill lists the resources it consumes, read-only.
+        if (n && n->Attrib == model::saBill)
+            for (const TBillResourceRow& r : BillResourceRows(model::SummaryOf(FWindow->SelectedStructNode()), n)) {
+                auto* row = new QTreeWidgetItem(lstBudgetExChange, r.Cells);
+                SetRecordData(row, r.Line);
+            }
         if (n && n->Attrib != model::saBill)
             for (TObjectNode* line : ExchangeLines(n)) {
                 auto* row = new QTreeWidgetItem(lstBudgetExChange, ExchangeLineCells(line));
                 SetRecordData(row, line);
                 row->setFlags(row->flags() | Qt::ItemIsEditable);
-                if (struckOut(line)) {
+                if (lines::LineStruckOut(line)) {
                     QFont f = row->font(0);
                     f.setStrikeOut(true);
                     for (int c = 0; c < ExchangeGridColumns; ++c)
                         row->setFont(c, f);
                 }
+                // A mix material shows its own lines below it, opened as it was left.
+                if (line->NodeType == model::ntBasic && line->HasSplic && line->NodeCount() > 0) {
+                    for (TObjectNode* own : ExchangeLines(line)) {
+                        auto* child = new QTreeWidgetItem(row, ExchangeLineCells(own));
+                        SetRecordData(child, own);
+                        child->setFlags(child->flags() | Qt::ItemIsEditable);
+                    }
+                    row->setExpanded(line->Expanded);
+                    mixed = true;
+                }
             }
+        lstBudgetExChange->setRootIsDecorated(mixed);
         if (n && n->Attrib != model::saBill) {
             auto* blank = new QTreeWidgetItem(lstBudgetExChange);
             blank->setFlags(blank->flags() | Qt::ItemIsEditable);

@@ -78,7 +78,7 @@ bool ExchangeCellEditable(const TExchangeEditContext& ctx, TObjectNode* line, in
     if (ctx.ReadOnly || ctx.FocusedRowIsBlankOrMissing || ctx.TreeNodeIsBill)
         return false;
     if (!line)
-        return ctx.IsLastRow && col != 0;
+        return ctx.IsLastRow;
     const model::TExchangeModeType m = mode(line);
     if (m == model::emtDelete || m == model::emtByRepalce || m == model::emtByRepalceTong)
         return false;

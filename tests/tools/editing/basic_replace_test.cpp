@@ -1,7 +1,12 @@
 // "材料替换" over a real project: candidate rows, the node a choice gives, the history of the
-// last replacement, the dialog worked through its widgets and "替换工料机" / "新增工料机" of the
-// project window.
+// last replacement, the dialog worked through its widgets (its library pages over a real
+// library database) and "替换工料机" / "新增工料机" of the project window's resource-line list.
 
+#include "app/budget_tree_list.h"
+#include "app/share_data.h"
+#include "documents/library_database.h"
+#include "libraries/browser/data_base_view_dlg.h"
+#include "tests/support/library_fixture/library_fixture.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "tests/tools/editing/editing_fixture.h"
@@ -9,10 +14,17 @@
 #include "tests/tools/editing/window_fixture.h"
 #include "tools/editing/resources/basic_replace_node.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/exchange_tender_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
+#include "model/budget_clipboard.h"
+#include "model/model_document.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include <QDir>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -219,6 +231,130 @@ TEST_F(BasicReplaceTest, DialogTabsHistoryAndResult) {
     EXPECT_FALSE(ShowBasicReplaceNodeDlg(looseLine, unit, nullptr, true));
 }
 
+// ---- the library pages over a real library database ----------------------------------------
+
+class BasicReplaceLibraryTest : public EditingTest {
+protected:
+    void SetUp() override {
+        EditingTest::SetUp();
+        // After the project's classes are registered, so that they come back afterwards.
+        classes = std::make_unique<qv::test::TLibraryClasses>();
+        project = test_support::BuildSmallProject(file);
+        unit = project.Units[0];
+        cement = project.FirstRation->Nodes(1);
+        system->FDataBaseSetting = QStringLiteral("数据库");
+        data = std::make_unique<app::TShareData>(*system);
+        const QString dir = path(QStringLiteral("数据库"));
+        QDir().mkpath(dir);
+        // The resource library holds the replaced line's resource; the user's library a sand.
+        qv::test::TLibraryBuilder basics(model::ftBasic);
+        basics.Version().ProductNo = 1;
+        model::TSheetNode* page = basics.AddPage(basics.Root(), QStringLiteral("材料"));
+        basics.AddLine(page, model::saCL, QStringLiteral("C0100"), QStringLiteral("水泥 42.5"), QStringLiteral("t"), 420);
+        basics.AddLine(page, model::saCL, QStringLiteral("C0111"), QStringLiteral("水泥 32.5"), QStringLiteral("t"), 330);
+        ASSERT_TRUE(basics.Save(dir + QStringLiteral("/c.cls")));
+        qv::test::TLibraryBuilder user(model::ftBasic);
+        user.Version().ProductNo = 1;
+        model::TSheetNode* upage = user.AddPage(user.Root(), QStringLiteral("自有材料"));
+        user.AddLine(upage, model::saCL, QStringLiteral("U001"), QStringLiteral("中砂"), QStringLiteral("m3"), 95);
+        ASSERT_TRUE(user.Save(dir + QStringLiteral("/u.cls")));
+        const struct {
+            int style;
+            const char* name;
+            const char* bid;
+            const char* file;
+            const char* shortcut;
+        } items[] = {{2, "人材机", "C1", "", ""}, {4, "材料库", "C1", "c.cls", "c"},
+                     {3, "企业数据", "U1", "", ""}, {4, "企业材料", "U1", "u.cls", "u"}};
+        for (const auto& i : items) {
+            auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
+            item->Style = documents::TDataBaseitemType(i.style);
+            item->Name = QString::fromUtf8(i.name);
+            item->Bid = QString::fromUtf8(i.bid);
+            item->ShortCut = QString::fromUtf8(i.shortcut);
+            item->SetLocalFileName(QString::fromUtf8(i.file));
+            data->BudgetDataBase->AddItem(std::move(item));
+        }
+        ASSERT_TRUE(data->SaveLibraryIndex());
+        data->BudgetDataBase->ClearItems();
+        data->LoadLibraryIndex(false);
+        app::SetShareData(data.get());
+    }
+    void TearDown() override {
+        app::SetShareData(nullptr);
+        data.reset();
+        classes.reset();
+        EditingTest::TearDown();
+    }
+    std::unique_ptr<qv::test::TLibraryClasses> classes;
+    documents::TProjectFile file;
+    test_support::TSmallProject project;
+    TStructNode* unit = nullptr;
+    TObjectNode* cement = nullptr;
+    std::unique_ptr<app::TShareData> data;
+};
+
+TEST_F(BasicReplaceLibraryTest, LibraryPagesLocateSearchAndGiveTheEntry) {
+    THost host;
+    host.Tab = TBasicReplaceNodeDlg::TabRCJ;
+    // The resource page opens on the replaced line's library entry.
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        EXPECT_TRUE(dlg->pgc1->isTabVisible(TBasicReplaceNodeDlg::TabRCJ));
+        EXPECT_TRUE(dlg->pgc1->isTabVisible(TBasicReplaceNodeDlg::TabUser));
+        EXPECT_EQ(dlg->pgc1->currentIndex(), TBasicReplaceNodeDlg::TabRCJ);
+        documents::TDataIndexItem* e = dlg->DataBaseViewDlg1->FocusedListEntry();
+        EXPECT_TRUE(e && e->Code == QStringLiteral("C0111"));
+        // The frame's own add and replace controls are not offered.
+        EXPECT_TRUE(dlg->DataBaseViewDlg1->BtnAddInfo->isHidden());
+        EXPECT_TRUE(dlg->DataBaseViewDlg1->BtnRepBasic->isHidden());
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    std::unique_ptr<TObjectNode> node = ShowBasicReplaceNodeDlg(cement, unit, &host, true);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->View->GetCode(), QStringLiteral("C0111"));
+    EXPECT_DOUBLE_EQ(node->Data()->Price, 330);
+    EXPECT_EQ(host.History.Count(), 1);
+
+    // The enterprise page searches the user's library only.
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        dlg->pgc1->setCurrentIndex(TBasicReplaceNodeDlg::TabUser);
+        dlg->edtKey->setText(QStringLiteral("砂"));
+        dlg->btnSearch->click();
+        libraries::TDataBaseViewDlg* f = dlg->DataBaseViewDlg2;
+        EXPECT_EQ(f->ListRowCount(), 1);
+        if (f->ListRowCount() == 1)
+            f->lstDBBasicList->SetFocusedNode(f->ListRows().first());
+        // An empty key leaves the list as it is.
+        dlg->edtKey->clear();
+        dlg->btnSearch->click();
+        EXPECT_EQ(f->ListRowCount(), 1);
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    node = ShowBasicReplaceNodeDlg(cement, unit, &host, false);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->View->GetCode(), QStringLiteral("U001"));
+    EXPECT_EQ(host.Tab, TBasicReplaceNodeDlg::TabUser);
+}
+
+TEST_F(BasicReplaceLibraryTest, TheFileRuleNamesAndHidesThePages) {
+    file.FileRule->PageNames[2].Name = QStringLiteral("材料库");
+    file.FileRule->PageNames[3].Shown = false;
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TBasicReplaceNodeDlg*>(d);
+        EXPECT_EQ(dlg->pgc1->tabText(TBasicReplaceNodeDlg::TabRCJ), QStringLiteral("材料库"));
+        EXPECT_FALSE(dlg->pgc1->isTabVisible(TBasicReplaceNodeDlg::TabUser));
+        // Nothing focused in the frame: nothing chosen.
+        dlg->DataBaseViewDlg1->lstDBBasicList->SetFocusedNode(0);
+        dlg->btnOK->click();
+        return d->result();
+    }});
+    EXPECT_FALSE(ShowBasicReplaceNodeDlg(nullptr, unit, nullptr, false));
+}
+
 // ---- through the project window ---------------------------------------------------------------
 
 class BasicReplaceWindowTest : public ProjectWindowTest {
@@ -232,37 +368,57 @@ protected:
     }
 };
 
-TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLines) {
+TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLinesInTheLineList) {
     TProjectChildwin* w = open();
     ASSERT_TRUE(w);
     TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
-    TObjectNode* cement = ration->Nodes(1);
-    ASSERT_EQ(cement->Attrib, model::saCL);
-    const double amount = cement->View->Amount;
+    ASSERT_EQ(ration->Nodes(1)->Attrib, model::saCL);
+    const double amount = ration->Nodes(1)->View->Amount;
+    // The line actions sit on the list's menu, no longer on the bill toolbar.
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    QAction* replace = action(w, "actExChange_ReplaceBasic");
+    QAction* add = action(w, "actExChange_NewBasic");
+    ASSERT_TRUE(replace && add);
+    EXPECT_TRUE(list->actions().contains(replace));
+    EXPECT_TRUE(list->actions().contains(add));
+    EXPECT_FALSE(w->tbBudget->actions().contains(replace));
+    EXPECT_FALSE(w->tbBudget->actions().contains(add));
+
     w->FocusNode(ration);
+    ASSERT_EQ(list->topLevelItemCount(), 3);  // two lines and the blank row
+    list->setCurrentItem(list->topLevelItem(2));
     EXPECT_FALSE(action(w, "actExChange_ReplaceBasic")->isEnabled());
     EXPECT_TRUE(action(w, "actExChange_NewBasic")->isEnabled());
-    w->FocusNode(cement);
-    QAction* replace = action(w, "actExChange_ReplaceBasic");
-    ASSERT_TRUE(replace->isEnabled());
+    list->setCurrentItem(list->topLevelItem(1));
+    ASSERT_TRUE(action(w, "actExChange_ReplaceBasic")->isEnabled());
     answerDialogs({pickLabour});
     replace->trigger();
     EXPECT_TRUE(w->IsModified());
-    // The old line stays as replaced, the new one follows it with the old quantity.
+    EXPECT_FALSE(w->ReplacingInResourceList);
+    // The old line stays as replaced, the new one follows it with the old quantity; the list
+    // is filled again and the row at the old index has the focus.
     ASSERT_EQ(ration->NodeCount(), 3);
     TObjectNode* added = ration->Nodes(2);
     EXPECT_EQ(added->View->Code, QStringLiteral("R00001"));
     EXPECT_EQ(added->ExchangeMode, model::emtRepalce);
     EXPECT_DOUBLE_EQ(added->View->Amount, amount);
     EXPECT_EQ(w->FBasicReplaceHistory().Count(), 1);
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
 
+    // A double-click on the blank row adds a line through the answered dialog.
     w->SetModified(false);
-    w->FocusNode(ration);
+    QTreeWidgetItem* blank = list->topLevelItem(3);
+    list->scrollToItem(blank);
+    const QPoint at(12, list->visualItemRect(blank).center().y());  // in the kind column
     answerDialogs({pickLabour});
-    action(w, "actExChange_NewBasic")->trigger();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(ration->NodeCount(), 4);
     EXPECT_EQ(ration->Nodes(3)->ExchangeMode, model::emtNew);
     EXPECT_EQ(ration->Nodes(3)->View->AmountExpression, QStringLiteral("1"));
+    EXPECT_EQ(list->topLevelItemCount(), 5);
+    EXPECT_EQ(list->topLevelItem(3)->text(1), QStringLiteral("R00001"));
     EXPECT_TRUE(w->IsModified());
     // Cancel changes nothing.
     w->SetModified(false);
@@ -270,6 +426,112 @@ TEST_F(BasicReplaceWindowTest, ReplaceAndAddResourceLines) {
     action(w, "actExChange_NewBasic")->trigger();
     EXPECT_EQ(ration->NodeCount(), 4);
     EXPECT_FALSE(w->IsModified());
+}
+
+TEST_F(BasicReplaceWindowTest, AReplacementWithAnotherUnitKeepsItsPrice) {
+    // Two 工日 to the t: the new line's quantity follows the table, its price stays.
+    system->FUnitExchangeRates.append({QStringLiteral("工日"), QStringLiteral("t"), 2});
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    const double amount = ration->Nodes(1)->View->Amount;
+    w->FocusNode(ration);
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    list->setCurrentItem(list->topLevelItem(1));
+    answerDialogs({pickLabour});
+    action(w, "actExChange_ReplaceBasic")->trigger();
+    ASSERT_EQ(ration->NodeCount(), 3);
+    TObjectNode* added = ration->Nodes(2);
+    EXPECT_EQ(added->View->GetUnits(), QStringLiteral("工日"));
+    EXPECT_DOUBLE_EQ(added->View->Amount, amount / 2);
+    EXPECT_FALSE(w->ReplacingInResourceList);
+    // The window's before-replace step scales the price only outside the list's replacement.
+    for (const bool inList : {true, false}) {
+        std::unique_ptr<TObjectNode> fresh = ration->Nodes(0)->Clone();
+        fresh->View->Price = fresh->View->Rgf = 80;
+        fresh->View->Amount = amount;
+        model::TFlagGuard flag(w->ReplacingInResourceList, inList);
+        w->ProFile()->OnBeforeReplaceNode(ration->Nodes(1), fresh.get());
+        EXPECT_DOUBLE_EQ(fresh->View->Amount, amount / 2);
+        EXPECT_DOUBLE_EQ(fresh->View->Price, inList ? 80 : 160) << inList;
+    }
+}
+
+TEST_F(BasicReplaceWindowTest, AnAnsweredUnitFactorKeepsTheListReplacementsPrice) {
+    // No rate between t and 工日: the factor is asked after the replacement has returned.
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    model::TBasicList* summary = model::SummaryOf(w->SelectedStructNode());
+    ASSERT_TRUE(summary);
+    TBasicItem* labour = summary->GetItemByGUID(ration->Nodes(0)->GLJGUID);
+    ASSERT_TRUE(labour);
+    labour->SetNewPrice(80);
+    const double price = ration->Nodes(0)->View->Price;
+    ASSERT_DOUBLE_EQ(price, 80);
+    const double amount = ration->Nodes(1)->View->Amount;
+    w->FocusNode(ration);
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    list->setCurrentItem(list->topLevelItem(1));
+    bool asked = false;
+    answerDialogs({pickLabour, [&](QDialog* d) {
+                       asked = true;
+                       static_cast<TExchangeTenderDlg*>(d)->edtExchangeAmount->setText(QStringLiteral("2"));
+                       return int(QDialog::Accepted);
+                   }});
+    action(w, "actExChange_ReplaceBasic")->trigger();
+    w->ProcessQueued();
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(ration->NodeCount(), 3);
+    // Two 工日 for each t answered: the quantity follows, the price stays.
+    TObjectNode* added = ration->Nodes(2);
+    EXPECT_DOUBLE_EQ(added->View->Amount, amount * 2);
+    EXPECT_DOUBLE_EQ(added->View->Price, price);
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_FALSE(w->ReplacingInResourceList);
+}
+
+TEST_F(BasicReplaceWindowTest, LinePasteOfAnUnreadableClipboardShowsTheMessage) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TMemoryClipboardBackend backend;
+    w->ProFile()->SetClipboardBackend(&backend);
+    TObjectNode* ration = w->ActiveSheetNode()->Nodes(0)->Nodes(0);
+    backend.SetData(model::ClipboardFormatName(w->ProFile()->FileType, true), QByteArray("\x06\x01", 2));
+    w->FocusNode(ration);
+    QTreeWidget* list = w->pgcBudgetBottom->lstBudgetExChange;
+    list->setCurrentItem(list->topLevelItem(0));
+    QAction* paste = action(w, "actExChange_Paste");
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("行粘贴出现异常错误")});
+    EXPECT_EQ(captions, QStringList{QStringLiteral("提示")});
+    EXPECT_EQ(ration->NodeCount(), 2);
+    EXPECT_FALSE(w->IsModified());
+    // Copied lines go back in after the focused line.
+    list->setCurrentItem(list->topLevelItem(1));
+    action(w, "actExChange_Copy")->trigger();
+    list->setCurrentItem(list->topLevelItem(0));
+    action(w, "actExChange_Paste")->trigger();
+    ASSERT_EQ(ration->NodeCount(), 3);
+    EXPECT_EQ(ration->Nodes(1)->View->GetCode(), ration->Nodes(2)->View->GetCode());
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_FALSE(w->ProFile()->Pasteing);
+    w->ProFile()->SetClipboardBackend(nullptr);
+}
+
+TEST_F(BasicReplaceWindowTest, FeePanelToggleIsStoredWithTheProject) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    QAction* toggle = action(w, "tbxvsbltytgltmExchangeRightVisible");
+    ASSERT_TRUE(toggle && toggle->isCheckable());
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_FALSE(w->ProFile()->FileCalcOption->ExchangeRightVisible);
+    EXPECT_TRUE(w->pgcBudgetBottom->lstBudgetBaseFee->isHidden());
+    EXPECT_TRUE(w->IsModified());
+    action(w, "tbxvsbltytgltmExchangeRightVisible");
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 TEST_F(BasicReplaceWindowTest, MainMaterialPricesOfTheShownPage) {

@@ -1,9 +1,13 @@
 #include "tools/editing/resources/basic_replace_node_dlg.h"
 
+#include "app/budget_tree_list.h"
 #include "app/hooks.h"
 #include "app/message_boxes.h"
 #include "documents/base_file.h"
 #include "documents/file_rule.h"
+#include "documents/library_database.h"
+#include "documents/project_file.h"
+#include "libraries/browser/data_base_view_dlg.h"
 #include "model/basic_item.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
@@ -77,9 +81,21 @@ TBasicReplaceNodeDlg::TBasicReplaceNodeDlg(QWidget* AParent) : TBaseDlg(AParent)
     resize(720, 480);
     auto* layout = new QVBoxLayout(this);
     pgc1 = new QTabWidget(this);
-    // The library pages embed the library browser, which is not built yet: hidden.
-    TSheetRCJ = new QWidget;
-    TSheetUser = new QWidget;
+    // The library pages embed the library browser without its add and replace controls.
+    auto framePage = [](libraries::TDataBaseViewDlg*& AFrame, const char* AName) {
+        auto* page = new QWidget;
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        AFrame = new libraries::TDataBaseViewDlg(page);
+        AFrame->setObjectName(QString::fromLatin1(AName));
+        for (QWidget* w : std::initializer_list<QWidget*>{AFrame->edtNewSearch, AFrame->btnQueryofNewSearch,
+                                                          AFrame->BtnAddInfo, AFrame->BtnRepBasic})
+            w->hide();
+        l->addWidget(AFrame);
+        return page;
+    };
+    TSheetRCJ = framePage(DataBaseViewDlg1, "DataBaseViewDlg1");
+    TSheetUser = framePage(DataBaseViewDlg2, "DataBaseViewDlg2");
     spt1 = kindTabs(this);
     spt2 = kindTabs(this);
     lstBasic = candidateList(this);
@@ -135,6 +151,13 @@ TBasicReplaceNodeDlg::TBasicReplaceNodeDlg(QWidget* AParent) : TBaseDlg(AParent)
         FUseLastReplacement = true;
         accept();
     });
+    // A double-click on a library row chooses it; the frames' own double-click needs a
+    // project window and does nothing here.
+    for (libraries::TDataBaseViewDlg* f : {DataBaseViewDlg1, DataBaseViewDlg2})
+        connect(f->lstDBBasicList, &QTreeView::doubleClicked, this, [this, f] {
+            if (f->FocusedListEntry())
+                accept();
+        });
     for (QTreeWidget* l : {lstBasic, lstTender})
         connect(l, &QTreeWidget::itemDoubleClicked, this, [this, l] {
             if (l->currentItem())
@@ -150,6 +173,7 @@ void TBasicReplaceNodeDlg::Init(model::TObjectNode* AOldNode, model::TStructNode
     FChildwin = AChildwin;
     FReplaceMode = AReplaceMode;
     FBillNode = BillAboveLine(AOldNode);
+    setUpFrames();
     FillBasicList(0);
     FillTenderList(0);
     FHistoryIndex = -1;
@@ -164,6 +188,15 @@ void TBasicReplaceNodeDlg::Init(model::TObjectNode* AOldNode, model::TStructNode
         fillHistory();
     else
         pnl2->hide();
+    // Entry 2 names the resource-library page, entry 3 the enterprise page (hidden unless
+    // shown).
+    if (documents::TCheckOrName* e = rule ? rule->GetCheckOrName(2) : nullptr; e && e->Shown && !e->Name.isEmpty())
+        pgc1->setTabText(TabRCJ, e->Name);
+    documents::TCheckOrName* user = rule ? rule->GetCheckOrName(3) : nullptr;
+    if (user && user->Shown && !user->Name.isEmpty())
+        pgc1->setTabText(TabUser, user->Name);
+    if (!user || !user->Shown)
+        pgc1->setTabVisible(TabUser, false);
     documents::TCheckOrName* tender = rule ? rule->GetCheckOrName(4) : nullptr;
     if (tender && tender->Shown && FBillNode) {
         if (!tender->Name.isEmpty())
@@ -199,20 +232,57 @@ void TBasicReplaceNodeDlg::FillTenderList(int AKind, const QString& AKey) {
     lstTender->setUpdatesEnabled(true);
 }
 
+void TBasicReplaceNodeDlg::setUpFrames() {
+    auto* file = FStructNode ? dynamic_cast<documents::TProjectFile*>(FStructNode->BaseFile()) : nullptr;
+    // The resource libraries browse under letter C, the enterprise data under letter D, as the
+    // file rule's page entries 2 and 3 name them.
+    const int letters[] = {2, 3};
+    int i = 0;
+    for (libraries::TDataBaseViewDlg* f : {DataBaseViewDlg1, DataBaseViewDlg2}) {
+        f->BudgetFile = file;
+        f->GroupLetter = letters[i++];
+        f->LibraryKind = model::saBasic;
+        f->InitFrame();
+    }
+    // Without a library database the pages have nothing to offer.
+    const bool libraries = DataBaseViewDlg1->Db() != nullptr;
+    pgc1->setTabVisible(TabRCJ, libraries);
+    pgc1->setTabVisible(TabUser, libraries);
+    if (libraries && pgc1->currentIndex() != TabRCJ)
+        pgc1->setCurrentIndex(TabRCJ);
+}
+
+libraries::TDataBaseViewDlg* TBasicReplaceNodeDlg::frameOfTab(int AIndex) const {
+    return AIndex == TabRCJ ? DataBaseViewDlg1 : AIndex == TabUser ? DataBaseViewDlg2 : nullptr;
+}
+
 void TBasicReplaceNodeDlg::Search() {
     // An empty key lists every row; the filter tabs keep their state.
     const QString key = edtKey->text();
-    if (pgc1->currentIndex() == TabAll)
+    if (pgc1->currentIndex() == TabRCJ)
+        DataBaseViewDlg1->SearchResourceLibraries(key);
+    else if (pgc1->currentIndex() == TabUser)
+        DataBaseViewDlg2->SearchUserResourceLibraries(key);
+    else if (pgc1->currentIndex() == TabAll)
         FillBasicList(0, key);
     else if (pgc1->currentIndex() == TabTender)
         FillTenderList(0, key);
 }
 
 void TBasicReplaceNodeDlg::LocalObjectNode() {
-    // Locating in the resource libraries needs the library browser page; the key still takes
-    // the old line's name.
-    if (FOldNode && FOldNode->View)
-        edtKey->setText(FOldNode->View->GetName());
+    if (!FOldNode || !FOldNode->View)
+        return;
+    if (pgc1->isTabVisible(TabRCJ)) {
+        pgc1->setCurrentIndex(TabRCJ);
+        DataBaseViewDlg1->LocateNode(FOldNode);
+    }
+    // The window's remembered tab wins over the located page.
+    if (FChildwin) {
+        const int tab = FChildwin->FBasicReplaceTabIndex();
+        if (tab >= 0 && tab < pgc1->count() && pgc1->isTabVisible(tab))
+            pgc1->setCurrentIndex(tab);
+    }
+    edtKey->setText(FOldNode->View->GetName());
 }
 
 void TBasicReplaceNodeDlg::fillHistory() {
@@ -236,7 +306,11 @@ std::unique_ptr<model::TObjectNode> TBasicReplaceNodeDlg::Result() {
     if (FReplaceMode && FUseLastReplacement && FChildwin && FHistoryIndex >= 0)
         return FChildwin->FBasicReplaceHistory().Node(FHistoryIndex)->Clone();
     std::unique_ptr<model::TObjectNode> node;
-    if (pgc1->currentIndex() == TabAll)
+    if (libraries::TDataBaseViewDlg* f = frameOfTab(pgc1->currentIndex())) {
+        documents::TBudgetDataBase* db = f->Db();
+        if (documents::TDataIndexItem* entry = f->FocusedListEntry(); db && entry)
+            node = db->SearchObjectNode(entry, true, fileRuleOf(FStructNode));
+    } else if (pgc1->currentIndex() == TabAll)
         node = NodeOfSummaryItem(FStructNode, rowObject<model::TBasicItem>(lstBasic));
     else if (pgc1->currentIndex() == TabTender)
         node = NodeOfTenderMaterial(rowObject<model::TObjectNode>(lstTender), FOldNode);

@@ -14,6 +14,9 @@ class QTabWidget;
 class QTreeWidget;
 class QWidget;
 
+namespace qv::libraries {
+class TDataBaseViewDlg;
+}
 namespace qv::model {
 class TBasicItem;
 class TObjectNode;
@@ -46,6 +49,9 @@ public:
     QWidget* TSheetAll;
     QWidget* TSheetUser;
     QWidget* TSheetTender;
+    // The library browsers of the resource libraries and of the enterprise data.
+    libraries::TDataBaseViewDlg* DataBaseViewDlg1;
+    libraries::TDataBaseViewDlg* DataBaseViewDlg2;
     QTabBar* spt1;
     QTabBar* spt2;
     QTreeWidget* lstBasic;
@@ -61,6 +67,8 @@ public:
 
 private:
     void fillHistory();
+    void setUpFrames();
+    libraries::TDataBaseViewDlg* frameOfTab(int AIndex) const;
     void tabChanged(int AIndex);
 
     model::TStructNode* FStructNode = nullptr;

@@ -1,0 +1,93 @@
+#pragma once
+// The actions and events of the resource-line list "人材机明细" (category "4、定额换算", on
+// the list's popup menu): new, replace, send the name to the norm item, copy, paste, save to
+// the enterprise quota, batch coefficients, script materials and the X, Y, Z parameters of a
+// script norm item, the double-click tools, the kind of the blank row, the expanded state of
+// mix materials and the unit-price panel toggle. The steps are the plain line actions
+// (resource_lines.h); this class only binds them to the window's widgets and dialogs.
+
+#include "project_window/resources/lines/resource_lines.h"
+
+#include <QObject>
+
+class QAction;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv::project_window {
+class TProjectChildwin;
+namespace fees {
+class TBudgetBottomPages;
+}
+}  // namespace qv::project_window
+
+namespace qv::project_window::lines {
+
+class TScriptPanel;
+
+class TResourceLineActions : public QObject {
+    Q_OBJECT
+public:
+    TResourceLineActions(TProjectChildwin* AWindow, fees::TBudgetBottomPages* APages);
+
+    void actExChange_NewBasicExecute();
+    void actExChange_ReplaceBasicExecute();
+    void actExchange_SendNameToRationNodeExecute();
+    void actExChange_CopyExecute();
+    void actExChange_PasteExecute();
+    void actExChange_SaveGLJExecute();
+    void actExChange_RateBasicExecute();
+    void actExChange_AddfxScriptExecute();
+    void actExchange_editfxScriptExecute();
+    // "X参数", "Y参数", "Z参数" (ALetter 0, 1, 2): the node picker over the selected structure
+    // node with the norm item's definition; a changed definition is stored.
+    void ScriptParamButtonClick(int ALetter);
+    // "显示/关闭脚本内容": the script panel or the line list for the analysis-tree node.
+    void actExChange_ShowScriptExecute(bool AShow);
+    // "保存" of the script panel: the node takes the script and the parameter texts.
+    void actBudgetScript_SaveScriptExecute();
+    // The submitted copy's lines of the analysis-tree node under the list; hidden without any.
+    void FillAuditResourceList(model::TObjectNode* ANode);
+    // The double-click on a cell of the list.
+    void lstBudgetExChangeDblClick(int ARow, int AColumn);
+    // The "类型" column took a kind caption.
+    void dxlstclmnExChangeTypeChange(int ARow, const QString& AText);
+    // "显示/关闭单价窗口": the unit-price panel follows the project's stored flag.
+    void tbxvsbltytgltmExchangeRightVisibleClick(bool AVisible);
+
+    // What the line actions see of the window.
+    TLineScope Scope() const;
+    bool CanNewBasic() const;
+    bool CanReplaceBasic() const;
+
+    QAction* actExChange_NewBasic = nullptr;
+    QAction* actExChange_ReplaceBasic = nullptr;
+    QAction* actExchange_SendNameToRationNode = nullptr;
+    QAction* actExChange_Copy = nullptr;
+    QAction* actExChange_Paste = nullptr;
+    QAction* actExChange_SaveGLJ = nullptr;
+    QAction* actExChange_RateBasic = nullptr;
+    QAction* actExChange_AddfxScript = nullptr;
+    QAction* actExchange_editfxScript = nullptr;
+    QAction* actBudgetScript_XParam = nullptr;
+    QAction* actBudgetScript_YParam = nullptr;
+    QAction* actBudgetScript_ZParam = nullptr;
+    QAction* tbxvsbltytgltmExchangeRightVisible = nullptr;
+    QAction* actExChange_ShowScript = nullptr;
+    QAction* actBudgetScript_SaveScript = nullptr;
+    TScriptPanel* pnlScript = nullptr;
+    QTreeWidget* lstVsBudgetExChange = nullptr;
+
+private:
+    void buildActions();
+    // The list filled again from the model and the row at AIndex focused (when it exists).
+    void refill(int AIndex);
+    int focusedRow() const;
+    model::TObjectNode* lineAt(int ARow) const;
+    bool autoCalc() const;
+
+    TProjectChildwin* FWindow;
+    fees::TBudgetBottomPages* FPages;
+};
+
+}  // namespace qv::project_window::lines
