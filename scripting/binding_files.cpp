@@ -33,13 +33,6 @@ using model::TObjectNode;
 
 namespace {
 
-TValue Intf(void* AObject) {
-    TValue v = TValue::Object(AObject);
-    if (AObject)
-        v.k = pascal::TValueKind::Interface;
-    return v;
-}
-
 TBaseFile* FileSelf(TCall& c) {
     auto* f = static_cast<TBaseFile*>(c.Self);
     return f;

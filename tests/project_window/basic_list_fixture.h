@@ -18,10 +18,7 @@ namespace qv::project_window::test {
 
 // The line of a code with consumption in a summary; null when none.
 inline model::TBasicItem* lineOf(model::TBasicList* AList, const QString& ACode) {
-    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
-        if (AList->GetItems(i)->Code == ACode && !model::FloatEquals(AList->GetItems(i)->Amount, 0))
-            return AList->GetItems(i);
-    return nullptr;
+    return test_support::SummaryLineOf(AList, ACode);
 }
 
 // The small project of tests/support with the first unit's summary, every line priced by
@@ -49,26 +46,7 @@ protected:
     model::TBasicList* list = nullptr;
 };
 
-class BasicListWindowTest : public ProjectWindowTest {
-protected:
-    // Clicks the page tab whose entry is the resource summary.
-    static bool showBasicList(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
-            }
-        }
-        return false;
-    }
-    static int rowOfCode(TBasicListPage* p, const QString& ACode) {
-        for (int i = 0; i < p->RowCount(); ++i)
-            if (p->ItemOfRow(i)->Code == ACode)
-                return i;
-        return -1;
-    }
-};
+// The page helpers (showBasicList, rowOfCode) are the window fixture's.
+using BasicListWindowTest = ProjectWindowTest;
 
 }  // namespace qv::project_window::test

@@ -137,18 +137,9 @@ TEST_F(ResourceLinesTest, ReplacementReachesTheSameNewLinesOfTheFollowingNormIte
 
 TEST_F(ResourceLinesTest, ReplacingAMixMortarRunsTheMortarFollowUp) {
     // A nested mix norm item with labour and a mortar; the norm item converts to dry mix.
-    std::unique_ptr<TObjectNode> mix = model::CreateObjectNode(model::ntRation);
-    mix->Attrib = model::saRation;
-    TObjectNode* rawMix = mix.get();
-    ration->AddNode(std::move(mix));
-    std::unique_ptr<TObjectNode> labour = ration->Nodes(0)->Clone();
-    labour->FData->Amount = 10;
-    rawMix->AddNode(std::move(labour));
-    std::unique_ptr<TObjectNode> mortar = ration->Nodes(1)->Clone();
-    mortar->View->Code = QStringLiteral("M1");
-    mortar->FData->Amount = 2;
-    TObjectNode* rawMortar = mortar.get();
-    rawMix->AddNode(std::move(mortar));
+    const test_support::TMixRation made = test_support::AddMixRation(ration);
+    TObjectNode* rawMix = made.Mix;
+    TObjectNode* rawMortar = made.Mortar;
     model::TExchangeItem* item = ration->ExData->AddExChangeItem();
     item->Title = QStringLiteral("换为干混砂浆");
     item->Selected = true;

@@ -179,8 +179,7 @@ TEST_F(TenderWindowTest, BillDoubleClickAddsTheResponseMaterial) {
     w->FocusNode(bill, BillPictureColumnId);
     ASSERT_EQ(w->lstBudgetNode->AbsFocusedColumn(), BillPictureColumnId);
     emit w->lstBudgetNode->doubleClicked(w->lstBudgetNode->currentIndex());
-    QTest::qWaitFor([&] { return picked; }, 2000);
-    ASSERT_TRUE(picked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picked; }, 2000));
     ASSERT_EQ(bill->NodeCount(), children + 1);
     TObjectNode* added = bill->GetLastChild2();
     EXPECT_EQ(added->Origin, model::OtTender);

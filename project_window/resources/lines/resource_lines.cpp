@@ -23,10 +23,6 @@ namespace {
 
 bool isResourceKind(int kind) { return kind >= model::saRG && kind <= model::saSB; }
 
-bool replacedAway(model::TExchangeModeType m) {
-    return m == model::emtDelete || m == model::emtByRepalce || m == model::emtByRepalceTong;
-}
-
 bool newOrReplacing(model::TExchangeModeType m) {
     return m == model::emtNew || m == model::emtRepalce || m == model::emtRepalceTong;
 }

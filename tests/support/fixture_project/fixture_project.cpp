@@ -58,6 +58,22 @@ model::TBasicItem* SummaryLineOf(model::TBasicList* AList, const QString& ACode)
     return nullptr;
 }
 
+TMixRation AddMixRation(model::TObjectNode* ARation) {
+    std::unique_ptr<model::TObjectNode> mix = model::CreateObjectNode(model::ntRation);
+    mix->Attrib = model::saRation;
+    TMixRation made{mix.get(), nullptr};
+    ARation->AddNode(std::move(mix));
+    std::unique_ptr<model::TObjectNode> labour = ARation->Nodes(0)->Clone();
+    labour->FData->Amount = 10;
+    made.Mix->AddNode(std::move(labour));
+    std::unique_ptr<model::TObjectNode> mortar = ARation->Nodes(1)->Clone();
+    mortar->View->Code = QStringLiteral("M1");
+    mortar->FData->Amount = 2;
+    made.Mortar = mortar.get();
+    made.Mix->AddNode(std::move(mortar));
+    return made;
+}
+
 TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
     RegisterClassesOnce();
     TSmallProject result;

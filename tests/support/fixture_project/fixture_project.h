@@ -47,6 +47,14 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile);
 // The line of a code in a summary whose consumption is not 0; null when none.
 model::TBasicItem* SummaryLineOf(model::TBasicList* AList, const QString& ACode);
 
+// A mix norm item nested under ARation, with a labour line (amount 10) and a mortar line
+// "M1" (amount 2) cloned from ARation's first two lines, for the mortar follow-up tests.
+struct TMixRation {
+    model::TObjectNode* Mix = nullptr;
+    model::TObjectNode* Mortar = nullptr;
+};
+TMixRation AddMixRation(model::TObjectNode* ARation);
+
 // Codes of every line of every page of the tree, pre-order, as "unit/page/code" texts; pages
 // that were never read are loaded first.
 QStringList LineCodes(model::TStructNode* ARoot);

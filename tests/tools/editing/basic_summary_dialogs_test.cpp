@@ -108,9 +108,11 @@ TEST_F(BasicSummaryDialogsTest, NewFilterStartsAsAGroupWithNothingElse) {
     answerDialogs({[](QDialog* d) {
                        auto* dlg = qobject_cast<TEditBasicListFilterDlg*>(d);
                        EXPECT_TRUE(dlg->chkPart->isChecked());
-                       for (QCheckBox* b : dlg->findChildren<QCheckBox*>())
-                           if (b != dlg->chkPart)
+                       for (QCheckBox* b : dlg->findChildren<QCheckBox*>()) {
+                           if (b != dlg->chkPart) {
                                EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
+                           }
+                       }
                        for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
                            EXPECT_TRUE(e->text().isEmpty());
                        return int(QDialog::Rejected);

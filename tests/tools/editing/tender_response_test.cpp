@@ -202,8 +202,9 @@ TEST_F(TenderResponseTest, MatchByTheCheckedFieldsFirstInListOrder) {
                           Case{{false, true, false, false}, true}, Case{{false, false, false, false}, false}}) {
         TBasicItem* m = TTenderMatcher(summary, c.fields).Match(steel);
         EXPECT_EQ(m != nullptr, c.found);
-        if (m)
+        if (m) {
             EXPECT_EQ(m->Code, QStringLiteral("C001"));
+        }
     }
     // A key narrows the summary rows (letter case kept).
     EXPECT_EQ(TenderRspSummaryRows(unit, QStringLiteral("水泥"), true).size(), 1u);
