@@ -38,6 +38,11 @@ TBasicNode* AsBasicNode(TObjectNode* N) {
     return dynamic_cast<TBasicNode*>(N);
 }
 
+// Codes compare ignoring case; equal texts (nearly every match) answer at once.
+bool SameCode(const QString& A, const QString& B) {
+    return A == B || A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
 bool OneOriginClass(int A, int B) { return (A < 2) == (B < 2); }
 
 // Equal prices (nearly every comparison) round alike without rounding them.
@@ -46,7 +51,7 @@ bool Price4Equal(double A, double B) { return A == B || RoundFloat(4, A) == Roun
 bool ItemsEqual(const TBasicItem* A, const TBasicItem* B) {
     // Exact comparisons first: they reject almost every line of a scan at once.
     return A->Attrib == B->Attrib && A->Name == B->Name && A->SpecName == B->SpecName &&
-           A->Units == B->Units && A->Code.compare(B->Code, Qt::CaseInsensitive) == 0 &&
+           A->Units == B->Units && SameCode(A->Code, B->Code) &&
            A->Split == B->Split && A->Origin == B->Origin &&
            A->MaterialCategory.compare(B->MaterialCategory, Qt::CaseInsensitive) == 0;
 }
@@ -57,7 +62,7 @@ bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
     TObjView* v = N->View.get();
     // Exact comparisons first: they reject almost every line of a scan at once.
     if (L->Attrib != int(N->Attrib) || L->Name != v->GetName() || L->SpecName != v->SpecName ||
-        L->Code.compare(v->GetCode(), Qt::CaseInsensitive) != 0)
+        !SameCode(L->Code, v->GetCode()))
         return false;
     const QString units = v->GetUnits();
     if (L->Units != units && !(L->Units == QStringLiteral("元") && units == QStringLiteral("%")))
@@ -656,7 +661,8 @@ void TBasicList::MarkJointChanged() {
 }
 
 bool TBasicList::AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const {
-    return OnePrice() || Price4Equal(A->RealPrice, B->RealPrice);
+    // The prices first: equal ones answer without asking the document.
+    return Price4Equal(A->RealPrice, B->RealPrice) || OnePrice();
 }
 
 TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L) const {
