@@ -17,23 +17,41 @@
 #include "model/sheet_node.h"
 #include "model/struct_document_site.h"
 #include "model/struct_node.h"
+#include "model/struct_root.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace qv::model {
 
 namespace {
 
+// The resource line behind a node: nodes of exactly that class (nearly all) skip the
+// general cast, which runs for every registered line several times.
+TBasicNode* AsBasicNode(TObjectNode* N) {
+    if (!N)
+        return nullptr;
+    if (typeid(*N) == typeid(TBasicNode))
+        return static_cast<TBasicNode*>(N);
+    return dynamic_cast<TBasicNode*>(N);
+}
+
+// Codes compare ignoring case; equal texts (nearly every match) answer at once.
+bool SameCode(const QString& A, const QString& B) {
+    return A == B || A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
 bool OneOriginClass(int A, int B) { return (A < 2) == (B < 2); }
 
-bool Price4Equal(double A, double B) { return RoundFloat(4, A) == RoundFloat(4, B); }
+// Equal prices (nearly every comparison) round alike without rounding them.
+bool Price4Equal(double A, double B) { return A == B || RoundFloat(4, A) == RoundFloat(4, B); }
 
 bool ItemsEqual(const TBasicItem* A, const TBasicItem* B) {
     // Exact comparisons first: they reject almost every line of a scan at once.
     return A->Attrib == B->Attrib && A->Name == B->Name && A->SpecName == B->SpecName &&
-           A->Units == B->Units && A->Code.compare(B->Code, Qt::CaseInsensitive) == 0 &&
+           A->Units == B->Units && SameCode(A->Code, B->Code) &&
            A->Split == B->Split && A->Origin == B->Origin &&
            A->MaterialCategory.compare(B->MaterialCategory, Qt::CaseInsensitive) == 0;
 }
@@ -44,7 +62,7 @@ bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
     TObjView* v = N->View.get();
     // Exact comparisons first: they reject almost every line of a scan at once.
     if (L->Attrib != int(N->Attrib) || L->Name != v->GetName() || L->SpecName != v->SpecName ||
-        L->Code.compare(v->GetCode(), Qt::CaseInsensitive) != 0)
+        !SameCode(L->Code, v->GetCode()))
         return false;
     const QString units = v->GetUnits();
     if (L->Units != units && !(L->Units == QStringLiteral("元") && units == QStringLiteral("%")))
@@ -59,53 +77,77 @@ bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
     }
     if (L->Split != IsComposed(N))
         return false;
-    if (auto* basic = dynamic_cast<TBasicNode*>(N))
+    if (auto* basic = AsBasicNode(N))
         if (L->MaterialCategory.compare(basic->MaterialCategory, Qt::CaseInsensitive) != 0)
             return false;
     return true;
 }
 
-// The texts on which ItemMatchesNode compares, folded the way it compares them. Built in
-// one allocation: it runs for every line registered without key.
-QString IdentityText(int AAttrib, const QString& ACode, const QString& AName,
-                     const QString& ASpec, const QString& AUnits, int AOrigin,
-                     const QString& ATender, bool ASplit, const QString& ACategory) {
-    const QChar sep(0x1f);
-    const QString units = AUnits == QStringLiteral("%") ? QStringLiteral("元") : AUnits;
-    const QString code = ACode.toCaseFolded();
-    const QString tender = AOrigin == 2 ? ATender.toCaseFolded() : QString();
-    const QString category = ACategory.isEmpty() ? QString() : ACategory.toCaseFolded();
-    QString text;
-    text.reserve(16 + code.size() + AName.size() + ASpec.size() + units.size() + tender.size() +
-                 category.size());
-    text += QString::number(AAttrib);
-    text += sep;
-    text += code;
-    text += sep;
-    text += AName;
-    text += sep;
-    text += ASpec;
-    text += sep;
-    text += units;
-    text += sep;
-    text += AOrigin == 2 ? u'2' : u'0';
-    text += tender;
-    text += sep;
-    text += ASplit ? u'1' : u'0';
-    text += sep;
-    text += category;
-    return text;
+// A hash of the texts on which ItemMatchesNode compares, folded the way it compares them, so
+// that a node and a line it matches always hash alike. Computed over the texts in place: it
+// runs for every line registered without key. Lines of one hash are checked one by one.
+class TIdentityHash {
+public:
+    void Mix(quint64 AValue) {
+        fHash = (fHash ^ AValue) * 0x100000001B3ull;
+        fHash ^= fHash >> 29;
+    }
+    void Exact(const QString& AText) {
+        for (const QChar c : AText)
+            Mix(c.unicode());
+        Mix(0x1F0000);
+    }
+    // The case fold of each code point, as a case-insensitive comparison folds it.
+    void Folded(const QString& AText) {
+        const qsizetype n = AText.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = AText[i].unicode();
+            if (u < 0x80) {
+                Mix(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && AText[i + 1].isLowSurrogate()) {
+                Mix(QChar::toCaseFolded(QChar::surrogateToUcs4(u, AText[i + 1].unicode())));
+                ++i;
+            } else {
+                Mix(QChar::toCaseFolded(char32_t(u)));
+            }
+        }
+        Mix(0x1F0000);
+    }
+    size_t Value() const { return size_t(fHash); }
+
+private:
+    quint64 fHash = 0xCBF29CE484222325ull;
+};
+
+size_t IdentityHash(int AAttrib, const QString& ACode, const QString& AName, const QString& ASpec,
+                    const QString& AUnits, int AOrigin, const QString& ATender, bool ASplit,
+                    const QString& ACategory) {
+    TIdentityHash h;
+    h.Mix(quint64(AAttrib));
+    h.Folded(ACode);
+    h.Exact(AName);
+    h.Exact(ASpec);
+    if (AUnits == QStringLiteral("%"))
+        h.Exact(QStringLiteral("元"));
+    else
+        h.Exact(AUnits);
+    h.Mix(AOrigin == 2 ? 2 : 0);
+    if (AOrigin == 2)
+        h.Folded(ATender);
+    h.Mix(ASplit ? 1 : 0);
+    h.Folded(ACategory);
+    return h.Value();
 }
 
-QString IdentityOfLine(const TBasicItem* L) {
-    return IdentityText(L->Attrib, L->Code, L->Name, L->SpecName, L->Units, L->Origin,
+size_t IdentityOfLine(const TBasicItem* L) {
+    return IdentityHash(L->Attrib, L->Code, L->Name, L->SpecName, L->Units, L->Origin,
                         L->TenderGUID, L->Split, L->MaterialCategory);
 }
 
-QString IdentityOfNode(TObjectNode* N) {
-    auto* basic = dynamic_cast<TBasicNode*>(N);
+size_t IdentityOfNode(TObjectNode* N) {
+    auto* basic = AsBasicNode(N);
     TObjView* v = N->View.get();
-    return IdentityText(int(N->Attrib), v->GetCode(), v->GetName(), v->SpecName, v->GetUnits(),
+    return IdentityHash(int(N->Attrib), v->GetCode(), v->GetName(), v->SpecName, v->GetUnits(),
                         int(N->Origin), N->TenderGUID, IsComposed(N),
                         basic ? basic->MaterialCategory : QString());
 }
@@ -520,7 +562,7 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
     else if (ANode->Attrib == saCL)
         split = split && HasTongSplit;
     line->Split = split;
-    if (auto* basic = dynamic_cast<TBasicNode*>(ANode)) {
+    if (auto* basic = AsBasicNode(ANode)) {
         line->MainBasic = basic->MainBasic;
         line->Primary = basic->Primary;
         line->Makein = basic->MakeIn;
@@ -663,8 +705,7 @@ void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
 }
 
 TBasicList* TBasicList::ParentList() const {
-    auto* parent = fStructNode ? dynamic_cast<TStructNode*>(fStructNode->ParentNode()) : nullptr;
-    return parent ? SummaryOf(parent) : nullptr;
+    return fStructNode ? SummaryOf(fStructNode->ParentNode()) : nullptr;
 }
 
 void TBasicList::MarkJointChanged() {
@@ -674,14 +715,20 @@ void TBasicList::MarkJointChanged() {
 }
 
 bool TBasicList::AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const {
-    return OnePrice() || Price4Equal(A->RealPrice, B->RealPrice);
+    // The prices first: equal ones answer without asking the document.
+    return Price4Equal(A->RealPrice, B->RealPrice) || OnePrice();
 }
 
 TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L) const {
-    if (fKeys.contains(L->GLJGUID))
-        return FirstOfKey(L->GLJGUID, [&](const TBasicItem* t) {
-            return OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L);
-        });
+    // The key walk of FirstOfKey over the entry found here, without a second lookup.
+    if (auto keyed = fKeys.constFind(L->GLJGUID); keyed != fKeys.constEnd()) {
+        const std::vector<int>& v = keyed.value();
+        for (auto i = v.rbegin(); i != v.rend(); ++i)
+            if (TBasicItem* t = GetItems(*i);
+                t && OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
+                return t;
+        return nullptr;
+    }
     // A key this summary has never seen: a line of the same identity (one without key, or
     // filed under another key) takes the consumption.
     const_cast<TBasicList*>(this)->EnsureIdentities();
@@ -692,7 +739,9 @@ TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L) const {
     int firstIndex = -1;
     for (int i : it.value())
         if (TBasicItem* t = GetItems(i);
-            t && (firstIndex < 0 || i < firstIndex) && ItemsEqual(t, L) && AgreesInPrice(t, L)) {
+            t && (firstIndex < 0 || i < firstIndex) && ItemsEqual(t, L) &&
+            (L->Origin != 2 || t->TenderGUID.compare(L->TenderGUID, Qt::CaseInsensitive) == 0) &&
+            AgreesInPrice(t, L)) {
             first = t;
             firstIndex = i;
         }
@@ -1124,8 +1173,22 @@ bool TBasicList::SavetoStroage(cfb::Storage* AParent, const QString& AName, int 
 // ---- hooks ---------------------------------------------------------------------------------------
 
 TBasicList* SummaryOf(TObjectNode* AStructNode) {
-    auto* node = dynamic_cast<TStructNode*>(AStructNode);
-    return node ? dynamic_cast<TBasicList*>(node->BasicList.get()) : nullptr;
+    // Exactly these classes (nearly every call) skip the general casts.
+    TStructNode* node = nullptr;
+    if (!AStructNode)
+        return nullptr;
+    if (typeid(*AStructNode) == typeid(TStructNode))
+        node = static_cast<TStructNode*>(AStructNode);
+    else if (typeid(*AStructNode) == typeid(TStructRoot))
+        node = static_cast<TStructRoot*>(AStructNode);
+    else
+        node = dynamic_cast<TStructNode*>(AStructNode);
+    TStructRecord* record = node ? node->BasicList.get() : nullptr;
+    if (!record)
+        return nullptr;
+    if (typeid(*record) == typeid(TBasicList))
+        return static_cast<TBasicList*>(record);
+    return dynamic_cast<TBasicList*>(record);
 }
 
 void RegisterBasicListClass() {

@@ -169,10 +169,10 @@ private:
     std::vector<std::unique_ptr<TBasicItem>> fDcItems;
     // Key text -> indexes of its lines, in filing order (the last one is the most recent).
     QHash<QString, std::vector<int>> fKeys;
-    // Identity of a line (what a node without key is matched on) -> its indexes, so that
-    // matching never scans the summary. Rebuilt after Add, Insert, Delete, sorting, loading
-    // and IdentitiesChanged.
-    QHash<QString, std::vector<int>> fIdentities;
+    // A hash of the identity of a line (what a node without key is matched on) -> its
+    // indexes, so that matching never scans the summary; each hit is checked against the
+    // line. Rebuilt after Add, Insert, Delete, sorting, loading and IdentitiesChanged.
+    QHash<size_t, std::vector<int>> fIdentities;
     bool fIdentitiesValid = false;
     // Lines made through Add, Insert or Assign have no hash entry until the keys are rebuilt;
     // only then does a key without entry need a scan.

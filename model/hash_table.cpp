@@ -8,10 +8,28 @@ namespace qv::model {
 QString THashTable::IdentityKey(int AAttrib, const QString& ACode, const QString& AName,
                                 const QString& ASpecName, const QString& AUnits, bool ASplit,
                                 int AOrigin, const QString& AMaterialCategory) {
-    const QString sep = QStringLiteral("\\\\\\");
-    return QStringLiteral("0") + sep + QString::number(AAttrib) + sep + ACode + sep + AName +
-           sep + ASpecName + sep + AUnits + sep + QString::number(ASplit ? 1 : 0) + u'\\' +
-           QString::number(AOrigin == 2 ? 2 : 0) + AMaterialCategory;
+    // Built in one allocation: it runs for every new summary line.
+    const QLatin1String sep("\\\\\\");
+    QString key;
+    key.reserve(32 + ACode.size() + AName.size() + ASpecName.size() + AUnits.size() +
+                AMaterialCategory.size());
+    key += u'0';
+    key += sep;
+    key += QString::number(AAttrib);
+    key += sep;
+    key += ACode;
+    key += sep;
+    key += AName;
+    key += sep;
+    key += ASpecName;
+    key += sep;
+    key += AUnits;
+    key += sep;
+    key += ASplit ? u'1' : u'0';
+    key += u'\\';
+    key += AOrigin == 2 ? u'2' : u'0';
+    key += AMaterialCategory;
+    return key;
 }
 
 QString THashTable::GetGUIDByKey(const QString& AKey) {

@@ -48,31 +48,41 @@ int TzpStringHash::BucketOf(const QString& Key) const {
     return int(HashOf(Key) % quint32(fBuckets.size()));
 }
 
-THashItem* TzpStringHash::Find(const QString& Key, THashItem*** link) const {
-    THashItem* const* slot = &fBuckets[size_t(BucketOf(Key))];
-    while (*slot) {
-        if ((*slot)->Key == Key) {
-            if (link)
-                *link = const_cast<THashItem**>(slot);
-            return *slot;
-        }
-        slot = &(*slot)->Next;
+THashItem* TzpStringHash::Find(const QString& Key) const {
+    if (!fFirstValid) {
+        fFirst.clear();
+        // Chains run from the most recent item: the first one met of a key stays. A stored
+        // item outside its key's bucket is never found, as a walk of that bucket would miss it.
+        for (size_t b = 0; b < fBuckets.size(); ++b)
+            for (THashItem* item = fBuckets[b]; item; item = item->Next)
+                if (!fFirst.contains(item->Key) && size_t(BucketOf(item->Key)) == b)
+                    fFirst.insert(item->Key, item);
+        fFirstValid = true;
     }
-    return nullptr;
+    return fFirst.value(Key, nullptr);
+}
+
+THashItem** TzpStringHash::LinkOf(const THashItem* AItem) const {
+    THashItem* const* slot = &fBuckets[size_t(BucketOf(AItem->Key))];
+    while (*slot && *slot != AItem)
+        slot = &(*slot)->Next;
+    return const_cast<THashItem**>(slot);
 }
 
 void TzpStringHash::Add(const QString& Key, qint32 Value) {
     THashItem*& head = fBuckets[size_t(BucketOf(Key))];
     head = new THashItem{head, Key, Value};
+    if (fFirstValid)
+        fFirst.insert(Key, head);
 }
 
 qint32 TzpStringHash::ValueOf(const QString& Key) const {
-    const THashItem* item = Find(Key, nullptr);
+    const THashItem* item = Find(Key);
     return item ? item->Value : -1;
 }
 
 bool TzpStringHash::Modify(const QString& Key, qint32 Value) {
-    THashItem* item = Find(Key, nullptr);
+    THashItem* item = Find(Key);
     if (!item)
         return false;
     item->Value = Value;
@@ -80,11 +90,19 @@ bool TzpStringHash::Modify(const QString& Key, qint32 Value) {
 }
 
 void TzpStringHash::Remove(const QString& Key) {
-    THashItem** link = nullptr;
-    THashItem* item = Find(Key, &link);
+    THashItem* item = Find(Key);
     if (!item)
         return;
+    THashItem** link = LinkOf(item);
     *link = item->Next;
+    // The next item of the key further down the chain becomes its first one.
+    THashItem* next = item->Next;
+    while (next && next->Key != Key)
+        next = next->Next;
+    if (next)
+        fFirst.insert(Key, next);
+    else
+        fFirst.remove(Key);
     delete item;
 }
 
@@ -98,7 +116,10 @@ void TzpStringHash::FreeChains(std::vector<THashItem*>& buckets) {
     }
 }
 
-void TzpStringHash::Clear() { FreeChains(fBuckets); }
+void TzpStringHash::Clear() {
+    FreeChains(fBuckets);
+    fFirst.clear();
+}
 
 const THashItem* TzpStringHash::GetBucket(int Index) const {
     if (Index < 0 || Index >= GetBucketCount())
@@ -153,6 +174,8 @@ bool TzpStringHash::LoadfromReader(filer::TReader& Reader) {
     }
     FreeChains(fBuckets);
     fBuckets = std::move(buckets);
+    fFirst.clear();
+    fFirstValid = false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/model_fwd.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -51,10 +52,16 @@ public:
 
 private:
     int BucketOf(const QString& Key) const;
-    THashItem* Find(const QString& Key, THashItem*** link) const;
+    THashItem* Find(const QString& Key) const;
+    // The link that points at AItem in its bucket's chain.
+    THashItem** LinkOf(const THashItem* AItem) const;
     static void FreeChains(std::vector<THashItem*>& buckets);
 
     std::vector<THashItem*> fBuckets;  // owned chains
+    // Key -> the first item of that key in its chain, so that a lookup never walks a long
+    // chain (short keys of a few letters crowd into few buckets). Built at the first lookup.
+    mutable QHash<QString, THashItem*> fFirst;
+    mutable bool fFirstValid = false;
 };
 
 }  // namespace qv::model

@@ -259,16 +259,17 @@ bool TReader::fill(qint64 wanted) {
     return true;
 }
 
+// The buffered bytes are tested here before fill is called: nearly every value is read from
+// the buffer, and this runs for every tag and value of a stream.
 void TReader::take(void* data, qint64 size) {
-    if (!fill(size)) endOfData();
+    if (buffer_.size() - pos_ < size && !fill(size)) endOfData();
     std::memcpy(data, buffer_.constData() + pos_, size_t(size));
     pos_ += size;
 }
 
 uint8_t TReader::takeTag() {
-    uint8_t tag;
-    take(&tag, 1);
-    return tag;
+    if (buffer_.size() - pos_ < 1 && !fill(1)) endOfData();
+    return uint8_t(buffer_.constData()[pos_++]);
 }
 
 qint64 TReader::readLength32() {
@@ -280,7 +281,7 @@ qint64 TReader::readLength32() {
 }
 
 TValueType TReader::NextValue() {
-    if (!fill(1)) endOfData();
+    if (buffer_.size() - pos_ < 1 && !fill(1)) endOfData();
     return TValueType(uint8_t(buffer_[pos_]));
 }
 
@@ -357,8 +358,24 @@ double TReader::ReadDate() {
 
 QString TReader::ReadString() {
     const uint8_t tag = NextValue();
-    if (tag == vaString || tag == vaLString) return text::fromCp936(ReadAnsiBytes());
     takeTag();
+    if (tag == vaString || tag == vaLString) {
+        // Decoded from the buffer in place: the bytes ReadAnsiBytes would copy out first.
+        qint64 size = 0;
+        if (tag == vaString) {
+            uint8_t len;
+            take(&len, 1);
+            size = len;
+        } else {
+            size = readLength32();
+        }
+        if (size == 0) return QString();
+        // Bytes already buffered are within what is left.
+        if (buffer_.size() - pos_ < size && (size > BytesLeft() || !fill(size))) endOfData();
+        const QString value = text::fromCp936(buffer_.constData() + pos_, size);
+        pos_ += size;
+        return value;
+    }
     if (tag == vaUTF8String) {
         const qint64 size = readLength32();
         if (!fill(size)) endOfData();

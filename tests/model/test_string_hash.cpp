@@ -137,3 +137,43 @@ TEST(TzpStringHash, DamagedTablesFailTheReadAndKeepTheTable) {
         EXPECT_EQ(h.ValueOf(QStringLiteral("kept")), 9);
     }
 }
+
+// Lookups go through an index of the chains' first items: it follows every change of the
+// table, and a stored item outside its key's bucket stays unfound as a chain walk leaves it.
+TEST(TzpStringHash, LookupsFollowEveryChangeOfTheTable) {
+    TzpStringHash h(4);
+    for (int i = 0; i < 30; ++i)
+        h.Add(QStringLiteral("C%1").arg(i % 10), i);
+    EXPECT_EQ(h.ValueOf(QStringLiteral("C3")), 23);
+    h.Add(QStringLiteral("C3"), 99);
+    EXPECT_EQ(h.ValueOf(QStringLiteral("C3")), 99);
+    h.Remove(QStringLiteral("C3"));
+    h.Remove(QStringLiteral("C3"));
+    EXPECT_EQ(h.ValueOf(QStringLiteral("C3")), 13);
+    EXPECT_TRUE(h.Modify(QStringLiteral("C3"), 7));
+    EXPECT_EQ(h.ValueOf(QStringLiteral("C3")), 7);
+    h.Clear();
+    EXPECT_EQ(h.ValueOf(QStringLiteral("C4")), -1);
+    h.Add(QStringLiteral("C4"), 4);
+    EXPECT_EQ(h.ValueOf(QStringLiteral("C4")), 4);
+
+    // "A" hashes to 65, bucket 1 of 2; stored in bucket 0 it is not found, "B" (66, bucket 0)
+    // is.
+    const QByteArray misplaced = written([](TWriter& w) {
+        w.WriteInteger(2);
+        w.WriteInteger(2);
+        w.WriteString(QStringLiteral("A"));
+        w.WriteInteger(1);
+        w.WriteString(QStringLiteral("B"));
+        w.WriteInteger(2);
+        w.WriteInteger(0);
+    });
+    TtheMemoryStream s(misplaced);
+    TReader reader(&s);
+    ASSERT_TRUE(h.LoadfromReader(reader));
+    EXPECT_EQ(h.ValueOf(QStringLiteral("C4")), -1);
+    EXPECT_EQ(h.ValueOf(QStringLiteral("A")), -1);
+    EXPECT_EQ(h.ValueOf(QStringLiteral("B")), 2);
+    h.Remove(QStringLiteral("A"));
+    EXPECT_EQ(chain(h, 0).size(), 2);
+}
