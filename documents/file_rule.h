@@ -94,6 +94,8 @@ public:
     TCheckOrName* GetCheckOrName(int Index);
     // The material categories offered for resources (分类).
     const model::TtheStringList& MaterialCategories() const { return BasicClassNames; }
+    // The resource tools' name for the main-material tables switch.
+    bool ShowMainBasicTables() const { return ShowMainBasic; }
 
     // Record stream. Every read failure, a too new version among them, raises
     // TBudgetException "文件格式损坏,无法打开"; the fields read before it keep their values.
@@ -172,6 +174,8 @@ public:
     bool BasicNameSplit = true;              // > 115
     // "主材名称空格后为规格型号": the text after a name's first blank is its 规格型号.
     bool SpecAfterBlank() const { return BasicNameSplit; }
+    // Whether the unit-price panel beside the resource lines shows.
+    bool ShowExchangePrice() const { return ExchangeRightVisible; }
     void SetSpecAfterBlank(bool AValue) { BasicNameSplit = AValue; }
 
     // The fields without a leading version.

@@ -227,7 +227,7 @@ void TResourceLineActions::buildActions() {
         a->setEnabled(f != nullptr);
         if (!f)
             return;
-        const bool shown = f->FileCalcOption->ExchangeRightVisible;
+        const bool shown = f->FileCalcOption->ShowExchangePrice();
         a->setChecked(shown);
         FPages->lstBudgetBaseFee->setVisible(shown);
     });

@@ -54,7 +54,7 @@ void TTenderResponseActions::actBasicList_ResponseExecute() {
     model::TStructNode* node = FWindow->SelectedStructNode();
     if (!actBasicList_Response->isEnabled() || !f || !node)
         return;
-    if (!tools::editing::ShowTenderResponseDlg(node, f->FileRule->ShowMainBasic, FWindow))
+    if (!tools::editing::ShowTenderResponseDlg(node, f->FileRule->ShowMainBasicTables(), FWindow))
         return;
     if (IsWholeProject(node)) {
         app::ShowWaitForm(QStringLiteral("统计工料机..."), 0);
