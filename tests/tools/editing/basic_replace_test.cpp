@@ -47,12 +47,10 @@ struct THost : IBasicReplaceHost {
     void FillBasicList(model::TStructNode*) override {}
 };
 
-class BasicReplaceTest : public EditingTest {
+class BasicReplaceTest : public SmallProjectTest {
 protected:
     void SetUp() override {
-        EditingTest::SetUp();
-        project = test_support::BuildSmallProject(file);
-        unit = project.Units[0];
+        SmallProjectTest::SetUp();
         file.Calc();
         cementLine = project.FirstRation->Nodes(1);
         bill = project.FirstBill;
@@ -66,9 +64,6 @@ protected:
         m->View->Price = price;
         return m;
     }
-    documents::TProjectFile file;
-    test_support::TSmallProject project;
-    TStructNode* unit = nullptr;
     TObjectNode* cementLine = nullptr;
     TObjectNode* bill = nullptr;
 };
