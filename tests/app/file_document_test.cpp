@@ -11,6 +11,7 @@
 #include "model/obj_view.h"
 #include "model/struct_root.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/app/document_area.h"
 
 #include <QListWidget>
 #include <QMainWindow>
@@ -22,28 +23,20 @@
 namespace qv::app {
 namespace {
 
-class FileDocumentTest : public test::ChildwinTest {
+class FileDocumentTest : public test::ChildwinTest, protected test::TDocumentArea {
 protected:
     void SetUp() override {
         ChildwinTest::SetUp();
         ChildDocumentFactory() = {};  // the document classes themselves
         documents::RegisterDocumentClasses();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        host = std::make_unique<TMdiDocumentHost>(area);
-        routines = std::make_unique<TDocumentRoutines>(*host);
+        OpenDocumentArea();
         OpenSaveHooks().AskSaveFileName = [this](const QString&, const QString&, const QString&,
                                                  const QString&) { return saveAnswer; };
         QDir().mkpath(docPath(QString()));
     }
     void TearDown() override {
         OpenSaveHooks() = TOpenSaveHooks();
-        for (TBaseChildwin* w : host->DocumentWindows())
-            w->WaitForBackup();
-        routines.reset();
-        host.reset();
-        main.reset();
+        CloseDocumentArea();
         ChildwinTest::TearDown();
     }
     // A project of two units saved by the project document itself.
@@ -73,10 +66,6 @@ protected:
         return unitNames(file.StructRoot());
     }
 
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<TMdiDocumentHost> host;
-    std::unique_ptr<TDocumentRoutines> routines;
     QString saveAnswer;
 };
 

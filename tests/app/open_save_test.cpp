@@ -4,6 +4,7 @@
 #include "app/open_save.h"
 #include "app/ration_data_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/app/document_area.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,16 +22,12 @@
 namespace qv::app {
 namespace {
 
-class OpenSaveTest : public test::ChildwinTest {
+class OpenSaveTest : public test::ChildwinTest, protected test::TDocumentArea {
 protected:
     void SetUp() override {
         ChildwinTest::SetUp();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
+        OpenDocumentArea();
         main->show();
-        host = std::make_unique<TMdiDocumentHost>(area);
-        routines = std::make_unique<TDocumentRoutines>(*host);
         OpenSaveHooks().AskSaveFileName = [this](const QString& ext, const QString& filter,
                                                  const QString& proposed, const QString&) {
             askedExt = ext;
@@ -41,13 +38,7 @@ protected:
     }
     void TearDown() override {
         OpenSaveHooks() = TOpenSaveHooks();
-        for (TBaseChildwin* w : host->DocumentWindows()) {
-            doc(w)->Modified = false;
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
+        CloseDocumentArea();
         ChildwinTest::TearDown();
     }
     int windowCount() const { return host->DocumentWindows().size(); }
@@ -59,10 +50,6 @@ protected:
         });
     }
 
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<TMdiDocumentHost> host;
-    std::unique_ptr<TDocumentRoutines> routines;
     QString saveAnswer;
     QStringList proposedNames;
     QString askedExt, askedFilter;

@@ -4,6 +4,7 @@
 // stream and kept in the project's template tree.
 
 #include "cost_table_fixture.h"
+#include "priced_project_fixture.h"
 
 #include "documents/calc_list_sources.h"
 #include "documents/cost_table.h"
@@ -35,10 +36,6 @@ namespace qv::documents::testing {
 namespace {
 
 using namespace model;
-
-struct TClassesRegistered {
-    TClassesRegistered() { test_support::RegisterClassesOnce(); }
-};
 
 QString Code(TCalcNode* ANode, const char* ACode) {
     QString text;
@@ -213,18 +210,6 @@ struct TIndexProject : ::testing::Test, TClassesRegistered {
     TCostTable* FF = nullptr;
     TCostTable* FZF = nullptr;
 
-    static TObjectNode* AddLine(TObjectNode* AParent, TNodeType AType, TAttrib AAttrib,
-                                const QString& ACode, double AAmount, double APrice = 0) {
-        std::unique_ptr<TObjectNode> node = CreateObjectNode(AType);
-        node->Attrib = AAttrib;
-        node->View->Code = node->FData->Code = ACode;
-        node->View->Amount = AAmount;
-        node->View->AmountExpression = rtl::FloatToStr(AAmount);
-        node->View->Price = node->View->DePrice = node->FData->Price = APrice;
-        TObjectNode* raw = node.get();
-        AParent->AddNode(std::move(node));
-        return raw;
-    }
     static void SetIndexItem(TObjectNode* ALine, const QString& AName) {
         if (auto* bill = dynamic_cast<TBillNode*>(ALine))
             bill->IndexItem = AName;
@@ -254,22 +239,7 @@ struct TIndexProject : ::testing::Test, TClassesRegistered {
         U2 = root->AddStructNode(saUnit);
         U2->Codeid = QStringLiteral("U2");
 
-        TFee* fee = File.FeeList->GetItemsByCode(QStringLiteral("@"));
-        ASSERT_NE(fee, nullptr);
-        while (fee->GetItemCount() > 0)
-            fee->DeleteItem(0);
-        auto item = [&](const char* ACode, const char* AExpression, const char* ASumKinds) {
-            TFeeItemValues v;
-            v.Code = QString::fromUtf8(ACode);
-            v.Expression = v.EffectiveExpression = QString::fromUtf8(AExpression);
-            v.SumNodeType = QString::fromUtf8(ASumKinds);
-            v.Point = 2;
-            std::unique_ptr<TFeeItem> added = fee->AddItem();
-            added->AssignValues(v);
-            fee->AppendItem(std::move(added));
-        };
-        item("综合单价", "单价", "");
-        item("综合合价", "综合单价*工程量", "235");
+        ASSERT_NE(SetPlainFeeRecord(File), nullptr);
 
         AddBill(U1, "B1", 10, "砖混", 0.5, 120, true);
         AddBill(U1, "B2", 5, "框架", 1, 100, false);

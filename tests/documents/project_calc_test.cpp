@@ -5,6 +5,7 @@
 // out by hand.
 
 #include "cost_table_fixture.h"
+#include "priced_project_fixture.h"
 
 #include "documents/cost_table.h"
 #include "documents/cost_table_list.h"
@@ -36,21 +37,6 @@ namespace {
 
 using namespace model;
 
-TObjectNode* AddLine(TObjectNode* AParent, TNodeType AType, TAttrib AAttrib, const QString& ACode,
-                     double AAmount, double APrice = 0) {
-    std::unique_ptr<TObjectNode> node = CreateObjectNode(AType);
-    node->Attrib = AAttrib;
-    node->View->Code = ACode;
-    node->View->Amount = AAmount;
-    node->View->AmountExpression = rtl::FloatToStr(AAmount);
-    node->View->Price = node->View->DePrice = APrice;
-    node->FData->Code = ACode;
-    node->FData->Price = APrice;
-    TObjectNode* raw = node.get();
-    AParent->AddNode(std::move(node));
-    return raw;
-}
-
 // The project: unit U1 (building count 2) with one page and one bill B1 of 10 m3 over
 //   R1 (10):  labour 0.5 at 120, material 1.02 at 45.5          -> 106.41
 //   R2 (5):   machine 0.1 at 800                                 -> 80
@@ -64,11 +50,6 @@ TObjectNode* AddLine(TObjectNode* AParent, TNodeType AType, TAttrib AAttrib, con
 //   C4 = ([C1]+[C2]+[C3])*0.09           155.09
 //   C5 = [C1]+[C2]+[C3]+[C4]             1878.34 (the total)
 // Fee tracking: "[~U]" = building count × the unit's total cost = 3756.68.
-// The record classes are registered before the document makes its root.
-struct TClassesRegistered {
-    TClassesRegistered() { test_support::RegisterClassesOnce(); }
-};
-
 struct TProjectCalc : ::testing::Test, TClassesRegistered {
     TProjectFile File;
     TStructNode* Unit = nullptr;
@@ -88,22 +69,7 @@ struct TProjectCalc : ::testing::Test, TClassesRegistered {
         Unit->Codeid = QStringLiteral("U1");
         Unit->BuildingCount = 2;
 
-        TFee* fee = File.FeeList->GetItemsByCode(QStringLiteral("@"));
-        ASSERT_NE(fee, nullptr);
-        while (fee->GetItemCount() > 0)
-            fee->DeleteItem(0);
-        auto item = [&](const char* ACode, const char* AExpression, const char* ASumKinds) {
-            TFeeItemValues v;
-            v.Code = QString::fromUtf8(ACode);
-            v.Expression = v.EffectiveExpression = QString::fromUtf8(AExpression);
-            v.SumNodeType = QString::fromUtf8(ASumKinds);
-            v.Point = 2;
-            std::unique_ptr<TFeeItem> added = fee->AddItem();
-            added->AssignValues(v);
-            fee->AppendItem(std::move(added));
-        };
-        item("综合单价", "单价", "");
-        item("综合合价", "综合单价*工程量", "235");
+        ASSERT_NE(SetPlainFeeRecord(File), nullptr);
 
         TSheetNode* page = Unit->GetSheetNodes(0);
         ASSERT_NE(page, nullptr);
@@ -356,15 +322,8 @@ TEST_F(TProjectCalc, FormulasReachEveryFamilyOfCodes) {
 
     // Node formulas: the node's own values and those of its parent, through its step.
     TFee* fee = File.FeeList->GetItemsByCode(QStringLiteral("@"));
-    for (const char* line : {"本量=[!工程量]", "上量=[^工程量]", "上单价和=[^单价?A选择=0]"}) {
-        TFeeItemValues v;
-        v.Code = QString::fromUtf8(line).section(u'=', 0, 0);
-        v.Expression = v.EffectiveExpression = QString::fromUtf8(line).section(u'=', 1);
-        v.Point = 2;
-        std::unique_ptr<TFeeItem> added = fee->AddItem();
-        added->AssignValues(v);
-        fee->AppendItem(std::move(added));
-    }
+    for (const char* line : {"本量=[!工程量]", "上量=[^工程量]", "上单价和=[^单价?A选择=0]"})
+        AppendFeeItem(*fee, QString::fromUtf8(line).section(u'=', 0, 0), QString::fromUtf8(line).section(u'=', 1));
 
     CalculateAll();
     EXPECT_EQ(Value(R2, "本量"), QStringLiteral("5"));

@@ -47,14 +47,7 @@ protected:
         TProjectChildwin* w = open(makeProject(AName, true));
         if (!w)
             return nullptr;
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                break;
-            }
-        }
+        showBasicList(w);
         page = w->BasicListPage;
         return page && page->Node() ? w : nullptr;
     }
@@ -276,12 +269,7 @@ TEST_F(BasicSourceWindowTest, CoefficientTypedInTheTreeScalesTheLine) {
         ration->AddfxNode(std::move(n));
     }));
     ASSERT_TRUE(w);
-    model::TStructNode* n = w->SelectedStructNode();
-    for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-        const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-        if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8)
-            w->sptbxtbstBudgetPage->setCurrentIndex(t);
-    }
+    showBasicList(w);
     page = w->BasicListPage;
     const int sand = rowOfCode(QStringLiteral("C7777"));
     ASSERT_GE(sand, 0);

@@ -379,20 +379,26 @@ TEST_F(BillGridPresenters, DropAcceptanceAndPlacement) {
     m = PlanRowMove(b2, b1, canAdd);
     EXPECT_EQ(m.Parent, p.Page.get());
     EXPECT_EQ(m.Before, b1);
-    // Refusals: divisions, a row onto its own child, bills while locked, a ration on a resource.
-    drag.Node = d;
-    EXPECT_FALSE(AcceptDrop(drag, b1, facts, canAdd));
-    drag.Node = b1;
-    EXPECT_FALSE(AcceptDrop(drag, r1, facts, canAdd));
-    facts.LockBill = true;
-    EXPECT_FALSE(AcceptDrop(drag, b2, facts, canAdd));
-    facts.LockBill = false;
-    EXPECT_TRUE(AcceptDrop(drag, b2, facts, canAdd));
-    drag.Node = r2;
-    EXPECT_FALSE(AcceptDrop(drag, res, facts, canAdd));
-    facts.ReadOnly = true;
-    EXPECT_FALSE(AcceptDrop(drag, r1, facts, canAdd));
-    facts.ReadOnly = false;
+    // Refusals: divisions, a row onto its own child, bills while locked, a ration on a resource,
+    // anything in a read-only project.
+    const struct {
+        TObjectNode* dragged;
+        TObjectNode* target;
+        TDropFacts facts;
+        bool accepted;
+        const char* what;
+    } drops[] = {
+        {d, b1, {}, false, "a division"},
+        {b1, r1, {}, false, "a bill onto its own ration"},
+        {b1, b2, {false, true}, false, "a bill while bills are locked"},
+        {b1, b2, {}, true, "a bill onto a bill"},
+        {r2, res, {}, false, "a ration onto a resource"},
+        {r2, r1, {true, false}, false, "a ration in a read-only project"},
+    };
+    for (const auto& c : drops) {
+        drag.Node = c.dragged;
+        EXPECT_EQ(AcceptDrop(drag, c.target, c.facts, canAdd), c.accepted) << c.what;
+    }
     // A ration library entry from a list over a resource row of a ration is refused.
     TBillDragData entry;
     entry.Source = TDragSource::ListEntry;

@@ -26,8 +26,10 @@
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_harness.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
+#include "tests/support/library_fixture/library_index.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -53,34 +55,18 @@ namespace {
 using libraries::TDataBaseViewDlg;
 using model::TObjectNode;
 
-class LibraryDockTest : public app::test::ChildwinTest {
+class LibraryDockTest : public qv::test::TProjectWindowHarness<app::test::ChildwinTest> {
 protected:
     void SetUp() override {
-        ChildwinTest::SetUp();
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
+        TProjectWindowHarness::SetUp();
         main->resize(1500, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        QDir().mkpath(docPath(QString()));
         buildLibraries();
     }
     void TearDown() override {
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
+        CloseDocumentArea();
         app::SetShareData(nullptr);
         data.reset();
-        app::ProjectWindowFactory() = {};
-        ChildwinTest::TearDown();
+        TProjectWindowHarness::TearDown();
     }
 
     // Group A: a bill library; group B: a ration library; group D: none. The bill library's
@@ -115,36 +101,20 @@ protected:
         rations.AddLine(rpage, model::saRation, QStringLiteral("1-3"), QStringLiteral("人工运土"),
                         QStringLiteral("m3"), 12);
         ASSERT_TRUE(rations.Save(dir + QStringLiteral("/r.deks")));
-        const struct {
-            int style;
-            const char* name;
-            const char* bid;
-            const char* file;
-        } items[] = {{0, "建筑清单", "B1", ""}, {4, "清单库", "1R1", "b.qds"},
-                     {1, "建筑定额", "R1", ""}, {4, "定额库", "R1", "r.deks"}};
-        for (const auto& i : items) {
-            auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
-            item->Style = documents::TDataBaseitemType(i.style);
-            item->Name = QString::fromUtf8(i.name);
-            item->Bid = QString::fromUtf8(i.bid);
-            item->SetLocalFileName(QString::fromUtf8(i.file));
-            data->BudgetDataBase->AddItem(std::move(item));
-        }
-        ASSERT_TRUE(data->SaveLibraryIndex());
-        data->BudgetDataBase->ClearItems();
-        data->LoadLibraryIndex(false);
-        app::SetShareData(data.get());
+        ASSERT_TRUE(qv::test::ListLibraries(*data, {{0, "建筑清单", "B1", ""}, {4, "清单库", "1R1", "b.qds"},
+                                                    {1, "建筑定额", "R1", ""}, {4, "定额库", "R1", "r.deks"}}));
     }
 
     TProjectChildwin* open() {
-        documents::TProjectFile file;
-        project = test_support::BuildSmallProject(file);
-        for (int i = 0; i < 3; ++i)
-            file.FileRule->PageNames[size_t(i)].Kind = uint8_t(model::saBill + i);
-        for (model::TStructNode* u : project.Units)
-            u->DataBaseIndexStr = QStringLiteral("R1;B1");
-        const QString path = docPath(QStringLiteral("数据浏览.yss"));
-        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+        const QString path = saveSmallProject(QStringLiteral("数据浏览.yss"), false,
+                                              [this](documents::TProjectFile& file, test_support::TSmallProject& p) {
+                                                  project = p;
+                                                  for (int i = 0; i < 3; ++i)
+                                                      file.FileRule->PageNames[size_t(i)].Kind =
+                                                          uint8_t(model::saBill + i);
+                                                  for (model::TStructNode* u : project.Units)
+                                                      u->DataBaseIndexStr = QStringLiteral("R1;B1");
+                                              });
         EXPECT_TRUE(routines->OpenDocumentFile(path, false, false));
         auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
         if (w)
@@ -176,10 +146,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
     test::TLibraryClasses classes;
     std::unique_ptr<app::TShareData> data;
     test_support::TSmallProject project;

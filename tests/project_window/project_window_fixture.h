@@ -20,6 +20,7 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_harness.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QAbstractItemModelTester>
@@ -35,67 +36,33 @@ namespace qv::project_window::test {
 
 using model::TObjectNode;
 
-class ProjectWindowTest : public app::test::ChildwinTest {
+class ProjectWindowTest : public qv::test::TProjectWindowHarness<app::test::ChildwinTest> {
 protected:
     model::IClipboardBackend* savedClipboard = nullptr;
     void SetUp() override {
-        ChildwinTest::SetUp();
-        // Backups are not what these tests look at: none starts while a slow machine runs them.
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
+        TProjectWindowHarness::SetUp();
         // Copies cross windows through the system clipboard, as the program installs it.
         savedClipboard = model::TModelDocument::DefaultClipboardBackend();
         app::InstallSystemClipboard();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1400, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
-        QDir().mkpath(docPath(QString()));
     }
     void TearDown() override {
         model::TModelDocument::SetDefaultClipboardBackend(savedClipboard);
         TMyCalcThread::SetWork({});
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProjectWindowFactory() = {};
-        ChildwinTest::TearDown();
+        TProjectWindowHarness::TearDown();
     }
     QString makeProject(const QString& name, bool autoCalc = true,
                         const std::function<void(documents::TProjectFile&)>& change = {}) {
-        documents::TProjectFile file;
-        test_support::BuildSmallProject(file);
-        file.FileRule->HasAutoCalc = autoCalc;
-        if (change)
-            change(file);
-        const QString path = docPath(name);
-        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
-        return path;
+        return saveSmallProject(name, autoCalc, [&](documents::TProjectFile& f, test_support::TSmallProject&) {
+            if (change)
+                change(f);
+        });
     }
     // File > Open with the file chosen in the dialog.
-    TProjectChildwin* open(const QString& path) {
-        openAnswer = path;
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            // Every change the grid hears of must agree with what its rows then say.
-            new QAbstractItemModelTester(w->lstBudgetNode->model(),
-                                         QAbstractItemModelTester::FailureReportingMode::Fatal, w);
-            w->ProcessQueued();
-        }
-        return w;
+    TProjectChildwin* open(const QString& path) { return openByFileMenu(path); }
+    // Every change the grid hears of must agree with what its rows then say.
+    void watchOpened(TProjectChildwin* w) override {
+        new QAbstractItemModelTester(w->lstBudgetNode->model(), QAbstractItemModelTester::FailureReportingMode::Fatal,
+                                     w);
     }
     static TObjectNode* nodeWithCode(model::TSheetNode* sheet, const QString& code) {
         for (TObjectNode* n = sheet->GetNext2(); n; n = n->GetNext2())
@@ -108,17 +75,7 @@ protected:
     }
 
     // Clicks the page tab whose entry is the resource summary.
-    static bool showBasicList(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->CurrentNotebookPage() == QStringLiteral("BasicList");
-            }
-        }
-        return false;
-    }
+    static bool showBasicList(TProjectChildwin* w) { return showTabOfKind(w, 8, QStringLiteral("BasicList")); }
     // The row of the resource summary page that shows a code; -1 for none.
     static int rowOfCode(TBasicListPage* p, const QString& ACode) {
         for (int i = 0; i < p->RowCount(); ++i)
@@ -126,12 +83,6 @@ protected:
                 return i;
         return -1;
     }
-
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QString openAnswer;
 };
 
 }  // namespace qv::project_window::test

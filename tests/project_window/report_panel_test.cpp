@@ -167,28 +167,9 @@ protected:
         EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
         return path;
     }
-    TProjectChildwin* open(const QString& APath) {
-        openAnswer = APath;
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            w->ProcessQueued();
-        }
-        return w;
-    }
+    TProjectChildwin* open(const QString& APath) { return openByFileMenu(APath); }
     // Brings the page "Report" of the selected node to the front.
-    bool showReportPage(TProjectChildwin* w) {
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 32) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                return w->CurrentNotebookPage() == QStringLiteral("Report");
-            }
-        }
-        return false;
-    }
+    bool showReportPage(TProjectChildwin* w) { return showTabOfKind(w, 32, QStringLiteral("Report")); }
     QTreeWidgetItem* row(TProjectChildwin* w, const QString& AName) {
         for (QTreeWidgetItemIterator it(w->ReportPanel->lstReportList); *it; ++it)
             if ((*it)->text(1) == AName)

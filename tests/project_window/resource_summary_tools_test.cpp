@@ -236,15 +236,7 @@ protected:
         TProjectChildwin* w = open(FPath);
         if (!w)
             return nullptr;
-        model::TStructNode* n = w->SelectedStructNode();
-        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
-            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
-            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8) {
-                w->sptbxtbstBudgetPage->setCurrentIndex(t);
-                break;
-            }
-        }
-        return w->CurrentNotebookPage() == QStringLiteral("BasicList") ? w : nullptr;
+        return showBasicList(w) ? w : nullptr;
     }
     static QTreeWidgetItem* filterItem(TBasicListPage* APage, const QString& AName) {
         const QList<QTreeWidgetItem*> found =

@@ -11,6 +11,7 @@
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_harness.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QDir>
@@ -23,59 +24,21 @@
 
 namespace qv::project_window::test {
 
-class SidePagesTest : public app::test::ChildwinTest {
+class SidePagesTest : public qv::test::TProjectWindowHarness<app::test::ChildwinTest> {
 protected:
     void SetUp() override {
-        ChildwinTest::SetUp();
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1400, 900);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
-            return openAnswer;
-        };
+        TProjectWindowHarness::SetUp();
         app::OpenSaveHooks().AskSaveFileName = [this](const QString&, const QString& filter, const QString&,
                                                       const QString&) {
             askedFilters << filter;
             return saveAnswer;
         };
-        QDir().mkpath(docPath(QString()));
-    }
-    void TearDown() override {
-        app::OpenSaveHooks() = app::TOpenSaveHooks();
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
-        app::ProjectWindowFactory() = {};
-        ChildwinTest::TearDown();
     }
     // The fixture project, changed by AChange before it is saved, opened in the window.
-    TProjectChildwin* openProject(const std::function<void(documents::TProjectFile&, test_support::TSmallProject&)>&
-                                      AChange = {}) {
-        documents::TProjectFile file;
-        test_support::TSmallProject p = test_support::BuildSmallProject(file);
-        file.FileRule->HasAutoCalc = true;
-        if (AChange)
-            AChange(file, p);
-        const QString path = docPath(QStringLiteral("侧页.yss"));
-        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0)) << file.LastError.toStdString();
-        openAnswer = path;
-        routines->actfile_openExecute();
-        auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
-        if (w) {
-            main->show();
-            w->ProcessQueued();
+    TProjectChildwin* openProject(const qv::test::TSmallProjectChange& AChange = {}) {
+        TProjectChildwin* w = openByFileMenu(saveSmallProject(QStringLiteral("侧页.yss"), true, AChange));
+        if (w)
             w->SetModified(false);
-        }
         openAnswer.clear();
         return w;
     }
@@ -104,11 +67,6 @@ protected:
         return writeFile(name, QByteArray::fromHex("038c00") + QByteArray(20, '\0'));
     }
 
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
-    QString openAnswer;
     QString saveAnswer;
     QStringList askedFilters;
 };

@@ -23,8 +23,10 @@
 #include "tests/support/coop_server/coop_test_server.h"
 #include "project_window/structure/struct_tree_delegate.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_harness.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
+#include "tests/support/library_fixture/library_index.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -44,50 +46,22 @@ namespace {
 
 using model::TObjectNode;
 
-class StructureTest : public app::test::ChildwinTest {
+class StructureTest : public qv::test::TProjectWindowHarness<app::test::ChildwinTest> {
 protected:
-    void SetUp() override {
-        ChildwinTest::SetUp();
-        // Backups are not what these tests look at: none starts while a slow machine runs them.
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        InstallProjectWindow();
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
-        QDir().mkpath(docPath(QString()));
-    }
     void TearDown() override {
         app::SetShareData(nullptr);
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
+        CloseDocumentArea();
         data.reset();
-        app::ProjectWindowFactory() = {};
-        ChildwinTest::TearDown();
+        TProjectWindowHarness::TearDown();
     }
     TProjectChildwin* open() {
-        documents::TProjectFile file;
-        test_support::BuildSmallProject(file);
-        const QString path = docPath(QStringLiteral("结构.yss"));
-        EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
-        EXPECT_TRUE(routines->OpenDocumentFile(path, false, false));
+        EXPECT_TRUE(routines->OpenDocumentFile(saveSmallProject(QStringLiteral("结构.yss"), false), false, false));
         auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
         if (w)
             w->ProcessQueued();
         return w;
     }
 
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
     test::TLibraryClasses classes;
     std::unique_ptr<app::TShareData> data;
 };
@@ -259,13 +233,7 @@ TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankR
     lib.AddLine(libPage, model::saRation, QStringLiteral("1-1"), QStringLiteral("人工挖沟槽"),
                 QStringLiteral("m3"), 25);
     ASSERT_TRUE(lib.Save(dir + QStringLiteral("/a.deks")));
-    auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
-    item->SetLocalFileName(QStringLiteral("a.deks"));
-    data->BudgetDataBase->AddItem(std::move(item));
-    ASSERT_TRUE(data->SaveLibraryIndex());
-    data->BudgetDataBase->ClearItems();
-    data->LoadLibraryIndex(false);
-    app::SetShareData(data.get());
+    ASSERT_TRUE(qv::test::ListLibraries(*data, {{.File = "a.deks"}}));
 
     TProjectChildwin* w = open();
     ASSERT_TRUE(w);
@@ -312,15 +280,7 @@ TEST_F(StructureTest, CodeEntryKeepsTypedCodesRowTextsAndPlacesBillsAfterTheirBi
     bills.AddLine(bills.AddPage(bills.Root(), QStringLiteral("章")), model::saBill,
                   QStringLiteral("010401003"), QStringLiteral("实心砖墙"), QStringLiteral("m3"));
     ASSERT_TRUE(bills.Save(dir + QStringLiteral("/b.qds")));
-    for (const char* name : {"r.deks", "b.qds"}) {
-        auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
-        item->SetLocalFileName(QLatin1String(name));
-        data->BudgetDataBase->AddItem(std::move(item));
-    }
-    ASSERT_TRUE(data->SaveLibraryIndex());
-    data->BudgetDataBase->ClearItems();
-    data->LoadLibraryIndex(false);
-    app::SetShareData(data.get());
+    ASSERT_TRUE(qv::test::ListLibraries(*data, {{.File = "r.deks"}, {.File = "b.qds"}}));
 
     TProjectChildwin* w = open();
     ASSERT_TRUE(w);

@@ -1,4 +1,5 @@
 #include "tests/support/gridfs_server/gridfs_test_server.h"
+#include "tests/support/loopback_listener.h"
 
 #include <bson/bson.h>
 
@@ -174,17 +175,7 @@ void appendCursor(bson_t* reply, const char* batchName, const QList<QByteArray>&
 }  // namespace
 
 GridFsTestServer::GridFsTestServer() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listenFd_, 16);
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = test_support::ListenOnLoopback(port_);
     thread_ = std::thread([this] { run(); });
 }
 

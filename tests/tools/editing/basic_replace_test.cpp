@@ -7,6 +7,7 @@
 #include "documents/library_database.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "tests/support/library_fixture/library_fixture.h"
+#include "tests/support/library_fixture/library_index.h"
 #include "model/basic_item.h"
 #include "model/basic_list.h"
 #include "tests/tools/editing/editing_fixture.h"
@@ -46,12 +47,10 @@ struct THost : IBasicReplaceHost {
     void FillBasicList(model::TStructNode*) override {}
 };
 
-class BasicReplaceTest : public EditingTest {
+class BasicReplaceTest : public SmallProjectTest {
 protected:
     void SetUp() override {
-        EditingTest::SetUp();
-        project = test_support::BuildSmallProject(file);
-        unit = project.Units[0];
+        SmallProjectTest::SetUp();
         file.Calc();
         cementLine = project.FirstRation->Nodes(1);
         bill = project.FirstBill;
@@ -65,9 +64,6 @@ protected:
         m->View->Price = price;
         return m;
     }
-    documents::TProjectFile file;
-    test_support::TSmallProject project;
-    TStructNode* unit = nullptr;
     TObjectNode* cementLine = nullptr;
     TObjectNode* bill = nullptr;
 };
@@ -258,27 +254,10 @@ protected:
         model::TSheetNode* upage = user.AddPage(user.Root(), QStringLiteral("自有材料"));
         user.AddLine(upage, model::saCL, QStringLiteral("U001"), QStringLiteral("中砂"), QStringLiteral("m3"), 95);
         ASSERT_TRUE(user.Save(dir + QStringLiteral("/u.cls")));
-        const struct {
-            int style;
-            const char* name;
-            const char* bid;
-            const char* file;
-            const char* shortcut;
-        } items[] = {{2, "人材机", "C1", "", ""}, {4, "材料库", "C1", "c.cls", "c"},
-                     {3, "企业数据", "U1", "", ""}, {4, "企业材料", "U1", "u.cls", "u"}};
-        for (const auto& i : items) {
-            auto item = std::make_unique<documents::TDataBaseItem>(data->BudgetDataBase.get());
-            item->Style = documents::TDataBaseitemType(i.style);
-            item->Name = QString::fromUtf8(i.name);
-            item->Bid = QString::fromUtf8(i.bid);
-            item->ShortCut = QString::fromUtf8(i.shortcut);
-            item->SetLocalFileName(QString::fromUtf8(i.file));
-            data->BudgetDataBase->AddItem(std::move(item));
-        }
-        ASSERT_TRUE(data->SaveLibraryIndex());
-        data->BudgetDataBase->ClearItems();
-        data->LoadLibraryIndex(false);
-        app::SetShareData(data.get());
+        ASSERT_TRUE(qv::test::ListLibraries(*data, {{2, "人材机", "C1", "", ""},
+                                                    {4, "材料库", "C1", "c.cls", "c"},
+                                                    {3, "企业数据", "U1", "", ""},
+                                                    {4, "企业材料", "U1", "u.cls", "u"}}));
     }
     void TearDown() override {
         app::SetShareData(nullptr);

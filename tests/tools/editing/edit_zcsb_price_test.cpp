@@ -24,12 +24,10 @@
 namespace qv::tools::editing::test {
 namespace {
 
-class EditZcsbPriceTest : public EditingTest {
+class EditZcsbPriceTest : public SmallProjectTest {
 protected:
     void SetUp() override {
-        EditingTest::SetUp();
-        project = test_support::BuildSmallProject(file);
-        unit = project.Units[0];
+        SmallProjectTest::SetUp();
         page = unit->GetSheetNodes(0);
         TObjectNode* r1 = page->Nodes(0)->Nodes(0);
         TObjectNode* r2 = page->Nodes(1)->Nodes(0);
@@ -51,9 +49,6 @@ protected:
                 return l->GetItems(i);
         return nullptr;
     }
-    documents::TProjectFile file;
-    test_support::TSmallProject project;
-    TStructNode* unit = nullptr;
     TObjectNode* page = nullptr;
     TObjectNode* first = nullptr;
 };

@@ -91,6 +91,19 @@ protected:
     TStructNode *U1 = nullptr, *T1a = nullptr, *T1b = nullptr, *U2 = nullptr, *T2a = nullptr, *R = nullptr;
 };
 
+// The small fixture project built in memory, with its first unit.
+class SmallProjectTest : public EditingTest {
+protected:
+    void SetUp() override {
+        EditingTest::SetUp();
+        project = test_support::BuildSmallProject(file);
+        unit = project.Units[0];
+    }
+    documents::TProjectFile file;
+    test_support::TSmallProject project;
+    TStructNode* unit = nullptr;
+};
+
 inline QStringList structNames(TObjectNode* parent) {
     QStringList out;
     for (int i = 0; i < parent->NodeCount(); ++i)

@@ -9,33 +9,21 @@
 #include "app/program.h"
 #include "app/wiring/program_wiring.h"
 #include "model/model_document.h"
+#include "tests/app/document_area.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
 
-#include <memory>
-
 namespace qv::tools::editing::test {
 
-struct TProgramRoad {
+struct TProgramRoad : app::test::TDocumentArea {
     TProgramRoad() {
         InstallProgramHooks();
         app::OpenSaveHooks().AskOpenFileName = {};
-        main = std::make_unique<QMainWindow>();
-        area = new QMdiArea(main.get());
-        main->setCentralWidget(area);
-        main->resize(1200, 800);
-        host = std::make_unique<app::TMdiDocumentHost>(area);
-        routines = std::make_unique<app::TDocumentRoutines>(*host);
+        OpenDocumentArea(1200, 800);
     }
     ~TProgramRoad() {
-        for (app::TBaseChildwin* w : host->DocumentWindows()) {
-            w->SetModified(false);
-            w->WaitForBackup();
-        }
-        routines.reset();
-        host.reset();
-        main.reset();
+        CloseDocumentArea();
         app::ProgramHooks() = FProgram;
         app::MainDlgHooks() = FMainDlg;
         app::OpenSaveHooks() = FOpenSave;
@@ -51,10 +39,6 @@ struct TProgramRoad {
     app::TMainDlgHooks FMainDlg = app::MainDlgHooks();
     app::TOpenSaveHooks FOpenSave = app::OpenSaveHooks();
     model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
-    std::unique_ptr<QMainWindow> main;
-    QMdiArea* area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> host;
-    std::unique_ptr<app::TDocumentRoutines> routines;
 };
 
 }  // namespace qv::tools::editing::test

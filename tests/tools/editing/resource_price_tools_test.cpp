@@ -29,12 +29,10 @@ namespace {
 using model::TBasicItem;
 using model::TBasicList;
 
-class ResourcePriceToolsTest : public EditingTest {
+class ResourcePriceToolsTest : public SmallProjectTest {
 protected:
     void SetUp() override {
-        EditingTest::SetUp();
-        project = test_support::BuildSmallProject(file);
-        unit = project.Units[0];
+        SmallProjectTest::SetUp();
         file.Calc();
         list = model::SummaryOf(unit);
         ASSERT_TRUE(list);
@@ -46,9 +44,6 @@ protected:
                 return list->GetItems(i);
         return nullptr;
     }
-    documents::TProjectFile file;
-    test_support::TSmallProject project;
-    TStructNode* unit = nullptr;
     TBasicList* list = nullptr;
 };
 

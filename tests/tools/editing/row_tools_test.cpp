@@ -29,19 +29,14 @@
 namespace qv::tools::editing::test {
 namespace {
 
-class RowToolsTest : public EditingTest {
+class RowToolsTest : public SmallProjectTest {
 protected:
     void SetUp() override {
-        EditingTest::SetUp();
-        project = test_support::BuildSmallProject(file);
-        unit = project.Units[0];
+        SmallProjectTest::SetUp();
         page = unit->GetSheetNodes(0);
         bill = project.FirstBill;
         ration = project.FirstRation;
     }
-    documents::TProjectFile file;
-    test_support::TSmallProject project;
-    TStructNode* unit = nullptr;
     TObjectNode* page = nullptr;
     TObjectNode* bill = nullptr;
     TObjectNode* ration = nullptr;
