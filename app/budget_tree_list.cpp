@@ -900,6 +900,11 @@ void TBudgetTreeList::columnChanged(bool layout) {
     FFooter->update();
 }
 
+void TBudgetTreeList::setRootIsDecorated(bool show) {
+    FRootDecorated = show;
+    applyColumns();
+}
+
 void TBudgetTreeList::applyColumns() {
     if (FDestroying)
         return;
@@ -916,7 +921,7 @@ void TBudgetTreeList::applyColumns() {
                 v->header()->resizeSection(i, c->Width());
         }
         const bool holdsTree = treeColumn && ViewOf(treeColumn) == v;
-        v->setRootIsDecorated(holdsTree);
+        v->QTreeView::setRootIsDecorated(holdsTree && FRootDecorated);
         if (treeColumn)
             v->setTreePosition(treeColumn->Index());
     }

@@ -156,6 +156,11 @@ public:
 
     explicit TBudgetTreeList(QWidget* parent = nullptr);
     ~TBudgetTreeList() override;
+    // Whether the tree lines and their indentation show. The grid moves them to the view of
+    // its first visible column, so the wish is kept here and not in one view's flag (which
+    // rootIsDecorated() still reports): a flat list's first column keeps its whole width.
+    void setRootIsDecorated(bool show);
+    bool RootDecorated() const { return FRootDecorated; }
 
     // The rows shown; not owned. Null shows no rows.
     void SetSource(ITreeListSource* source);
@@ -269,6 +274,7 @@ private:
     bool FLayingOut = false;
     bool FSyncing = false;
     bool FDestroying = false;
+    bool FRootDecorated = true;
 };
 
 }  // namespace qv::app

@@ -118,6 +118,10 @@ TProjectFile::TProjectFile() : TBaseFile(ftPro) {
     SummaryMacros = std::make_unique<TMacroList>();
     BillIndexCode = std::make_unique<TzpStringHash>(256);
     TenderFileInfo = std::make_unique<TTenderFileInfo>();
+    // A new project filters and sorts its resource summary as an older file does; a stored
+    // list replaces these when a file is read.
+    BasicListFilters = DefaultBasicListFilters();
+    BasicListSorts = {{0, 1}, {1, 1}};
 }
 
 TProjectFile::~TProjectFile() {

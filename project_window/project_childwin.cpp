@@ -339,16 +339,7 @@ void TProjectChildwin::buildLayout() {
                 if (updating || FCalcThread || (FBillTools && FBillTools->Dragging))
                     return;
                 TObjectNode* n = TBudgetNodeSource::NodeOf(lstBudgetNode->NodeOf(at));
-                LoadExchangeTree(n);
-                FillFeeList(n);
-                if (pgcBudgetBottom)
-                    pgcBudgetBottom->ShowNodeProperties(n);
-                FillAmountExpressionList(n);
-                LoadBillNameValues(n);
-                if (n) {
-                    LibraryDock->ShowBillGuidance(n);
-                    LibraryDock->FollowGrid(n);
-                }
+                showRowPanels(n);
                 // The user moving to a row finds its cell open for typing (not on a locked
                 // bill, not in a read-only document).
                 documents::TProjectFile* f = ProFile();
@@ -1016,6 +1007,11 @@ bool TProjectChildwin::SelectTreeNodeByID(int AId) {
 }
 
 void TProjectChildwin::LoadProjectView() {
+    loadProjectView();
+    showFocusedRowPanels();
+}
+
+void TProjectChildwin::loadProjectView() {
     documents::TProjectFile* f = ProFile();
     if (!f)
         return;
@@ -1082,6 +1078,7 @@ void TProjectChildwin::SelectStructNode(TStructNode* n) {
                 tvStructTree->setCurrentItem(item);
             }
     }
+    showFocusedRowPanels();
     if (pgcBudgetBottom)
         pgcBudgetBottom->ShowNodeProperties(n);
     if (QWidget* main = app::MainWindow())
@@ -1179,6 +1176,11 @@ QString TProjectChildwin::CurrentNotebookPage() const {
 }
 
 void TProjectChildwin::FillSheetTabs(TStructNode* n, model::TBudgetTabSetItem* entry) {
+    fillSheetTabs(n, entry);
+    showFocusedRowPanels();
+}
+
+void TProjectChildwin::fillSheetTabs(TStructNode* n, model::TBudgetTabSetItem* entry) {
     const model::TFlagGuard guard(updating, true);
     while (tsSheetPage->count() > 0)
         tsSheetPage->removeTab(0);
@@ -1233,23 +1235,46 @@ void TProjectChildwin::rememberRow() {
 }
 
 void TProjectChildwin::LoadSheetNodeToTreeList(TSheetNode* sheet) {
-    const model::TFlagGuard guard(updating, true);
-    if (FSource.Sheet() && FSource.Sheet() != sheet)
-        rememberRow();
-    FSource.SetSheet(sheet);
-    if (!sheet)
-        return;
-    restoreExpansion();
-    TObjectNode* focus = nullptr;
-    if (auto it = FSheetRows.find(sheet); it != FSheetRows.end())
-        focus = sheet->GetObjectByID(it.value());
-    else if (const QHash<int, int> rows = rememberedRows().value(fileKey(FileName)); rows.contains(sheet->ID))
-        focus = sheet->GetObjectByID(rows.value(sheet->ID));
-    if (!focus && sheet->NodeCount() > 0)
-        focus = sheet->Nodes(0);
-    if (focus)
-        FocusNode(focus);
-    RefreshSerialNumbers();
+    {
+        const model::TFlagGuard guard(updating, true);
+        if (FSource.Sheet() && FSource.Sheet() != sheet)
+            rememberRow();
+        FSource.SetSheet(sheet);
+        if (!sheet)
+            return;
+        restoreExpansion();
+        TObjectNode* focus = nullptr;
+        if (auto it = FSheetRows.find(sheet); it != FSheetRows.end())
+            focus = sheet->GetObjectByID(it.value());
+        else if (const QHash<int, int> rows = rememberedRows().value(fileKey(FileName)); rows.contains(sheet->ID))
+            focus = sheet->GetObjectByID(rows.value(sheet->ID));
+        if (!focus && sheet->NodeCount() > 0)
+            focus = sheet->Nodes(0);
+        if (focus)
+            FocusNode(focus);
+        RefreshSerialNumbers();
+    }
+    showFocusedRowPanels();
+}
+
+void TProjectChildwin::showFocusedRowPanels() {
+    // The row was focused with the row events held: its panels are filled once the fill is
+    // over (an outer fill does it at its own end).
+    if (!updating && !FCalcThread)
+        showRowPanels(FocusedNode());
+}
+
+void TProjectChildwin::showRowPanels(TObjectNode* n) {
+    LoadExchangeTree(n);
+    FillFeeList(n);
+    if (pgcBudgetBottom)
+        pgcBudgetBottom->ShowNodeProperties(n);
+    FillAmountExpressionList(n);
+    LoadBillNameValues(n);
+    if (n) {
+        LibraryDock->ShowBillGuidance(n);
+        LibraryDock->FollowGrid(n);
+    }
 }
 
 void TProjectChildwin::restoreExpansion() {
@@ -2330,6 +2355,8 @@ void TProjectChildwin::RefillAfterCalc() {
         if (QTreeWidgetItem* item = StructItemOf(n))
             tvStructTree->setCurrentItem(item);
     RefreshStatusBar();
+    // The recalculated values of the row.
+    showFocusedRowPanels();
 }
 
 // ---- status bar --------------------------------------------------------------------------------

@@ -325,6 +325,12 @@ private:
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
     void rememberRow();
+    // The panels under and beside the grid show the row (the focused row changed, or a fill
+    // that held the row events focused it).
+    void showRowPanels(model::TObjectNode* ANode);
+    void fillSheetTabs(model::TStructNode* n, model::TBudgetTabSetItem* entry);
+    void showFocusedRowPanels();
+    void loadProjectView();
     bool isFeeUnitPriceColumn(int AId) const;
     void updateActions();
     bool divisionAllowed(bool ANeedsRow) const;

@@ -252,7 +252,7 @@ void TBudgetBottomPages::BuildActions() {
         return needsMode ? m != model::emtNone
                          : (m == model::emtNone || m == model::emtExchange || m == model::emtNew);
     };
-    new lines::TResourceLineActions(FWindow, this);
+    LineActions = new lines::TResourceLineActions(FWindow, this);
     AddSidePageAction(FWindow, lstBudgetExChange, QStringLiteral("actExchange_Del"), QStringLiteral("删除工料机"), exchange,
                       [this] { actExchange_DelExecute(); }, [=] { return edit() && lineOk(false) && notBill(); });
     AddSidePageAction(FWindow, lstBudgetExChange, QStringLiteral("actExChange_Undo"), QStringLiteral("撤消"), exchange,
@@ -324,6 +324,8 @@ void TBudgetBottomPages::LoadExchangeTree(TObjectNode* n) {
         }
     }
     ShowNodeDetail(n);
+    if (LineActions)
+        LineActions->FollowFocusedRow(n);
 }
 
 void TBudgetBottomPages::ShowNodeDetail(TObjectNode* n) {

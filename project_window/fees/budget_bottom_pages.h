@@ -23,6 +23,9 @@ class TProjectChildwin;
 namespace details {
 class TDetailPages;
 }
+namespace lines {
+class TResourceLineActions;
+}
 }  // namespace qv::project_window
 
 namespace qv::project_window::fees {
@@ -78,6 +81,8 @@ public:
     QPlainTextEdit* mmoDebug;
     // "统筹工程量", "工作内容、附注" and the edits of the focused row's own data.
     details::TDetailPages* Details = nullptr;
+    // The actions of the line list and the script panel that shares its place.
+    lines::TResourceLineActions* LineActions = nullptr;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

@@ -120,7 +120,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
             [this] { actBasicList_CopyPricetoOtherProExecute(); });
     connect(actBasicList_Findandreplaceprice, &QAction::triggered, this,
             [this] { actBasicList_FindandreplacepriceExecute(); });
-    new TTenderResponseActions(this, FWindow, tbxpmnBasicList);
+    TenderActions = new TTenderResponseActions(this, FWindow, tbxpmnBasicList);
     actBasicList_Source = AddBasicSourceAction(*this, *FWindow, tbxpmnBasicList);
     PriceActions = new TBasicPriceActions(this, FWindow, tbxpmnBasicList);
     tbxpmnBasicList->addSeparator();
@@ -281,6 +281,12 @@ void TBasicListPage::buildColumns(model::TStructNode* ANode) {
 }
 
 void TBasicListPage::FillBasicList(model::TStructNode* ANode) {
+    fillRows(ANode);
+    // Once the fill is over: some states read it.
+    UpdateActions();
+}
+
+void TBasicListPage::fillRows(model::TStructNode* ANode) {
     const model::TFlagGuard guard(FUpdating, true);
     FNode = ANode;
     readPaintColours();
@@ -456,6 +462,11 @@ void TBasicListPage::UpdateActions() {
     actBasicList_Source->setEnabled(focused);
     if (PriceActions)
         PriceActions->UpdateActions();
+    // The page's toolbar shows some of the menu's actions: their states follow the page too.
+    if (SummaryTools)
+        SummaryTools->UpdateActions();
+    if (TenderActions)
+        TenderActions->Update();
 }
 
 model::TBasicItem* TBasicListPage::FocusedItem() const {

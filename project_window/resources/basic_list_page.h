@@ -36,6 +36,7 @@ class TProjectChildwin;
 class TBasicPricePanel;
 class TBasicListPageTools;
 class TBasicPriceActions;
+class TTenderResponseActions;
 struct TBasicEditContext;
 
 class TBasicListPage : public QWidget {
@@ -106,6 +107,7 @@ public:
     TBasicPricePanel* PricePanel = nullptr;
     // The filter tree, sort list, switches, page actions, footer and line events.
     TBasicListPageTools* SummaryTools = nullptr;
+    TTenderResponseActions* TenderActions = nullptr;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -118,6 +120,7 @@ private:
     void buildColumns(model::TStructNode* ANode);
     void fillFilters();
     void refill();
+    void fillRows(model::TStructNode* ANode);
     void lstBasicListEditing(app::TTreeListRow ARow, int AId, bool& AAllow);
     void lstBasicListEdited(app::TTreeListRow ARow, int AId);
     void focusRow(int ARow, int AId);

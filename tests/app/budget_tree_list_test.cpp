@@ -515,6 +515,15 @@ TEST_F(FrozenBandTest, SelectionScrollingAndExpansionStayInStep) {
     // The tree lines are drawn in the first visible column: the left band's.
     EXPECT_TRUE(left()->rootIsDecorated());
     EXPECT_FALSE(grid.rootIsDecorated());
+    // A flat list keeps them off in every band, also after the columns are laid out again.
+    grid.setRootIsDecorated(false);
+    EXPECT_FALSE(grid.RootDecorated());
+    EXPECT_FALSE(left()->rootIsDecorated());
+    grid.Column(1)->SetWidth(grid.Column(1)->Width() + 10);
+    EXPECT_FALSE(left()->rootIsDecorated());
+    EXPECT_FALSE(grid.rootIsDecorated());
+    grid.setRootIsDecorated(true);
+    EXPECT_TRUE(left()->rootIsDecorated());
 }
 
 TEST_F(FrozenBandTest, EditingInAFrozenBandUsesTheGridsRules) {

@@ -11,12 +11,15 @@
 #include "platform/storage/compound_file.h"
 #include "tests/app/app_fixture.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace qv::app::test {
@@ -209,6 +212,18 @@ protected:
         return path;
     }
     TFakeDocument* doc(TBaseChildwin* w) const { return static_cast<TFakeDocument*>(w->Document()); }
+    // Answers the next modal dialogs in turn; each function works the dialog and returns its
+    // result.
+    void answerDialogs(std::vector<std::function<int(QDialog*)>> answers) {
+        auto queue = std::make_shared<std::vector<std::function<int(QDialog*)>>>(std::move(answers));
+        SetDialogAnswerer([queue](QDialog* d) {
+            if (queue->empty())
+                return int(QDialog::Rejected);
+            auto f = queue->front();
+            queue->erase(queue->begin());
+            return f(d);
+        });
+    }
 
     std::unique_ptr<TClientSystem> system;
     QList<TFakeDocument*> created;

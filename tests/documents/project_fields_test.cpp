@@ -44,6 +44,14 @@ void RoundTripSelf(TProjectFile& ASource, TProjectFile& ATarget, int AVersion) {
     ASSERT_TRUE(ATarget.LoadSelfFromStream(&in)) << AVersion;
 }
 
+TEST_F(ProjectFieldsTest, ANewProjectStartsWithTheDefaultFiltersAndSorts) {
+    TProjectFile fresh;
+    EXPECT_EQ(fresh.BasicListFilters, DefaultBasicListFilters());
+    ASSERT_EQ(fresh.BasicListFilters.size(), 8u);
+    EXPECT_EQ(fresh.BasicListFilters[0].Name, QStringLiteral("全部工料机"));
+    EXPECT_EQ(fresh.BasicListSorts.size(), 2u);
+}
+
 TEST_F(ProjectFieldsTest, OwnFieldsFollowTheirVersionGates) {
     TProjectFile source;
     test_support::BuildSmallProject(source);

@@ -123,6 +123,42 @@ TEST_F(BasicSourceWindowTest, MenuActionShowsTheSourcesAndOkConverts) {
     EXPECT_FALSE(dlg->isVisible());
 }
 
+TEST_F(BasicSourceWindowTest, DoubleClickOnTheTextColumnsShowsTheSources) {
+    TProjectChildwin* w = openOnSummary(QStringLiteral("双击.yss"));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    app::TBudgetTreeList* grid = page->lstBasicList;
+    const int cement = rowOfCode(QStringLiteral("C0111"));
+    ASSERT_GE(cement, 0);
+    // A double-click on the cell of a column id, as the user gives it.
+    const auto doubleClick = [&](int AId) {
+        app::TBudgetTreeListColumn* column = columnOfId(grid, AId);
+        if (!column || !column->Visible())
+            return false;
+        const QModelIndex at = grid->IndexOf(grid->Source()->Row(0, cement), column);
+        QTreeView* view = grid->ViewOf(column);
+        view->scrollTo(at);
+        const QPoint centre = view->visualRect(at).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+        return true;
+    };
+    // Consumption (id 9) and the name (id 5): the window of the double-clicked line.
+    for (const int id : {9, 5}) {
+        tools::editing::FreeBasicItemProSourceDlg();
+        ASSERT_TRUE(doubleClick(id)) << id;
+        TBasicItemProSourceDlg* dlg = tools::editing::ExistingBasicItemProSourceDlg();
+        ASSERT_TRUE(dlg) << id;
+        EXPECT_TRUE(dlg->isVisible()) << id;
+        EXPECT_EQ(dlg->FBasicItem(), page->ItemOfRow(cement)) << id;
+        dlg->hide();
+    }
+    // The market price (id 14) is edited, not looked up.
+    tools::editing::FreeBasicItemProSourceDlg();
+    ASSERT_TRUE(doubleClick(14));
+    EXPECT_FALSE(tools::editing::ExistingBasicItemProSourceDlg());
+}
+
 TEST_F(BasicSourceWindowTest, NothingChangedWarnsAndKeepsTheModel) {
     TProjectChildwin* w = openOnSummary(QStringLiteral("不变.yss"));
     ASSERT_TRUE(w);

@@ -76,6 +76,13 @@ protected:
 
     // Clicks the page tab whose entry is the resource summary.
     static bool showBasicList(TProjectChildwin* w) { return showTabOfKind(w, 8, QStringLiteral("BasicList")); }
+    // The grid's column of a column id; null when it has none.
+    static app::TBudgetTreeListColumn* columnOfId(app::TBudgetTreeList* AGrid, int AId) {
+        for (int i = 0; i < AGrid->ColumnCount(); ++i)
+            if (AGrid->Column(i)->AbsoluteIndex == AId)
+                return AGrid->Column(i);
+        return nullptr;
+    }
     // The row of the resource summary page that shows a code; -1 for none.
     static int rowOfCode(TBasicListPage* p, const QString& ACode) {
         for (int i = 0; i < p->RowCount(); ++i)

@@ -146,9 +146,9 @@ void TResourceLineActions::buildActions() {
     auto gridNode = [this] { return FWindow->FocusedNode(); };
     auto gridRation = [this] { return FWindow->FocusedNode() && FWindow->FocusedNode()->Attrib == model::saRation; };
     auto add = [&](const char* name, const char* caption, const QString& cat, std::function<void()> run,
-                   std::function<bool()> enabled) {
-        return AddSidePageAction(FWindow, list, QString::fromLatin1(name), QString::fromUtf8(caption), cat,
-                                 std::move(run), std::move(enabled));
+                   std::function<bool()> enabled, QWidget* owner = nullptr) {
+        return AddSidePageAction(FWindow, owner ? owner : list, QString::fromLatin1(name), QString::fromUtf8(caption),
+                                 cat, std::move(run), std::move(enabled));
     };
     actExChange_NewBasic = add("actExChange_NewBasic", "新增工料机", category, [this] { actExChange_NewBasicExecute(); },
                                [=, this] { return editable() && CanNewBasic(); });
@@ -185,12 +185,14 @@ void TResourceLineActions::buildActions() {
                                    });
     const QString script = QStringLiteral("--分部分项扩展脚本");
     auto rationNode = [=] { return editable() && gridNode() && gridNode()->NodeType == model::ntRation; };
+    // The parameters and "保存" belong to the script panel (its toolbar and button), not to the
+    // menu of the list it replaces.
     actBudgetScript_XParam = add("actBudgetScript_XParam", "X参数", script, [this] { ScriptParamButtonClick(0); },
-                                 rationNode);
+                                 rationNode, pnlScript);
     actBudgetScript_YParam = add("actBudgetScript_YParam", "Y参数", script, [this] { ScriptParamButtonClick(1); },
-                                 rationNode);
+                                 rationNode, pnlScript);
     actBudgetScript_ZParam = add("actBudgetScript_ZParam", "Z参数", script, [this] { ScriptParamButtonClick(2); },
-                                 rationNode);
+                                 rationNode, pnlScript);
     actExChange_ShowScript = add("actExChange_ShowScript", "显示/关闭脚本内容", category, {}, [=, this] {
         TObjectNode* n = FPages->TreeNode();
         return n && n->CalcType == model::cat_Script && gridNode() && !isBill(gridNode());
@@ -206,7 +208,8 @@ void TResourceLineActions::buildActions() {
     });
     actBudgetScript_SaveScript = add("actBudgetScript_SaveScript", "保存", script,
                                      [this] { actBudgetScript_SaveScriptExecute(); },
-                                     [=, this] { return editable() && FPages->TreeNode() && !pnlScript->isHidden(); });
+                                     [=, this] { return editable() && FPages->TreeNode() && !pnlScript->isHidden(); },
+                                     pnlScript);
     // "设置参数：" with the three pickers and the script toggle.
     auto* bar = new QToolBar(pnlScript);
     bar->setObjectName(QStringLiteral("tbxtlbrNodeScript"));
@@ -437,19 +440,30 @@ void TResourceLineActions::ScriptParamButtonClick(int ALetter) {
 }
 
 void TResourceLineActions::actExChange_ShowScriptExecute(bool AShow) {
-    TObjectNode* node = FPages->TreeNode();
+    switchPanel(FPages->TreeNode(), AShow, true);
+}
+
+void TResourceLineActions::FollowFocusedRow(TObjectNode* ANode) {
+    const bool script = ANode && ANode->CalcType == model::cat_Script;
+    // The list was filled for the row already.
+    if (script || !pnlScript->isHidden())
+        switchPanel(ANode, script, false);
+}
+
+void TResourceLineActions::switchPanel(TObjectNode* ANode, bool AShow, bool ARefill) {
     documents::TAutoCalcGuard hold(nullptr, false);
     hold.Hold(FWindow->updating);
     if (AShow) {
-        pnlScript->Load(node);
+        pnlScript->Load(ANode);
         FPages->lstBudgetExChange->hide();
         lstVsBudgetExChange->hide();
         pnlScript->show();
     } else {
         pnlScript->hide();
         FPages->lstBudgetExChange->show();
-        FPages->ShowNodeDetail(node);
-        FillAuditResourceList(node);
+        if (ARefill)
+            FPages->ShowNodeDetail(ANode);
+        FillAuditResourceList(ANode);
     }
     actExChange_ShowScript->setChecked(AShow);
 }

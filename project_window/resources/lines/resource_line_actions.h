@@ -44,6 +44,9 @@ public:
     void ScriptParamButtonClick(int ALetter);
     // "显示/关闭脚本内容": the script panel or the line list for the analysis-tree node.
     void actExChange_ShowScriptExecute(bool AShow);
+    // The bill grid's focused row changed and the list was filled for it: a script node
+    // shows its script in place of the lines, any other node the lines.
+    void FollowFocusedRow(model::TObjectNode* ANode);
     // "保存" of the script panel: the node takes the script and the parameter texts.
     void actBudgetScript_SaveScriptExecute();
     // The submitted copy's lines of the analysis-tree node under the list; hidden without any.
@@ -80,6 +83,8 @@ public:
 
 private:
     void buildActions();
+    // The script panel for ANode, or the line list (filled again when ARefill).
+    void switchPanel(model::TObjectNode* ANode, bool AShow, bool ARefill);
     // The list filled again from the model and the row at AIndex focused (when it exists).
     void refill(int AIndex);
     int focusedRow() const;

@@ -63,18 +63,6 @@ protected:
         app::FreeUserClass();
         ChildwinTest::TearDown();
     }
-    // Answers the next modal dialogs in turn; each function works the dialog and returns its
-    // result.
-    void answerDialogs(std::vector<std::function<int(QDialog*)>> answers) {
-        auto queue = std::make_shared<std::vector<std::function<int(QDialog*)>>>(std::move(answers));
-        app::SetDialogAnswerer([queue](QDialog* d) {
-            if (queue->empty())
-                return int(QDialog::Rejected);
-            auto f = queue->front();
-            queue->erase(queue->begin());
-            return f(d);
-        });
-    }
     // A project of a unit with two trades, a second unit with one trade and one trade under
     // the whole project; each trade keeps its first page.
     void buildStructure(documents::TProjectFile& f) {

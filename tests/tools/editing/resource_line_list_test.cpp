@@ -227,28 +227,48 @@ TEST_F(ResourceLineListTest, TheScriptOfAScriptNormItemIsShownEditedAndClosed) {
     r->CalcType = model::cat_Script;
     r->AssignScriptCode(model::TtheStringList(QStringList{QStringLiteral("单价=10")}));
     r->ScriptXParam = QStringLiteral("Q1");
+    // Focusing the script norm item shows its script in place of the lines.
     w->FocusNode(ration->ParentNode());
+    EXPECT_TRUE(lines->pnlScript->isHidden());
     w->FocusNode(ration);
-    QAction* show = action(w, "actExChange_ShowScript");
-    ASSERT_TRUE(show->isEnabled());
-    EXPECT_FALSE(show->isChecked());
-    show->trigger();
     ASSERT_FALSE(lines->pnlScript->isHidden());
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(lines->pnlScript->mmoScript->toPlainText(), QStringLiteral("单价=10"));
     EXPECT_EQ(lines->pnlScript->btnScriptXParam->text(), QStringLiteral("Q1"));
-    EXPECT_TRUE(action(w, "actExChange_ShowScript")->isChecked());
+    QAction* show = action(w, "actExChange_ShowScript");
+    ASSERT_TRUE(show->isEnabled());
+    EXPECT_TRUE(show->isChecked());
     lines->pnlScript->mmoScript->setPlainText(QStringLiteral("单价=12"));
     lines->pnlScript->btnScriptYParam->setText(QStringLiteral("Q2"));
     lines->pnlScript->BtnSaveScript->click();
     EXPECT_EQ(r->ScriptCode.ToStringList(), QStringList{QStringLiteral("单价=12")});
     EXPECT_EQ(r->ScriptYParam, QStringLiteral("Q2"));
     EXPECT_TRUE(w->IsModified());
-    // Closing brings the lines back.
-    action(w, "actExChange_ShowScript")->trigger();
+    // Closing by hand brings the lines back; opening again shows the stored script.
+    show->trigger();
     EXPECT_TRUE(lines->pnlScript->isHidden());
     EXPECT_FALSE(list->isHidden());
     EXPECT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_FALSE(action(w, "actExChange_ShowScript")->isChecked());
+    lines->pnlScript->mmoScript->clear();
+    action(w, "actExChange_ShowScript")->trigger();
+    ASSERT_FALSE(lines->pnlScript->isHidden());
+    EXPECT_EQ(lines->pnlScript->mmoScript->toPlainText(), QStringLiteral("单价=12"));
+    // Another row that is no script node: the lines again, the toggle off.
+    model::TObjectNode* next = ration->ParentNode()->GetNextSibling2()->Nodes(0);
+    w->FocusNode(next);
+    EXPECT_TRUE(lines->pnlScript->isHidden());
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("R00001"));
+    EXPECT_FALSE(action(w, "actExChange_ShowScript")->isChecked());
+    // A script material line focused as the row shows its own script, without parameters.
+    model::TObjectNode* cement = next->Nodes(1);
+    cement->CalcType = model::cat_Script;
+    cement->AssignScriptCode(model::TtheStringList(QStringList{QStringLiteral("单价=3")}));
+    w->LoadExchangeTree(cement);
+    ASSERT_FALSE(lines->pnlScript->isHidden());
+    EXPECT_EQ(lines->pnlScript->mmoScript->toPlainText(), QStringLiteral("单价=3"));
+    EXPECT_FALSE(lines->pnlScript->btnScriptXParam->isEnabled());
 }
 
 TEST_F(ResourceLineListTest, MixMaterialsShowTheirLinesAndKeepTheirExpandedState) {
