@@ -195,7 +195,7 @@ void TIndexTable::CalculateAmounts() {
                 byCode.insert(key, BigMaterials.size());
             BigMaterials.push_back({entry.Number, entry.Unit, 0, entry.Cross});
         }
-    if (auto* summary = dynamic_cast<model::TBasicList*>(fOwner->BasicList.get()))
+    if (auto* summary = model::SummaryOf(fOwner))
         for (int i = 0; i < summary->GetItemCount(); ++i) {
             const model::TBasicItem* item = summary->GetItems(i);
             bigMaterial(item->dcCode, item->Units).quantity += item->Amount * item->dcxs;

@@ -448,7 +448,7 @@ void TProjectFile::ClearHistoryData() {
     HashTable->KeyIndex.Clear();
     SetTemplateMode(true);
     auto empty = [](TStructNode* ANode) {
-        if (auto* list = dynamic_cast<TBasicList*>(ANode->BasicList.get())) {
+        if (auto* list = SummaryOf(ANode)) {
             list->ItemClear();
             list->dcItemClear();
         }

@@ -20,6 +20,11 @@
 #include "model/struct_root.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
+#include "platform/storage/compound_file.h"
+#include "model/the_memory_stream.h"
+
+#include <QBuffer>
+#include <zlib.h>
 
 #include <algorithm>
 #include <typeinfo>
@@ -219,6 +224,7 @@ TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
 }
 
 std::vector<TBasicItem*> TBasicList::ItemsOfKey(const QString& AKey) const {
+    ReadKept();
     std::vector<TBasicItem*> result;
     auto it = fKeys.constFind(AKey);
     if (it != fKeys.constEnd()) {
@@ -240,6 +246,7 @@ std::vector<TBasicItem*> TBasicList::ItemsOfKey(const QString& AKey) const {
 // ---- lines ---------------------------------------------------------------------------------------
 
 TBasicItem* TBasicList::Add() {
+    ReadKept();
     fIdentitiesValid = false;
     fHasUnkeyed = true;
     return AppendLine();
@@ -251,6 +258,7 @@ TBasicItem* TBasicList::AppendLine() {
 }
 
 TBasicItem* TBasicList::Insert(int AIndex) {
+    ReadKept();
     fIdentitiesValid = false;
     fHasUnkeyed = true;
     AIndex = std::clamp(AIndex, 0, GetItemCount());
@@ -263,6 +271,7 @@ TBasicItem* TBasicList::Insert(int AIndex) {
 }
 
 void TBasicList::Delete(int AIndex) {
+    ReadKept();
     fIdentitiesValid = false;
     if (AIndex < 0 || AIndex >= GetItemCount())
         return;
@@ -285,13 +294,18 @@ int IndexIn(const std::vector<std::unique_ptr<TBasicItem>>& AList, const TBasicI
 }
 }  // namespace
 
-int TBasicList::IndexOf(const TBasicItem* AItem) const { return IndexIn(fItems, AItem); }
+int TBasicList::IndexOf(const TBasicItem* AItem) const {
+    ReadKept();
+    return IndexIn(fItems, AItem);
+}
 
 TBasicItem* TBasicList::GetItems(int AIndex) const {
+    ReadKept();
     return AIndex >= 0 && AIndex < GetItemCount() ? fItems[AIndex].get() : nullptr;
 }
 
 void TBasicList::ItemClear() {
+    ReadKept();
     fIdentitiesValid = false;
     fHasUnkeyed = false;
     fItems.clear();
@@ -299,6 +313,7 @@ void TBasicList::ItemClear() {
 }
 
 TBasicItem* TBasicList::Adddc() {
+    ReadKept();
     fDcItems.push_back(std::make_unique<TBasicItem>(this));
     return fDcItems.back().get();
 }
@@ -308,15 +323,23 @@ void TBasicList::Deletedc(int AIndex) {
         fDcItems.erase(fDcItems.begin() + AIndex);
 }
 
-int TBasicList::IndexDcOf(const TBasicItem* AItem) const { return IndexIn(fDcItems, AItem); }
+int TBasicList::IndexDcOf(const TBasicItem* AItem) const {
+    ReadKept();
+    return IndexIn(fDcItems, AItem);
+}
 
 TBasicItem* TBasicList::dcItems(int AIndex) const {
+    ReadKept();
     return AIndex >= 0 && AIndex < dcItemCount() ? fDcItems[AIndex].get() : nullptr;
 }
 
-void TBasicList::dcItemClear() { fDcItems.clear(); }
+void TBasicList::dcItemClear() {
+    ReadKept();
+    fDcItems.clear();
+}
 
 TBasicItem* TBasicList::GetItemBydcCode(const QString& ACode) const {
+    ReadKept();
     for (const auto& item : fDcItems)
         if (item->Code.compare(ACode, Qt::CaseInsensitive) == 0)
             return item.get();
@@ -324,6 +347,10 @@ TBasicItem* TBasicList::GetItemBydcCode(const QString& ACode) const {
 }
 
 void TBasicList::Assign(const TBasicList& S) {
+    S.ReadKept();
+    // Everything stored is replaced, so unread bytes of this summary need no reading.
+    if (&S != this)
+        fKept.reset();
     ItemClear();
     for (const auto& item : S.fItems)
         Add()->Assign(*item);
@@ -356,6 +383,7 @@ QString TBasicList::NewKeyFor(const TBasicItem* AItem, const QString& ATenderKey
 }
 
 int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
+    ReadKept();
     if (!ANode->GLJGUID.isEmpty()) {
         auto it = fKeys.constFind(ANode->GLJGUID);
         if (it != fKeys.constEnd() && GetItems(it.value().back()))
@@ -407,10 +435,12 @@ int TBasicList::MatchByIdentity(TObjectNode* ANode) {
 }
 
 TBasicItem* TBasicList::GetItemByGUID(const QString& AKey) const {
+    ReadKept();
     return FirstOfKey(AKey, [](const TBasicItem* item) { return !FloatEquals(item->Amount, 0); });
 }
 
 TBasicItem* TBasicList::GetVsItemByGUID(const QString& AKey) const {
+    ReadKept();
     return FirstOfKey(AKey,
                       [](const TBasicItem* item) { return !FloatEquals(item->VsAmount, 0); });
 }
@@ -427,6 +457,7 @@ TBasicList::TNodeIndexHold::~TNodeIndexHold() {
 
 std::vector<TObjectNode*> TBasicList::LocalObjectByBasicItem(const TBasicItem* AItem,
                                                              bool AOnlySelf) {
+    ReadKept();
     std::vector<TObjectNode*> result;
     if (!fStructNode || AItem->GLJGUID.isEmpty() || !fStructNode->LoadAllSheetsByLazy())
         return result;
@@ -461,6 +492,7 @@ std::vector<TObjectNode*> TBasicList::LocalObjectByBasicItem(const TBasicItem* A
 }
 
 std::vector<TObjectNode*> TBasicList::NodesOfItem(const TBasicItem* AItem, bool ABySheets) {
+    ReadKept();
     std::vector<TObjectNode*> result;
     if (!fStructNode || !AItem || AItem->GLJGUID.isEmpty())
         return result;
@@ -492,6 +524,7 @@ std::vector<TObjectNode*> TBasicList::NodesOfItem(const TBasicItem* AItem, bool 
 
 std::vector<TBasicItem*> TBasicList::LocalBasicItemSource(const TBasicItem* AItem,
                                                           bool AOnlySelf) const {
+    ReadKept();
     std::vector<TBasicItem*> result;
     if (!fStructNode)
         return result;
@@ -607,6 +640,7 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
 }
 
 void TBasicList::AddObjectNode(TObjectNode* ANode) {
+    ReadKept();
     const int idx = FindItemByObjectNode(ANode);
     TObjView* v = ANode->View.get();
     const double a = v->GetCollectAmount();
@@ -678,6 +712,7 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
 }
 
 void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
+    ReadKept();
     // The line the node was filed under: of its key and at its price, so that two lines of
     // one resource at two prices each lose what their own nodes gave.
     const double price = ANode->View->Price;
@@ -749,6 +784,7 @@ TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L) const {
 }
 
 void TBasicList::AddToParentList(TBasicItem* L, double x) {
+    ReadKept();
     TBasicList* P = ParentList();
     if (!P || L->GLJGUID.isEmpty())
         return;
@@ -801,6 +837,7 @@ void TBasicList::AddToParentList(TBasicItem* L, double x) {
 }
 
 void TBasicList::RemoveFromParentList(TBasicItem* L, double x) {
+    ReadKept();
     TBasicList* P = ParentList();
     if (!P || L->GLJGUID.isEmpty())
         return;
@@ -821,18 +858,21 @@ void TBasicList::RemoveFromParentList(TBasicItem* L, double x) {
 }
 
 void TBasicList::RemoveFromParents() {
+    ReadKept();
     for (const auto& item : fItems)
         if (!FloatEquals(item->Amount, 0))
             RemoveFromParentList(item.get(), item->Amount);
 }
 
 void TBasicList::AddToParents() {
+    ReadKept();
     for (const auto& item : fItems)
         if (!FloatEquals(item->Amount, 0))
             AddToParentList(item.get(), item->Amount);
 }
 
 void TBasicList::ClearKeys(bool AZeroQuantities) {
+    ReadKept();
     fKeys.clear();
     for (const auto& item : fItems) {
         item->GLJGUID.clear();
@@ -857,6 +897,7 @@ TBasicItem* TBasicList::FindTwin(const TBasicItem* AItem, double ANewPrice) cons
 }
 
 std::vector<TObjectNode*> TBasicList::NodesOfLine(const TBasicItem* AItem, double APrice) {
+    ReadKept();
     std::vector<TObjectNode*> nodes = LocalObjectByBasicItem(AItem, true);
     const bool shared = FirstOfKey(AItem->GLJGUID, [&](const TBasicItem* t) { return t != AItem; });
     if (shared)
@@ -865,12 +906,14 @@ std::vector<TObjectNode*> TBasicList::NodesOfLine(const TBasicItem* AItem, doubl
 }
 
 void TBasicList::UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc) {
+    ReadKept();
     if (fStructNode && Document())
         UpdateNodesFromItem(AItem, ARecalc, NodesOfLine(AItem, AItem->RealPrice));
 }
 
 void TBasicList::UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc,
                                      const std::vector<TObjectNode*>& nodes) {
+    ReadKept();
     TModelDocument* doc = Document();
     if (!fStructNode || !doc)
         return;
@@ -884,6 +927,7 @@ void TBasicList::UpdateNodesFromItem(TBasicItem* AItem, bool ARecalc,
 }
 
 void TBasicList::PushToSourceItems(const std::vector<TBasicItem*>& ASources, TBasicItem* L) {
+    ReadKept();
     if (!fStructNode || (fStructNode->Attrib != saRoot && fStructNode->Attrib != saUnit))
         return;
     for (TBasicItem* s : ASources) {
@@ -913,6 +957,7 @@ void TBasicList::PushToSourceItems(const std::vector<TBasicItem*>& ASources, TBa
 }
 
 void TBasicList::UpdateCheckValue(TBasicItem* A) {
+    ReadKept();
     if (!A || A->GLJGUID.isEmpty() || !fStructNode)
         return;
     TStructNode* root = fStructNode->GetStructRoot();
@@ -987,17 +1032,20 @@ void TBasicList::UpdateCheckValue(TBasicItem* A) {
 // ---- values and order ----------------------------------------------------------------------------
 
 void TBasicList::Calculate() {
+    ReadKept();
     if (!Calculating)
         Recalc();
 }
 
 void TBasicList::Recalc() {
+    ReadKept();
     for (const auto& item : fItems)
         if (!FloatEquals(item->Amount, 0))
             item->Calculate();
 }
 
 bool TBasicList::GetStrByCode(const QString& ACode, QString& AValue) {
+    ReadKept();
     double sum = 0;
     const int hash = ACode.indexOf(u'#');
     const int at = ACode.indexOf(u'@');
@@ -1026,6 +1074,7 @@ bool TBasicList::GetStrByCode(const QString& ACode, QString& AValue) {
 }
 
 bool TBasicList::GetValueByCode(const QString& ACode, double& AValue) {
+    ReadKept();
     QString text;
     const bool known = GetStrByCode(ACode, text);
     AValue = rtl::StrToFloatDef(text, 0);
@@ -1063,6 +1112,7 @@ int CompareColumn(const TBasicItem* A, const TBasicItem* B, int AColumn) {
 }  // namespace
 
 void TBasicList::SortItems(const TBasicListSortArray& AKeys) {
+    ReadKept();
     if (AKeys.empty())
         return;
     auto before = [&](const std::unique_ptr<TBasicItem>& A, const std::unique_ptr<TBasicItem>& B) {
@@ -1083,6 +1133,7 @@ void TBasicList::SortItems(const TBasicListSortArray& AKeys) {
 // ---- stored forms --------------------------------------------------------------------------------
 
 bool TBasicList::SavetoWriter(filer::TWriter& w, int Aver) {
+    ReadKept();
     w.WriteInteger(GetItemCount());
     for (const auto& item : fItems)
         item->SavetoWriter(w, Aver);
@@ -1157,6 +1208,7 @@ bool TBasicList::LoadfromStream(QIODevice* AStream) {
 }
 
 bool TBasicList::SaveToStream(QIODevice* AStream, int Aver) {
+    ReadKept();
     return SaveVersionedStream(AStream, Aver, [&](filer::TWriter& w) {
         return SavetoWriter(w, Aver);
     });
@@ -1167,7 +1219,87 @@ bool TBasicList::LoadfromStroage(cfb::Storage* AParent, const QString& AName, in
 }
 
 bool TBasicList::SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) {
+    // Unread at the version it was stored in: its stored bytes are what a read and a write
+    // would give back.
+    if (fKept && fKept->Version == Aver)
+        return AParent && AParent->writeStream(AName, fKept->Stored);
     return TBudgetStroage::SavetoStroage(AParent, AName, Aver);
+}
+
+namespace {
+// The record version at the start of stored summary bytes, inflating only their first
+// bytes; -1 when they do not start as a readable summary does.
+int StoredVersion(const QByteArray& AStored) {
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return -1;
+    char head[16];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AStored.constData()));
+    zs.avail_in = uInt(AStored.size());
+    zs.next_out = reinterpret_cast<Bytef*>(head);
+    zs.avail_out = sizeof head;
+    const int rc = inflate(&zs, Z_SYNC_FLUSH);
+    const qsizetype got = qsizetype(sizeof head - zs.avail_out);
+    inflateEnd(&zs);
+    if ((rc != Z_OK && rc != Z_STREAM_END) || got == 0)
+        return -1;
+    QByteArray bytes(head, got);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        filer::TReader reader(&buffer);
+        return ReadStreamVersion(reader);
+    } catch (...) {
+        return -1;
+    }
+}
+}  // namespace
+
+bool TBasicList::LoadfromStroageLater(cfb::Storage* AParent, const QString& AName, int Aver) {
+    // Only an empty summary is kept for later: lines already handed out stay as they are
+    // until a read replaces them. Older records take document data at the read: read now.
+    if (!AParent || fKept || !fItems.empty() || !fDcItems.empty())
+        return LoadfromStroage(AParent, AName, Aver);
+    std::optional<QByteArray> stored;
+    try {
+        stored = AParent->readStream(AName);
+    } catch (...) {
+        return false;
+    }
+    if (!stored || stored->isEmpty())
+        return false;
+    const int version = StoredVersion(*stored);
+    if (version < 67)
+        return LoadfromStroage(AParent, AName, Aver);
+    fKept = std::make_unique<TKeptBytes>();
+    fKept->Stored = std::move(*stored);
+    fKept->Version = version;
+    fIdentitiesValid = false;
+    return true;
+}
+
+void TBasicList::ReadKeptNow() {
+    std::unique_ptr<TKeptBytes> kept = std::move(fKept);
+    if (!kept)
+        return;
+    bool ok = false;
+    try {
+        TFastMemoryStream memory;
+        memory.SetCapacity(kept->Stored.size());
+        memory.write(kept->Stored);
+        memory.seek(0);
+        if (DecodeStream(&memory, kept->Version)) {
+            memory.seek(0);
+            ok = LoadfromStream(&memory);
+        }
+    } catch (...) {
+        ok = false;
+    }
+    // Damage found only now is logged as a read at the open would have logged it; the
+    // summary keeps what the read left, as such an open does.
+    if (!ok && fStructNode)
+        if (TStructDocumentSite* site = StructSiteOf(Document()))
+            site->WriteLog(QStringLiteral("%1 加载工料机出错").arg(fStructNode->View->Name));
 }
 
 // ---- hooks ---------------------------------------------------------------------------------------
@@ -1186,9 +1318,12 @@ TBasicList* SummaryOf(TObjectNode* AStructNode) {
     TStructRecord* record = node ? node->BasicList.get() : nullptr;
     if (!record)
         return nullptr;
-    if (typeid(*record) == typeid(TBasicList))
-        return static_cast<TBasicList*>(record);
-    return dynamic_cast<TBasicList*>(record);
+    TBasicList* list = typeid(*record) == typeid(TBasicList) ? static_cast<TBasicList*>(record)
+                                                            : dynamic_cast<TBasicList*>(record);
+    // Whoever asks for the summary gets it read, public fields included.
+    if (list)
+        list->ReadKept();
+    return list;
 }
 
 void RegisterBasicListClass() {

@@ -8,6 +8,7 @@
 #include "model/budget_stroage.h"
 #include "model/struct_record.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -49,13 +50,19 @@ public:
     TBasicItem* Insert(int AIndex);
     void Delete(int AIndex);
     int IndexOf(const TBasicItem* AItem) const;
-    int GetItemCount() const { return int(fItems.size()); }
+    int GetItemCount() const {
+        ReadKept();
+        return int(fItems.size());
+    }
     TBasicItem* GetItems(int AIndex) const;
     void ItemClear();
     TBasicItem* Adddc();
     void Deletedc(int AIndex);
     int IndexDcOf(const TBasicItem* AItem) const;
-    int dcItemCount() const { return int(fDcItems.size()); }
+    int dcItemCount() const {
+        ReadKept();
+        return int(fDcItems.size());
+    }
     TBasicItem* dcItems(int AIndex) const;
     void dcItemClear();
     TBasicItem* GetItemBydcCode(const QString& ACode) const;
@@ -136,6 +143,16 @@ public:
     bool LoadfromStream(QIODevice* AStream) override;
     bool SaveToStream(QIODevice* AStream, int Aver) override;
     bool LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
+    // Keeps the stored bytes of a project's summary and reads them on first use; a save
+    // before that writes them back as they were.
+    bool LoadfromStroageLater(cfb::Storage* AParent, const QString& AName, int Aver) override;
+    // Reads kept stored bytes now (every access to the lines does it first).
+    void ReadKept() const {
+        if (fKept)
+            const_cast<TBasicList*>(this)->ReadKeptNow();
+    }
+    // True while the stored bytes are kept unread.
+    bool IsKeptUnread() const { return fKept != nullptr; }
     bool SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
     bool SavetoWriter(filer::TWriter& AWriter, int Aver) override;
     bool LoadfromReader(filer::TReader& AReader, int Aver) override;
@@ -149,6 +166,13 @@ protected:
 
 private:
     std::unique_ptr<TSearchCustomNodeList> fSearchList;
+    // The stored (compressed) bytes of a summary not read yet and their record version.
+    struct TKeptBytes {
+        QByteArray Stored;
+        int Version = 0;
+    };
+    std::unique_ptr<TKeptBytes> fKept;
+    void ReadKeptNow();
     friend class TBasicItem;
     void KeyAdd(const QString& AKey, int AIndex);
     void KeyRemove(const QString& AKey, int AIndex);

@@ -85,7 +85,7 @@ IObjectNode* AttachNew(TObjectNode* AParent, int AKind, std::optional<int> AInde
 // The line of the structure node's resource summary that the node's resource key names.
 IBasicItem* SummaryItemOf(TObjectNode* ANode) {
     auto* unit = dynamic_cast<TStructNode*>(ANode->StructNode());
-    auto* summary = unit ? dynamic_cast<TBasicList*>(unit->BasicList.get()) : nullptr;
+    auto* summary = unit ? SummaryOf(unit) : nullptr;
     return summary && !ANode->GLJGUID.isEmpty()
                ? BasicItemIntf(summary->GetItemByGUID(ANode->GLJGUID))
                : nullptr;
@@ -431,7 +431,7 @@ IJSONDATA* TObjectNodeIntf::GetJSONData() { return static_cast<IJSONDATA*>(Self(
 TStructNode* TStructNodeIntf::Self() { return static_cast<TStructNode*>(this); }
 
 IBasicList* TStructNodeIntf::GetBasicList() {
-    return BasicListIntf(dynamic_cast<TBasicList*>(Self()->BasicList.get()));
+    return BasicListIntf(SummaryOf(Self()));
 }
 IFee* TStructNodeIntf::GetFee() {
     TNodeFee* fee = Self()->GetFee2();

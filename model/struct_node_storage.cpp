@@ -452,7 +452,12 @@ bool TStructNode::LoadRecords(cfb::Storage* AParent, int Aver, bool ATolerant,
         return ATolerant;
     };
     if (!part(BasicList.get(), "工料机", "%1 加载工料机出错",
-              [&] { return BasicList->LoadfromStroage(AParent, SummaryName, Aver); }))
+              [&] {
+                  // Summaries of a project are read on first use, as its pages are.
+                  return doc && doc->IsProject()
+                             ? BasicList->LoadfromStroageLater(AParent, SummaryName, Aver)
+                             : BasicList->LoadfromStroage(AParent, SummaryName, Aver);
+              }))
         return false;
     if (!part(MacroList.get(), "扩展功能", "%1 加载扩展功能出错",
               [&] { return MacroList->LoadfromStroage(AParent, MacroName, Aver); }))

@@ -33,6 +33,11 @@ public:
     // The storage forms: the stream AName of AParent.
     virtual bool SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) = 0;
     virtual bool LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) = 0;
+    // The same, except that a record may keep the stored bytes and read them on first use
+    // (an opened project reads many records it never shows).
+    virtual bool LoadfromStroageLater(cfb::Storage* AParent, const QString& AName, int Aver) {
+        return LoadfromStroage(AParent, AName, Aver);
+    }
     // The writer form inside a structure node's node stream, at that stream's version.
     virtual bool SavetoWriter(filer::TWriter& AWriter, int Aver) = 0;
     virtual bool LoadfromReader(filer::TReader& AReader, int Aver) = 0;

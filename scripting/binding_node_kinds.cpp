@@ -31,7 +31,7 @@ void NewNode(TScriptClass* cls) {
 
 TBasicItem* BasicItemOf(TBasicNode* ANode) {
     auto* unit = dynamic_cast<TStructNode*>(ANode->StructNode());
-    auto* list = unit ? dynamic_cast<TBasicList*>(unit->BasicList.get()) : nullptr;
+    auto* list = unit ? SummaryOf(unit) : nullptr;
     if (!list || ANode->GLJGUID.isEmpty())
         return nullptr;
     return list->GetItemByGUID(ANode->GLJGUID);
@@ -134,7 +134,7 @@ void RegisterNodeKindMembers(TScriptEngine& e) {
     });
     s->AddMethod("procedure SetSelected(AValue: Boolean)", [S](TCall& c) { S(c)->SetSelected(c.Bool(0)); });
     s->AddMethod("procedure Calc", [S](TCall& c) { S(c)->Calc(); });
-    s->AddMethod("function GetBasicList: IBasicList", [S](TCall& c) { c.Result = Intf(dynamic_cast<TBasicList*>(S(c)->BasicList.get())); });
+    s->AddMethod("function GetBasicList: IBasicList", [S](TCall& c) { c.Result = Intf(SummaryOf(S(c))); });
     s->AddMethod("function GetFee: IFee", [S](TCall& c) { c.Result = Intf(dynamic_cast<documents::TFee*>(S(c)->GetFee2())); });
     s->AddMethod("function LoadSheetByLazy(Aver: Integer; AOnlyLoadSelf: Boolean): Boolean", [S](TCall& c) {
         c.Result = Bool(S(c)->LoadSheetByLazy(int(c.Int(0)), c.Bool(1)));
@@ -150,7 +150,7 @@ void RegisterNodeKindMembers(TScriptEngine& e) {
                    [S](TCall& c) { S(c)->SetFeeCode(c.Str(0)); });
     s->AddProperty("DataBaseIndexStr", "string", RW, [S](TCall& c) { c.Result = Str(S(c)->DataBaseIndexStr); },
                    [S](TCall& c) { S(c)->DataBaseIndexStr = c.Str(0); });
-    s->AddProperty("BasicList", "TBasicList", RO, [S](TCall& c) { c.Result = Obj(dynamic_cast<TBasicList*>(S(c)->BasicList.get())); });
+    s->AddProperty("BasicList", "TBasicList", RO, [S](TCall& c) { c.Result = Obj(SummaryOf(S(c))); });
     s->AddProperty("CurrentSheetIndex", "Integer", RW, [S](TCall& c) { c.Result = Int(S(c)->CurrentSheetIndex); },
                    [S](TCall& c) { S(c)->CurrentSheetIndex = int(c.Int(0)); });
     s->AddProperty("BidStr", "string", RW, [S](TCall& c) { c.Result = Str(S(c)->BidStr); },

@@ -102,7 +102,7 @@ TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int 
     };
     Nodes = count(count, Unit);
     if (AIndexTables) {
-        if (auto* summary = dynamic_cast<TBasicList*>(Unit->BasicList.get()))
+        if (auto* summary = SummaryOf(Unit))
             for (int i = 0; i < summary->GetItemCount(); ++i)
                 summary->GetItems(i)->dcCode = QStringLiteral("大材%1").arg(i % 8);
         root->CreateIndexTable();

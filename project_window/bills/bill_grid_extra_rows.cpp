@@ -105,7 +105,7 @@ void TBillGridTools::AddTemp() {
             n->OwnData()->Assign(*clone->OwnData());
     }
     if (TStructNode* u = unit())
-        if (auto* list = dynamic_cast<model::TBasicList*>(u->BasicList.get()))
+        if (auto* list = model::SummaryOf(u))
             if (model::TBasicItem* item = list->GetItemByGUID(guid)) {
                 item->SetPrice(price);
                 item->SetNewPrice(price);

@@ -461,7 +461,7 @@ void TBudgetBottomPages::lstBudgetExChangeEdited(QTreeWidgetItem* row, int col) 
         if (!f || !unit)
             return nullptr;
         model::TStructNode* owner = f->FileRule->SameBasicSamePrice ? f->StructRoot() : unit;
-        auto* list = owner ? dynamic_cast<model::TBasicList*>(owner->BasicList.get()) : nullptr;
+        auto* list = owner ? model::SummaryOf(owner) : nullptr;
         return list ? list->GetItemByGUID(l->GLJGUID) : nullptr;
     };
     const int index = lstBudgetExChange->indexOfTopLevelItem(row);

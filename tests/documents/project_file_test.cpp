@@ -15,6 +15,8 @@
 #include "documents/report_list.h"
 #include "documents/version.h"
 #include "model/attach_file_list.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
 #include "model/budget_exception.h"
 #include "model/file_info.h"
 #include "model/obj_view.h"
@@ -22,6 +24,8 @@
 #include "model/sheet_node.h"
 #include "model/storage_utils.h"
 #include "model/string_hash.h"
+#include "model/struct_root.h"
+#include "platform/storage/compound_file.h"
 #include "model/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -178,6 +182,130 @@ TEST_F(ProjectFileTest, PagesNeverReadGoBackByteForByte) {
     ASSERT_TRUE(again.Loadfromfile(second));
     EXPECT_EQ(test_support::LineCodes(again.StructRoot()),
               test_support::LineCodes(opened.StructRoot()));
+}
+
+// Every summary of the structure, pre-order: lines, bulk lines, column formulas and
+// analysis switches as texts; reading each one through the model's accessor.
+QStringList SummaryTexts(model::TStructRoot* ARoot) {
+    QStringList texts;
+    for (model::TObjectNode* n = ARoot; n; n = n->GetStructNext2()) {
+        model::TBasicList* list = model::SummaryOf(n);
+        if (!list)
+            continue;
+        texts << n->View->Name + QStringLiteral(" %1 %2 %3")
+                                     .arg(list->HasJxSplit)
+                                     .arg(list->HasTongSplit)
+                                     .arg(list->ColumnFormulas.join(u';'));
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            const model::TBasicItem* L = list->GetItems(i);
+            texts << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(L->GLJGUID, L->Code, L->Name)
+                         .arg(L->Amount, 0, 'g', 17).arg(L->Price, 0, 'g', 17).arg(L->Supplier);
+        }
+        for (int i = 0; i < list->dcItemCount(); ++i)
+            texts << QStringLiteral("dc %1|%2").arg(list->dcItems(i)->Code)
+                         .arg(list->dcItems(i)->Amount, 0, 'g', 17);
+    }
+    return texts;
+}
+
+// The summaries of the structure nodes that are still kept unread.
+int UnreadSummaries(model::TStructRoot* ARoot) {
+    int unread = 0;
+    for (model::TObjectNode* n = ARoot; n; n = n->GetStructNext2())
+        if (auto* s = dynamic_cast<model::TStructNode*>(n))
+            if (auto* list = dynamic_cast<model::TBasicList*>(s->BasicList.get()))
+                unread += list->IsKeptUnread() ? 1 : 0;
+    return unread;
+}
+
+// An opened project reads each resource summary on first use: until then a save writes the
+// stored bytes back, the first use gives the lines that were saved, and an edit after it
+// is saved.
+TEST_F(ProjectFileTest, SummariesAreReadOnFirstUse) {
+    const QString first = Path(QStringLiteral("a.yss"));
+    const QString lazy = Path(QStringLiteral("lazy.yss"));
+    const QString read = Path(QStringLiteral("read.yss"));
+    QStringList saved;
+    {
+        TProjectFile project;
+        test_support::BuildSmallProject(project);
+        saved = SummaryTexts(project.StructRoot());
+        ASSERT_TRUE(project.Savetofile(first)) << project.LastError.toStdString();
+    }
+    ASSERT_GT(saved.size(), 6);
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(first));
+    EXPECT_EQ(UnreadSummaries(opened.StructRoot()), 3);
+    ASSERT_TRUE(opened.Savetofile(lazy)) << opened.LastError.toStdString();
+    EXPECT_EQ(UnreadSummaries(opened.StructRoot()), 3) << "the save must not read a summary";
+    // The same file as a save after reading every summary.
+    {
+        TProjectFile other;
+        ASSERT_TRUE(other.Loadfromfile(first));
+        SummaryTexts(other.StructRoot());
+        EXPECT_EQ(UnreadSummaries(other.StructRoot()), 0);
+        ASSERT_TRUE(other.Savetofile(read)) << other.LastError.toStdString();
+    }
+    const QMap<QString, QByteArray> before = AllStreams(first), kept = AllStreams(lazy),
+                                    written = AllStreams(read);
+    for (const char* name : {"root/c", "root/u1/c", "root/u2/c"}) {
+        EXPECT_FALSE(before.value(QString::fromUtf8(name)).isEmpty()) << name;
+        EXPECT_EQ(before.value(QString::fromUtf8(name)), kept.value(QString::fromUtf8(name)))
+            << name;
+    }
+    EXPECT_EQ(WithoutHeader(kept), WithoutHeader(written));
+
+    // First use: the lines that were saved, each summary read once.
+    EXPECT_EQ(SummaryTexts(opened.StructRoot()), saved);
+    EXPECT_EQ(UnreadSummaries(opened.StructRoot()), 0);
+
+    // Edits after the first use are saved.
+    model::TBasicList* unit = model::SummaryOf(opened.StructRoot()->GetStructNodes(0));
+    ASSERT_GT(unit->GetItemCount(), 0);
+    unit->GetItems(0)->Supplier = QStringLiteral("供应商甲");
+    unit->ColumnFormulas = QStringList{QStringLiteral("合计=C单价")};
+    const QStringList edited = SummaryTexts(opened.StructRoot());
+    ASSERT_NE(edited, saved);
+    ASSERT_TRUE(opened.Savetofile(lazy)) << opened.LastError.toStdString();
+    TProjectFile again;
+    ASSERT_TRUE(again.Loadfromfile(lazy));
+    EXPECT_EQ(SummaryTexts(again.StructRoot()), edited);
+}
+
+// A summary whose stored bytes turn out damaged at its first use logs it as an open
+// would, and the rest of the project stays usable.
+TEST_F(ProjectFileTest, ASummaryDamagedUnreadIsLoggedAtFirstUse) {
+    const QString file = Path(QStringLiteral("a.yss"));
+    SaveSmallProject(file);
+    {
+        std::unique_ptr<cfb::CompoundFile> cf =
+            cfb::CompoundFile::open(file, cfb::CompoundFile::Mode::ReadWriteExclusive);
+        ASSERT_TRUE(cf);
+        cfb::Storage* unit = cf->root()->openStorage(QStringLiteral("root"))
+                                 ->openStorage(QStringLiteral("u1"));
+        ASSERT_TRUE(unit);
+        model::TFastMemoryStream memory;
+        memory.write(unit->readStream(QStringLiteral("c")).value_or(QByteArray()));
+        memory.seek(0);
+        ASSERT_TRUE(model::DecompressStream(&memory));
+        // The record's version stays; its lines end early.
+        QByteArray plain = memory.Bytes().left(memory.Bytes().size() / 2);
+        model::TFastMemoryStream cut;
+        cut.write(plain);
+        ASSERT_TRUE(model::CompressStream(&cut));
+        unit->writeStream(QStringLiteral("c"), cut.Bytes());
+        ASSERT_TRUE(cf->commit());
+    }
+    TProjectFile project;
+    QStringList logs;
+    project.OnWriteLog = [&](void*, const QString& ALog) { logs << ALog; };
+    ASSERT_TRUE(project.Loadfromfile(file));
+    EXPECT_TRUE(logs.isEmpty());
+    model::TStructNode* unit = project.StructRoot()->GetStructNodes(0);
+    model::SummaryOf(unit);
+    EXPECT_EQ(logs, QStringList{QStringLiteral("单位工程1 加载工料机出错")});
+    EXPECT_EQ(UnreadSummaries(project.StructRoot()), 2);
+    EXPECT_GT(model::SummaryOf(project.StructRoot()->GetStructNodes(1))->GetItemCount(), 0);
 }
 
 TEST_F(ProjectFileTest, FilesThatCannotBeOpenedSayWhy) {
