@@ -27,9 +27,19 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <mutex>
 #include <typeinfo>
 
 namespace qv::model {
+
+namespace {
+// Guards the kept bytes of every summary: a first read happens once per summary.
+std::recursive_mutex& KeptMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+}  // namespace
 
 namespace {
 
@@ -349,8 +359,11 @@ TBasicItem* TBasicList::GetItemBydcCode(const QString& ACode) const {
 void TBasicList::Assign(const TBasicList& S) {
     S.ReadKept();
     // Everything stored is replaced, so unread bytes of this summary need no reading.
-    if (&S != this)
+    if (&S != this) {
+        const std::lock_guard lock(KeptMutex());
         fKept.reset();
+        fKeptUnread.store(false, std::memory_order_release);
+    }
     ItemClear();
     for (const auto& item : S.fItems)
         Add()->Assign(*item);
@@ -1221,8 +1234,11 @@ bool TBasicList::LoadfromStroage(cfb::Storage* AParent, const QString& AName, in
 bool TBasicList::SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) {
     // Unread at the version it was stored in: its stored bytes are what a read and a write
     // would give back.
-    if (fKept && fKept->Version == Aver)
-        return AParent && AParent->writeStream(AName, fKept->Stored);
+    {
+        const std::lock_guard lock(KeptMutex());
+        if (fKept && fKept->Version == Aver)
+            return AParent && AParent->writeStream(AName, fKept->Stored);
+    }
     return TBudgetStroage::SavetoStroage(AParent, AName, Aver);
 }
 
@@ -1271,17 +1287,27 @@ bool TBasicList::LoadfromStroageLater(cfb::Storage* AParent, const QString& ANam
     const int version = StoredVersion(*stored);
     if (version < 67)
         return LoadfromStroage(AParent, AName, Aver);
+    const std::lock_guard lock(KeptMutex());
     fKept = std::make_unique<TKeptBytes>();
     fKept->Stored = std::move(*stored);
     fKept->Version = version;
     fIdentitiesValid = false;
+    fKeptUnread.store(true, std::memory_order_release);
     return true;
 }
 
 void TBasicList::ReadKeptNow() {
+    // One reader at a time; the reading thread itself comes back here through the summary's
+    // own methods and finds nothing kept.
+    const std::lock_guard lock(KeptMutex());
     std::unique_ptr<TKeptBytes> kept = std::move(fKept);
     if (!kept)
         return;
+    // Cleared however the read ends.
+    struct TClear {
+        std::atomic<bool>& Flag;
+        ~TClear() { Flag.store(false, std::memory_order_release); }
+    } clear{fKeptUnread};
     bool ok = false;
     try {
         TFastMemoryStream memory;

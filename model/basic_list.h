@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -148,11 +149,11 @@ public:
     bool LoadfromStroageLater(cfb::Storage* AParent, const QString& AName, int Aver) override;
     // Reads kept stored bytes now (every access to the lines does it first).
     void ReadKept() const {
-        if (fKept)
+        if (fKeptUnread.load(std::memory_order_acquire))
             const_cast<TBasicList*>(this)->ReadKeptNow();
     }
     // True while the stored bytes are kept unread.
-    bool IsKeptUnread() const { return fKept != nullptr; }
+    bool IsKeptUnread() const { return fKeptUnread.load(std::memory_order_acquire); }
     bool SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
     bool SavetoWriter(filer::TWriter& AWriter, int Aver) override;
     bool LoadfromReader(filer::TReader& AReader, int Aver) override;
@@ -172,6 +173,9 @@ private:
         int Version = 0;
     };
     std::unique_ptr<TKeptBytes> fKept;
+    // Set while fKept holds unread bytes; cleared once the read has finished, so a second
+    // thread (the calculation, a backup save) never sees a half-read summary.
+    std::atomic<bool> fKeptUnread{false};
     void ReadKeptNow();
     friend class TBasicItem;
     void KeyAdd(const QString& AKey, int AIndex);
