@@ -35,6 +35,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace qv::documents {
 namespace {
 
@@ -216,6 +219,34 @@ int UnreadSummaries(model::TStructRoot* ARoot) {
             if (auto* list = dynamic_cast<model::TBasicList*>(s->BasicList.get()))
                 unread += list->IsKeptUnread() ? 1 : 0;
     return unread;
+}
+
+// The calculation thread and the window may both be first to use a summary: it is read once,
+// and neither sees it half read.
+TEST_F(ProjectFileTest, ASummaryUsedFromSeveralThreadsAtOnceIsReadOnce) {
+    const QString path = Path(QStringLiteral("threads.yss"));
+    QStringList saved;
+    {
+        TProjectFile project;
+        test_support::BuildSmallProject(project);
+        saved = SummaryTexts(project.StructRoot());
+        ASSERT_TRUE(project.Savetofile(path)) << project.LastError.toStdString();
+    }
+    for (int round = 0; round < 20; ++round) {
+        TProjectFile opened;
+        ASSERT_TRUE(opened.Loadfromfile(path));
+        auto* unit = dynamic_cast<model::TBasicList*>(opened.StructRoot()->GetStructNodes(0)->BasicList.get());
+        ASSERT_TRUE(unit && unit->IsKeptUnread());
+        std::vector<int> counts(4, -1);
+        std::vector<std::thread> users;
+        for (int t = 0; t < 4; ++t)
+            users.emplace_back([&, t] { counts[size_t(t)] = unit->GetItemCount(); });
+        for (std::thread& u : users)
+            u.join();
+        for (int c : counts)
+            EXPECT_EQ(c, counts[0]);
+        EXPECT_EQ(SummaryTexts(opened.StructRoot()), saved);
+    }
 }
 
 // An opened project reads each resource summary on first use: until then a save writes the
