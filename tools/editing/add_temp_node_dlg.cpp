@@ -85,13 +85,7 @@ TAddTempNodeDlg::TAddTempNodeDlg(QWidget* AParent)
     chkAutoAddRcj = new QCheckBox(QStringLiteral("自动加入人材机"), this);
     chkAutoAddRcj->setChecked(true);
     left->addWidget(chkAutoAddRcj);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnOK->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = OkCancelRow(this, btnOK, btnCancel);
     left->addStretch(1);
     left->addLayout(buttons);
     layout->addLayout(left, 3);

@@ -74,13 +74,7 @@ TBlockExchangeDlg::TBlockExchangeDlg(QWidget* AParent) : TBaseDlg(AParent) {
     sl->addWidget(chk1, 2, 0, 1, 2);
     layout->addWidget(scope);
 
-    auto* buttons = new QHBoxLayout;
-    Btn1 = new QPushButton(QStringLiteral("确定"), this);
-    Btn2 = new QPushButton(QStringLiteral("取消"), this);
-    Btn1->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(Btn1);
-    buttons->addWidget(Btn2);
+    auto* buttons = OkCancelRow(this, Btn1, Btn2);
     layout->addLayout(buttons);
     connect(Btn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -5,12 +5,25 @@
 #include "platform/rtl/rtl.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
 namespace qv::tools::editing {
+
+QHBoxLayout* OkCancelRow(QWidget* AParent, QPushButton*& AOk, QPushButton*& ACancel) {
+    auto* row = new QHBoxLayout;
+    AOk = new QPushButton(QStringLiteral("确定"), AParent);
+    ACancel = new QPushButton(QStringLiteral("取消"), AParent);
+    AOk->setDefault(true);
+    row->addStretch(1);
+    row->addWidget(AOk);
+    row->addWidget(ACancel);
+    return row;
+}
 
 QIcon ListIcon(const app::TImageList* AList, int AIndex, int AFallback) {
     if (AList && AIndex >= 0 && AIndex < AList->Count() && !AList->Image(AIndex).isNull())

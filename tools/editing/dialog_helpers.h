@@ -5,7 +5,10 @@
 #include <QIcon>
 #include <QString>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace qv::app {
 class TImageList;
@@ -22,6 +25,8 @@ QIcon ListIcon(const app::TImageList* AList, int AIndex, int AFallback);
 void AcceptOnlyNumberKeys(QLineEdit* AEdit);
 // The text as a number, ADefault when it is none.
 double NumberOr(const QString& AText, double ADefault);
+// The row of "确定" (the default button) and "取消" at the right of a dialog's bottom.
+QHBoxLayout* OkCancelRow(QWidget* AParent, QPushButton*& AOk, QPushButton*& ACancel);
 // AAncestor lies above ANode in its tree.
 bool IsAncestorNode(const model::TObjectNode* AAncestor, const model::TObjectNode* ANode);
 

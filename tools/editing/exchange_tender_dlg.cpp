@@ -65,13 +65,7 @@ TExchangeTenderDlg::TExchangeTenderDlg(QWidget* AParent) : TBaseDlg(AParent) {
     chkCancel = new QCheckBox(QStringLiteral("此次载价不再弹出"), this);
     chkCancel->hide();
     layout->addWidget(chkCancel);
-    auto* buttons = new QHBoxLayout;
-    button2 = new QPushButton(QStringLiteral("确定"), this);
-    button3 = new QPushButton(QStringLiteral("取消"), this);
-    button2->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(button2);
-    buttons->addWidget(button3);
+    auto* buttons = OkCancelRow(this, button2, button3);
     layout->addLayout(buttons);
     connect(btnExchangeAmount, &QPushButton::clicked, this, &TExchangeTenderDlg::btnExchangeAmountClick);
     connect(button2, &QPushButton::clicked, this, &QDialog::accept);

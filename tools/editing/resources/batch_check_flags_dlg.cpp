@@ -1,4 +1,5 @@
 #include "tools/editing/resources/batch_check_flags_dlg.h"
+#include "tools/editing/dialog_helpers.h"
 
 #include "app/hooks.h"
 #include "app/message_boxes.h"
@@ -32,13 +33,7 @@ TBatchSetGLJChecksDlg::TBatchSetGLJChecksDlg(const QStringList& ACaptions, QWidg
     chkB = made[2];
     chkC = made[3];
     layout->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("确定"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    btnOK->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = OkCancelRow(this, btnOK, btnCancel);
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

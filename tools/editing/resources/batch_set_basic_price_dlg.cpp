@@ -1,4 +1,5 @@
 #include "tools/editing/resources/batch_set_basic_price_dlg.h"
+#include "tools/editing/dialog_helpers.h"
 
 #include "app/hooks.h"
 #include "app/message_boxes.h"
@@ -61,13 +62,7 @@ TBatchSetBasicPriceDlg::TBatchSetBasicPriceDlg(QWidget* AParent) : TBaseDlg(APar
     FGrid->addWidget(lblCalcValue, 0, 6);
     layout->addLayout(FGrid);
 
-    auto* buttons = new QHBoxLayout;
-    btn1 = new QPushButton(QStringLiteral("确定"), this);
-    btn2 = new QPushButton(QStringLiteral("取消"), this);
-    btn1->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
+    auto* buttons = OkCancelRow(this, btn1, btn2);
     layout->addLayout(buttons);
 
     connect(cbbA, &QComboBox::currentIndexChanged, this, &TBatchSetBasicPriceDlg::cbbAChange);
