@@ -46,6 +46,12 @@ bool isPlainHost(const QString& host) {
 
 }  // namespace
 
+// A stored file's id; wrapped because the library's value type carries an alignment attribute
+// that a container's template argument drops.
+struct TFileId {
+    bson_value_t Value;
+};
+
 struct TMongoFS::TImpl {
     mongoc_client_t* client = nullptr;
     mongoc_database_t* database = nullptr;
@@ -123,7 +129,7 @@ struct TMongoFS::TImpl {
     }
 
     // The ids of the files named name, newest first (upload date, then id).
-    bool findIds(const QByteArray& name, bool newestOnly, std::vector<bson_value_t>& ids) {
+    bool findIds(const QByteArray& name, bool newestOnly, std::vector<TFileId>& ids) {
         bson_t* filter = BCON_NEW("filename", BCON_UTF8(name.constData()));
         bson_t* opts = newestOnly ? BCON_NEW("sort", "{", "uploadDate", BCON_INT32(-1), "_id", BCON_INT32(-1), "}",
                                              "limit", BCON_INT64(1))
@@ -138,7 +144,7 @@ struct TMongoFS::TImpl {
             if (bson_iter_init_find(&it, doc, "_id")) {
                 bson_value_t value;
                 bson_value_copy(bson_iter_value(&it), &value);
-                ids.push_back(value);
+                ids.push_back({value});
             }
         }
         bson_error_t error;
@@ -149,8 +155,8 @@ struct TMongoFS::TImpl {
 };
 
 namespace {
-void freeIds(std::vector<bson_value_t>& ids) {
-    for (bson_value_t& v : ids) bson_value_destroy(&v);
+void freeIds(std::vector<TFileId>& ids) {
+    for (TFileId& v : ids) bson_value_destroy(&v.Value);
     ids.clear();
 }
 }  // namespace
@@ -175,14 +181,14 @@ void TMongoFS::SetConnected(bool value) {
 
 bool TMongoFS::ReadToStream(QIODevice* stream, const QString& name) {
     if (!fConnected || !stream || !IsPlainStoreKey(name)) return false;
-    std::vector<bson_value_t> ids;
+    std::vector<TFileId> ids;
     const QByteArray key = name.toUtf8();
     if (!d->findIds(key, true, ids) || ids.empty()) {
         freeIds(ids);
         return false;
     }
     bson_error_t error;
-    mongoc_stream_t* download = mongoc_gridfs_bucket_open_download_stream(d->bucket, &ids.front(), &error);
+    mongoc_stream_t* download = mongoc_gridfs_bucket_open_download_stream(d->bucket, &ids.front().Value, &error);
     freeIds(ids);
     if (!download) return false;
     QByteArray bytes;
@@ -245,12 +251,12 @@ bool TMongoFS::WriteFromStream(QIODevice* stream, const QString& name, QString& 
 
 bool TMongoFS::Remove(const QString& name) {
     if (!fConnected || !IsPlainStoreKey(name)) return false;
-    std::vector<bson_value_t> ids;
+    std::vector<TFileId> ids;
     const QByteArray key = name.toUtf8();
     bool ok = d->findIds(key, false, ids) && !ids.empty();
-    for (bson_value_t& id : ids) {
+    for (TFileId& id : ids) {
         bson_error_t error;
-        if (!mongoc_gridfs_bucket_delete_by_id(d->bucket, &id, &error)) ok = false;
+        if (!mongoc_gridfs_bucket_delete_by_id(d->bucket, &id.Value, &error)) ok = false;
     }
     freeIds(ids);
     return ok;
