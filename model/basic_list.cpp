@@ -582,10 +582,9 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
     line->Units = v->GetUnits() == QStringLiteral("%") ? QStringLiteral("元") : v->GetUnits();
     line->SimpleName = v->SimpleName;
     line->Price = v->GetDePrice();
-    if (TObjData* data = ANode->Data()) {
-        line->BudgetPrice = data->BudgetPrice;
-        line->ProTaxPrice = data->ProTaxPrice;
-    }
+    const TObjData& data = ANode->DataValues();  // a line without a record reads a fresh one
+    line->BudgetPrice = data.BudgetPrice;
+    line->ProTaxPrice = data.ProTaxPrice;
     line->NewPrice = line->RealPrice = v->Price;
     line->Attrib = int(ANode->Attrib);
     line->Indentity = line->SelfIndentity = v->GetIndStr();

@@ -162,11 +162,12 @@ void TBasicNode::Calculate() {
     INodeKindHost& host = KindHost(doc);
     FireCalcEvent(doc, &INodeKindHost::OnBeforeCalcNode, this);
     TObjView& v = *View;
-    TObjData& d = *Data();
+    // Only a library line works on its record: a project line makes none by calculating.
+    TObjData* const d = library ? Data() : nullptr;
     double* parts[PartCount];
     double* norm[PartCount];
     for (int k = 0; k < PartCount; ++k) {
-        parts[k] = library ? &(d.*DataParts[k]) : &(v.*ViewParts[k]);
+        parts[k] = library ? &(d->*DataParts[k]) : &(v.*ViewParts[k]);
         norm[k] = &(v.*ViewNormParts[k]);
     }
     const int carry = host.CarryMode();
@@ -176,7 +177,7 @@ void TBasicNode::Calculate() {
     double ownPrice = 0;  // a single line's own price, as it went into its part
     if (composed) {
         if (library)
-            d.ClearPrices();
+            d->ClearPrices();
         else
             v.InitView();
         for (int i = 0; i < NodeCount(); ++i) {
@@ -225,8 +226,8 @@ void TBasicNode::Calculate() {
                 q = v.DePrice;
             }
         } else {
-            p = q = d.Price - fDetailInPrice;
-            d.ClearPrices();
+            p = q = d->Price - fDetailInPrice;
+            d->ClearPrices();
         }
         // A single line's own price is read back from the price the last calculation
         // wrote; where that price is rounded, the part takes the rounded price at once, so
@@ -253,7 +254,7 @@ void TBasicNode::Calculate() {
     // back exactly, where taking out the bare detail total would shift it by the rounding.
     fDetailInPrice = composed ? 0 : price - ownPrice;
     if (library) {
-        d.Price = price;
+        d->Price = price;
     } else {
         for (int k = 0; k < PartCount; ++k)
             values[k] = *norm[k];

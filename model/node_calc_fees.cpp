@@ -168,6 +168,7 @@ void TObjectNode::CalcFeeValues() {
     };
 
     const int count = fee->CalcItemCount();
+    v.DynamicValues.Reserve(count);  // one line a column as a rule: one allocation
     for (int i = 0; i < count; ++i) {
         const TFeeItemValues* item = fee->CalcItem(i);
         if (!item || item->EffectiveExpression.isEmpty())

@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <bit>
+#include <cstdint>
+
 namespace qv::model {
 
 namespace {
@@ -75,6 +78,15 @@ void TObjData::ClearValue() {
     UnitsRate = 1;
     Price = BudgetPrice = 0;
     Rgf = Clf = Jxf = Zcf = Sbf = Qtf = 0;
+}
+
+bool TObjData::IsFresh() const {
+    auto zero = [](double AValue) { return std::bit_cast<uint64_t>(AValue) == 0; };
+    return Dataid == -1 && FastCode.isEmpty() && Code.isEmpty() && Name.isEmpty() &&
+           SimpleName.isEmpty() && Specname.isEmpty() && Units.isEmpty() && UnitsRate == 1 &&
+           IndStr.isEmpty() && zero(Amount) && zero(Price) && zero(BudgetPrice) && zero(Rgf) &&
+           zero(Clf) && zero(Jxf) && zero(Zcf) && zero(Sbf) && zero(Qtf) && zero(Glf) &&
+           zero(Lrf) && zero(Fxf) && zero(ProTaxPrice);
 }
 
 void TObjData::ClearPrices() {

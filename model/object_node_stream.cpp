@@ -26,6 +26,34 @@
 namespace qv::model {
 
 namespace {
+// A record the node has not made is written as a fresh one would be, without making it.
+template <class T>
+const T& Stored(const TNodePart<T>& APart) {
+    static const T fresh;
+    const T* part = APart.Peek();
+    return part ? *part : fresh;
+}
+
+// The records a read made (they were absent before it) go again when they read as fresh:
+// most lines have no conversion items or linked sub-items, many no library record.
+struct TRecordsBeforeRead {
+    explicit TRecordsBeforeRead(const TObjectNode& ANode)
+        : Data(ANode.FData.Peek()), ExData(ANode.ExData.Peek()), UnData(ANode.UnData.Peek()) {}
+    void DropFreshMade(TObjectNode& ANode) const {
+        if (!Data && ANode.FData.Peek() && ANode.FData.Peek()->IsFresh())
+            ANode.FData.Reset();
+        if (const TObjExData* e = ANode.ExData.Peek();
+            !ExData && e && e->ItemCount() == 0 && !e->PropagationMark)
+            ANode.ExData.Reset();
+        if (const TUnData* u = ANode.UnData.Peek();
+            !UnData && u && u->GetItemCount() == 0 && u->Codeid.isEmpty())
+            ANode.UnData.Reset();
+    }
+    const void* Data;
+    const void* ExData;
+    const void* UnData;
+};
+
 // Trees deeper than this come only from damaged or hostile data; the recursive readers stop
 // there instead of exhausting the stack.
 constexpr int MaxTreeDepth = 512;
@@ -86,13 +114,13 @@ bool TObjectNode::SaveSelfToWriter(filer::TWriter& w, int v) {
     w.WriteInteger(ExchangeMode);
     w.WriteString(GLJGUID);
     w.WriteString(Bid);
-    FData->SavetoWriter(w, v);
+    Stored(FData).SavetoWriter(w, v);
     View->SavetoWriter(w, v);
-    ExData->SavetoWriter(w, v);
+    Stored(ExData).SavetoWriter(w, v);
     if (v < 67)
         TtheStringList::SavetoWriter(View->DynamicValues, w, v);
     TtheStringList::SavetoWriter(ScriptCode, w, v);
-    UnData->SavetoWriter(w, v);
+    Stored(UnData).SavetoWriter(w, v);
     w.WriteInteger(CalcType);
     if (v > 2)
         w.WriteString(FeeCode);
@@ -157,6 +185,7 @@ bool TObjectNode::LoadSelfFromReader(filer::TReader& r, int v) {
         ExchangeMode = TExchangeModeType(uint8_t(r.ReadInteger()));
         GLJGUID = r.ReadString();
         Bid = r.ReadString();
+        const TRecordsBeforeRead before(*this);
         if (!FData->LoadfromReader(r, v) || !View->LoadfromReader(r, v) ||
             !ExData->LoadfromReader(r, v))
             return false;
@@ -164,6 +193,7 @@ bool TObjectNode::LoadSelfFromReader(filer::TReader& r, int v) {
             return false;
         if (!ScriptCode.LoadfromReader(r, v) || !UnData->LoadfromReader(r, v))
             return false;
+        before.DropFreshMade(*this);
         CalcType = TCalcType(uint8_t(r.ReadInteger()));
         if (v > 2)
             FeeCode = r.ReadString();
@@ -338,9 +368,9 @@ bool TObjectNode::SavetoJSONObject(QJsonObject& o, int /*AVer*/) {
     o.insert(QStringLiteral("gljguid"), GLJGUID);
     o.insert(QStringLiteral("bid"), Bid);
     QJsonObject data, view, exdata;
-    FData->SavetoJSONObject(data);
+    Stored(FData).SavetoJSONObject(data);
     View->SavetoJSONObject(view);
-    ExData->SavetoJSONObject(exdata);
+    Stored(ExData).SavetoJSONObject(exdata);
     o.insert(QStringLiteral("data"), data);
     o.insert(QStringLiteral("view"), view);
     o.insert(QStringLiteral("exdata"), exdata);
