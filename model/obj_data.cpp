@@ -3,6 +3,7 @@
 #include "model/json_fields.h"
 #include "model/object_node.h"
 #include "model/obj_view.h"
+#include "model/shared_texts.h"
 #include "platform/filer/filer.h"
 
 #include <QJsonObject>
@@ -135,9 +136,9 @@ bool TObjData::LoadfromReader(filer::TReader& AReader, int AVer) {
         if (Dataid >= 0)
             return true;
         for (QString* s : {&FastCode, &Code, &Name, &SimpleName, &Specname, &Units})
-            *s = AReader.ReadString();
+            *s = SharedText(AReader.ReadString());
         UnitsRate = AReader.ReadInteger();
-        IndStr = AReader.ReadString();
+        IndStr = SharedText(AReader.ReadString());
         for (double* d : {&Price, &BudgetPrice, &Rgf, &Clf, &Jxf, &Zcf, &Sbf, &Qtf})
             *d = AReader.ReadFloat();
         if (AVer > 118) {

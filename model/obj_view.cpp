@@ -6,6 +6,7 @@
 #include "model/obj_data.h"
 #include "model/object_node.h"
 #include "model/quantity_evaluation.h"
+#include "model/shared_texts.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
@@ -450,11 +451,11 @@ bool TObjView::LoadfromReader(filer::TReader& r, int AVer) {
         const bool userColumns = Viewid < 0 || AVer > 15;
         if (own) {
             for (QString* s : {&FastCode, &Code, &Name, &SimpleName, &SpecName, &Units})
-                *s = r.ReadString();
+                *s = SharedText(r.ReadString());
             AmountExpression = r.ReadString();
             Amount = r.ReadFloat();
             UnitsRate = r.ReadInteger();
-            IndStr = r.ReadString();
+            IndStr = SharedText(r.ReadString());
             IndContent = r.ReadString();
             for (double* d : {&Price, &Rgf, &Clf, &Jxf, &Zcf, &Sbf, &Qtf})
                 *d = r.ReadFloat();

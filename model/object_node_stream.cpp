@@ -9,6 +9,7 @@
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
+#include "model/shared_texts.h"
 #include "model/storage_utils.h"
 #include "model/un_data.h"
 #include "model/json_fields.h"
@@ -183,8 +184,8 @@ bool TObjectNode::LoadSelfFromReader(filer::TReader& r, int v) {
         Attrib = TAttrib(uint8_t(r.ReadInteger()));
         Origin = TOriginType(uint8_t(r.ReadInteger()));
         ExchangeMode = TExchangeModeType(uint8_t(r.ReadInteger()));
-        GLJGUID = r.ReadString();
-        Bid = r.ReadString();
+        GLJGUID = SharedText(r.ReadString());
+        Bid = SharedText(r.ReadString());
         const TRecordsBeforeRead before(*this);
         if (!FData->LoadfromReader(r, v) || !View->LoadfromReader(r, v) ||
             !ExData->LoadfromReader(r, v))
@@ -196,7 +197,7 @@ bool TObjectNode::LoadSelfFromReader(filer::TReader& r, int v) {
         before.DropFreshMade(*this);
         CalcType = TCalcType(uint8_t(r.ReadInteger()));
         if (v > 2)
-            FeeCode = r.ReadString();
+            FeeCode = SharedText(r.ReadString());
         if (v > 6)
             Unid = r.ReadInteger();
         if (v > 8)
@@ -262,6 +263,8 @@ bool TObjectNode::SavetoWriter(filer::TWriter& AWriter, int AVer) {
 
 bool TObjectNode::LoadfromReader(filer::TReader& AReader, int AVer) {
     TDepthGuard depth;
+    // The codes, names and units the lines of the subtree repeat are held once.
+    const TSharedTextsScope sharedTexts;
     if (depth.TooDeep() || !LoadSelfFromReader(AReader, AVer))
         return false;
     std::vector<std::unique_ptr<TObjectNode>> children;

@@ -249,6 +249,49 @@ TEST_F(NodeRecordsTest, ASavedProjectOpensWithTheRecordsItUsedOnly) {
     EXPECT_EQ(converted->ExData->Items(0)->Title, QStringLiteral("人工×1.1"));
     EXPECT_EQ(converted->ExData->Items(0)->Owner, converted);
 
+    // The labour lines of both norm items of the page hold one instance of each repeated
+    // text; changing one line's copy leaves the other's alone.
+    TObjectNode* otherLabour = converted->Nodes(0);
+    ASSERT_EQ(otherLabour->View->Name, labour->View->Name);
+    EXPECT_EQ(otherLabour->View->Name.constData(), labour->View->Name.constData());
+    EXPECT_EQ(otherLabour->View->Units.constData(), labour->View->Units.constData());
+    EXPECT_EQ(otherLabour->FData->Code.constData(), labour->FData->Code.constData());
+    labour->View->SetName(QStringLiteral("普工"));
+    EXPECT_EQ(otherLabour->View->Name, QStringLiteral("综合工日"));
+}
+
+TEST_F(NodeRecordsTest, ASubtreeReadBackStoresTheSameBytes) {
+    TProjectFile project;
+    const test_support::TSmallProject made = BuildSmallProject(project);
+    AddMaterial(made.FirstRation, QStringLiteral("C9001"));
+    AddMaterial(made.FirstRation, QStringLiteral("C9001"));
+    auto written = [](TObjectNode& ANode) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            filer::TWriter w(&buffer);
+            ANode.SavetoWriter(w, model::CurrentFileVersion);
+        }
+        return bytes;
+    };
+    const QByteArray bytes = written(*made.FirstRation);
+    auto read = model::CreateObjectNode(model::ntRation);
+    {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        filer::TReader r(&buffer);
+        ASSERT_TRUE(read->LoadfromReader(r, model::CurrentFileVersion));
+    }
+    ASSERT_EQ(read->NodeCount(), 4);
+    TObjectNode* a = read->Nodes(2);
+    TObjectNode* b = read->Nodes(3);
+    EXPECT_EQ(a->View->Units.constData(), b->View->Units.constData());
+    EXPECT_EQ(MadeRecords(*a), 0);
+    EXPECT_EQ(written(*read), bytes);
+    a->View->Units = QStringLiteral("t");
+    EXPECT_EQ(b->View->Units, QStringLiteral("m3"));
 }
 
 TEST_F(NodeRecordsTest, ThreadsUsingARecordFirstAtOnceShareOne) {
