@@ -38,23 +38,28 @@ int MadeRecords(const TObjectNode& ANode) {
            int(ANode.UnData.Peek() != nullptr);
 }
 
-QByteArray NodeRecord(TObjectNode& ANode) {
+// The node's own record, or with ASubtree the node with its descendants.
+QByteArray NodeRecord(TObjectNode& ANode, bool ASubtree = false) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         filer::TWriter w(&buffer);
-        ANode.SaveSelfToWriter(w, model::CurrentFileVersion);
+        if (ASubtree)
+            ANode.SavetoWriter(w, model::CurrentFileVersion);
+        else
+            ANode.SaveSelfToWriter(w, model::CurrentFileVersion);
     }
     return bytes;
 }
 
-bool ReadNodeRecord(TObjectNode& ANode, const QByteArray& ABytes) {
+bool ReadNodeRecord(TObjectNode& ANode, const QByteArray& ABytes, bool ASubtree = false) {
     QByteArray copy = ABytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     filer::TReader r(&buffer);
-    return ANode.LoadSelfFromReader(r, model::CurrentFileVersion);
+    return ASubtree ? ANode.LoadfromReader(r, model::CurrentFileVersion)
+                    : ANode.LoadSelfFromReader(r, model::CurrentFileVersion);
 }
 
 // A material line as the price tools add one: its own texts and prices in the view only.
@@ -265,31 +270,15 @@ TEST_F(NodeRecordsTest, ASubtreeReadBackStoresTheSameBytes) {
     const test_support::TSmallProject made = BuildSmallProject(project);
     AddMaterial(made.FirstRation, QStringLiteral("C9001"));
     AddMaterial(made.FirstRation, QStringLiteral("C9001"));
-    auto written = [](TObjectNode& ANode) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        {
-            filer::TWriter w(&buffer);
-            ANode.SavetoWriter(w, model::CurrentFileVersion);
-        }
-        return bytes;
-    };
-    const QByteArray bytes = written(*made.FirstRation);
+    const QByteArray bytes = NodeRecord(*made.FirstRation, true);
     auto read = model::CreateObjectNode(model::ntRation);
-    {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        filer::TReader r(&buffer);
-        ASSERT_TRUE(read->LoadfromReader(r, model::CurrentFileVersion));
-    }
+    ASSERT_TRUE(ReadNodeRecord(*read, bytes, true));
     ASSERT_EQ(read->NodeCount(), 4);
     TObjectNode* a = read->Nodes(2);
     TObjectNode* b = read->Nodes(3);
     EXPECT_EQ(a->View->Units.constData(), b->View->Units.constData());
     EXPECT_EQ(MadeRecords(*a), 0);
-    EXPECT_EQ(written(*read), bytes);
+    EXPECT_EQ(NodeRecord(*read, true), bytes);
     a->View->Units = QStringLiteral("t");
     EXPECT_EQ(b->View->Units, QStringLiteral("m3"));
 }
