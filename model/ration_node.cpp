@@ -51,8 +51,9 @@ void TRationNode::ReevaluateAmount() { EvaluateAmount(*View, View->AmountExpress
 void TRationNode::ApplyUnData() {
     if (TModelDocument* doc = BaseFile(); doc && doc->SurchargeGuard)
         return;
-    if (UnData->GetHasSelected())
-        ApplyUnDataItems(*UnData, this);
+    // A norm item that never had linked sub-items has none selected.
+    if (TUnData* items = UnData.Peek(); items && items->GetHasSelected())
+        ApplyUnDataItems(*items, this);
     for (int i = 0; i < NodeCount(); ++i)
         Nodes(i)->ApplyUnData();
 }
@@ -60,8 +61,8 @@ void TRationNode::ApplyUnData() {
 void TRationNode::RevokeUnData() {
     if (TModelDocument* doc = BaseFile(); doc && doc->SurchargeGuard)
         return;
-    if (UnData->GetHasSelected())
-        RevokeUnDataItems(*UnData, this);
+    if (TUnData* items = UnData.Peek(); items && items->GetHasSelected())
+        RevokeUnDataItems(*items, this);
     for (int i = 0; i < NodeCount(); ++i)
         Nodes(i)->RevokeUnData();
 }

@@ -5,6 +5,8 @@
 
 #include "document_test_util.h"
 
+#include "documents/fee.h"
+#include "documents/fee_list.h"
 #include "documents/project_file.h"
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
@@ -18,9 +20,11 @@
 #include "platform/filer/filer.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -281,6 +285,90 @@ TEST_F(NodeRecordsTest, ASubtreeReadBackStoresTheSameBytes) {
     EXPECT_EQ(NodeRecord(*read, true), bytes);
     a->View->Units = QStringLiteral("t");
     EXPECT_EQ(b->View->Units, QStringLiteral("m3"));
+}
+
+// Every fee value line of the project's lines, pre-order, with the node's code before it.
+QList<QString> FeeLines(model::TStructRoot* ARoot, QHash<QString, const QChar*>* AInstances,
+                        int* ARepeated) {
+    QList<QString> lines;
+    std::function<void(TObjectNode*)> walk = [&](TObjectNode* ANode) {
+        const model::TtheStringList& values = ANode->View->DynamicValues;
+        for (int i = 0; i < values.Count(); ++i) {
+            const QString& line = values.StringAt(i);
+            lines << ANode->View->Code + u'|' + line;
+            if (!AInstances)
+                continue;
+            if (const auto known = AInstances->constFind(line); known != AInstances->constEnd()) {
+                ++*ARepeated;
+                EXPECT_EQ(known.value(), line.constData()) << line.toStdString();
+            } else {
+                AInstances->insert(line, line.constData());
+            }
+        }
+        for (int i = 0; i < ANode->NodeCount(); ++i)
+            walk(ANode->Nodes(i));
+    };
+    for (int u = 0; u < ARoot->GetStructCount(); ++u)
+        walk(ARoot->GetStructNodes(u));
+    return lines;
+}
+
+void SetAmount(TObjectNode* ALine, double AAmount) {
+    ALine->View->Amount = AAmount;
+    ALine->MarkChanged(ALine);
+}
+
+// The fixture's project with fee values from the quantities, the first labour line's
+// quantity AAmount, calculated.
+void QuantifiedProject(TProjectFile& AFile, double AAmount) {
+    const test_support::TSmallProject made = BuildSmallProject(AFile);
+    TFee* fee = AFile.FeeList->GetItemsByCode(QStringLiteral("@"));
+    ASSERT_TRUE(fee);
+    while (fee->GetItemCount() > 0)
+        fee->DeleteItem(0);
+    for (const auto& [code, expression] :
+         {std::pair{"A金额", "[工程量]*2"}, std::pair{"合价", "[A金额]+0.5"}}) {
+        TFeeItem* item = fee->InsertItem(-1);
+        item->SetCode(QString::fromUtf8(code));
+        item->SetExpression(QString::fromUtf8(expression));
+        item->SetPoint(2);
+    }
+    SetAmount(made.FirstResource, AAmount);
+    AFile.Calculate();
+}
+
+TEST_F(NodeRecordsTest, EqualFeeValueLinesShareOneTextAndFollowEveryEdit) {
+    TProjectFile project;
+    QuantifiedProject(project, 12.5);
+    QHash<QString, const QChar*> instances;
+    int repeated = 0;
+    FeeLines(project.StructRoot(), &instances, &repeated);
+    EXPECT_GT(repeated, 0);
+
+    // After an edit the lines are those of a project calculated on a thread that has kept
+    // nothing (its own lines made afresh), and equal lines still share their text.
+    TObjectNode* labour = project.StructRoot()->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0)->Nodes(0);
+    ASSERT_EQ(labour->View->Code, QStringLiteral("R00001"));
+    SetAmount(labour, 13.25);
+    project.Calculate();
+    instances.clear();
+    repeated = 0;
+    const QList<QString> edited = FeeLines(project.StructRoot(), &instances, &repeated);
+    QList<QString> fresh;
+    std::thread([&] {
+        TProjectFile reference;
+        QuantifiedProject(reference, 13.25);
+        fresh = FeeLines(reference.StructRoot(), nullptr, nullptr);
+    }).join();
+    EXPECT_EQ(edited, fresh);
+    QList<QString> before;
+    std::thread([&] {
+        TProjectFile reference;
+        QuantifiedProject(reference, 12.5);
+        before = FeeLines(reference.StructRoot(), nullptr, nullptr);
+    }).join();
+    EXPECT_NE(edited, before);  // the edit did change lines
+    EXPECT_TRUE(edited.contains(QStringLiteral("R00001|A金额=26.5")));
 }
 
 TEST_F(NodeRecordsTest, ThreadsUsingARecordFirstAtOnceShareOne) {
