@@ -10,6 +10,7 @@
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/price_parts.h"
+#include "model/shared_texts.h"
 #include "model/struct_node.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
@@ -370,9 +371,9 @@ bool TBasicNode::LoadSelfFromReader(filer::TReader& r, int AVer) {
         const int v = r.ReadInteger();
         CheckStreamVersion(v);
         MainBasic = r.ReadBoolean();
-        MakeIn = r.ReadString();
+        MakeIn = SharedText(r.ReadString());
         Primary = r.ReadBoolean();
-        dcCode = r.ReadString();
+        dcCode = SharedText(r.ReadString());
         dcxs = r.ReadFloat();
         if (v > 9 && r.ReadBoolean()) {
             CreateJxDetail();
@@ -382,7 +383,7 @@ bool TBasicNode::LoadSelfFromReader(filer::TReader& r, int AVer) {
         if (v >= 48)
             TenderMaterialType = r.ReadInteger();
         if (v > 85)
-            MaterialCategory = r.ReadString();
+            MaterialCategory = SharedText(r.ReadString());
         if (v > 133)
             FloatRate = r.ReadFloat();
         if (v > 134)

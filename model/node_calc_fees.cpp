@@ -136,8 +136,8 @@ const TFeeLine& FeeLine(const QString& ACode, double AValue) {
     thread_local TSet cache[64];
     const quint64 bits = std::bit_cast<quint64>(AValue);
     const QChar* data = ACode.constData();
-    const quint64 key = (quint64(reinterpret_cast<quintptr>(data)) ^ (bits * 0xC2B2AE3D27D4EB4Full)) *
-                        0x9E3779B97F4A7C15ull;
+    const quint64 place = quint64(reinterpret_cast<quintptr>(data));
+    const quint64 key = (place ^ (bits * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
     TSet& set = cache[key >> 58];
     for (const TFeeLine& e : set.Ways)
         if (!e.Line.isEmpty() && e.Bits == bits && e.Code.constData() == data && e.Code == ACode)

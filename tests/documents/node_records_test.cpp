@@ -8,6 +8,7 @@
 #include "documents/fee.h"
 #include "documents/fee_list.h"
 #include "documents/project_file.h"
+#include "model/basic_node.h"
 #include "model/obj_data.h"
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
@@ -156,7 +157,8 @@ TEST_F(NodeRecordsTest, RecordsWithValuesAreReadBackAndKept) {
         {"negative zero", [](TObjectNode& n) { n.FData->Amount = -0.0; }, 1},
         {"units rate", [](TObjectNode& n) { n.FData->UnitsRate = 10; }, 1},
         {"conversion item",
-         [](TObjectNode& n) { n.ExData->AddExChangeItem()->Title = QStringLiteral("砂浆换算"); }, 1},
+         [](TObjectNode& n) { n.ExData->AddExChangeItem()->Title = QStringLiteral("砂浆换算"); },
+         1},
         {"linked sub-item",
          [](TObjectNode& n) {
              auto item = std::make_unique<model::TUnDataItem>();
@@ -272,8 +274,13 @@ TEST_F(NodeRecordsTest, ASavedProjectOpensWithTheRecordsItUsedOnly) {
 TEST_F(NodeRecordsTest, ASubtreeReadBackStoresTheSameBytes) {
     TProjectFile project;
     const test_support::TSmallProject made = BuildSmallProject(project);
-    AddMaterial(made.FirstRation, QStringLiteral("C9001"));
-    AddMaterial(made.FirstRation, QStringLiteral("C9001"));
+    for (int i = 0; i < 2; ++i) {
+        auto* line = dynamic_cast<model::TBasicNode*>(
+            AddMaterial(made.FirstRation, QStringLiteral("C9001")));
+        ASSERT_TRUE(line);
+        line->MakeIn = QStringLiteral("河南");
+        line->MaterialCategory = QStringLiteral("地材");
+    }
     const QByteArray bytes = NodeRecord(*made.FirstRation, true);
     auto read = model::CreateObjectNode(model::ntRation);
     ASSERT_TRUE(ReadNodeRecord(*read, bytes, true));
@@ -281,6 +288,9 @@ TEST_F(NodeRecordsTest, ASubtreeReadBackStoresTheSameBytes) {
     TObjectNode* a = read->Nodes(2);
     TObjectNode* b = read->Nodes(3);
     EXPECT_EQ(a->View->Units.constData(), b->View->Units.constData());
+    for (auto field : {&model::TBasicNode::MakeIn, &model::TBasicNode::MaterialCategory})
+        EXPECT_EQ((static_cast<model::TBasicNode*>(a)->*field).constData(),
+                  (static_cast<model::TBasicNode*>(b)->*field).constData());
     EXPECT_EQ(MadeRecords(*a), 0);
     EXPECT_EQ(NodeRecord(*read, true), bytes);
     a->View->Units = QStringLiteral("t");
@@ -347,7 +357,8 @@ TEST_F(NodeRecordsTest, EqualFeeValueLinesShareOneTextAndFollowEveryEdit) {
 
     // After an edit the lines are those of a project calculated on a thread that has kept
     // nothing (its own lines made afresh), and equal lines still share their text.
-    TObjectNode* labour = project.StructRoot()->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0)->Nodes(0);
+    TObjectNode* labour =
+        project.StructRoot()->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0)->Nodes(0);
     ASSERT_EQ(labour->View->Code, QStringLiteral("R00001"));
     SetAmount(labour, 13.25);
     project.Calculate();
