@@ -1,10 +1,13 @@
 #include "model/storage_utils.h"
 
 #include "model/budget_exception.h"
+#include "model/budget_stroage.h"
 #include "model/model_types.h"
 #include "model/the_memory_stream.h"
+#include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QMutex>
 #include <zlib.h>
@@ -145,6 +148,31 @@ bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble) {
         return true;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+int StoredRecordVersion(const QByteArray& stored) {
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return -1;
+    char head[16];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
+    zs.avail_in = uInt(stored.size());
+    zs.next_out = reinterpret_cast<Bytef*>(head);
+    zs.avail_out = sizeof head;
+    const int rc = inflate(&zs, Z_SYNC_FLUSH);
+    const qsizetype got = qsizetype(sizeof head - zs.avail_out);
+    inflateEnd(&zs);
+    if ((rc != Z_OK && rc != Z_STREAM_END) || got == 0)
+        return -1;
+    QByteArray bytes(head, got);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        filer::TReader reader(&buffer);
+        return ReadStreamVersion(reader);
+    } catch (...) {
+        return -1;
     }
 }
 

@@ -41,6 +41,11 @@ bool DecompressStream(TtheMemoryStream* stream);
 // failed decompression after unscrambling leaves the unscrambled bytes in the stream.
 bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble);
 
+// The record version at the start of compressed record bytes (a stored stream of the
+// version-first convention), inflating only their first bytes; -1 when they do not start as
+// a readable record does (a too new version among them).
+int StoredRecordVersion(const QByteArray& stored);
+
 // The largest decompressed stream accepted; damaged or hostile data cannot make a reader
 // allocate beyond it.
 inline constexpr qint64 MaxDecompressedSize = qint64(1) << 30;
