@@ -315,7 +315,7 @@ bool TBaseFile::OpenAndLoad(const QString& AFileName) {
     // The work copy lives in the user's private temporary folder: the opened file may sit in
     // a folder the user cannot write, and no other user can read the copy.
     const QString work = model::TStructRoot::MakeWorkCopyName(AFileName, true);
-    if (work.isEmpty() || !QFile::copy(AFileName, work)) {
+    if (work.isEmpty() || !model::MakeWorkCopy(AFileName, work)) {
         if (!work.isEmpty())
             QFile::remove(work);
         LastError = QStringLiteral("无法复制文件%1").arg(AFileName);

@@ -21,6 +21,12 @@ bool IsStorageFile(const QString& fileName);
 bool OpenOrCreateStorage(const QString& fileName, std::unique_ptr<cfb::CompoundFile>& storage,
                          bool createIfMissing);
 
+// A work copy of a file: a new file at target (an existing one is never replaced), readable
+// and writable by its owner only from the start. The bytes are copied inside the kernel and
+// not flushed to disk: a work copy is deleted at close and worth nothing after a crash,
+// while the file itself stays untouched. False, and nothing left at target, on failure.
+bool MakeWorkCopy(const QString& source, const QString& target);
+
 // Copies the stored bytes of stream sourceName of source into stream destName of dest
 // (created or replaced). False when the source stream is missing or the copy fails.
 bool CopyOleStream(const cfb::Storage* source, const QString& sourceName, cfb::Storage* dest,
