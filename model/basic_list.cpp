@@ -1245,13 +1245,8 @@ bool TBasicList::LoadfromStroageLater(cfb::Storage* AParent, const QString& ANam
     // until a read replaces them. Older records take document data at the read: read now.
     if (!AParent || fKept || !fItems.empty() || !fDcItems.empty())
         return LoadfromStroage(AParent, AName, Aver);
-    std::optional<QByteArray> stored;
-    try {
-        stored = AParent->readStream(AName);
-    } catch (...) {
-        return false;
-    }
-    if (!stored || stored->isEmpty())
+    std::optional<QByteArray> stored = ReadStoredBytes(AParent, AName);
+    if (!stored)
         return false;
     const int version = StoredRecordVersion(*stored);
     if (version < 67)

@@ -20,14 +20,7 @@ bool TBudgetStroage::EncodeStream(TtheMemoryStream* AStream, int /*Aver*/) {
 }
 
 bool TBudgetStroage::LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) {
-    if (!AParent)
-        return false;
-    std::optional<QByteArray> stored;
-    try {
-        stored = AParent->readStream(AName);
-    } catch (...) {
-        return false;
-    }
+    const std::optional<QByteArray> stored = ReadStoredBytes(AParent, AName);
     return stored && LoadfromStoredBytes(*stored, Aver);
 }
 

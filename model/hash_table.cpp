@@ -6,8 +6,6 @@
 #include "model/struct_document_site.h"
 #include "platform/storage/compound_file.h"
 
-#include <optional>
-
 namespace qv::model {
 
 QString THashTable::IdentityKey(int AAttrib, const QString& ACode, const QString& AName,
@@ -63,15 +61,8 @@ void THashTable::DropKept() {
 }
 
 bool THashTable::LoadfromStroageLater(cfb::Storage* AParent, const QString& AName, int Aver) {
-    if (!AParent)
-        return false;
-    std::optional<QByteArray> stored;
-    try {
-        stored = AParent->readStream(AName);
-    } catch (...) {
-        return false;
-    }
-    if (!stored || stored->isEmpty())
+    std::optional<QByteArray> stored = ReadStoredBytes(AParent, AName);
+    if (!stored)
         return false;
     // A start that does not read (a too new record among them) fails now, as it always did.
     const int version = StoredRecordVersion(*stored);

@@ -117,6 +117,20 @@ bool MakeWorkCopy(const QString& source, const QString& target) {
     return ok;
 }
 
+std::optional<QByteArray> ReadStoredBytes(const cfb::Storage* parent, const QString& name) {
+    if (!parent)
+        return std::nullopt;
+    std::optional<QByteArray> stored;
+    try {
+        stored = parent->readStream(name);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (!stored || stored->isEmpty())
+        return std::nullopt;
+    return stored;
+}
+
 bool CopyOleStream(const cfb::Storage* source, const QString& sourceName, cfb::Storage* dest,
                    const QString& destName) {
     if (!source || !dest || !source->hasStream(sourceName))

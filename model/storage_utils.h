@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace qv::model {
 
@@ -26,6 +27,10 @@ bool OpenOrCreateStorage(const QString& fileName, std::unique_ptr<cfb::CompoundF
 // not flushed to disk: a work copy is deleted at close and worth nothing after a crash,
 // while the file itself stays untouched. False, and nothing left at target, on failure.
 bool MakeWorkCopy(const QString& source, const QString& target);
+
+// The stored bytes of the stream name of parent; nullopt when there is no parent, the stream
+// is missing, empty or its chain damaged. Never raises.
+std::optional<QByteArray> ReadStoredBytes(const cfb::Storage* parent, const QString& name);
 
 // Copies the stored bytes of stream sourceName of source into stream destName of dest
 // (created or replaced). False when the source stream is missing or the copy fails.
