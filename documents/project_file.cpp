@@ -444,8 +444,7 @@ void TProjectFile::SetTemplateMode(bool Value) {
 void TProjectFile::ClearHistoryData() {
     BillIndexCode->Clear();
     TenderGuidList.clear();
-    HashTable->Values.Clear();
-    HashTable->KeyIndex.Clear();
+    HashTable->Clear();
     SetTemplateMode(true);
     auto empty = [](TStructNode* ANode) {
         if (auto* list = SummaryOf(ANode)) {
