@@ -5,6 +5,7 @@
 #include "model/bill_node.h"
 #include "model/model_document.h"
 #include "model/node_calc_text.h"
+#include "model/node_kind_host.h"
 #include "model/object_node.h"
 #include "model/part_node.h"
 #include "model/price_node.h"
@@ -100,21 +101,36 @@ void TCalcItem::Run() {
     if (!doc)
         return;
     model::TFlagGuard batch(doc->BatchCalc, doc->BatchCalc);
+    // A step of a norm item's lines notes whether each line read its own values alone.
+    const quint64 changesAtStart = Owner ? Owner->fChanges : 0;
+    bool fresh = fLinesOf && Owner && Owner->MayKeepLines();
+    fFreshAt = 0;
     // Entries are read by index each time: an object that leaves the document meanwhile is
     // forgotten in place (its entry, and its place in fLines, become empty).
     for (size_t i = 0; i < fObjects.size(); ++i) {
         TCalcNode* object = fObjects[i].Object;
         TObjectNode* node = fObjects[i].Node;
-        if (!object)
+        if (!object) {
+            fresh = false;
             continue;
+        }
         auto* ration = node && node->NodeType == model::ntRation && node->HasChild() &&
                                node->HasSplic
                            ? dynamic_cast<model::TRationNode*>(node)
                            : nullptr;
         if (!ration) {
             CalcObject(object);
+            if (fresh) {
+                TObjectNode* now = fObjects[i].Node;  // nullptr when it left the document
+                auto* line = now && typeid(*now) == typeid(model::TBasicNode)
+                                 ? static_cast<model::TBasicNode*>(now)
+                                 : nullptr;
+                fresh = line && !fOutsideRead && !line->HasChild() &&
+                        line->CalcType == model::cat_Base && !line->HasJxDetail();
+            }
             continue;
         }
+        fresh = false;
         auto alive = [&] { return fObjects[i].Object != nullptr; };
         // The item is built up without its script lines first; when it has some, they are
         // calculated with the calculation pass on and the item once more with them.
@@ -135,11 +151,18 @@ void TCalcItem::Run() {
             CalcObject(ration);
     }
     fLines.clear();
+    if (fresh && Owner->fChanges == changesAtStart) {
+        fFreshAt = changesAtStart;
+        Owner->NoteLinesFresh(this);
+    }
 }
 
 template <class F>
 void TCalcItem::CollectLines(TObjectNode* AItem, F& AAlive) {
     const bool calcLines = static_cast<model::TRationNode*>(AItem)->NeedCalc2;
+    // The step that calculated the item's lines just before, while a repeat changes nothing.
+    const TCalcItem* linesStep = calcLines && Owner ? Owner->FreshLinesStep(AItem) : nullptr;
+    size_t cursor = 0;
     for (int k = 0; k < AItem->NodeCount() && AAlive(); ++k) {
         TObjectNode* child = AItem->Nodes(k);
         if (PricesNothing(child))
@@ -151,9 +174,54 @@ void TCalcItem::CollectLines(TObjectNode* AItem, F& AAlive) {
         if (child->NodeType == model::ntRation && child->HasChild() &&
             dynamic_cast<model::TRationNode*>(child))
             CollectLines(child, AAlive);
-        if (calcLines && AAlive())
-            CalcObject(child);
+        if (calcLines && AAlive()) {
+            if (linesStep && linesStep->KeepsLine(child, cursor))
+                KeepObject(child);
+            else
+                CalcObject(child);
+        }
     }
+}
+
+bool TCalcItem::KeepsLine(TObjectNode* AChild, size_t& ACursor) const {
+    // The step's objects are the item's lines in their order, some children left out.
+    size_t at = ACursor;
+    while (at < fObjects.size() && fObjects[at].Node != AChild)
+        ++at;
+    if (at == fObjects.size())
+        return false;
+    ACursor = at + 1;
+    if (!Owner || Owner->fChanges != fFreshAt || typeid(*AChild) != typeid(model::TBasicNode))
+        return false;
+    auto* line = static_cast<model::TBasicNode*>(AChild);
+    model::TSummaryLinePrices prices;
+    return !line->HasChild() && line->CalcType == model::cat_Base && !line->HasJxDetail() &&
+           !line->NeedCalc && line->FindBasicItem(prices);
+}
+
+void TCalcItem::KeepObject(TCalcNode* AObject) {
+    if (!AObject || (!Owner && !StructNode))
+        return;
+    if (Owner)
+        ++Owner->fKeptLines;
+    TModelDocument* doc = Document();
+    if (!doc || !doc->CanWriteCalcLog())
+        return;
+    struct TRestore {
+        TCalcItem& Step;
+        TCalcNode* Object;
+        int OldIndex;
+        ~TRestore() {
+            if (!Step.fCurrentGone)
+                Object->CalcItemIndex = OldIndex;
+            Step.fCurrentGone = false;
+            Step.Current = nullptr;
+        }
+    } restore{*this, AObject, AObject->CalcItemIndex};
+    Current = AObject;
+    fCurrentGone = false;
+    AObject->CalcItemIndex = Id();
+    doc->FireWriteCalcLog(AObject, QString());
 }
 
 void TCalcItem::CalcObject(TCalcNode* AObject) { CalcOne(AObject, false); }
@@ -178,7 +246,10 @@ void TCalcItem::CalcOne(TCalcNode* AObject, bool ARecalc) {
     Current = AObject;
     fCurrentNode = ViewNumbersDirect(AObject);
     fCurrentGone = false;
+    fOutsideRead = false;
     AObject->CalcItemIndex = Id();
+    if (Owner)
+        Owner->NoteCalculated(AObject, ARecalc);
     TModelDocument* doc = Document();
     if (doc && doc->CanWriteCalcLog())
         doc->FireWriteCalcLog(AObject, QString());
