@@ -38,18 +38,19 @@ bool PricesNothing(const TObjectNode* ANode) {
 
 // The node classes whose GetStrByCode asks TObjectNode's first: their view numbers may be
 // read without the text. Other classes (one that answers names its own way) take the text.
+// The classes are told by their type alone: a cast through the interfaces' virtual bases
+// costs far more, and this runs for every object calculated.
 TObjectNode* ViewNumbersDirect(TCalcNode* AObject) {
-    auto* node = dynamic_cast<TObjectNode*>(AObject);
-    if (!node)
+    if (!AObject)
         return nullptr;
     static const std::type_info* const known[] = {
-        &typeid(TObjectNode),        &typeid(model::TBasicNode), &typeid(model::TPriceNode),
-        &typeid(model::TRationNode), &typeid(model::TBillNode),  &typeid(model::TSheetNode),
-        &typeid(model::TPartNode),   &typeid(model::TStructNode), &typeid(model::TStructRoot)};
-    const std::type_info& type = typeid(*node);
+        &typeid(model::TBasicNode),  &typeid(model::TRationNode), &typeid(model::TBillNode),
+        &typeid(model::TSheetNode),  &typeid(model::TPartNode),   &typeid(model::TStructNode),
+        &typeid(TObjectNode),        &typeid(model::TPriceNode),  &typeid(model::TStructRoot)};
+    const std::type_info& type = typeid(*AObject);
     for (const std::type_info* k : known)
         if (type == *k)
-            return node;
+            return static_cast<TObjectNode*>(AObject);
     return nullptr;
 }
 
@@ -79,7 +80,8 @@ void TCalcItem::AddObject(TCalcNode* AObject) {
 }
 
 void TCalcItem::Append(TCalcNode* AObject) {
-    fObjects.push_back({AObject, dynamic_cast<TObjectNode*>(AObject)});
+    TObjectNode* node = ViewNumbersDirect(AObject);
+    fObjects.push_back({AObject, node ? node : dynamic_cast<TObjectNode*>(AObject)});
 }
 
 TModelDocument* TCalcItem::Document() const {
@@ -249,7 +251,7 @@ void TCalcItem::CalcOne(TCalcNode* AObject, bool ARecalc) {
     fOutsideRead = false;
     AObject->CalcItemIndex = Id();
     if (Owner)
-        Owner->NoteCalculated(AObject, ARecalc);
+        Owner->NoteCalculated(fCurrentNode, ARecalc);
     TModelDocument* doc = Document();
     if (doc && doc->CanWriteCalcLog())
         doc->FireWriteCalcLog(AObject, QString());
@@ -330,6 +332,9 @@ void TCalcItem::TValueIndex::Insert(const QString& ACode, int AIndex) {
 }
 
 int TCalcItem::TValueIndex::FindOrInsert(const QString& ACode, int ANew) {
+    // Every node calculated in the step refills the list: its room is made once.
+    if (fShort.capacity() == 0)
+        fShort.reserve(ShortCount);
     if (fHash.isEmpty() && fShort.size() < ShortCount) {
         const uint32_t key = Key(ACode);
         for (const TShortEntry& e : fShort)
@@ -352,6 +357,8 @@ void TCalcItem::TValueIndex::clear() {
 void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
     const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
+        if (fValues.capacity() == 0)
+            fValues.reserve(16);
         fValues.push_back({AValue, 0, false});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {AValue, 0, false};
@@ -361,6 +368,8 @@ void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
 void TCalcItem::StoreNumber(const QString& ACode, double ANumber) {
     const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
+        if (fValues.capacity() == 0)
+            fValues.reserve(16);
         fValues.push_back({QString(), ANumber, true});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {QString(), ANumber, true};

@@ -470,8 +470,8 @@ void TCalcList::RunFeeTracking(TModelDocument* ADoc, TRunState& AState) {
 // The repeat would then read exactly what the first calculation read and write what the
 // line holds.
 
-void TCalcList::NoteCalculated(TCalcNode* AObject, bool ARecalc) {
-    auto* node = dynamic_cast<TObjectNode*>(AObject);
+void TCalcList::NoteCalculated(TObjectNode* ANode, bool ARecalc) {
+    TObjectNode* node = ANode;
     const bool ownValuesOnly =
         !ARecalc && node && node->CalcType != model::cat_Script &&
         ((typeid(*node) == typeid(model::TBasicNode) && !node->HasChild()) ||

@@ -90,8 +90,9 @@ private:
     void NodeRemoving(model::TObjectNode* ANode) override;
 
     // ---- leaving out repeat calculations of lines
-    // Counts every calculation that may change what another object's calculation reads.
-    void NoteCalculated(model::TCalcNode* AObject, bool ARecalc);
+    // Counts every calculation that may change what another object's calculation reads;
+    // ANode is the object as a node of one of the tree's own classes, else nullptr.
+    void NoteCalculated(model::TObjectNode* ANode, bool ARecalc);
     // The step of AStep->fLinesOf's lines calculated each of them from its own values.
     void NoteLinesFresh(TCalcItem* AStep);
     // That step while nothing has changed since; nullptr otherwise.

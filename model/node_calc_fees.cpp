@@ -120,9 +120,23 @@ const QString& StepCode(const QString& ACode) {
 
 }  // namespace
 
+// The texts of the fee values a calculation replaces: their buffers take the next node's
+// lines, so that a recalculation writes its lines without allocating. The texts are shared:
+// one still held elsewhere is copied when written, as any shared text is.
+namespace {
+std::vector<QString>& SpareLines() {
+    thread_local std::vector<QString> spare;
+    return spare;
+}
+}  // namespace
+
 void TObjectNode::CalcFeeValues() {
     TObjView& v = *View;
-    v.DynamicValues.Clear();
+    std::vector<QString>& spare = SpareLines();
+    if (spare.size() < 64)
+        v.DynamicValues.ClearInto(spare);
+    else
+        v.DynamicValues.Clear();
     TObjectNode* unit = StructNode();
     TModelDocument* doc = BaseFile();
     if (!unit || !doc)
@@ -140,22 +154,23 @@ void TObjectNode::CalcFeeValues() {
     const bool onlyBlank = Attrib == saBill && Origin == OtTemp && NodeCount() == 1 &&
                            Nodes(0)->Attrib == saBlank;
 
-    // Each text is built in one allocation: this runs for every fee column of every node.
-    auto joined = [](QChar ABefore, const QString& AFirst, QChar AMiddle, const QString& ASecond) {
+    // Each line goes into a spare buffer: this runs for every fee column of every node.
+    auto addLine = [&](const QString& AName, const QString& AText) {
         QString s;
-        s.reserve(AFirst.size() + ASecond.size() + 2);
-        if (!ABefore.isNull())
-            s.append(ABefore);
-        s.append(AFirst);
-        if (!AMiddle.isNull())
-            s.append(AMiddle);
-        return s.append(ASecond);
+        if (!spare.empty()) {
+            s = std::move(spare.back());
+            spare.pop_back();
+            s.resize(0);
+        }
+        s.reserve(AName.size() + AText.size() + 1);
+        s.append(AName).append(u'=').append(AText);
+        v.DynamicValues.Add(s);
     };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
         const QString text = CalcValueText(AValue);
-        v.DynamicValues.Add(joined(QChar(), AItem.Code, u'=', text));
+        addLine(AItem.Code, text);
         if (!AItem.Alias.isEmpty())
-            v.DynamicValues.Add(joined(QChar(), AItem.Alias, u'=', text));
+            addLine(AItem.Alias, text);
         if (step) {
             step->StoreValue(StepCode(AItem.Code), text);
             if (!AItem.Alias.isEmpty() || AAliasAlways)

@@ -82,6 +82,12 @@ void TtheStringList::Clear() {
     Changed();
 }
 
+void TtheStringList::ClearInto(std::vector<QString>& ATexts) {
+    for (TItem& item : fItems)
+        ATexts.push_back(std::move(item.Text));
+    Clear();
+}
+
 void TtheStringList::Exchange(int a, int b) {
     if (a < 0 || b < 0 || a >= Count() || b >= Count())
         return;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace qv::model {
 
@@ -38,6 +39,8 @@ public:
     void InsertObject(int index, const QString& text, void* object);
     void Delete(int index);
     void Clear();
+    // Clear, the texts moved to the end of ATexts first (their buffers can be written again).
+    void ClearInto(std::vector<QString>& ATexts);
     void Exchange(int a, int b);
     void Move(int from, int to);
 
