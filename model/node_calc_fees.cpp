@@ -17,6 +17,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QVariant>
+#include <bit>
 
 namespace qv::model {
 
@@ -124,10 +125,31 @@ const QString& StepCode(const QString& ACode) {
 // lines, so that a recalculation writes its lines without allocating. The texts are shared:
 // one still held elsewhere is copied when written, as any shared text is.
 namespace {
+
 std::vector<QString>& SpareLines() {
     thread_local std::vector<QString> spare;
     return spare;
 }
+
+// CalcValueText of a fee value. The same values come back across a project (the unit
+// prices of one resource on every line that uses it, the zeros): the texts of the last few
+// thousand values are kept by the value's bits, and a kept text is shared, not rewritten.
+QString FeeValueText(double AValue) {
+    struct TEntry {
+        quint64 Bits = 0;
+        QString Text;
+    };
+    constexpr int Bits = 12;
+    thread_local std::vector<TEntry> kept(size_t(1) << Bits);
+    const quint64 bits = std::bit_cast<quint64>(AValue);
+    TEntry& e = kept[size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
+    if (e.Bits != bits || e.Text.isNull()) {
+        e.Text = CalcValueText(AValue);
+        e.Bits = bits;
+    }
+    return e.Text;
+}
+
 }  // namespace
 
 void TObjectNode::CalcFeeValues() {
@@ -162,12 +184,14 @@ void TObjectNode::CalcFeeValues() {
             spare.pop_back();
             s.resize(0);
         }
-        s.reserve(AName.size() + AText.size() + 1);
+        // reserve() would make new room even when the line fits exactly.
+        if (const qsizetype size = AName.size() + AText.size() + 1; s.capacity() < size)
+            s.reserve(size);
         s.append(AName).append(u'=').append(AText);
         v.DynamicValues.Add(s);
     };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
-        const QString text = CalcValueText(AValue);
+        const QString text = FeeValueText(AValue);
         addLine(AItem.Code, text);
         if (!AItem.Alias.isEmpty())
             addLine(AItem.Alias, text);
