@@ -185,6 +185,29 @@ void TCalcItem::CollectLines(TObjectNode* AItem, F& AAlive) {
     }
 }
 
+// The object is the step's current one, its calc-item index the step's id, until the scope
+// ends (the index goes back unless the object left the document meanwhile).
+struct TCalcItem::TCurrentScope {
+    TCalcItem& Step;
+    TCalcNode* Object;
+    int OldIndex;
+    TCurrentScope(TCalcItem& AStep, TCalcNode* AObject)
+        : Step(AStep), Object(AObject), OldIndex(AObject->CalcItemIndex) {
+        Step.Current = AObject;
+        Step.fCurrentGone = false;
+        AObject->CalcItemIndex = Step.Id();
+    }
+    ~TCurrentScope() {
+        if (!Step.fCurrentGone)
+            Object->CalcItemIndex = OldIndex;
+        Step.fCurrentGone = false;
+        Step.Current = nullptr;
+        Step.fCurrentNode = nullptr;
+    }
+    TCurrentScope(const TCurrentScope&) = delete;
+    TCurrentScope& operator=(const TCurrentScope&) = delete;
+};
+
 bool TCalcItem::KeepsLine(TObjectNode* AChild, size_t& ACursor) const {
     // The step's objects are the item's lines in their order, some children left out.
     size_t at = ACursor;
@@ -209,20 +232,7 @@ void TCalcItem::KeepObject(TCalcNode* AObject) {
     TModelDocument* doc = Document();
     if (!doc || !doc->CanWriteCalcLog())
         return;
-    struct TRestore {
-        TCalcItem& Step;
-        TCalcNode* Object;
-        int OldIndex;
-        ~TRestore() {
-            if (!Step.fCurrentGone)
-                Object->CalcItemIndex = OldIndex;
-            Step.fCurrentGone = false;
-            Step.Current = nullptr;
-        }
-    } restore{*this, AObject, AObject->CalcItemIndex};
-    Current = AObject;
-    fCurrentGone = false;
-    AObject->CalcItemIndex = Id();
+    TCurrentScope current(*this, AObject);
     doc->FireWriteCalcLog(AObject, QString());
 }
 
@@ -233,23 +243,9 @@ void TCalcItem::RecalcObject(TCalcNode* AObject) { CalcOne(AObject, true); }
 void TCalcItem::CalcOne(TCalcNode* AObject, bool ARecalc) {
     if (!AObject || (!Owner && !StructNode))
         return;
-    struct TRestore {
-        TCalcItem& Step;
-        TCalcNode* Object;
-        int OldIndex;
-        ~TRestore() {
-            if (!Step.fCurrentGone)
-                Object->CalcItemIndex = OldIndex;
-            Step.fCurrentGone = false;
-            Step.Current = nullptr;
-            Step.fCurrentNode = nullptr;
-        }
-    } restore{*this, AObject, AObject->CalcItemIndex};
-    Current = AObject;
+    TCurrentScope current(*this, AObject);
     fCurrentNode = ViewNumbersDirect(AObject);
-    fCurrentGone = false;
     fOutsideRead = false;
-    AObject->CalcItemIndex = Id();
     if (Owner)
         Owner->NoteCalculated(fCurrentNode, ARecalc);
     TModelDocument* doc = Document();

@@ -115,6 +115,7 @@ private:
 
     // Appends without the presence test (the builds never repeat an object).
     void Append(model::TCalcNode* AObject);
+    struct TCurrentScope;
     void CalcOne(model::TCalcNode* AObject, bool ARecalc);
     // What CalcOne shows of a calculation (the calculation log) for an object whose repeat
     // calculation is left out.
