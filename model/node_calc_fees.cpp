@@ -17,6 +17,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <bit>
 
 namespace qv::model {
@@ -182,12 +183,16 @@ void TObjectNode::CalcFeeValues() {
         if (!spare.empty()) {
             s = std::move(spare.back());
             spare.pop_back();
-            s.resize(0);
         }
-        // reserve() would make new room even when the line fits exactly.
-        if (const qsizetype size = AName.size() + AText.size() + 1; s.capacity() < size)
+        const qsizetype name = AName.size(), size = name + 1 + AText.size();
+        // Room for the line alone (reserve() would make new room even when it fits exactly).
+        if (s.capacity() < size)
             s.reserve(size);
-        s.append(AName).append(u'=').append(AText);
+        s.resize(size);
+        QChar* out = s.data();
+        std::copy_n(AName.constData(), name, out);
+        out[name] = u'=';
+        std::copy_n(AText.constData(), AText.size(), out + name + 1);
         v.DynamicValues.Add(s);
     };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
