@@ -153,6 +153,13 @@ void TCalcItem::Run() {
             CalcObject(ration);
     }
     fLines.clear();
+    // An empty store gives its room back: the next step makes it again from memory still in
+    // the cache, where every step of a large project keeping its own would hold much.
+    if (fValues.empty() && fAsideDepth == 0) {
+        fValueIndex.release();
+        std::vector<TStored>().swap(fValues);
+        std::vector<TValueStore>().swap(fAside);
+    }
     if (fresh && Owner->fChanges == changesAtStart) {
         fFreshAt = changesAtStart;
         Owner->NoteLinesFresh(this);
@@ -348,6 +355,11 @@ int TCalcItem::TValueIndex::FindOrInsert(const QString& ACode, int ANew) {
 void TCalcItem::TValueIndex::clear() {
     fShort.clear();
     fHash.clear();
+}
+
+void TCalcItem::TValueIndex::release() {
+    std::vector<TShortEntry>().swap(fShort);
+    fHash = {};
 }
 
 void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {

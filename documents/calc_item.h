@@ -163,6 +163,7 @@ private:
         // The index of ACode; when absent, ACode goes in with ANew and -1 is returned.
         int FindOrInsert(const QString& ACode, int ANew);
         void clear();  // keeps the room of the short list
+        void release();  // clear, the room given back
     private:
         static constexpr size_t ShortCount = 24;
         // A few of a code's characters folded into a word, which tells most codes of a step
