@@ -128,5 +128,31 @@ TEST(LineRepeat, LeftOutOnlyWhereItChangesNoValue) {
     }
 }
 
+// A calculation between the first and the repeat that may change what lines read (here a
+// script line of the first item, calculated after it) ends the leaving out for the items
+// after it in the run; the values still match those of a run that repeats everything.
+TEST(LineRepeat, ACalculationThatMayChangeOtherValuesEndsItForTheRun) {
+    TLineProject kept({}, {}), full({}, {});
+    full.File.OnAfterCalcNode = [](TObjectNode*) {};
+    for (TLineProject* p : {&kept, &full}) {
+        TObjectNode* script =
+            AddLine(p->R1, ntBasic, saCL, QStringLiteral("S001"), 1, 0);
+        script->ScriptCode.Add(QStringLiteral("单价=7.5"));
+        script->CalcType = cat_Script;
+        p->SummaryLine(1)->SetNewPrice(51.25);
+        p->CalculateAll();
+    }
+    EXPECT_EQ(kept.Snapshot().toStdString(), full.Snapshot().toStdString());
+    // The three plain lines of R1 were left out; R2's two came after the script line.
+    EXPECT_EQ(kept.File.CalcList->KeptLineCount(), 3);
+
+    for (TLineProject* p : {&kept, &full}) {
+        p->SummaryLine(1)->SetNewPrice(45.5);
+        p->CalculateAll();
+    }
+    EXPECT_EQ(kept.Snapshot().toStdString(), full.Snapshot().toStdString());
+    EXPECT_EQ(kept.File.CalcList->KeptLineCount(), 6);
+}
+
 }  // namespace
 }  // namespace qv::documents::testing
