@@ -5,6 +5,7 @@
 #include "model/bill_node.h"
 #include "model/model_document.h"
 #include "model/node_calc_text.h"
+#include "model/node_kind_host.h"
 #include "model/object_node.h"
 #include "model/part_node.h"
 #include "model/price_node.h"
@@ -37,18 +38,19 @@ bool PricesNothing(const TObjectNode* ANode) {
 
 // The node classes whose GetStrByCode asks TObjectNode's first: their view numbers may be
 // read without the text. Other classes (one that answers names its own way) take the text.
+// The classes are told by their type alone: a cast through the interfaces' virtual bases
+// costs far more, and this runs for every object calculated.
 TObjectNode* ViewNumbersDirect(TCalcNode* AObject) {
-    auto* node = dynamic_cast<TObjectNode*>(AObject);
-    if (!node)
+    if (!AObject)
         return nullptr;
     static const std::type_info* const known[] = {
-        &typeid(TObjectNode),        &typeid(model::TBasicNode), &typeid(model::TPriceNode),
-        &typeid(model::TRationNode), &typeid(model::TBillNode),  &typeid(model::TSheetNode),
-        &typeid(model::TPartNode),   &typeid(model::TStructNode), &typeid(model::TStructRoot)};
-    const std::type_info& type = typeid(*node);
+        &typeid(model::TBasicNode),  &typeid(model::TRationNode), &typeid(model::TBillNode),
+        &typeid(model::TSheetNode),  &typeid(model::TPartNode),   &typeid(model::TStructNode),
+        &typeid(TObjectNode),        &typeid(model::TPriceNode),  &typeid(model::TStructRoot)};
+    const std::type_info& type = typeid(*AObject);
     for (const std::type_info* k : known)
         if (type == *k)
-            return node;
+            return static_cast<TObjectNode*>(AObject);
     return nullptr;
 }
 
@@ -78,7 +80,8 @@ void TCalcItem::AddObject(TCalcNode* AObject) {
 }
 
 void TCalcItem::Append(TCalcNode* AObject) {
-    fObjects.push_back({AObject, dynamic_cast<TObjectNode*>(AObject)});
+    TObjectNode* node = ViewNumbersDirect(AObject);
+    fObjects.push_back({AObject, node ? node : dynamic_cast<TObjectNode*>(AObject)});
 }
 
 TModelDocument* TCalcItem::Document() const {
@@ -100,21 +103,36 @@ void TCalcItem::Run() {
     if (!doc)
         return;
     model::TFlagGuard batch(doc->BatchCalc, doc->BatchCalc);
+    // A step of a norm item's lines notes whether each line read its own values alone.
+    const quint64 changesAtStart = Owner ? Owner->fChanges : 0;
+    bool fresh = fLinesOf && Owner && Owner->MayKeepLines();
+    fFreshAt = 0;
     // Entries are read by index each time: an object that leaves the document meanwhile is
     // forgotten in place (its entry, and its place in fLines, become empty).
     for (size_t i = 0; i < fObjects.size(); ++i) {
         TCalcNode* object = fObjects[i].Object;
         TObjectNode* node = fObjects[i].Node;
-        if (!object)
+        if (!object) {
+            fresh = false;
             continue;
+        }
         auto* ration = node && node->NodeType == model::ntRation && node->HasChild() &&
                                node->HasSplic
                            ? dynamic_cast<model::TRationNode*>(node)
                            : nullptr;
         if (!ration) {
             CalcObject(object);
+            if (fresh) {
+                TObjectNode* now = fObjects[i].Node;  // nullptr when it left the document
+                auto* line = now && typeid(*now) == typeid(model::TBasicNode)
+                                 ? static_cast<model::TBasicNode*>(now)
+                                 : nullptr;
+                fresh = line && !fOutsideRead && !line->HasChild() &&
+                        line->CalcType == model::cat_Base && !line->HasJxDetail();
+            }
             continue;
         }
+        fresh = false;
         auto alive = [&] { return fObjects[i].Object != nullptr; };
         // The item is built up without its script lines first; when it has some, they are
         // calculated with the calculation pass on and the item once more with them.
@@ -135,11 +153,25 @@ void TCalcItem::Run() {
             CalcObject(ration);
     }
     fLines.clear();
+    // An empty store gives its room back: the next step makes it again from memory still in
+    // the cache, where every step of a large project keeping its own would hold much.
+    if (fValues.empty() && fAsideDepth == 0) {
+        fValueIndex.release();
+        std::vector<TStored>().swap(fValues);
+        std::vector<TValueStore>().swap(fAside);
+    }
+    if (fresh && Owner->fChanges == changesAtStart) {
+        fFreshAt = changesAtStart;
+        Owner->NoteLinesFresh(this);
+    }
 }
 
 template <class F>
 void TCalcItem::CollectLines(TObjectNode* AItem, F& AAlive) {
     const bool calcLines = static_cast<model::TRationNode*>(AItem)->NeedCalc2;
+    // The step that calculated the item's lines just before, while a repeat changes nothing.
+    const TCalcItem* linesStep = calcLines && Owner ? Owner->FreshLinesStep(AItem) : nullptr;
+    size_t cursor = 0;
     for (int k = 0; k < AItem->NodeCount() && AAlive(); ++k) {
         TObjectNode* child = AItem->Nodes(k);
         if (PricesNothing(child))
@@ -151,9 +183,64 @@ void TCalcItem::CollectLines(TObjectNode* AItem, F& AAlive) {
         if (child->NodeType == model::ntRation && child->HasChild() &&
             dynamic_cast<model::TRationNode*>(child))
             CollectLines(child, AAlive);
-        if (calcLines && AAlive())
-            CalcObject(child);
+        if (calcLines && AAlive()) {
+            if (linesStep && linesStep->KeepsLine(child, cursor))
+                KeepObject(child);
+            else
+                CalcObject(child);
+        }
     }
+}
+
+// The object is the step's current one, its calc-item index the step's id, until the scope
+// ends (the index goes back unless the object left the document meanwhile).
+struct TCalcItem::TCurrentScope {
+    TCalcItem& Step;
+    TCalcNode* Object;
+    int OldIndex;
+    TCurrentScope(TCalcItem& AStep, TCalcNode* AObject)
+        : Step(AStep), Object(AObject), OldIndex(AObject->CalcItemIndex) {
+        Step.Current = AObject;
+        Step.fCurrentGone = false;
+        AObject->CalcItemIndex = Step.Id();
+    }
+    ~TCurrentScope() {
+        if (!Step.fCurrentGone)
+            Object->CalcItemIndex = OldIndex;
+        Step.fCurrentGone = false;
+        Step.Current = nullptr;
+        Step.fCurrentNode = nullptr;
+    }
+    TCurrentScope(const TCurrentScope&) = delete;
+    TCurrentScope& operator=(const TCurrentScope&) = delete;
+};
+
+bool TCalcItem::KeepsLine(TObjectNode* AChild, size_t& ACursor) const {
+    // The step's objects are the item's lines in their order, some children left out.
+    size_t at = ACursor;
+    while (at < fObjects.size() && fObjects[at].Node != AChild)
+        ++at;
+    if (at == fObjects.size())
+        return false;
+    ACursor = at + 1;
+    if (!Owner || Owner->fChanges != fFreshAt || typeid(*AChild) != typeid(model::TBasicNode))
+        return false;
+    auto* line = static_cast<model::TBasicNode*>(AChild);
+    model::TSummaryLinePrices prices;
+    return !line->HasChild() && line->CalcType == model::cat_Base && !line->HasJxDetail() &&
+           !line->NeedCalc && line->FindBasicItem(prices);
+}
+
+void TCalcItem::KeepObject(TCalcNode* AObject) {
+    if (!AObject || (!Owner && !StructNode))
+        return;
+    if (Owner)
+        ++Owner->fKeptLines;
+    TModelDocument* doc = Document();
+    if (!doc || !doc->CanWriteCalcLog())
+        return;
+    TCurrentScope current(*this, AObject);
+    doc->FireWriteCalcLog(AObject, QString());
 }
 
 void TCalcItem::CalcObject(TCalcNode* AObject) { CalcOne(AObject, false); }
@@ -163,22 +250,11 @@ void TCalcItem::RecalcObject(TCalcNode* AObject) { CalcOne(AObject, true); }
 void TCalcItem::CalcOne(TCalcNode* AObject, bool ARecalc) {
     if (!AObject || (!Owner && !StructNode))
         return;
-    struct TRestore {
-        TCalcItem& Step;
-        TCalcNode* Object;
-        int OldIndex;
-        ~TRestore() {
-            if (!Step.fCurrentGone)
-                Object->CalcItemIndex = OldIndex;
-            Step.fCurrentGone = false;
-            Step.Current = nullptr;
-            Step.fCurrentNode = nullptr;
-        }
-    } restore{*this, AObject, AObject->CalcItemIndex};
-    Current = AObject;
+    TCurrentScope current(*this, AObject);
     fCurrentNode = ViewNumbersDirect(AObject);
-    fCurrentGone = false;
-    AObject->CalcItemIndex = Id();
+    fOutsideRead = false;
+    if (Owner)
+        Owner->NoteCalculated(fCurrentNode, ARecalc);
     TModelDocument* doc = Document();
     if (doc && doc->CanWriteCalcLog())
         doc->FireWriteCalcLog(AObject, QString());
@@ -259,6 +335,9 @@ void TCalcItem::TValueIndex::Insert(const QString& ACode, int AIndex) {
 }
 
 int TCalcItem::TValueIndex::FindOrInsert(const QString& ACode, int ANew) {
+    // Every node calculated in the step refills the list: its room is made once.
+    if (fShort.capacity() == 0)
+        fShort.reserve(ShortCount);
     if (fHash.isEmpty() && fShort.size() < ShortCount) {
         const uint32_t key = Key(ACode);
         for (const TShortEntry& e : fShort)
@@ -278,9 +357,16 @@ void TCalcItem::TValueIndex::clear() {
     fHash.clear();
 }
 
+void TCalcItem::TValueIndex::release() {
+    std::vector<TShortEntry>().swap(fShort);
+    fHash = {};
+}
+
 void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
     const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
+        if (fValues.capacity() == 0)
+            fValues.reserve(16);
         fValues.push_back({AValue, 0, false});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {AValue, 0, false};
@@ -290,6 +376,8 @@ void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
 void TCalcItem::StoreNumber(const QString& ACode, double ANumber) {
     const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
+        if (fValues.capacity() == 0)
+            fValues.reserve(16);
         fValues.push_back({QString(), ANumber, true});
     } else if (Kind == ckCollect) {
         fValues[size_t(at)] = {QString(), ANumber, true};

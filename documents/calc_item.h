@@ -104,6 +104,7 @@ public:
     void CopyValuesFrom(model::ICalcStep* ASource) override;
     bool SetValuesAside() override;
     void RestoreValuesAside() override;
+    void NoteOutsideRead() override { fOutsideRead = true; }
 
 private:
     friend class TCalcList;
@@ -114,7 +115,15 @@ private:
 
     // Appends without the presence test (the builds never repeat an object).
     void Append(model::TCalcNode* AObject);
+    struct TCurrentScope;
     void CalcOne(model::TCalcNode* AObject, bool ARecalc);
+    // What CalcOne shows of a calculation (the calculation log) for an object whose repeat
+    // calculation is left out.
+    void KeepObject(model::TCalcNode* AObject);
+    // Whether AChild, the next child of the norm item whose lines this step calculated, was
+    // one of them and a repeat calculation of it now gives what it holds (ACursor walks the
+    // step's objects along the item's children).
+    bool KeepsLine(model::TObjectNode* AChild, size_t& ACursor) const;
     // The lines of a split norm item (nested items first): script lines go to fLines, the
     // others are calculated when the item's lines are marked.
     template <class F>
@@ -154,6 +163,7 @@ private:
         // The index of ACode; when absent, ACode goes in with ANew and -1 is returned.
         int FindOrInsert(const QString& ACode, int ANew);
         void clear();  // keeps the room of the short list
+        void release();  // clear, the room given back
     private:
         static constexpr size_t ShortCount = 24;
         // A few of a code's characters folded into a word, which tells most codes of a step
@@ -181,6 +191,13 @@ private:
     size_t fAsideDepth = 0;
     std::vector<model::TObjectNode*> fLines;  // script lines of the norm item being run
     bool fCurrentGone = false;  // the current object left the document while calculating
+    // Set by the whole-file build on the step of a split norm item's lines: that item.
+    model::TObjectNode* fLinesOf = nullptr;
+    // The list's change count when this step of fLinesOf's lines had calculated every one
+    // of them from its own values alone; 0 when it did not (the count starts at 1).
+    quint64 fFreshAt = 0;
+    // The object being calculated read a value beyond its own view and the step's store.
+    bool fOutsideRead = false;
 };
 
 }  // namespace qv::documents

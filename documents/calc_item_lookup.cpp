@@ -222,6 +222,7 @@ bool TCalcItem::CurrentViewNumber(const QString& ACode, double& ARaw) {
 }
 
 model::ICalcNode* TCalcItem::GetParentCalcObject() {
+    fOutsideRead = true;
     return Current ? Current->GetParentCalcObject() : nullptr;
 }
 
@@ -229,10 +230,12 @@ bool TCalcItem::GetStrByCode(const QString& ACode, QString& AValue) {
     if (ACode.isEmpty())
         return false;
     const char16_t first = ACode.at(0).toUpper().unicode();
+    if (first != u'!' && Kind != ckPlain && first != u'^' && StoredValue(ACode, AValue))
+        return true;
+    // Every other answer comes from beyond the current object's view and the store.
+    fOutsideRead = true;
     if (first == u'!')
         return Current && Current->GetStrByCode(ACode.mid(1), AValue);
-    if (Kind != ckPlain && first != u'^' && StoredValue(ACode, AValue))
-        return true;
     if (first == u'^')
         return ParentRoute(ACode, AValue);
     TObjectNode* unit = ContextUnit();

@@ -5,6 +5,7 @@
 #include "documents/cost_table_list.h"
 #include "model/basic_node.h"
 #include "model/bill_node.h"
+#include "model/node_kind_host.h"
 #include "model/object_node.h"
 #include "model/part_node.h"
 #include "model/ration_node.h"
@@ -12,6 +13,7 @@
 #include "model/struct_node.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace qv::documents {
 
@@ -101,6 +103,9 @@ struct TCalcList::TRunState {
     std::vector<std::unique_ptr<TCalcItem>> Steps;
     TCalcItem* Carrier = nullptr;
     TCalcItem* FeeStep = nullptr;
+    // Split norm item -> the step of this run that calculated its lines from their own
+    // values alone (see NoteLinesFresh).
+    QHash<const TObjectNode*, TCalcItem*> FreshLines;
 };
 
 TCalcList::TCalcList(TModelDocument* ADocument) : Document(ADocument) {
@@ -202,6 +207,8 @@ void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct, bool AChangedO
     }
     if (step->ObjectCount() > 0) {
         step->StructNode = AStruct;
+        if (!AChangedOnly && ANode->NodeType == model::ntRation)
+            step->fLinesOf = ANode;
         Register(std::move(step));
     }
     for (int i = 0; i < ANode->NodeCount(); ++i) {
@@ -442,11 +449,65 @@ void TCalcList::RunFeeTracking(TModelDocument* ADoc, TRunState& AState) {
     step->Run();
 }
 
+// ---- repeat calculations of lines ----------------------------------------------------------------
+//
+// A whole-file build gives a split norm item's lines a step of their own, and the item's
+// step calculates them once more before the item while its need-calculation mark is set
+// (the first whole calculation after a load or an edit). The repeat is left out for a line
+// when it cannot change anything:
+// - the line is a plain resource line (no lines below it, no script, no machine detail),
+//   its last calculation was in that step and read nothing but its own view, its step's
+//   store and its summary line (TCalcItem notes any other read: another code route, a
+//   parent, a marked fee or a sum over children);
+// - since that step began, no calculation ran that may change what another object reads:
+//   only norm items and plain lines ran, which write their own values alone (a line with
+//   lines below it writes summary prices, a script may rewrite anything, a removed node
+//   changes the tree; each of these counts as a change, see NoteCalculated);
+// - its summary line is found, so that its prices are the summary line's and not what the
+//   last calculation left in it (a line without one reads back its own price);
+// - no calculation event is bound (a handler may see or change anything); the calculation
+//   log still gets its line for the line.
+// The repeat would then read exactly what the first calculation read and write what the
+// line holds.
+
+void TCalcList::NoteCalculated(TObjectNode* ANode, bool ARecalc) {
+    TObjectNode* node = ANode;
+    const bool ownValuesOnly =
+        !ARecalc && node && node->CalcType != model::cat_Script &&
+        ((typeid(*node) == typeid(model::TBasicNode) && !node->HasChild()) ||
+         typeid(*node) == typeid(model::TRationNode));
+    if (!ownValuesOnly)
+        ++fChanges;
+}
+
+void TCalcList::NoteLinesFresh(TCalcItem* AStep) {
+    if (!fRuns.empty() && AStep->fLinesOf)
+        fRuns.back()->FreshLines.insert(AStep->fLinesOf, AStep);
+}
+
+TCalcItem* TCalcList::FreshLinesStep(TObjectNode* AItem) const {
+    if (fRuns.empty())
+        return nullptr;
+    TCalcItem* step = fRuns.back()->FreshLines.value(AItem, nullptr);
+    return step && step->fFreshAt == fChanges && MayKeepLines() ? step : nullptr;
+}
+
+bool TCalcList::MayKeepLines() const {
+    TModelDocument* doc = Document;
+    if (!doc || doc->FileType == model::ftRation || doc->FileType == model::ftBasic)
+        return false;
+    if (!doc->HasActionEvent)
+        return true;
+    const model::INodeKindHost& host = model::KindHost(doc);
+    return !host.OnBeforeCalcNode && !host.OnAfterCalcNode;
+}
+
 // ---- objects leaving the document ------------------------------------------------------------
 
 void TCalcList::NodeRemoving(TObjectNode* ANode) {
     if (!ANode)
         return;
+    ++fChanges;
     auto inside = [ANode](TObjectNode* n) {
         for (; n; n = n->ParentNode())
             if (n == ANode)

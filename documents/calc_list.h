@@ -66,6 +66,12 @@ public:
     // running steps forget it.
     void ObjectRemoving(model::TCalcNode* AObject);
 
+    // How many repeat calculations of resource lines the runs of this list have left out:
+    // a split norm item calculates its lines again before itself, and after a whole-file
+    // build they were calculated just before by a step of their own; where nothing they
+    // read can have changed since, the repeat would give what they hold.
+    qint64 KeptLineCount() const { return fKeptLines; }
+
 private:
     friend class TCalcItem;
     struct TRunState;
@@ -83,11 +89,24 @@ private:
     void RunFeeTracking(model::TModelDocument* ADoc, TRunState& AState);
     void NodeRemoving(model::TObjectNode* ANode) override;
 
+    // ---- leaving out repeat calculations of lines
+    // Counts every calculation that may change what another object's calculation reads;
+    // ANode is the object as a node of one of the tree's own classes, else nullptr.
+    void NoteCalculated(model::TObjectNode* ANode, bool ARecalc);
+    // The step of AStep->fLinesOf's lines calculated each of them from its own values.
+    void NoteLinesFresh(TCalcItem* AStep);
+    // That step while nothing has changed since; nullptr otherwise.
+    TCalcItem* FreshLinesStep(model::TObjectNode* AItem) const;
+    // No calculation event that could see or change a calculation is bound.
+    bool MayKeepLines() const;
+
     std::vector<std::unique_ptr<TCalcItem>> fSteps;
     // Step id -> step, for every step alive: pending, or held by a run in progress.
     QHash<int, TCalcItem*> fStepIndex;
     std::vector<model::TObjectNode*> fScriptNodes;
     std::vector<TRunState*> fRuns;  // runs in progress, innermost last
+    quint64 fChanges = 1;           // only grows
+    qint64 fKeptLines = 0;
 };
 
 }  // namespace qv::documents

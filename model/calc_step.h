@@ -31,6 +31,11 @@ public:
     // aside last back; pairs nest.
     virtual bool SetValuesAside() { return false; }
     virtual void RestoreValuesAside() {}
+
+    // The node being calculated read a value beyond its own view and the step's store (a
+    // child's, a summary line's): a step that repeats a calculation only where nothing it
+    // read can have changed must not leave this one out.
+    virtual void NoteOutsideRead() {}
 };
 
 }  // namespace qv::model

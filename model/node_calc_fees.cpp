@@ -197,6 +197,11 @@ void TObjectNode::CalcFeeValues() {
                 step->StoreValue(StepCode(AItem.Alias), text);
         }
     };
+    // Every branch but the plain formula reads past the node's own view and the step.
+    auto readsOutside = [&] {
+        if (step)
+            step->NoteOutsideRead();
+    };
     auto evaluate = [&](const QString& AText, ICalcNode* AContext) {
         double value = 0;
         return host.EvalInContext(AText, AContext, value) ? value : 0.0;
@@ -212,6 +217,7 @@ void TObjectNode::CalcFeeValues() {
         const QString& marks = item->IndStr;
 
         if (hasChildren && !onlyBlank && item->NodeType.contains(kind)) {
+            readsOutside();
             const double divisor = v.UnitAmount(Attrib);
             if (FloatEquals(0, v.GetAmount()) || divisor == 0) {
                 publish(*item, 0);
@@ -229,6 +235,7 @@ void TObjectNode::CalcFeeValues() {
         }
 
         if (hasChildren && item->SumNodeType.contains(kind)) {
+            readsOutside();
             long double m = 0;
             for (int c = 0; c < NodeCount(); ++c) {
                 TObjectNode* child = Nodes(c);
@@ -244,6 +251,7 @@ void TObjectNode::CalcFeeValues() {
         }
 
         if (marks.contains(u'3')) {
+            readsOutside();
             QString text = item->EffectiveExpression;
             if (!host.ExpandInContext(text, context)) {
                 publish(*item, 0);
@@ -254,11 +262,13 @@ void TObjectNode::CalcFeeValues() {
         }
 
         if (marks.contains(u'2') && Attrib >= saRoot && Attrib <= saPro) {
+            readsOutside();
             publish(*item, RoundFloat(item->Point, evaluate(item->EffectiveExpression, this)));
             continue;
         }
 
         if (marks.contains(u'1')) {
+            readsOutside();
             if ((Attrib >= saRoot && Attrib <= saSheet) || item->NodeType.contains(kind)) {
                 v.DynamicValues.Add(code + QStringLiteral("=0"));
                 continue;
