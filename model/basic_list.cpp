@@ -443,9 +443,15 @@ QString TBasicList::NewKeyFor(const TBasicItem* AItem, const QString& ATenderKey
 }
 
 int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
+    std::optional<TKeyHash> key;
+    return FindLineOfNode(ANode, key);
+}
+
+int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey) {
     ReadKept();
     if (!ANode->GLJGUID.isEmpty()) {
-        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID);
+        AKey.emplace(ANode->GLJGUID);
+        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID, AKey->Hash);
         if (v && GetItems(v->back()))
             return v->back();
     }
@@ -458,7 +464,8 @@ int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
         KeyAdd(line->GLJGUID, found);
     }
     ANode->GLJGUID = line->GLJGUID;
-    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID);
+    AKey.emplace(line->GLJGUID);
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID, AKey->Hash);
     const int j = v ? v->back() : -1;
     if (j != found && GetItems(j) && !fItems[j]->GLJGUID.isEmpty() &&
         FloatEquals(ANode->View->Price, fItems[j]->RealPrice))
@@ -701,7 +708,8 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
 
 void TBasicList::AddObjectNode(TObjectNode* ANode) {
     ReadKept();
-    const int idx = FindItemByObjectNode(ANode);
+    std::optional<TKeyHash> key;
+    const int idx = FindLineOfNode(ANode, key);
     TObjView* v = ANode->View.get();
     const double a = v->GetCollectAmount();
     TBasicItem* line = nullptr;
@@ -767,8 +775,12 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
     if (FloatEquals(line->IncTaxPrice, 0))
         line->IncTaxPrice = line->NewPrice;
     line->RecomputeTotals();
-    if (!FloatEquals(a, 0))
-        AddToParentList(line, a);
+    if (!FloatEquals(a, 0)) {
+        if (key)
+            AddToParentList(line, a, *key);
+        else
+            AddToParentList(line, a);
+    }
 }
 
 void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
@@ -1394,6 +1406,11 @@ TStructNode* AsStructNode(TObjectNode* ANode) {
     if (!ANode)
         return nullptr;
     const std::type_info& type = typeid(*ANode);
+    // The class's own type_info object answers at once; others still compare by name.
+    if (&type == &typeid(TStructNode))
+        return static_cast<TStructNode*>(ANode);
+    if (&type == &typeid(TStructRoot))
+        return static_cast<TStructRoot*>(ANode);
     if (type == typeid(TStructNode))
         return static_cast<TStructNode*>(ANode);
     if (type == typeid(TStructRoot))

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qv::model {
@@ -199,6 +200,8 @@ private:
         size_t Hash;
     };
     void AddToParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
+    // FindItemByObjectNode, giving the hash of the key it looked up last.
+    int FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey);
     void RemoveFromParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
     bool AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const;
     void ApplyWeighted(TBasicItem* ALower, double AAmount, bool AAdd);

@@ -22,20 +22,30 @@ quint64 Finish(quint64 AHash) {
 }  // namespace
 
 size_t KeyTextHash(QStringView AText) {
+    // Two words a round in two lanes: key texts (38 code units) take five rounds.
     const auto* p = reinterpret_cast<const unsigned char*>(AText.utf16());
     size_t n = size_t(AText.size()) * sizeof(char16_t);
-    quint64 h = 0xCBF29CE484222325ull ^ n;
-    for (; n >= 8; n -= 8, p += 8) {
+    quint64 a = 0xCBF29CE484222325ull ^ n, b = 0x84222325CBF29CE4ull;
+    for (; n >= 16; n -= 16, p += 16) {
+        quint64 w0, w1;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        a = Mix(a, w0);
+        b = Mix(b, w1);
+    }
+    if (n >= 8) {
         quint64 w;
         std::memcpy(&w, p, 8);
-        h = Mix(h, w);
+        a = Mix(a, w);
+        n -= 8;
+        p += 8;
     }
     if (n) {
         quint64 w = 0;
         std::memcpy(&w, p, n);
-        h = Mix(h, w);
+        b = Mix(b, w);
     }
-    return size_t(Finish(h));
+    return size_t(Finish(a ^ (b << 23 | b >> 41)));
 }
 
 // ---- key index ----------------------------------------------------------------------------------
