@@ -51,9 +51,15 @@ TBasicNode* AsBasicNode(TObjectNode* N) {
     return dynamic_cast<TBasicNode*>(N);
 }
 
+// Equal texts; texts read once for many lines share their storage and answer without
+// reading it.
+bool SameText(const QString& A, const QString& B) {
+    return A.size() == B.size() && (A.constData() == B.constData() || A == B);
+}
+
 // Codes compare ignoring case; equal texts (nearly every match) answer at once.
 bool SameCode(const QString& A, const QString& B) {
-    return A == B || A.compare(B, Qt::CaseInsensitive) == 0;
+    return SameText(A, B) || A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
 // Texts equal ignoring case; two empty texts (most categories) answer at once.
@@ -70,9 +76,9 @@ bool Price4Equal(double A, double B) { return A == B || RoundFloat(4, A) == Roun
 
 bool ItemsEqual(const TBasicItem* A, const TBasicItem* B) {
     // Exact comparisons first: they reject almost every line of a scan at once.
-    return A->Attrib == B->Attrib && A->Name == B->Name && A->SpecName == B->SpecName &&
-           A->Units == B->Units && SameCode(A->Code, B->Code) &&
-           A->Split == B->Split && A->Origin == B->Origin &&
+    return A->Attrib == B->Attrib && SameText(A->Name, B->Name) &&
+           SameText(A->SpecName, B->SpecName) && SameText(A->Units, B->Units) &&
+           SameCode(A->Code, B->Code) && A->Split == B->Split && A->Origin == B->Origin &&
            SameFolded(A->MaterialCategory, B->MaterialCategory);
 }
 
@@ -90,10 +96,12 @@ struct TNodeTexts {
 
 bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N, const TNodeTexts& T) {
     // Exact comparisons first: they reject almost every line of a scan at once.
-    if (L->Attrib != int(N->Attrib) || L->Name != T.Name || L->SpecName != T.View->SpecName ||
+    if (L->Attrib != int(N->Attrib) || !SameText(L->Name, T.Name) ||
+        !SameText(L->SpecName, T.View->SpecName) ||
         !SameCode(L->Code, T.Code))
         return false;
-    if (L->Units != T.Units && !(L->Units == QStringLiteral("元") && T.Units == QStringLiteral("%")))
+    if (!SameText(L->Units, T.Units) &&
+        !(L->Units == QStringLiteral("元") && T.Units == QStringLiteral("%")))
         return false;
     const int origin = int(N->Origin);
     if (origin == 2 || L->Origin == 2) {
@@ -493,7 +501,8 @@ int TBasicList::MatchByIdentity(TObjectNode* ANode) {
     const TNodeTexts texts(ANode);
     int first = -1;
     fIdentities.ForEach(IdentityOfNode(ANode, texts), [&](int i) {
-        if ((first < 0 || i < first) && GetItems(i) && ItemMatchesNode(fItems[i].get(), ANode, texts))
+        if ((first < 0 || i < first) && GetItems(i) &&
+            ItemMatchesNode(fItems[i].get(), ANode, texts))
             first = i;
     });
     return first;

@@ -49,7 +49,8 @@ TEST(SummaryKeyIndex, AgreesWithAPlainMapThroughGrowthRemovalsAndRenumbering) {
         case 5: {
             // Mostly an index the key holds, so that keys empty and go.
             const auto it = expected.find(key(k));
-            const int gone = it != expected.end() && random() % 4 ? it->second[random() % it->second.size()] : line;
+            const bool held = it != expected.end() && random() % 4;
+            const int gone = held ? it->second[random() % it->second.size()] : line;
             index.Remove(key(k), gone);
             if (it != expected.end()) {
                 auto pos = std::find(it->second.begin(), it->second.end(), gone);
