@@ -458,7 +458,7 @@ int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey
     if (!ANode->GLJGUID.isEmpty()) {
         AKey.emplace(ANode->GLJGUID);
         const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID, AKey->Hash);
-        if (v && GetItems(v->back()))
+        if (v && LineAt(v->back()))
             return v->back();
     }
     const int found = MatchByIdentity(ANode);
@@ -473,7 +473,7 @@ int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey
     AKey.emplace(line->GLJGUID);
     const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID, AKey->Hash);
     const int j = v ? v->back() : -1;
-    if (j != found && GetItems(j) && !fItems[j]->GLJGUID.isEmpty() &&
+    if (j != found && LineAt(j) && !fItems[j]->GLJGUID.isEmpty() &&
         FloatEquals(ANode->View->Price, fItems[j]->RealPrice))
         return j;
     return found;
@@ -501,7 +501,7 @@ int TBasicList::MatchByIdentity(TObjectNode* ANode) {
     const TNodeTexts texts(ANode);
     int first = -1;
     fIdentities.ForEach(IdentityOfNode(ANode, texts), [&](int i) {
-        if ((first < 0 || i < first) && GetItems(i) &&
+        if ((first < 0 || i < first) && LineAt(i) &&
             ItemMatchesNode(fItems[i].get(), ANode, texts))
             first = i;
     });
@@ -836,7 +836,7 @@ TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) c
     // The key walk of FirstOfKey over the entry found here, without a second lookup.
     if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, AKeyHash)) {
         for (const int* i = v->end(); i != v->begin();)
-            if (TBasicItem* t = GetItems(*--i);
+            if (TBasicItem* t = LineAt(*--i);
                 t && OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
                 return t;
         return nullptr;
@@ -847,7 +847,7 @@ TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) c
     TBasicItem* first = nullptr;
     int firstIndex = -1;
     fIdentities.ForEach(IdentityOfLine(L), [&](int i) {
-        if (TBasicItem* t = GetItems(i);
+        if (TBasicItem* t = LineAt(i);
             t && (firstIndex < 0 || i < firstIndex) && ItemsEqual(t, L) &&
             (L->Origin != 2 || t->TenderGUID.compare(L->TenderGUID, Qt::CaseInsensitive) == 0) &&
             AgreesInPrice(t, L)) {

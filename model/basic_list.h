@@ -226,6 +226,10 @@ private:
     template <class F>
     TBasicItem* FirstOfKey(const QString& AKey, F&& APredicate) const;
     TBasicItem* AppendLine();
+    // GetItems for the summary's own walks, which have read kept bytes already.
+    TBasicItem* LineAt(int AIndex) const {
+        return AIndex >= 0 && size_t(AIndex) < fItems.size() ? fItems[size_t(AIndex)].get() : nullptr;
+    }
     void NoteIdentity(int AIndex);
     void EnsureIdentities();
     // Marks the collaboration record of a cloud project's structure node.
