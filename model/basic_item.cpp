@@ -377,7 +377,8 @@ bool TBasicItem::SetValueByName(const QString& AName, double AValue) {
 }
 
 void TBasicItem::Calculate() {
-    if (fOwner && !fOwner->Calculating)
+    // Without column formulas (nearly every summary) there is nothing to calculate.
+    if (fOwner && !fOwner->Calculating && !fOwner->ColumnFormulas.isEmpty())
         Recalc();
 }
 

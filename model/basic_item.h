@@ -18,42 +18,42 @@ class TObjectNode;
 enum TInputType : uint8_t { int_None = 0, int_Hand = 1, int_MarkPack = 2, int_Tender = 3 };
 
 // The values of a line, kept apart from its calculation base so that a line copies as a
-// whole.
+// whole. The stored record has its own order (SavetoWriter); here the values that the
+// registration of every resource line reads and writes come last, next to the line's
+// owner, so that a line costs a few cache lines instead of one per value.
 struct TBasicItemValues {
-    // ---- stored fields, in the order of the record ---------------------------------------
     // Codeid is the base node's.
-    QString FastCode, Code, Name, SimpleName, SpecName, Units;
-    double Price = 0, NewPrice = 0, BudgetPrice = 0, OtherPrice = 0, RealPrice = 0;
-    int Attrib = 0;
+    QString FastCode, SimpleName;
+    double BudgetPrice = 0, OtherPrice = 0;
     QString Indentity;
     int ReservedInt = 0;
-    double Amount = 0, JGAmount = 0;
-    bool MainBasic = false, Primary = false, Split = true;
-    double FloatRate = 0;
+    bool MainBasic = false, Primary = false;
     QString Makein, Remark, SelfIndentity;
-    QString dcCode;
-    double dcxs = 1;
     double ReservedFloat = 0;
-    int InputType = int_None;
-    int Origin = 0;
-    QString GLJGUID;
-    double A_dj = 0, B_dj = 0, C_dj = 0, D_dj = 0, E_dj = 0;
+    double D_dj = 0, E_dj = 0;
     QString A_wb, B_wb, C_wb, D_wb, E_wb;
     bool HasZanguItem = false;
     QString PriceSource;
     bool A_XZ = false, B_XZ = false, C_XZ = false;
     int TenderMaterialType = 0;
-    QString TenderGUID;
     double VsRealPrice = 0, VsAmount = 0;  // extended in the stored form
-    QString MaterialCategory;
-    bool AllJG = false;
-    int CalcType = 0;
     QString NewPriceExpression, Brand, Supplier;
-    double ProTaxPrice = 0, TaxRate = 0, LossRate = 0, BusinessTaxRate = 0, IncTaxPrice = 0;
+    double ProTaxPrice = 0, TaxRate = 0, LossRate = 0, BusinessTaxRate = 0;
     QString TempStr;  // never stored
+    // ---- what a line is matched on ---------------------------------------------------------
+    QString Code, Name, SpecName, Units, MaterialCategory;
+    // ---- what registration reads and writes at every level ---------------------------------
+    QString GLJGUID, TenderGUID, dcCode;
+    double Price = 0, NewPrice = 0, RealPrice = 0, FloatRate = 0, IncTaxPrice = 0;
+    double Amount = 0, JGAmount = 0, A_dj = 0, B_dj = 0, C_dj = 0, dcxs = 1;
+    int Attrib = 0;
+    int InputType = int_None;
+    int Origin = 0;
+    int CalcType = 0;
+    bool Split = true, AllJG = false;
 };
 
-class TBasicItem : public TCalcNode, public TBasicItemValues, public TBasicItemIntf {
+class TBasicItem final : public TCalcNode, public TBasicItemValues, public TBasicItemIntf {
 public:
     explicit TBasicItem(TBasicList* AOwner) : fOwner(AOwner) {}
     TBasicList* Owner() const { return fOwner; }

@@ -51,9 +51,22 @@ TBasicNode* AsBasicNode(TObjectNode* N) {
     return dynamic_cast<TBasicNode*>(N);
 }
 
+// Equal texts; texts read once for many lines share their storage and answer without
+// reading it.
+bool SameText(const QString& A, const QString& B) {
+    return A.size() == B.size() && (A.constData() == B.constData() || A == B);
+}
+
 // Codes compare ignoring case; equal texts (nearly every match) answer at once.
 bool SameCode(const QString& A, const QString& B) {
-    return A == B || A.compare(B, Qt::CaseInsensitive) == 0;
+    return SameText(A, B) || A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+// Texts equal ignoring case; two empty texts (most categories) answer at once.
+bool SameFolded(const QString& A, const QString& B) {
+    if (A.isEmpty() || B.isEmpty())
+        return A.isEmpty() && B.isEmpty();
+    return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
 bool OneOriginClass(int A, int B) { return (A < 2) == (B < 2); }
@@ -63,22 +76,32 @@ bool Price4Equal(double A, double B) { return A == B || RoundFloat(4, A) == Roun
 
 bool ItemsEqual(const TBasicItem* A, const TBasicItem* B) {
     // Exact comparisons first: they reject almost every line of a scan at once.
-    return A->Attrib == B->Attrib && A->Name == B->Name && A->SpecName == B->SpecName &&
-           A->Units == B->Units && SameCode(A->Code, B->Code) &&
-           A->Split == B->Split && A->Origin == B->Origin &&
-           A->MaterialCategory.compare(B->MaterialCategory, Qt::CaseInsensitive) == 0;
+    return A->Attrib == B->Attrib && SameText(A->Name, B->Name) &&
+           SameText(A->SpecName, B->SpecName) && SameText(A->Units, B->Units) &&
+           SameCode(A->Code, B->Code) && A->Split == B->Split && A->Origin == B->Origin &&
+           SameFolded(A->MaterialCategory, B->MaterialCategory);
 }
 
 bool IsComposed(const TObjectNode* ANode) { return ANode->HasChild() && ANode->HasSplic; }
 
-bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
-    TObjView* v = N->View.get();
+// The texts of a node that its line is matched on, read once for the hash and every check.
+struct TNodeTexts {
+    explicit TNodeTexts(TObjectNode* N)
+        : View(N->View.get()), Code(View->GetCode()), Name(View->GetName()),
+          Units(View->GetUnits()), Basic(AsBasicNode(N)) {}
+    TObjView* View;
+    QString Code, Name, Units;
+    TBasicNode* Basic;
+};
+
+bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N, const TNodeTexts& T) {
     // Exact comparisons first: they reject almost every line of a scan at once.
-    if (L->Attrib != int(N->Attrib) || L->Name != v->GetName() || L->SpecName != v->SpecName ||
-        !SameCode(L->Code, v->GetCode()))
+    if (L->Attrib != int(N->Attrib) || !SameText(L->Name, T.Name) ||
+        !SameText(L->SpecName, T.View->SpecName) ||
+        !SameCode(L->Code, T.Code))
         return false;
-    const QString units = v->GetUnits();
-    if (L->Units != units && !(L->Units == QStringLiteral("元") && units == QStringLiteral("%")))
+    if (!SameText(L->Units, T.Units) &&
+        !(L->Units == QStringLiteral("元") && T.Units == QStringLiteral("%")))
         return false;
     const int origin = int(N->Origin);
     if (origin == 2 || L->Origin == 2) {
@@ -90,46 +113,93 @@ bool ItemMatchesNode(const TBasicItem* L, TObjectNode* N) {
     }
     if (L->Split != IsComposed(N))
         return false;
-    if (auto* basic = AsBasicNode(N))
-        if (L->MaterialCategory.compare(basic->MaterialCategory, Qt::CaseInsensitive) != 0)
-            return false;
+    if (T.Basic && !SameFolded(L->MaterialCategory, T.Basic->MaterialCategory))
+        return false;
     return true;
 }
 
 // A hash of the texts on which ItemMatchesNode compares, folded the way it compares them, so
 // that a node and a line it matches always hash alike. Computed over the texts in place: it
 // runs for every line registered without key. Lines of one hash are checked one by one.
+// Code units go in four to a word; a word depends only on the (folded) units, however they
+// were read, so that texts equal under the comparison give equal words.
 class TIdentityHash {
 public:
     void Mix(quint64 AValue) {
         fHash = (fHash ^ AValue) * 0x100000001B3ull;
         fHash ^= fHash >> 29;
     }
-    void Exact(const QString& AText) {
-        for (const QChar c : AText)
-            Mix(c.unicode());
-        Mix(0x1F0000);
+    void Exact(QStringView AText) {
+        const char16_t* p = AText.utf16();
+        qsizetype n = AText.size();
+        for (; n >= 4; n -= 4, p += 4)
+            Mix(Word(p));
+        for (; n > 0; --n, ++p)
+            Unit(*p);
+        End();
     }
     // The case fold of each code point, as a case-insensitive comparison folds it.
-    void Folded(const QString& AText) {
+    void Folded(QStringView AText) {
+        const char16_t* p = AText.utf16();
         const qsizetype n = AText.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t u = AText[i].unicode();
+        for (qsizetype i = 0; i < n;) {
+            if (fLanes == 0 && i + 4 <= n) {
+                const quint64 w = Word(p + i);
+                if ((w & 0xFF80FF80FF80FF80ull) == 0) {
+                    // Four ASCII units: 'A'..'Z' gain 0x20 as the single-unit path adds 32.
+                    const quint64 atLeastA = w + 0x003F003F003F003Full;
+                    const quint64 beyondZ = w + 0x0025002500250025ull;
+                    Mix(w | ((atLeastA & ~beyondZ & 0x0080008000800080ull) >> 2));
+                    i += 4;
+                    continue;
+                }
+            }
+            const char16_t u = p[i];
             if (u < 0x80) {
-                Mix(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
-            } else if (QChar::isHighSurrogate(u) && i + 1 < n && AText[i + 1].isLowSurrogate()) {
-                Mix(QChar::toCaseFolded(QChar::surrogateToUcs4(u, AText[i + 1].unicode())));
+                Unit(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+                Point(QChar::toCaseFolded(QChar::surrogateToUcs4(u, p[i + 1])));
                 ++i;
             } else {
-                Mix(QChar::toCaseFolded(char32_t(u)));
+                Point(QChar::toCaseFolded(char32_t(u)));
             }
+            ++i;
         }
-        Mix(0x1F0000);
+        End();
     }
     size_t Value() const { return size_t(fHash); }
 
 private:
+    static quint64 Word(const char16_t* p) {
+        return quint64(p[0]) | quint64(p[1]) << 16 | quint64(p[2]) << 32 | quint64(p[3]) << 48;
+    }
+    void Unit(char16_t u) {
+        fWord |= quint64(u) << (16 * fLanes);
+        if (++fLanes == 4) {
+            Mix(fWord);
+            fWord = 0;
+            fLanes = 0;
+        }
+    }
+    void Point(char32_t c) {
+        if (c > 0xFFFF) {
+            Unit(QChar::highSurrogate(c));
+            Unit(QChar::lowSurrogate(c));
+        } else {
+            Unit(char16_t(c));
+        }
+    }
+    void End() {
+        if (fLanes > 0) {
+            Mix(fWord);
+            fWord = 0;
+            fLanes = 0;
+        }
+        Mix(0x1F0000);
+    }
     quint64 fHash = 0xCBF29CE484222325ull;
+    quint64 fWord = 0;
+    int fLanes = 0;
 };
 
 size_t IdentityHash(int AAttrib, const QString& ACode, const QString& AName, const QString& ASpec,
@@ -140,8 +210,8 @@ size_t IdentityHash(int AAttrib, const QString& ACode, const QString& AName, con
     h.Folded(ACode);
     h.Exact(AName);
     h.Exact(ASpec);
-    if (AUnits == QStringLiteral("%"))
-        h.Exact(QStringLiteral("元"));
+    if (AUnits.size() == 1 && AUnits.front() == u'%')
+        h.Exact(u"元");
     else
         h.Exact(AUnits);
     h.Mix(AOrigin == 2 ? 2 : 0);
@@ -157,12 +227,10 @@ size_t IdentityOfLine(const TBasicItem* L) {
                         L->TenderGUID, L->Split, L->MaterialCategory);
 }
 
-size_t IdentityOfNode(TObjectNode* N) {
-    auto* basic = AsBasicNode(N);
-    TObjView* v = N->View.get();
-    return IdentityHash(int(N->Attrib), v->GetCode(), v->GetName(), v->SpecName, v->GetUnits(),
-                        int(N->Origin), N->TenderGUID, IsComposed(N),
-                        basic ? basic->MaterialCategory : QString());
+size_t IdentityOfNode(TObjectNode* N, const TNodeTexts& T) {
+    static const QString none;
+    return IdentityHash(int(N->Attrib), T.Code, T.Name, T.View->SpecName, T.Units, int(N->Origin),
+                        N->TenderGUID, IsComposed(N), T.Basic ? T.Basic->MaterialCategory : none);
 }
 
 template <class F>
@@ -191,22 +259,12 @@ bool TBasicList::OnePrice() const {
 
 // ---- key index ---------------------------------------------------------------------------------
 
-void TBasicList::KeyAdd(const QString& AKey, int AIndex) { fKeys[AKey].push_back(AIndex); }
+void TBasicList::KeyAdd(const QString& AKey, int AIndex) { fKeys.Add(AKey, AIndex); }
 
-void TBasicList::KeyRemove(const QString& AKey, int AIndex) {
-    auto it = fKeys.find(AKey);
-    if (it == fKeys.end())
-        return;
-    std::vector<int>& v = it.value();
-    auto pos = std::find(v.begin(), v.end(), AIndex);
-    if (pos != v.end())
-        v.erase(pos);
-    if (v.empty())
-        fKeys.erase(it);
-}
+void TBasicList::KeyRemove(const QString& AKey, int AIndex) { fKeys.Remove(AKey, AIndex); }
 
 void TBasicList::RebuildKeys() {
-    fKeys.clear();
+    fKeys.Clear();
     fHasUnkeyed = false;
     for (int i = 0; i < GetItemCount(); ++i)
         if (!fItems[i]->GLJGUID.isEmpty())
@@ -215,8 +273,8 @@ void TBasicList::RebuildKeys() {
 
 template <class F>
 TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
-    auto it = fKeys.constFind(AKey);
-    if (it == fKeys.constEnd()) {
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(AKey);
+    if (!v) {
         if (AKey.isEmpty() || !fHasUnkeyed)
             return nullptr;
         for (const auto& item : fItems)
@@ -224,9 +282,8 @@ TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
                 return item.get();
         return nullptr;
     }
-    const std::vector<int>& v = it.value();
-    for (auto i = v.rbegin(); i != v.rend(); ++i)
-        if (TBasicItem* item = GetItems(*i); item && APredicate(item))
+    for (const int* i = v->end(); i != v->begin();)
+        if (TBasicItem* item = GetItems(*--i); item && APredicate(item))
             return item;
     return nullptr;
 }
@@ -234,11 +291,9 @@ TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
 std::vector<TBasicItem*> TBasicList::ItemsOfKey(const QString& AKey) const {
     ReadKept();
     std::vector<TBasicItem*> result;
-    auto it = fKeys.constFind(AKey);
-    if (it != fKeys.constEnd()) {
-        const std::vector<int>& v = it.value();
-        for (auto i = v.rbegin(); i != v.rend(); ++i)
-            if (TBasicItem* item = GetItems(*i))
+    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(AKey)) {
+        for (const int* i = v->end(); i != v->begin();)
+            if (TBasicItem* item = GetItems(*--i))
                 result.push_back(item);
         return result;
     }
@@ -271,10 +326,10 @@ TBasicItem* TBasicList::Insert(int AIndex) {
     fHasUnkeyed = true;
     AIndex = std::clamp(AIndex, 0, GetItemCount());
     auto it = fItems.insert(fItems.begin() + AIndex, std::make_unique<TBasicItem>(this));
-    for (auto k = fKeys.begin(); k != fKeys.end(); ++k)
-        for (int& i : k.value())
-            if (i >= AIndex)
-                ++i;
+    fKeys.ForEachIndex([&](int& i) {
+        if (i >= AIndex)
+            ++i;
+    });
     return it->get();
 }
 
@@ -287,10 +342,10 @@ void TBasicList::Delete(int AIndex) {
     KeyRemove(item->GLJGUID, AIndex);
     item->Announce(1);
     fItems.erase(fItems.begin() + AIndex);
-    for (auto k = fKeys.begin(); k != fKeys.end(); ++k)
-        for (int& i : k.value())
-            if (i > AIndex)
-                --i;
+    fKeys.ForEachIndex([&](int& i) {
+        if (i > AIndex)
+            --i;
+    });
 }
 
 namespace {
@@ -317,7 +372,7 @@ void TBasicList::ItemClear() {
     fIdentitiesValid = false;
     fHasUnkeyed = false;
     fItems.clear();
-    fKeys.clear();
+    fKeys.Clear();
 }
 
 TBasicItem* TBasicList::Adddc() {
@@ -394,11 +449,17 @@ QString TBasicList::NewKeyFor(const TBasicItem* AItem, const QString& ATenderKey
 }
 
 int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
+    std::optional<TKeyHash> key;
+    return FindLineOfNode(ANode, key);
+}
+
+int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey) {
     ReadKept();
     if (!ANode->GLJGUID.isEmpty()) {
-        auto it = fKeys.constFind(ANode->GLJGUID);
-        if (it != fKeys.constEnd() && GetItems(it.value().back()))
-            return it.value().back();
+        AKey.emplace(ANode->GLJGUID);
+        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID, AKey->Hash);
+        if (v && LineAt(v->back()))
+            return v->back();
     }
     const int found = MatchByIdentity(ANode);
     if (found < 0)
@@ -409,23 +470,25 @@ int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
         KeyAdd(line->GLJGUID, found);
     }
     ANode->GLJGUID = line->GLJGUID;
-    auto it = fKeys.constFind(line->GLJGUID);
-    const int j = it != fKeys.constEnd() ? it.value().back() : -1;
-    if (j != found && GetItems(j) && !fItems[j]->GLJGUID.isEmpty() &&
+    AKey.emplace(line->GLJGUID);
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID, AKey->Hash);
+    const int j = v ? v->back() : -1;
+    if (j != found && LineAt(j) && !fItems[j]->GLJGUID.isEmpty() &&
         FloatEquals(ANode->View->Price, fItems[j]->RealPrice))
         return j;
     return found;
 }
 
 void TBasicList::NoteIdentity(int AIndex) {
-    if (fIdentitiesValid)
-        fIdentities[IdentityOfLine(fItems[AIndex].get())].push_back(AIndex);
+    // Lines are noted in order, each once; any other note leaves the hint to a rebuild.
+    if (fIdentitiesValid && !fIdentities.Add(IdentityOfLine(fItems[AIndex].get()), AIndex))
+        fIdentitiesValid = false;
 }
 
 void TBasicList::EnsureIdentities() {
     if (fIdentitiesValid)
         return;
-    fIdentities.clear();
+    fIdentities.Clear();
     fIdentitiesValid = true;
     for (int i = 0; i < GetItemCount(); ++i)
         NoteIdentity(i);
@@ -435,13 +498,13 @@ void TBasicList::EnsureIdentities() {
 // the line as it is now, and the first line in order wins, as a scan would find it.
 int TBasicList::MatchByIdentity(TObjectNode* ANode) {
     EnsureIdentities();
-    auto it = fIdentities.constFind(IdentityOfNode(ANode));
-    if (it == fIdentities.constEnd())
-        return -1;
+    const TNodeTexts texts(ANode);
     int first = -1;
-    for (int i : it.value())
-        if (GetItems(i) && ItemMatchesNode(fItems[i].get(), ANode) && (first < 0 || i < first))
+    fIdentities.ForEach(IdentityOfNode(ANode, texts), [&](int i) {
+        if ((first < 0 || i < first) && LineAt(i) &&
+            ItemMatchesNode(fItems[i].get(), ANode, texts))
             first = i;
+    });
     return first;
 }
 
@@ -651,7 +714,8 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
 
 void TBasicList::AddObjectNode(TObjectNode* ANode) {
     ReadKept();
-    const int idx = FindItemByObjectNode(ANode);
+    std::optional<TKeyHash> key;
+    const int idx = FindLineOfNode(ANode, key);
     TObjView* v = ANode->View.get();
     const double a = v->GetCollectAmount();
     TBasicItem* line = nullptr;
@@ -717,8 +781,12 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
     if (FloatEquals(line->IncTaxPrice, 0))
         line->IncTaxPrice = line->NewPrice;
     line->RecomputeTotals();
-    if (!FloatEquals(a, 0))
-        AddToParentList(line, a);
+    if (!FloatEquals(a, 0)) {
+        if (key)
+            AddToParentList(line, a, *key);
+        else
+            AddToParentList(line, a);
+    }
 }
 
 void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
@@ -764,12 +832,11 @@ bool TBasicList::AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const {
     return Price4Equal(A->RealPrice, B->RealPrice) || OnePrice();
 }
 
-TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L) const {
+TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) const {
     // The key walk of FirstOfKey over the entry found here, without a second lookup.
-    if (auto keyed = fKeys.constFind(L->GLJGUID); keyed != fKeys.constEnd()) {
-        const std::vector<int>& v = keyed.value();
-        for (auto i = v.rbegin(); i != v.rend(); ++i)
-            if (TBasicItem* t = GetItems(*i);
+    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, AKeyHash)) {
+        for (const int* i = v->end(); i != v->begin();)
+            if (TBasicItem* t = LineAt(*--i);
                 t && OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
                 return t;
         return nullptr;
@@ -777,29 +844,38 @@ TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L) const {
     // A key this summary has never seen: a line of the same identity (one without key, or
     // filed under another key) takes the consumption.
     const_cast<TBasicList*>(this)->EnsureIdentities();
-    auto it = fIdentities.constFind(IdentityOfLine(L));
-    if (it == fIdentities.constEnd())
-        return nullptr;
     TBasicItem* first = nullptr;
     int firstIndex = -1;
-    for (int i : it.value())
-        if (TBasicItem* t = GetItems(i);
+    fIdentities.ForEach(IdentityOfLine(L), [&](int i) {
+        if (TBasicItem* t = LineAt(i);
             t && (firstIndex < 0 || i < firstIndex) && ItemsEqual(t, L) &&
             (L->Origin != 2 || t->TenderGUID.compare(L->TenderGUID, Qt::CaseInsensitive) == 0) &&
             AgreesInPrice(t, L)) {
             first = t;
             firstIndex = i;
         }
+    });
     return first;
 }
 
+size_t TBasicList::TKeyHash::Of(const QString& AKey) const {
+    // The held copy keeps the text alive: the same data is the same text.
+    const bool same = AKey.isSharedWith(Key) && AKey.constData() == Key.constData() &&
+                      AKey.size() == Key.size();
+    return same ? Hash : KeyTextHash(AKey);
+}
+
 void TBasicList::AddToParentList(TBasicItem* L, double x) {
+    AddToParentList(L, x, TKeyHash(L->GLJGUID));
+}
+
+void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) {
     ReadKept();
     TBasicList* P = ParentList();
     if (!P || L->GLJGUID.isEmpty())
         return;
     const double w = x * fStructNode->BuildingCount;
-    TBasicItem* t = P->FindParentTarget(L);
+    TBasicItem* t = P->FindParentTarget(L, AKey.Of(L->GLJGUID));
     const bool onePrice = P->OnePrice();
     if (t) {
         if (FloatEquals(t->Amount, 0)) {
@@ -843,16 +919,20 @@ void TBasicList::AddToParentList(TBasicItem* L, double x) {
     }
     P->AddToBulk(t->dcCode, w, t->dcxs);
     P->MarkJointChanged();
-    P->AddToParentList(L, w);
+    P->AddToParentList(L, w, AKey);
 }
 
 void TBasicList::RemoveFromParentList(TBasicItem* L, double x) {
+    RemoveFromParentList(L, x, TKeyHash(L->GLJGUID));
+}
+
+void TBasicList::RemoveFromParentList(TBasicItem* L, double x, const TKeyHash& AKey) {
     ReadKept();
     TBasicList* P = ParentList();
     if (!P || L->GLJGUID.isEmpty())
         return;
     const double w = x * fStructNode->BuildingCount;
-    if (TBasicItem* t = P->FindParentTarget(L)) {
+    if (TBasicItem* t = P->FindParentTarget(L, AKey.Of(L->GLJGUID))) {
         t->Amount -= w;
         if (FloatEquals(t->Amount, 0))
             t->Amount = 0;
@@ -864,7 +944,7 @@ void TBasicList::RemoveFromParentList(TBasicItem* L, double x) {
         P->AddToBulk(t->dcCode, -w, t->dcxs);
         P->MarkJointChanged();
     }
-    P->RemoveFromParentList(L, w);
+    P->RemoveFromParentList(L, w, AKey);
 }
 
 void TBasicList::RemoveFromParents() {
@@ -883,7 +963,7 @@ void TBasicList::AddToParents() {
 
 void TBasicList::ClearKeys(bool AZeroQuantities) {
     ReadKept();
-    fKeys.clear();
+    fKeys.Clear();
     for (const auto& item : fItems) {
         item->GLJGUID.clear();
         if (AZeroQuantities) {
@@ -1281,17 +1361,25 @@ void TBasicList::ReadKeptNow() {
 
 // ---- hooks ---------------------------------------------------------------------------------------
 
-TBasicList* SummaryOf(TObjectNode* AStructNode) {
-    // Exactly these classes (nearly every call) skip the general casts.
-    TStructNode* node = nullptr;
-    if (!AStructNode)
+TStructNode* AsStructNode(TObjectNode* ANode) {
+    // Exactly these classes (nearly every call) skip the general cast.
+    if (!ANode)
         return nullptr;
-    if (typeid(*AStructNode) == typeid(TStructNode))
-        node = static_cast<TStructNode*>(AStructNode);
-    else if (typeid(*AStructNode) == typeid(TStructRoot))
-        node = static_cast<TStructRoot*>(AStructNode);
-    else
-        node = dynamic_cast<TStructNode*>(AStructNode);
+    const std::type_info& type = typeid(*ANode);
+    // The class's own type_info object answers at once; others still compare by name.
+    if (&type == &typeid(TStructNode))
+        return static_cast<TStructNode*>(ANode);
+    if (&type == &typeid(TStructRoot))
+        return static_cast<TStructRoot*>(ANode);
+    if (type == typeid(TStructNode))
+        return static_cast<TStructNode*>(ANode);
+    if (type == typeid(TStructRoot))
+        return static_cast<TStructRoot*>(ANode);
+    return dynamic_cast<TStructNode*>(ANode);
+}
+
+TBasicList* SummaryOf(TObjectNode* AStructNode) {
+    TStructNode* node = AsStructNode(AStructNode);
     TStructRecord* record = node ? node->BasicList.get() : nullptr;
     if (!record)
         return nullptr;

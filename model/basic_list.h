@@ -4,6 +4,7 @@
 // weighted by their building counts), with bulk-material lines that total consumption by
 // bulk code. Stored as the structure node's record "c".
 
+#include "model/basic_list_index.h"
 #include "model/basic_list_intf.h"
 #include "model/budget_stroage.h"
 #include "model/struct_record.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qv::model {
@@ -32,7 +34,7 @@ struct TBasicListSort {
 };
 using TBasicListSortArray = std::vector<TBasicListSort>;
 
-class TBasicList : public TBudgetStroage, public TStructRecord, public TBasicListIntf {
+class TBasicList final : public TBudgetStroage, public TStructRecord, public TBasicListIntf {
 public:
     explicit TBasicList(TStructNode* AStructNode = nullptr);
     ~TBasicList() override;
@@ -187,7 +189,20 @@ private:
     TBasicList* ParentList() const;
     // The line of this (enclosing) summary that takes a lower line's consumption: the same
     // rule on the way up and down, so a removal takes out exactly what an addition put in.
-    TBasicItem* FindParentTarget(const TBasicItem* ALower) const;
+    // AKeyHash is KeyTextHash of the lower line's key.
+    TBasicItem* FindParentTarget(const TBasicItem* ALower, size_t AKeyHash) const;
+    // A line's key as the walk up the enclosing summaries started, with its hash: every
+    // level takes the hash while the line still holds that text.
+    struct TKeyHash {
+        explicit TKeyHash(const QString& AKey) : Key(AKey), Hash(KeyTextHash(AKey)) {}
+        size_t Of(const QString& AKey) const;
+        QString Key;
+        size_t Hash;
+    };
+    void AddToParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
+    // FindItemByObjectNode, giving the hash of the key it looked up last.
+    int FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey);
+    void RemoveFromParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
     bool AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const;
     void ApplyWeighted(TBasicItem* ALower, double AAmount, bool AAdd);
     TBasicItem* FindTwin(const TBasicItem* AItem, double ANewPrice) const;
@@ -196,11 +211,11 @@ private:
     std::vector<std::unique_ptr<TBasicItem>> fItems;
     std::vector<std::unique_ptr<TBasicItem>> fDcItems;
     // Key text -> indexes of its lines, in filing order (the last one is the most recent).
-    QHash<QString, std::vector<int>> fKeys;
+    TSummaryKeyIndex fKeys;
     // A hash of the identity of a line (what a node without key is matched on) -> its
     // indexes, so that matching never scans the summary; each hit is checked against the
     // line. Rebuilt after Add, Insert, Delete, sorting, loading and IdentitiesChanged.
-    QHash<size_t, std::vector<int>> fIdentities;
+    TSummaryIdentityIndex fIdentities;
     bool fIdentitiesValid = false;
     // Lines made through Add, Insert or Assign have no hash entry until the keys are rebuilt;
     // only then does a key without entry need a scan.
@@ -211,6 +226,10 @@ private:
     template <class F>
     TBasicItem* FirstOfKey(const QString& AKey, F&& APredicate) const;
     TBasicItem* AppendLine();
+    // GetItems for the summary's own walks, which have read kept bytes already.
+    TBasicItem* LineAt(int AIndex) const {
+        return AIndex >= 0 && size_t(AIndex) < fItems.size() ? fItems[size_t(AIndex)].get() : nullptr;
+    }
     void NoteIdentity(int AIndex);
     void EnsureIdentities();
     // Marks the collaboration record of a cloud project's structure node.
@@ -222,6 +241,9 @@ private:
 
 // The summary of a structure node; nullptr when it has none of this class.
 TBasicList* SummaryOf(TObjectNode* AStructNode);
+// The node as a structure node (nullptr when it is none), without the general cast for the
+// exact classes: it runs for every registered line.
+TStructNode* AsStructNode(TObjectNode* ANode);
 // Registers TBasicList as the class of the structure nodes' record "c".
 void RegisterBasicListClass();
 

@@ -1,5 +1,6 @@
 #include "model/basic_node.h"
 
+#include "model/basic_list.h"
 #include "model/budget_exception.h"
 #include "model/budget_stroage.h"
 #include "model/budget_utils.h"
@@ -90,7 +91,7 @@ bool TBasicNode::SummaryAllowed() const {
     // lines of the project, and a summary line must not impose its price on them.
     for (const TObjectNode* n = this; n->ParentNode(); n = n->ParentNode())
         if (n->ParentNode() == structNode)
-            if (const auto* owner = dynamic_cast<const TStructNode*>(structNode))
+            if (const TStructNode* owner = AsStructNode(const_cast<TObjectNode*>(structNode)))
                 return n != owner->TenderMaterialNode();
     return true;
 }

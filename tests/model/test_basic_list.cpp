@@ -607,5 +607,110 @@ TEST_F(SummaryTest, TheSummaryIsAStructureNodesStoredRecord) {
     EXPECT_DOUBLE_EQ(whole->GetItemByGUID(a->GLJGUID)->Amount, 6);
 }
 
+// The summary's key and identity indexes follow every change of its lines and nodes: after
+// each one, a node without key is filed under the line, and a key gives the lines, that a
+// copy of the summary with both indexes made afresh from its lines gives.
+TEST_F(SummaryTest, TheLineIndexesFollowEveryChangeOfLinesAndNodes) {
+    AddResource(U1, QStringLiteral("C1"), 1, 10);
+    TBasicNode* b = AddResource(U1, QStringLiteral("C2"), 2, 20);
+    TBasicNode* c = AddResource(U1, QStringLiteral("C3"), 3, 30);
+    TSheetNode* page = U1->GetSheetNodes(0);
+    auto filedUnder = [&](const QString& ACode, const QString& AName, const QString& AUnits) {
+        TBasicNode probe;
+        probe.Attrib = saCL;
+        probe.View->Code = ACode;
+        probe.View->Name = AName;
+        probe.View->Units = AUnits;
+        const int found = S(U1)->FindItemByObjectNode(&probe);
+        const QString key = probe.GLJGUID;
+        probe.GLJGUID.clear();
+        TBasicList fresh;
+        fresh.Assign(*S(U1));
+        EXPECT_EQ(fresh.FindItemByObjectNode(&probe), found);
+        EXPECT_EQ(probe.GLJGUID, key);
+        return found;
+    };
+    auto keysAgree = [&](const char* AStep) {
+        SCOPED_TRACE(AStep);
+        TBasicList fresh;
+        fresh.Assign(*S(U1));
+        fresh.SortItems({{0, 2}});  // keeps the order and makes both indexes afresh
+        for (int i = 0; i < S(U1)->GetItemCount(); ++i) {
+            const QString key = S(U1)->GetItems(i)->GLJGUID;
+            std::vector<int> kept, made;
+            for (TBasicItem* item : S(U1)->ItemsOfKey(key))
+                kept.push_back(S(U1)->IndexOf(item));
+            for (TBasicItem* item : fresh.ItemsOfKey(key))
+                made.push_back(fresh.IndexOf(item));
+            EXPECT_EQ(kept, made) << "line " << i;
+            EXPECT_EQ(S(U1)->GetItemByGUID(key) ? S(U1)->IndexOf(S(U1)->GetItemByGUID(key)) : -1,
+                      fresh.GetItemByGUID(key) ? fresh.IndexOf(fresh.GetItemByGUID(key)) : -1);
+        }
+    };
+    EXPECT_EQ(filedUnder(QStringLiteral("C2"), QStringLiteral("材料C2"), QStringLiteral("t")), 1);
+    EXPECT_EQ(filedUnder(QStringLiteral("c3"), QStringLiteral("材料C3"), QStringLiteral("t")), 2);
+    EXPECT_EQ(filedUnder(QStringLiteral("C4"), QStringLiteral("材料C4"), QStringLiteral("t")), -1);
+    keysAgree("registered");
+
+    // A node's code and name edited as an undoable edit, then undone.
+    b->BeginEdit(b);
+    b->RemoveFromBasicList();
+    b->GLJGUID.clear();
+    b->View->Code = QStringLiteral("C4");
+    b->View->Name = QStringLiteral("材料C4");
+    b->AddToBasicList();
+    ASSERT_EQ(S(U1)->GetItemCount(), 4);
+    EXPECT_EQ(filedUnder(QStringLiteral("C4"), QStringLiteral("材料C4"), QStringLiteral("t")), 3);
+    EXPECT_EQ(filedUnder(QStringLiteral("C2"), QStringLiteral("材料C2"), QStringLiteral("t")), 1);
+    keysAgree("node renamed");
+    page->Undo();
+    EXPECT_EQ(b->View->Code, QStringLiteral("C2"));
+    EXPECT_EQ(b->GLJGUID, S(U1)->GetItems(1)->GLJGUID);
+    EXPECT_DOUBLE_EQ(S(U1)->GetItems(1)->Amount, 2);
+    EXPECT_DOUBLE_EQ(S(U1)->GetItems(3)->Amount, 0);
+    keysAgree("rename undone");
+
+    // A summary line's code, name and unit rewritten by a tool that says so.
+    TBasicItem* first = S(U1)->GetItems(0);
+    first->Code = QStringLiteral("C7");
+    first->Name = QStringLiteral("材料C7");
+    first->Units = QStringLiteral("kg");
+    S(U1)->IdentitiesChanged();
+    EXPECT_EQ(filedUnder(QStringLiteral("c7"), QStringLiteral("材料C7"), QStringLiteral("kg")), 0);
+    EXPECT_EQ(filedUnder(QStringLiteral("C1"), QStringLiteral("材料C1"), QStringLiteral("t")), -1);
+
+    // A new price of a line reaches its node; a new node of the resource joins the line.
+    S(U1)->GetItems(2)->SetRealPrice(33);
+    EXPECT_DOUBLE_EQ(c->View->Price, 33);
+    TBasicNode* d = AddResource(U1, QStringLiteral("C3"), 4, 30);
+    EXPECT_EQ(d->GLJGUID, c->GLJGUID);
+    EXPECT_DOUBLE_EQ(S(U1)->GetItems(2)->Amount, 7);
+    EXPECT_EQ(filedUnder(QStringLiteral("C3"), QStringLiteral("材料C3"), QStringLiteral("t")), 2);
+    keysAgree("priced");
+
+    // Lines deleted, inserted and sorted: every index moves with its line.
+    S(U1)->Delete(0);
+    EXPECT_EQ(filedUnder(QStringLiteral("C2"), QStringLiteral("材料C2"), QStringLiteral("t")), 0);
+    keysAgree("line deleted");
+    S(U1)->Insert(1);
+    EXPECT_EQ(filedUnder(QStringLiteral("C3"), QStringLiteral("材料C3"), QStringLiteral("t")), 2);
+    EXPECT_EQ(filedUnder(QStringLiteral("C4"), QStringLiteral("材料C4"), QStringLiteral("t")), 3);
+    keysAgree("line inserted");
+    S(U1)->SortItems({{1, 0}});
+    EXPECT_EQ(filedUnder(QStringLiteral("C4"), QStringLiteral("材料C4"), QStringLiteral("t")), 0);
+    EXPECT_EQ(filedUnder(QStringLiteral("C2"), QStringLiteral("材料C2"), QStringLiteral("t")), 2);
+    keysAgree("sorted");
+
+    // A node deleted leaves its line; a node of the same resource without key finds it again.
+    const QString key = c->GLJGUID;
+    const double held = S(U1)->GetItemByGUID(key)->Amount;
+    ASSERT_TRUE(page->DeleteNode(page->IndexOf(c)));
+    EXPECT_DOUBLE_EQ(S(U1)->GetItemByGUID(key)->Amount, held - 3);
+    TBasicNode* e = AddResource(U1, QStringLiteral("C3"), 3, 33);
+    EXPECT_EQ(e->GLJGUID, key);
+    EXPECT_DOUBLE_EQ(S(U1)->GetItemByGUID(key)->Amount, held);
+    keysAgree("node deleted and added");
+}
+
 }  // namespace
 }  // namespace qv::model::test

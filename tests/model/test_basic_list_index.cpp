@@ -1,0 +1,123 @@
+// The flat indexes of the resource summary against plain maps: whatever was added,
+// removed, renumbered and cleared, every lookup gives what the map holds.
+
+#include "model/basic_list_index.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace qv::model::test {
+namespace {
+
+TEST(SummaryKeyIndex, AgreesWithAPlainMapThroughGrowthRemovalsAndRenumbering) {
+    TSummaryKeyIndex index;
+    std::map<QString, std::vector<int>> expected;
+    std::mt19937 random(21);
+    // Few enough keys that they repeat, many enough that the table grows and probes run
+    // across each other; each text built anew, so equal texts mostly lie in other storage.
+    auto key = [&](int AKey) { return QStringLiteral("{%1-key}").arg(AKey); };
+    auto check = [&](const char* AStep) {
+        SCOPED_TRACE(AStep);
+        for (int k = 0; k < 400; ++k) {
+            const TSummaryKeyIndex::TLines* lines = index.Find(key(k));
+            const auto it = expected.find(key(k));
+            if (it == expected.end()) {
+                EXPECT_EQ(lines, nullptr) << k;
+                continue;
+            }
+            ASSERT_NE(lines, nullptr) << k;
+            EXPECT_EQ(std::vector<int>(lines->begin(), lines->end()), it->second) << k;
+            EXPECT_EQ(lines->back(), it->second.back());
+        }
+        EXPECT_EQ(index.IsEmpty(), expected.empty());
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const int k = int(random() % 300);
+        const int line = int(random() % 50);
+        switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2:
+            index.Add(key(k), line);
+            expected[key(k)].push_back(line);
+            break;
+        case 3:
+        case 4:
+        case 5: {
+            // Mostly an index the key holds, so that keys empty and go.
+            const auto it = expected.find(key(k));
+            const bool held = it != expected.end() && random() % 4;
+            const int gone = held ? it->second[random() % it->second.size()] : line;
+            index.Remove(key(k), gone);
+            if (it != expected.end()) {
+                auto pos = std::find(it->second.begin(), it->second.end(), gone);
+                if (pos != it->second.end())
+                    it->second.erase(pos);
+                if (it->second.empty())
+                    expected.erase(it);
+            }
+            break;
+        }
+        case 6: {
+            // A line inserted at `line`: the indexes from there on move up.
+            index.ForEachIndex([&](int& i) { i += i >= line; });
+            for (auto& entry : expected)
+                for (int& i : entry.second)
+                    i += i >= line;
+            break;
+        }
+        default:
+            if (step % 1500 == 7) {
+                index.Clear();
+                expected.clear();
+            }
+            break;
+        }
+        if (step % 250 == 0)
+            check("during the run");
+    }
+    check("at the end");
+    // A text held by the index and an equal one in other storage find the same lines.
+    index.Clear();
+    const QString held = key(1);
+    index.Add(held, 4);
+    EXPECT_EQ(index.Find(held)->back(), 4);
+    EXPECT_EQ(index.Find(QString(held.data(), held.size()))->back(), 4);
+    EXPECT_EQ(index.Find(held.left(held.size() - 1)), nullptr);
+}
+
+TEST(SummaryIdentityIndex, VisitsExactlyTheIndexesNotedUnderAHash) {
+    TSummaryIdentityIndex index;
+    // Hashes that share their low bits crowd one part of the table.
+    std::vector<size_t> hashes;
+    for (size_t i = 0; i < 40; ++i)
+        hashes.push_back((i << 40) | 5);
+    std::map<size_t, std::set<int>> expected;
+    for (int i = 0; i < 500; ++i) {
+        const size_t h = hashes[size_t(i * 7 % 40)] ^ (i % 3 == 0 ? 0 : 0x100000000ull);
+        ASSERT_TRUE(index.Add(h, i));
+        expected[h].insert(i);
+    }
+    EXPECT_EQ(index.Count(), 500);
+    // Only the next index may be noted.
+    EXPECT_FALSE(index.Add(hashes[0], 7));
+    EXPECT_FALSE(index.Add(hashes[0], 501));
+    for (const auto& [hash, lines] : expected) {
+        std::set<int> seen;
+        index.ForEach(hash, [&](int i) { EXPECT_TRUE(seen.insert(i).second) << i; });
+        EXPECT_EQ(seen, lines);
+    }
+    int visits = 0;
+    index.ForEach(0x77, [&](int) { ++visits; });
+    EXPECT_EQ(visits, 0);
+    index.Clear();
+    index.ForEach(hashes[0], [&](int) { ++visits; });
+    EXPECT_EQ(visits, 0);
+    EXPECT_TRUE(index.Add(hashes[0], 0));
+}
+
+}  // namespace
+}  // namespace qv::model::test
