@@ -481,11 +481,11 @@ TEST_F(NodeRecordsTest, RareTextsSurviveACopyAnUndoAndASavedProject) {
 
         std::unique_ptr<TObjectNode> copy = filled->Clone();
         expectFilled(*copy, "clone");
-        // A copy of a plain line empties them again.
+        // A copy of a plain line empties what a copy takes; the rest stays.
         filled->Copyfrom(made.FirstRation->Nodes(2), true, false, false);
         for (const TRareValueCase& c : kRareValues)
-            if (c.copied)
-                EXPECT_EQ(c.read(*filled), QString()) << c.name;
+            EXPECT_EQ(c.read(*filled), c.copied ? QString() : QStringLiteral("X=%1乙").arg(c.name))
+                << c.name;
         fill(*filled);
 
         auto* page = dynamic_cast<model::TSheetNode*>(filled->SheetNode());
