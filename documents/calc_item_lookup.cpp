@@ -516,7 +516,7 @@ bool TCalcItem::NodeMatches(TObjectNode* ANode, const QString& ACondition) {
     const bool* choices[] = {&v.A_XZ, &v.B_XZ, &v.C_XZ};
     if (const int letter = ChoiceLetter(ACondition); letter >= 0)
         return *choices[letter];
-    const QString* texts[] = {&v.A_Wb, &v.B_Wb, &v.C_Wb, &v.D_Wb, &v.E_Wb};
+    const model::TNodeText* texts[] = {&v.A_Wb, &v.B_Wb, &v.C_Wb, &v.D_Wb, &v.E_Wb};
     const double* prices[] = {&v.A_dj, &v.B_dj, &v.C_dj, &v.D_dj, &v.E_dj};
     return TestTerms(ACondition, [&](const QString& ATerm) {
         QString key, value;

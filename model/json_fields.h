@@ -3,6 +3,8 @@
 // converting numbers and texts both ways through the runtime library ("." always). A missing
 // member or an unconvertible value gives false, and the field keeps its value.
 
+#include "model/rare_values.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -13,6 +15,13 @@ public:
     explicit TJsonFieldReader(const QJsonObject& AObject) : fObject(AObject) {}
 
     bool Text(const char* AKey, QString& AField) const;
+    bool Text(const char* AKey, TNodeText& AField) const {
+        QString text = AField;
+        if (!Text(AKey, text))
+            return false;
+        AField = text;
+        return true;
+    }
     bool Int(const char* AKey, int& AField) const;
     bool Number(const char* AKey, double& AField) const;
     bool Bool(const char* AKey, bool& AField) const;

@@ -34,7 +34,7 @@ int NumberOr(const QString& AText, int AFallback) {
 bool Same(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 
 const QString& ViewText(const TObjView& AView, int AIndex) {
-    const QString* texts[] = {&AView.A_Wb, &AView.B_Wb, &AView.C_Wb, &AView.D_Wb, &AView.E_Wb};
+    const TNodeText* texts[] = {&AView.A_Wb, &AView.B_Wb, &AView.C_Wb, &AView.D_Wb, &AView.E_Wb};
     return *texts[AIndex];
 }
 

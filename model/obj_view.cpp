@@ -57,7 +57,7 @@ QString TObjView::GetName() const {
 }
 
 QString TObjView::GetSimpleName() const {
-    return SimpleName.isEmpty() && Owner ? Owner->OwnDataValues().SimpleName : SimpleName;
+    return SimpleName.isEmpty() && Owner ? Owner->OwnDataValues().SimpleName : SimpleName.Text();
 }
 
 QString TObjView::GetUnits() const {
@@ -65,11 +65,11 @@ QString TObjView::GetUnits() const {
 }
 
 QString TObjView::GetFastCode() const {
-    return FastCode.isEmpty() && Owner ? Owner->OwnDataValues().FastCode : FastCode;
+    return FastCode.isEmpty() && Owner ? Owner->OwnDataValues().FastCode : FastCode.Text();
 }
 
 QString TObjView::GetIndStr() const {
-    return IndStr.isEmpty() && Owner ? Owner->OwnDataValues().IndStr : IndStr;
+    return IndStr.isEmpty() && Owner ? Owner->OwnDataValues().IndStr : IndStr.Text();
 }
 
 QString TObjView::GetTreeName() const {
@@ -129,15 +129,34 @@ void TObjView::ClearOwnerGLJGUID() {
         Owner->GLJGUID.clear();
 }
 
-void TObjView::EditText(QString& AField, const QString& AValue, bool ALatinCase,
-                        bool AClearGLJGUID) {
+namespace {
+// A changed text stored between ABegin and AEnd (the owner's edit hooks).
+template <class TField, class TBegin, class TEnd>
+void EditField(TField& AField, const QString& AValue, bool ALatinCase, TBegin ABegin, TEnd AEnd) {
     if (ALatinCase ? SameLatinText(AField, AValue) : AField == AValue)
         return;
-    BeginEdit();
+    ABegin();
     AField = AValue;
-    if (AClearGLJGUID)
-        ClearOwnerGLJGUID();
-    EndEdit();
+    AEnd();
+}
+}  // namespace
+
+void TObjView::EditText(QString& AField, const QString& AValue, bool ALatinCase,
+                        bool AClearGLJGUID) {
+    EditField(AField, AValue, ALatinCase, [this] { BeginEdit(); }, [this, AClearGLJGUID] {
+        if (AClearGLJGUID)
+            ClearOwnerGLJGUID();
+        EndEdit();
+    });
+}
+
+void TObjView::EditText(TNodeText& AField, const QString& AValue, bool ALatinCase,
+                        bool AClearGLJGUID) {
+    EditField(AField, AValue, ALatinCase, [this] { BeginEdit(); }, [this, AClearGLJGUID] {
+        if (AClearGLJGUID)
+            ClearOwnerGLJGUID();
+        EndEdit();
+    });
 }
 
 void TObjView::SetFastCode(const QString& AValue) { EditText(FastCode, AValue, true, false); }
@@ -221,7 +240,8 @@ void TObjView::InitView() {
 }
 
 namespace {
-void FillText(QString& AField, const QString& AFrom) {
+template <class TField>
+void FillText(TField& AField, const QString& AFrom) {
     if (AField.isEmpty())
         AField = AFrom;
 }
@@ -347,11 +367,12 @@ bool TObjView::IsSameValues(const TObjView& o) const {
     for (size_t i = 0; i < std::size(mine); ++i)
         if (!FloatEquals(mine[i], theirs[i]))
             return false;
-    const QString* a[] = {&FastCode, &Code, &Name, &SimpleName, &SpecName, &Units,
-                          &AmountExpression, &IndStr, &IndContent, &A_Wb, &B_Wb, &C_Wb};
-    const QString* b[] = {&o.FastCode, &o.Code, &o.Name, &o.SimpleName, &o.SpecName,
-                          &o.Units, &o.AmountExpression, &o.IndStr, &o.IndContent,
-                          &o.A_Wb, &o.B_Wb, &o.C_Wb};
+    const QString* a[] = {&FastCode.Text(), &Code, &Name, &SimpleName.Text(), &SpecName,
+                          &Units, &AmountExpression, &IndStr.Text(), &IndContent.Text(),
+                          &A_Wb.Text(), &B_Wb.Text(), &C_Wb.Text()};
+    const QString* b[] = {&o.FastCode.Text(), &o.Code, &o.Name, &o.SimpleName.Text(),
+                          &o.SpecName, &o.Units, &o.AmountExpression, &o.IndStr.Text(),
+                          &o.IndContent.Text(), &o.A_Wb.Text(), &o.B_Wb.Text(), &o.C_Wb.Text()};
     for (size_t i = 0; i < std::size(a); ++i)
         if (!SameLatinText(*a[i], *b[i]))
             return false;
@@ -394,7 +415,9 @@ void TObjView::SavetoWriter(filer::TWriter& w, int AVer) {
     const bool own = StoresOwnValues(AVer);
     const bool userColumns = Viewid < 0 || AVer > 15;
     if (own) {
-        for (const QString* s : {&FastCode, &Code, &Name, &SimpleName, &SpecName, &Units})
+        const QString* texts[] = {&FastCode.Text(), &Code, &Name, &SimpleName.Text(), &SpecName,
+                                  &Units};
+        for (const QString* s : texts)
             w.WriteString(*s);
         QString expression = AmountExpression;
         if (AVer < 121 && Owner && !expression.isEmpty() && Owner->PostionMode == pmtSheetPage &&
@@ -418,7 +441,7 @@ void TObjView::SavetoWriter(filer::TWriter& w, int AVer) {
     if (userColumns) {
         for (double d : {A_dj, B_dj, C_dj, D_dj, E_dj})
             w.WriteFloat(d);
-        for (const QString* s : {&A_Wb, &B_Wb, &C_Wb, &D_Wb, &E_Wb})
+        for (const TNodeText* s : {&A_Wb, &B_Wb, &C_Wb, &D_Wb, &E_Wb})
             w.WriteString(*s);
         if (AVer > 83)
             w.WriteFloat(Price);
@@ -450,8 +473,12 @@ bool TObjView::LoadfromReader(filer::TReader& r, int AVer) {
         const bool own = StoresOwnValues(AVer);
         const bool userColumns = Viewid < 0 || AVer > 15;
         if (own) {
-            for (QString* s : {&FastCode, &Code, &Name, &SimpleName, &SpecName, &Units})
-                *s = SharedText(r.ReadString());
+            FastCode = SharedText(r.ReadString());
+            Code = SharedText(r.ReadString());
+            Name = SharedText(r.ReadString());
+            SimpleName = SharedText(r.ReadString());
+            SpecName = SharedText(r.ReadString());
+            Units = SharedText(r.ReadString());
             AmountExpression = r.ReadString();
             Amount = r.ReadFloat();
             UnitsRate = r.ReadInteger();
@@ -465,7 +492,7 @@ bool TObjView::LoadfromReader(filer::TReader& r, int AVer) {
         if (userColumns) {
             for (double* d : {&A_dj, &B_dj, &C_dj, &D_dj, &E_dj})
                 *d = r.ReadFloat();
-            for (QString* s : {&A_Wb, &B_Wb, &C_Wb, &D_Wb, &E_Wb})
+            for (TNodeText* s : {&A_Wb, &B_Wb, &C_Wb, &D_Wb, &E_Wb})
                 *s = r.ReadString();
             if (AVer > 83)
                 Price = r.ReadFloat();
@@ -501,17 +528,17 @@ void TObjView::SavetoJSONObject(QJsonObject& o) {
     auto put = [&o](const char* key, const QJsonValue& value) {
         o.insert(QLatin1String(key), value);
     };
-    put("fastcode", FastCode);
+    put("fastcode", FastCode.Text());
     put("code", Code);
     put("name", Name);
-    put("simplename", SimpleName);
+    put("simplename", SimpleName.Text());
     put("spcename", SpecName);
     put("units", Units);
     put("amountexpression", AmountExpression);
     put("amount", Amount);
     put("unitsrate", UnitsRate);
-    put("indstr", IndStr);
-    put("Indcontent", IndContent);
+    put("indstr", IndStr.Text());
+    put("Indcontent", IndContent.Text());
     put("price", Price);
     put("rgf", Rgf);
     put("clf", Clf);
@@ -532,11 +559,11 @@ void TObjView::SavetoJSONObject(QJsonObject& o) {
     put("c_dj", C_dj);
     put("d_dj", D_dj);
     put("e_dj", E_dj);
-    put("a_wb", A_Wb);
-    put("b_wb", B_Wb);
-    put("c_wb", C_Wb);
-    put("d_wb", D_Wb);
-    put("e_wb", E_Wb);
+    put("a_wb", A_Wb.Text());
+    put("b_wb", B_Wb.Text());
+    put("c_wb", C_Wb.Text());
+    put("d_wb", D_Wb.Text());
+    put("e_wb", E_Wb.Text());
     put("a_xz", A_XZ);
     put("b_xz", B_XZ);
     put("c_xz", C_XZ);

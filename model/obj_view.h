@@ -7,6 +7,7 @@
 #include "model/custom_node.h"
 #include "model/model_fwd.h"
 #include "model/object_node_intf.h"
+#include "model/rare_values.h"
 #include "model/the_string_list.h"
 
 #include <QString>
@@ -30,19 +31,21 @@ public:
     ~TObjView() override;
 
     TObjectNode* Owner = nullptr;  // not owned
+    // The numbers and flags that are not doubles side by side, so that they pack without gaps.
     int Viewid = -1;
-    QString FastCode, Code, Name, SimpleName, SpecName, Units;
+    int UnitsRate = 1;
+    bool A_XZ = false, B_XZ = false, C_XZ = false;
+    QString Code, Name, SpecName, Units;
+    TNodeText FastCode, SimpleName;  // empty on most lines: one word each until set
     QString AmountExpression;
     double Amount = 0;
-    int UnitsRate = 1;
-    QString IndStr, IndContent;
+    TNodeText IndStr, IndContent;
     double Price = 0, Rgf = 0, Clf = 0, Jxf = 0, Zcf = 0, Sbf = 0, Qtf = 0;
     double Zgf = 0;
     double DePrice = 0, DeRgf = 0, DeClf = 0, DeJxf = 0, DeZcf = 0, DeSbf = 0, DeQtf = 0;
     double Glf = 0, Lrf = 0, Fxf = 0;
     double A_dj = 0, B_dj = 0, C_dj = 0, D_dj = 0, E_dj = 0;
-    QString A_Wb, B_Wb, C_Wb, D_Wb, E_Wb;
-    bool A_XZ = false, B_XZ = false, C_XZ = false;
+    TNodeText A_Wb, B_Wb, C_Wb, D_Wb, E_Wb;
     double RgRate = 1, ClRate = 1, JxRate = 1, ZcRate = 1, SbRate = 1, QtRate = 1;
     double AmountRate = 1;  // extended in the stored form
     TtheStringList DynamicValues;
@@ -114,6 +117,7 @@ protected:
     void SetPart(double& AField, double AValue);
     // Stores a changed text between the owner's edit hooks.
     void EditText(QString& AField, const QString& AValue, bool ALatinCase, bool AClearGLJGUID);
+    void EditText(TNodeText& AField, const QString& AValue, bool ALatinCase, bool AClearGLJGUID);
     void BeginEdit();
     void EndEdit();
     void ClearOwnerGLJGUID();

@@ -8,6 +8,7 @@
 #include "model/model_types.h"
 #include "model/node_part.h"
 #include "model/object_node_intf.h"
+#include "model/rare_values.h"
 #include "model/the_string_list.h"
 
 #include <QString>
@@ -108,8 +109,8 @@ public:
     bool HasZanguNode = false;
     bool LocalCost = false;
     QString GLJGUID;
-    QString Bid;
     QString FeeCode;
+    QString Bid;
     QString LineNo;
     QString TempStr;  // never stored
     QString Remark;
@@ -118,15 +119,17 @@ public:
     std::unique_ptr<TObjVsView> VsView;   // optional
     TNodePart<TObjExData> ExData{this};
     TNodePart<TUnData> UnData{this};
-    TtheStringList ScriptCode;
+    // The script lines, the texts and the hook below are empty on most nodes: one word each
+    // until set.
+    TNodeStrings ScriptCode;
     QString AnswerGuid;
     QString TenderGUID;
-    QString VarCode;
-    QString ExtText;
-    QString LocalCostText;
+    TNodeText VarCode;
+    TNodeText ExtText;
+    TNodeText LocalCostText;
     std::unique_ptr<TNodeFee> Fee;        // optional
     // Called after a node has read its children, with a flag initialised to false.
-    std::function<void(TObjectNode*, bool&)> OnNodeLoaded;
+    TNodeHook<void(TObjectNode*, bool&)> OnNodeLoaded;
 
     // The effective library record: the data pool's entry for a Dataid of 0 or more that the
     // pool holds, else the own record.

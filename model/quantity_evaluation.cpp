@@ -331,7 +331,7 @@ const TPartName UserPrices[] = {
 };
 struct TTextName {
     const char* Name;
-    QString TObjView::*Field;
+    TNodeText TObjView::*Field;
 };
 const TTextName UserTexts[] = {
     {"A文本", &TObjView::A_Wb}, {"B文本", &TObjView::B_Wb}, {"C文本", &TObjView::C_Wb},
@@ -398,7 +398,7 @@ bool GetViewValueByName(TObjView& v, const QString& AName, QVariant& AValue) {
         return true;
     }
     if (const TTextName* t = Lookup(UserTexts, AName)) {
-        AValue = v.*t->Field;
+        AValue = (v.*t->Field).Text();
         return true;
     }
     if (Is(AName, "定额量")) {
@@ -410,7 +410,7 @@ bool GetViewValueByName(TObjView& v, const QString& AName, QVariant& AValue) {
         return true;
     }
     if (Is(AName, "特符")) {
-        AValue = v.IndStr;
+        AValue = v.IndStr.Text();
         return true;
     }
     const bool choice[] = {Is(AName, "A选择"), Is(AName, "B选择"), Is(AName, "C选择")};

@@ -207,7 +207,7 @@ void TRationNode::Recalc() {
     INodeKindHost& host = KindHost(doc);
     const TtheStringList lines = ScriptCode;
     struct TRestoreLines {
-        TtheStringList& Lines;
+        TNodeStrings& Lines;
         const TtheStringList& Full;
         ~TRestoreLines() { Lines = Full; }
     } restore{ScriptCode, lines};

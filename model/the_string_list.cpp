@@ -15,6 +15,32 @@ TtheStringList::~TtheStringList() {
     NotifyFreed(this);
 }
 
+TtheStringList::TtheStringList(const TtheStringList& other)
+    : fItems(other.fItems),
+      fObjects(other.fObjects ? std::make_unique<QList<void*>>(*other.fObjects) : nullptr),
+      fCaseSensitive(other.fCaseSensitive),
+      fHashesValid(other.fHashesValid),
+      fTextHash(other.fTextHash),
+      fNameHash(other.fNameHash) {}
+
+TtheStringList& TtheStringList::operator=(const TtheStringList& other) {
+    if (this == &other)
+        return *this;
+    fItems = other.fItems;
+    fObjects = other.fObjects ? std::make_unique<QList<void*>>(*other.fObjects) : nullptr;
+    fCaseSensitive = other.fCaseSensitive;
+    fHashesValid = other.fHashesValid;
+    fTextHash = other.fTextHash;
+    fNameHash = other.fNameHash;
+    return *this;
+}
+
+QList<void*>& TtheStringList::MakeObjects() {
+    if (!fObjects)
+        fObjects = std::make_unique<QList<void*>>(fItems.size(), nullptr);
+    return *fObjects;
+}
+
 namespace {
 constexpr QChar kNameValueSeparator = QLatin1Char('=');
 
@@ -27,27 +53,31 @@ QString nameOf(const QString& line, bool* hasName = nullptr) {
 }  // namespace
 
 QString TtheStringList::Strings(int index) const {
-    return index >= 0 && index < Count() ? fItems.at(index).Text : QString();
+    return index >= 0 && index < Count() ? fItems.at(index) : QString();
 }
 
 void TtheStringList::Put(int index, const QString& text) {
     if (index < 0 || index >= Count())
         return;
-    fItems[index].Text = text;
+    fItems[index] = text;
     Changed();
 }
 
 void* TtheStringList::Objects(int index) const {
-    return index >= 0 && index < Count() ? fItems.at(index).Object : nullptr;
+    return index >= 0 && index < Count() && fObjects ? fObjects->at(index) : nullptr;
 }
 
 void TtheStringList::PutObject(int index, void* object) {
-    if (index >= 0 && index < Count())
-        fItems[index].Object = object;
+    if (index >= 0 && index < Count() && (object || fObjects))
+        MakeObjects()[index] = object;
 }
 
 int TtheStringList::AddObject(const QString& text, void* object) {
-    fItems.append({text, object});
+    fItems.append(text);
+    if (object || fObjects)
+        MakeObjects().resize(fItems.size());  // a new list is made with this line's room
+    if (fObjects)
+        fObjects->last() = object;
     const int index = Count() - 1;
     // Appending cannot move an existing first occurrence: valid hashes only learn the new
     // line's keys when they are new.
@@ -66,7 +96,11 @@ int TtheStringList::AddObject(const QString& text, void* object) {
 void TtheStringList::InsertObject(int index, const QString& text, void* object) {
     if (index < 0 || index > Count())
         index = Count();
-    fItems.insert(index, {text, object});
+    fItems.insert(index, text);
+    if (fObjects)
+        fObjects->insert(index, object);
+    else if (object)
+        MakeObjects()[index] = object;
     Changed();
 }
 
@@ -74,11 +108,14 @@ void TtheStringList::Delete(int index) {
     if (index < 0 || index >= Count())
         return;
     fItems.removeAt(index);
+    if (fObjects)
+        fObjects->removeAt(index);
     Changed();
 }
 
 void TtheStringList::Clear() {
     fItems.clear();
+    fObjects.reset();
     Changed();
 }
 
@@ -86,6 +123,8 @@ void TtheStringList::Exchange(int a, int b) {
     if (a < 0 || b < 0 || a >= Count() || b >= Count())
         return;
     fItems.swapItemsAt(a, b);
+    if (fObjects)
+        fObjects->swapItemsAt(a, b);
     Changed();
 }
 
@@ -93,6 +132,8 @@ void TtheStringList::Move(int from, int to) {
     if (from < 0 || to < 0 || from >= Count() || to >= Count())
         return;
     fItems.move(from, to);
+    if (fObjects)
+        fObjects->move(from, to);
     Changed();
 }
 
@@ -106,7 +147,7 @@ void TtheStringList::BuildHashes() const {
     fTextHash.reserve(fItems.size());
     // Walking backwards leaves the first occurrence of every key in the tables.
     for (int i = Count() - 1; i >= 0; --i) {
-        const QString& line = fItems.at(i).Text;
+        const QString& line = fItems.at(i);
         fTextHash.insert(KeyOf(line), i);
         bool hasName = false;
         const QString name = nameOf(line, &hasName);
@@ -129,8 +170,10 @@ int TtheStringList::IndexOfName(const QString& name) const {
 }
 
 int TtheStringList::IndexOfObject(const void* object) const {
+    if (!fObjects)
+        return object ? -1 : (Count() > 0 ? 0 : -1);
     for (int i = 0; i < Count(); ++i)
-        if (fItems.at(i).Object == object)
+        if (fObjects->at(i) == object)
             return i;
     return -1;
 }
@@ -160,8 +203,8 @@ void TtheStringList::SetValues(const QString& name, const QString& value) {
 
 QString TtheStringList::Text() const {
     QString result;
-    for (const TItem& item : fItems) {
-        result += item.Text;
+    for (const QString& item : fItems) {
+        result += item;
         result += QLatin1String("\r\n");
     }
     return result;
@@ -169,36 +212,31 @@ QString TtheStringList::Text() const {
 
 void TtheStringList::SetText(const QString& text) {
     fItems.clear();
+    fObjects.reset();
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        fItems.append({text.mid(start, i - start), nullptr});
+        fItems.append(text.mid(start, i - start));
         if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        fItems.append({text.mid(start), nullptr});
+        fItems.append(text.mid(start));
     Changed();
 }
 
 void TtheStringList::Assign(const QStringList& lines) {
-    fItems.clear();
-    fItems.reserve(lines.size());
-    for (const QString& line : lines)
-        fItems.append({line, nullptr});
+    fItems = lines;
+    fObjects.reset();
     Changed();
 }
 
 QStringList TtheStringList::ToStringList() const {
-    QStringList result;
-    result.reserve(fItems.size());
-    for (const TItem& item : fItems)
-        result.append(item.Text);
-    return result;
+    return fItems;
 }
 
 void TtheStringList::SetCaseSensitive(bool value) {
@@ -219,7 +257,7 @@ void TtheStringList::Sort() {
     std::vector<TKey> keys(fItems.size());
     for (int i = 0; i < Count(); ++i) {
         qint32 v = 0;
-        const bool isInt = rtl::TryStrToInt(fItems.at(i).Text, v);
+        const bool isInt = rtl::TryStrToInt(fItems.at(i), v);
         keys[i] = {isInt, isInt ? v : 0};
     }
     std::vector<int> order(fItems.size());
@@ -231,11 +269,18 @@ void TtheStringList::Sort() {
             return !x.IsInt;
         return x.IsInt && x.Value < y.Value;
     });
-    QList<TItem> sorted;
+    QList<QString> sorted;
     sorted.reserve(fItems.size());
     for (int i : order)
         sorted.append(fItems.at(i));
     fItems = std::move(sorted);
+    if (fObjects) {
+        QList<void*> objects;
+        objects.reserve(fObjects->size());
+        for (int i : order)
+            objects.append(fObjects->at(i));
+        *fObjects = std::move(objects);
+    }
     Changed();
 }
 
@@ -245,15 +290,15 @@ bool TtheStringList::LoadfromReader(filer::TReader& reader, int /*version*/) {
     // Every string costs at least two bytes, so a damaged count ends at the data's end
     // instead of looping or allocating ahead.
     for (qint32 i = 0; i < count; ++i)
-        fItems.append({reader.ReadString(), nullptr});
+        fItems.append(reader.ReadString());
     return true;
 }
 
 void TtheStringList::SavetoWriter(const TtheStringList& strings, filer::TWriter& writer,
                                   int /*version*/) {
     writer.WriteInteger(strings.Count());
-    for (const TItem& item : strings.fItems)
-        writer.WriteString(item.Text);
+    for (const QString& item : strings.fItems)
+        writer.WriteString(item);
 }
 
 void TtheStringList::SavetoWriter(const QStringList& strings, filer::TWriter& writer,
@@ -267,7 +312,7 @@ bool TtheStringList::operator==(const TtheStringList& other) const {
     if (Count() != other.Count())
         return false;
     for (int i = 0; i < Count(); ++i)
-        if (fItems.at(i).Text != other.fItems.at(i).Text)
+        if (fItems.at(i) != other.fItems.at(i))
             return false;
     return true;
 }

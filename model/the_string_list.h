@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace qv::model {
 
@@ -17,16 +18,16 @@ public:
     explicit TtheStringList(const QStringList& lines) { Assign(lines); }
     // Scripts hold model lists directly: a freed list is reported to a running script.
     ~TtheStringList();
-    TtheStringList(const TtheStringList&) = default;
+    TtheStringList(const TtheStringList& other);
     TtheStringList(TtheStringList&&) = default;
-    TtheStringList& operator=(const TtheStringList&) = default;
+    TtheStringList& operator=(const TtheStringList& other);
     TtheStringList& operator=(TtheStringList&&) = default;
 
     int Count() const { return int(fItems.size()); }
     // Empty text / nullptr for an index out of range; writes out of range are ignored.
     QString Strings(int index) const;
     // The text of a line within range, without a copy: for scans over every line.
-    const QString& StringAt(int index) const { return fItems.at(index).Text; }
+    const QString& StringAt(int index) const { return fItems.at(index); }
     void Put(int index, const QString& text);
     void* Objects(int index) const;
     void PutObject(int index, void* object);
@@ -81,15 +82,14 @@ public:
     bool operator==(const TtheStringList& other) const;
 
 private:
-    struct TItem {
-        QString Text;
-        void* Object = nullptr;
-    };
     QString KeyOf(const QString& text) const;
     void Changed() { fHashesValid = false; }
     void BuildHashes() const;
+    // The objects, one per line, are kept only once a line has one: most lists have none.
+    QList<void*>& MakeObjects();
 
-    QList<TItem> fItems;
+    QList<QString> fItems;
+    std::unique_ptr<QList<void*>> fObjects;
     bool fCaseSensitive = false;
     mutable bool fHashesValid = false;
     mutable QHash<QString, int> fTextHash;  // key of a text -> first index

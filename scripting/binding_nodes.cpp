@@ -350,8 +350,8 @@ void RegisterNodeMembers(TScriptEngine& e) {
     n->AddProperty("HasChild", "Boolean", RO, [](TCall& c) { c.Result = Bool(Node(c)->HasChild()); });
     n->AddProperty("NodeText", "string", RO, [](TCall& c) { c.Result = Str(Node(c)->NodeText()); });
     n->AddProperty("NodeType", "TNodeType", RO, [](TCall& c) { c.Result = Int(Node(c)->NodeType); });
-    n->AddProperty("ScriptCode", "TtheStringList", RW, [](TCall& c) { c.Result = List(&Node(c)->ScriptCode); },
-                   [](TCall& c) { AssignList(c, 0, Node(c)->ScriptCode); });
+    n->AddProperty("ScriptCode", "TtheStringList", RW, [](TCall& c) { c.Result = List(&Node(c)->ScriptCode.Edit()); },
+                   [](TCall& c) { AssignList(c, 0, Node(c)->ScriptCode.Edit()); });
     n->AddProperty("CalcType", "TCalcType", RW, [](TCall& c) { c.Result = Int(Node(c)->CalcType); },
                    [](TCall& c) { Node(c)->CalcType = model::TCalcType(std::clamp<qint64>(c.Int(0), 0, 2)); });
     n->AddProperty("Unid", "Integer", RW, [](TCall& c) { c.Result = Int(Node(c)->Unid); },

@@ -19,10 +19,12 @@ TUserColumns TUserColumns::Of(const TImportTable& ATable) {
 
 void TUserColumns::Load(const TImportTable& ATable, int ARow, model::TObjView& AView) const {
     double* prices[] = {&AView.A_dj, &AView.B_dj, &AView.C_dj, &AView.D_dj, &AView.E_dj};
-    QString* texts[] = {&AView.A_Wb, &AView.B_Wb, &AView.C_Wb, &AView.D_Wb, &AView.E_Wb};
+    model::TNodeText* texts[] = {&AView.A_Wb, &AView.B_Wb, &AView.C_Wb, &AView.D_Wb, &AView.E_Wb};
     for (int i = 0; i < 5; ++i) {
         ATable.Real(ARow, dj[i], *prices[i]);
-        ATable.Text(ARow, wb[i], *texts[i]);
+        QString text = *texts[i];
+        if (ATable.Text(ARow, wb[i], text))
+            *texts[i] = text;
     }
 }
 

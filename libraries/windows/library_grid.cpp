@@ -203,13 +203,20 @@ bool StoreText(QString& field, const QString& text) {
     return true;
 }
 
+bool StoreText(model::TNodeText& field, const QString& text) {
+    if (!TextDiffers(field, text))
+        return false;
+    field = text;
+    return true;
+}
+
 double* ViewPrice(model::TObjView* v, int i) {
     double* p[] = {&v->A_dj, &v->B_dj, &v->C_dj, &v->D_dj, &v->E_dj};
     return p[i];
 }
 
-QString* ViewText(model::TObjView* v, int i) {
-    QString* p[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
+model::TNodeText* ViewText(model::TObjView* v, int i) {
+    model::TNodeText* p[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
     return p[i];
 }
 

@@ -13,6 +13,7 @@
 namespace qv::model {
 class TBudgetColumn;
 class TObjectNode;
+class TNodeText;
 class TObjView;
 struct TColumn;
 }  // namespace qv::model
@@ -80,9 +81,10 @@ QString NumberText(double value, const QString& format);
 // Store a typed number or text when it differs (see NumberDiffers, TextDiffers); true when stored.
 bool StoreNumber(double& field, const QString& text);
 bool StoreText(QString& field, const QString& text);
+bool StoreText(model::TNodeText& field, const QString& text);
 // The user columns of a view: prices and texts A..E, choices A..C.
 double* ViewPrice(model::TObjView* view, int index);
-QString* ViewText(model::TObjView* view, int index);
+model::TNodeText* ViewText(model::TObjView* view, int index);
 bool* ViewChoice(model::TObjView* view, int index);
 
 }  // namespace qv::libraries

@@ -49,7 +49,7 @@ QString BudgetCellText(TObjectNode* n, int p) {
             return v->GetName() + u' ' + v->SpecName;
         return v->GetName();
     case 6: return v->GetSimpleName();
-    case 7: return v->IndContent;
+    case 7: return v->IndContent.Text();
     case 8: return v->SpecName;
     case 9: return v->GetUnits();
     case 10: return QString::number(v->UnitsRate);
@@ -78,18 +78,18 @@ QString BudgetCellText(TObjectNode* n, int p) {
     case 33: return CellNumber(v->C_dj);
     case 34: return CellNumber(v->D_dj);
     case 35: return CellNumber(v->E_dj);
-    case 36: return v->A_Wb;
-    case 37: return v->B_Wb;
-    case 38: return v->C_Wb;
-    case 39: return v->D_Wb;
-    case 40: return v->E_Wb;
+    case 36: return v->A_Wb.Text();
+    case 37: return v->B_Wb.Text();
+    case 38: return v->C_Wb.Text();
+    case 39: return v->D_Wb.Text();
+    case 40: return v->E_Wb.Text();
     case 41: return flag(v->A_XZ);
     case 42: return flag(v->B_XZ);
     case 43: return flag(v->C_XZ);
     case 44: return n->Remark;
-    case 63: return n->VarCode;
+    case 63: return n->VarCode.Text();
     case 64: return NodeKindName(kind);
-    case 69: return n->ExtText;
+    case 69: return n->ExtText.Text();
     case 70: return flag(n->GetLocalCost());
     default: break;
     }
@@ -106,7 +106,7 @@ QString BudgetCellText(TObjectNode* n, int p) {
     switch (p) {
     case 45: return a->GetCode();
     case 46: return a->GetName();
-    case 47: return a->IndContent;
+    case 47: return a->IndContent.Text();
     case 48: return a->SpecName;
     case 49: return a->GetUnits();
     case 50: return a->AmountExpression;

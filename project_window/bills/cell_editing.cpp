@@ -596,7 +596,7 @@ TCommitResult CommitCell(TCommitContext& c, TObjectNode* n, int id, const QStrin
         break;
     }
     case 36: case 37: case 38: case 39: case 40: {
-        QString* fields[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
+        const model::TNodeText* fields[] = {&v->A_Wb, &v->B_Wb, &v->C_Wb, &v->D_Wb, &v->E_Wb};
         if (*fields[id - 36] != text) {
             void (model::TObjViewIntf::*setters[])(const QString&) = {
                 &model::TObjViewIntf::SetA_Wb, &model::TObjViewIntf::SetB_Wb,
@@ -629,7 +629,14 @@ TCommitResult CommitCell(TCommitContext& c, TObjectNode* n, int id, const QStrin
         model::TObjVsView* a = n->VsView.get();
         if (!a)
             break;
-        QString* fields[] = {&a->Code, &a->Name, &a->IndContent, &a->SpecName, &a->Units};
+        if (id == 47) {  // the audit view's content text
+            if (a->IndContent != text) {
+                a->IndContent = text;
+                r.Changed = true;
+            }
+            break;
+        }
+        QString* fields[] = {&a->Code, &a->Name, nullptr, &a->SpecName, &a->Units};
         if (*fields[id - 45] != text) {
             *fields[id - 45] = text;
             r.Changed = true;

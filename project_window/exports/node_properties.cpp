@@ -160,7 +160,7 @@ void ListNodeProperties(qv::model::TObjectNode* n, QStringList& lines) {
         v.number(QStringLiteral("fsbrate"), view->SbRate);
         v.number(QStringLiteral("famountrate"), view->AmountRate);
         v.text(QStringLiteral("famountexpression"), view->AmountExpression);
-        const QString* texts[] = {&view->A_Wb, &view->B_Wb, &view->C_Wb, &view->D_Wb, &view->E_Wb};
+        const model::TNodeText* texts[] = {&view->A_Wb, &view->B_Wb, &view->C_Wb, &view->D_Wb, &view->E_Wb};
         const double prices[] = {view->A_dj, view->B_dj, view->C_dj, view->D_dj, view->E_dj};
         const char letters[] = "abcde";
         for (int i = 0; i < 5; ++i) v.text(QString(QLatin1Char(letters[i])) + QStringLiteral("文本"), *texts[i]);

@@ -47,7 +47,7 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
     t.Text(QStringLiteral("编号"), 50, [](R r) { return r.Node->View->GetCode(); });
     t.Text(QStringLiteral("名称"), 1000, [](R r) { return r.Node->View->GetName(); });
     t.Text(QStringLiteral("规格型号"), 2000, [](R r) { return r.Node->View->SpecName; });
-    t.Memo(QStringLiteral("项目特征"), [](R r) { return r.Node->View->IndContent; });
+    t.Memo(QStringLiteral("项目特征"), [](R r) { return r.Node->View->IndContent.Text(); });
     t.Text(QStringLiteral("单位"), 20, [](R r) { return r.Node->View->GetUnits(); });
     t.Text(QStringLiteral("工程量计算式"), 1000, [](R r) { return r.Node->View->AmountExpression; });
     t.Float(QStringLiteral("工程量"), [](R r) { return r.Node->View->GetAmount(); });
@@ -77,7 +77,7 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
         auto* ration = dynamic_cast<model::TRationNode*>(r.Node);
         return ration ? ration->GetExchangeText() : QString();
     });
-    t.Text(QStringLiteral("变量"), 100, [](R r) { return r.Node->VarCode; });
+    t.Text(QStringLiteral("变量"), 100, [](R r) { return r.Node->VarCode.Text(); });
     for (char c = 'A'; c <= 'Z'; ++c) {
         const QString name = QChar(c) + QStringLiteral("金额");
         const QString caption = c <= 'C' ? GetFieldCaption(C.Node, name, 2) : QString();
@@ -87,11 +87,11 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
         const QString name = QChar(c) + QStringLiteral("单价");
         t.Float(name, view(name), 1, GetFieldCaption(C.Node, name, 1));
     }
-    t.Text(QStringLiteral("A文本"), 2000, [](R r) { return r.Node->View->A_Wb; });
-    t.Text(QStringLiteral("B文本"), 2000, [](R r) { return r.Node->View->B_Wb; });
-    t.Text(QStringLiteral("C文本"), 2000, [](R r) { return r.Node->View->C_Wb; });
-    t.Text(QStringLiteral("D文本"), 2000, [](R r) { return r.Node->View->D_Wb; });
-    t.Text(QStringLiteral("E文本"), 2000, [](R r) { return r.Node->View->E_Wb; });
+    t.Text(QStringLiteral("A文本"), 2000, [](R r) { return r.Node->View->A_Wb.Text(); });
+    t.Text(QStringLiteral("B文本"), 2000, [](R r) { return r.Node->View->B_Wb.Text(); });
+    t.Text(QStringLiteral("C文本"), 2000, [](R r) { return r.Node->View->C_Wb.Text(); });
+    t.Text(QStringLiteral("D文本"), 2000, [](R r) { return r.Node->View->D_Wb.Text(); });
+    t.Text(QStringLiteral("E文本"), 2000, [](R r) { return r.Node->View->E_Wb.Text(); });
     t.Bool(QStringLiteral("A选择"), [](R r) { return r.Node->View->A_XZ; });
     t.Bool(QStringLiteral("B选择"), [](R r) { return r.Node->View->B_XZ; });
     t.Bool(QStringLiteral("C选择"), [](R r) { return r.Node->View->C_XZ; });
@@ -159,7 +159,7 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
         t.Text(QStringLiteral("送审编号"), 50, vsText([](model::TObjVsView* v) { return v->GetCode(); }));
         t.Text(QStringLiteral("送审名称"), 800, vsText([](model::TObjVsView* v) { return v->GetName(); }));
         t.Text(QStringLiteral("送审规格型号"), 200, vsText([](model::TObjVsView* v) { return v->SpecName; }));
-        t.Memo(QStringLiteral("送审项目特征"), vsText([](model::TObjVsView* v) { return v->IndContent; }));
+        t.Memo(QStringLiteral("送审项目特征"), vsText([](model::TObjVsView* v) { return v->IndContent.Text(); }));
         t.Text(QStringLiteral("送审单位"), 20, vsText([](model::TObjVsView* v) { return v->GetUnits(); }));
         t.Text(QStringLiteral("送审工程量计算式"), 200,
                vsText([](model::TObjVsView* v) { return v->AmountExpression; }));

@@ -71,11 +71,11 @@ void BuildStructureDataSet(TBuildContext& C) {
     t.Float(QStringLiteral("C单价"), [](R r) { return r.Node->View->C_dj; });
     t.Float(QStringLiteral("D单价"), [](R r) { return r.Node->View->D_dj; });
     t.Float(QStringLiteral("E单价"), [](R r) { return r.Node->View->E_dj; });
-    t.Text(QStringLiteral("A文本"), 2000, [](R r) { return r.Node->View->A_Wb; });
-    t.Text(QStringLiteral("B文本"), 2000, [](R r) { return r.Node->View->B_Wb; });
-    t.Text(QStringLiteral("C文本"), 2000, [](R r) { return r.Node->View->C_Wb; });
-    t.Text(QStringLiteral("D文本"), 2000, [](R r) { return r.Node->View->D_Wb; });
-    t.Text(QStringLiteral("E文本"), 2000, [](R r) { return r.Node->View->E_Wb; });
+    t.Text(QStringLiteral("A文本"), 2000, [](R r) { return r.Node->View->A_Wb.Text(); });
+    t.Text(QStringLiteral("B文本"), 2000, [](R r) { return r.Node->View->B_Wb.Text(); });
+    t.Text(QStringLiteral("C文本"), 2000, [](R r) { return r.Node->View->C_Wb.Text(); });
+    t.Text(QStringLiteral("D文本"), 2000, [](R r) { return r.Node->View->D_Wb.Text(); });
+    t.Text(QStringLiteral("E文本"), 2000, [](R r) { return r.Node->View->E_Wb.Text(); });
     t.Text(QStringLiteral("库索引"), 100, [](R r) { return r.Node->DataBaseIndexStr; });
     for (char c = 'A'; c <= 'Z'; ++c) {
         const QString name = QChar(c) + QStringLiteral("金额");

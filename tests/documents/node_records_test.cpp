@@ -1,7 +1,8 @@
 // The records most nodes never fill (the own library record, the conversion data, the linked
 // sub-items) are made on first use: a line that never used them has none after being added,
 // calculated, read and saved, stores the bytes fresh records store, and the lines that used
-// them keep their values through a copy, an undo and a saved and reopened project.
+// them keep their values through a copy, an undo and a saved and reopened project. The same
+// holds for the rarely filled texts and script lines of nodes and views.
 
 #include "document_test_util.h"
 
@@ -380,6 +381,137 @@ TEST_F(NodeRecordsTest, EqualFeeValueLinesShareOneTextAndFollowEveryEdit) {
     }).join();
     EXPECT_NE(edited, before);  // the edit did change lines
     EXPECT_TRUE(edited.contains(QStringLiteral("R00001|A金额=26.5")));
+}
+
+// The rarely filled values of a line and its view: each case writes one and reads it back.
+struct TRareValueCase {
+    const char* name;
+    void (*write)(TObjectNode&, const QString&);
+    QString (*read)(const TObjectNode&);
+    bool copied = true;  // a node copy takes it
+};
+
+const TRareValueCase kRareValues[] = {
+    {"variable code", [](TObjectNode& n, const QString& v) { n.VarCode = v; },
+     [](const TObjectNode& n) -> QString { return n.VarCode; }},
+    {"extra text", [](TObjectNode& n, const QString& v) { n.ExtText = v; },
+     [](const TObjectNode& n) -> QString { return n.ExtText; }},
+    {"local cost text", [](TObjectNode& n, const QString& v) { n.LocalCostText = v; },
+     [](const TObjectNode& n) -> QString { return n.LocalCostText; }, false},
+    {"fast code", [](TObjectNode& n, const QString& v) { n.View->FastCode = v; },
+     [](const TObjectNode& n) -> QString { return n.View->FastCode; }},
+    {"simple name", [](TObjectNode& n, const QString& v) { n.View->SimpleName = v; },
+     [](const TObjectNode& n) -> QString { return n.View->SimpleName; }},
+    {"mark text", [](TObjectNode& n, const QString& v) { n.View->IndStr = v; },
+     [](const TObjectNode& n) -> QString { return n.View->IndStr; }},
+    {"work content", [](TObjectNode& n, const QString& v) { n.View->IndContent = v; },
+     [](const TObjectNode& n) -> QString { return n.View->IndContent; }},
+    {"user text A", [](TObjectNode& n, const QString& v) { n.View->A_Wb = v; },
+     [](const TObjectNode& n) -> QString { return n.View->A_Wb; }},
+    {"user text E", [](TObjectNode& n, const QString& v) { n.View->E_Wb = v; },
+     [](const TObjectNode& n) -> QString { return n.View->E_Wb; }},
+    {"script lines",
+     [](TObjectNode& n, const QString& v) {
+         if (v.isEmpty())
+             n.ScriptCode.Clear();
+         else
+             n.ScriptCode.Assign(QStringList{v, QStringLiteral("Y=2")});
+     },
+     [](const TObjectNode& n) -> QString { return n.ScriptCode.Count() ? n.ScriptCode.StringAt(0) : QString(); }},
+};
+
+bool HoldsRareValues(const TObjectNode& ANode) {
+    for (const TRareValueCase& c : kRareValues)
+        if (!c.read(ANode).isEmpty())
+            return true;
+    return ANode.ScriptCode.Peek() != nullptr;
+}
+
+TEST_F(NodeRecordsTest, RareTextsAreHeldOnceWrittenAndStoreTheirFreshBytesWhenEmpty) {
+    TProjectFile project;
+    const test_support::TSmallProject made = BuildSmallProject(project);
+    TObjectNode* line = AddMaterial(made.FirstRation, QStringLiteral("C9006"));
+    project.Calculate();
+    const QByteArray fresh = NodeRecord(*line);
+    const QString freshJson = line->SavetoJSON();
+    EXPECT_FALSE(HoldsRareValues(*line));
+    EXPECT_FALSE(line->OnNodeLoaded);
+    for (const TRareValueCase& c : kRareValues) {
+        const QString value = QStringLiteral("X=%1甲").arg(c.name);
+        c.write(*line, value);
+        EXPECT_EQ(c.read(*line), value) << c.name;
+        const QByteArray written = NodeRecord(*line);
+        EXPECT_NE(written, fresh) << c.name;
+        auto read = model::CreateObjectNode(model::ntBasic);
+        ASSERT_TRUE(ReadNodeRecord(*read, written)) << c.name;
+        EXPECT_EQ(c.read(*read), value) << c.name;
+        EXPECT_EQ(NodeRecord(*read), written) << c.name;
+        // An emptied value goes back to the fresh form, in both stored forms.
+        c.write(*line, QString());
+        EXPECT_EQ(c.read(*line), QString()) << c.name;
+        EXPECT_EQ(NodeRecord(*line), fresh) << c.name;
+        EXPECT_EQ(line->SavetoJSON(), freshJson) << c.name;
+    }
+    // An empty script list read back is not kept.
+    auto read = model::CreateObjectNode(model::ntBasic);
+    ASSERT_TRUE(ReadNodeRecord(*read, fresh));
+    EXPECT_FALSE(HoldsRareValues(*read));
+    EXPECT_EQ(NodeRecord(*read), fresh);
+}
+
+TEST_F(NodeRecordsTest, RareTextsSurviveACopyAnUndoAndASavedProject) {
+    const QString file = Path(QStringLiteral("少用文本.yss"));
+    auto fill = [](TObjectNode& ANode) {
+        for (const TRareValueCase& c : kRareValues)
+            c.write(ANode, QStringLiteral("X=%1乙").arg(c.name));
+    };
+    // What a node copy does not take, an undo (which restores a copy) does not bring back.
+    auto expectFilled = [](const TObjectNode& ANode, const char* AWhere) {
+        for (const TRareValueCase& c : kRareValues)
+            EXPECT_EQ(c.read(ANode), c.copied ? QStringLiteral("X=%1乙").arg(c.name) : QString())
+                << AWhere << ' ' << c.name;
+    };
+    QByteArray filledBytes;
+    {
+        TProjectFile project;
+        const test_support::TSmallProject made = BuildSmallProject(project);
+        AddMaterial(made.FirstRation, QStringLiteral("C9007"));
+        TObjectNode* filled = AddMaterial(made.FirstRation, QStringLiteral("C9008"));
+        fill(*filled);
+
+        std::unique_ptr<TObjectNode> copy = filled->Clone();
+        expectFilled(*copy, "clone");
+        // A copy of a plain line empties what a copy takes; the rest stays.
+        filled->Copyfrom(made.FirstRation->Nodes(2), true, false, false);
+        for (const TRareValueCase& c : kRareValues)
+            EXPECT_EQ(c.read(*filled), c.copied ? QString() : QStringLiteral("X=%1乙").arg(c.name))
+                << c.name;
+        fill(*filled);
+
+        auto* page = dynamic_cast<model::TSheetNode*>(filled->SheetNode());
+        ASSERT_TRUE(page);
+        page->ClearUndo();
+        filled->LocalCostText.clear();  // see expectFilled
+        filledBytes = NodeRecord(*filled);
+        const int index = filled->IndexInParent();
+        ASSERT_TRUE(made.FirstRation->DeleteNode(index));
+        page->Undo();
+        TObjectNode* back = made.FirstRation->Nodes(index);
+        ASSERT_TRUE(back);
+        expectFilled(*back, "undo");
+        EXPECT_EQ(NodeRecord(*back), filledBytes);
+        project.Calculate();
+        ASSERT_TRUE(project.Savetofile(file)) << project.LastError.toStdString();
+    }
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(file)) << opened.LastError.toStdString();
+    model::TStructRoot* root = opened.StructRoot();
+    root->LoadAllSheetsByLazy();
+    TObjectNode* ration = root->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0);
+    ASSERT_TRUE(ration);
+    ASSERT_EQ(ration->NodeCount(), 4);
+    EXPECT_FALSE(HoldsRareValues(*ration->Nodes(2)));
+    expectFilled(*ration->Nodes(3), "reopened");
 }
 
 TEST_F(NodeRecordsTest, ThreadsUsingARecordFirstAtOnceShareOne) {

@@ -98,6 +98,48 @@ TEST(TtheStringList, SortIsAStrictWeakOrderOnAnyTexts) {
     }
 }
 
+// Objects are kept beside the lines only once a line has one; every change keeps each
+// object with its line, and copies are independent.
+TEST(TtheStringList, ObjectsStayWithTheirLinesThroughEveryChange) {
+    auto obj = [](int i) { return reinterpret_cast<void*>(quintptr(i)); };
+    TtheStringList list(QStringList{"a", "b", "c"});
+    EXPECT_EQ(list.Objects(1), nullptr);
+    EXPECT_EQ(list.IndexOfObject(nullptr), 0);
+    EXPECT_EQ(list.IndexOfObject(obj(1)), -1);
+    list.PutObject(1, obj(2));
+    list.AddObject(QStringLiteral("d"), obj(4));
+    list.InsertObject(0, QStringLiteral("z"), obj(9));
+    list.Insert(2, QStringLiteral("plain"));
+    auto pairs = [](const TtheStringList& l) {
+        QStringList out;
+        for (int i = 0; i < l.Count(); ++i)
+            out << l.Strings(i) + QLatin1Char(':') + QString::number(quintptr(l.Objects(i)));
+        return out;
+    };
+    EXPECT_EQ(pairs(list), (QStringList{"z:9", "a:0", "plain:0", "b:2", "c:0", "d:4"}));
+    const TtheStringList copy = list;
+    list.Exchange(0, 5);
+    list.Move(3, 1);
+    list.Delete(2);
+    EXPECT_EQ(pairs(list), (QStringList{"d:4", "b:2", "plain:0", "c:0", "z:9"}));
+    EXPECT_EQ(list.IndexOfObject(obj(9)), 4);
+    EXPECT_EQ(pairs(copy), (QStringList{"z:9", "a:0", "plain:0", "b:2", "c:0", "d:4"}));
+    list.Put(1, QStringLiteral("B"));
+    EXPECT_EQ(list.Objects(1), obj(2));
+    list.Sort();
+    EXPECT_EQ(pairs(list), (QStringList{"d:4", "B:2", "plain:0", "c:0", "z:9"}));
+    // Lines replaced as a whole lose their objects.
+    list.SetText(QStringLiteral("x\r\ny"));
+    EXPECT_EQ(pairs(list), (QStringList{"x:0", "y:0"}));
+    list.PutObject(0, obj(5));
+    list.Assign(QStringList{"p"});
+    EXPECT_EQ(pairs(list), (QStringList{"p:0"}));
+    list.PutObject(0, obj(6));
+    list.Clear();
+    list.Add(QStringLiteral("q"));
+    EXPECT_EQ(pairs(list), (QStringList{"q:0"}));
+}
+
 TEST(TtheStringList, StreamForm) {
     TtheStringList list(QStringList{"单价", "", "a=b"});
     TtheMemoryStream stream;

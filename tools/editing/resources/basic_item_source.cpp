@@ -209,7 +209,7 @@ void TBasicItemSource::fillTree(TBasicItem* AItem) {
                 row.Cells[bscFeatures] = n->View->SpecName;
             row.Cells[bscUnits] = n->View->GetUnits();
             row.Cells[bscTicked] = kFalse;
-            row.Memo = name + u' ' + (n->Attrib == model::saBill ? n->View->IndContent : QString());
+            row.Memo = name + u' ' + (n->Attrib == model::saBill ? n->View->IndContent.Text() : QString());
             parent = int(fRows.size());
             rowOf.insert(n, parent);
             fRows.push_back(std::move(row));

@@ -53,7 +53,7 @@ std::vector<TZcPriceRow> ZcPriceRows(model::TStructNode* ANode, TObjectNode* APa
         r.Price = I->Price;
         r.FloatRate = I->FloatRate;
         r.RealPrice = I->RealPrice;
-        r.ListedIndContent = r.IndContent = n->View ? n->View->IndContent : QString();
+        r.ListedIndContent = r.IndContent = n->View ? n->View->IndContent.Text() : QString();
         r.ListedNewPrice = r.NewPrice = rtl::FormatFloat(QStringLiteral("0.##"), I->NewPrice);
         r.ListedRemark = r.Remark = I->Remark;
         rows.push_back(r);
@@ -87,7 +87,7 @@ bool ApplyZcPriceRows(model::TStructNode* ANode, const std::vector<TZcPriceRow>&
             list->UpdateCheckValue(I);
             changed = true;
         }
-        const QString lineFeatures = R.Line && R.Line->View ? R.Line->View->IndContent : QString();
+        const QString lineFeatures = R.Line && R.Line->View ? R.Line->View->IndContent.Text() : QString();
         if (lineFeatures.compare(R.IndContent, Qt::CaseInsensitive) != 0) {
             for (TObjectNode* n : list->LocalObjectByBasicItem(I, true))
                 if (n->View)
