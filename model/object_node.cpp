@@ -827,6 +827,9 @@ void TObjectNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afro
     NodeColor = ASource->NodeColor;
     VarCode = ASource->VarCode;
     ExtText = ASource->ExtText;
+    // The quantity expression parked while the line's own cost is on: an undo restores a copy,
+    // and without it switching the own cost off again would leave the line without a quantity.
+    LocalCostText = ASource->LocalCostText;
     if (ASource->VsView) {
         if (!VsView)
             VsView = std::make_unique<TObjVsView>(this);

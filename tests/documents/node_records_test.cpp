@@ -388,7 +388,6 @@ struct TRareValueCase {
     const char* name;
     void (*write)(TObjectNode&, const QString&);
     QString (*read)(const TObjectNode&);
-    bool copied = true;  // a node copy takes it
 };
 
 const TRareValueCase kRareValues[] = {
@@ -397,7 +396,7 @@ const TRareValueCase kRareValues[] = {
     {"extra text", [](TObjectNode& n, const QString& v) { n.ExtText = v; },
      [](const TObjectNode& n) -> QString { return n.ExtText; }},
     {"local cost text", [](TObjectNode& n, const QString& v) { n.LocalCostText = v; },
-     [](const TObjectNode& n) -> QString { return n.LocalCostText; }, false},
+     [](const TObjectNode& n) -> QString { return n.LocalCostText; }},
     {"fast code", [](TObjectNode& n, const QString& v) { n.View->FastCode = v; },
      [](const TObjectNode& n) -> QString { return n.View->FastCode; }},
     {"simple name", [](TObjectNode& n, const QString& v) { n.View->SimpleName = v; },
@@ -465,10 +464,11 @@ TEST_F(NodeRecordsTest, RareTextsSurviveACopyAnUndoAndASavedProject) {
         for (const TRareValueCase& c : kRareValues)
             c.write(ANode, QStringLiteral("X=%1乙").arg(c.name));
     };
-    // What a node copy does not take, an undo (which restores a copy) does not bring back.
+    // An undo restores a copy of the line: each value must come back with it (the parked
+    // quantity expression of a line with its own cost among them).
     auto expectFilled = [](const TObjectNode& ANode, const char* AWhere) {
         for (const TRareValueCase& c : kRareValues)
-            EXPECT_EQ(c.read(ANode), c.copied ? QStringLiteral("X=%1乙").arg(c.name) : QString())
+            EXPECT_EQ(c.read(ANode), QStringLiteral("X=%1乙").arg(c.name))
                 << AWhere << ' ' << c.name;
     };
     QByteArray filledBytes;
@@ -481,17 +481,16 @@ TEST_F(NodeRecordsTest, RareTextsSurviveACopyAnUndoAndASavedProject) {
 
         std::unique_ptr<TObjectNode> copy = filled->Clone();
         expectFilled(*copy, "clone");
-        // A copy of a plain line empties what a copy takes; the rest stays.
+        // A copy of a plain line empties them all.
         filled->Copyfrom(made.FirstRation->Nodes(2), true, false, false);
         for (const TRareValueCase& c : kRareValues)
-            EXPECT_EQ(c.read(*filled), c.copied ? QString() : QStringLiteral("X=%1乙").arg(c.name))
+            EXPECT_EQ(c.read(*filled), QString())
                 << c.name;
         fill(*filled);
 
         auto* page = dynamic_cast<model::TSheetNode*>(filled->SheetNode());
         ASSERT_TRUE(page);
         page->ClearUndo();
-        filled->LocalCostText.clear();  // see expectFilled
         filledBytes = NodeRecord(*filled);
         const int index = filled->IndexInParent();
         ASSERT_TRUE(made.FirstRation->DeleteNode(index));
