@@ -33,6 +33,18 @@ int DecimalIndex(double a) {
     return i;
 }
 
+// std::nearbyint in the default rounding mode, without the library call: below 2^52 adding
+// 2^52 to the magnitude lands where the doubles are the whole numbers, so the sum rounds to
+// the nearest one (ties to even) and taking 2^52 off again is exact; from 2^52 on every
+// double is whole.
+double NearestWhole(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    if (!(std::fabs(x) < kTwo52))  // NaN as it is
+        return x;
+    const double r = x >= 0 ? (x + kTwo52) - kTwo52 : (x - kTwo52) + kTwo52;
+    return r == 0 ? std::copysign(0.0, x) : r;
+}
+
 enum TShort { shNone, shExact, shNear };
 
 // The 15-digit text of AValue as k·10^-p, found without writing it; shNone says nothing.
@@ -49,7 +61,7 @@ TShort ShortDecimal(double AValue, double& AK, int& APlaces) {
         return shNone;
     APlaces = 22 - DecimalIndex(a);  // 14 - e
     const double scale = kPow10[APlaces];
-    AK = std::nearbyint(AValue * scale);
+    AK = NearestWhole(AValue * scale);
     const double k = std::fabs(AK);
     if (!(k < 1e15))
         return shNone;

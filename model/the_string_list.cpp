@@ -24,7 +24,30 @@ QString nameOf(const QString& line, bool* hasName = nullptr) {
         *hasName = p >= 0;
     return p >= 0 ? line.left(p) : QString();
 }
+
+// The bit of a line's name; 0 for a line without "=".
+quint32 lineBit(const QString& line) {
+    const qsizetype p = line.indexOf(kNameValueSeparator);
+    return p > 0 ? TtheStringList::NameBit(QStringView(line).first(p)) : 0;
+}
 }  // namespace
+
+quint32 TtheStringList::NameBit(QStringView name) {
+    if (name.isEmpty())
+        return 0;
+    // The length and the case fold of the first character: names that compare equal ignoring
+    // case share both. A surrogate first (its fold needs the pair) sets every bit.
+    const QChar first = name[0];
+    if (first.isSurrogate())
+        return ~quint32(0);
+    const char16_t u = first.unicode();
+    const quint32 folded = u < 0x80 ? (u >= u'A' && u <= u'Z' ? u + 32u : u)
+                                    : quint32(QChar::toCaseFolded(char32_t(u)));
+    quint32 h = folded * 0x9E3779B1u ^ quint32(name.size()) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return quint32(1) << (h >> 27);
+}
 
 QString TtheStringList::Strings(int index) const {
     return index >= 0 && index < Count() ? fItems.at(index).Text : QString();
@@ -34,6 +57,7 @@ void TtheStringList::Put(int index, const QString& text) {
     if (index < 0 || index >= Count())
         return;
     fItems[index].Text = text;
+    fNameBits |= lineBit(text);
     Changed();
 }
 
@@ -48,6 +72,7 @@ void TtheStringList::PutObject(int index, void* object) {
 
 int TtheStringList::AddObject(const QString& text, void* object) {
     fItems.append({text, object});
+    fNameBits |= lineBit(text);
     const int index = Count() - 1;
     // Appending cannot move an existing first occurrence: valid hashes only learn the new
     // line's keys when they are new.
@@ -67,6 +92,7 @@ void TtheStringList::InsertObject(int index, const QString& text, void* object) 
     if (index < 0 || index > Count())
         index = Count();
     fItems.insert(index, {text, object});
+    fNameBits |= lineBit(text);
     Changed();
 }
 
@@ -79,6 +105,7 @@ void TtheStringList::Delete(int index) {
 
 void TtheStringList::Clear() {
     fItems.clear();
+    fNameBits = 0;
     Changed();
 }
 
@@ -182,14 +209,20 @@ void TtheStringList::SetText(const QString& text) {
     }
     if (start < n)
         fItems.append({text.mid(start), nullptr});
+    fNameBits = 0;
+    for (const TItem& item : fItems)
+        fNameBits |= lineBit(item.Text);
     Changed();
 }
 
 void TtheStringList::Assign(const QStringList& lines) {
     fItems.clear();
     fItems.reserve(lines.size());
-    for (const QString& line : lines)
+    fNameBits = 0;
+    for (const QString& line : lines) {
         fItems.append({line, nullptr});
+        fNameBits |= lineBit(line);
+    }
     Changed();
 }
 
@@ -244,6 +277,9 @@ bool TtheStringList::LoadfromReader(filer::TReader& reader, int /*version*/) {
     const qint32 count = reader.ReadInteger();
     // Every string costs at least two bytes, so a damaged count ends at the data's end
     // instead of looping or allocating ahead.
+    // Not worked out at the open (a read that stops halfway keeps it too): a read list is
+    // looked through line by line.
+    fNameBits = ~quint32(0);
     for (qint32 i = 0; i < count; ++i)
         fItems.append({reader.ReadString(), nullptr});
     return true;
