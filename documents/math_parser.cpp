@@ -846,7 +846,7 @@ public:
                 if (model::TObjectNode* node = hops == 0 ? first() : model::ViewCodeNode(n)) {
                     model::ViewCodeValue(*node, code, v);
                     const double a = std::fabs(v);
-                    if (v == 0 || (a >= 1e-300 && a <= 1e300)) {
+                    if (a >= 1e-300 && a <= 1e300) {
                         out = v;
                         return TRun::Done;
                     }
@@ -1195,7 +1195,7 @@ TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, boo
 template <class TSlot>
 bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QString& text,
                                  long double& result) const {
-    const bool lateNames = LateNames();
+    const bool lateNames = d->lateNames.load(std::memory_order_relaxed);
     {
         const Impl::TRunning running;
         const Impl::THeld held = d->chainOf(text, running);
