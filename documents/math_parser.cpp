@@ -993,6 +993,12 @@ struct TMathParser::TCompiled {
 
 // ---- the parser -----------------------------------------------------------------------------
 
+// A text to keep: a text over characters it does not own (a literal, or raw data its owner
+// may change in place) is copied, so that what is kept cannot change under it.
+static QString ownedText(const QString& AText) {
+    return AText.data_ptr().isMutable() ? AText : QString(AText.constData(), AText.size());
+}
+
 struct TMathParser::Impl {
     mutable std::mutex cacheLock;
     mutable QHash<QString, std::shared_ptr<const TCompiled>> cache;
@@ -1014,7 +1020,8 @@ struct TMathParser::Impl {
     // thread by where the text's characters live (a fee item's formula keeps its instance),
     // four to a set, and a hit is checked against the text itself before it is trusted.
     struct TRecent {
-        QString Text;
+        QString Text;                 // the text's own copy (ownedText)
+        const QChar* Data = nullptr;  // where the text's characters were
         std::shared_ptr<const TCompiled> Compiled;
     };
     struct TRecentSet {
@@ -1055,14 +1062,18 @@ struct TMathParser::Impl {
         TRecentCache& cache = running.cache();
         const QChar* data = text.constData();
         TRecentSet& set = cache.Sets[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+        // Characters this way shares with the text cannot have changed (a write to a shared
+        // text copies it first): they need no comparison.
         for (const TRecent& way : set.Ways)
-            if (way.Compiled && way.Text.constData() == data && way.Text == text)
+            if (way.Compiled && way.Data == data && way.Text.size() == text.size() &&
+                (way.Text.isSharedWith(text) || way.Text == text))
                 return {way.Compiled.get(), nullptr};
         std::shared_ptr<const TCompiled> found = sharedChainOf(text);
         if (cache.Running > 1)
             return {found.get(), std::move(found)};
         TRecent& way = set.Ways[set.Next++ & 3];
-        way.Text = text;
+        way.Text = ownedText(text);
+        way.Data = data;
         way.Compiled = std::move(found);
         return {way.Compiled.get(), nullptr};
     }
@@ -1074,7 +1085,7 @@ struct TMathParser::Impl {
                 return it.value();
         }
         // Texts that differ only in letter case share their tokens.
-        const QString key = text.toCaseFolded();
+        const QString key = ownedText(text.toCaseFolded());
         {
             std::lock_guard<std::mutex> lock(cacheLock);
             auto it = cache.constFind(key);
@@ -1108,7 +1119,7 @@ struct TMathParser::Impl {
     void remember(const QString& text, const std::shared_ptr<const TCompiled>& chain) const {
         if (spelled.size() >= MaxCachedExpressions)
             spelled.clear();
-        spelled.insert(text, chain);
+        spelled.insert(ownedText(text), chain);
     }
 };
 

@@ -147,5 +147,32 @@ TEST_F(TFormulaViewNumbers, EvaluationsInsideALookupLeaveTheOuterTextIntact) {
     EXPECT_LE(parser.CachedExpressionCount(), TMathParser::MaxCachedExpressions);
 }
 
+// The compiled form kept for a text is found again by where its characters lie, and only
+// when they are still the same characters.
+TEST_F(TFormulaViewNumbers, AKeptFormFollowsTextsChangedInPlace) {
+    TRationNode node;
+    node.View->Rgf = 60;
+    node.View->Clf = 46.41;
+    ICalcNode* context = &node;
+    long double value = 0;
+    char16_t buffer[] = u"[人工费]+1";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer), 7);
+    ASSERT_TRUE(parser.EvaluateNumber(context, raw, value));
+    EXPECT_EQ(value, 61);
+    buffer[1] = u'材';
+    buffer[2] = u'料';
+    ASSERT_TRUE(parser.EvaluateNumber(context, raw, value));
+    EXPECT_EQ(value, 1 + (long double)46.41);
+
+    QString owned = QStringLiteral("[人工费]*2");
+    owned.detach();
+    ASSERT_TRUE(parser.EvaluateNumber(context, owned, value));
+    EXPECT_EQ(value, 120);
+    owned[1] = u'材';
+    owned[2] = u'料';
+    ASSERT_TRUE(parser.EvaluateNumber(context, owned, value));
+    EXPECT_EQ(value, 2 * (long double)46.41);
+}
+
 }  // namespace
 }  // namespace qv::documents::testing
