@@ -159,6 +159,7 @@ TBaseFile::TBaseFile(TFileType AFileType) {
     MathParser = std::make_unique<TMathParser>();
     AttachFileList = std::make_unique<model::TAttachFileList>(this);
     HashTable = std::make_unique<model::THashTable>();
+    HashTable->LogSite = this;
     LocalResults = std::make_unique<model::TSearchCustomNodeList>();
     FindResults = std::make_unique<model::TSearchCustomNodeList>();
     LocatedNodes = std::make_unique<model::TSearchCustomNodeList>();
@@ -314,7 +315,7 @@ bool TBaseFile::OpenAndLoad(const QString& AFileName) {
     // The work copy lives in the user's private temporary folder: the opened file may sit in
     // a folder the user cannot write, and no other user can read the copy.
     const QString work = model::TStructRoot::MakeWorkCopyName(AFileName, true);
-    if (work.isEmpty() || !QFile::copy(AFileName, work)) {
+    if (work.isEmpty() || !model::MakeWorkCopy(AFileName, work)) {
         if (!work.isEmpty())
             QFile::remove(work);
         LastError = QStringLiteral("无法复制文件%1").arg(AFileName);
@@ -405,7 +406,11 @@ bool TBaseFile::LoadfromStroage(cfb::Storage* AStorage, const QString&, int) {
         }))
         return false;
     if (!step(HashTable.get(), QString(""), "加载哈希表出错",
-              [&] { return HashTable->LoadfromStroage(stg, QStringLiteral("h"), v); }))
+              [&] {
+                  // A project needs the identity hash only when a summary is rebuilt.
+                  return IsProject() ? HashTable->LoadfromStroageLater(stg, QStringLiteral("h"), v)
+                                     : HashTable->LoadfromStroage(stg, QStringLiteral("h"), v);
+              }))
         return false;
     if (v > 2 && !step(CheckList.get(), QStringLiteral("检查内容"), "加载检查内容出错", [&] {
             return CheckList->LoadfromStroage(stg, QStringLiteral("ch"), v);
@@ -793,6 +798,7 @@ void TBaseFile::FreshView(int32_t AKind) {
 
 bool TBaseFile::DumpHashTable(const QString& AFileName) {
     QStringList lines;
+    HashTable->ReadKept();
     const model::TtheStringList& values = HashTable->Values;
     const model::TzpStringHash& keys = HashTable->KeyIndex;
     for (int b = 0; b < keys.GetBucketCount(); ++b)

@@ -444,8 +444,7 @@ void TProjectFile::SetTemplateMode(bool Value) {
 void TProjectFile::ClearHistoryData() {
     BillIndexCode->Clear();
     TenderGuidList.clear();
-    HashTable->Values.Clear();
-    HashTable->KeyIndex.Clear();
+    HashTable->Clear();
     SetTemplateMode(true);
     auto empty = [](TStructNode* ANode) {
         if (auto* list = SummaryOf(ANode)) {
@@ -547,9 +546,9 @@ IObjectNode* TProjectFile::CreateNode(int32_t ANodeType) {
 }
 
 void TProjectFile::NextBillCode(TObjectNode* ABill) {
-    if (!ABill || !ABill->Data() || !ABill->View)
+    if (!ABill || !ABill->View)
         return;
-    const QString base = ABill->Data()->Code;
+    const QString base = ABill->DataValues().Code;
     // A bill without a library code has nothing to be numbered behind.
     if (base.isEmpty() || !ABill->View->Code.contains(base))
         return;

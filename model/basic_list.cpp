@@ -15,16 +15,14 @@
 #include "model/price_parts.h"
 #include "model/record_stream.h"
 #include "model/sheet_node.h"
+#include "model/storage_utils.h"
 #include "model/struct_document_site.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 #include "platform/storage/compound_file.h"
-#include "model/the_memory_stream.h"
 
-#include <QBuffer>
-#include <zlib.h>
 
 #include <algorithm>
 #include <mutex>
@@ -582,10 +580,9 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
     line->Units = v->GetUnits() == QStringLiteral("%") ? QStringLiteral("元") : v->GetUnits();
     line->SimpleName = v->SimpleName;
     line->Price = v->GetDePrice();
-    if (TObjData* data = ANode->Data()) {
-        line->BudgetPrice = data->BudgetPrice;
-        line->ProTaxPrice = data->ProTaxPrice;
-    }
+    const TObjData& data = ANode->DataValues();  // a line without a record reads a fresh one
+    line->BudgetPrice = data.BudgetPrice;
+    line->ProTaxPrice = data.ProTaxPrice;
     line->NewPrice = line->RealPrice = v->Price;
     line->Attrib = int(ANode->Attrib);
     line->Indentity = line->SelfIndentity = v->GetIndStr();
@@ -1242,49 +1239,15 @@ bool TBasicList::SavetoStroage(cfb::Storage* AParent, const QString& AName, int 
     return TBudgetStroage::SavetoStroage(AParent, AName, Aver);
 }
 
-namespace {
-// The record version at the start of stored summary bytes, inflating only their first
-// bytes; -1 when they do not start as a readable summary does.
-int StoredVersion(const QByteArray& AStored) {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return -1;
-    char head[16];
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AStored.constData()));
-    zs.avail_in = uInt(AStored.size());
-    zs.next_out = reinterpret_cast<Bytef*>(head);
-    zs.avail_out = sizeof head;
-    const int rc = inflate(&zs, Z_SYNC_FLUSH);
-    const qsizetype got = qsizetype(sizeof head - zs.avail_out);
-    inflateEnd(&zs);
-    if ((rc != Z_OK && rc != Z_STREAM_END) || got == 0)
-        return -1;
-    QByteArray bytes(head, got);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    try {
-        filer::TReader reader(&buffer);
-        return ReadStreamVersion(reader);
-    } catch (...) {
-        return -1;
-    }
-}
-}  // namespace
-
 bool TBasicList::LoadfromStroageLater(cfb::Storage* AParent, const QString& AName, int Aver) {
     // Only an empty summary is kept for later: lines already handed out stay as they are
     // until a read replaces them. Older records take document data at the read: read now.
     if (!AParent || fKept || !fItems.empty() || !fDcItems.empty())
         return LoadfromStroage(AParent, AName, Aver);
-    std::optional<QByteArray> stored;
-    try {
-        stored = AParent->readStream(AName);
-    } catch (...) {
+    std::optional<QByteArray> stored = ReadStoredBytes(AParent, AName);
+    if (!stored)
         return false;
-    }
-    if (!stored || stored->isEmpty())
-        return false;
-    const int version = StoredVersion(*stored);
+    const int version = StoredRecordVersion(*stored);
     if (version < 67)
         return LoadfromStroage(AParent, AName, Aver);
     const std::lock_guard lock(KeptMutex());
@@ -1308,19 +1271,7 @@ void TBasicList::ReadKeptNow() {
         std::atomic<bool>& Flag;
         ~TClear() { Flag.store(false, std::memory_order_release); }
     } clear{fKeptUnread};
-    bool ok = false;
-    try {
-        TFastMemoryStream memory;
-        memory.SetCapacity(kept->Stored.size());
-        memory.write(kept->Stored);
-        memory.seek(0);
-        if (DecodeStream(&memory, kept->Version)) {
-            memory.seek(0);
-            ok = LoadfromStream(&memory);
-        }
-    } catch (...) {
-        ok = false;
-    }
+    const bool ok = LoadfromStoredBytes(kept->Stored, kept->Version);
     // Damage found only now is logged as a read at the open would have logged it; the
     // summary keeps what the read left, as such an open does.
     if (!ok && fStructNode)

@@ -10,6 +10,7 @@
 #include "model/obj_data.h"
 #include "model/obj_view.h"
 #include "model/price_parts.h"
+#include "model/shared_texts.h"
 #include "model/struct_node.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
@@ -162,11 +163,12 @@ void TBasicNode::Calculate() {
     INodeKindHost& host = KindHost(doc);
     FireCalcEvent(doc, &INodeKindHost::OnBeforeCalcNode, this);
     TObjView& v = *View;
-    TObjData& d = *Data();
+    // Only a library line works on its record: a project line makes none by calculating.
+    TObjData* const d = library ? Data() : nullptr;
     double* parts[PartCount];
     double* norm[PartCount];
     for (int k = 0; k < PartCount; ++k) {
-        parts[k] = library ? &(d.*DataParts[k]) : &(v.*ViewParts[k]);
+        parts[k] = library ? &(d->*DataParts[k]) : &(v.*ViewParts[k]);
         norm[k] = &(v.*ViewNormParts[k]);
     }
     const int carry = host.CarryMode();
@@ -176,7 +178,7 @@ void TBasicNode::Calculate() {
     double ownPrice = 0;  // a single line's own price, as it went into its part
     if (composed) {
         if (library)
-            d.ClearPrices();
+            d->ClearPrices();
         else
             v.InitView();
         for (int i = 0; i < NodeCount(); ++i) {
@@ -225,8 +227,8 @@ void TBasicNode::Calculate() {
                 q = v.DePrice;
             }
         } else {
-            p = q = d.Price - fDetailInPrice;
-            d.ClearPrices();
+            p = q = d->Price - fDetailInPrice;
+            d->ClearPrices();
         }
         // A single line's own price is read back from the price the last calculation
         // wrote; where that price is rounded, the part takes the rounded price at once, so
@@ -253,7 +255,7 @@ void TBasicNode::Calculate() {
     // back exactly, where taking out the bare detail total would shift it by the rounding.
     fDetailInPrice = composed ? 0 : price - ownPrice;
     if (library) {
-        d.Price = price;
+        d->Price = price;
     } else {
         for (int k = 0; k < PartCount; ++k)
             values[k] = *norm[k];
@@ -369,9 +371,9 @@ bool TBasicNode::LoadSelfFromReader(filer::TReader& r, int AVer) {
         const int v = r.ReadInteger();
         CheckStreamVersion(v);
         MainBasic = r.ReadBoolean();
-        MakeIn = r.ReadString();
+        MakeIn = SharedText(r.ReadString());
         Primary = r.ReadBoolean();
-        dcCode = r.ReadString();
+        dcCode = SharedText(r.ReadString());
         dcxs = r.ReadFloat();
         if (v > 9 && r.ReadBoolean()) {
             CreateJxDetail();
@@ -381,7 +383,7 @@ bool TBasicNode::LoadSelfFromReader(filer::TReader& r, int AVer) {
         if (v >= 48)
             TenderMaterialType = r.ReadInteger();
         if (v > 85)
-            MaterialCategory = r.ReadString();
+            MaterialCategory = SharedText(r.ReadString());
         if (v > 133)
             FloatRate = r.ReadFloat();
         if (v > 134)

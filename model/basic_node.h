@@ -21,14 +21,15 @@ public:
     TBasicNode();
     ~TBasicNode() override;
 
+    // Flags and numbers first, so that they pack without gaps.
     bool MainBasic = false;
-    QString MakeIn;
     bool Primary = false;
+    bool NeedCalc = false;
+    int TenderMaterialType = 0;
+    QString MakeIn;
     QString dcCode;
     double dcxs = 0;
     std::unique_ptr<TJXDetailItem> JxDetail;
-    bool NeedCalc = false;
-    int TenderMaterialType = 0;
     QString MaterialCategory;
     double FloatRate = 0;
     double ProTaxPrice = 0, TaxRate = 0, LossRate = 0, BusinessTaxRate = 0, IncTaxPrice = 0;

@@ -28,16 +28,17 @@ public:
     TBillNode();
     ~TBillNode() override;
 
+    // Flags and numbers first, so that they pack without gaps.
+    bool NeedCalc = false;
+    bool IsKeyBill = false;
+    bool HasGroupPrice = false;
+    int TenderUpdateState = 0;
     TNameValuesList Inds;
     TtheStringList Content;
     QString CalcRate;
-    bool NeedCalc = false;
-    bool IsKeyBill = false;
     std::unique_ptr<TAmmountExpression> AmmountExpression;
-    int TenderUpdateState = 0;
     QString IndexItem;
     double BillFactor = 1.0;
-    bool HasGroupPrice = false;
 
     // ---- guidance items ----------------------------------------------------------------------
     int ZyItemCount() const { return int(fZyItems.size()); }

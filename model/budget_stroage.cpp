@@ -20,15 +20,17 @@ bool TBudgetStroage::EncodeStream(TtheMemoryStream* AStream, int /*Aver*/) {
 }
 
 bool TBudgetStroage::LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) {
-    if (!AParent)
+    const std::optional<QByteArray> stored = ReadStoredBytes(AParent, AName);
+    return stored && LoadfromStoredBytes(*stored, Aver);
+}
+
+bool TBudgetStroage::LoadfromStoredBytes(const QByteArray& AStored, int Aver) {
+    if (AStored.isEmpty())
         return false;
     try {
-        const std::optional<QByteArray> stored = AParent->readStream(AName);
-        if (!stored || stored->isEmpty())
-            return false;
         TFastMemoryStream memory;
-        memory.SetCapacity(stored->size());
-        memory.write(*stored);
+        memory.SetCapacity(AStored.size());
+        memory.write(AStored);
         memory.seek(0);
         if (!DecodeStream(&memory, Aver))
             return false;

@@ -26,6 +26,8 @@ public:
     // unreadable (a too new version among them); the object then keeps whatever the failed
     // read left in it.
     bool LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
+    // The same from the stored bytes of such a stream (read earlier and kept).
+    bool LoadfromStoredBytes(const QByteArray& AStored, int Aver);
     // Writes the object as the stream AName of AParent, replacing a stream of that name
     // (on disk when the caller commits the compound file). False when the object cannot be
     // written or encoded or the stream cannot be created; an existing stream of that name

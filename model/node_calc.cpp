@@ -85,7 +85,8 @@ void TObjectNode::Calculate() {
         return carry == 2 ? RoundFloat(priceDigits, double(ASum)) : double(ASum);
     };
     TObjView& v = *View;
-    TObjData& d = *OwnData();
+    // Only a library node works on its record: a project node makes none by calculating.
+    TObjData* const d = library ? OwnData() : nullptr;
 
     if (!HasChild() || !HasSplic || lazy) {
         if (ClearsPrices(this))
@@ -93,8 +94,8 @@ void TObjectNode::Calculate() {
         if (library) {
             long double s = 0;
             for (auto part : DataParts)
-                s += d.*part;
-            d.Price = priced(s);
+                s += d->*part;
+            d->Price = priced(s);
         } else {
             long double s = 0, ns = (long double)v.Glf + v.Lrf + v.Fxf;
             for (int k = 0; k < PartCount; ++k) {
@@ -142,14 +143,14 @@ void TObjectNode::Calculate() {
             if (!library)
                 zgf += w * cv.Zgf;
         }
-        double q = library ? d.Amount : v.GetAmount();
+        double q = library ? d->Amount : v.GetAmount();
         if (q == 0)
             q = 1;
         if (library) {
             long double s = 0;
             for (int k = 0; k < PartCount; ++k)
-                s += (d.*DataParts[k] = double(acc[k] / q));
-            d.Price = priced(s);
+                s += (d->*DataParts[k] = double(acc[k] / q));
+            d->Price = priced(s);
         } else {
             long double s = 0, ns = 0;
             for (int k = 0; k < PartCount; ++k) {

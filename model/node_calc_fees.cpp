@@ -17,6 +17,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QVariant>
+#include <bit>
 
 namespace qv::model {
 
@@ -118,6 +119,39 @@ const QString& StepCode(const QString& ACode) {
     return e.Name;
 }
 
+// A fee value as its text and its "code=text" line. The same lines come back across the
+// nodes (zeros above all, and equal prices under many norm items): the last ones made are
+// kept per code and value, four to a set, so that equal lines share one text instead of
+// each node holding a copy of its own. The text depends on the value's bits only.
+struct TFeeLine {
+    QString Code;
+    quint64 Bits = 0;
+    QString Text, Line;
+};
+const TFeeLine& FeeLine(const QString& ACode, double AValue) {
+    struct TSet {
+        TFeeLine Ways[4];
+        unsigned Next = 0;
+    };
+    thread_local TSet cache[64];
+    const quint64 bits = std::bit_cast<quint64>(AValue);
+    const QChar* data = ACode.constData();
+    const quint64 place = quint64(reinterpret_cast<quintptr>(data));
+    const quint64 key = (place ^ (bits * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    TSet& set = cache[key >> 58];
+    for (const TFeeLine& e : set.Ways)
+        if (!e.Line.isEmpty() && e.Bits == bits && e.Code.constData() == data && e.Code == ACode)
+            return e;
+    TFeeLine& e = set.Ways[set.Next++ & 3];
+    e.Code = ACode;
+    e.Bits = bits;
+    e.Text = CalcValueText(AValue);
+    e.Line.clear();
+    e.Line.reserve(ACode.size() + 1 + e.Text.size());
+    e.Line.append(ACode).append(u'=').append(e.Text);
+    return e;
+}
+
 }  // namespace
 
 void TObjectNode::CalcFeeValues() {
@@ -152,8 +186,9 @@ void TObjectNode::CalcFeeValues() {
         return s.append(ASecond);
     };
     auto publish = [&](const TFeeItemValues& AItem, double AValue, bool AAliasAlways = false) {
-        const QString text = CalcValueText(AValue);
-        v.DynamicValues.Add(joined(QChar(), AItem.Code, u'=', text));
+        const TFeeLine& line = FeeLine(AItem.Code, AValue);
+        const QString text = line.Text;
+        v.DynamicValues.Add(line.Line);
         if (!AItem.Alias.isEmpty())
             v.DynamicValues.Add(joined(QChar(), AItem.Alias, u'=', text));
         if (step) {
@@ -168,6 +203,7 @@ void TObjectNode::CalcFeeValues() {
     };
 
     const int count = fee->CalcItemCount();
+    v.DynamicValues.Reserve(count);  // one line a column as a rule: one allocation
     for (int i = 0; i < count; ++i) {
         const TFeeItemValues* item = fee->CalcItem(i);
         if (!item || item->EffectiveExpression.isEmpty())

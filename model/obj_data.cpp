@@ -3,10 +3,14 @@
 #include "model/json_fields.h"
 #include "model/object_node.h"
 #include "model/obj_view.h"
+#include "model/shared_texts.h"
 #include "platform/filer/filer.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
+
+#include <bit>
+#include <cstdint>
 
 namespace qv::model {
 
@@ -77,6 +81,15 @@ void TObjData::ClearValue() {
     Rgf = Clf = Jxf = Zcf = Sbf = Qtf = 0;
 }
 
+bool TObjData::IsFresh() const {
+    auto zero = [](double AValue) { return std::bit_cast<uint64_t>(AValue) == 0; };
+    return Dataid == -1 && FastCode.isEmpty() && Code.isEmpty() && Name.isEmpty() &&
+           SimpleName.isEmpty() && Specname.isEmpty() && Units.isEmpty() && UnitsRate == 1 &&
+           IndStr.isEmpty() && zero(Amount) && zero(Price) && zero(BudgetPrice) && zero(Rgf) &&
+           zero(Clf) && zero(Jxf) && zero(Zcf) && zero(Sbf) && zero(Qtf) && zero(Glf) &&
+           zero(Lrf) && zero(Fxf) && zero(ProTaxPrice);
+}
+
 void TObjData::ClearPrices() {
     Price = 0;
     Rgf = Clf = Jxf = Zcf = Sbf = Qtf = 0;
@@ -123,9 +136,9 @@ bool TObjData::LoadfromReader(filer::TReader& AReader, int AVer) {
         if (Dataid >= 0)
             return true;
         for (QString* s : {&FastCode, &Code, &Name, &SimpleName, &Specname, &Units})
-            *s = AReader.ReadString();
+            *s = SharedText(AReader.ReadString());
         UnitsRate = AReader.ReadInteger();
-        IndStr = AReader.ReadString();
+        IndStr = SharedText(AReader.ReadString());
         for (double* d : {&Price, &BudgetPrice, &Rgf, &Clf, &Jxf, &Zcf, &Sbf, &Qtf})
             *d = AReader.ReadFloat();
         if (AVer > 118) {

@@ -44,6 +44,9 @@ public:
     // Empties the texts, UnitsRate 1, zero prices and the six parts; Dataid, Amount, the
     // three fees and ProTaxPrice stay.
     void ClearValue();
+    // Every value as a new record has it (numbers compared bit for bit, so that a stored -0
+    // counts as a value); Owner does not count.
+    bool IsFresh() const;
     // Zeroes Price and the six parts.
     void ClearPrices();
     // Amount weighted by the parent view's coefficient of resource kind AAttrib (10 to 14).

@@ -6,6 +6,7 @@
 #include "model/obj_data.h"
 #include "model/object_node.h"
 #include "model/quantity_evaluation.h"
+#include "model/shared_texts.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
@@ -44,7 +45,7 @@ bool TObjView::SetValueByName(const QString& AName, const QVariant& AValue) {
 QString TObjView::GetCode() const {
     QString code = Code;
     if (code.isEmpty() && Owner)
-        code = Owner->OwnData()->Code;
+        code = Owner->OwnDataValues().Code;
     if (Owner && Owner->Attrib == saRation && Owner->Origin == OtFile &&
         Owner->GetShowExchangeMark() && Owner->GetHasExchange() && !code.endsWith(ExchangeMarkText))
         code += ExchangeMarkText;
@@ -52,23 +53,23 @@ QString TObjView::GetCode() const {
 }
 
 QString TObjView::GetName() const {
-    return Name.isEmpty() && Owner ? Owner->OwnData()->Name : Name;
+    return Name.isEmpty() && Owner ? Owner->OwnDataValues().Name : Name;
 }
 
 QString TObjView::GetSimpleName() const {
-    return SimpleName.isEmpty() && Owner ? Owner->OwnData()->SimpleName : SimpleName;
+    return SimpleName.isEmpty() && Owner ? Owner->OwnDataValues().SimpleName : SimpleName;
 }
 
 QString TObjView::GetUnits() const {
-    return Units.isEmpty() && Owner ? Owner->OwnData()->Units : Units;
+    return Units.isEmpty() && Owner ? Owner->OwnDataValues().Units : Units;
 }
 
 QString TObjView::GetFastCode() const {
-    return FastCode.isEmpty() && Owner ? Owner->OwnData()->FastCode : FastCode;
+    return FastCode.isEmpty() && Owner ? Owner->OwnDataValues().FastCode : FastCode;
 }
 
 QString TObjView::GetIndStr() const {
-    return IndStr.isEmpty() && Owner ? Owner->OwnData()->IndStr : IndStr;
+    return IndStr.isEmpty() && Owner ? Owner->OwnDataValues().IndStr : IndStr;
 }
 
 QString TObjView::GetTreeName() const {
@@ -92,11 +93,11 @@ double TObjView::GetAmount() {
 }
 
 double TObjView::GetDePrice() const {
-    return DePrice == 0 && Owner ? Owner->Data()->Price : DePrice;
+    return DePrice == 0 && Owner ? Owner->DataValues().Price : DePrice;
 }
 
 double TObjView::GetPriceOrDataPrice() const {
-    return FloatEquals(Price, 0) && Owner ? Owner->OwnData()->Price : Price;
+    return FloatEquals(Price, 0) && Owner ? Owner->OwnDataValues().Price : Price;
 }
 
 double TObjView::GetOsPrice() const {
@@ -233,7 +234,7 @@ void FillZero(double& AField, double AFrom) {
 void TObjView::InitViewByData(int ATaxMethod) {
     if (!Owner)
         return;
-    const TObjData& d = *Owner->Data();
+    const TObjData& d = Owner->DataValues();
     FillText(FastCode, d.FastCode);
     FillText(Code, d.Code);
     FillText(Name, d.Name);
@@ -450,11 +451,11 @@ bool TObjView::LoadfromReader(filer::TReader& r, int AVer) {
         const bool userColumns = Viewid < 0 || AVer > 15;
         if (own) {
             for (QString* s : {&FastCode, &Code, &Name, &SimpleName, &SpecName, &Units})
-                *s = r.ReadString();
+                *s = SharedText(r.ReadString());
             AmountExpression = r.ReadString();
             Amount = r.ReadFloat();
             UnitsRate = r.ReadInteger();
-            IndStr = r.ReadString();
+            IndStr = SharedText(r.ReadString());
             IndContent = r.ReadString();
             for (double* d : {&Price, &Rgf, &Clf, &Jxf, &Zcf, &Sbf, &Qtf})
                 *d = r.ReadFloat();

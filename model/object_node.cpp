@@ -74,16 +74,56 @@ std::unique_ptr<TObjectNode> CreateObjectNode(int ANodeType) {
 
 // ---- life ---------------------------------------------------------------------------------------
 
-TObjectNode::TObjectNode()
-    : FData(std::make_unique<TObjData>()),
-      View(std::make_unique<TObjView>()),
-      ExData(std::make_unique<TObjExData>()),
-      UnData(std::make_unique<TUnData>()) {
-    FData->Owner = this;
-    View->Owner = this;
-    ExData->Owner = this;
-    UnData->Node = this;
+// ---- records made on first use ------------------------------------------------------------------
+
+namespace {
+void LinkOwner(TObjData& APart, TObjectNode* AOwner) { APart.Owner = AOwner; }
+void LinkOwner(TObjExData& APart, TObjectNode* AOwner) { APart.Owner = AOwner; }
+void LinkOwner(TUnData& APart, TObjectNode* AOwner) { APart.Node = AOwner; }
+TObjectNode* OwnerOf(const TObjData& APart) { return APart.Owner; }
+TObjectNode* OwnerOf(const TObjExData& APart) { return APart.Owner; }
+TObjectNode* OwnerOf(const TUnData& APart) { return APart.Node; }
+
+// What a node without its own library record reads.
+const TObjData& FreshData() {
+    static const TObjData fresh;
+    return fresh;
 }
+}  // namespace
+
+template <class T>
+T* TNodePart<T>::Make() const {
+    uintptr_t word = fWord.load(std::memory_order_acquire);
+    if (!(word & Absent))
+        return reinterpret_cast<T*>(word);
+    auto* part = new T();
+    LinkOwner(*part, reinterpret_cast<TObjectNode*>(word & ~Absent));
+    if (fWord.compare_exchange_strong(word, reinterpret_cast<uintptr_t>(part),
+                                      std::memory_order_acq_rel, std::memory_order_acquire))
+        return part;
+    delete part;  // another thread made it first
+    return reinterpret_cast<T*>(word);
+}
+
+template <class T>
+void TNodePart<T>::Destroy(T* APart) {
+    delete APart;
+}
+
+template <class T>
+void TNodePart<T>::Reset() {
+    T* part = Peek();
+    if (!part)
+        return;
+    fWord.store(reinterpret_cast<uintptr_t>(OwnerOf(*part)) | Absent, std::memory_order_release);
+    Destroy(part);
+}
+
+template class TNodePart<TObjData>;
+template class TNodePart<TObjExData>;
+template class TNodePart<TUnData>;
+
+TObjectNode::TObjectNode() : View(std::make_unique<TObjView>()) { View->Owner = this; }
 
 TObjectNode::~TObjectNode() {
     // Children go first: their destructors may still look at this node's records.
@@ -91,13 +131,24 @@ TObjectNode::~TObjectNode() {
 }
 
 TObjData* TObjectNode::Data() const {
-    if (FData->Dataid < 0)
+    const TObjData* own = FData.Peek();
+    if (!own || own->Dataid < 0)
         return FData.get();
     TModelDocument* doc = const_cast<TObjectNode*>(this)->BaseFile();
     if (doc && doc->HasDataPool())
-        if (TObjData* shared = doc->DataPoolRecord(FData->Dataid))
+        if (TObjData* shared = doc->DataPoolRecord(own->Dataid))
             return shared;
     return FData.get();
+}
+
+const TObjData& TObjectNode::DataValues() const {
+    const TObjData* own = FData.Peek();
+    return own ? *Data() : FreshData();
+}
+
+const TObjData& TObjectNode::OwnDataValues() const {
+    const TObjData* own = FData.Peek();
+    return own ? *own : FreshData();
 }
 
 // ---- links ---------------------------------------------------------------------------------------
@@ -754,18 +805,23 @@ void TObjectNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afro
     Unid = ASource->Unid;
     HasSplic = ASource->HasSplic;
     ScriptCode.Assign(ASource->ScriptCode);
-    UnData->Assign(*ASource->UnData);
+    // Records that neither node has made stay unmade: both read as fresh ones.
+    if (UnData.Peek() || ASource->UnData.Peek())
+        UnData->Assign(*ASource->UnData);
     CalcType = ASource->CalcType;
     Bid = ASource->Bid;
     PartID = ASource->PartID;
     HasZanguNode = ASource->HasZanguNode;
-    ExData->Assign(*ASource->ExData);
-    const TObjData* effective = ASource->Data();
-    FData->Assign(*effective);
-    if (effective != ASource->FData.get()) {
-        // A shared record becomes the copy's own; the quantity stays the node's own one.
-        FData->Amount = ASource->FData->Amount;
-        FData->Dataid = -1;
+    if (ExData.Peek() || ASource->ExData.Peek())
+        ExData->Assign(*ASource->ExData);
+    if (FData.Peek() || ASource->FData.Peek()) {
+        const TObjData* effective = ASource->Data();
+        FData->Assign(*effective);
+        if (effective != ASource->FData.get()) {
+            // A shared record becomes the copy's own; the quantity stays the node's own one.
+            FData->Amount = ASource->FData->Amount;
+            FData->Dataid = -1;
+        }
     }
     View->Assign(*ASource->View);
     NodeColor = ASource->NodeColor;

@@ -6,6 +6,7 @@
 
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
+#include "model/node_part.h"
 #include "model/object_node_intf.h"
 #include "model/the_string_list.h"
 
@@ -86,41 +87,42 @@ public:
     ~TObjectNode() override;
 
     // ---- fields -------------------------------------------------------------------------
+    // Numbers and flags first, so that they pack without gaps.
     int ID = -1;
     int GroupID = -1;
     int TreeId = -1;
-    QString GLJGUID;
     int Unid = -1;
-    QString Bid;
-    QString FeeCode;
-    TNodeType NodeType = ntObject;
     int Level = -1;
-    QString LineNo;
+    int SortCode = 0;
+    int PartID = -1;
+    int NodeColor = NoNodeColor;
+    TNodeType NodeType = ntObject;
     bool Selected = false;
     TPostionModeType PostionMode = pmtSheetPage;
-    int SortCode = 0;
-    QString TempStr;  // never stored
-    QString Remark;
     bool Expanded = true;
-    int PartID = -1;
     TAttrib Attrib = saNone;
     TOriginType Origin = OtFile;
     TExchangeModeType ExchangeMode = emtNone;
-    std::unique_ptr<TObjData> FData;      // the own library record
-    std::unique_ptr<TObjView> View;
-    std::unique_ptr<TObjVsView> VsView;   // optional
-    std::unique_ptr<TObjExData> ExData;
-    std::unique_ptr<TUnData> UnData;
-    TtheStringList ScriptCode;
     TCalcType CalcType = cat_Base;
     bool HasSplic = true;
     bool HasZanguNode = false;
+    bool LocalCost = false;
+    QString GLJGUID;
+    QString Bid;
+    QString FeeCode;
+    QString LineNo;
+    QString TempStr;  // never stored
+    QString Remark;
+    TNodePart<TObjData> FData{this};      // the own library record
+    std::unique_ptr<TObjView> View;
+    std::unique_ptr<TObjVsView> VsView;   // optional
+    TNodePart<TObjExData> ExData{this};
+    TNodePart<TUnData> UnData{this};
+    TtheStringList ScriptCode;
     QString AnswerGuid;
-    int NodeColor = NoNodeColor;
     QString TenderGUID;
     QString VarCode;
     QString ExtText;
-    bool LocalCost = false;
     QString LocalCostText;
     std::unique_ptr<TNodeFee> Fee;        // optional
     // Called after a node has read its children, with a flag initialised to false.
@@ -130,6 +132,10 @@ public:
     // pool holds, else the own record.
     TObjData* Data() const;
     TObjData* OwnData() const { return FData.get(); }
+    // The same records for reading only: a node that has no own record yet reads the values
+    // of a fresh one, and none is made for it.
+    const TObjData& DataValues() const;
+    const TObjData& OwnDataValues() const;
 
     // ---- links --------------------------------------------------------------------------
     TObjectNode* ParentNode() const { return fParent; }

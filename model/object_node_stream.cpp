@@ -9,6 +9,7 @@
 #include "model/obj_ex_data.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
+#include "model/shared_texts.h"
 #include "model/storage_utils.h"
 #include "model/un_data.h"
 #include "model/json_fields.h"
@@ -26,6 +27,34 @@
 namespace qv::model {
 
 namespace {
+// A record the node has not made is written as a fresh one would be, without making it.
+template <class T>
+const T& Stored(const TNodePart<T>& APart) {
+    static const T fresh;
+    const T* part = APart.Peek();
+    return part ? *part : fresh;
+}
+
+// The records a read made (they were absent before it) go again when they read as fresh:
+// most lines have no conversion items or linked sub-items, many no library record.
+struct TRecordsBeforeRead {
+    explicit TRecordsBeforeRead(const TObjectNode& ANode)
+        : Data(ANode.FData.Peek()), ExData(ANode.ExData.Peek()), UnData(ANode.UnData.Peek()) {}
+    void DropFreshMade(TObjectNode& ANode) const {
+        if (!Data && ANode.FData.Peek() && ANode.FData.Peek()->IsFresh())
+            ANode.FData.Reset();
+        if (const TObjExData* e = ANode.ExData.Peek();
+            !ExData && e && e->ItemCount() == 0 && !e->PropagationMark)
+            ANode.ExData.Reset();
+        if (const TUnData* u = ANode.UnData.Peek();
+            !UnData && u && u->GetItemCount() == 0 && u->Codeid.isEmpty())
+            ANode.UnData.Reset();
+    }
+    const void* Data;
+    const void* ExData;
+    const void* UnData;
+};
+
 // Trees deeper than this come only from damaged or hostile data; the recursive readers stop
 // there instead of exhausting the stack.
 constexpr int MaxTreeDepth = 512;
@@ -86,13 +115,13 @@ bool TObjectNode::SaveSelfToWriter(filer::TWriter& w, int v) {
     w.WriteInteger(ExchangeMode);
     w.WriteString(GLJGUID);
     w.WriteString(Bid);
-    FData->SavetoWriter(w, v);
+    Stored(FData).SavetoWriter(w, v);
     View->SavetoWriter(w, v);
-    ExData->SavetoWriter(w, v);
+    Stored(ExData).SavetoWriter(w, v);
     if (v < 67)
         TtheStringList::SavetoWriter(View->DynamicValues, w, v);
     TtheStringList::SavetoWriter(ScriptCode, w, v);
-    UnData->SavetoWriter(w, v);
+    Stored(UnData).SavetoWriter(w, v);
     w.WriteInteger(CalcType);
     if (v > 2)
         w.WriteString(FeeCode);
@@ -155,8 +184,9 @@ bool TObjectNode::LoadSelfFromReader(filer::TReader& r, int v) {
         Attrib = TAttrib(uint8_t(r.ReadInteger()));
         Origin = TOriginType(uint8_t(r.ReadInteger()));
         ExchangeMode = TExchangeModeType(uint8_t(r.ReadInteger()));
-        GLJGUID = r.ReadString();
-        Bid = r.ReadString();
+        GLJGUID = SharedText(r.ReadString());
+        Bid = SharedText(r.ReadString());
+        const TRecordsBeforeRead before(*this);
         if (!FData->LoadfromReader(r, v) || !View->LoadfromReader(r, v) ||
             !ExData->LoadfromReader(r, v))
             return false;
@@ -164,9 +194,10 @@ bool TObjectNode::LoadSelfFromReader(filer::TReader& r, int v) {
             return false;
         if (!ScriptCode.LoadfromReader(r, v) || !UnData->LoadfromReader(r, v))
             return false;
+        before.DropFreshMade(*this);
         CalcType = TCalcType(uint8_t(r.ReadInteger()));
         if (v > 2)
-            FeeCode = r.ReadString();
+            FeeCode = SharedText(r.ReadString());
         if (v > 6)
             Unid = r.ReadInteger();
         if (v > 8)
@@ -232,6 +263,8 @@ bool TObjectNode::SavetoWriter(filer::TWriter& AWriter, int AVer) {
 
 bool TObjectNode::LoadfromReader(filer::TReader& AReader, int AVer) {
     TDepthGuard depth;
+    // The codes, names and units the lines of the subtree repeat are held once.
+    const TSharedTextsScope sharedTexts;
     if (depth.TooDeep() || !LoadSelfFromReader(AReader, AVer))
         return false;
     std::vector<std::unique_ptr<TObjectNode>> children;
@@ -338,9 +371,9 @@ bool TObjectNode::SavetoJSONObject(QJsonObject& o, int /*AVer*/) {
     o.insert(QStringLiteral("gljguid"), GLJGUID);
     o.insert(QStringLiteral("bid"), Bid);
     QJsonObject data, view, exdata;
-    FData->SavetoJSONObject(data);
+    Stored(FData).SavetoJSONObject(data);
     View->SavetoJSONObject(view);
-    ExData->SavetoJSONObject(exdata);
+    Stored(ExData).SavetoJSONObject(exdata);
     o.insert(QStringLiteral("data"), data);
     o.insert(QStringLiteral("view"), view);
     o.insert(QStringLiteral("exdata"), exdata);

@@ -51,8 +51,9 @@ void TRationNode::ReevaluateAmount() { EvaluateAmount(*View, View->AmountExpress
 void TRationNode::ApplyUnData() {
     if (TModelDocument* doc = BaseFile(); doc && doc->SurchargeGuard)
         return;
-    if (UnData->GetHasSelected())
-        ApplyUnDataItems(*UnData, this);
+    // A norm item that never had linked sub-items has none selected.
+    if (TUnData* items = UnData.Peek(); items && items->GetHasSelected())
+        ApplyUnDataItems(*items, this);
     for (int i = 0; i < NodeCount(); ++i)
         Nodes(i)->ApplyUnData();
 }
@@ -60,8 +61,8 @@ void TRationNode::ApplyUnData() {
 void TRationNode::RevokeUnData() {
     if (TModelDocument* doc = BaseFile(); doc && doc->SurchargeGuard)
         return;
-    if (UnData->GetHasSelected())
-        RevokeUnDataItems(*UnData, this);
+    if (TUnData* items = UnData.Peek(); items && items->GetHasSelected())
+        RevokeUnDataItems(*items, this);
     for (int i = 0; i < NodeCount(); ++i)
         Nodes(i)->RevokeUnData();
 }
@@ -72,16 +73,17 @@ void TRationNode::CalculateParts(bool ALibrary) {
     TModelDocument* doc = BaseFile();
     INodeKindHost& host = KindHost(doc);
     TObjView& v = *View;
-    TObjData& d = *Data();
+    // Only a library norm item works on its record: a project one makes none by calculating.
+    TObjData* const d = ALibrary ? Data() : nullptr;
     const int carry = host.CarryMode();
     const int priceDigits = host.PricePos(Attrib);
     auto total = [&](double ASum) { return carry == 2 ? RoundFloat(priceDigits, ASum) : ASum; };
     if (!(HasChild() && HasSplic)) {
         if (ALibrary) {
-            double s = d.Glf + d.Lrf + d.Fxf;
+            double s = d->Glf + d->Lrf + d->Fxf;
             for (auto part : DataParts)
-                s += d.*part;
-            d.Price = total(s);
+                s += d->*part;
+            d->Price = total(s);
         } else {
             double s = 0, ns = v.Glf + v.Lrf + v.Fxf;
             for (int k = 0; k < PartCount; ++k)
@@ -92,7 +94,7 @@ void TRationNode::CalculateParts(bool ALibrary) {
         return;
     }
     if (ALibrary) {
-        d.ClearPrices();
+        d->ClearPrices();
     } else {
         v.InitView();
         v.DynamicValues.Clear();
@@ -105,7 +107,7 @@ void TRationNode::CalculateParts(bool ALibrary) {
             continue;
         const int kind = child->Attrib;
         TObjView& cv = *child->View;
-        const TObjData& cd = *child->Data();
+        const TObjData& cd = ALibrary ? *child->Data() : child->DataValues();
         const double w = ALibrary ? cd.UnitAmount(kind) : cv.UnitAmount(kind);
         // Rounded products in carry mode 1: resources by their own kind (kind 9 never), the
         // five parts of other lines by the line's kind.
@@ -138,10 +140,10 @@ void TRationNode::CalculateParts(bool ALibrary) {
         return carry == 2 && k != OtherPart ? RoundFloat(host.TotalPos(saRG + k), AAcc[k]) : AAcc[k];
     };
     if (ALibrary) {
-        double s = d.Glf + d.Lrf + d.Fxf;
+        double s = d->Glf + d->Lrf + d->Fxf;
         for (int k = 0; k < PartCount; ++k)
-            s += (d.*DataParts[k] = part(acc, k));
-        d.Price = total(s);
+            s += (d->*DataParts[k] = part(acc, k));
+        d->Price = total(s);
         return;
     }
     double s = 0, ns = v.Glf + v.Lrf + v.Fxf;

@@ -19,13 +19,14 @@ public:
     TRationNode();
     ~TRationNode() override;
 
-    QString JobContent;
-    QString AnNote;
+    // The flags first, so that they pack without gaps.
     bool NeedCalc = false;
     bool NeedCalc2 = false;
+    bool ShowExchangeMark = true;
+    QString JobContent;
+    QString AnNote;
     QString ScriptXParam, ScriptYParam, ScriptZParam;
     std::unique_ptr<TAmmountExpression> AmmountExpression;
-    bool ShowExchangeMark = true;
     QString IndexItem;
     double RationFactor = 1.0;
     std::vector<std::unique_ptr<TRationNode>> VsNodes;  // submitted copies, the last in use

@@ -1,15 +1,24 @@
 #include "model/storage_utils.h"
 
 #include "model/budget_exception.h"
+#include "model/budget_stroage.h"
 #include "model/model_types.h"
 #include "model/the_memory_stream.h"
+#include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <zlib.h>
 
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::model {
 
@@ -38,6 +47,88 @@ bool OpenOrCreateStorage(const QString& fileName, std::unique_ptr<cfb::CompoundF
         storage.reset();
     }
     return storage != nullptr;
+}
+
+namespace {
+// Every byte of AFrom (from its start) to ATo: in the kernel where the file systems allow
+// it, else through a buffer.
+bool CopyFileBytes(int AFrom, int ATo) {
+    bool kernel = true;
+    for (;;) {
+        if (kernel) {
+            const ssize_t n = ::copy_file_range(AFrom, nullptr, ATo, nullptr, size_t(1) << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            // Nothing was copied yet by this call: the buffer takes over where it stands.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
+                errno != EPERM)
+                return false;
+            kernel = false;
+        }
+        char buffer[1 << 16];
+        const ssize_t n = ::read(AFrom, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(ATo, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+}  // namespace
+
+bool MakeWorkCopy(const QString& source, const QString& target) {
+    if (source.isEmpty() || target.isEmpty())
+        return false;
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    // A restrictive umask must not leave the owner without the right to write the copy.
+    bool ok = ::fchmod(out, 0600) == 0 && CopyFileBytes(in, out);
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (!ok)
+        ::unlink(to.constData());
+    return ok;
+}
+
+std::optional<QByteArray> ReadStoredBytes(const cfb::Storage* parent, const QString& name) {
+    if (!parent)
+        return std::nullopt;
+    std::optional<QByteArray> stored;
+    try {
+        stored = parent->readStream(name);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (!stored || stored->isEmpty())
+        return std::nullopt;
+    return stored;
 }
 
 bool CopyOleStream(const cfb::Storage* source, const QString& sourceName, cfb::Storage* dest,
@@ -145,6 +236,31 @@ bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble) {
         return true;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+}
+
+int StoredRecordVersion(const QByteArray& stored) {
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return -1;
+    char head[16];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData()));
+    zs.avail_in = uInt(stored.size());
+    zs.next_out = reinterpret_cast<Bytef*>(head);
+    zs.avail_out = sizeof head;
+    const int rc = inflate(&zs, Z_SYNC_FLUSH);
+    const qsizetype got = qsizetype(sizeof head - zs.avail_out);
+    inflateEnd(&zs);
+    if ((rc != Z_OK && rc != Z_STREAM_END) || got == 0)
+        return -1;
+    QByteArray bytes(head, got);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        filer::TReader reader(&buffer);
+        return ReadStreamVersion(reader);
+    } catch (...) {
+        return -1;
     }
 }
 

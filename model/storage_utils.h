@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace qv::model {
 
@@ -20,6 +21,16 @@ bool IsStorageFile(const QString& fileName);
 // raising whenever no storage was obtained.
 bool OpenOrCreateStorage(const QString& fileName, std::unique_ptr<cfb::CompoundFile>& storage,
                          bool createIfMissing);
+
+// A work copy of a file: a new file at target (an existing one is never replaced), readable
+// and writable by its owner only from the start. The bytes are copied inside the kernel and
+// not flushed to disk: a work copy is deleted at close and worth nothing after a crash,
+// while the file itself stays untouched. False, and nothing left at target, on failure.
+bool MakeWorkCopy(const QString& source, const QString& target);
+
+// The stored bytes of the stream name of parent; nullopt when there is no parent, the stream
+// is missing, empty or its chain damaged. Never raises.
+std::optional<QByteArray> ReadStoredBytes(const cfb::Storage* parent, const QString& name);
 
 // Copies the stored bytes of stream sourceName of source into stream destName of dest
 // (created or replaced). False when the source stream is missing or the copy fails.
@@ -40,6 +51,11 @@ bool DecompressStream(TtheMemoryStream* stream);
 // As DecompressStream, after unscrambling the content with the page key when asked. A
 // failed decompression after unscrambling leaves the unscrambled bytes in the stream.
 bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble);
+
+// The record version at the start of compressed record bytes (a stored stream of the
+// version-first convention), inflating only their first bytes; -1 when they do not start as
+// a readable record does (a too new version among them).
+int StoredRecordVersion(const QByteArray& stored);
 
 // The largest decompressed stream accepted; damaged or hostile data cannot make a reader
 // allocate beyond it.

@@ -103,7 +103,7 @@ bool TStructRoot::Loadfromfile(const QString& AFileName) {
     if (!WorkFileName.isEmpty() && QFile::exists(WorkFileName))
         QFile::remove(WorkFileName);
     WorkFileName = MakeWorkCopyName(AFileName, true);
-    if (WorkFileName.isEmpty() || !QFile::copy(AFileName, WorkFileName)) {
+    if (WorkFileName.isEmpty() || !MakeWorkCopy(AFileName, WorkFileName)) {
         WorkFileName.clear();
         return false;
     }

@@ -39,6 +39,8 @@ public:
     void InsertObject(int index, const QString& text, void* object);
     void Delete(int index);
     void Clear();
+    // Room for ACount lines, so that filling a list of known length allocates once.
+    void Reserve(int ACount) { fItems.reserve(ACount); }
     void Exchange(int a, int b);
     void Move(int from, int to);
 

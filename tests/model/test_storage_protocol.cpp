@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace qv::model;
 using qv::cfb::CompoundFile;
 using qv::filer::TReader;
@@ -289,4 +291,51 @@ TEST_F(StorageProtocol, AnOpenFileIsHeldExclusively) {
     EXPECT_FALSE(back.LoadfromStroageFile(path, QStringLiteral("node")));
     files.clear();
     EXPECT_TRUE(back.LoadfromStroageFile(path, QStringLiteral("node")));
+}
+
+// A work copy holds the same bytes, is its owner's alone even under a restrictive umask,
+// never replaces what is there and leaves nothing behind when it fails.
+TEST_F(StorageProtocol, WorkCopiesArePrivateAndNeverReplaceAFile) {
+    const QString source = dir.filePath(QStringLiteral("工程.yss"));
+    QByteArray content(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char((i * 7919) >> 3);
+    writeFile(source, content);
+    const QString copy = dir.filePath(QStringLiteral("工程.~yss"));
+    const mode_t old = ::umask(0277);
+    const bool made = MakeWorkCopy(source, copy);
+    ::umask(old);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(readFile(copy), content);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    writeFile(copy, "kept");
+    EXPECT_FALSE(MakeWorkCopy(source, copy));
+    EXPECT_EQ(readFile(copy), QByteArray("kept"));
+    const QString other = dir.filePath(QStringLiteral("other.~yss"));
+    EXPECT_FALSE(MakeWorkCopy(dir.filePath(QStringLiteral("none.yss")), other));
+    EXPECT_FALSE(MakeWorkCopy(dir.path(), other));
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST_F(StorageProtocol, StoredRecordVersionReadsOnlyTheStart) {
+    qv::cfb::Storage* root = freshRoot(QStringLiteral("v.yss"));
+    ASSERT_TRUE(root);
+    TSampleRecord record(true);
+    for (const int version : {0, 67, 139}) {
+        ASSERT_TRUE(record.SavetoStroage(root, QStringLiteral("r"), version));
+        EXPECT_EQ(StoredRecordVersion(root->readStream(QStringLiteral("r")).value()), version);
+    }
+    EXPECT_EQ(StoredRecordVersion(QByteArray("not compressed")), -1);
+    EXPECT_EQ(StoredRecordVersion(QByteArray()), -1);
+    TtheMemoryStream tooNew;
+    {
+        TWriter writer(&tooNew);
+        writer.WriteInteger(140);
+        writer.FlushBuffer();
+    }
+    ASSERT_TRUE(CompressStream(&tooNew));
+    EXPECT_EQ(StoredRecordVersion(tooNew.Bytes()), -1);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Texts that repeat across the lines of a tree (codes, names, units, library keys) held once
+// while the tree is read: inside a TSharedTextsScope on the reading thread, SharedText answers
+// the instance it answered before for an equal text. QString shares that instance until one
+// of its holders changes its copy, so values and behaviour are those of separate texts.
+
+#include <QString>
+
+namespace qv::model {
+
+// Scopes nest; the texts are let go when the outermost one ends.
+class TSharedTextsScope {
+public:
+    TSharedTextsScope();
+    ~TSharedTextsScope();
+    TSharedTextsScope(const TSharedTextsScope&) = delete;
+    TSharedTextsScope& operator=(const TSharedTextsScope&) = delete;
+};
+
+// AText itself outside a scope, and for an empty or long text (those seldom repeat).
+QString SharedText(QString&& AText);
+
+}  // namespace qv::model
