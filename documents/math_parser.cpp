@@ -8,7 +8,6 @@
 #include <QHash>
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <cmath>
 #include <deque>
 #include <mutex>
