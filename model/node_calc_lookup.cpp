@@ -148,7 +148,7 @@ char16_t FoldedUnit(QChar c) {
     return c.isSurrogate() ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
 }
 
-bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
+inline bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
     const qsizetype n = ACode.size();
     if (n > 0 && !ALines.MayHaveName(ACode))
         return false;

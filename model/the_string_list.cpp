@@ -25,28 +25,42 @@ QString nameOf(const QString& line, bool* hasName = nullptr) {
     return p >= 0 ? line.left(p) : QString();
 }
 
-// The bit of a line's name; 0 for a line without "=".
-quint32 lineBit(const QString& line) {
-    const qsizetype p = line.indexOf(kNameValueSeparator);
-    return p > 0 ? TtheStringList::NameBit(QStringView(line).first(p)) : 0;
+// The case fold of a character that is no surrogate (the ideographs fold to themselves).
+char16_t foldedUnit(char16_t u) {
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return u >= 0x4E00 && u <= 0x9FFF ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
 }
+
+// The bit of the first two characters of a name, the second "=" for a name of one character:
+// a name=value line gives the bit of its name from its own first two characters. Names that
+// compare equal ignoring case share it. A surrogate among them (its fold needs the pair) sets
+// every bit.
+quint32 leadBit(QStringView text) {
+    if (text.size() < 2 || text[0].isSurrogate() || text[1].isSurrogate())
+        return text.size() < 2 ? 0 : ~quint32(0);
+    // The finalizer of MurmurHash3: small neighbouring values get unrelated bits.
+    quint32 h = quint32(foldedUnit(text[0].unicode())) | quint32(foldedUnit(text[1].unicode())) << 16;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return quint32(1) << (h & 31);
+}
+
+// The bit of a line's name (a line too short for a name=value line sets none).
+quint32 lineBit(const QString& line) { return leadBit(line); }
 }  // namespace
 
 quint32 TtheStringList::NameBit(QStringView name) {
     if (name.isEmpty())
         return 0;
-    // The length and the case fold of the first character: names that compare equal ignoring
-    // case share both. A surrogate first (its fold needs the pair) sets every bit.
-    const QChar first = name[0];
-    if (first.isSurrogate())
-        return ~quint32(0);
-    const char16_t u = first.unicode();
-    const quint32 folded = u < 0x80 ? (u >= u'A' && u <= u'Z' ? u + 32u : u)
-                                    : quint32(QChar::toCaseFolded(char32_t(u)));
-    quint32 h = folded * 0x9E3779B1u ^ quint32(name.size()) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    return quint32(1) << (h >> 27);
+    if (name.size() == 1) {
+        const char16_t lead[] = {name[0].unicode(), u'='};
+        return leadBit(QStringView(lead, 2));
+    }
+    return leadBit(name);
 }
 
 QString TtheStringList::Strings(int index) const {
