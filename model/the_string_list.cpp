@@ -26,7 +26,7 @@ QString nameOf(const QString& line, bool* hasName = nullptr) {
 }
 
 // The case fold of a character that is no surrogate (the ideographs fold to themselves).
-char16_t foldedUnit(char16_t u) {
+inline char16_t foldedUnit(char16_t u) {
     if (u < 0x80)
         return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
     return u >= 0x4E00 && u <= 0x9FFF ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
@@ -36,7 +36,7 @@ char16_t foldedUnit(char16_t u) {
 // a name=value line gives the bit of its name from its own first two characters. Names that
 // compare equal ignoring case share it. A surrogate among them (its fold needs the pair) sets
 // every bit.
-quint32 leadBit(QStringView text) {
+inline quint32 leadBit(QStringView text) {
     if (text.size() < 2 || text[0].isSurrogate() || text[1].isSurrogate())
         return text.size() < 2 ? 0 : ~quint32(0);
     // The finalizer of MurmurHash3: small neighbouring values get unrelated bits.
@@ -50,7 +50,7 @@ quint32 leadBit(QStringView text) {
 }
 
 // The bit of a line's name (a line too short for a name=value line sets none).
-quint32 lineBit(const QString& line) { return leadBit(line); }
+inline quint32 lineBit(const QString& line) { return leadBit(line); }
 }  // namespace
 
 quint32 TtheStringList::NameBit(QStringView name) {
