@@ -2,6 +2,7 @@
 
 #include "model/model_interfaces.h"
 #include "model/node_calc_text.h"
+#include "model/view_code.h"
 #include "platform/rtl/rtl.h"
 
 #include <QHash>
@@ -343,11 +344,16 @@ struct TStep {
     int Arg = 0;           // slot or function
     long double Value = 0;
     QString Name;
+    // For an operator whose right operand is a number or a slot (Const or Slot, in Value or
+    // Arg): taken here instead of from the step before.
+    TOp Right = TOp::Name;
 };
 
 struct TProgram {
     std::vector<TStep> Steps;
     int Slots = 0;
+    // The code of each slot's [reference], worked out once.
+    std::vector<model::TViewCode> Codes;
 };
 
 // The place of a [reference] in the text a program is read from: no expression character.
@@ -780,6 +786,27 @@ std::optional<TProgram> compile(const TTokenChain& chain) {
     long double unused = 0;
     if (!reader.Read(unused) || reader.maxDepth() + kSlotDepthMargin > TMathParser::ParseStackSize)
         return std::nullopt;
+    // An operator right after the number or slot that is its right operand takes that
+    // operand in its own step: the same operations in the same order.
+    std::vector<TStep> fused;
+    fused.reserve(program.Steps.size());
+    for (TStep& step : program.Steps) {
+        const bool simple = step.Op == TOp::Add || step.Op == TOp::Sub || step.Op == TOp::Mul ||
+                            step.Op == TOp::Div;
+        if (simple && !fused.empty() && fused.back().Right == TOp::Name &&
+            (fused.back().Op == TOp::Const || fused.back().Op == TOp::Slot)) {
+            TStep& leaf = fused.back();
+            leaf.Right = leaf.Op;
+            leaf.Op = step.Op;
+            continue;
+        }
+        fused.push_back(std::move(step));
+    }
+    program.Steps = std::move(fused);
+    // The slots are numbered as the text is read: in the order of the chain's references.
+    for (const TExpressLink& t : chain)
+        if (t.Kind == TTokenKind::Bracket)
+            program.Codes.push_back(model::ResolveViewCode(t.Text));
     return program;
 }
 
@@ -794,79 +821,163 @@ bool slotValue(long double v, long double& out) {
 
 enum class TRun { Done, Failed, Assemble };
 
+// The value of a slot from any lookup: Failed where nothing knows the name, Assemble where
+// the value's text is no number.
+TRun lookupSlot(TMathLookup* lookup, const model::TViewCode& code, long double& out) {
+    long double v = 0;
+    if (!lookup || !lookup->FindValue(code.Code, v))
+        return TRun::Failed;
+    return slotValue(v, out) ? TRun::Done : TRun::Assemble;
+}
+
+// lookupSlot on the chain of a node: a number field of a node's view is read straight from
+// the view. Its value has come through text already, and a number the text gave reads back
+// through its own text as itself (15 digits of a double in the normal range go there and
+// back unchanged).
+class TChainSlots {
+public:
+    explicit TChainSlots(ICalcNode* AContext) : context_(AContext) {}
+    TRun operator()(const model::TViewCode& code, long double& out) {
+        int hops = 0;
+        for (ICalcNode* n = context_; n && hops < kMaxChainLength; n = n->GetParentCalcObject(), ++hops) {
+            double v = 0;
+            if (code.Field)
+                if (model::TObjectNode* node = hops == 0 ? first() : model::ViewCodeNode(n)) {
+                    model::ViewCodeValue(*node, code, v);
+                    const double a = std::fabs(v);
+                    if (a >= 1e-300 && a <= 1e300) {
+                        out = v;
+                        return TRun::Done;
+                    }
+                    return slotValue(v, out) ? TRun::Done : TRun::Assemble;
+                }
+            if (n->GetValueByCode(code.Code, v))
+                return slotValue(v, out) ? TRun::Done : TRun::Assemble;
+        }
+        return TRun::Failed;
+    }
+
+private:
+    // The context as a node, worked out at the first field read.
+    model::TObjectNode* first() {
+        if (!firstKnown_) {
+            first_ = model::ViewCodeNode(context_);
+            firstKnown_ = true;
+        }
+        return first_;
+    }
+    ICalcNode* context_;
+    model::TObjectNode* first_ = nullptr;
+    bool firstKnown_ = false;
+};
+
+// A step of a program other than a number, a slot and the four basic operations, on the top
+// v of the stack and the entries below it; AOutcome is set where it does not give a value.
+long double otherStep(const TStep& s, long double v, long double* stack, int& top,
+                      TMathLookup* lookup, TRun& AOutcome) {
+    switch (s.Op) {
+    case TOp::Name: {
+        long double x = 0;
+        if (!lookup || !lookup->FindValue(s.Name, x)) {
+            AOutcome = TRun::Failed;
+            return v;
+        }
+        stack[++top] = v;
+        return x;
+    }
+    case TOp::Neg:
+        return -v;
+    case TOp::Func: {
+        long double r = 0;
+        if (!applyFunction(s.Arg, v, r))
+            AOutcome = TRun::Failed;
+        return r;
+    }
+    case TOp::Mod:
+    case TOp::Pow:
+        break;
+    default:
+        AOutcome = TRun::Assemble;
+        return v;
+    }
+    const long double r = v;
+    v = stack[top--];
+    if (s.Op == TOp::Mod) {
+        const long double a = std::nearbyint(v), b = std::nearbyint(r);
+        if (b == 0) {
+            AOutcome = TRun::Failed;
+            return v;
+        }
+        return std::fmod(a, b);
+    }
+    if (v <= 0) {
+        AOutcome = TRun::Failed;
+        return v;
+    }
+    const long double exponent = r * std::log(v);
+    if (exponent < -11356 || exponent > 11356) {
+        AOutcome = TRun::Failed;
+        return v;
+    }
+    return std::pow(v, r);
+}
+
 // Runs a program: Failed where reading the text would fail, Assemble where only the text
-// route knows the answer.
-TRun run(const TProgram& program, const TTokenChain& chain, TMathLookup* lookup,
-         long double& result) {
-    long double values[64];
+// route knows the answer. ASlot(code, value) gives each slot's value as lookupSlot does.
+template <class TSlot>
+TRun run(const TProgram& program, TMathLookup* lookup, TSlot&& ASlot, long double& result) {
+    // The values of the slots are doubles: the numbers their texts read back as.
+    double values[64];
     if (program.Slots > int(std::size(values)))
         return TRun::Assemble;
-    int k = 0;
-    for (const TExpressLink& t : chain) {
-        if (t.Kind != TTokenKind::Bracket)
-            continue;
+    for (int k = 0; k < program.Slots; ++k) {
         long double v = 0;
-        if (!lookup || !lookup->FindValue(t.Text, v))
-            return TRun::Failed;
-        if (!slotValue(v, values[k++]))
-            return TRun::Assemble;
+        if (const TRun found = ASlot(program.Codes[size_t(k)], v); found != TRun::Done)
+            return found;
+        values[k] = double(v);
     }
-    long double stack[TMathParser::ParseStackSize + 2];
-    int top = -1;
+    // The top of the stack is held apart from the entries below it.
+    long double stack[TMathParser::ParseStackSize + 3];
+    int top = -1;  // the last entry below the top
+    long double v = 0;
+    // The common steps stay in this loop, so that the top stays in a register; the others
+    // go through otherStep.
     for (const TStep& s : program.Steps) {
-        switch (s.Op) {
-        case TOp::Const: stack[++top] = s.Value; continue;
-        case TOp::Slot: stack[++top] = values[s.Arg]; continue;
-        case TOp::Name: {
-            long double v = 0;
-            if (!lookup || !lookup->FindValue(s.Name, v))
-                return TRun::Failed;
-            stack[++top] = v;
+        const TOp op = s.Op;
+        if (op == TOp::Slot || op == TOp::Const) {
+            stack[++top] = v;  // the first entry puts nothing that is read below it
+            v = op == TOp::Slot ? values[s.Arg] : s.Value;
             continue;
         }
-        case TOp::Neg: stack[top] = -stack[top]; continue;
-        case TOp::Func: {
-            long double r = 0;
-            if (!applyFunction(s.Arg, stack[top], r))
-                return TRun::Failed;
-            stack[top] = r;
+        if (op >= TOp::Add && op <= TOp::Div) {
+            long double r;
+            if (s.Right == TOp::Const) {
+                r = s.Value;
+            } else if (s.Right == TOp::Slot) {
+                r = values[s.Arg];
+            } else {
+                r = v;
+                v = stack[top--];
+            }
+            if (op == TOp::Add) {
+                v = v + r;
+            } else if (op == TOp::Sub) {
+                v = v - r;
+            } else if (op == TOp::Mul) {
+                v = v * r;
+            } else {
+                if (r == 0)
+                    return TRun::Failed;
+                v = v / r;
+            }
             continue;
         }
-        default:
-            break;
-        }
-        const long double r = stack[top--];
-        long double& v = stack[top];
-        switch (s.Op) {
-        case TOp::Add: v = v + r; break;
-        case TOp::Sub: v = v - r; break;
-        case TOp::Mul: v = v * r; break;
-        case TOp::Div:
-            if (r == 0)
-                return TRun::Failed;
-            v = v / r;
-            break;
-        case TOp::Mod: {
-            const long double a = std::nearbyint(v), b = std::nearbyint(r);
-            if (b == 0)
-                return TRun::Failed;
-            v = std::fmod(a, b);
-            break;
-        }
-        case TOp::Pow: {
-            if (v <= 0)
-                return TRun::Failed;
-            const long double exponent = r * std::log(v);
-            if (exponent < -11356 || exponent > 11356)
-                return TRun::Failed;
-            v = std::pow(v, r);
-            break;
-        }
-        default:
-            return TRun::Assemble;
-        }
+        TRun outcome = TRun::Done;
+        v = otherStep(s, v, stack, top, lookup, outcome);
+        if (outcome != TRun::Done)
+            return outcome;
     }
-    result = stack[0];
+    result = v;
     return TRun::Done;
 }
 
@@ -880,6 +991,12 @@ struct TMathParser::TCompiled {
 };
 
 // ---- the parser -----------------------------------------------------------------------------
+
+// A text to keep: a text over characters it does not own (a literal, or raw data its owner
+// may change in place) is copied, so that what is kept cannot change under it.
+static QString ownedText(const QString& AText) {
+    return AText.data_ptr().isMutable() ? AText : QString(AText.constData(), AText.size());
+}
 
 struct TMathParser::Impl {
     mutable std::mutex cacheLock;
@@ -902,26 +1019,62 @@ struct TMathParser::Impl {
     // thread by where the text's characters live (a fee item's formula keeps its instance),
     // four to a set, and a hit is checked against the text itself before it is trusted.
     struct TRecent {
-        QString Text;
+        QString Text;                 // the text's own copy (ownedText)
+        const QChar* Data = nullptr;  // where the text's characters were
         std::shared_ptr<const TCompiled> Compiled;
     };
     struct TRecentSet {
         TRecent Ways[4];
         unsigned Next = 0;  // the way replaced next
     };
+    struct TRecentCache {
+        TRecentSet Sets[16];
+        // Evaluations running on the thread (a lookup may evaluate another text): while one
+        // runs no way is replaced, so the compiled texts the ways hold stay alive for it.
+        int Running = 0;
+    };
+    static TRecentCache& recent() {
+        thread_local TRecentCache cache;
+        return cache;
+    }
 
-    std::shared_ptr<const TCompiled> chainOf(const QString& text) const {
-        thread_local TRecentSet recent[16];
+    // A compiled text for one evaluation, held by the thread's ways or by Hold.
+    struct THeld {
+        const TCompiled* Compiled = nullptr;
+        std::shared_ptr<const TCompiled> Hold;
+    };
+    // Marks an evaluation on the thread for as long as it lives.
+    class TRunning {
+    public:
+        TRunning() : cache_(recent()) { ++cache_.Running; }
+        ~TRunning() { --cache_.Running; }
+        TRunning(const TRunning&) = delete;
+        TRunning& operator=(const TRunning&) = delete;
+        TRecentCache& cache() const { return cache_; }
+
+    private:
+        TRecentCache& cache_;
+    };
+
+    // Within a TRunning of the calling thread.
+    THeld chainOf(const QString& text, const TRunning& running) const {
+        TRecentCache& cache = running.cache();
         const QChar* data = text.constData();
-        TRecentSet& set = recent[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+        TRecentSet& set = cache.Sets[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+        // Characters this way shares with the text cannot have changed (a write to a shared
+        // text copies it first): they need no comparison.
         for (const TRecent& way : set.Ways)
-            if (way.Compiled && way.Text.constData() == data && way.Text == text)
-                return way.Compiled;
+            if (way.Compiled && way.Data == data && way.Text.size() == text.size() &&
+                (way.Text.isSharedWith(text) || way.Text == text))
+                return {way.Compiled.get(), nullptr};
         std::shared_ptr<const TCompiled> found = sharedChainOf(text);
+        if (cache.Running > 1)
+            return {found.get(), std::move(found)};
         TRecent& way = set.Ways[set.Next++ & 3];
-        way.Text = text;
-        way.Compiled = found;
-        return found;
+        way.Text = ownedText(text);
+        way.Data = data;
+        way.Compiled = std::move(found);
+        return {way.Compiled.get(), nullptr};
     }
 
     std::shared_ptr<const TCompiled> sharedChainOf(const QString& text) const {
@@ -931,7 +1084,7 @@ struct TMathParser::Impl {
                 return it.value();
         }
         // Texts that differ only in letter case share their tokens.
-        const QString key = text.toCaseFolded();
+        const QString key = ownedText(text.toCaseFolded());
         {
             std::lock_guard<std::mutex> lock(cacheLock);
             auto it = cache.constFind(key);
@@ -965,7 +1118,7 @@ struct TMathParser::Impl {
     void remember(const QString& text, const std::shared_ptr<const TCompiled>& chain) const {
         if (spelled.size() >= MaxCachedExpressions)
             spelled.clear();
-        spelled.insert(text, chain);
+        spelled.insert(ownedText(text), chain);
     }
 };
 
@@ -1011,8 +1164,9 @@ model::HResult TMathParser::QueryInterface(const TGUID& iid, void** obj) {
 
 TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, bool lateNames) const {
     TMathOutcome out;
-    const std::shared_ptr<const TCompiled> compiled = d->chainOf(text);
-    const TTokenChain* chain = &compiled->Chain;
+    const Impl::TRunning running;
+    const Impl::THeld compiled = d->chainOf(text, running);
+    const TTokenChain* chain = &compiled.Compiled->Chain;
     // The substituted texts belong to this call only; the cached chain is never written.
     std::vector<QString> current;
     current.reserve(chain->size());
@@ -1048,18 +1202,24 @@ TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, boo
     return out;
 }
 
-bool TMathParser::EvaluateNumber(TMathLookup* lookup, const QString& text, long double& result) const {
-    const bool lateNames = LateNames();
-    const std::shared_ptr<const TCompiled> compiled = d->chainOf(text);
-    if (compiled->Program && (lateNames || !compiled->HasNames)) {
-        switch (run(*compiled->Program, compiled->Chain, lookup, result)) {
-        case TRun::Done:
-            return true;
-        case TRun::Failed:
-            result = 0;
-            return false;
-        case TRun::Assemble:
-            break;
+template <class TSlot>
+bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QString& text,
+                                 long double& result) const {
+    const bool lateNames = d->lateNames.load(std::memory_order_relaxed);
+    {
+        const Impl::TRunning running;
+        const Impl::THeld held = d->chainOf(text, running);
+        const TCompiled& compiled = *held.Compiled;
+        if (compiled.Program && (lateNames || !compiled.HasNames)) {
+            switch (run(*compiled.Program, lookup, slot, result)) {
+            case TRun::Done:
+                return true;
+            case TRun::Failed:
+                result = 0;
+                return false;
+            case TRun::Assemble:
+                break;
+            }
         }
     }
     const TMathOutcome outcome = Evaluate(lookup, text, lateNames);
@@ -1067,9 +1227,15 @@ bool TMathParser::EvaluateNumber(TMathLookup* lookup, const QString& text, long 
     return outcome.Ok;
 }
 
+bool TMathParser::EvaluateNumber(TMathLookup* lookup, const QString& text, long double& result) const {
+    return evaluateNumber(
+        lookup, [lookup](const model::TViewCode& code, long double& value) { return lookupSlot(lookup, code, value); },
+        text, result);
+}
+
 bool TMathParser::EvaluateNumber(ICalcNode* context, const QString& text, long double& result) const {
     TNodeChainLookup lookup(context);
-    return EvaluateNumber(&lookup, text, result);
+    return evaluateNumber(&lookup, TChainSlots(context), text, result);
 }
 
 TMathOutcome TMathParser::Evaluate(ICalcNode* context, const QString& text, bool lateNames) const {

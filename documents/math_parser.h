@@ -113,6 +113,10 @@ private:
     struct TCompiled;
     struct Impl;
     std::unique_ptr<Impl> d;
+    // EvaluateNumber with the value of each [reference] from slot(code, value).
+    template <class TSlot>
+    bool evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QString& text,
+                        long double& result) const;
     void Store(const TMathOutcome& outcome);
     void Report(const TMathOutcome& outcome) const;
 };

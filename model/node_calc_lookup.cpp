@@ -3,18 +3,27 @@
 
 #include "model/node_calc_text.h"
 #include "model/ammount_expression.h"
+#include "model/basic_node.h"
+#include "model/bill_node.h"
 #include "model/model_document.h"
 #include "model/obj_view.h"
 #include "model/obj_vs_view.h"
 #include "model/object_node.h"
+#include "model/part_node.h"
+#include "model/price_node.h"
 #include "model/quantity_evaluation.h"
+#include "model/ration_node.h"
+#include "model/sheet_node.h"
 #include "model/struct_node.h"
+#include "model/struct_root.h"
+#include "model/view_code.h"
 #include "platform/rtl/rtl.h"
 
 #include <QHash>
 #include <QVariant>
 #include <charconv>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace qv::model {
@@ -139,8 +148,10 @@ char16_t FoldedUnit(QChar c) {
     return c.isSurrogate() ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
 }
 
-bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
+inline bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
     const qsizetype n = ACode.size();
+    if (n > 0 && !ALines.MayHaveName(ACode))
+        return false;
     // Lines whose first characters differ in their fold cannot match: they are passed over
     // before the texts are compared (surrogates take the comparison).
     const bool folds = n > 0 && !ACode[0].isSurrogate();
@@ -180,6 +191,69 @@ bool HotViewValue(const TObjView& AView, const QString& ACode, double& AValue) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class T>
+TObjectNode* NodeOfClass(void* AObject) {
+    return static_cast<T*>(AObject);
+}
+
+}  // namespace
+
+TViewCode ResolveViewCode(const QString& ACode) {
+    TViewCode code;
+    code.Code = ACode;
+    code.Field = NumberFields().value(ACode);
+    code.NameBit = TtheStringList::NameBit(ACode);
+    return code;
+}
+
+TObjectNode* ViewCodeNode(ICalcNode* AObject) {
+    if (!AObject)
+        return nullptr;
+    // The classes that leave GetValueByCode to TObjectNode; a class of its own (one that
+    // answers names its own way) is not among them.
+    struct TNodeClass {
+        const std::type_info* Type;
+        TObjectNode* (*Cast)(void*);
+    };
+    static const TNodeClass classes[] = {
+        {&typeid(TObjectNode), &NodeOfClass<TObjectNode>}, {&typeid(TBasicNode), &NodeOfClass<TBasicNode>},
+        {&typeid(TPriceNode), &NodeOfClass<TPriceNode>},   {&typeid(TRationNode), &NodeOfClass<TRationNode>},
+        {&typeid(TBillNode), &NodeOfClass<TBillNode>},     {&typeid(TSheetNode), &NodeOfClass<TSheetNode>},
+        {&typeid(TPartNode), &NodeOfClass<TPartNode>},     {&typeid(TStructNode), &NodeOfClass<TStructNode>},
+        {&typeid(TStructRoot), &NodeOfClass<TStructRoot>}};
+    // The class of the whole object (the class being built or freed while that runs) and
+    // the whole object's address: the cast from it is then a plain one.
+    const std::type_info& type = typeid(*AObject);
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local TObjectNode* (*lastCast)(void*) = nullptr;
+    if (&type != lastType) {
+        lastCast = nullptr;
+        for (const TNodeClass& c : classes)
+            if (type == *c.Type) {
+                lastCast = c.Cast;
+                break;
+            }
+        lastType = &type;
+    }
+    return lastCast ? lastCast(dynamic_cast<void*>(AObject)) : nullptr;
+}
+
+bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
+    if (!ACode.Field)
+        return ANode.GetValueByCode(ACode.Code, AValue);
+    // What HotViewValue finds for a field's name: a dynamic line of that name first.
+    const TObjView& view = *ANode.View;
+    QStringView text;
+    const double raw = view.Owner && view.DynamicValues.MayHaveNameBit(ACode.NameBit) &&
+                               FindDynamicLine(view.DynamicValues, ACode.Code, text)
+                           ? CalcTextValue(text)
+                           : view.*ACode.Field;
+    AValue = CalcValueThroughText(raw);
+    return true;
+}
 
 bool TObjectNode::GetViewNumber(const QString& ACode, double& ARaw) const {
     return HotViewValue(*View, ACode, ARaw);

@@ -21,7 +21,7 @@ constexpr double kFloor[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0
 
 // The decimal exponent e of a in [1e-8, 1e15), 10^e <= a roughly (as index e + 8): from the
 // binary exponent, then one step each way. A wrong guess only makes a proof below fail.
-int DecimalIndex(double a) {
+inline int DecimalIndex(double a) {
     const int e2 = int((std::bit_cast<uint64_t>(a) >> 52) & 0x7ff) - 1023;
     // floor(e2 · log10 2) for the binary exponents of the range.
     int i = ((e2 * 78913) >> 18) + 8;
@@ -31,6 +31,16 @@ int DecimalIndex(double a) {
     else if (i > 0 && a < kFloor[i])
         --i;
     return i;
+}
+
+// std::nearbyint in the default rounding mode, without the library call: below 2^52 adding
+// 2^52 to the magnitude lands where the doubles are the whole numbers, so the sum rounds to
+// the nearest one (ties to even) and taking 2^52 off again is exact; from 2^52 on every
+// double is whole. Rounding to nearest is the same on both sides of zero.
+inline double NearestWhole(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double a = std::fabs(x);
+    return a < kTwo52 ? std::copysign((a + kTwo52) - kTwo52, x) : x;  // NaN as it is
 }
 
 enum TShort { shNone, shExact, shNear };
@@ -43,13 +53,13 @@ enum TShort { shNone, shExact, shNear };
 // shNear: k has 15 digits and AValue·10^p lies within 0.4 of k (the fused product is exact
 // before its one rounding): k is then the rounding of AValue to 15 digits, no tie near, and
 // the text reads back as k / 10^p.
-TShort ShortDecimal(double AValue, double& AK, int& APlaces) {
+inline TShort ShortDecimal(double AValue, double& AK, int& APlaces) {
     const double a = std::fabs(AValue);
     if (!(a >= 1e-8 && a < 1e15))
         return shNone;
     APlaces = 22 - DecimalIndex(a);  // 14 - e
     const double scale = kPow10[APlaces];
-    AK = std::nearbyint(AValue * scale);
+    AK = NearestWhole(AValue * scale);
     const double k = std::fabs(AK);
     if (!(k < 1e15))
         return shNone;

@@ -20,6 +20,7 @@ TtheStringList::TtheStringList(const TtheStringList& other)
       fObjects(other.fObjects ? std::make_unique<QList<void*>>(*other.fObjects) : nullptr),
       fCaseSensitive(other.fCaseSensitive),
       fHashesValid(other.fHashesValid),
+      fNameBits(other.fNameBits),
       fTextHash(other.fTextHash),
       fNameHash(other.fNameHash) {}
 
@@ -30,6 +31,7 @@ TtheStringList& TtheStringList::operator=(const TtheStringList& other) {
     fObjects = other.fObjects ? std::make_unique<QList<void*>>(*other.fObjects) : nullptr;
     fCaseSensitive = other.fCaseSensitive;
     fHashesValid = other.fHashesValid;
+    fNameBits = other.fNameBits;
     fTextHash = other.fTextHash;
     fNameHash = other.fNameHash;
     return *this;
@@ -50,7 +52,44 @@ QString nameOf(const QString& line, bool* hasName = nullptr) {
         *hasName = p >= 0;
     return p >= 0 ? line.left(p) : QString();
 }
+
+// The case fold of a character that is no surrogate (the ideographs fold to themselves).
+inline char16_t foldedUnit(char16_t u) {
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return u >= 0x4E00 && u <= 0x9FFF ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
+}
+
+// The bit of the first two characters of a name, the second "=" for a name of one character:
+// a name=value line gives the bit of its name from its own first two characters. Names that
+// compare equal ignoring case share it. A surrogate among them (its fold needs the pair) sets
+// every bit.
+inline quint32 leadBit(QStringView text) {
+    if (text.size() < 2 || text[0].isSurrogate() || text[1].isSurrogate())
+        return text.size() < 2 ? 0 : ~quint32(0);
+    // The finalizer of MurmurHash3: small neighbouring values get unrelated bits.
+    quint32 h = quint32(foldedUnit(text[0].unicode())) | quint32(foldedUnit(text[1].unicode())) << 16;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return quint32(1) << (h & 31);
+}
+
+// The bit of a line's name (a line too short for a name=value line sets none).
+inline quint32 lineBit(const QString& line) { return leadBit(line); }
 }  // namespace
+
+quint32 TtheStringList::NameBit(QStringView name) {
+    if (name.isEmpty())
+        return 0;
+    if (name.size() == 1) {
+        const char16_t lead[] = {name[0].unicode(), u'='};
+        return leadBit(QStringView(lead, 2));
+    }
+    return leadBit(name);
+}
 
 QString TtheStringList::Strings(int index) const {
     return index >= 0 && index < Count() ? fItems.at(index) : QString();
@@ -60,6 +99,7 @@ void TtheStringList::Put(int index, const QString& text) {
     if (index < 0 || index >= Count())
         return;
     fItems[index] = text;
+    fNameBits |= lineBit(text);
     Changed();
 }
 
@@ -74,6 +114,7 @@ void TtheStringList::PutObject(int index, void* object) {
 
 int TtheStringList::AddObject(const QString& text, void* object) {
     fItems.append(text);
+    fNameBits |= lineBit(text);
     if (object || fObjects)
         MakeObjects().resize(fItems.size());  // a new list is made with this line's room
     if (fObjects)
@@ -97,6 +138,7 @@ void TtheStringList::InsertObject(int index, const QString& text, void* object) 
     if (index < 0 || index > Count())
         index = Count();
     fItems.insert(index, text);
+    fNameBits |= lineBit(text);
     if (fObjects)
         fObjects->insert(index, object);
     else if (object)
@@ -116,6 +158,7 @@ void TtheStringList::Delete(int index) {
 void TtheStringList::Clear() {
     fItems.clear();
     fObjects.reset();
+    fNameBits = 0;
     Changed();
 }
 
@@ -226,12 +269,18 @@ void TtheStringList::SetText(const QString& text) {
     }
     if (start < n)
         fItems.append(text.mid(start));
+    fNameBits = 0;
+    for (const QString& item : fItems)
+        fNameBits |= lineBit(item);
     Changed();
 }
 
 void TtheStringList::Assign(const QStringList& lines) {
     fItems = lines;
     fObjects.reset();
+    fNameBits = 0;
+    for (const QString& line : lines)
+        fNameBits |= lineBit(line);
     Changed();
 }
 
@@ -289,6 +338,9 @@ bool TtheStringList::LoadfromReader(filer::TReader& reader, int /*version*/) {
     const qint32 count = reader.ReadInteger();
     // Every string costs at least two bytes, so a damaged count ends at the data's end
     // instead of looping or allocating ahead.
+    // Not worked out at the open (a read that stops halfway keeps it too): a read list is
+    // looked through line by line.
+    fNameBits = ~quint32(0);
     for (qint32 i = 0; i < count; ++i)
         fItems.append(reader.ReadString());
     return true;

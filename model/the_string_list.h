@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
 
 namespace qv::model {
@@ -81,6 +82,15 @@ public:
 
     bool operator==(const TtheStringList& other) const;
 
+    // A quick test before a scan for a name=value line by its name (letter case ignored):
+    // false only when no line can have that name. Lists read from a stream answer true for
+    // every name until they are cleared.
+    bool MayHaveName(QStringView name) const { return MayHaveNameBit(NameBit(name)); }
+    bool MayHaveNameBit(quint32 bit) const { return (fNameBits & bit) != 0; }
+    // The bit of a name in that test (all bits for a name whose case folding the test does
+    // not follow); 0 for an empty name.
+    static quint32 NameBit(QStringView name);
+
 private:
     QString KeyOf(const QString& text) const;
     void Changed() { fHashesValid = false; }
@@ -92,6 +102,9 @@ private:
     std::unique_ptr<QList<void*>> fObjects;
     bool fCaseSensitive = false;
     mutable bool fHashesValid = false;
+    // The bits of the names the lines have or had since the list was last cleared (a line
+    // that goes keeps its bit): a line is looked for only where its name's bit is set.
+    quint32 fNameBits = 0;
     mutable QHash<QString, int> fTextHash;  // key of a text -> first index
     mutable QHash<QString, int> fNameHash;  // key of a name -> first index
 };

@@ -452,5 +452,47 @@ TEST_F(TProjectCalc, KeptFormulasFollowEditsRenamesAndUndo) {
     EXPECT_EQ(Value(Unit, "综合合价"), QStringLiteral("2929.2"));
 }
 
+// A formula's view numbers are read from the node with a quick test for a fee value of the
+// same name first: a fee item that takes a field's name answers for it from the next
+// calculation on, gives the field back when it is renamed, and undone edits of the lines
+// reach the formulas. Each value is the one the text route gives.
+TEST_F(TProjectCalc, ViewNumbersInFormulasFollowFeeItemsRenamesAndUndo) {
+    const QString sum = QStringLiteral("[人工费]+[材料费]+[机械费]");
+    auto expectValue = [&](TObjectNode* ANode, double AExpected) {
+        double byValue = -1, byText = -2;
+        ASSERT_TRUE(File.EvalInContext(sum, ANode, byValue));
+        ASSERT_TRUE(File.EvalExpression(sum, ANode, byText));
+        EXPECT_EQ(byValue, byText);
+        EXPECT_NEAR(byValue, AExpected, 1e-9);
+    };
+    CalculateAll();
+    expectValue(R1, 106.41);
+    expectValue(R2, 80);
+
+    TFee* fee = File.FeeList->GetItemsByCode(QStringLiteral("@"));
+    ASSERT_NE(fee, nullptr);
+    AppendFeeItem(*fee, QStringLiteral("人工费"), QStringLiteral("单价*2"));
+    CalculateAll();
+    ASSERT_EQ(Value(R1, "人工费"), QStringLiteral("212.82"));
+    expectValue(R1, 212.82 + 46.41);
+    expectValue(R2, 160 + 80);
+
+    fee->ItemByCode(QStringLiteral("人工费"))->SetCode(QStringLiteral("人工费用"));
+    CalculateAll();
+    expectValue(R1, 106.41);
+    expectValue(R2, 80);
+
+    TSheetNode* page = Unit->GetSheetNodes(0);
+    page->ClearUndo();
+    ASSERT_TRUE(R1->DeleteNode(0));  // the labour line
+    CalculateAll();
+    expectValue(R1, 46.41);
+    ASSERT_TRUE(page->CanUndo());
+    page->Undo();
+    CalculateAll();
+    expectValue(R1, 106.41);
+    EXPECT_EQ(Value(Bill, "综合合价"), QStringLiteral("1464.1"));
+}
+
 }  // namespace
 }  // namespace qv::documents::testing

@@ -620,6 +620,31 @@ TEST(CalcValueThroughText, ReadsBackAsItsText) {
     }
 }
 
+// A number that came back from its text goes through its text again unchanged, in the range
+// where formulas take a value read from a node as it is (from 1e-300 to 1e300).
+TEST(CalcValueThroughText, ANumberFromItsTextGoesThroughUnchanged) {
+    std::mt19937_64 random(2121);
+    std::vector<double> values = {0.1 + 0.2, 2.675, 1e-300, 1e300, 9.999999999999995e299, 5e-300,
+                                  123456789012345.5, 0.30000000000000004, 1.7976931348623157e308};
+    for (int i = 0; i < 50000; ++i) {
+        uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d))
+            values.push_back(d);
+        const double k = double(int64_t(random() % 2000000000000000LL) - 1000000000000000LL);
+        values.push_back(k / std::pow(10.0, int(random() % 40)) * 1.0000001);
+    }
+    for (double v : values) {
+        const double once = CalcValueThroughText(v);
+        const double a = std::fabs(once);
+        if (!(a >= 1e-300 && a <= 1e300))
+            continue;
+        const double twice = CalcValueThroughText(once);
+        EXPECT_EQ(std::memcmp(&once, &twice, sizeof once), 0) << rtl::FloatToStrG(v, 17).toStdString();
+    }
+}
+
 // Texts outside the plain decimals take the library's reading.
 TEST(CalcValueThroughText, ReadsOtherTextsAsTheLibrary) {
     const char* texts[] = {"",      "-",     "+1",   " 1",   "1 ",   "1e5",   "1E+5", ".5",

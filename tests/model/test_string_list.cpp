@@ -166,6 +166,71 @@ TEST(TtheStringList, StreamForm) {
     EXPECT_THROW(back.LoadfromReader(damagedReader, 139), qv::filer::EReadError);
 }
 
+// The quick name test never says no for a name a line has (letter case ignored), after every
+// kind of change, and says no for the names no line has had since the list was cleared.
+TEST(TtheStringList, NameTestFollowsEveryChange) {
+    const QStringList names = {"单价", "A金额", "b金额", "人工费", "X", "综合合价", "𐐀长"};
+    auto expectFound = [](const TtheStringList& list, const char* step) {
+        for (int i = 0; i < list.Count(); ++i) {
+            const QString name = list.Names(i);
+            if (!list.StringAt(i).contains(u'=') || name.isEmpty())
+                continue;
+            EXPECT_TRUE(list.MayHaveName(name)) << step << " " << name.toStdString();
+            EXPECT_TRUE(list.MayHaveName(name.toUpper())) << step << " " << name.toStdString();
+            EXPECT_TRUE(list.MayHaveName(name.toLower())) << step << " " << name.toStdString();
+        }
+    };
+    TtheStringList list;
+    for (const QString& n : names)
+        EXPECT_FALSE(list.MayHaveName(n)) << n.toStdString();
+    EXPECT_FALSE(list.MayHaveName(QString()));
+    list.Add(QStringLiteral("a金额=1"));
+    list.Add(QStringLiteral("plain"));
+    list.Add(QStringLiteral("=no name"));
+    expectFound(list, "add");
+    EXPECT_FALSE(list.MayHaveName(QString()));
+    list.Insert(0, QStringLiteral("人工费=2=3"));
+    expectFound(list, "insert");
+    list.Put(1, QStringLiteral("综合合价=4"));
+    expectFound(list, "put");
+    list.SetValues(QStringLiteral("X"), QStringLiteral("5"));
+    list.SetValues(QStringLiteral("单价"), QStringLiteral("6"));
+    expectFound(list, "set values");
+    list.Exchange(0, 2);
+    list.Move(1, 3);
+    list.Sort();
+    list.Delete(0);
+    expectFound(list, "reorder and delete");
+    list.SetText(QStringLiteral("𐐀长=1\r\nB金额=2\nplain"));
+    expectFound(list, "set text");
+    list.Assign(QStringList{"X=1", "单价=2"});
+    expectFound(list, "assign");
+    TtheStringList copy = list;
+    expectFound(copy, "copy");
+    // A read list is looked through line by line: every name may be there.
+    TtheMemoryStream stream;
+    {
+        qv::filer::TWriter writer(&stream);
+        TtheStringList::SavetoWriter(QStringList{"人工费=1"}, writer, 139);
+    }
+    stream.seek(0);
+    qv::filer::TReader reader(&stream);
+    ASSERT_TRUE(list.LoadfromReader(reader, 139));
+    expectFound(list, "read");
+    EXPECT_TRUE(list.MayHaveName(QStringLiteral("材料费")));
+    // Cleared: no name is there, and the names added since are.
+    list.Clear();
+    for (const QString& n : names)
+        EXPECT_FALSE(list.MayHaveName(n)) << n.toStdString();
+    list.Add(QStringLiteral("B金额=1"));
+    EXPECT_TRUE(list.MayHaveName(QStringLiteral("b金额")));
+    // Most other names are told apart (their bits differ; none is required to).
+    int told = 0;
+    for (const char* other : {"人工费", "材料费", "机械费", "单价", "主材费", "设备费", "工程量", "C金额"})
+        told += !list.MayHaveName(QString::fromUtf8(other));
+    EXPECT_GE(told, 5);
+}
+
 TEST(TtheList, NeverOwnsAndIgnoresBadIndexes) {
     int a = 1, b = 2, c = 3;
     TtheList<int> list;

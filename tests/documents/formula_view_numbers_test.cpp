@@ -1,0 +1,178 @@
+// Formulas read the numbers of a node's view straight from the view: the value route gives
+// what assembling and reading the text gives, on every node class and for every kind of
+// value, and a lookup that evaluates other texts leaves the formula being evaluated intact.
+
+#include "documents/math_parser.h"
+
+#include "model/basic_node.h"
+#include "model/bill_node.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/ration_node.h"
+#include "platform/rtl/rtl.h"
+#include "tests/support/fixture_project/fixture_project.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace qv::documents::testing {
+namespace {
+
+using namespace model;
+
+// A node class of its own: its answer for 人工费 comes before the view's number.
+class TOwnAnswers : public TObjectNode {
+public:
+    bool GetValueByCode(const QString& ACode, double& AValue) override {
+        if (ACode == QStringLiteral("人工费")) {
+            AValue = 7;
+            return true;
+        }
+        return TObjectNode::GetValueByCode(ACode, AValue);
+    }
+    bool GetStrByCode(const QString& ACode, QString& AValue) override {
+        if (ACode == QStringLiteral("人工费")) {
+            AValue = QStringLiteral("7");
+            return true;
+        }
+        return TObjectNode::GetStrByCode(ACode, AValue);
+    }
+};
+
+// A node whose value 嵌套 is worked out by evaluating many other texts through the parser.
+class TNestedEvaluation : public TObjectNode {
+public:
+    TMathParser* Parser = nullptr;
+    int Texts = 0;
+    bool GetStrByCode(const QString& ACode, QString& AValue) override {
+        if (ACode != QStringLiteral("嵌套"))
+            return TObjectNode::GetStrByCode(ACode, AValue);
+        long double sum = 0;
+        for (int i = 0; i < Texts; ++i) {
+            long double v = 0;
+            Parser->EvaluateNumber(static_cast<ICalcNode*>(this), QStringLiteral("[人工费]*0+%1").arg(i), v);
+            sum += v;
+        }
+        AValue = rtl::FloatToStr(double(sum / Texts * 0 + 2));
+        return true;
+    }
+};
+
+struct TFormulaViewNumbers : ::testing::Test {
+    TFormulaViewNumbers() { test_support::RegisterClassesOnce(); }
+    TMathParser parser;
+};
+
+TEST_F(TFormulaViewNumbers, EveryNodeClassAnswersAsTheTextRoute) {
+    std::vector<std::unique_ptr<TObjectNode>> nodes;
+    nodes.push_back(std::make_unique<TRationNode>());
+    nodes.push_back(std::make_unique<TOwnAnswers>());
+    nodes.push_back(std::make_unique<TBasicNode>());
+    nodes.push_back(std::make_unique<TBillNode>());
+    nodes.push_back(std::make_unique<TObjectNode>());
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> valueSets = {
+        {60, 46.41, 0, 106.41, 10},
+        {0.1 + 0.2, 2.675, -3.25, 1.0 / 3, 0},
+        {123456789012345.5, 1e20, 1e-9, 4.9e-320, -0.0},
+        {1e301, -1e305, 2.2250738585072014e-308, inf, std::nan("")},
+    };
+    const char* texts[] = {"[人工费]+[材料费]*2", "-[机械费]", "[单价]/[工程量]", "[ 人工费 ]+1",
+                           "[人工费]+[A金额]", "r2([人工费]*1.07)", "[定额人工费]-[主材费]",
+                           "[工程量]", "[人工费][材料费]", "[人工费]-[机械费]*(1+0.1)"};
+    for (int lines = 0; lines < 3; ++lines) {
+        for (const std::vector<double>& values : valueSets) {
+            // The same texts on the classes in turn, so that each class follows another.
+            for (int round = 0; round < 2; ++round) {
+                for (const std::unique_ptr<TObjectNode>& node : nodes) {
+                    TObjView& v = *node->View;
+                    v.Rgf = values[0];
+                    v.Clf = values[1];
+                    v.Jxf = values[2];
+                    v.Price = values[3];
+                    v.Amount = values[4];
+                    v.DynamicValues.Clear();
+                    // Fee values of a field's name answer before the field.
+                    if (lines >= 1)
+                        v.DynamicValues.Add(QStringLiteral("a金额=3.5"));
+                    if (lines >= 2)
+                        v.DynamicValues.Add(QStringLiteral("材料费=0.125"));
+                    ICalcNode* context = node.get();
+                    long double line = -1;
+                    if (lines >= 2) {
+                        ASSERT_TRUE(parser.EvaluateNumber(context, QStringLiteral("[材料费]"), line));
+                        EXPECT_EQ(line, 0.125);
+                    }
+                    for (const char* t : texts) {
+                        const QString text = QString::fromUtf8(t);
+                        const TMathOutcome byText = parser.Evaluate(context, text, true);
+                        long double value = -1;
+                        const bool ok = parser.EvaluateNumber(context, text, value);
+                        EXPECT_EQ(ok, byText.Ok) << t << " on " << typeid(*node).name();
+                        EXPECT_EQ(value, byText.Result)
+                            << t << " on " << typeid(*node).name() << " lines " << lines << " 人工费 "
+                            << values[0];
+                    }
+                }
+            }
+        }
+    }
+    // The class of its own answered for itself, the model's classes from the view.
+    long double own = 0, plain = 0;
+    nodes[1]->View->Rgf = nodes[0]->View->Rgf = 60;
+    ASSERT_TRUE(parser.EvaluateNumber(static_cast<ICalcNode*>(nodes[1].get()), QStringLiteral("[人工费]"), own));
+    ASSERT_TRUE(parser.EvaluateNumber(static_cast<ICalcNode*>(nodes[0].get()), QStringLiteral("[人工费]"), plain));
+    EXPECT_EQ(own, 7);
+    EXPECT_EQ(plain, 60);
+}
+
+// A text evaluated while a lookup evaluates thousands of others (more than the parser keeps)
+// is still read as it was when its evaluation began.
+TEST_F(TFormulaViewNumbers, EvaluationsInsideALookupLeaveTheOuterTextIntact) {
+    TNestedEvaluation node;
+    node.Parser = &parser;
+    node.Texts = TMathParser::MaxCachedExpressions + 200;
+    node.View->Rgf = 60;
+    node.View->Clf = 46.41;
+    const QString text = QStringLiteral("[人工费]+[嵌套]*[材料费]-[人工费]*0.5");
+    for (int i = 0; i < 2; ++i) {
+        long double value = 0;
+        ASSERT_TRUE(parser.EvaluateNumber(static_cast<ICalcNode*>(&node), text, value));
+        EXPECT_EQ(value, (60.0L + 2.0L * (long double)46.41) - 60.0L * (long double)0.5);
+    }
+    EXPECT_LE(parser.CachedExpressionCount(), TMathParser::MaxCachedExpressions);
+}
+
+// The compiled form kept for a text is found again by where its characters lie, and only
+// when they are still the same characters.
+TEST_F(TFormulaViewNumbers, AKeptFormFollowsTextsChangedInPlace) {
+    TRationNode node;
+    node.View->Rgf = 60;
+    node.View->Clf = 46.41;
+    ICalcNode* context = &node;
+    long double value = 0;
+    char16_t buffer[] = u"[人工费]+1";
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(buffer), 7);
+    ASSERT_TRUE(parser.EvaluateNumber(context, raw, value));
+    EXPECT_EQ(value, 61);
+    buffer[1] = u'材';
+    buffer[2] = u'料';
+    ASSERT_TRUE(parser.EvaluateNumber(context, raw, value));
+    EXPECT_EQ(value, 1 + (long double)46.41);
+
+    QString owned = QStringLiteral("[人工费]*2");
+    owned.detach();
+    ASSERT_TRUE(parser.EvaluateNumber(context, owned, value));
+    EXPECT_EQ(value, 120);
+    owned[1] = u'材';
+    owned[2] = u'料';
+    ASSERT_TRUE(parser.EvaluateNumber(context, owned, value));
+    EXPECT_EQ(value, 2 * (long double)46.41);
+}
+
+}  // namespace
+}  // namespace qv::documents::testing
