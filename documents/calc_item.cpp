@@ -324,6 +324,8 @@ int TCalcItem::TValueIndex::Find(const QString& ACode) const {
 }
 
 void TCalcItem::TValueIndex::Insert(const QString& ACode, int AIndex) {
+    if (fShort.capacity() == 0)
+        fShort.reserve(ShortCount);
     if (fHash.isEmpty() && fShort.size() < ShortCount) {
         fShort.push_back({Key(ACode), AIndex, ACode});
         return;
@@ -363,6 +365,10 @@ void TCalcItem::TValueIndex::release() {
 }
 
 void TCalcItem::StoreValue(const QString& ACode, const QString& AValue) {
+    // The lookup answers "!" codes from the current object and never from the store: kept,
+    // they would only be written (a node publishes each fee value under one).
+    if (ACode.startsWith(u'!'))
+        return;
     const int at = fValueIndex.FindOrInsert(ACode, int(fValues.size()));
     if (at < 0) {
         if (fValues.capacity() == 0)

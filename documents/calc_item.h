@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace qv::model {
+struct TViewCode;
 class TBasicItem;
 class TBasicList;
 class TModelDocument;
@@ -78,7 +79,8 @@ public:
     void RecalcObject(model::TCalcNode* AObject);
 
     // ---- value store --------------------------------------------------------------------
-    // A new code is appended; a known one is overwritten only while collecting.
+    // A new code is appended; a known one is overwritten only while collecting. "!" codes
+    // are not kept (the lookup never reads them from the store).
     void StoreValue(const QString& ACode, const QString& AValue) override;
     void ClearValues() override;
     void CopyValuesFrom(const TCalcItem& AStep);
@@ -89,6 +91,11 @@ public:
     // ---- code lookup ----------------------------------------------------------------------
     bool GetStrByCode(const QString& ACode, QString& AValue) override;
     bool GetValueByCode(const QString& ACode, double& AValue) override;
+    // GetValueByCode(ACode.Code, AValue) where the answer is a number of the current node's
+    // view (a dynamic line or a number field), or a number stored for it, read with what
+    // was worked out from the code's text; false, with nothing done, where the answer is
+    // anything else (the caller then takes GetValueByCode).
+    bool CurrentViewCode(const model::TViewCode& ACode, double& AValue);
     ICalcNode* GetParentCalcObject() override;
     TCalcObjectRef ResolveObject(const QString& ACode) const;
     bool GetObjectValue(model::TObjectNode* AUnit, const QString& AObjectCode,

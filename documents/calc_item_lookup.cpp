@@ -16,6 +16,7 @@
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/struct_node.h"
+#include "model/view_code.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::documents {
@@ -198,6 +199,42 @@ bool TCalcItem::GetValueByCode(const QString& ACode, double& AValue) {
     if (Kind != ckPlain && !ACode.startsWith(u'^'))
         StoreValue(ACode, text);
     AValue = NumberOf(text);
+    return true;
+}
+
+bool TCalcItem::CurrentViewCode(const model::TViewCode& ACode, double& AValue) {
+    if (!ACode.LineName || !fCurrentNode || static_cast<TCalcNode*>(fCurrentNode) != Current)
+        return false;
+    // The letters whose codes GetStrByCode answers before the current object (a LineName
+    // holds no "." or "#" and starts with no "!").
+    switch (ACode.Code.at(0).toUpper().unicode()) {
+    case u'^': case u'~': case u'S': case u'F': case u'U': case u'Z': case u'T': case u'W':
+        return false;
+    default:
+        break;
+    }
+    int at = -1;
+    if (Kind != ckPlain) {
+        at = fValueIndex.Find(ACode.Code);
+        if (at >= 0) {
+            const TStored& stored = fValues[size_t(at)];
+            if (!stored.IsNumber)
+                return false;
+            AValue = model::CalcValueThroughText(stored.Number);
+            return true;
+        }
+    }
+    double raw = 0;
+    if (!model::ViewCodeRaw(*fCurrentNode, ACode, raw))
+        return false;
+    if (Kind != ckPlain) {
+        // Absent from the store: appended as StoreNumber appends it.
+        fValueIndex.Insert(ACode.Code, int(fValues.size()));
+        if (fValues.capacity() == 0)
+            fValues.reserve(16);
+        fValues.push_back({QString(), raw, true});
+    }
+    AValue = model::CalcValueThroughText(raw);
     return true;
 }
 

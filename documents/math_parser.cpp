@@ -1,5 +1,7 @@
 #include "documents/math_parser.h"
 
+#include "documents/calc_item.h"
+
 #include "model/model_interfaces.h"
 #include "model/node_calc_text.h"
 #include "model/view_code.h"
@@ -12,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <typeinfo>
 
 namespace qv::documents {
 
@@ -841,15 +844,14 @@ public:
         int hops = 0;
         for (ICalcNode* n = context_; n && hops < kMaxChainLength; n = n->GetParentCalcObject(), ++hops) {
             double v = 0;
+            // A calculation step answers the numbers of the node it calculates as that node
+            // would, its store first.
+            if (hops == 0 && code.LineName && first() == nullptr && step_ && step_->CurrentViewCode(code, v))
+                return viewValue(v, out);
             if (code.Field)
                 if (model::TObjectNode* node = hops == 0 ? first() : model::ViewCodeNode(n)) {
                     model::ViewCodeValue(*node, code, v);
-                    const double a = std::fabs(v);
-                    if (a >= 1e-300 && a <= 1e300) {
-                        out = v;
-                        return TRun::Done;
-                    }
-                    return slotValue(v, out) ? TRun::Done : TRun::Assemble;
+                    return viewValue(v, out);
                 }
             if (n->GetValueByCode(code.Code, v))
                 return slotValue(v, out) ? TRun::Done : TRun::Assemble;
@@ -858,16 +860,27 @@ public:
     }
 
 private:
-    // The context as a node, worked out at the first field read.
+    static TRun viewValue(double v, long double& out) {
+        const double a = std::fabs(v);
+        if (a >= 1e-300 && a <= 1e300) {
+            out = v;
+            return TRun::Done;
+        }
+        return slotValue(v, out) ? TRun::Done : TRun::Assemble;
+    }
+    // The context as a node, worked out at the first field read; else as a calculation step.
     model::TObjectNode* first() {
         if (!firstKnown_) {
             first_ = model::ViewCodeNode(context_);
+            if (!first_ && context_ && typeid(*context_) == typeid(documents::TCalcItem))
+                step_ = static_cast<documents::TCalcItem*>(dynamic_cast<void*>(context_));
             firstKnown_ = true;
         }
         return first_;
     }
     ICalcNode* context_;
     model::TObjectNode* first_ = nullptr;
+    documents::TCalcItem* step_ = nullptr;
     bool firstKnown_ = false;
 };
 

@@ -206,6 +206,11 @@ TViewCode ResolveViewCode(const QString& ACode) {
     code.Code = ACode;
     code.Field = NumberFields().value(ACode);
     code.NameBit = TtheStringList::NameBit(ACode);
+    code.LineName = !ACode.isEmpty() && ACode[0] != u'!' &&
+                    !(ACode.size() == 5 && ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0);
+    for (const QChar c : ACode)
+        if (c == u'=' || c == u'.' || c == u'#')
+            code.LineName = false;
     return code;
 }
 
@@ -241,16 +246,28 @@ TObjectNode* ViewCodeNode(ICalcNode* AObject) {
     return lastCast ? lastCast(dynamic_cast<void*>(AObject)) : nullptr;
 }
 
+bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw) {
+    if (!ACode.LineName)
+        return false;
+    // What HotViewValue finds: a dynamic line of that name first, then the field.
+    const TObjView& view = *ANode.View;
+    QStringView text;
+    if (view.Owner && view.DynamicValues.MayHaveNameBit(ACode.NameBit) &&
+        FindDynamicLine(view.DynamicValues, ACode.Code, text)) {
+        ARaw = CalcTextValue(text);
+        return true;
+    }
+    if (!ACode.Field)
+        return false;
+    ARaw = view.*ACode.Field;
+    return true;
+}
+
 bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
     if (!ACode.Field)
         return ANode.GetValueByCode(ACode.Code, AValue);
-    // What HotViewValue finds for a field's name: a dynamic line of that name first.
-    const TObjView& view = *ANode.View;
-    QStringView text;
-    const double raw = view.Owner && view.DynamicValues.MayHaveNameBit(ACode.NameBit) &&
-                               FindDynamicLine(view.DynamicValues, ACode.Code, text)
-                           ? CalcTextValue(text)
-                           : view.*ACode.Field;
+    double raw = 0;
+    ViewCodeRaw(ANode, ACode, raw);
     AValue = CalcValueThroughText(raw);
     return true;
 }

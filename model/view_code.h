@@ -17,6 +17,9 @@ struct TViewCode {
     // GetValueByCode).
     double TObjView::*Field = nullptr;
     quint32 NameBit = 0;  // TtheStringList::NameBit of the code
+    // A name the view lookup may answer from a dynamic line: not empty, no "!" first, no
+    // "=", "." or "#" in it, not GCLMX.
+    bool LineName = false;
 };
 
 // The code with what can be worked out from its text alone.
@@ -25,6 +28,11 @@ TViewCode ResolveViewCode(const QString& ACode);
 // The node behind a calculation object when its class reads codes as TObjectNode does (the
 // model's node classes); nullptr for every other object.
 TObjectNode* ViewCodeNode(ICalcNode* AObject);
+
+// The number the view lookup finds for ACode before it goes through text: a dynamic line of
+// that name, else the number field; false for a LineName code without such a line and
+// for every code that is no LineName.
+bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw);
 
 // ANode->GetValueByCode(ACode.Code, AValue) for a node ViewCodeNode gave.
 bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue);
