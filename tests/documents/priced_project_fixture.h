@@ -38,6 +38,12 @@ inline model::TObjectNode* AddLine(model::TObjectNode* AParent, model::TNodeType
     return raw;
 }
 
+// The text a node answers for a code, "<none>" when it has none.
+inline QString CodeText(model::TObjectNode* ANode, const char* ACode) {
+    QString text;
+    return ANode->GetStrByCode(QString::fromUtf8(ACode), text) ? text : QStringLiteral("<none>");
+}
+
 // Appends an item of two places to the fee record.
 inline void AppendFeeItem(TFee& AFee, const QString& ACode, const QString& AExpression,
                           const QString& ASumKinds = QString()) {

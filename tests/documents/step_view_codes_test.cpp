@@ -57,11 +57,6 @@ struct TCodesProject : TClassesRegistered {
         File.Calculate();
     }
 
-    QString Value(TObjectNode* ANode, const char* ACode) {
-        QString text;
-        return ANode->GetStrByCode(QString::fromUtf8(ACode), text) ? text : QStringLiteral("<none>");
-    }
-
     // The fee values of every node, in tree order.
     std::string Snapshot() {
         QStringList out;
@@ -88,30 +83,30 @@ TEST(StepViewCodes, ReferencesAnswerAsTheLookupByText) {
 
     // 人工费 answers with the fee value (212.82 on R1, 160 on R2), not the labour field.
     both([](TCodesProject&) {});
-    EXPECT_EQ(bySlots.Value(bySlots.R1, "四费"), QStringLiteral("365.64"));  // 212.82+46.41+106.41
-    EXPECT_EQ(bySlots.Value(bySlots.R2, "四费"), QStringLiteral("320"));     // 160+80+80
+    EXPECT_EQ(CodeText(bySlots.R1, "四费"), QStringLiteral("365.64"));  // 212.82+46.41+106.41
+    EXPECT_EQ(CodeText(bySlots.R2, "四费"), QStringLiteral("320"));     // 160+80+80
 
     // Renamed, the item leaves the name to the field again.
     both([](TCodesProject& p) { p.Fee->ItemByCode(QStringLiteral("人工费"))->SetCode(QStringLiteral("人工费用")); });
-    EXPECT_EQ(bySlots.Value(bySlots.R1, "四费"), QStringLiteral("212.82"));  // 60+46.41+106.41
-    EXPECT_EQ(bySlots.Value(bySlots.R2, "四费"), QStringLiteral("160"));
+    EXPECT_EQ(CodeText(bySlots.R1, "四费"), QStringLiteral("212.82"));  // 60+46.41+106.41
+    EXPECT_EQ(CodeText(bySlots.R2, "四费"), QStringLiteral("160"));
 
     // The labour line deleted, then the deletion undone.
     both([](TCodesProject& p) {
         p.Unit->GetSheetNodes(0)->ClearUndo();
         ASSERT_TRUE(p.R1->DeleteNode(0));
     });
-    EXPECT_EQ(bySlots.Value(bySlots.R1, "四费"), QStringLiteral("92.82"));  // 0+46.41+46.41
+    EXPECT_EQ(CodeText(bySlots.R1, "四费"), QStringLiteral("92.82"));  // 0+46.41+46.41
     both([](TCodesProject& p) {
         TSheetNode* page = p.Unit->GetSheetNodes(0);
         ASSERT_TRUE(page->CanUndo());
         page->Undo();
     });
-    EXPECT_EQ(bySlots.Value(bySlots.R1, "四费"), QStringLiteral("212.82"));
+    EXPECT_EQ(CodeText(bySlots.R1, "四费"), QStringLiteral("212.82"));
 
     // The name taken by a fee item again.
     both([](TCodesProject& p) { p.Fee->ItemByCode(QStringLiteral("人工费用"))->SetCode(QStringLiteral("人工费")); });
-    EXPECT_EQ(bySlots.Value(bySlots.R1, "四费"), QStringLiteral("365.64"));
+    EXPECT_EQ(CodeText(bySlots.R1, "四费"), QStringLiteral("365.64"));
 }
 
 }  // namespace
