@@ -193,6 +193,8 @@ void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct, bool AChangedO
     if (!ANode || IsScript(ANode))
         return;
     auto step = NewStep();
+    // Every step lives for the whole run: its list is made once, at most one entry a child.
+    step->fObjects.reserve(size_t(ANode->NodeCount()));
     for (int i = 0; i < ANode->NodeCount(); ++i) {
         TObjectNode* child = ANode->Nodes(i);
         if (!Qualifies(child))
