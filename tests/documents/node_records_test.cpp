@@ -69,6 +69,18 @@ bool ReadNodeRecord(TObjectNode& ANode, const QByteArray& ABytes, bool ASubtree 
 }
 
 // A material line as the price tools add one: its own texts and prices in the view only.
+// The first norm item of a saved small project opened again with every page read (null when
+// the open fails).
+TObjectNode* ReopenedFirstRation(TProjectFile& AOpened, const QString& AFile) {
+    if (!AOpened.Loadfromfile(AFile)) {
+        ADD_FAILURE() << AOpened.LastError.toStdString();
+        return nullptr;
+    }
+    model::TStructRoot* root = AOpened.StructRoot();
+    root->LoadAllSheetsByLazy();
+    return root->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0);
+}
+
 TObjectNode* AddMaterial(TObjectNode* ARation, const QString& ACode) {
     std::unique_ptr<TObjectNode> line = model::CreateObjectNode(model::ntBasic);
     line->Attrib = model::saCL;
@@ -235,10 +247,7 @@ TEST_F(NodeRecordsTest, ASavedProjectOpensWithTheRecordsItUsedOnly) {
         ASSERT_TRUE(project.Savetofile(file)) << project.LastError.toStdString();
     }
     TProjectFile opened;
-    ASSERT_TRUE(opened.Loadfromfile(file)) << opened.LastError.toStdString();
-    model::TStructRoot* root = opened.StructRoot();
-    root->LoadAllSheetsByLazy();
-    TObjectNode* ration = root->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0);
+    TObjectNode* ration = ReopenedFirstRation(opened, file);
     ASSERT_TRUE(ration);
     ASSERT_EQ(ration->NodeCount(), 4);
     // The fixture's lines carry library texts; the added ones none.
@@ -255,7 +264,7 @@ TEST_F(NodeRecordsTest, ASavedProjectOpensWithTheRecordsItUsedOnly) {
     EXPECT_EQ(linked->UnData->GetItem(0)->Coefficient, 0.5f);
     EXPECT_FALSE(linked->FData.Peek());
     // The converted norm item keeps its conversion item.
-    TObjectNode* converted = root->GetStructNodes(0)->GetSheetNodes(0)->Nodes(1)->Nodes(0);
+    TObjectNode* converted = opened.StructRoot()->GetStructNodes(0)->GetSheetNodes(0)->Nodes(1)->Nodes(0);
     ASSERT_TRUE(converted->ExData.Peek());
     ASSERT_EQ(converted->ExData->ItemCount(), 1);
     EXPECT_EQ(converted->ExData->Items(0)->Title, QStringLiteral("人工×1.1"));
@@ -503,10 +512,7 @@ TEST_F(NodeRecordsTest, RareTextsSurviveACopyAnUndoAndASavedProject) {
         ASSERT_TRUE(project.Savetofile(file)) << project.LastError.toStdString();
     }
     TProjectFile opened;
-    ASSERT_TRUE(opened.Loadfromfile(file)) << opened.LastError.toStdString();
-    model::TStructRoot* root = opened.StructRoot();
-    root->LoadAllSheetsByLazy();
-    TObjectNode* ration = root->GetStructNodes(0)->GetSheetNodes(0)->Nodes(0)->Nodes(0);
+    TObjectNode* ration = ReopenedFirstRation(opened, file);
     ASSERT_TRUE(ration);
     ASSERT_EQ(ration->NodeCount(), 4);
     EXPECT_FALSE(HoldsRareValues(*ration->Nodes(2)));
