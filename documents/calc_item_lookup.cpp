@@ -213,9 +213,8 @@ bool TCalcItem::CurrentViewCode(const model::TViewCode& ACode, double& AValue) {
     default:
         break;
     }
-    int at = -1;
     if (Kind != ckPlain) {
-        at = fValueIndex.Find(ACode.Code);
+        const int at = fValueIndex.Find(ACode.Code);
         if (at >= 0) {
             const TStored& stored = fValues[size_t(at)];
             if (!stored.IsNumber)
@@ -227,13 +226,8 @@ bool TCalcItem::CurrentViewCode(const model::TViewCode& ACode, double& AValue) {
     double raw = 0;
     if (!model::ViewCodeRaw(*fCurrentNode, ACode, raw))
         return false;
-    if (Kind != ckPlain) {
-        // Absent from the store: appended as StoreNumber appends it.
-        fValueIndex.Insert(ACode.Code, int(fValues.size()));
-        if (fValues.capacity() == 0)
-            fValues.reserve(16);
-        fValues.push_back({QString(), raw, true});
-    }
+    if (Kind != ckPlain)
+        StoreNumber(ACode.Code, raw);  // absent from the store, as the lookup by text leaves it
     AValue = model::CalcValueThroughText(raw);
     return true;
 }
