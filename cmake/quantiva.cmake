@@ -39,11 +39,13 @@ function(qv_add_subfolders)
   endforeach()
 endfunction()
 
-# qv_library(<target> [SHARED] [SOURCES files...] DEPS libs... [PRIVATE_DEPS libs...])
+# qv_library(<target> [SHARED] [FAST] [SOURCES files...] DEPS libs... [PRIVATE_DEPS libs...])
 # Without SOURCES, every .cpp/.h below the current folder (sub-folders with their own
-# CMakeLists.txt excluded) is part of the target.
+# CMakeLists.txt excluded) is part of the target. FAST builds a library that the whole
+# calculation runs through with -O2 (and a precompiled header made with the same flag); the
+# rest stays at the quicker -O1.
 function(qv_library target)
-  cmake_parse_arguments(A "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(A "SHARED;FAST" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB_RECURSE A_SOURCES CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -65,6 +67,11 @@ function(qv_library target)
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   if(A_SHARED)
     target_precompile_headers(${target} PRIVATE ${QV_PCH_CORE})
+  elseif(A_FAST)
+    qv_pch_owner(qv_pch_fast_library "" Qt6::Core)
+    target_compile_options(qv_pch_fast_library PRIVATE $<$<CONFIG:Release>:-O2>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+    target_precompile_headers(${target} REUSE_FROM qv_pch_fast_library)
   else()
     qv_pch_owner(qv_pch_library "" Qt6::Core)
     target_precompile_headers(${target} REUSE_FROM qv_pch_library)
