@@ -21,7 +21,7 @@ constexpr double kFloor[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0
 
 // The decimal exponent e of a in [1e-8, 1e15), 10^e <= a roughly (as index e + 8): from the
 // binary exponent, then one step each way. A wrong guess only makes a proof below fail.
-inline int DecimalIndex(double a) {
+[[gnu::always_inline]] inline int DecimalIndex(double a) {
     const int e2 = int((std::bit_cast<uint64_t>(a) >> 52) & 0x7ff) - 1023;
     // floor(e2 · log10 2) for the binary exponents of the range.
     int i = ((e2 * 78913) >> 18) + 8;
@@ -37,7 +37,7 @@ inline int DecimalIndex(double a) {
 // 2^52 to the magnitude lands where the doubles are the whole numbers, so the sum rounds to
 // the nearest one (ties to even) and taking 2^52 off again is exact; from 2^52 on every
 // double is whole. Rounding to nearest is the same on both sides of zero.
-inline double NearestWhole(double x) {
+[[gnu::always_inline]] inline double NearestWhole(double x) {
     constexpr double kTwo52 = 4503599627370496.0;
     const double a = std::fabs(x);
     return a < kTwo52 ? std::copysign((a + kTwo52) - kTwo52, x) : x;  // NaN as it is
@@ -53,7 +53,7 @@ enum TShort { shNone, shExact, shNear };
 // shNear: k has 15 digits and AValue·10^p lies within 0.4 of k (the fused product is exact
 // before its one rounding): k is then the rounding of AValue to 15 digits, no tie near, and
 // the text reads back as k / 10^p.
-inline TShort ShortDecimal(double AValue, double& AK, int& APlaces) {
+[[gnu::always_inline]] inline TShort ShortDecimal(double AValue, double& AK, int& APlaces) {
     const double a = std::fabs(AValue);
     if (!(a >= 1e-8 && a < 1e15))
         return shNone;
@@ -63,15 +63,35 @@ inline TShort ShortDecimal(double AValue, double& AK, int& APlaces) {
     const double k = std::fabs(AK);
     if (!(k < 1e15))
         return shNone;
+    // E = AValue·10^p − k, rounded once. k / 10^p rounds to AValue exactly when |E| is below
+    // half an ulp of AValue scaled by 10^p (an exact double: a power of two times 10^p), which
+    // answers without a division on the way. Rounding is monotonic, so a rounded |E| below the
+    // bound proves the exact one below it, and one above proves it above. A bound met exactly,
+    // and a power of two (whose lower neighbour is only a quarter ulp away), take the division.
+    const double error = std::fma(AValue, scale, -AK);
+    const uint64_t bits = std::bit_cast<uint64_t>(a);
+    if (bits & 0xfffffffffffffull) {
+        const double bound = scale * std::bit_cast<double>(((bits >> 52) - 53) << 52);
+        const double e = std::fabs(error);
+        if (e < bound)
+            return shExact;
+        if (e > bound)
+            return k > 1e14 && e < 0.4 ? shNear : shNone;
+    }
     if (AK / scale == AValue)
         return shExact;
-    return k > 1e14 && std::fabs(std::fma(AValue, scale, -AK)) < 0.4 ? shNear : shNone;
+    return k > 1e14 && std::fabs(error) < 0.4 ? shNear : shNone;
 }
 
 }  // namespace
 
+// Both run for every value a formula reads: where the processor has fused multiply-add the
+// test above takes one instruction (the file is built without contracting other operations
+// into it, so every other rounding stays as written).
+#define QV_FMA_CLONES __attribute__((target_clones("fma", "default")))
+
 // A double whose shortest form has at most 15 significant digits reads back as itself.
-double CalcValueThroughText(double AValue) {
+QV_FMA_CLONES double CalcValueThroughText(double AValue) {
     if (AValue == 0)
         return 0;
     double k = 0;
@@ -97,7 +117,7 @@ double CalcValueThroughText(double AValue) {
     return rtl::StrToFloatDef(rtl::FloatToStr(AValue), 0);
 }
 
-QString CalcValueText(double AValue) {
+QV_FMA_CLONES QString CalcValueText(double AValue) {
     double k = 0;
     int places = 0;
     // Below 1e-5 the text takes the exponent form: that stays with the library.

@@ -620,6 +620,34 @@ TEST(CalcValueThroughText, ReadsBackAsItsText) {
     }
 }
 
+// The short-decimal proof answers from a bound of half an ulp: powers of two (a quarter ulp
+// below them), the neighbours of short decimals and numbers a bound away from one take the
+// same answer as the library's text.
+TEST(CalcValueThroughText, NeighboursOfShortDecimalsAndPowersOfTwo) {
+    std::vector<double> values;
+    for (int e = -27; e <= 50; ++e) {
+        const double p = std::ldexp(1.0, e);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 3, p * 5})
+            values.insert(values.end(), {v, -v});
+    }
+    std::mt19937_64 random(4242);
+    for (int i = 0; i < 20000; ++i) {
+        const int places = int(random() % 16);
+        const double k = double(int64_t(random() % 1000000000000000LL));
+        const double v = k / std::pow(10.0, places);
+        double up = v, down = v;
+        for (int step = 0; step < 3; ++step) {
+            up = std::nextafter(up, 1e300);
+            down = std::nextafter(down, 0.0);
+            values.insert(values.end(), {up, down});
+        }
+        values.push_back(v);
+    }
+    for (double v : values)
+        EXPECT_EQ(CalcValueThroughText(v), rtl::StrToFloatDef(rtl::FloatToStr(v), 0))
+            << rtl::FloatToStrG(v, 17).toStdString();
+}
+
 // A number that came back from its text goes through its text again unchanged, in the range
 // where formulas take a value read from a node as it is (from 1e-300 to 1e300).
 TEST(CalcValueThroughText, ANumberFromItsTextGoesThroughUnchanged) {
