@@ -1,8 +1,9 @@
 // Full recalculation of synthetic projects of 20 000 and 200 000 resource lines: the project
 // document's whole-file calculation (its calc list builds every node bottom-up with its fee
 // values), timed per resource line and against a bare walk over the same tree (the ratio says
-// what the calculation costs beyond visiting the nodes; the two sizes show how it grows). The
-// same with index tables, against the plain calculation.
+// what the calculation costs beyond visiting the nodes; the two sizes show how it grows), with
+// the first calculation of each project beside it. The same with index tables, against the
+// plain calculation.
 
 #include "synthetic_project.h"
 
@@ -28,11 +29,23 @@ double BareWalk(TObjectNode* ANode) {
     return s + ANode->View->Amount * ANode->View->Price;
 }
 
+// The first whole calculation of the project last built, µs per resource line: it gives the
+// memory of every step and fee line its first use, where the recalculations timed after it
+// reuse what the one before gave back.
+double gFirstCalculation = 0;
+
 TSyntheticProject& Project(int ALines) {
     static std::unique_ptr<TSyntheticProject> project;
     if (!project || project->ResourceLines != ALines) {
         project.reset();  // freed first: the peak memory counts one project
         project = std::make_unique<TSyntheticProject>(ALines);
+        // Every size is timed on recalculations alike: the larger one runs a single
+        // iteration, which would otherwise be this first one while the smaller one's many
+        // iterations are mostly recalculations.
+        const auto t0 = std::chrono::steady_clock::now();
+        project->File.Calculate();
+        gFirstCalculation = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                            project->ResourceLines * 1e6;
     }
     return *project;
 }
@@ -55,6 +68,7 @@ void BM_FullRecalculation(benchmark::State& state) {
     state.counters["lines"] = p.ResourceLines;
     state.counters["nodes"] = p.Nodes;
     state.counters["us_per_line"] = calc / n / p.ResourceLines * 1e6;
+    state.counters["first_us_per_line"] = gFirstCalculation;
     state.counters["ratio_to_walk"] = walk > 0 ? calc / walk : 0;
     // The peak of the process so far over the nodes of the largest project built yet (the
     // smaller ones are freed before it): what a node costs with its share of the document.
@@ -71,8 +85,10 @@ BENCHMARK(BM_FullRecalculation)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(
 void BM_FullRecalculationWithIndexTables(benchmark::State& state) {
     static std::unique_ptr<TSyntheticProject> indexed;
     const int lines = int(state.range(0));
-    if (!indexed || indexed->ResourceLines != lines)
+    if (!indexed || indexed->ResourceLines != lines) {
         indexed = std::make_unique<TSyntheticProject>(lines, 2, 5, 500, true);
+        indexed->File.Calculate();  // as the plain one: recalculations against recalculations
+    }
     TSyntheticProject& plain = Project(lines);
     using Clock = std::chrono::steady_clock;
     double calc = 0, base = 0, walk = 0;
