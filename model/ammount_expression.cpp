@@ -12,6 +12,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QBuffer>
+#include <bit>
 #include <QIODevice>
 
 namespace qv::model {
@@ -62,6 +63,13 @@ void TAmmountExpression::Assign(const TAmmountExpression* ASource) {
         fItems.push_back(std::make_unique<TAmmountExpressionItem>(*line));
     Total = ASource->Total;
     Decimals = ASource->Decimals;
+}
+
+bool TAmmountExpression::IsFresh() const {
+    static const TAmmountExpression fresh;
+    return fItems.empty() && std::bit_cast<quint64>(Total) == std::bit_cast<quint64>(fresh.Total) &&
+           Decimals == fresh.Decimals && CurrentLine == fresh.CurrentLine &&
+           CalcItemIndex == fresh.CalcItemIndex;
 }
 
 bool TAmmountExpression::GetStrByCode(const QString& ACode, QString& AValue) {
@@ -277,6 +285,32 @@ bool TAmmountExpression::LoadfromStream(QIODevice* AStream) {
     }
     Assign(&read);
     return true;
+}
+
+void SaveAmountDetails(const TNodePart<TAmmountExpression>& ADetails, filer::TWriter& AWriter,
+                       int AVer) {
+    static const TAmmountExpression fresh;
+    const TAmmountExpression* details = ADetails.Peek();
+    (details ? *details : fresh).SavetoWriter(AWriter, AVer);
+}
+
+bool LoadAmountDetails(TNodePart<TAmmountExpression>& ADetails, filer::TReader& AReader, int AVer) {
+    const bool had = ADetails.Peek() != nullptr;
+    if (!ADetails->LoadfromReader(AReader, AVer))
+        return false;
+    if (!had && ADetails.Peek()->IsFresh())
+        ADetails.Reset();
+    return true;
+}
+
+void AssignAmountDetails(TNodePart<TAmmountExpression>& ADetails,
+                         const TNodePart<TAmmountExpression>& ASource) {
+    if (const TAmmountExpression* source = ASource.Peek()) {
+        ADetails->Assign(source);
+    } else if (TAmmountExpression* own = ADetails.Peek()) {
+        const TAmmountExpression fresh;
+        own->Assign(&fresh);
+    }
 }
 
 }  // namespace qv::model

@@ -5,6 +5,7 @@
 
 #include "model/budget_stroage.h"
 #include "model/model_fwd.h"
+#include "model/node_part.h"
 
 #include <QString>
 #include <memory>
@@ -27,7 +28,7 @@ struct TAmmountExpressionItem {
 
 class TAmmountExpression : public TBudgetStroage {
 public:
-    explicit TAmmountExpression(TObjectNode* AOwner) : Node(AOwner) {}
+    explicit TAmmountExpression(TObjectNode* AOwner = nullptr) : Node(AOwner) {}
 
     TObjectNode* Node = nullptr;  // not owned
     double Total = 0;
@@ -43,6 +44,8 @@ public:
     TAmmountExpressionItem* GetItems(int AIndex) const;
     int IndexOf(const TAmmountExpressionItem* ALine) const;
     void Assign(const TAmmountExpression* ASource);
+    // No lines and the values a new record starts with.
+    bool IsFresh() const;
 
     // Evaluates the lines (each may name the codes of the lines above it) into the total;
     // a changed total re-evaluates an owner whose expression names it.
@@ -68,5 +71,15 @@ private:
     void Renumber();
     std::vector<std::unique_ptr<TAmmountExpressionItem>> fItems;
 };
+
+// The quantity details of a norm item or a bill are made on first use (most have none); the
+// stored form of a node without them is that of fresh details, and a read that finds fresh
+// details leaves none made.
+void SaveAmountDetails(const TNodePart<TAmmountExpression>& ADetails, filer::TWriter& AWriter,
+                       int AVer);
+bool LoadAmountDetails(TNodePart<TAmmountExpression>& ADetails, filer::TReader& AReader, int AVer);
+// ASource's details into ADetails; nothing is made where both have none.
+void AssignAmountDetails(TNodePart<TAmmountExpression>& ADetails,
+                         const TNodePart<TAmmountExpression>& ASource);
 
 }  // namespace qv::model

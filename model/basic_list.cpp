@@ -230,7 +230,7 @@ size_t IdentityOfLine(const TBasicItem* L) {
 size_t IdentityOfNode(TObjectNode* N, const TNodeTexts& T) {
     static const QString none;
     return IdentityHash(int(N->Attrib), T.Code, T.Name, T.View->SpecName, T.Units, int(N->Origin),
-                        N->TenderGUID, IsComposed(N), T.Basic ? T.Basic->MaterialCategory : none);
+                        N->TenderGUID, IsComposed(N), T.Basic ? T.Basic->MaterialCategory.Text() : none);
 }
 
 template <class F>

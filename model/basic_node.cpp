@@ -404,9 +404,9 @@ bool TBasicNode::SavetoJSONObject(QJsonObject& o, int AVer) {
     if (!TObjectNode::SavetoJSONObject(o, AVer))
         return false;
     o.insert(QStringLiteral("mainbasic"), MainBasic);
-    o.insert(QStringLiteral("makein"), MakeIn);
+    o.insert(QStringLiteral("makein"), MakeIn.Text());
     o.insert(QStringLiteral("primary"), Primary);
-    o.insert(QStringLiteral("dccode"), dcCode);
+    o.insert(QStringLiteral("dccode"), dcCode.Text());
     o.insert(QStringLiteral("dcxs"), dcxs);
     return true;
 }

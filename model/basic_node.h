@@ -26,11 +26,13 @@ public:
     bool Primary = false;
     bool NeedCalc = false;
     int TenderMaterialType = 0;
-    QString MakeIn;
-    QString dcCode;
+    // The place of make, the big-material code and the category are empty on most lines:
+    // one word each until set.
+    TNodeText MakeIn;
+    TNodeText dcCode;
     double dcxs = 0;
     std::unique_ptr<TJXDetailItem> JxDetail;
-    QString MaterialCategory;
+    TNodeText MaterialCategory;
     double FloatRate = 0;
     double ProTaxPrice = 0, TaxRate = 0, LossRate = 0, BusinessTaxRate = 0, IncTaxPrice = 0;
 

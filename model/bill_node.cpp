@@ -14,7 +14,7 @@
 
 namespace qv::model {
 
-TBillNode::TBillNode() : AmmountExpression(std::make_unique<TAmmountExpression>(this)) {
+TBillNode::TBillNode() {
     NodeType = ntBill;
     Attrib = saBill;
 }
@@ -110,7 +110,7 @@ void TBillNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromt
     NeedCalc = s->NeedCalc;
     IsKeyBill = s->IsKeyBill;
     TenderUpdateState = s->TenderUpdateState;
-    AmmountExpression->Assign(s->AmmountExpression.get());
+    AssignAmountDetails(AmmountExpression, s->AmmountExpression);
     IndexItem = s->IndexItem;
     BillFactor = s->BillFactor;
     HasGroupPrice = s->HasGroupPrice;
@@ -154,7 +154,7 @@ bool TBillNode::SaveSelfToWriter(filer::TWriter& w, int v) {
     if (v > 22)
         w.WriteBoolean(IsKeyBill);
     if (v > 29)
-        AmmountExpression->SavetoWriter(w, v);
+        SaveAmountDetails(AmmountExpression, w, v);
     if (v > 57)
         w.WriteInteger(TenderUpdateState);
     if (v > 82)
@@ -193,7 +193,7 @@ bool TBillNode::LoadSelfFromReader(filer::TReader& r, int v) {
         CalcRate = r.ReadString();
         if (v > 22)
             IsKeyBill = r.ReadBoolean();
-        if (v > 29 && !AmmountExpression->LoadfromReader(r, v))
+        if (v > 29 && !LoadAmountDetails(AmmountExpression, r, v))
             return false;
         if (v > 57)
             TenderUpdateState = uint8_t(r.ReadInteger());

@@ -36,7 +36,7 @@ public:
     TNameValuesList Inds;
     TtheStringList Content;
     QString CalcRate;
-    std::unique_ptr<TAmmountExpression> AmmountExpression;
+    TNodePart<TAmmountExpression> AmmountExpression{this};  // quantity details: made on first use
     QString IndexItem;
     double BillFactor = 1.0;
 

@@ -17,7 +17,9 @@
 #include "platform/rtl/rtl.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace qv::model {
 
@@ -152,11 +154,54 @@ const TFeeLine& FeeLine(const QString& ACode, double AValue) {
     return e;
 }
 
+// The room of a fee value list let go when a list shares its lines (see TtheStringList).
+TtheStringList& SpareFeeList() {
+    thread_local TtheStringList spare;
+    return spare;
+}
+
+// Lines that repeat come back across the nodes as a whole list as well (lines of the same
+// resource at the same price and quantity under equal norm items): the last lists made are
+// kept by the texts their lines hold, four to a set, and a node whose lines equal one of
+// them shares its store instead of holding its own.
+void ShareFeeList(TtheStringList& AList) {
+    const int count = AList.Count();
+    if (count == 0)
+        return;
+    // The values are at the ends of the lines: their lengths and last characters tell most
+    // lists apart, and a hit is compared in full.
+    quint64 key = quint64(count);
+    for (int i = 0; i < count; ++i) {
+        const QString& line = AList.StringAt(i);
+        const qsizetype size = line.size();
+        const qsizetype tailSize = std::min<qsizetype>(size, 4);
+        quint64 tail = 0;
+        std::memcpy(&tail, line.constData() + (size - tailSize), size_t(tailSize) * sizeof(QChar));
+        key = (key ^ tail ^ (quint64(size) << 56)) * 0x9E3779B97F4A7C15ull;
+    }
+    struct TSet {
+        TtheStringList Ways[4];
+        unsigned Next = 0;
+    };
+    thread_local TSet cache[1024];
+    TSet& set = cache[key >> 54];
+    for (const TtheStringList& known : set.Ways)
+        if (AList.ShareEqualLines(known, SpareFeeList()))
+            return;
+    set.Ways[set.Next++ & 3] = AList;
+}
+
+// Shares the node's fee value list on every exit of the calculation.
+struct TFeeListSharing {
+    TtheStringList& List;
+    ~TFeeListSharing() { ShareFeeList(List); }
+};
+
 }  // namespace
 
 void TObjectNode::CalcFeeValues() {
     TObjView& v = *View;
-    v.DynamicValues.Clear();
+    v.DynamicValues.ClearForRefill(SpareFeeList());
     TObjectNode* unit = StructNode();
     TModelDocument* doc = BaseFile();
     if (!unit || !doc)
@@ -167,6 +212,7 @@ void TObjectNode::CalcFeeValues() {
     INodeKindHost& host = KindHost(doc);
     ICalcStep* step = StepOf(this, host);
     ICalcNode* context = step ? step->StepCalcNode() : static_cast<ICalcNode*>(this);
+    TFeeListSharing sharing{v.DynamicValues};
     TStepCollecting collecting(step, doc->BatchCalc);
     const bool batch = doc->BatchCalc;
     const QString& kind = KindText(Attrib);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace qv::model {
 
@@ -42,6 +43,9 @@ public:
     // Frees the record (a later use makes a fresh one); only while no other thread can
     // reach the node.
     void Reset();
+    // APart becomes the record (a null one: as Reset); only while no other thread can reach
+    // the node.
+    TNodePart& operator=(std::unique_ptr<T> APart);
 
 private:
     static constexpr uintptr_t Absent = 1;
@@ -54,8 +58,10 @@ private:
 class TObjData;
 class TObjExData;
 class TUnData;
+class TAmmountExpression;
 extern template class TNodePart<TObjData>;
 extern template class TNodePart<TObjExData>;
 extern template class TNodePart<TUnData>;
+extern template class TNodePart<TAmmountExpression>;
 
 }  // namespace qv::model

@@ -1,6 +1,7 @@
 #include "model/object_node.h"
 #include "model/quantity_evaluation.h"
 
+#include "model/ammount_expression.h"
 #include "model/budget_utils.h"
 #include "model/model_document.h"
 #include "model/node_factory.h"
@@ -80,9 +81,11 @@ namespace {
 void LinkOwner(TObjData& APart, TObjectNode* AOwner) { APart.Owner = AOwner; }
 void LinkOwner(TObjExData& APart, TObjectNode* AOwner) { APart.Owner = AOwner; }
 void LinkOwner(TUnData& APart, TObjectNode* AOwner) { APart.Node = AOwner; }
+void LinkOwner(TAmmountExpression& APart, TObjectNode* AOwner) { APart.Node = AOwner; }
 TObjectNode* OwnerOf(const TObjData& APart) { return APart.Owner; }
 TObjectNode* OwnerOf(const TObjExData& APart) { return APart.Owner; }
 TObjectNode* OwnerOf(const TUnData& APart) { return APart.Node; }
+TObjectNode* OwnerOf(const TAmmountExpression& APart) { return APart.Node; }
 
 // What a node without its own library record reads.
 const TObjData& FreshData() {
@@ -119,9 +122,23 @@ void TNodePart<T>::Reset() {
     Destroy(part);
 }
 
+template <class T>
+TNodePart<T>& TNodePart<T>::operator=(std::unique_ptr<T> APart) {
+    if (!APart) {
+        Reset();
+        return *this;
+    }
+    T* old = Peek();
+    fWord.store(reinterpret_cast<uintptr_t>(APart.release()), std::memory_order_release);
+    if (old)
+        Destroy(old);
+    return *this;
+}
+
 template class TNodePart<TObjData>;
 template class TNodePart<TObjExData>;
 template class TNodePart<TUnData>;
+template class TNodePart<TAmmountExpression>;
 
 TObjectNode::TObjectNode() : View(std::make_unique<TObjView>()) { View->Owner = this; }
 

@@ -6,6 +6,7 @@
 
 #include "model/budget_stroage.h"
 #include "model/model_types.h"
+#include "model/node_children.h"
 #include "model/node_part.h"
 #include "model/object_node_intf.h"
 #include "model/rare_values.h"
@@ -391,7 +392,7 @@ private:
     // The value of a marked fee "1" item from the unit's resource summary.
     double SummaryFeeValue(const TFeeItemValues& AItem);
 
-    std::vector<std::unique_ptr<TObjectNode>> fChildren;
+    TNodeChildren fChildren;
     TObjectNode* fParent = nullptr;
     TModelDocument* fDocument = nullptr;
     TObjectNode* fStructNode = nullptr;

@@ -18,7 +18,9 @@ namespace qv::model {
 class TNodeText {
 public:
     TNodeText() noexcept = default;
-    TNodeText(const QString& AText) { Set(AText); }
+    // Explicit, so that a choice between a text and a QString (a ? text : QString()) is a
+    // QString.
+    explicit TNodeText(const QString& AText) { Set(AText); }
     TNodeText(const TNodeText& ASource) { Set(ASource.Text()); }
     TNodeText(TNodeText&&) noexcept = default;
     TNodeText& operator=(const TNodeText& ASource) {
@@ -38,6 +40,8 @@ public:
     operator const QString&() const noexcept { return Text(); }
 
     bool isEmpty() const noexcept { return !fText; }
+    // The characters of the held text: a copy of a text shares them with it.
+    const QChar* constData() const noexcept { return Text().constData(); }
     qsizetype size() const noexcept { return Text().size(); }
     qsizetype length() const noexcept { return Text().size(); }
     void clear() noexcept { fText.reset(); }

@@ -35,7 +35,7 @@ QString WithoutLeadingDigits(const QString& AUnits) {
 
 }  // namespace
 
-TRationNode::TRationNode() : AmmountExpression(std::make_unique<TAmmountExpression>(this)) {
+TRationNode::TRationNode() {
     NodeType = ntRation;
     Attrib = saRation;
 }
@@ -569,7 +569,7 @@ void TRationNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afro
     ScriptXParam = s->ScriptXParam;
     ScriptYParam = s->ScriptYParam;
     ScriptZParam = s->ScriptZParam;
-    AmmountExpression->Assign(s->AmmountExpression.get());
+    AssignAmountDetails(AmmountExpression, s->AmmountExpression);
     IndexItem = s->IndexItem;
     RationFactor = s->RationFactor;
     if (!s->VsNodes.empty()) {
@@ -589,7 +589,7 @@ bool TRationNode::SaveSelfToWriter(filer::TWriter& w, int v) {
         for (const QString* s : {&ScriptXParam, &ScriptYParam, &ScriptZParam})
             w.WriteString(*s);
     if (v >= 30)
-        AmmountExpression->SavetoWriter(w, v);
+        SaveAmountDetails(AmmountExpression, w, v);
     if (v > 85)
         w.WriteBoolean(ShowExchangeMark);
     if (v > 97)
@@ -613,7 +613,7 @@ bool TRationNode::LoadSelfFromReader(filer::TReader& r, int v) {
         if (v > 14)
             for (QString* s : {&ScriptXParam, &ScriptYParam, &ScriptZParam})
                 *s = r.ReadString();
-        if (v >= 30 && !AmmountExpression->LoadfromReader(r, v))
+        if (v >= 30 && !LoadAmountDetails(AmmountExpression, r, v))
             return false;
         if (v > 85)
             ShowExchangeMark = r.ReadBoolean();

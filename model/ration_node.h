@@ -26,7 +26,7 @@ public:
     QString JobContent;
     QString AnNote;
     QString ScriptXParam, ScriptYParam, ScriptZParam;
-    std::unique_ptr<TAmmountExpression> AmmountExpression;
+    TNodePart<TAmmountExpression> AmmountExpression{this};  // quantity details: made on first use
     QString IndexItem;
     double RationFactor = 1.0;
     std::vector<std::unique_ptr<TRationNode>> VsNodes;  // submitted copies, the last in use

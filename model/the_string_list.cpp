@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace qv::model {
@@ -160,6 +161,40 @@ void TtheStringList::Clear() {
     fObjects.reset();
     fNameBits = 0;
     Changed();
+}
+
+void TtheStringList::ClearForRefill(TtheStringList& ASpare) {
+    if ((fItems.isDetached() && fItems.capacity() > 0) || ASpare.fItems.capacity() == 0 ||
+        !ASpare.fItems.isDetached()) {
+        Clear();
+        return;
+    }
+    // The spare is kept empty; the lines given up are let go without a copy.
+    fItems.swap(ASpare.fItems);
+    ASpare.fItems = QList<QString>();
+    fObjects.reset();
+    fNameBits = 0;
+    Changed();
+}
+
+bool TtheStringList::ShareEqualLines(const TtheStringList& ASource, TtheStringList& ASpare) {
+    if (this == &ASource || fObjects || ASource.fObjects || Count() != ASource.Count())
+        return false;
+    const QString* mine = fItems.constData();
+    const QString* theirs = ASource.fItems.constData();
+    if (mine == theirs)
+        return true;
+    for (int i = 0; i < Count(); ++i)
+        if (mine[i].constData() != theirs[i].constData() || mine[i].size() != theirs[i].size())
+            if (mine[i] != theirs[i])
+                return false;
+    // The lines are equal: name bits and hashes stay as they are.
+    QList<QString> own = std::exchange(fItems, ASource.fItems);
+    if (own.isDetached() && own.capacity() > ASpare.fItems.capacity()) {
+        own.clear();
+        ASpare.fItems = std::move(own);
+    }
+    return true;
 }
 
 void TtheStringList::Exchange(int a, int b) {

@@ -42,6 +42,15 @@ public:
     void Clear();
     // Room for ACount lines, so that filling a list of known length allocates once.
     void Reserve(int ACount) { fItems.reserve(ACount); }
+    // Lists refilled over and over, many of them with lines equal to another's (the fee
+    // values of lines that repeat across a tree), share one store of lines; ASpare carries
+    // the room of a store let go to the next list that is refilled, so that sharing makes
+    // no allocation of its own. As Clear, where a list that shares its lines, or has no
+    // room, takes the room ASpare holds.
+    void ClearForRefill(TtheStringList& ASpare);
+    // The lines of ASource in place of the list's own when they are equal, its own room
+    // going to ASpare; false, with nothing done, when they differ or either list has objects.
+    bool ShareEqualLines(const TtheStringList& ASource, TtheStringList& ASpare);
     void Exchange(int a, int b);
     void Move(int from, int to);
 

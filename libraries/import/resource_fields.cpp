@@ -51,7 +51,8 @@ void TResourceFields::LoadCommon(int R, model::TObjectNode& N) const {
 
 void TResourceFields::LoadBasicFields(int R, model::TBasicNode& N, bool AOtherAsMaterial) const {
     LoadCommon(R, N);
-    fTable.Text(R, fDc, N.dcCode);
+    if (QString dc; fTable.Text(R, fDc, dc))
+        N.dcCode = dc;
     fTable.Real(R, fDcxs, N.dcxs);
     qint64 lx = 1;
     fTable.Int(R, fLx, lx);

@@ -78,13 +78,13 @@ QStringList BasicRowTexts(TObjectNode* node, int rowNumber) {
     QStringList t;
     t << QString::number(rowNumber) << BasicKindName(int(node->Attrib)) << d->IndStr << QString()
       << d->FastCode << d->Code << d->Name << d->SimpleName << d->Specname << d->Units
-      << num(d->Price) << num(d->BudgetPrice) << (b ? b->dcCode : QString())
+      << num(d->Price) << num(d->BudgetPrice) << (b ? b->dcCode.Text() : QString())
       << (b ? num(b->dcxs) : QString());
     for (int i = 0; i < 5; ++i)
         t << num(*ViewPrice(v, i));
     for (int i = 0; i < 5; ++i)
         t << *ViewText(v, i);
-    t << (b ? b->MakeIn : QString()) << (b ? b->Remark : QString()) << node->GLJGUID;
+    t << (b ? b->MakeIn.Text() : QString()) << (b ? b->Remark : QString()) << node->GLJGUID;
     for (int i = 0; i < 3; ++i)
         t << (*ViewChoice(v, i) ? QStringLiteral("True") : QStringLiteral("False"));
     t << num(v->Price);

@@ -103,7 +103,7 @@ QStringList RationRowTexts(TObjectNode* node) {
     for (int i = 0; i < 3; ++i)
         t << boolText(*ViewChoice(v, i));
     t << node->FeeCode << (ration ? ration->IndexItem : QString())
-      << (ration ? num(ration->RationFactor) : QString()) << (basic ? basic->dcCode : QString())
+      << (ration ? num(ration->RationFactor) : QString()) << (basic ? basic->dcCode.Text() : QString())
       << (basic ? num(basic->dcxs) : QString()) << num(d->Glf) << num(d->Lrf) << num(d->Fxf);
     return t;
 }
