@@ -19,28 +19,34 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 constexpr double kFloor[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,
                              1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
 
-// The decimal exponent e of a in [1e-8, 1e15), 10^e <= a roughly (as index e + 8): from the
-// binary exponent, then one step each way. A wrong guess only makes a proof below fail.
-[[gnu::always_inline]] inline int DecimalIndex(double a) {
-    const int e2 = int((std::bit_cast<uint64_t>(a) >> 52) & 0x7ff) - 1023;
-    // floor(e2 · log10 2) for the binary exponents of the range.
-    int i = ((e2 * 78913) >> 18) + 8;
-    i = i < 0 ? 0 : i > 22 ? 22 : i;
-    if (i < 22 && a >= kFloor[i + 1])
-        ++i;
-    else if (i > 0 && a < kFloor[i])
-        --i;
-    return i;
-}
+// The binary exponents of the range [1e-8, 1e15).
+constexpr int kMinExponent = -27, kMaxExponent = 49;
 
-// std::nearbyint in the default rounding mode, without the library call: below 2^52 adding
-// 2^52 to the magnitude lands where the doubles are the whole numbers, so the sum rounds to
-// the nearest one (ties to even) and taking 2^52 off again is exact; from 2^52 on every
-// double is whole. Rounding to nearest is the same on both sides of zero.
-[[gnu::always_inline]] inline double NearestWhole(double x) {
-    constexpr double kTwo52 = 4503599627370496.0;
-    const double a = std::fabs(x);
-    return a < kTwo52 ? std::copysign((a + kTwo52) - kTwo52, x) : x;  // NaN as it is
+// For each binary exponent e2 of the range, floor(e2 · log10 2) + 8 (as an index of kFloor,
+// up to 22): 10^(i - 8) <= 2^e2, so a value of that exponent lies at or above kFloor[i] (the
+// nearest double to a power of ten at or below 2^e2 is at or below it) and below
+// kFloor[i + 2]: its decimal index is i, or i + 1 from kFloor[i + 1] on.
+struct TDecimalGuess {
+    uint8_t Index[kMaxExponent - kMinExponent + 1];
+    double Next[kMaxExponent - kMinExponent + 1];  // kFloor[Index + 1]; none above 22
+};
+constexpr TDecimalGuess MakeDecimalGuess() {
+    TDecimalGuess g{};
+    for (int e2 = kMinExponent; e2 <= kMaxExponent; ++e2) {
+        int i = ((e2 * 78913) >> 18) + 8;
+        i = i < 0 ? 0 : i > 22 ? 22 : i;
+        g.Index[e2 - kMinExponent] = uint8_t(i);
+        g.Next[e2 - kMinExponent] = i < 22 ? kFloor[i + 1] : __builtin_inf();
+    }
+    return g;
+}
+constexpr TDecimalGuess kDecimalGuess = MakeDecimalGuess();
+
+// The decimal exponent e of a in [1e-8, 1e15), 10^e <= a (as index e + 8), from its binary
+// exponent and one comparison. A wrong answer would only make a proof below fail.
+[[gnu::always_inline]] inline int DecimalIndex(double a) {
+    const int e = int(std::bit_cast<uint64_t>(a) >> 52) - 1023 - kMinExponent;
+    return kDecimalGuess.Index[e] + (a >= kDecimalGuess.Next[e]);
 }
 
 enum TShort { shNone, shExact, shNear };
@@ -59,28 +65,33 @@ enum TShort { shNone, shExact, shNear };
         return shNone;
     APlaces = 22 - DecimalIndex(a);  // 14 - e
     const double scale = kPow10[APlaces];
-    AK = NearestWhole(AValue * scale);
-    const double k = std::fabs(AK);
+    // The magnitude is rounded to a whole number: a·10^p lies below 10^15 < 2^52, where adding
+    // 2^52 lands where the doubles are the whole numbers (the sum rounds to the nearest one,
+    // ties to even, as std::nearbyint in the default rounding mode) and taking 2^52 off again
+    // is exact. Rounding to nearest is the same on both sides of zero, so the signed k, its
+    // fused error and its quotient are those of the magnitude with the sign of AValue.
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double k = (a * scale + kTwo52) - kTwo52;
+    AK = std::copysign(k, AValue);
     if (!(k < 1e15))
         return shNone;
-    // E = AValue·10^p − k, rounded once. k / 10^p rounds to AValue exactly when |E| is below
-    // half an ulp of AValue scaled by 10^p (an exact double: a power of two times 10^p), which
-    // answers without a division on the way. Rounding is monotonic, so a rounded |E| below the
-    // bound proves the exact one below it, and one above proves it above. A bound met exactly,
-    // and a power of two (whose lower neighbour is only a quarter ulp away), take the division.
-    const double error = std::fma(AValue, scale, -AK);
+    // E = a·10^p − k, rounded once. k / 10^p rounds to a exactly when |E| is below half an
+    // ulp of a scaled by 10^p (an exact double: a power of two times 10^p), which answers
+    // without a division on the way. Rounding is monotonic, so a rounded |E| below the bound
+    // proves the exact one below it, and one above proves it above. A bound met exactly, and
+    // a power of two (whose lower neighbour is only a quarter ulp away), take the division.
+    const double e = std::fabs(std::fma(a, scale, -k));
     const uint64_t bits = std::bit_cast<uint64_t>(a);
     if (bits & 0xfffffffffffffull) {
         const double bound = scale * std::bit_cast<double>(((bits >> 52) - 53) << 52);
-        const double e = std::fabs(error);
         if (e < bound)
             return shExact;
         if (e > bound)
             return k > 1e14 && e < 0.4 ? shNear : shNone;
     }
-    if (AK / scale == AValue)
+    if (k / scale == a)
         return shExact;
-    return k > 1e14 && std::fabs(error) < 0.4 ? shNear : shNone;
+    return k > 1e14 && e < 0.4 ? shNear : shNone;
 }
 
 }  // namespace
@@ -92,8 +103,6 @@ enum TShort { shNone, shExact, shNear };
 
 // A double whose shortest form has at most 15 significant digits reads back as itself.
 QV_FMA_CLONES double CalcValueThroughText(double AValue) {
-    if (AValue == 0)
-        return 0;
     double k = 0;
     int places = 0;
     switch (ShortDecimal(AValue, k, places)) {
@@ -104,6 +113,8 @@ QV_FMA_CLONES double CalcValueThroughText(double AValue) {
     case shNone:
         break;
     }
+    if (AValue == 0)  // outside the range of ShortDecimal
+        return 0;
     if (std::isfinite(AValue)) {
         char buffer[40];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, AValue,
