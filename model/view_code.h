@@ -16,7 +16,7 @@ struct TViewCode {
     // The number field of that name; nullptr for every other code (they take the node's
     // GetValueByCode).
     double TObjView::*Field = nullptr;
-    quint32 NameBit = 0;  // TtheStringList::NameBit of the code
+    quint64 NameBit = 0;  // TtheStringList::NameBit of the code
     // A name the view lookup may answer from a dynamic line: not empty, no "!" first, no
     // "=", "." or "#" in it, not GCLMX.
     bool LineName = false;
