@@ -138,36 +138,64 @@ const QHash<QString, double TObjView::*>& NumberFields() {
     return fields;
 }
 
-// The first dynamic line named ACode (ignoring case), without building the list's hashes:
-// fee values add lines one by one and read them back at once.
-// The case fold of a character that is no surrogate (a surrogate answers itself).
+// The case fold of a character that is no surrogate (a surrogate answers itself; the
+// ideographs, which most names begin with, fold to themselves).
 char16_t FoldedUnit(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x80)
         return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    if (u >= 0x4E00 && u <= 0x9FFF)
+        return u;
     return c.isSurrogate() ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
 }
 
-inline bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
+// The first dynamic line named ACode (ignoring case), once the list's quick test has let the
+// name through: the lines are scanned without building the list's hashes (fee values add
+// lines one by one and read them back at once). AFolds: ACode begins with a character that
+// is no surrogate, whose fold is ALead.
+inline bool ScanDynamicLines(const TtheStringList& ALines, QStringView ACode, bool AFolds, char16_t ALead,
+                             QStringView& AValue) {
     const qsizetype n = ACode.size();
-    if (n > 0 && !ALines.MayHaveName(ACode))
-        return false;
     // Lines whose first characters differ in their fold cannot match: they are passed over
     // before the texts are compared (surrogates take the comparison).
-    const bool folds = n > 0 && !ACode[0].isSurrogate();
-    const char16_t first = folds ? FoldedUnit(ACode[0]) : 0;
     // The code holds no "=", so a line whose first n characters match it (no "=" among
     // them) has its first "=" at n exactly when the character at n is one.
     for (int i = 0; i < ALines.Count(); ++i) {
         const QString& line = ALines.StringAt(i);
         if (line.size() > n && line[n] == u'=' &&
-            (!folds || line[0].isSurrogate() || FoldedUnit(line[0]) == first) &&
+            (!AFolds || line[0].isSurrogate() || FoldedUnit(line[0]) == ALead) &&
             QStringView(line).first(n).compare(ACode, Qt::CaseInsensitive) == 0) {
             AValue = QStringView(line).sliced(n + 1);
             return true;
         }
     }
     return false;
+}
+
+inline bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
+    const qsizetype n = ACode.size();
+    if (n > 0 && !ALines.MayHaveName(ACode))
+        return false;
+    const bool folds = n > 0 && !ACode[0].isSurrogate();
+    return ScanDynamicLines(ALines, ACode, folds, folds ? FoldedUnit(ACode[0]) : 0, AValue);
+}
+
+// What HotViewValue finds for a code of ResolveViewCode: a dynamic line of that name first,
+// then the field.
+inline bool RawOfCode(const TObjView& AView, const TViewCode& ACode, double& ARaw) {
+    if (!ACode.LineName)
+        return false;
+    QStringView text;
+    // LineName codes are not empty: the bit is the one FindDynamicLine would test.
+    if (AView.Owner && AView.DynamicValues.MayHaveNameBit(ACode.NameBit) &&
+        ScanDynamicLines(AView.DynamicValues, ACode.Code, ACode.Lead, ACode.LeadFold, text)) {
+        ARaw = CalcTextValue(text);
+        return true;
+    }
+    if (!ACode.Field)
+        return false;
+    ARaw = AView.*ACode.Field;
+    return true;
 }
 
 // A dynamic line or a number field of the view as the general view lookup finds it (a line
@@ -206,6 +234,8 @@ TViewCode ResolveViewCode(const QString& ACode) {
     code.Code = ACode;
     code.Field = NumberFields().value(ACode);
     code.NameBit = TtheStringList::NameBit(ACode);
+    code.Lead = !ACode.isEmpty() && !ACode[0].isSurrogate();
+    code.LeadFold = code.Lead ? FoldedUnit(ACode[0]) : 0;
     code.LineName = !ACode.isEmpty() && ACode[0] != u'!' &&
                     !(ACode.size() == 5 && ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0);
     for (const QChar c : ACode)
@@ -247,29 +277,25 @@ TObjectNode* ViewCodeNode(ICalcNode* AObject) {
 }
 
 bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw) {
-    if (!ACode.LineName)
-        return false;
-    // What HotViewValue finds: a dynamic line of that name first, then the field.
-    const TObjView& view = *ANode.View;
-    QStringView text;
-    if (view.Owner && view.DynamicValues.MayHaveNameBit(ACode.NameBit) &&
-        FindDynamicLine(view.DynamicValues, ACode.Code, text)) {
-        ARaw = CalcTextValue(text);
-        return true;
-    }
-    if (!ACode.Field)
-        return false;
-    ARaw = view.*ACode.Field;
-    return true;
+    return RawOfCode(*ANode.View, ACode, ARaw);
 }
 
 bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
     if (!ACode.Field)
         return ANode.GetValueByCode(ACode.Code, AValue);
     double raw = 0;
-    ViewCodeRaw(ANode, ACode, raw);
+    RawOfCode(*ANode.View, ACode, raw);
     AValue = CalcValueThroughText(raw);
     return true;
+}
+
+void ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
+    const TObjView& view = *ANode.View;
+    for (int k = 0; k < ACount; ++k) {
+        double raw = 0;
+        RawOfCode(view, ACodes[k], raw);
+        AValues[k] = CalcValueThroughText(raw);
+    }
 }
 
 bool TObjectNode::GetViewNumber(const QString& ACode, double& ARaw) const {

@@ -17,6 +17,11 @@ struct TViewCode {
     // GetValueByCode).
     double TObjView::*Field = nullptr;
     quint64 NameBit = 0;  // TtheStringList::NameBit of the code
+    // The case fold of the code's first character, so that a scan of the dynamic lines
+    // passes over lines of another first letter without folding the code again; Lead
+    // says whether there is one (not for an empty code or one that begins with a surrogate).
+    char16_t LeadFold = 0;
+    bool Lead = false;
     // A name the view lookup may answer from a dynamic line: not empty, no "!" first, no
     // "=", "." or "#" in it, not GCLMX.
     bool LineName = false;
@@ -36,5 +41,9 @@ bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw)
 
 // ANode->GetValueByCode(ACode.Code, AValue) for a node ViewCodeNode gave.
 bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue);
+
+// ViewCodeValue of each of ACount codes that all name a number field (Field set), into
+// AValues: the values a formula reads from one node in one call.
+void ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues);
 
 }  // namespace qv::model
