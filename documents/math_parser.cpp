@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -357,6 +358,8 @@ struct TProgram {
     int Slots = 0;
     // The code of each slot's [reference], worked out once.
     std::vector<model::TViewCode> Codes;
+    // Every code names a number field of a view: a node's slots are read in one call.
+    bool AllFields = false;
 };
 
 // The place of a [reference] in the text a program is read from: no expression character.
@@ -810,6 +813,8 @@ std::optional<TProgram> compile(const TTokenChain& chain) {
     for (const TExpressLink& t : chain)
         if (t.Kind == TTokenKind::Bracket)
             program.Codes.push_back(model::ResolveViewCode(t.Text));
+    program.AllFields = std::all_of(program.Codes.begin(), program.Codes.end(),
+                                    [](const model::TViewCode& c) { return c.Field != nullptr; });
     return program;
 }
 
@@ -832,6 +837,30 @@ TRun lookupSlot(TMathLookup* lookup, const model::TViewCode& code, long double& 
         return TRun::Failed;
     return slotValue(v, out) ? TRun::Done : TRun::Assemble;
 }
+
+// The values of a program's slots, one by one, into AValues (doubles: the numbers their texts
+// read back as).
+template <class TSlot>
+TRun eachSlot(const TProgram& program, TSlot& ASlot, double* AValues) {
+    for (int k = 0; k < program.Slots; ++k) {
+        long double v = 0;
+        if (const TRun found = ASlot(program.Codes[size_t(k)], v); found != TRun::Done)
+            return found;
+        AValues[k] = double(v);
+    }
+    return TRun::Done;
+}
+
+// lookupSlot for every slot.
+class TLookupSlots {
+public:
+    explicit TLookupSlots(TMathLookup* ALookup) : lookup_(ALookup) {}
+    TRun operator()(const model::TViewCode& code, long double& out) { return lookupSlot(lookup_, code, out); }
+    TRun Values(const TProgram& program, double* AValues) { return eachSlot(program, *this, AValues); }
+
+private:
+    TMathLookup* lookup_;
+};
 
 // lookupSlot on the chain of a node: a number field of a node's view is read straight from
 // the view. Its value has come through text already, and a number the text gave reads back
@@ -857,6 +886,24 @@ public:
                 return slotValue(v, out) ? TRun::Done : TRun::Assemble;
         }
         return TRun::Failed;
+    }
+    // operator() for every slot. Where every code names a number field and the context is a
+    // node, each is that node's field (or line): all are read in one call, in the order of
+    // the slots (reading has no effect, so that no slot is read past one that fails).
+    TRun Values(const TProgram& program, double* AValues) {
+        if (!program.AllFields || program.Slots == 0)
+            return eachSlot(program, *this, AValues);
+        model::TObjectNode* node = first();
+        if (!node)
+            return eachSlot(program, *this, AValues);
+        model::ViewFieldValues(*node, program.Codes.data(), program.Slots, AValues);
+        for (int k = 0; k < program.Slots; ++k) {
+            long double v = 0;
+            if (const TRun found = viewValue(AValues[k], v); found != TRun::Done)
+                return found;
+            AValues[k] = double(v);
+        }
+        return TRun::Done;
     }
 
 private:
@@ -938,17 +985,13 @@ long double otherStep(const TStep& s, long double v, long double* stack, int& to
 // Runs a program: Failed where reading the text would fail, Assemble where only the text
 // route knows the answer. ASlot(code, value) gives each slot's value as lookupSlot does.
 template <class TSlot>
-TRun run(const TProgram& program, TMathLookup* lookup, TSlot&& ASlot, long double& result) {
+TRun run(const TProgram& program, TMathLookup* lookup, TSlot& ASlot, long double& result) {
     // The values of the slots are doubles: the numbers their texts read back as.
     double values[64];
     if (program.Slots > int(std::size(values)))
         return TRun::Assemble;
-    for (int k = 0; k < program.Slots; ++k) {
-        long double v = 0;
-        if (const TRun found = ASlot(program.Codes[size_t(k)], v); found != TRun::Done)
-            return found;
-        values[k] = double(v);
-    }
+    if (const TRun found = ASlot.Values(program, values); found != TRun::Done)
+        return found;
     // The top of the stack is held apart from the entries below it.
     long double stack[TMathParser::ParseStackSize + 3];
     int top = -1;  // the last entry below the top
@@ -1069,17 +1112,30 @@ struct TMathParser::Impl {
         TRecentCache& cache_;
     };
 
+    static TRecentSet& setOf(TRecentCache& cache, const QChar* data) {
+        return cache.Sets[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+    }
+
     // Within a TRunning of the calling thread.
     THeld chainOf(const QString& text, const TRunning& running) const {
+        const QChar* data = text.constData();
+        const qsizetype size = text.size();
+        // Characters this way shares with the text cannot have changed (a write to a shared
+        // text copies it first): they need no comparison. Others (a literal's, or raw data
+        // changed in place) are compared as they lie.
+        for (const TRecent& way : setOf(running.cache(), data).Ways)
+            if (way.Data == data && way.Text.size() == size && way.Compiled &&
+                (way.Text.isSharedWith(text) ||
+                 std::memcmp(way.Text.constData(), data, size_t(size) * sizeof(QChar)) == 0))
+                return {way.Compiled.get(), nullptr};
+        return chainOfNew(text, running);
+    }
+
+    // chainOf for a text none of the thread's ways holds.
+    [[gnu::noinline]] THeld chainOfNew(const QString& text, const TRunning& running) const {
         TRecentCache& cache = running.cache();
         const QChar* data = text.constData();
-        TRecentSet& set = cache.Sets[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
-        // Characters this way shares with the text cannot have changed (a write to a shared
-        // text copies it first): they need no comparison.
-        for (const TRecent& way : set.Ways)
-            if (way.Compiled && way.Data == data && way.Text.size() == text.size() &&
-                (way.Text.isSharedWith(text) || way.Text == text))
-                return {way.Compiled.get(), nullptr};
+        TRecentSet& set = setOf(cache, data);
         std::shared_ptr<const TCompiled> found = sharedChainOf(text);
         if (cache.Running > 1)
             return {found.get(), std::move(found)};
@@ -1241,9 +1297,7 @@ bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QStrin
 }
 
 bool TMathParser::EvaluateNumber(TMathLookup* lookup, const QString& text, long double& result) const {
-    return evaluateNumber(
-        lookup, [lookup](const model::TViewCode& code, long double& value) { return lookupSlot(lookup, code, value); },
-        text, result);
+    return evaluateNumber(lookup, TLookupSlots(lookup), text, result);
 }
 
 bool TMathParser::EvaluateNumber(ICalcNode* context, const QString& text, long double& result) const {

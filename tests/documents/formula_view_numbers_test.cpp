@@ -130,6 +130,49 @@ TEST_F(TFormulaViewNumbers, EveryNodeClassAnswersAsTheTextRoute) {
     EXPECT_EQ(plain, 60);
 }
 
+// A fee line answers for a field's name in any letter case, before the field, whether the
+// formula reads fields only or other names too, and a line added after a first evaluation
+// is found.
+TEST_F(TFormulaViewNumbers, FeeLinesOfAnyLetterCaseAnswerBeforeTheFields) {
+    TRationNode node;
+    TObjView& v = *node.View;
+    v.Rgf = 60;
+    v.A_dj = 1;
+    v.B_dj = 2;
+    ICalcNode* context = &node;
+    struct TCase {
+        const char* Lines;  // added in turn, "|" between them
+        const char* Text;
+        long double Expected;
+    };
+    const TCase cases[] = {
+        {"a单价=2.5", "[A单价]*2", 5},
+        {"A金额=1|a单价=2.5", "[A单价]+[人工费]", 62.5},
+        {"a单价=2.5|ω值=4", "[Ω值]+[A单价]", 6.5},   // a name that is no field: one by one
+        {"A单价=0.5|a单价=2.5", "[a单价]", 0.5},      // the first line of the name
+        {"ab=1|a单价x=3", "[A单价]+[B单价]", 3},     // no line of either name: the fields
+        {"𐐨长=3", "[𐐀长]+[人工费]", 63},
+    };
+    for (const TCase& c : cases) {
+        v.DynamicValues.Clear();
+        for (const QString& line : QString::fromUtf8(c.Lines).split(u'|'))
+            v.DynamicValues.Add(line);
+        const QString text = QString::fromUtf8(c.Text);
+        long double value = -1;
+        EXPECT_TRUE(parser.EvaluateNumber(context, text, value)) << c.Text;
+        EXPECT_EQ(value, c.Expected) << c.Text << " with " << c.Lines;
+        EXPECT_EQ(value, parser.Evaluate(context, text, true).Result) << c.Text;
+    }
+    v.DynamicValues.Clear();
+    v.DynamicValues.Add(QStringLiteral("A金额=1"));
+    long double value = 0;
+    ASSERT_TRUE(parser.EvaluateNumber(context, QStringLiteral("[B单价]+[人工费]"), value));
+    EXPECT_EQ(value, 62);
+    v.DynamicValues.Add(QStringLiteral("b单价=7"));
+    ASSERT_TRUE(parser.EvaluateNumber(context, QStringLiteral("[B单价]+[人工费]"), value));
+    EXPECT_EQ(value, 67);
+}
+
 // A text evaluated while a lookup evaluates thousands of others (more than the parser keeps)
 // is still read as it was when its evaluation began.
 TEST_F(TFormulaViewNumbers, EvaluationsInsideALookupLeaveTheOuterTextIntact) {
