@@ -343,6 +343,18 @@ bool applyFunction(int fn, long double x, long double& r) {
 // gives what assembling and reading the text gives, without building the text.
 enum class TOp : uint8_t { Const, Slot, Name, Neg, Add, Sub, Mul, Div, Mod, Pow, Func };
 
+// What the run loop does for a step: one case per common step (a number or a slot put on
+// the stack, one of the four basic operations on a slot, a number or the entry below the
+// top), the others through otherStep.
+enum TStepKind : uint8_t {
+    skPushSlot, skPushConst,
+    skAddSlot, skAddConst, skAddTop,
+    skSubSlot, skSubConst, skSubTop,
+    skMulSlot, skMulConst, skMulTop,
+    skDivSlot, skDivConst, skDivTop,
+    skOther
+};
+
 struct TStep {
     TOp Op = TOp::Const;
     int Arg = 0;           // slot or function
@@ -351,7 +363,32 @@ struct TStep {
     // For an operator whose right operand is a number or a slot (Const or Slot, in Value or
     // Arg): taken here instead of from the step before.
     TOp Right = TOp::Name;
+    TStepKind Kind = skOther;  // from Op and Right, once the program is complete
 };
+
+// The kind of a step of a complete program.
+TStepKind stepKind(const TStep& s) {
+    if (s.Right == TOp::Name) {
+        if (s.Op == TOp::Slot)
+            return skPushSlot;
+        if (s.Op == TOp::Const)
+            return skPushConst;
+    }
+    if (s.Op < TOp::Add || s.Op > TOp::Div)
+        return skOther;
+    const int right = s.Right == TOp::Slot ? 0 : s.Right == TOp::Const ? 1 : 2;
+    return TStepKind(skAddSlot + 3 * (int(s.Op) - int(TOp::Add)) + right);
+}
+
+// v op r for one of the four basic operations (r not 0 for a division), as a run works it out.
+long double basicOp(TOp op, long double v, long double r) {
+    switch (op) {
+    case TOp::Add: return v + r;
+    case TOp::Sub: return v - r;
+    case TOp::Mul: return v * r;
+    default: return v / r;
+    }
+}
 
 struct TProgram {
     std::vector<TStep> Steps;
@@ -804,10 +841,22 @@ std::optional<TProgram> compile(const TTokenChain& chain) {
             TStep& leaf = fused.back();
             leaf.Right = leaf.Op;
             leaf.Op = step.Op;
+            // A number operated on by a number is worked out once, as the run would: the
+            // result is again a number the next operator may take (a division by zero stays,
+            // to fail when run).
+            if (leaf.Right == TOp::Const && fused.size() >= 2 && (leaf.Op != TOp::Div || leaf.Value != 0)) {
+                TStep& left = fused[fused.size() - 2];
+                if (left.Op == TOp::Const && left.Right == TOp::Name) {
+                    left.Value = basicOp(leaf.Op, left.Value, leaf.Value);
+                    fused.pop_back();
+                }
+            }
             continue;
         }
         fused.push_back(std::move(step));
     }
+    for (TStep& step : fused)
+        step.Kind = stepKind(step);
     program.Steps = std::move(fused);
     // The slots are numbered as the text is read: in the order of the chain's references.
     for (const TExpressLink& t : chain)
@@ -898,6 +947,8 @@ public:
             return eachSlot(program, *this, AValues);
         model::ViewFieldValues(*node, program.Codes.data(), program.Slots, AValues);
         for (int k = 0; k < program.Slots; ++k) {
+            if (normal(AValues[k]))
+                continue;
             long double v = 0;
             if (const TRun found = viewValue(AValues[k], v); found != TRun::Done)
                 return found;
@@ -907,9 +958,13 @@ public:
     }
 
 private:
-    static TRun viewValue(double v, long double& out) {
+    // A number whose text reads back as itself once it has come through text.
+    static bool normal(double v) {
         const double a = std::fabs(v);
-        if (a >= 1e-300 && a <= 1e300) {
+        return a >= 1e-300 && a <= 1e300;
+    }
+    static TRun viewValue(double v, long double& out) {
+        if (normal(v)) {
             out = v;
             return TRun::Done;
         }
@@ -997,41 +1052,43 @@ TRun run(const TProgram& program, TMathLookup* lookup, TSlot& ASlot, long double
     int top = -1;  // the last entry below the top
     long double v = 0;
     // The common steps stay in this loop, so that the top stays in a register; the others
-    // go through otherStep.
+    // go through otherStep. An operator on the entry below the top takes the top as its
+    // right operand.
     for (const TStep& s : program.Steps) {
-        const TOp op = s.Op;
-        if (op == TOp::Slot || op == TOp::Const) {
+        long double r;
+        switch (s.Kind) {
+        case skPushSlot:
             stack[++top] = v;  // the first entry puts nothing that is read below it
-            v = op == TOp::Slot ? values[s.Arg] : s.Value;
+            v = values[s.Arg];
+            continue;
+        case skPushConst:
+            stack[++top] = v;
+            v = s.Value;
+            continue;
+        case skAddSlot: v = v + values[s.Arg]; continue;
+        case skAddConst: v = v + s.Value; continue;
+        case skAddTop: r = v; v = stack[top--]; v = v + r; continue;
+        case skSubSlot: v = v - values[s.Arg]; continue;
+        case skSubConst: v = v - s.Value; continue;
+        case skSubTop: r = v; v = stack[top--]; v = v - r; continue;
+        case skMulSlot: v = v * values[s.Arg]; continue;
+        case skMulConst: v = v * s.Value; continue;
+        case skMulTop: r = v; v = stack[top--]; v = v * r; continue;
+        case skDivSlot: r = values[s.Arg]; break;
+        case skDivConst: r = s.Value; break;
+        case skDivTop: r = v; v = stack[top--]; break;
+        default: {
+            TRun outcome = TRun::Done;
+            v = otherStep(s, v, stack, top, lookup, outcome);
+            if (outcome != TRun::Done)
+                return outcome;
             continue;
         }
-        if (op >= TOp::Add && op <= TOp::Div) {
-            long double r;
-            if (s.Right == TOp::Const) {
-                r = s.Value;
-            } else if (s.Right == TOp::Slot) {
-                r = values[s.Arg];
-            } else {
-                r = v;
-                v = stack[top--];
-            }
-            if (op == TOp::Add) {
-                v = v + r;
-            } else if (op == TOp::Sub) {
-                v = v - r;
-            } else if (op == TOp::Mul) {
-                v = v * r;
-            } else {
-                if (r == 0)
-                    return TRun::Failed;
-                v = v / r;
-            }
-            continue;
         }
-        TRun outcome = TRun::Done;
-        v = otherStep(s, v, stack, top, lookup, outcome);
-        if (outcome != TRun::Done)
-            return outcome;
+        // A division.
+        if (r == 0)
+            return TRun::Failed;
+        v = v / r;
     }
     result = v;
     return TRun::Done;
