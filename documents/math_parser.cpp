@@ -945,7 +945,8 @@ public:
         model::TObjectNode* node = first();
         if (!node)
             return eachSlot(program, *this, AValues);
-        model::ViewFieldValues(*node, program.Codes.data(), program.Slots, AValues);
+        if (model::ViewFieldValues(*node, program.Codes.data(), program.Slots, AValues))
+            return TRun::Done;
         for (int k = 0; k < program.Slots; ++k) {
             if (normal(AValues[k]))
                 continue;
@@ -958,7 +959,8 @@ public:
     }
 
 private:
-    // A number whose text reads back as itself once it has come through text.
+    // A number whose text reads back as itself once it has come through text (the range
+    // ViewFieldValues tells).
     static bool normal(double v) {
         const double a = std::fabs(v);
         return a >= 1e-300 && a <= 1e300;
@@ -1040,7 +1042,8 @@ long double otherStep(const TStep& s, long double v, long double* stack, int& to
 // Runs a program: Failed where reading the text would fail, Assemble where only the text
 // route knows the answer. ASlot(code, value) gives each slot's value as lookupSlot does.
 template <class TSlot>
-TRun run(const TProgram& program, TMathLookup* lookup, TSlot& ASlot, long double& result) {
+[[gnu::always_inline]] inline TRun run(const TProgram& program, TMathLookup* lookup, TSlot& ASlot,
+                                       long double& result) {
     // The values of the slots are doubles: the numbers their texts read back as.
     double values[64];
     if (program.Slots > int(std::size(values)))
@@ -1077,13 +1080,15 @@ TRun run(const TProgram& program, TMathLookup* lookup, TSlot& ASlot, long double
         case skDivSlot: r = values[s.Arg]; break;
         case skDivConst: r = s.Value; break;
         case skDivTop: r = v; v = stack[top--]; break;
-        default: {
+        case skOther: {
             TRun outcome = TRun::Done;
             v = otherStep(s, v, stack, top, lookup, outcome);
             if (outcome != TRun::Done)
                 return outcome;
             continue;
         }
+        default:
+            __builtin_unreachable();  // every step has one of the kinds above
         }
         // A division.
         if (r == 0)
@@ -1180,6 +1185,7 @@ struct TMathParser::Impl {
         // Characters this way shares with the text cannot have changed (a write to a shared
         // text copies it first): they need no comparison. Others (a literal's, or raw data
         // changed in place) are compared as they lie.
+#pragma GCC unroll 4
         for (const TRecent& way : setOf(running.cache(), data).Ways)
             if (way.Data == data && way.Text.size() == size && way.Compiled &&
                 (way.Text.isSharedWith(text) ||
@@ -1348,6 +1354,11 @@ bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QStrin
             }
         }
     }
+    return evaluateByText(lookup, text, lateNames, result);
+}
+
+bool TMathParser::evaluateByText(TMathLookup* lookup, const QString& text, bool lateNames,
+                                 long double& result) const {
     const TMathOutcome outcome = Evaluate(lookup, text, lateNames);
     result = outcome.Result;
     return outcome.Ok;

@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <typeinfo>
@@ -244,14 +245,16 @@ TViewCode ResolveViewCode(const QString& ACode) {
     return code;
 }
 
-TObjectNode* ViewCodeNode(ICalcNode* AObject) {
-    if (!AObject)
-        return nullptr;
-    // The classes that leave GetValueByCode to TObjectNode; a class of its own (one that
-    // answers names its own way) is not among them.
+namespace {
+
+using TNodeCast = TObjectNode* (*)(void*);
+
+// The cast from the whole object of a class that leaves GetValueByCode to TObjectNode;
+// nullptr for a class of its own (one that answers names its own way).
+[[gnu::noinline]] TNodeCast CastOfClass(const std::type_info& AType) {
     struct TNodeClass {
         const std::type_info* Type;
-        TObjectNode* (*Cast)(void*);
+        TNodeCast Cast;
     };
     static const TNodeClass classes[] = {
         {&typeid(TObjectNode), &NodeOfClass<TObjectNode>}, {&typeid(TBasicNode), &NodeOfClass<TBasicNode>},
@@ -259,21 +262,41 @@ TObjectNode* ViewCodeNode(ICalcNode* AObject) {
         {&typeid(TBillNode), &NodeOfClass<TBillNode>},     {&typeid(TSheetNode), &NodeOfClass<TSheetNode>},
         {&typeid(TPartNode), &NodeOfClass<TPartNode>},     {&typeid(TStructNode), &NodeOfClass<TStructNode>},
         {&typeid(TStructRoot), &NodeOfClass<TStructRoot>}};
-    // The class of the whole object (the class being built or freed while that runs) and
-    // the whole object's address: the cast from it is then a plain one.
+    for (const TNodeClass& c : classes)
+        if (AType == *c.Type)
+            return c.Cast;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The class ViewCodeNode was last asked about on the thread, with its cast.
+thread_local const std::type_info* tLastType = nullptr;
+thread_local TNodeCast tLastCast = nullptr;
+
+TObjectNode* CastNode(ICalcNode* AObject, TNodeCast ACast) {
+    // From the whole object's address the cast is a plain one.
+    return ACast ? ACast(dynamic_cast<void*>(AObject)) : nullptr;
+}
+
+[[gnu::noinline]] TObjectNode* NodeOfNewClass(ICalcNode* AObject, const std::type_info& AType) {
+    tLastCast = CastOfClass(AType);
+    tLastType = &AType;
+    return CastNode(AObject, tLastCast);
+}
+
+}  // namespace
+
+TObjectNode* ViewCodeNode(ICalcNode* AObject) {
+    if (!AObject)
+        return nullptr;
+    // The class of the whole object (the class being built or freed while that runs).
     const std::type_info& type = typeid(*AObject);
-    thread_local const std::type_info* lastType = nullptr;
-    thread_local TObjectNode* (*lastCast)(void*) = nullptr;
-    if (&type != lastType) {
-        lastCast = nullptr;
-        for (const TNodeClass& c : classes)
-            if (type == *c.Type) {
-                lastCast = c.Cast;
-                break;
-            }
-        lastType = &type;
-    }
-    return lastCast ? lastCast(dynamic_cast<void*>(AObject)) : nullptr;
+    if (&type != tLastType)
+        return NodeOfNewClass(AObject, type);
+    return CastNode(AObject, tLastCast);
 }
 
 bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw) {
@@ -289,13 +312,19 @@ bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
     return true;
 }
 
-void ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
+bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
     const TObjView& view = *ANode.View;
+    // The range as the bits of the magnitudes: NaN lies above it.
+    constexpr uint64_t low = std::bit_cast<uint64_t>(1e-300), high = std::bit_cast<uint64_t>(1e300);
+    bool outside = false;
     for (int k = 0; k < ACount; ++k) {
         double raw = 0;
         RawOfCode(view, ACodes[k], raw);
-        AValues[k] = CalcValueThroughText(raw);
+        const double v = CalcValueThroughText(raw);
+        AValues[k] = v;
+        outside |= (std::bit_cast<uint64_t>(v) & ~(uint64_t(1) << 63)) - low > high - low;
     }
+    return !outside;
 }
 
 bool TObjectNode::GetViewNumber(const QString& ACode, double& ARaw) const {
