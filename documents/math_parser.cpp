@@ -1334,9 +1334,11 @@ TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, boo
     return out;
 }
 
+// Inlined into each EvaluateNumber: the call is most of the work of a short formula.
 template <class TSlot>
-bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QString& text,
-                                 long double& result) const {
+__attribute__((always_inline)) inline bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot,
+                                                                       const QString& text,
+                                                                       long double& result) const {
     const bool lateNames = d->lateNames.load(std::memory_order_relaxed);
     {
         const Impl::TRunning running;

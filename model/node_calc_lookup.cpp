@@ -314,15 +314,18 @@ bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
 
 bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
     const TObjView& view = *ANode.View;
-    // The range as the bits of the magnitudes: NaN lies above it.
-    constexpr uint64_t low = std::bit_cast<uint64_t>(1e-300), high = std::bit_cast<uint64_t>(1e300);
+    // A binary exponent strictly between those of 1e-300 and 1e300 lies within the range:
+    // the test takes the exponent alone, the values at its two ends go to the caller (as do
+    // zero, NaN and the infinities).
+    constexpr unsigned low = unsigned(std::bit_cast<uint64_t>(1e-300) >> 52) + 1;
+    constexpr unsigned high = unsigned(std::bit_cast<uint64_t>(1e300) >> 52) - 1;
     bool outside = false;
     for (int k = 0; k < ACount; ++k) {
         double raw = 0;
         RawOfCode(view, ACodes[k], raw);
         const double v = CalcValueThroughText(raw);
         AValues[k] = v;
-        outside |= (std::bit_cast<uint64_t>(v) & ~(uint64_t(1) << 63)) - low > high - low;
+        outside |= (unsigned(std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) - low > high - low;
     }
     return !outside;
 }
