@@ -312,6 +312,32 @@ bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
     return true;
 }
 
+namespace {
+
+// The field values formulas read come back again and again (every fee item of a norm item
+// reads the same few fields of it): the last ones read on the thread are kept with what they
+// become through text, by their bits, which alone decide it. A slot holds one value; all
+// start as zero, which goes through text as itself.
+struct TThroughText {
+    uint64_t Bits[64];
+    double Value[64];
+};
+thread_local TThroughText tThroughText{};
+
+inline double FieldThroughText(double ARaw) {
+    const uint64_t bits = std::bit_cast<uint64_t>(ARaw);
+    const unsigned i = unsigned((bits * 0x9E3779B97F4A7C15ull) >> 58);
+    TThroughText& kept = tThroughText;
+    if (kept.Bits[i] == bits)
+        return kept.Value[i];
+    const double v = CalcValueThroughText(ARaw);
+    kept.Bits[i] = bits;
+    kept.Value[i] = v;
+    return v;
+}
+
+}  // namespace
+
 bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
     const TObjView& view = *ANode.View;
     // A binary exponent strictly between those of 1e-300 and 1e300 lies within the range:
@@ -323,7 +349,7 @@ bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACou
     for (int k = 0; k < ACount; ++k) {
         double raw = 0;
         RawOfCode(view, ACodes[k], raw);
-        const double v = CalcValueThroughText(raw);
+        const double v = FieldThroughText(raw);
         AValues[k] = v;
         outside |= (unsigned(std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) - low > high - low;
     }

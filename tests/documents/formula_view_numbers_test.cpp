@@ -5,6 +5,7 @@
 #include "documents/math_parser.h"
 
 #include "model/basic_node.h"
+#include "model/node_calc_text.h"
 #include "model/bill_node.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
@@ -171,6 +172,46 @@ TEST_F(TFormulaViewNumbers, FeeLinesOfAnyLetterCaseAnswerBeforeTheFields) {
     v.DynamicValues.Add(QStringLiteral("b单价=7"));
     ASSERT_TRUE(parser.EvaluateNumber(context, QStringLiteral("[B单价]+[人工费]"), value));
     EXPECT_EQ(value, 67);
+}
+
+// The fields a formula reads answer with their values of the moment through text, however
+// often the same and other values have been read before: more values than the thread keeps,
+// each read twice, edited fields and a fee line that comes and goes.
+TEST_F(TFormulaViewNumbers, FieldValuesReadAgainFollowEveryChange) {
+    TRationNode node;
+    TObjView& v = *node.View;
+    ICalcNode* context = &node;
+    const QString text = QStringLiteral("[人工费]+[材料费]");
+    std::vector<double> values;
+    for (int i = 1; i <= 150; ++i) {
+        values.push_back(i / 3.0);          // through text they become 15-digit decimals
+        values.push_back(i * 0.01 + 0.02);  // short decimals, a hair off
+        values.push_back(i * 1e13 + 0.5);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i + 1 < values.size(); ++i) {
+            v.Rgf = values[i];
+            v.Clf = values[i + 1];
+            long double value = -1;
+            ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+            const long double expected = (long double)CalcValueThroughText(values[i]) +
+                                         CalcValueThroughText(values[i + 1]);
+            ASSERT_EQ(value, expected) << values[i] << " " << values[i + 1];
+            ASSERT_EQ(value, parser.Evaluate(context, text, true).Result) << values[i];
+        }
+    }
+    v.Rgf = 1.0 / 3;
+    v.Clf = 0;
+    long double value = 0;
+    ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+    EXPECT_EQ(value, 0.333333333333333);
+    v.DynamicValues.Add(QStringLiteral("人工费=2.5"));
+    ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+    EXPECT_EQ(value, 2.5);
+    v.DynamicValues.Clear();
+    v.Rgf = 0.1 + 0.2;
+    ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+    EXPECT_EQ(value, 0.3);
 }
 
 // A text evaluated while a lookup evaluates thousands of others (more than the parser keeps)
