@@ -937,8 +937,9 @@ public:
         return TRun::Failed;
     }
     // operator() for every slot. Where every code names a number field and the context is a
-    // node, each is that node's field (or line): all are read in one call, in the order of
-    // the slots (reading has no effect, so that no slot is read past one that fails).
+    // node, each is that node's field (or line): all are read in one call. Reading a field
+    // has no effect, so reading them all before any is looked at answers as reading them one
+    // by one.
     TRun Values(const TProgram& program, double* AValues) {
         if (!program.AllFields || program.Slots == 0)
             return eachSlot(program, *this, AValues);
@@ -959,8 +960,8 @@ public:
     }
 
 private:
-    // A number whose text reads back as itself once it has come through text (the range
-    // ViewFieldValues tells).
+    // A number whose text reads back as itself once it has come through text (within the
+    // range ViewFieldValues tells).
     static bool normal(double v) {
         const double a = std::fabs(v);
         return a >= 1e-300 && a <= 1e300;

@@ -314,46 +314,51 @@ bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
 
 namespace {
 
+// A value a formula can take as it is once it has come through text: +0, or a binary
+// exponent strictly between those of 1e-300 and 1e300 (the test takes the exponent alone;
+// the values at its two ends go to the caller, as do NaN and the infinities).
+inline bool TakenAsItIs(double AValue) {
+    constexpr unsigned low = unsigned(std::bit_cast<uint64_t>(1e-300) >> 52) + 1;
+    constexpr unsigned high = unsigned(std::bit_cast<uint64_t>(1e300) >> 52) - 1;
+    const uint64_t bits = std::bit_cast<uint64_t>(AValue);
+    return (unsigned(bits >> 52) & 0x7ff) - low <= high - low || bits == 0;
+}
+
 // The field values formulas read come back again and again (every fee item of a norm item
 // reads the same few fields of it): the last ones read on the thread are kept with what they
-// become through text, by their bits, which alone decide it. A slot holds one value; all
-// start as zero, which goes through text as itself.
+// become through text, by their bits, which alone decide it. A slot holds one value, one
+// that is taken as it is; all start as zero, which goes through text as itself.
 struct TThroughText {
     uint64_t Bits[64];
     double Value[64];
 };
 thread_local TThroughText tThroughText{};
 
-inline double FieldThroughText(double ARaw) {
-    const uint64_t bits = std::bit_cast<uint64_t>(ARaw);
-    const unsigned i = unsigned((bits * 0x9E3779B97F4A7C15ull) >> 58);
-    TThroughText& kept = tThroughText;
-    if (kept.Bits[i] == bits)
-        return kept.Value[i];
-    const double v = CalcValueThroughText(ARaw);
-    kept.Bits[i] = bits;
-    kept.Value[i] = v;
-    return v;
-}
-
 }  // namespace
 
 bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
     const TObjView& view = *ANode.View;
-    // A binary exponent strictly between those of 1e-300 and 1e300 lies within the range:
-    // the test takes the exponent alone, the values at its two ends go to the caller (as do
-    // zero, NaN and the infinities).
-    constexpr unsigned low = unsigned(std::bit_cast<uint64_t>(1e-300) >> 52) + 1;
-    constexpr unsigned high = unsigned(std::bit_cast<uint64_t>(1e300) >> 52) - 1;
-    bool outside = false;
+    TThroughText& kept = tThroughText;
+    bool asTheyAre = true;
     for (int k = 0; k < ACount; ++k) {
         double raw = 0;
         RawOfCode(view, ACodes[k], raw);
-        const double v = FieldThroughText(raw);
+        const uint64_t bits = std::bit_cast<uint64_t>(raw);
+        const unsigned i = unsigned((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        if (kept.Bits[i] == bits) {
+            AValues[k] = kept.Value[i];
+            continue;
+        }
+        const double v = CalcValueThroughText(raw);
         AValues[k] = v;
-        outside |= (unsigned(std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) - low > high - low;
+        if (TakenAsItIs(v)) {
+            kept.Bits[i] = bits;
+            kept.Value[i] = v;
+        } else {
+            asTheyAre = false;
+        }
     }
-    return !outside;
+    return asTheyAre;
 }
 
 bool TObjectNode::GetViewNumber(const QString& ACode, double& ARaw) const {

@@ -43,9 +43,9 @@ bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw)
 bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue);
 
 // ViewCodeValue of each of ACount codes that all name a number field (Field set), into
-// AValues: the values a formula reads from one node in one call. True when every value
-// lies within [1e-300, 1e300] in magnitude; false where one may not (zero, not finite, or far
-// from 1), where the caller has more to do.
+// AValues: the values a formula reads from one node in one call. True when every value is
+// +0 or lies within [1e-300, 1e300] in magnitude, which the caller takes as they are; false
+// where one may not (not finite, or far from 1), where the caller has more to do.
 bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues);
 
 }  // namespace qv::model
