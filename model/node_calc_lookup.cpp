@@ -334,6 +334,17 @@ struct TThroughText {
 };
 thread_local TThroughText tThroughText{};
 
+// A value no slot holds, through text, then kept in its slot where it is taken as it is.
+[[gnu::noinline]] double ThroughTextToKeep(TThroughText& AKept, uint64_t ABits, unsigned ASlot, bool& AAsItIs) {
+    const double v = CalcValueThroughText(std::bit_cast<double>(ABits));
+    AAsItIs = TakenAsItIs(v);
+    if (AAsItIs) {
+        AKept.Bits[ASlot] = ABits;
+        AKept.Value[ASlot] = v;
+    }
+    return v;
+}
+
 }  // namespace
 
 bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
@@ -344,18 +355,13 @@ bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACou
         double raw = 0;
         RawOfCode(view, ACodes[k], raw);
         const uint64_t bits = std::bit_cast<uint64_t>(raw);
-        const unsigned i = unsigned((bits * 0x9E3779B97F4A7C15ull) >> 58);
-        if (kept.Bits[i] == bits) {
-            AValues[k] = kept.Value[i];
-            continue;
-        }
-        const double v = CalcValueThroughText(raw);
-        AValues[k] = v;
-        if (TakenAsItIs(v)) {
-            kept.Bits[i] = bits;
-            kept.Value[i] = v;
+        const unsigned slot = unsigned((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        if (kept.Bits[slot] == bits) {
+            AValues[k] = kept.Value[slot];
         } else {
-            asTheyAre = false;
+            bool asItIs = true;
+            AValues[k] = ThroughTextToKeep(kept, bits, slot, asItIs);
+            asTheyAre = asTheyAre && asItIs;
         }
     }
     return asTheyAre;
