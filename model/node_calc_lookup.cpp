@@ -268,10 +268,6 @@ using TNodeCast = TObjectNode* (*)(void*);
     return nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // The class ViewCodeNode was last asked about on the thread, with its cast.
 thread_local const std::type_info* tLastType = nullptr;
 thread_local TNodeCast tLastCast = nullptr;
