@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -342,6 +343,18 @@ bool applyFunction(int fn, long double x, long double& r) {
 // gives what assembling and reading the text gives, without building the text.
 enum class TOp : uint8_t { Const, Slot, Name, Neg, Add, Sub, Mul, Div, Mod, Pow, Func };
 
+// What the run loop does for a step: one case per common step (a number or a slot put on
+// the stack, one of the four basic operations on a slot, a number or the entry below the
+// top), the others through otherStep.
+enum TStepKind : uint8_t {
+    skPushSlot, skPushConst,
+    skAddSlot, skAddConst, skAddTop,
+    skSubSlot, skSubConst, skSubTop,
+    skMulSlot, skMulConst, skMulTop,
+    skDivSlot, skDivConst, skDivTop,
+    skOther
+};
+
 struct TStep {
     TOp Op = TOp::Const;
     int Arg = 0;           // slot or function
@@ -350,13 +363,40 @@ struct TStep {
     // For an operator whose right operand is a number or a slot (Const or Slot, in Value or
     // Arg): taken here instead of from the step before.
     TOp Right = TOp::Name;
+    TStepKind Kind = skOther;  // from Op and Right, once the program is complete
 };
+
+// The kind of a step of a complete program.
+TStepKind stepKind(const TStep& s) {
+    if (s.Right == TOp::Name) {
+        if (s.Op == TOp::Slot)
+            return skPushSlot;
+        if (s.Op == TOp::Const)
+            return skPushConst;
+    }
+    if (s.Op < TOp::Add || s.Op > TOp::Div)
+        return skOther;
+    const int right = s.Right == TOp::Slot ? 0 : s.Right == TOp::Const ? 1 : 2;
+    return TStepKind(skAddSlot + 3 * (int(s.Op) - int(TOp::Add)) + right);
+}
+
+// v op r for one of the four basic operations (r not 0 for a division), as a run works it out.
+long double basicOp(TOp op, long double v, long double r) {
+    switch (op) {
+    case TOp::Add: return v + r;
+    case TOp::Sub: return v - r;
+    case TOp::Mul: return v * r;
+    default: return v / r;
+    }
+}
 
 struct TProgram {
     std::vector<TStep> Steps;
     int Slots = 0;
     // The code of each slot's [reference], worked out once.
     std::vector<model::TViewCode> Codes;
+    // Every code names a number field of a view: a node's slots are read in one call.
+    bool AllFields = false;
 };
 
 // The place of a [reference] in the text a program is read from: no expression character.
@@ -801,15 +841,29 @@ std::optional<TProgram> compile(const TTokenChain& chain) {
             TStep& leaf = fused.back();
             leaf.Right = leaf.Op;
             leaf.Op = step.Op;
+            // A number operated on by a number is worked out once, as the run would: the
+            // result is again a number the next operator may take (a division by zero stays,
+            // to fail when run).
+            if (leaf.Right == TOp::Const && fused.size() >= 2 && (leaf.Op != TOp::Div || leaf.Value != 0)) {
+                TStep& left = fused[fused.size() - 2];
+                if (left.Op == TOp::Const && left.Right == TOp::Name) {
+                    left.Value = basicOp(leaf.Op, left.Value, leaf.Value);
+                    fused.pop_back();
+                }
+            }
             continue;
         }
         fused.push_back(std::move(step));
     }
+    for (TStep& step : fused)
+        step.Kind = stepKind(step);
     program.Steps = std::move(fused);
     // The slots are numbered as the text is read: in the order of the chain's references.
     for (const TExpressLink& t : chain)
         if (t.Kind == TTokenKind::Bracket)
             program.Codes.push_back(model::ResolveViewCode(t.Text));
+    program.AllFields = std::all_of(program.Codes.begin(), program.Codes.end(),
+                                    [](const model::TViewCode& c) { return c.Field != nullptr; });
     return program;
 }
 
@@ -832,6 +886,30 @@ TRun lookupSlot(TMathLookup* lookup, const model::TViewCode& code, long double& 
         return TRun::Failed;
     return slotValue(v, out) ? TRun::Done : TRun::Assemble;
 }
+
+// The values of a program's slots, one by one, into AValues (doubles: the numbers their texts
+// read back as).
+template <class TSlot>
+TRun eachSlot(const TProgram& program, TSlot& ASlot, double* AValues) {
+    for (int k = 0; k < program.Slots; ++k) {
+        long double v = 0;
+        if (const TRun found = ASlot(program.Codes[size_t(k)], v); found != TRun::Done)
+            return found;
+        AValues[k] = double(v);
+    }
+    return TRun::Done;
+}
+
+// lookupSlot for every slot.
+class TLookupSlots {
+public:
+    explicit TLookupSlots(TMathLookup* ALookup) : lookup_(ALookup) {}
+    TRun operator()(const model::TViewCode& code, long double& out) { return lookupSlot(lookup_, code, out); }
+    TRun Values(const TProgram& program, double* AValues) { return eachSlot(program, *this, AValues); }
+
+private:
+    TMathLookup* lookup_;
+};
 
 // lookupSlot on the chain of a node: a number field of a node's view is read straight from
 // the view. Its value has come through text already, and a number the text gave reads back
@@ -858,11 +936,38 @@ public:
         }
         return TRun::Failed;
     }
+    // operator() for every slot. Where every code names a number field and the context is a
+    // node, each is that node's field (or line): all are read in one call. Reading a field
+    // has no effect, so reading them all before any is looked at answers as reading them one
+    // by one.
+    TRun Values(const TProgram& program, double* AValues) {
+        if (!program.AllFields || program.Slots == 0)
+            return eachSlot(program, *this, AValues);
+        model::TObjectNode* node = first();
+        if (!node)
+            return eachSlot(program, *this, AValues);
+        if (model::ViewFieldValues(*node, program.Codes.data(), program.Slots, AValues))
+            return TRun::Done;
+        for (int k = 0; k < program.Slots; ++k) {
+            if (normal(AValues[k]))
+                continue;
+            long double v = 0;
+            if (const TRun found = viewValue(AValues[k], v); found != TRun::Done)
+                return found;
+            AValues[k] = double(v);
+        }
+        return TRun::Done;
+    }
 
 private:
-    static TRun viewValue(double v, long double& out) {
+    // A number whose text reads back as itself once it has come through text (within the
+    // range ViewFieldValues tells).
+    static bool normal(double v) {
         const double a = std::fabs(v);
-        if (a >= 1e-300 && a <= 1e300) {
+        return a >= 1e-300 && a <= 1e300;
+    }
+    static TRun viewValue(double v, long double& out) {
+        if (normal(v)) {
             out = v;
             return TRun::Done;
         }
@@ -938,57 +1043,58 @@ long double otherStep(const TStep& s, long double v, long double* stack, int& to
 // Runs a program: Failed where reading the text would fail, Assemble where only the text
 // route knows the answer. ASlot(code, value) gives each slot's value as lookupSlot does.
 template <class TSlot>
-TRun run(const TProgram& program, TMathLookup* lookup, TSlot&& ASlot, long double& result) {
+[[gnu::always_inline]] inline TRun run(const TProgram& program, TMathLookup* lookup, TSlot& ASlot,
+                                       long double& result) {
     // The values of the slots are doubles: the numbers their texts read back as.
     double values[64];
     if (program.Slots > int(std::size(values)))
         return TRun::Assemble;
-    for (int k = 0; k < program.Slots; ++k) {
-        long double v = 0;
-        if (const TRun found = ASlot(program.Codes[size_t(k)], v); found != TRun::Done)
-            return found;
-        values[k] = double(v);
-    }
+    if (const TRun found = ASlot.Values(program, values); found != TRun::Done)
+        return found;
     // The top of the stack is held apart from the entries below it.
     long double stack[TMathParser::ParseStackSize + 3];
     int top = -1;  // the last entry below the top
     long double v = 0;
     // The common steps stay in this loop, so that the top stays in a register; the others
-    // go through otherStep.
+    // go through otherStep. An operator on the entry below the top takes the top as its
+    // right operand.
     for (const TStep& s : program.Steps) {
-        const TOp op = s.Op;
-        if (op == TOp::Slot || op == TOp::Const) {
+        long double r;
+        switch (s.Kind) {
+        case skPushSlot:
             stack[++top] = v;  // the first entry puts nothing that is read below it
-            v = op == TOp::Slot ? values[s.Arg] : s.Value;
+            v = values[s.Arg];
+            continue;
+        case skPushConst:
+            stack[++top] = v;
+            v = s.Value;
+            continue;
+        case skAddSlot: v = v + values[s.Arg]; continue;
+        case skAddConst: v = v + s.Value; continue;
+        case skAddTop: r = v; v = stack[top--]; v = v + r; continue;
+        case skSubSlot: v = v - values[s.Arg]; continue;
+        case skSubConst: v = v - s.Value; continue;
+        case skSubTop: r = v; v = stack[top--]; v = v - r; continue;
+        case skMulSlot: v = v * values[s.Arg]; continue;
+        case skMulConst: v = v * s.Value; continue;
+        case skMulTop: r = v; v = stack[top--]; v = v * r; continue;
+        case skDivSlot: r = values[s.Arg]; break;
+        case skDivConst: r = s.Value; break;
+        case skDivTop: r = v; v = stack[top--]; break;
+        case skOther: {
+            TRun outcome = TRun::Done;
+            v = otherStep(s, v, stack, top, lookup, outcome);
+            if (outcome != TRun::Done)
+                return outcome;
             continue;
         }
-        if (op >= TOp::Add && op <= TOp::Div) {
-            long double r;
-            if (s.Right == TOp::Const) {
-                r = s.Value;
-            } else if (s.Right == TOp::Slot) {
-                r = values[s.Arg];
-            } else {
-                r = v;
-                v = stack[top--];
-            }
-            if (op == TOp::Add) {
-                v = v + r;
-            } else if (op == TOp::Sub) {
-                v = v - r;
-            } else if (op == TOp::Mul) {
-                v = v * r;
-            } else {
-                if (r == 0)
-                    return TRun::Failed;
-                v = v / r;
-            }
-            continue;
+        default:
+            __builtin_unreachable();  // every step has one of the kinds above
         }
-        TRun outcome = TRun::Done;
-        v = otherStep(s, v, stack, top, lookup, outcome);
-        if (outcome != TRun::Done)
-            return outcome;
+        // A division.
+        if (r == 0)
+            return TRun::Failed;
+        v = v / r;
     }
     result = v;
     return TRun::Done;
@@ -1069,17 +1175,31 @@ struct TMathParser::Impl {
         TRecentCache& cache_;
     };
 
+    static TRecentSet& setOf(TRecentCache& cache, const QChar* data) {
+        return cache.Sets[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
+    }
+
     // Within a TRunning of the calling thread.
     THeld chainOf(const QString& text, const TRunning& running) const {
+        const QChar* data = text.constData();
+        const qsizetype size = text.size();
+        // Characters this way shares with the text cannot have changed (a write to a shared
+        // text copies it first): they need no comparison. Others (a literal's, or raw data
+        // changed in place) are compared as they lie.
+#pragma GCC unroll 4
+        for (const TRecent& way : setOf(running.cache(), data).Ways)
+            if (way.Data == data && way.Text.size() == size && way.Compiled &&
+                (way.Text.isSharedWith(text) ||
+                 std::memcmp(way.Text.constData(), data, size_t(size) * sizeof(QChar)) == 0))
+                return {way.Compiled.get(), nullptr};
+        return chainOfNew(text, running);
+    }
+
+    // chainOf for a text none of the thread's ways holds.
+    [[gnu::noinline]] THeld chainOfNew(const QString& text, const TRunning& running) const {
         TRecentCache& cache = running.cache();
         const QChar* data = text.constData();
-        TRecentSet& set = cache.Sets[(quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull) >> 60];
-        // Characters this way shares with the text cannot have changed (a write to a shared
-        // text copies it first): they need no comparison.
-        for (const TRecent& way : set.Ways)
-            if (way.Compiled && way.Data == data && way.Text.size() == text.size() &&
-                (way.Text.isSharedWith(text) || way.Text == text))
-                return {way.Compiled.get(), nullptr};
+        TRecentSet& set = setOf(cache, data);
         std::shared_ptr<const TCompiled> found = sharedChainOf(text);
         if (cache.Running > 1)
             return {found.get(), std::move(found)};
@@ -1215,9 +1335,11 @@ TMathOutcome TMathParser::Evaluate(TMathLookup* lookup, const QString& text, boo
     return out;
 }
 
+// Inlined into each EvaluateNumber: the call is most of the work of a short formula.
 template <class TSlot>
-bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QString& text,
-                                 long double& result) const {
+__attribute__((always_inline)) inline bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot,
+                                                                       const QString& text,
+                                                                       long double& result) const {
     const bool lateNames = d->lateNames.load(std::memory_order_relaxed);
     {
         const Impl::TRunning running;
@@ -1235,15 +1357,18 @@ bool TMathParser::evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QStrin
             }
         }
     }
+    return evaluateByText(lookup, text, lateNames, result);
+}
+
+bool TMathParser::evaluateByText(TMathLookup* lookup, const QString& text, bool lateNames,
+                                 long double& result) const {
     const TMathOutcome outcome = Evaluate(lookup, text, lateNames);
     result = outcome.Result;
     return outcome.Ok;
 }
 
 bool TMathParser::EvaluateNumber(TMathLookup* lookup, const QString& text, long double& result) const {
-    return evaluateNumber(
-        lookup, [lookup](const model::TViewCode& code, long double& value) { return lookupSlot(lookup, code, value); },
-        text, result);
+    return evaluateNumber(lookup, TLookupSlots(lookup), text, result);
 }
 
 bool TMathParser::EvaluateNumber(ICalcNode* context, const QString& text, long double& result) const {

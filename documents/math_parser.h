@@ -117,6 +117,9 @@ private:
     template <class TSlot>
     bool evaluateNumber(TMathLookup* lookup, TSlot&& slot, const QString& text,
                         long double& result) const;
+    // The evaluation of the assembled text, where a program does not answer.
+    [[gnu::noinline]] bool evaluateByText(TMathLookup* lookup, const QString& text, bool lateNames,
+                                          long double& result) const;
     void Store(const TMathOutcome& outcome);
     void Report(const TMathOutcome& outcome) const;
 };

@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <typeinfo>
@@ -138,36 +139,64 @@ const QHash<QString, double TObjView::*>& NumberFields() {
     return fields;
 }
 
-// The first dynamic line named ACode (ignoring case), without building the list's hashes:
-// fee values add lines one by one and read them back at once.
-// The case fold of a character that is no surrogate (a surrogate answers itself).
+// The case fold of a character that is no surrogate (a surrogate answers itself; the
+// ideographs, which most names begin with, fold to themselves).
 char16_t FoldedUnit(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x80)
         return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    if (u >= 0x4E00 && u <= 0x9FFF)
+        return u;
     return c.isSurrogate() ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
 }
 
-inline bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
+// The first dynamic line named ACode (ignoring case), once the list's quick test has let the
+// name through: the lines are scanned without building the list's hashes (fee values add
+// lines one by one and read them back at once). AFolds: ACode begins with a character that
+// is no surrogate, whose fold is ALead.
+inline bool ScanDynamicLines(const TtheStringList& ALines, QStringView ACode, bool AFolds, char16_t ALead,
+                             QStringView& AValue) {
     const qsizetype n = ACode.size();
-    if (n > 0 && !ALines.MayHaveName(ACode))
-        return false;
     // Lines whose first characters differ in their fold cannot match: they are passed over
     // before the texts are compared (surrogates take the comparison).
-    const bool folds = n > 0 && !ACode[0].isSurrogate();
-    const char16_t first = folds ? FoldedUnit(ACode[0]) : 0;
     // The code holds no "=", so a line whose first n characters match it (no "=" among
     // them) has its first "=" at n exactly when the character at n is one.
     for (int i = 0; i < ALines.Count(); ++i) {
         const QString& line = ALines.StringAt(i);
         if (line.size() > n && line[n] == u'=' &&
-            (!folds || line[0].isSurrogate() || FoldedUnit(line[0]) == first) &&
+            (!AFolds || line[0].isSurrogate() || FoldedUnit(line[0]) == ALead) &&
             QStringView(line).first(n).compare(ACode, Qt::CaseInsensitive) == 0) {
             AValue = QStringView(line).sliced(n + 1);
             return true;
         }
     }
     return false;
+}
+
+inline bool FindDynamicLine(const TtheStringList& ALines, const QString& ACode, QStringView& AValue) {
+    const qsizetype n = ACode.size();
+    if (n > 0 && !ALines.MayHaveName(ACode))
+        return false;
+    const bool folds = n > 0 && !ACode[0].isSurrogate();
+    return ScanDynamicLines(ALines, ACode, folds, folds ? FoldedUnit(ACode[0]) : 0, AValue);
+}
+
+// What HotViewValue finds for a code of ResolveViewCode: a dynamic line of that name first,
+// then the field.
+inline bool RawOfCode(const TObjView& AView, const TViewCode& ACode, double& ARaw) {
+    if (!ACode.LineName)
+        return false;
+    QStringView text;
+    // LineName codes are not empty: the bit is the one FindDynamicLine would test.
+    if (AView.Owner && AView.DynamicValues.MayHaveNameBit(ACode.NameBit) &&
+        ScanDynamicLines(AView.DynamicValues, ACode.Code, ACode.Lead, ACode.LeadFold, text)) {
+        ARaw = CalcTextValue(text);
+        return true;
+    }
+    if (!ACode.Field)
+        return false;
+    ARaw = AView.*ACode.Field;
+    return true;
 }
 
 // A dynamic line or a number field of the view as the general view lookup finds it (a line
@@ -206,6 +235,8 @@ TViewCode ResolveViewCode(const QString& ACode) {
     code.Code = ACode;
     code.Field = NumberFields().value(ACode);
     code.NameBit = TtheStringList::NameBit(ACode);
+    code.Lead = !ACode.isEmpty() && !ACode[0].isSurrogate();
+    code.LeadFold = code.Lead ? FoldedUnit(ACode[0]) : 0;
     code.LineName = !ACode.isEmpty() && ACode[0] != u'!' &&
                     !(ACode.size() == 5 && ACode.compare(QStringLiteral("GCLMX"), Qt::CaseInsensitive) == 0);
     for (const QChar c : ACode)
@@ -214,14 +245,16 @@ TViewCode ResolveViewCode(const QString& ACode) {
     return code;
 }
 
-TObjectNode* ViewCodeNode(ICalcNode* AObject) {
-    if (!AObject)
-        return nullptr;
-    // The classes that leave GetValueByCode to TObjectNode; a class of its own (one that
-    // answers names its own way) is not among them.
+namespace {
+
+using TNodeCast = TObjectNode* (*)(void*);
+
+// The cast from the whole object of a class that leaves GetValueByCode to TObjectNode;
+// nullptr for a class of its own (one that answers names its own way).
+[[gnu::noinline]] TNodeCast CastOfClass(const std::type_info& AType) {
     struct TNodeClass {
         const std::type_info* Type;
-        TObjectNode* (*Cast)(void*);
+        TNodeCast Cast;
     };
     static const TNodeClass classes[] = {
         {&typeid(TObjectNode), &NodeOfClass<TObjectNode>}, {&typeid(TBasicNode), &NodeOfClass<TBasicNode>},
@@ -229,47 +262,105 @@ TObjectNode* ViewCodeNode(ICalcNode* AObject) {
         {&typeid(TBillNode), &NodeOfClass<TBillNode>},     {&typeid(TSheetNode), &NodeOfClass<TSheetNode>},
         {&typeid(TPartNode), &NodeOfClass<TPartNode>},     {&typeid(TStructNode), &NodeOfClass<TStructNode>},
         {&typeid(TStructRoot), &NodeOfClass<TStructRoot>}};
-    // The class of the whole object (the class being built or freed while that runs) and
-    // the whole object's address: the cast from it is then a plain one.
+    for (const TNodeClass& c : classes)
+        if (AType == *c.Type)
+            return c.Cast;
+    return nullptr;
+}
+
+// The class ViewCodeNode was last asked about on the thread, with its cast.
+thread_local const std::type_info* tLastType = nullptr;
+thread_local TNodeCast tLastCast = nullptr;
+
+TObjectNode* CastNode(ICalcNode* AObject, TNodeCast ACast) {
+    // From the whole object's address the cast is a plain one.
+    return ACast ? ACast(dynamic_cast<void*>(AObject)) : nullptr;
+}
+
+[[gnu::noinline]] TObjectNode* NodeOfNewClass(ICalcNode* AObject, const std::type_info& AType) {
+    tLastCast = CastOfClass(AType);
+    tLastType = &AType;
+    return CastNode(AObject, tLastCast);
+}
+
+}  // namespace
+
+TObjectNode* ViewCodeNode(ICalcNode* AObject) {
+    if (!AObject)
+        return nullptr;
+    // The class of the whole object (the class being built or freed while that runs).
     const std::type_info& type = typeid(*AObject);
-    thread_local const std::type_info* lastType = nullptr;
-    thread_local TObjectNode* (*lastCast)(void*) = nullptr;
-    if (&type != lastType) {
-        lastCast = nullptr;
-        for (const TNodeClass& c : classes)
-            if (type == *c.Type) {
-                lastCast = c.Cast;
-                break;
-            }
-        lastType = &type;
-    }
-    return lastCast ? lastCast(dynamic_cast<void*>(AObject)) : nullptr;
+    if (&type != tLastType)
+        return NodeOfNewClass(AObject, type);
+    return CastNode(AObject, tLastCast);
 }
 
 bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw) {
-    if (!ACode.LineName)
-        return false;
-    // What HotViewValue finds: a dynamic line of that name first, then the field.
-    const TObjView& view = *ANode.View;
-    QStringView text;
-    if (view.Owner && view.DynamicValues.MayHaveNameBit(ACode.NameBit) &&
-        FindDynamicLine(view.DynamicValues, ACode.Code, text)) {
-        ARaw = CalcTextValue(text);
-        return true;
-    }
-    if (!ACode.Field)
-        return false;
-    ARaw = view.*ACode.Field;
-    return true;
+    return RawOfCode(*ANode.View, ACode, ARaw);
 }
 
 bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue) {
     if (!ACode.Field)
         return ANode.GetValueByCode(ACode.Code, AValue);
     double raw = 0;
-    ViewCodeRaw(ANode, ACode, raw);
+    RawOfCode(*ANode.View, ACode, raw);
     AValue = CalcValueThroughText(raw);
     return true;
+}
+
+namespace {
+
+// A value a formula can take as it is once it has come through text: +0, or a binary
+// exponent strictly between those of 1e-300 and 1e300 (the test takes the exponent alone;
+// the values at its two ends go to the caller, as do NaN and the infinities).
+inline bool TakenAsItIs(double AValue) {
+    constexpr unsigned low = unsigned(std::bit_cast<uint64_t>(1e-300) >> 52) + 1;
+    constexpr unsigned high = unsigned(std::bit_cast<uint64_t>(1e300) >> 52) - 1;
+    const uint64_t bits = std::bit_cast<uint64_t>(AValue);
+    return (unsigned(bits >> 52) & 0x7ff) - low <= high - low || bits == 0;
+}
+
+// The field values formulas read come back again and again (every fee item of a norm item
+// reads the same few fields of it): the last ones read on the thread are kept with what they
+// become through text, by their bits, which alone decide it. A slot holds one value, one
+// that is taken as it is; all start as zero, which goes through text as itself.
+struct TThroughText {
+    uint64_t Bits[64];
+    double Value[64];
+};
+thread_local TThroughText tThroughText{};
+
+// A value no slot holds, through text, then kept in its slot where it is taken as it is.
+[[gnu::noinline]] double ThroughTextToKeep(TThroughText& AKept, uint64_t ABits, unsigned ASlot, bool& AAsItIs) {
+    const double v = CalcValueThroughText(std::bit_cast<double>(ABits));
+    AAsItIs = TakenAsItIs(v);
+    if (AAsItIs) {
+        AKept.Bits[ASlot] = ABits;
+        AKept.Value[ASlot] = v;
+    }
+    return v;
+}
+
+}  // namespace
+
+bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues) {
+    const TObjView& view = *ANode.View;
+    TThroughText& kept = tThroughText;
+    bool asTheyAre = true;
+    for (int k = 0; k < ACount; ++k) {
+        double raw = 0;
+        RawOfCode(view, ACodes[k], raw);
+        const uint64_t bits = std::bit_cast<uint64_t>(raw);
+        const unsigned slot = unsigned((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        if (kept.Bits[slot] == bits) {
+            AValues[k] = kept.Value[slot];
+        } else {
+            bool asItIs = true;
+            AValues[k] = ThroughTextToKeep(kept, bits, slot, asItIs);
+            asTheyAre = asTheyAre && asItIs;
+        }
+    }
+    return asTheyAre;
 }
 
 bool TObjectNode::GetViewNumber(const QString& ACode, double& ARaw) const {

@@ -61,13 +61,15 @@ inline char16_t foldedUnit(char16_t u) {
     return u >= 0x4E00 && u <= 0x9FFF ? u : char16_t(QChar::toCaseFolded(char32_t(u)));
 }
 
-// The bit of the first two characters of a name, the second "=" for a name of one character:
-// a name=value line gives the bit of its name from its own first two characters. Names that
-// compare equal ignoring case share it. A surrogate among them (its fold needs the pair) sets
-// every bit.
-inline quint32 leadBit(QStringView text) {
+// The bits of the first two characters of a name, the second "=" for a name of one
+// character: a name=value line gives the bits of its name from its own first two
+// characters. Names that compare equal ignoring case share them. A surrogate among them
+// (its fold needs the pair) sets every bit; such a name matches only lines that have one at
+// the same place (no character of the other planes folds to one of the first, nor back).
+// Two bits of 64 rather than one: a list of a few lines lets far fewer other names through.
+inline quint64 leadBits(QStringView text) {
     if (text.size() < 2 || text[0].isSurrogate() || text[1].isSurrogate())
-        return text.size() < 2 ? 0 : ~quint32(0);
+        return text.size() < 2 ? 0 : ~quint64(0);
     // The finalizer of MurmurHash3: small neighbouring values get unrelated bits.
     quint32 h = quint32(foldedUnit(text[0].unicode())) | quint32(foldedUnit(text[1].unicode())) << 16;
     h ^= h >> 16;
@@ -75,21 +77,21 @@ inline quint32 leadBit(QStringView text) {
     h ^= h >> 13;
     h *= 0xC2B2AE35u;
     h ^= h >> 16;
-    return quint32(1) << (h & 31);
+    return quint64(1) << (h & 63) | quint64(1) << ((h >> 6) & 63);
 }
 
-// The bit of a line's name (a line too short for a name=value line sets none).
-inline quint32 lineBit(const QString& line) { return leadBit(line); }
+// The bits of a line's name (a line too short for a name=value line sets none).
+inline quint64 lineBits(const QString& line) { return leadBits(line); }
 }  // namespace
 
-quint32 TtheStringList::NameBit(QStringView name) {
+quint64 TtheStringList::NameBit(QStringView name) {
     if (name.isEmpty())
         return 0;
     if (name.size() == 1) {
         const char16_t lead[] = {name[0].unicode(), u'='};
-        return leadBit(QStringView(lead, 2));
+        return leadBits(QStringView(lead, 2));
     }
-    return leadBit(name);
+    return leadBits(name);
 }
 
 QString TtheStringList::Strings(int index) const {
@@ -100,7 +102,7 @@ void TtheStringList::Put(int index, const QString& text) {
     if (index < 0 || index >= Count())
         return;
     fItems[index] = text;
-    fNameBits |= lineBit(text);
+    fNameBits |= lineBits(text);
     Changed();
 }
 
@@ -115,7 +117,7 @@ void TtheStringList::PutObject(int index, void* object) {
 
 int TtheStringList::AddObject(const QString& text, void* object) {
     fItems.append(text);
-    fNameBits |= lineBit(text);
+    fNameBits |= lineBits(text);
     if (object || fObjects)
         MakeObjects().resize(fItems.size());  // a new list is made with this line's room
     if (fObjects)
@@ -139,7 +141,7 @@ void TtheStringList::InsertObject(int index, const QString& text, void* object) 
     if (index < 0 || index > Count())
         index = Count();
     fItems.insert(index, text);
-    fNameBits |= lineBit(text);
+    fNameBits |= lineBits(text);
     if (fObjects)
         fObjects->insert(index, object);
     else if (object)
@@ -306,7 +308,7 @@ void TtheStringList::SetText(const QString& text) {
         fItems.append(text.mid(start));
     fNameBits = 0;
     for (const QString& item : fItems)
-        fNameBits |= lineBit(item);
+        fNameBits |= lineBits(item);
     Changed();
 }
 
@@ -315,7 +317,7 @@ void TtheStringList::Assign(const QStringList& lines) {
     fObjects.reset();
     fNameBits = 0;
     for (const QString& line : lines)
-        fNameBits |= lineBit(line);
+        fNameBits |= lineBits(line);
     Changed();
 }
 
@@ -375,7 +377,7 @@ bool TtheStringList::LoadfromReader(filer::TReader& reader, int /*version*/) {
     // instead of looping or allocating ahead.
     // Not worked out at the open (a read that stops halfway keeps it too): a read list is
     // looked through line by line.
-    fNameBits = ~quint32(0);
+    fNameBits = ~quint64(0);
     for (qint32 i = 0; i < count; ++i)
         fItems.append(reader.ReadString());
     return true;

@@ -95,10 +95,10 @@ public:
     // false only when no line can have that name. Lists read from a stream answer true for
     // every name until they are cleared.
     bool MayHaveName(QStringView name) const { return MayHaveNameBit(NameBit(name)); }
-    bool MayHaveNameBit(quint32 bit) const { return (fNameBits & bit) != 0; }
-    // The bit of a name in that test (all bits for a name whose case folding the test does
+    bool MayHaveNameBit(quint64 bits) const { return bits != 0 && (fNameBits & bits) == bits; }
+    // The bits of a name in that test (all bits for a name whose case folding the test does
     // not follow); 0 for an empty name.
-    static quint32 NameBit(QStringView name);
+    static quint64 NameBit(QStringView name);
 
 private:
     QString KeyOf(const QString& text) const;
@@ -112,8 +112,8 @@ private:
     bool fCaseSensitive = false;
     mutable bool fHashesValid = false;
     // The bits of the names the lines have or had since the list was last cleared (a line
-    // that goes keeps its bit): a line is looked for only where its name's bit is set.
-    quint32 fNameBits = 0;
+    // that goes keeps its bits): a line is looked for only where its name's bits are set.
+    quint64 fNameBits = 0;
     mutable QHash<QString, int> fTextHash;  // key of a text -> first index
     mutable QHash<QString, int> fNameHash;  // key of a name -> first index
 };

@@ -16,7 +16,12 @@ struct TViewCode {
     // The number field of that name; nullptr for every other code (they take the node's
     // GetValueByCode).
     double TObjView::*Field = nullptr;
-    quint32 NameBit = 0;  // TtheStringList::NameBit of the code
+    quint64 NameBit = 0;  // TtheStringList::NameBit of the code
+    // The case fold of the code's first character, so that a scan of the dynamic lines
+    // passes over lines of another first letter without folding the code again; Lead
+    // says whether there is one (not for an empty code or one that begins with a surrogate).
+    char16_t LeadFold = 0;
+    bool Lead = false;
     // A name the view lookup may answer from a dynamic line: not empty, no "!" first, no
     // "=", "." or "#" in it, not GCLMX.
     bool LineName = false;
@@ -36,5 +41,11 @@ bool ViewCodeRaw(const TObjectNode& ANode, const TViewCode& ACode, double& ARaw)
 
 // ANode->GetValueByCode(ACode.Code, AValue) for a node ViewCodeNode gave.
 bool ViewCodeValue(TObjectNode& ANode, const TViewCode& ACode, double& AValue);
+
+// ViewCodeValue of each of ACount codes that all name a number field (Field set), into
+// AValues: the values a formula reads from one node in one call. True when every value is
+// +0 or lies within [1e-300, 1e300] in magnitude, which the caller takes as they are; false
+// where one may not (not finite, or far from 1), where the caller has more to do.
+bool ViewFieldValues(const TObjectNode& ANode, const TViewCode* ACodes, int ACount, double* AValues);
 
 }  // namespace qv::model

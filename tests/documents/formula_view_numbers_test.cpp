@@ -5,6 +5,7 @@
 #include "documents/math_parser.h"
 
 #include "model/basic_node.h"
+#include "model/node_calc_text.h"
 #include "model/bill_node.h"
 #include "model/obj_view.h"
 #include "model/object_node.h"
@@ -128,6 +129,89 @@ TEST_F(TFormulaViewNumbers, EveryNodeClassAnswersAsTheTextRoute) {
     ASSERT_TRUE(parser.EvaluateNumber(static_cast<ICalcNode*>(nodes[0].get()), QStringLiteral("[人工费]"), plain));
     EXPECT_EQ(own, 7);
     EXPECT_EQ(plain, 60);
+}
+
+// A fee line answers for a field's name in any letter case, before the field, whether the
+// formula reads fields only or other names too, and a line added after a first evaluation
+// is found.
+TEST_F(TFormulaViewNumbers, FeeLinesOfAnyLetterCaseAnswerBeforeTheFields) {
+    TRationNode node;
+    TObjView& v = *node.View;
+    v.Rgf = 60;
+    v.A_dj = 1;
+    v.B_dj = 2;
+    ICalcNode* context = &node;
+    struct TCase {
+        const char* Lines;  // added in turn, "|" between them
+        const char* Text;
+        long double Expected;
+    };
+    const TCase cases[] = {
+        {"a单价=2.5", "[A单价]*2", 5},
+        {"A金额=1|a单价=2.5", "[A单价]+[人工费]", 62.5},
+        {"a单价=2.5|ω值=4", "[Ω值]+[A单价]", 6.5},   // a name that is no field: one by one
+        {"A单价=0.5|a单价=2.5", "[a单价]", 0.5},      // the first line of the name
+        {"ab=1|a单价x=3", "[A单价]+[B单价]", 3},     // no line of either name: the fields
+        {"𐐨长=3", "[𐐀长]+[人工费]", 63},
+    };
+    for (const TCase& c : cases) {
+        v.DynamicValues.Clear();
+        for (const QString& line : QString::fromUtf8(c.Lines).split(u'|'))
+            v.DynamicValues.Add(line);
+        const QString text = QString::fromUtf8(c.Text);
+        long double value = -1;
+        EXPECT_TRUE(parser.EvaluateNumber(context, text, value)) << c.Text;
+        EXPECT_EQ(value, c.Expected) << c.Text << " with " << c.Lines;
+        EXPECT_EQ(value, parser.Evaluate(context, text, true).Result) << c.Text;
+    }
+    v.DynamicValues.Clear();
+    v.DynamicValues.Add(QStringLiteral("A金额=1"));
+    long double value = 0;
+    ASSERT_TRUE(parser.EvaluateNumber(context, QStringLiteral("[B单价]+[人工费]"), value));
+    EXPECT_EQ(value, 62);
+    v.DynamicValues.Add(QStringLiteral("b单价=7"));
+    ASSERT_TRUE(parser.EvaluateNumber(context, QStringLiteral("[B单价]+[人工费]"), value));
+    EXPECT_EQ(value, 67);
+}
+
+// The fields a formula reads answer with their values of the moment through text, however
+// often the same and other values have been read before: more values than the thread keeps,
+// each read twice, edited fields and a fee line that comes and goes.
+TEST_F(TFormulaViewNumbers, FieldValuesReadAgainFollowEveryChange) {
+    TRationNode node;
+    TObjView& v = *node.View;
+    ICalcNode* context = &node;
+    const QString text = QStringLiteral("[人工费]+[材料费]");
+    std::vector<double> values;
+    for (int i = 1; i <= 150; ++i) {
+        values.push_back(i / 3.0);          // through text they become 15-digit decimals
+        values.push_back(i * 0.01 + 0.02);  // short decimals, a hair off
+        values.push_back(i * 1e13 + 0.5);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i + 1 < values.size(); ++i) {
+            v.Rgf = values[i];
+            v.Clf = values[i + 1];
+            long double value = -1;
+            ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+            const long double expected = (long double)CalcValueThroughText(values[i]) +
+                                         CalcValueThroughText(values[i + 1]);
+            ASSERT_EQ(value, expected) << values[i] << " " << values[i + 1];
+            ASSERT_EQ(value, parser.Evaluate(context, text, true).Result) << values[i];
+        }
+    }
+    v.Rgf = 1.0 / 3;
+    v.Clf = 0;
+    long double value = 0;
+    ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+    EXPECT_EQ(value, 0.333333333333333);
+    v.DynamicValues.Add(QStringLiteral("人工费=2.5"));
+    ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+    EXPECT_EQ(value, 2.5);
+    v.DynamicValues.Clear();
+    v.Rgf = 0.1 + 0.2;
+    ASSERT_TRUE(parser.EvaluateNumber(context, text, value));
+    EXPECT_EQ(value, 0.3);
 }
 
 // A text evaluated while a lookup evaluates thousands of others (more than the parser keeps)

@@ -456,6 +456,30 @@ TEST_F(MathParserTest, ValueRouteAnswersAsTheTextRoute) {
     }
 }
 
+// Numbers operated on by numbers are worked out once, in the order and the precision of the
+// run: every such text answers as the assembled text does, a division by zero still fails.
+TEST_F(MathParserTest, NumbersOnNumbersAnswerAsTheTextRoute) {
+    const char* texts[] = {
+        "[a]*(1+0.1)", "2*(1+0.1)*[a]", "(0.1+0.2)*3-[a]", "[a]-(2-5)", "2/3/4*[a]",
+        "1-2-3+[a]", "[a]-1-2-3", "1/3*3+[a]", "(1+0.1)*(1+0.2)*[a]", "[a]/(1-1)",
+        "1/0+[a]", "(0.5-0.5)/(0.25*4)*[a]", "-(1+0.1)*[a]", "r2(1.005*1)+[a]", "2^(1+1)*[a]",
+    };
+    for (const long double a : {3.0L, -0.1L, 1e20L}) {
+        lookup.values.clear();
+        lookup.values.insert(QStringLiteral("a"), a);
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            const TMathOutcome byText = parser.Evaluate(&lookup, text, true);
+            long double value = -1;
+            EXPECT_EQ(parser.EvaluateNumber(&lookup, text, value), byText.Ok) << t;
+            EXPECT_EQ(value, byText.Result) << t << " a=" << double(a);
+        }
+    }
+    long double value = -1;
+    EXPECT_FALSE(parser.EvaluateNumber(&lookup, QStringLiteral("[a]/(1-1)"), value));
+    EXPECT_EQ(value, 0);
+}
+
 // Early names go into the text before it is read: the value route answers as that text.
 TEST_F(MathParserTest, ValueRouteWithEarlyNames) {
     lookup.values.insert(QStringLiteral("a"), -2);
