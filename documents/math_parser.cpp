@@ -1081,15 +1081,14 @@ template <class TSlot>
         case skDivSlot: r = values[s.Arg]; break;
         case skDivConst: r = s.Value; break;
         case skDivTop: r = v; v = stack[top--]; break;
-        case skOther: {
+        case skOther:
+        default: {  // a kind this loop does not know takes the general step
             TRun outcome = TRun::Done;
             v = otherStep(s, v, stack, top, lookup, outcome);
             if (outcome != TRun::Done)
                 return outcome;
             continue;
         }
-        default:
-            __builtin_unreachable();  // every step has one of the kinds above
         }
         // A division.
         if (r == 0)
