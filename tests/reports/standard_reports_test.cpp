@@ -429,6 +429,7 @@ TEST_F(StandardReports, ExcelExportsHoldTheCaptionsAndTheTotalsAsNumbers) {
         {"人材机汇总表", "规格型号", 2115.00},
         {"综合单价分析表", "清单项目综合单价", 412.30},
     };
+    QStringList asText;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TReportItem* item = stored(QString::fromUtf8(c.name));
@@ -441,19 +442,22 @@ TEST_F(StandardReports, ExcelExportsHoldTheCaptionsAndTheTotalsAsNumbers) {
         const QJsonObject cells = cellsOf(xlsx);
         bool caption = false, number = false, formattedText = false;
         for (const auto& v : cells) {
-            const QJsonObject cell = v.toObject();
-            const QJsonValue value = cell[QStringLiteral("value")];
+            const QJsonValue value = v.toObject()[QStringLiteral("value")];
             caption = caption || value.toString() == QString::fromUtf8(c.caption);
             number = number || (value.isDouble() && std::abs(value.toDouble() - c.total) < 0.005);
             formattedText = formattedText || value.toString() == QLocale(QLocale::English).toString(c.total, 'f', 2);
         }
         EXPECT_TRUE(caption);
-        // Money cells carry the thousands separators of their format; they reach the workbook
+        // Money cells show the thousands separators of their format; they reach the workbook
         // as numbers once the export writes formatted figures as numeric cells.
-        if (!number && formattedText)
-            GTEST_SKIP() << "the workbook export writes formatted figures as text";
+        if (!number && formattedText) {
+            asText << QString::fromUtf8(c.name);
+            continue;
+        }
         EXPECT_TRUE(number) << QJsonDocument(cells).toJson().left(3000).toStdString();
     }
+    if (!asText.isEmpty())
+        GTEST_SKIP() << "the workbook export writes formatted figures as text: " << asText.join(u',').toStdString();
 }
 
 TEST_F(StandardReports, ThePanelsEmbeddedPreviewShowsEachReport) {
