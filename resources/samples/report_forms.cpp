@@ -115,7 +115,8 @@ public:
         fItem.ExecuteDataScript = true;
     }
 
-    QByteArray Bytes() const {
+    QByteArray Bytes() {
+        fGrid.Finish();
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -152,6 +153,11 @@ const QString kProjectLine = QStringLiteral("工程名称：[标段名称]");
 // A total over the printed bill rows only (division rows carry their own sums).
 QString billSum(const char* AField) {
     return QStringLiteral("[SUM(iif(cdsMaster.\"类型\"=7, %1, 0))]").arg(QString::fromUtf8(AField));
+}
+
+// The sum of the top rows of the total table (tree indexes without "-").
+QString topRowSum() {
+    return QStringLiteral("[SUM(iif(pos('-', cdsMaster.\"树ID\")=0, cdsMaster.\"%1\", 0))]").arg(QString::fromUtf8(kCostAmount));
 }
 
 QByteArray cover() {
@@ -228,13 +234,13 @@ QByteArray unitSummary() {
     const int s = g.AddRow(kSummaryBand, QStringLiteral("ab"), 8);
     g.LookRow(s, look());
     g.Put(s, 0, QStringLiteral("投标报价合计"), bold(look(TAlign::Center)), 2);
-    g.Put(s, 2, QStringLiteral("[%1]").arg(QString::fromUtf8(kTotalTable)), bold(money()));
+    g.Put(s, 2, topRowSum(), bold(money()));
     f.Foot("表-04");
     return f.Bytes();
 }
 
 QByteArray billList() {
-    TForm f({6, 15, 17, 25, 7, 10, 11, 13, 14});
+    TForm f({6, 19, 17, 22, 7, 10, 11, 13, 14});
     f.Heading("分部分项工程和单价措施项目清单与计价表", kTradeLine);
     TFormGrid& g = f.Grid();
     const int h1 = f.HeaderRow(7);
@@ -280,7 +286,7 @@ QByteArray billList() {
 }
 
 QByteArray unitPriceAnalysis() {
-    TForm f({16, 34, 10, 14, 13, 13});
+    TForm f({16, 30, 10, 14, 17, 13});
     f.Heading("综合单价分析表", kTradeLine);
     TFormGrid& g = f.Grid();
     // One block per bill: its line, then its labour, material and machine lines.
@@ -353,7 +359,9 @@ QByteArray costPart(const char* ATitle, const char* ANumber, const QList<int>& A
             amountColumn = c;
             g.Put(d, c, text, money());
         } else if (text == cost(kCostRate)) {
-            g.Put(d, c, text, figure("0.00"));
+            TCellLook rate = figure("0.00");
+            rate.HideZeros = true;  // rows without a rate show none
+            g.Put(d, c, text, rate);
         } else if (text == cost(kCostNo)) {
             g.Put(d, c, text, look(TAlign::Center));
         } else {
@@ -425,8 +433,7 @@ QByteArray FormTemplate(TStandardForm AForm) {
                          {"计算基础", cost(kCostBase)},
                          {"计算费率（%）", cost(kCostRate)},
                          {"金额（元）", cost(kCostAmount)}},
-                        QStringLiteral("[SUM(iif(pos('-', cdsMaster.\"树ID\")=0, cdsMaster.\"%1\", 0))]")
-                            .arg(QString::fromUtf8(kCostAmount)));
+                        topRowSum());
     case TStandardForm::ResourceSummary: return resourceSummary();
     }
     return {};

@@ -80,7 +80,8 @@ std::vector<TStandardReport> standardReports() {
         {"总说明", model::saRoot, TStandardForm::Explain,
          [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kExplainPage), {}); }},
         {"单位工程投标报价汇总表", model::saPro, TStandardForm::UnitSummary,
-         [table](TReportItem& r) { source(r, 0, kCostTable, table, {kPrinted}); }},
+         // The table's own total row stays out: the form sums its top rows (1+2+3+4+5).
+         [table](TReportItem& r) { source(r, 0, kCostTable, table, {kPrinted}, QStringLiteral("合计行")); }},
         {"分部分项工程和单价措施项目清单与计价表", model::saPro, TStandardForm::BillList,
          [bills](TReportItem& r) { source(r, 0, kBillRows, bills, {QStringLiteral("6"), QStringLiteral("7")}); }},
         {"综合单价分析表", model::saPro, TStandardForm::UnitPriceAnalysis,

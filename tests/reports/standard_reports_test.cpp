@@ -283,7 +283,7 @@ const std::vector<TReportCase>& reportCases() {
         {"总说明", {"总 说 明", "工程名称：示例工程", "本工程为示例综合楼，依据清单计价规范编制。", "表-01"}, true},
         {"单位工程投标报价汇总表",
          {"单位工程投标报价汇总表", "工程名称：建筑工程", "汇总内容", "金额（元）", "分部分项工程费", "10,796.00",
-          "税金", "1,144.79", "工程造价", "13,864.67", "投标报价合计", "表-04"},
+          "税金", "1,144.79", "投标报价合计", "13,864.67", "表-04"},
          true},
         {"分部分项工程和单价措施项目清单与计价表",
          {"分部分项工程和单价措施项目清单与计价表", "项目编码", "项目特征描述", "综合单价", "其中：暂估价",
@@ -360,6 +360,12 @@ TEST_F(StandardReports, OnlyTheirPartOfTheTotalTableReachesTheCostForms) {
     // The fee row and its parts are listed, the total counts 规费 once: 400.00 + 1,144.79.
     EXPECT_TRUE(all.contains(QStringLiteral("1,544.79")));
     EXPECT_FALSE(all.contains(QStringLiteral("1,944.79")));
+    // The summary of the unit: the table's own total row stays out, its figure is the sum
+    // of the top rows.
+    ASSERT_TRUE(prepare(stored(QStringLiteral("单位工程投标报价汇总表"))));
+    all = pageTexts().join(u'\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("工程造价")));
+    EXPECT_EQ(all.count(QStringLiteral("13,864.67")), 1);
 }
 
 TEST_F(StandardReports, ALongBillListRepeatsItsHeaderAndCountsItsPages) {
