@@ -155,9 +155,12 @@ QString billSum(const char* AField) {
     return QStringLiteral("[SUM(iif(cdsMaster.\"类型\"=7, %1, 0))]").arg(QString::fromUtf8(AField));
 }
 
-// The sum of the top rows of the total table (tree indexes without "-").
+// The sum of the top rows of the total table: numbered rows whose number holds no "."
+// (1+2+3+4+5; "2.1" is a part of 2).
 QString topRowSum() {
-    return QStringLiteral("[SUM(iif(pos('-', cdsMaster.\"树ID\")=0, cdsMaster.\"%1\", 0))]").arg(QString::fromUtf8(kCostAmount));
+    const QString no = QStringLiteral("cdsMaster.\"%1\"").arg(QString::fromUtf8(kCostNo));
+    return QStringLiteral("[SUM(iif((%1 <> '') and (pos('.', %1) = 0), cdsMaster.\"%2\", 0))]")
+        .arg(no, QString::fromUtf8(kCostAmount));
 }
 
 QByteArray cover() {
@@ -233,7 +236,7 @@ QByteArray unitSummary() {
     name.Highlights << strong;
     const int s = g.AddRow(kSummaryBand, QStringLiteral("ab"), 8);
     g.LookRow(s, look());
-    g.Put(s, 0, QStringLiteral("投标报价合计"), bold(look(TAlign::Center)), 2);
+    g.Put(s, 0, QStringLiteral("投标报价合计=1+2+3+4+5"), bold(look(TAlign::Center)), 2);
     g.Put(s, 2, topRowSum(), bold(money()));
     f.Foot("表-04");
     return f.Bytes();
@@ -426,14 +429,13 @@ QByteArray FormTemplate(TStandardForm AForm) {
                          {"备注", cost(kCostBase)}},
                         amountSum);
     case TStandardForm::FeeTaxList:
-        // The fee row and its parts are listed; the total counts the top rows only.
         return costPart("规费、税金项目计价表", "表-13", {8, 30, 32, 12, 18},
                         {{"序号", cost(kCostNo)},
                          {"项目名称", cost(kCostName)},
                          {"计算基础", cost(kCostBase)},
                          {"计算费率（%）", cost(kCostRate)},
                          {"金额（元）", cost(kCostAmount)}},
-                        topRowSum());
+                        amountSum);
     case TStandardForm::ResourceSummary: return resourceSummary();
     }
     return {};
