@@ -167,7 +167,7 @@ QByteArray cover() {
     TForm f({22, 34, 44, 20});
     TFormGrid& g = f.Grid();
     TCellLook none = look(TAlign::Left, false);
-    const int top = g.AddRow(kTitleBand, QStringLiteral("aa"), 50);
+    const int top = g.AddRow(kTitleBand, QStringLiteral("aa"), 40);
     g.LookRow(top, none);
     const int title = g.AddRow(kTitleBand, QStringLiteral("aa"), 24);
     g.LookRow(title, none);
@@ -176,10 +176,10 @@ QByteArray cover() {
     big.Bold = true;
     big.FontName = QStringLiteral("黑体");
     g.Put(title, 0, QStringLiteral("投 标 总 价"), big, 4);
-    const int gap = g.AddRow(kTitleBand, QStringLiteral("aa"), 20);
+    const int gap = g.AddRow(kTitleBand, QStringLiteral("aa"), 16);
     g.LookRow(gap, none);
     // The project's information rows, one a line.
-    const int row = f.DataRow(kMasterData, QStringLiteral("af"), QStringLiteral("fdsMaster"), 11);
+    const int row = f.DataRow(kMasterData, QStringLiteral("af"), QStringLiteral("fdsMaster"), 9);
     g.LookRow(row, none);
     TCellLook label = look(TAlign::Right, false);
     label.FontSize = 12;
@@ -331,10 +331,15 @@ QByteArray unitPriceAnalysis() {
     g.Put(f1, 5, master("机械费"), money());
     const int f2 = g.AddRow(kDetailFooter, QStringLiteral("aj"), 7);
     g.LookRow(f2, look());
-    g.Put(f2, 0, QStringLiteral("管理费"), look(TAlign::Center));
-    g.Put(f2, 1, master("管理费"), money());
-    g.Put(f2, 2, QStringLiteral("利润"), look(TAlign::Center));
-    g.Put(f2, 3, master("利润费"), money());
+    // 管理费和利润 as the standard's form shows them: what the unit price holds beyond its
+    // parts, whatever names the fee scheme gives the two fees.
+    g.Put(f2, 0, QStringLiteral("管理费和利润"), look(TAlign::Center));
+    g.Put(f2, 1,
+          QStringLiteral("[cdsMaster.\"综合单价\" - cdsMaster.\"人工费\" - cdsMaster.\"材料费\" - cdsMaster.\"机械费\""
+                         " - cdsMaster.\"主材费\" - cdsMaster.\"设备费\"]"),
+          money());
+    g.Put(f2, 2, QStringLiteral("主材费"), look(TAlign::Center));
+    g.Put(f2, 3, master("主材费"), money());
     g.Put(f2, 4, QStringLiteral("清单项目综合单价"), bold(look(TAlign::Center)));
     g.Put(f2, 5, master("综合单价"), bold(money()));
     const int gap = g.AddRow(kDetailFooter, QStringLiteral("aj"), 4);

@@ -73,7 +73,8 @@ std::vector<TStandardReport> standardReports() {
     const QString bills = QString::fromUtf8(kBillPages);
     return {
         {"封面", model::saRoot, TStandardForm::Cover,
-         [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kInfoPage), {}); }},
+         // The rows the project has filled in.
+         [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kInfoPage), {}, QStringLiteral("trim(值) = ''")); }},
         {"总说明", model::saRoot, TStandardForm::Explain,
          [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kExplainPage), {}); }},
         {"单位工程投标报价汇总表", model::saPro, TStandardForm::UnitSummary,

@@ -27,7 +27,9 @@
 #include "report_engine/ui/excel_dialogs.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "reports/report_data_builder.h"
+#include "platform/rtl/rtl.h"
 #include "resources/samples/report_set.h"
+#include "resources/samples/sample_builder.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>
@@ -92,7 +94,8 @@ TObjectNode* addLine(TObjectNode* AParent, model::TNodeType AType, model::TAttri
 //   bill 1: 100 m3 × 25.50 = 2,550.00; bill 2: 20 m3 × 412.30 = 8,246.00; sum 10,796.00
 //   labour 1 × 12.5 + 2 × 3 = 18.5 工日 × 100 = 1,850.00; cement 2 × 0.25 = 0.5 t × 450 =
 //   225.00; mixer 2 × 0.1 = 0.2 台班 × 200 = 40.00; resource total 2,115.00
-//   bill 2 per m3: labour 6 / 20 = 0.3 × 100 = 30.00; cement 0.025 × 450 = 11.25
+//   bill 2 per m3: labour 6 / 20 = 0.3 × 100 = 30.00; cement 0.025 × 450 = 11.25; mixer
+//   0.01 × 200 = 2.00; 管理费和利润 412.30 - 30.00 - 11.25 - 2.00 = 369.05
 //   measures 323.88; others 1,000.00 + 200.00 = 1,200.00; fees 394.24 and tax 1,144.27 make
 //   1,538.51; tender total 10,796.00 + 323.88 + 1,200.00 + 394.24 + 1,144.27 = 13,858.39
 class StandardReports : public ::testing::Test {
@@ -110,6 +113,7 @@ protected:
         info->AddItem(QStringLiteral("工程名称"), QStringLiteral("工程名称"), QStringLiteral("示例综合楼"), false);
         info->AddItem(QStringLiteral("招标人"), QStringLiteral("招标人"), QStringLiteral("示例建设单位"), false);
         info->AddItem(QStringLiteral("编制人"), QStringLiteral("编制人"), QStringLiteral("张工"), false);
+        info->AddItem(QStringLiteral("复核人"), QStringLiteral("复核人"), QString(), false);  // not filled in
         auto explain = std::make_unique<model::TFileInfo>();
         explain->PageKind = 1;
         explain->Codeid = QString::fromUtf8(samples::kExplainPage);
@@ -284,7 +288,7 @@ struct TReportCase {
 
 const std::vector<TReportCase>& reportCases() {
     static const std::vector<TReportCase> cases = {
-        {"封面",
+        {"封面",  // (复核人 is not filled in: the cover leaves it out)
          {"投 标 总 价", "工程名称：", "示例综合楼", "招标人：", "示例建设单位", "投标总价（小写）：", "（大写）：",
           "壹万叁仟捌佰伍拾捌元叁角玖分"},
          false},
@@ -302,7 +306,7 @@ const std::vector<TReportCase>& reportCases() {
         {"综合单价分析表",
          {"综合单价分析表", "项目编码", "010501001001", "清单综合单价组成明细", "R00001", "综合工日", "0.3000",
           "100.00", "30.00", "C00012", "0.0250", "450.00", "11.25", "J00003", "0.0100", "2.00", "清单项目综合单价",
-          "412.30", "表-09"},
+          "412.30", "管理费和利润", "369.05", "表-09"},
          true},
         {"总价措施项目清单与计价表",
          {"总价措施项目清单与计价表", "计算基础", "费率（%）", "安全文明施工费", "3.00", "323.88", "夜间施工增加费",
@@ -354,6 +358,14 @@ TEST_F(StandardReports, EachReportPreparesItsPagesWithCaptionsFiguresAndPageCoun
         }
         EXPECT_FALSE(all.contains(u'[')) << "an expression left unread:\n" << all.toStdString();
     }
+}
+
+TEST_F(StandardReports, TheCoverShowsTheFilledInRowsOnOnePage) {
+    ASSERT_TRUE(prepare(stored(QStringLiteral("封面"))));
+    ASSERT_EQ(report->Prepared()->PageCount(), 1);
+    const QString all = pageTexts().join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("编制人：")));
+    EXPECT_FALSE(all.contains(QStringLiteral("复核人")));
 }
 
 TEST_F(StandardReports, CostFormsListTheirRowsAndMakeTheirOwnTotals) {
@@ -538,6 +550,77 @@ TEST_F(StandardReports, ReportFilesLoadAsTheAddReportActionReadsThem) {
     ASSERT_TRUE(samples::WriteStandardReportFiles(folder, error));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), before);
+}
+
+// The sample project the build makes from the template: every stored report prepares at the
+// whole project or at each unit project, and the totals it shows are the project's own.
+class SampleProjectReports : public StandardReports {
+protected:
+    void SetUp() override {
+        StandardReports::SetUp();
+        ASSERT_TRUE(sample.Loadfromfile(
+            QDir(QStringLiteral(QV_BINARY_DIR "/bin/samples")).filePath(QString::fromUtf8(samples::ProjectName))));
+        sample.StructRoot()->LoadAllSheetsByLazy();
+        sample.Calculate();
+        for (model::TObjectNode* n = sample.StructRoot()->GetStructNext2(); n; n = n->GetStructNext2())
+            if (auto* s = dynamic_cast<model::TStructNode*>(n); s && s->Attrib == model::saPro)
+                units << s;
+    }
+    static double totalOf(model::TStructNode* ANode) {
+        auto* tables = dynamic_cast<documents::TCostTableList*>(ANode->CostTableList.get());
+        for (int i = 0; tables && i < tables->ItemCount(); ++i)
+            if (tables->Items(i)->Codeid == QString::fromUtf8(samples::kTotalTable))
+                return tables->Items(i)->Total;
+        return -1;
+    }
+    static QString money(double AValue) { return rtl::FormatFloat(QStringLiteral("#,##0.00"), AValue); }
+    bool prepareAt(TReportItem* AItem, model::TStructNode* ANode) {
+        TQuietUi ui;
+        if (!TReportDataBuilder(sets, ui).PrepareReportEx(report, AItem, ANode, 0, true) ||
+            !report->PrepareEngineReport()) {
+            ADD_FAILURE() << AItem->Name.toStdString() << ": " << ui.Warnings.join(u';').toStdString()
+                          << errors().toStdString();
+            return false;
+        }
+        return true;
+    }
+
+    documents::TProjectFile sample;
+    QList<model::TStructNode*> units;
+};
+
+TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsTotals) {
+    ASSERT_EQ(units.size(), 2);
+    int prepared = 0;
+    for (int i = 0; i < sample.ReportList->GetItemCount(); ++i) {
+        TReportItem* item = sample.ReportList->GetItems(i);
+        if (item->Name.startsWith(u'*'))
+            continue;
+        const QList<model::TStructNode*> nodes =
+            item->Level == model::saRoot ? QList<model::TStructNode*>{sample.StructRoot()} : units;
+        for (model::TStructNode* node : nodes) {
+            SCOPED_TRACE(QStringLiteral("%1 / %2").arg(item->Name, node->View->GetName()).toStdString());
+            ASSERT_TRUE(prepareAt(item, node));
+            ++prepared;
+            if (const QString shots = qEnvironmentVariable("QV_REPORT_SHOTS"); !shots.isEmpty())
+                rpt::WritePageImages(*report->Prepared(),
+                                     QDir(shots).filePath(QStringLiteral("sample-%1-%2.png").arg(prepared).arg(item->Name)), 80);
+            const QStringList pages = pageTexts();
+            const QString all = pages.join(u'\n');
+            if (item->Name != QStringLiteral("封面")) {
+                EXPECT_TRUE(pages[0].contains(QStringLiteral("第1页 共%1页").arg(pages.size())));
+                EXPECT_TRUE(all.contains(QStringLiteral("工程名称：")));
+            }
+            EXPECT_FALSE(all.contains(u'['));
+            if (item->Name == QStringLiteral("单位工程投标报价汇总表"))
+                EXPECT_TRUE(all.contains(money(totalOf(node)))) << money(totalOf(node)).toStdString() << all.toStdString();
+            if (item->Name == QStringLiteral("总说明"))
+                EXPECT_TRUE(all.contains(QStringLiteral("编制依据"))) << all.toStdString();
+            if (item->Name == QStringLiteral("封面"))
+                EXPECT_TRUE(all.contains(QStringLiteral("工程名称："))) << all.toStdString();
+        }
+    }
+    EXPECT_EQ(prepared, 2 + 7 * 2);
 }
 
 }  // namespace
