@@ -26,6 +26,7 @@
 #include "report_engine/host/report_object.h"
 #include "report_engine/ui/excel_dialogs.h"
 #include "report_engine/ui/library_dialogs.h"
+#include "report_engine/ui/preview_dialog.h"
 #include "reports/report_data_builder.h"
 #include "platform/rtl/rtl.h"
 #include "resources/samples/report_set.h"
@@ -491,7 +492,7 @@ TEST_F(StandardReports, ThePanelsEmbeddedPreviewShowsEachReport) {
     QWidget panel;
     panel.resize(1100, 900);
     panel.show();
-    const QString shots = qEnvironmentVariable("QV_REPORT_SHOTS");  // pictures to look at, when asked
+    const QString shots = qEnvironmentVariable("QV_SHOTS_DIR");  // pictures to look at, when asked
     int n = 0;
     for (const TReportCase& c : reportCases()) {
         SCOPED_TRACE(c.name);
@@ -602,7 +603,7 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
             SCOPED_TRACE(QStringLiteral("%1 / %2").arg(item->Name, node->View->GetName()).toStdString());
             ASSERT_TRUE(prepareAt(item, node));
             ++prepared;
-            if (const QString shots = qEnvironmentVariable("QV_REPORT_SHOTS"); !shots.isEmpty())
+            if (const QString shots = qEnvironmentVariable("QV_SHOTS_DIR"); !shots.isEmpty())
                 rpt::WritePageImages(*report->Prepared(),
                                      QDir(shots).filePath(QStringLiteral("sample-%1-%2.png").arg(prepared).arg(item->Name)), 80);
             const QStringList pages = pageTexts();
@@ -621,6 +622,31 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
         }
     }
     EXPECT_EQ(prepared, 2 + 7 * 2);
+}
+
+// Looks at the preview window of the sample's reports: run with QV_SHOTS_DIR set under a
+// real X server (xvfb-run) and each window is grabbed, alone and with the whole screen.
+TEST_F(SampleProjectReports, PreviewWindowsTakenOnRequest) {
+    const QString shots = qEnvironmentVariable("QV_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP();
+    for (const char* name : {"分部分项工程和单价措施项目清单与计价表", "综合单价分析表", "封面"}) {
+        TReportItem* item = nullptr;
+        for (int i = 0; i < sample.ReportList->GetItemCount(); ++i)
+            if (sample.ReportList->GetItems(i)->Name == QString::fromUtf8(name))
+                item = sample.ReportList->GetItems(i);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(prepareAt(item, item->Level == model::saRoot ? sample.StructRoot() : units.first()));
+        report::TPriviewDlg window(report->Prepared());
+        window.resize(1200, 950);
+        window.show();
+        for (int i = 0; i < 20; ++i)
+            QTest::qWait(25);
+        window.grab().save(QDir(shots).filePath(QStringLiteral("preview-%1.png").arg(QString::fromUtf8(name))));
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           QDir(shots).filePath(QStringLiteral("preview-%1_root.png").arg(QString::fromUtf8(name)))});
+    }
 }
 
 }  // namespace
