@@ -276,6 +276,12 @@ void addFeeData(TStructNode& ARoot) {
         data.SetCell(keyRow + 1 + t, keyColumn - 1, QString::fromUtf8(trades[t]->Name));
         data.SetCell(keyRow + 1 + t, keyColumn, QString::fromUtf8(trades[t]->Code));
     }
+    // A unit without a fee code reads the row "@": the building rates.
+    const int fallback = keyRow + 1 + int(std::size(trades));
+    data.SetCell(fallback, keyColumn - 1, QStringLiteral("默认取费"));
+    data.SetCell(fallback, keyColumn, QStringLiteral("@"));
+    for (int c = 0; c < int(std::size(columns)); ++c)
+        data.SetCell(fallback, keyColumn + 1 + c, rtl::FloatToStr(BuildingRates.*columns[c].Rate));
 }
 
 void addInformation(TStructNode& ARoot) {

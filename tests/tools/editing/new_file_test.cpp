@@ -351,6 +351,8 @@ TEST_F(NewFileRoadTest, TheSampleTemplateIsListedAndCarriesItsContent) {
     EXPECT_EQ(rate, QStringLiteral("0.25"));
     ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TLR_ZS"), rate));
     EXPECT_EQ(rate, QStringLiteral("0.2"));
+    ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TGLF_@"), rate));  // a unit without fee code
+    EXPECT_EQ(rate, QStringLiteral("0.25"));
     TStructNode* single = f->StructRoot()->GetStructNodes(0);
     ASSERT_TRUE(single);
     EXPECT_EQ(structNames(single), (QStringList{QStringLiteral("建筑工程"), QStringLiteral("装饰工程")}));
