@@ -367,23 +367,24 @@ QString applySection(const QString& section, const TPattern& p, TDecimal d, bool
 
 }  // namespace
 
-QString FormatFloat(const QString& format, double value) {
-    if (*specialText(value)) return QLatin1String(specialText(value));
-    const QList<QString> sections = splitSections(format);
-    auto sectionAt = [&](int k) { return k < sections.size() ? sections[k] : QString(); };
-    if (format.isEmpty()) return FloatToStr(value);
+namespace {
 
+// FormatFloat on the exact digits of a value; sign is the value's sign (-1, 0, 1). An
+// extended value is first taken to the 18 significant digits it carries and then to the
+// pattern's decimals (2.675 as an extended value is 2.67500000000000000 and shows "2.68").
+QString formatDigits(const QList<QString>& sections, TDecimal d, int sign, bool extended) {
+    auto sectionAt = [&](int k) { return k < sections.size() ? sections[k] : QString(); };
     int chosen = 0;
-    if (value < 0 && !sectionAt(1).isEmpty()) chosen = 1;
-    else if (value == 0 && !sectionAt(2).isEmpty()) chosen = 2;
+    if (sign < 0 && !sectionAt(1).isEmpty()) chosen = 1;
+    else if (sign == 0 && !sectionAt(2).isEmpty()) chosen = 2;
     TPattern pattern = analyse(sectionAt(chosen));
-    TDecimal d = exactDecimal(value);
+    if (extended) roundSignificant(d, 18);
     if (!pattern.scientific) {
         // One rounding: at the pattern's decimals, but to no more than 18 significant digits
         // (what an extended value carries).
         roundDigits(d, std::min(d.exponent + pattern.decimalPlaces, 18));
     }
-    if (d.isZero() && value != 0 && !sectionAt(2).isEmpty()) {
+    if (d.isZero() && sign != 0 && !sectionAt(2).isEmpty()) {
         chosen = 2;  // rounds to zero: the zero section
         pattern = analyse(sectionAt(2));
     }
@@ -393,6 +394,22 @@ QString FormatFloat(const QString& format, double value) {
     }
     const bool minus = d.negative && chosen == 0 && !d.isZero();
     return applySection(sectionAt(chosen), pattern, d, minus);
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& format, double value) {
+    if (*specialText(value)) return QLatin1String(specialText(value));
+    if (format.isEmpty()) return FloatToStr(value);
+    return formatDigits(splitSections(format), exactDecimal(value),
+                        value < 0 ? -1 : value > 0 ? 1 : 0, false);
+}
+
+QString FormatFloatExt(const QString& format, long double value) {
+    if (*specialText(value)) return QLatin1String(specialText(value));
+    if (format.isEmpty()) return FloatToStrExt(value);
+    return formatDigits(splitSections(format), exactDecimal(value),
+                        value < 0 ? -1 : value > 0 ? 1 : 0, true);
 }
 
 }  // namespace qv::rtl

@@ -31,6 +31,13 @@ QString FloatToStrFixed(double value, int decimals);
 double RoundToDigits(int digits, double value);
 // FormatFloat patterns: "0", "0.00", "#,##0.00", "0.###", "0.00E+00", sections ";".
 QString FormatFloat(const QString& format, double value);
+// The same for an extended value (the script language's Extended and its real literals):
+// every digit the value carries counts, so FormatFloatExt("0.0", 0.15L) is "0.2" where the
+// double nearest to 0.15 gives "0.1".
+QString FloatToStrExt(long double value);
+QString FormatFloatExt(const QString& format, long double value);
+// A currency amount held as an integer count of 1/10000: "0.3333", "1", "-12.5".
+QString CurrToStr(qint64 scaled);
 QString IntToStr(qint64 value);
 QString IntToHex(qint64 value, int digits);
 
@@ -45,6 +52,7 @@ QString Format(const QString& format, const QVariantList& args);
 // Leading and trailing blanks are allowed; "." is the only decimal separator; exponents
 // "1e5", "1E+5" accepted; hexadecimal "$FF" for integers.
 bool TryStrToFloat(const QString& text, double& value);
+bool TryStrToFloatExt(const QString& text, long double& value);
 double StrToFloat(const QString& text);                 // EConvertError on bad text
 double StrToFloatDef(const QString& text, double fallback);
 bool TryStrToInt(const QString& text, qint32& value);
