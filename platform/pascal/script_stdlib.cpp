@@ -122,8 +122,9 @@ QVariant ToVariant(const TValue& v)
 {
     switch (v.k) {
     case TValueKind::Int: return QVariant(qint64(v.i));
-    case TValueKind::Float: return QVariant(double(v.f));
-    case TValueKind::Currency: return QVariant(double(v.ToExtended()));
+    // Reals and amounts keep every digit they carry.
+    case TValueKind::Float:
+    case TValueKind::Currency: return QVariant::fromValue(qv::rtl::TExtended{v.ToExtended()});
     case TValueKind::Bool: return QVariant(v.i != 0);
     case TValueKind::AStr: return QVariant(Wide(v.a));
     case TValueKind::WStr: return QVariant(v.w);

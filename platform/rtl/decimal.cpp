@@ -176,7 +176,10 @@ std::string generalText(TDecimal d, int precision) {
 
 std::string fixedText(double value, int decimals, bool thousands) {
     if (*specialText(value)) return specialText(value);
-    TDecimal d = exactDecimal(value);
+    return fixedText(exactDecimal(value), decimals, thousands);
+}
+
+std::string fixedText(TDecimal d, int decimals, bool thousands) {
     roundDecimals(d, decimals);
     std::string integer = integerDigits(d);
     if (integer.empty()) integer = "0";
@@ -189,7 +192,10 @@ std::string fixedText(double value, int decimals, bool thousands) {
 
 std::string scientificText(double value, int precision, int expDigits) {
     if (*specialText(value)) return specialText(value);
-    TDecimal d = exactDecimal(value);
+    return scientificText(exactDecimal(value), precision, expDigits);
+}
+
+std::string scientificText(TDecimal d, int precision, int expDigits) {
     roundSignificant(d, precision);
     std::string mantissa = d.digits;
     mantissa.resize(size_t(std::max(precision, 1)), '0');

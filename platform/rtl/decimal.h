@@ -39,7 +39,9 @@ std::string generalText(double value, int precision);
 std::string generalText(TDecimal d, int precision);
 // Fixed decimals, optionally with thousands separators.
 std::string fixedText(double value, int decimals, bool thousands);
+std::string fixedText(TDecimal d, int decimals, bool thousands);
 // d.ddd...E+ddd with `precision` significant digits and at least `expDigits` exponent digits.
 std::string scientificText(double value, int precision, int expDigits);
+std::string scientificText(TDecimal d, int precision, int expDigits);
 
 }  // namespace qv::rtl::detail

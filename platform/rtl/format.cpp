@@ -35,8 +35,18 @@ bool isIntegerArg(const QVariant& v) {
     }
 }
 
+bool isExtendedArg(const QVariant& v) { return v.metaType() == QMetaType::fromType<TExtended>(); }
+
 bool isFloatArg(const QVariant& v) {
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || isExtendedArg(v);
+}
+
+// The exact digits of a float argument; an extended one is first taken to its 18 digits.
+TDecimal floatArgDigits(const QVariant& v) {
+    if (!isExtendedArg(v)) return exactDecimal(v.toDouble());
+    TDecimal d = exactDecimal(v.value<TExtended>().Value);
+    roundSignificant(d, 18);
+    return d;
 }
 
 // Byte strings are the script language's code page 936 strings.
@@ -164,16 +174,18 @@ QString Format(const QString& format, const QVariantList& args) {
             }
             case 'E': case 'F': case 'G': case 'N': case 'M': {
                 if (!isFloatArg(arg)) formatError(format);
-                const double value = arg.toDouble();
-                if (conversion == 'E') {
+                const long double value = isExtendedArg(arg) ? arg.value<TExtended>().Value : arg.toDouble();
+                if (*specialText(value)) {
+                    text = QLatin1String(specialText(value));
+                } else if (conversion == 'E') {
                     const int p = precision < 0 ? 15 : std::clamp(precision, 1, 18);
-                    text = latin(scientificText(value, p, 3));
+                    text = latin(scientificText(floatArgDigits(arg), p, 3));
                 } else if (conversion == 'G') {
                     const int p = precision < 0 ? 15 : std::clamp(precision, 1, 18);
-                    text = latin(generalText(value, p));
+                    text = latin(generalText(floatArgDigits(arg), p));
                 } else {
                     const int p = precision < 0 ? 2 : std::clamp(precision, 0, 18);
-                    text = latin(fixedText(value, p, conversion != 'F'));
+                    text = latin(fixedText(floatArgDigits(arg), p, conversion != 'F'));
                     if (conversion == 'M' && std::isfinite(value)) {
                         if (text.startsWith(QLatin1Char('-')))
                             text.insert(1, QChar(kCurrencySign));

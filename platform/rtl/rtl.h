@@ -47,6 +47,11 @@ QString IntToHex(qint64 value, int digits);
 // QByteArray for %s. %e is "1.50000000000000E+000"; %n groups with ","; %m is "¥1,234.50"
 // ("-¥1.00"); %p is 8 hexadecimal digits.
 QString Format(const QString& format, const QVariantList& args);
+// An extended value as a Format argument (QVariant::fromValue(TExtended{v})): %e %f %g %n %m
+// then take the 18 significant digits it carries, as FormatFloatExt does.
+struct TExtended {
+    long double Value = 0;
+};
 
 // ---- text to numbers ------------------------------------------------------------------
 // Leading and trailing blanks are allowed; "." is the only decimal separator; exponents
@@ -106,3 +111,5 @@ QString DateToStr(double value);       // "yyyy-mm-dd"
 bool TryStrToDateTime(const QString& text, double& value);  // the forms the writers above give
 
 }  // namespace qv::rtl
+
+Q_DECLARE_METATYPE(qv::rtl::TExtended)

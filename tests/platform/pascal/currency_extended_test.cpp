@@ -59,6 +59,10 @@ TEST(PascalCurrency, FixedPointArithmetic)
         // A variant keeps the currency value and its arithmetic with integers.
         {"in a variant", "var c: Currency; v: Variant; begin c := 1/3; v := c; v := v + 1; writeln(VarToStr(v)); c := v; writeln(CurrToStr(c * 3)); end.",
          "1.3333|3.9999"},
+        {"with integers in comparisons and intrinsics",
+         "var c: Currency; begin c := 2.5; if c > 2 then writeln('more'); c := Max(c, 3); writeln(CurrToStr(c)); c := Abs(-c - 1); writeln(CurrToStr(c)); end.",
+         "more|3|4"},
+        {"inc needs an ordinal", "var c: Currency; begin Inc(c); end.", "compile: [Error] (1:28): Ordinal variable expected"},
         // 1000/10000 as an extended value is the literal 0.1.
         {"compared with reals", "var c: Currency; begin c := 0.1; if c = 0.1 then writeln('equal'); if c < 0.10001 then writeln('less'); end.",
          "equal|less"},
@@ -101,6 +105,10 @@ TEST(PascalExtended, LiteralsAndVariablesKeepTheirPrecision)
          "var e: Extended; d: Double; begin e := 1e308; e := e * 10; writeln(FloatToStr(e));"
          " try d := e; except on E: Exception do writeln(E.Message); end; end.",
          "1E309|Floating point overflow"},
+        // Format's %f and %g take the argument as it is: an extended literal, a Double, a
+        // Currency amount (3333 counts) and the extended 1/3.
+        {"format arguments", "var d: Double; c: Currency; begin d := 0.15; c := 1/3; writeln(Format('%.1f %.1f %.4f %g', [0.15, d, c, 1/3])); end.",
+         "0.2 0.1 0.3333 0.333333333333333"},
         {"text to extended", "var e: Extended; begin e := StrToFloat('0.1'); if e = 0.1 then writeln('same'); e := StrToFloatDef('x', 0.1); if e = 0.1 then writeln('same'); end.",
          "same|same"},
         {"extended through a variant", "var v: Variant; e: Extended; begin v := 0.1; e := v; if e = 0.1 then writeln('same'); end.", "same"},

@@ -48,6 +48,13 @@ TEST(RtlExtended, FormatFloatTakesEveryDigitTheValueCarries) {
     EXPECT_EQ(FormatFloatExt(QStringLiteral("0.00;(0.00);零"), -1.5L), QStringLiteral("(1.50)"));
     EXPECT_EQ(FormatFloatExt(QStringLiteral("0.00;(0.00);零"), 0.0L), QStringLiteral("零"));
     EXPECT_EQ(FormatFloatExt(QString(), 0.1L), QStringLiteral("0.1"));
+    // Format's float conversions read an extended argument the same way.
+    EXPECT_EQ(Format(QStringLiteral("%.2f|%.2f|%.1n|%e|%g"),
+                     {QVariant::fromValue(TExtended{2.675L}), 2.675, QVariant::fromValue(TExtended{1234.25L}),
+                      QVariant::fromValue(TExtended{0.15L}), QVariant::fromValue(TExtended{1.0L / 3})}),
+              QStringLiteral("2.68|2.67|1,234.3|1.50000000000000E-001|0.333333333333333"));
+    EXPECT_EQ(Format(QStringLiteral("%f"), {QVariant::fromValue(TExtended{std::numeric_limits<long double>::infinity()})}),
+              QStringLiteral("INF"));
 }
 
 TEST(RtlExtended, TextToExtended) {
