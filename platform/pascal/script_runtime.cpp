@@ -27,6 +27,16 @@ constexpr qint64 kMaxFrameCells = 4 << 20;  // values in the frames of all runni
 
 bool IsText(const TValue& v) { return v.k == TValueKind::AStr || v.k == TValueKind::WStr; }
 
+// n / d to the nearest integer, halves to the even one (d > 0).
+__int128 DivideToEven(__int128 n, qint64 d)
+{
+    __int128 q = n / d, rem = n % d;
+    const __int128 half = d / 2;
+    if (rem > half || (rem == half && (q & 1))) ++q;
+    else if (rem < -half || (rem == -half && (q & 1))) --q;
+    return q;
+}
+
 QString TextOf(const TValue& v)
 {
     return v.k == TValueKind::WStr ? v.w : qv::text::fromCp936(v.a);
@@ -262,14 +272,7 @@ TValue ConvertTo(TExec* x, const TValue& v, const TType* t)
             if (!std::isfinite(v.f) || std::fabs(v.f) > 9.2e18L) Fail(x, QStringLiteral("Invalid floating point operation"));
             r = qint64(std::nearbyint(v.f));
             break;
-        case TValueKind::Currency: {
-            // To the nearest integer, halves to even.
-            qint64 q = v.i / 10000, rem = v.i % 10000;
-            if (rem > 5000 || (rem == 5000 && (q & 1))) ++q;
-            else if (rem < -5000 || (rem == -5000 && (q & 1))) --q;
-            r = q;
-            break;
-        }
+        case TValueKind::Currency: r = qint64(DivideToEven(v.i, 10000)); break;
         case TValueKind::AStr:
         case TValueKind::WStr:
             if (k == TK::Char || k == TK::WChar) {
@@ -668,10 +671,7 @@ static TValue CurrencyOp(TExec& x, TOp op, qint64 a, qint64 b)
         if (__builtin_sub_overflow(a, b, &r)) x.Error(QStringLiteral("Invalid floating point operation"));
         return TValue::Currency(r);
     case TOp::Mul: {
-        const __int128 p = __int128(a) * b;
-        __int128 q = p / 10000, rem = p % 10000;
-        if (rem > 5000 || (rem == 5000 && (q & 1))) ++q;
-        else if (rem < -5000 || (rem == -5000 && (q & 1))) --q;
+        const __int128 q = DivideToEven(__int128(a) * b, 10000);
         if (q > INT64_MAX || q < INT64_MIN) x.Error(QStringLiteral("Invalid floating point operation"));
         return TValue::Currency(qint64(q));
     }

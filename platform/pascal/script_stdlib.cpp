@@ -539,14 +539,6 @@ long double ScriptStrToFloat(const QString& text)
     return v;
 }
 
-// Currency amounts in and out of text: the value to the nearest 1/10000, halves to even.
-qint64 ScriptCurrency(long double v)
-{
-    const long double scaled = std::nearbyint(v * 10000);
-    if (!std::isfinite(scaled) || scaled >= 9223372036854775807.0L || scaled < -9223372036854775808.0L)
-        throw EScriptError(QStringLiteral("Invalid floating point operation"));
-    return qint64(scaled);
-}
 
 void RegisterRuntime(TScriptEngine& e)
 {
@@ -572,10 +564,10 @@ void RegisterRuntime(TScriptEngine& e)
     });
     e.AddFunction("function CurrToStr(Value: Currency): string", [](TCall& c) { c.Result = TValue::Wide(CurrToStr(c[0].i)); });
     e.AddFunction("function StrToCurr(S: string): Currency",
-                  [](TCall& c) { c.Result = TValue::Currency(ScriptCurrency(ScriptStrToFloat(c.Str(0)))); });
+                  [](TCall& c) { c.Result = TValue::Currency(CurrencyOf(nullptr, ScriptStrToFloat(c.Str(0)))); });
     e.AddFunction("function StrToCurrDef(S: string; Default: Currency): Currency", [](TCall& c) {
         long double v = 0;
-        c.Result = TryStrToFloatExt(c.Str(0), v) ? TValue::Currency(ScriptCurrency(v)) : c[1];
+        c.Result = TryStrToFloatExt(c.Str(0), v) ? TValue::Currency(CurrencyOf(nullptr, v)) : c[1];
     });
     e.AddFunction("function Format(Fmt: string; Args: array of const): string", [](TCall& c) {
         QVariantList args;
