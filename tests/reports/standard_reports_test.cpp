@@ -367,6 +367,8 @@ TEST_F(StandardReports, TheCoverShowsTheFilledInRowsOnOnePage) {
     const QString all = pageTexts().join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("编制人：")));
     EXPECT_FALSE(all.contains(QStringLiteral("复核人")));
+    // The total of the project's FF table, a number variable shown with the money format.
+    EXPECT_TRUE(all.contains(QStringLiteral("13,858.39"))) << all.toStdString();
 }
 
 TEST_F(StandardReports, CostFormsListTheirRowsAndMakeTheirOwnTotals) {
@@ -457,7 +459,6 @@ TEST_F(StandardReports, ExcelExportsHoldTheCaptionsAndTheTotalsAsNumbers) {
         {"人材机汇总表", "规格型号", 2115.00},
         {"综合单价分析表", "清单项目综合单价", 412.30},
     };
-    QStringList asText;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TReportItem* item = stored(QString::fromUtf8(c.name));
@@ -468,24 +469,16 @@ TEST_F(StandardReports, ExcelExportsHoldTheCaptionsAndTheTotalsAsNumbers) {
         const QString xlsx = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".xlsx"));
         ASSERT_TRUE(QFile::exists(xlsx)) << errors().toStdString();
         const QJsonObject cells = cellsOf(xlsx);
-        bool caption = false, number = false, formattedText = false;
+        bool caption = false, number = false;
         for (const auto& v : cells) {
             const QJsonValue value = v.toObject()[QStringLiteral("value")];
             caption = caption || value.toString() == QString::fromUtf8(c.caption);
             number = number || (value.isDouble() && std::abs(value.toDouble() - c.total) < 0.005);
-            formattedText = formattedText || value.toString() == QLocale(QLocale::English).toString(c.total, 'f', 2);
         }
         EXPECT_TRUE(caption);
-        // Money cells show the thousands separators of their format; they reach the workbook
-        // as numbers once the export writes formatted figures as numeric cells.
-        if (!number && formattedText) {
-            asText << QString::fromUtf8(c.name);
-            continue;
-        }
+        // Money cells show the thousands separators of their format and reach the workbook as numbers.
         EXPECT_TRUE(number) << QJsonDocument(cells).toJson().left(3000).toStdString();
     }
-    if (!asText.isEmpty())
-        GTEST_SKIP() << "the workbook export writes formatted figures as text: " << asText.join(u',').toStdString();
 }
 
 TEST_F(StandardReports, ThePanelsEmbeddedPreviewShowsEachReport) {
@@ -613,12 +606,16 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
                 EXPECT_TRUE(all.contains(QStringLiteral("工程名称：")));
             }
             EXPECT_FALSE(all.contains(u'['));
-            if (item->Name == QStringLiteral("单位工程投标报价汇总表"))
+            if (item->Name == QStringLiteral("单位工程投标报价汇总表")) {
                 EXPECT_TRUE(all.contains(money(totalOf(node)))) << money(totalOf(node)).toStdString() << all.toStdString();
-            if (item->Name == QStringLiteral("总说明"))
+            }
+            if (item->Name == QStringLiteral("总说明")) {
                 EXPECT_TRUE(all.contains(QStringLiteral("编制依据"))) << all.toStdString();
-            if (item->Name == QStringLiteral("封面"))
+            }
+            if (item->Name == QStringLiteral("封面")) {
                 EXPECT_TRUE(all.contains(QStringLiteral("工程名称："))) << all.toStdString();
+                EXPECT_TRUE(all.contains(money(totalOf(node)))) << money(totalOf(node)).toStdString() << all.toStdString();
+            }
         }
     }
     EXPECT_EQ(prepared, 2 + 7 * 2);
