@@ -160,6 +160,7 @@ public:
     QString FImeName;
     qint32 FFontSizeIndex = 0;
     qint32 FDataBaseViewWidth = 260;
+    qint32 FStructViewWidth = 260;  // the project window's structure dock, beside DataBaseViewWidth
     QString FPubCloudHost;
     QString FPubCloudPort = QStringLiteral("5940");
     QString FRegisterUrl, FForgetUrl, FCommonProblemUrl;

@@ -55,6 +55,7 @@
 #include "model/ration_node.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/dock_layout.h"
 #include "project_window/library_dock.h"
 #include "project_window/window_rules.h"
 #include "project_window/structure/struct_tree_delegate.h"
@@ -288,6 +289,8 @@ void TProjectChildwin::buildLayout() {
         FNotebookPages.insert(name, nbBudgetPage->addWidget(page));
     }
     FFrame->setCentralWidget(central);
+    DockLayout = new TDockLayout(FFrame, tbxdckblpnlProStruct, LibraryDock->tbxdckblpnlDB,
+                                 ReportPanel->tbxdckblpnlReportList);
     pnlFeeList = new fees::TFeeSchemeDock(this, FFrame);
     pgFee->tbFee->addAction(pnlFeeList->ToggleAction());
 
@@ -1058,6 +1061,20 @@ void TProjectChildwin::loadProjectView() {
     SetFileStatusMod(f->Version->StatusMod);
     RefreshStatusBar();
     RefreshLibraryBox();
+    if (app::TClientSystem* system = app::ClientSystem())
+        DockLayout->Restore(system->FStructViewWidth, system->FDataBaseViewWidth);
+}
+
+void TProjectChildwin::FinalizeWindow() {
+    app::TClientSystem* system = app::ClientSystem();
+    if (!system)
+        return;
+    const int structure = DockLayout->StructWidth(), library = DockLayout->LibraryWidth();
+    if (structure == system->FStructViewWidth && library == system->FDataBaseViewWidth)
+        return;
+    system->FStructViewWidth = structure;
+    system->FDataBaseViewWidth = library;
+    system->SaveSettingOrReport();
 }
 
 void TProjectChildwin::SelectStructNode(TStructNode* n) {
@@ -1167,6 +1184,8 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
         pgFileInfo->ShowNode(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
+    // The report dock comes and goes with its page, the other docks keep their widths.
+    DockLayout->ShowReportDock(item->Kind == 32);
     ReportPanel->PageShown(item->Kind == 32);
 }
 
