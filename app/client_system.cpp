@@ -372,7 +372,6 @@ void TClientSystem::LoadSetting() {
     FImeName = r.ReadText(QStringLiteral("option/imename"));
     FFontSizeIndex = r.ReadInt(QStringLiteral("option/fontsize"), 0);
     FDataBaseViewWidth = r.ReadInt(QStringLiteral("option/DataBaseViewWidth"), 260);
-    FStructViewWidth = r.ReadInt(QStringLiteral("option/StructViewWidth"), 260);
 
     const QString initialBackup =
         QDir::homePath() + QLatin1Char('/') + kSoftName + QStringLiteral("-工程备份");
@@ -442,7 +441,6 @@ void TClientSystem::SaveSetting() {
     option->AddText(QStringLiteral("imename"), FImeName);
     option->AddInt(QStringLiteral("fontsize"), FFontSizeIndex);
     option->AddInt(QStringLiteral("DataBaseViewWidth"), FDataBaseViewWidth);
-    option->AddInt(QStringLiteral("StructViewWidth"), FStructViewWidth);
 
     TXmlElement* dir = root.Add(QStringLiteral("directory"));
     dir->AddText(QStringLiteral("database"), FDataBaseSetting);

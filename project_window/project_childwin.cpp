@@ -1069,10 +1069,12 @@ void TProjectChildwin::FinalizeWindow() {
     app::TClientSystem* system = app::ClientSystem();
     if (!system)
         return;
-    const int structure = DockLayout->StructWidth(), library = DockLayout->LibraryWidth();
-    if (structure == system->FStructViewWidth && library == system->FDataBaseViewWidth)
+    // The structure dock's width is kept for the run; the library dock's goes into the
+    // settings file when it changed.
+    system->FStructViewWidth = DockLayout->StructWidth();
+    const int library = DockLayout->LibraryWidth();
+    if (library == system->FDataBaseViewWidth)
         return;
-    system->FStructViewWidth = structure;
     system->FDataBaseViewWidth = library;
     system->SaveSettingOrReport();
 }
