@@ -715,7 +715,9 @@ void TProjectChildwin::ProcessQueued() {
 void TProjectChildwin::addTrailingBlank(TObjectNode* n) {
     documents::TProjectFile* file = ProFile();
     const int kind = RowKind(n);
-    if (!file || FBulk || file->Pasteing || (kind != model::saPart && kind != model::saBill))
+    // An undo or redo puts back the node as it was: a blank row it never had would be a row
+    // more than before.
+    if (!file || FBulk || FReplaying || file->Pasteing || (kind != model::saPart && kind != model::saBill))
         return;
     TObjectNode* last = nullptr;
     for (int i = n->NodeCount() - 1; i >= 0 && !last; --i)
@@ -1824,7 +1826,10 @@ void TProjectChildwin::actBudget_UndoExecute() {
     if (QApplication::overrideCursor())
         return;  // one request at a time
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sheet->Undo();
+    {
+        const model::TFlagGuard replaying(FReplaying, true);
+        sheet->Undo();
+    }
     QApplication::restoreOverrideCursor();
     FSource.Reset();
     restoreExpansion();
@@ -1840,7 +1845,10 @@ void TProjectChildwin::actBudget_RedoExecute() {
     if (QApplication::overrideCursor())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sheet->Redo();
+    {
+        const model::TFlagGuard replaying(FReplaying, true);
+        sheet->Redo();
+    }
     QApplication::restoreOverrideCursor();
     FSource.Reset();
     restoreExpansion();
