@@ -841,8 +841,13 @@ void TProjectChildwin::wireDocument() {
                 LoadSheetNodeToTreeList(ActiveSheetNode());
             return;
         }
+        // A row typed into a bill or a division gets its input row and its serial number at once.
+        if (!n->IsAnalysis())
+            addTrailingBlank(n);
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
+        if (FSource.IsShown(n))
+            queue([this] { RefreshSerialNumbers(); });
     };
     f->OnAfterEditedNode = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
@@ -1704,9 +1709,17 @@ void TProjectChildwin::actBudget_AddNodeExecute() {
     std::unique_ptr<TObjectNode> n = model::CreateObjectNode(
         !focused || RowKind(focused) == model::saPart ? model::ntPart : model::ntObject);
     n->Attrib = !focused || RowKind(focused) == model::saPart ? model::saPart : model::saBlank;
+    TObjectNode* added = n.get();
     parent->AddNode(std::move(n));
     SetModified(true);
     ProcessQueued();
+    // On an empty page the first row is a division: the code typed next is meant for a bill,
+    // so the cursor goes to the input row under it.
+    if (!focused && FocusedNode() == added && added->NodeCount() > 0) {
+        TObjectNode* input = added->GetLastChild2();
+        if (RowKind(input) == model::saBlank)
+            FocusNode(input, 4);
+    }
 }
 
 void TProjectChildwin::actBudget_AddPartExecute() {
