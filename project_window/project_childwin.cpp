@@ -57,6 +57,7 @@
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/dock_layout.h"
 #include "project_window/library_dock.h"
+#include "project_window/node_leaving.h"
 #include "project_window/window_rules.h"
 #include "project_window/structure/struct_tree_delegate.h"
 #include "project_window/structure/struct_tree_fill.h"
@@ -132,9 +133,12 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
+    FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
+    FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });
 }
 
 TProjectChildwin::~TProjectChildwin() {
+    FNodeLeaving->Attach(nullptr);
     // The engine lets go of the callback and its preview before the panels go.
     if (ReportPanel)
         ReportPanel->ReleaseEngine();
@@ -714,7 +718,9 @@ void TProjectChildwin::ProcessQueued() {
 void TProjectChildwin::addTrailingBlank(TObjectNode* n) {
     documents::TProjectFile* file = ProFile();
     const int kind = RowKind(n);
-    if (!file || FBulk || file->Pasteing || (kind != model::saPart && kind != model::saBill))
+    // An undo or redo puts back the node as it was: a blank row it never had would be a row
+    // more than before.
+    if (!file || FBulk || FReplaying || file->Pasteing || (kind != model::saPart && kind != model::saBill))
         return;
     TObjectNode* last = nullptr;
     for (int i = n->NodeCount() - 1; i >= 0 && !last; --i)
@@ -732,6 +738,7 @@ void TProjectChildwin::wireDocument() {
     documents::TProjectFile* f = ProFile();
     if (!f)
         return;
+    FNodeLeaving->Attach(f);
     TProjectDocumentEvents& e = *FDocumentEvents;
     e.HasAdminRights = [this] { return HasAdminAccount; };
     e.SelectedStructNode = [this] { return SelectedStructNode(); };
@@ -813,10 +820,9 @@ void TProjectChildwin::wireDocument() {
     f->OnBeforeDeleteNode = [this](TObjectNode* n, bool& allow) {
         if (!inGuiThread(this))
             return;
+        // The row and what the panels show of it go when the document frees the node (a
+        // vetoed deletion keeps them): see nodeLeaving.
         FBillTools->BeforeDeleteNode(n, allow);
-        // A vetoed deletion keeps its row.
-        if (allow)
-            FSource.NodeLeaving(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
         if (!inGuiThread(this))
@@ -828,7 +834,6 @@ void TProjectChildwin::wireDocument() {
     f->OnBeforeReplaceNode = [this](TObjectNode* old, TObjectNode* replacement) {
         if (!inGuiThread(this))
             return;
-        FSource.NodeLeaving(old);
         convertReplacementUnits(old, replacement);
     };
     f->OnAfterReplaceNode = [this](TObjectNode* n) {
@@ -839,8 +844,13 @@ void TProjectChildwin::wireDocument() {
                 LoadSheetNodeToTreeList(ActiveSheetNode());
             return;
         }
+        // A row typed into a bill or a division gets its input row and its serial number at once.
+        if (!n->IsAnalysis())
+            addTrailingBlank(n);
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
+        if (FSource.IsShown(n))
+            queue([this] { RefreshSerialNumbers(); });
     };
     f->OnAfterEditedNode = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
@@ -1720,9 +1730,17 @@ void TProjectChildwin::actBudget_AddNodeExecute() {
     std::unique_ptr<TObjectNode> n = model::CreateObjectNode(
         !focused || RowKind(focused) == model::saPart ? model::ntPart : model::ntObject);
     n->Attrib = !focused || RowKind(focused) == model::saPart ? model::saPart : model::saBlank;
+    TObjectNode* added = n.get();
     parent->AddNode(std::move(n));
     SetModified(true);
     ProcessQueued();
+    // On an empty page the first row is a division: the code typed next is meant for a bill,
+    // so the cursor goes to the input row under it.
+    if (!focused && FocusedNode() == added && added->NodeCount() > 0) {
+        TObjectNode* input = added->GetLastChild2();
+        if (RowKind(input) == model::saBlank)
+            FocusNode(input, 4);
+    }
 }
 
 void TProjectChildwin::actBudget_AddPartExecute() {
@@ -1842,7 +1860,10 @@ void TProjectChildwin::actBudget_UndoExecute() {
     if (QApplication::overrideCursor())
         return;  // one request at a time
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sheet->Undo();
+    {
+        const model::TFlagGuard replaying(FReplaying, true);
+        sheet->Undo();
+    }
     QApplication::restoreOverrideCursor();
     FSource.Reset();
     restoreExpansion();
@@ -1858,7 +1879,10 @@ void TProjectChildwin::actBudget_RedoExecute() {
     if (QApplication::overrideCursor())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sheet->Redo();
+    {
+        const model::TFlagGuard replaying(FReplaying, true);
+        sheet->Redo();
+    }
     QApplication::restoreOverrideCursor();
     FSource.Reset();
     restoreExpansion();
