@@ -2601,6 +2601,17 @@ void installFlowActions(app::TMainDlg& main) {
         a.SetUpdate(QString::fromLatin1(u.name), [state, action = u.action](QAction* act) {
             act->setEnabled(!CalculationRunning() && state(action));
         });
+    // "结构" (F2): the check mark, already inverted by the trigger, shows or hides the panel.
+    a.SetExecute(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
+        if (auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow()))
+            p->tbxdckblpnlProStruct->setVisible(act->isChecked());
+    });
+    a.SetUpdate(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
+        auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow());
+        act->setEnabled(p && p->ProFile());
+        if (p && p->ProFile())
+            act->setChecked(p->ProFile()->ShowProjectStructure);
+    });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/main_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QAction>
@@ -27,45 +28,7 @@
 namespace qv::project_window {
 namespace {
 
-class MainWindowFlowTest : public app::test::ChildwinTest {
-protected:
-    void SetUp() override {
-        ChildwinTest::SetUp();
-        // Backups are not what these tests look at: none starts while a slow machine runs them.
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        log = std::make_unique<app::TBudgetError>(programDir(), system->GetTempDir());
-        app::SetBudgetError(log.get());
-        app::MainDlgHooks() = {};
-        InstallProjectWindow();
-        main = std::make_unique<app::TMainDlg>();
-        QDir().mkpath(docPath(QString()));
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                w->SetModified(false);
-                w->WaitForBackup();
-            }
-        main.reset();
-        app::MainDlgHooks() = {};
-        app::ProjectWindowFactory() = {};
-        app::FreeUserClass();
-        app::SetBudgetError(nullptr);
-        ChildwinTest::TearDown();
-    }
-    bool run(const char* name) {
-        main->ActionList().UpdateActions();
-        return main->ActionList().Execute(QString::fromLatin1(name));
-    }
-    bool enabled(const char* name) {
-        main->ActionList().UpdateActions();
-        return main->ActionList().Action(QString::fromLatin1(name))->isEnabled();
-    }
-
-    std::unique_ptr<app::TBudgetError> log;
-    std::unique_ptr<app::TMainDlg> main;
-};
+using test::MainWindowFlowTest;
 
 TEST_F(MainWindowFlowTest, CalculateFromTheMainWindowThenEditAgain) {
     documents::TProjectFile file;
