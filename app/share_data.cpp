@@ -55,6 +55,7 @@ TShareData::TShareData(const TClientSystem& system, QObject* parent)
     : QObject(parent), BudgetDataBase(std::make_unique<documents::TBudgetDataBase>()) {
     FDataBaseSetting = system.FDataBaseSetting;
     FProgramDir = system.GetProgramDir();
+    FProjectDir = system.GetProjectDir();
     BudgetDataBase->SetAppDir(system.GetProgramDir());
     BudgetDataBase->SetDataBaseDir(FDataBaseSetting);
     FLibGroupNames << QStringLiteral("全部");
@@ -143,16 +144,28 @@ QString TShareData::AskSaveFileName(const QString& defaultExt, const QString& fi
 }
 
 QString TShareData::AskSaveOtherFileName(const QString& defaultExt, const QString& filter,
-                                         const QString& proposedName) {
+                                         const QString& proposedName, const QString& folder) {
     if (!dlgSaveOther)
         return QString();
+    QString start;
+    for (const QString& candidate : {LastExportDir, folder, FProjectDir})
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
+            start = candidate;
+            break;
+        }
     QFileDialog& d = *dlgSaveOther;
     d.setDefaultSuffix(defaultExt);
     d.setNameFilter(filter);
-    d.selectFile(proposedName);
+    if (!start.isEmpty())
+        d.setDirectory(start);
+    // A bare proposed name is placed in the starting folder; a path keeps its own folder.
+    const bool bare = QFileInfo(proposedName).isRelative() && !proposedName.contains(QLatin1Char('/'));
+    d.selectFile(bare && !start.isEmpty() ? QDir(start).filePath(proposedName) : proposedName);
     if (ExecDialog(&d) != QDialog::Accepted || d.selectedFiles().isEmpty())
         return QString();
-    return d.selectedFiles().first();
+    const QString chosen = d.selectedFiles().first();
+    LastExportDir = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 QStringList TShareData::FilePropertyLines(const QString& fileName) {

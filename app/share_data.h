@@ -63,6 +63,7 @@ public:
     // The database setting as stored, given to the library database after each index read.
     QString FDataBaseSetting;
     QString FProgramDir;
+    QString FProjectDir;  // the system's project folder
     ~TShareData() override;
 
     std::unique_ptr<TBudgetOpenDialog> dlgOpen;
@@ -101,8 +102,13 @@ public:
     QString AskOpenFileName(const QString& defaultExt, const QString& filter, const QString& initialDir);
     QString AskSaveFileName(const QString& defaultExt, const QString& filter, const QString& proposedName,
                             const QString& initialDir);
-    // The save dialog of other files (exports): the chosen file, empty on Cancel.
-    QString AskSaveOtherFileName(const QString& defaultExt, const QString& filter, const QString& proposedName);
+    // The save dialog of other files (exports): the chosen file, empty on Cancel. It opens in
+    // the folder of the last confirmed export, else in `folder` (the caller's project
+    // folder), else in the system's project folder; never in the process's working folder.
+    QString AskSaveOtherFileName(const QString& defaultExt, const QString& filter, const QString& proposedName,
+                                 const QString& folder = QString());
+    // The folder of the last confirmed export of this run; empty before the first.
+    QString LastExportDir;
 
     // The file-property preview of both document dialogs.
     void dlgOpenPreview(QObject* sender, const QString& fileName, QStringList& lines) const;

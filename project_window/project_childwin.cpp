@@ -569,7 +569,7 @@ void TProjectChildwin::actBudget_FastPriceExecute() { LibraryDock->ShowFastPrice
 void TProjectChildwin::actBudget_ExporttoExcelExecute() {
     model::TSheetNode* page = ActiveSheetNode();
     ExportBillGridToExcel(*lstBudgetNode, page != nullptr, page ? page->GetCodeid() : QString(),
-                          page ? page->View->GetName() : QString());
+                          page ? page->View->GetName() : QString(), ExportFolderOf(GetFileName()));
 }
 
 // ---- slots -------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "app/client_utils.h"
 #include "app/message_boxes.h"
 #include "app/progress_form.h"
+#include "platform/rtl/grouped_numbers.h"
 #include "platform/rtl/rtl.h"
 #include "platform/workbook/workbook_writer.h"
 
@@ -40,6 +41,27 @@ void FormatExcelTitle(qv::workbook::TWorkbookWriter& w, int sheet, const qv::wor
     w.MergeRange(sheet, range, title, f);
 }
 
+QString SpreadsheetNumberFormat(const QString& displayFormat) {
+    // Only fixed decimals carry over: the cell holds the figure as shown, so the general
+    // format already shows optional decimals ("0.##") as the grid does.
+    const qsizetype dot = displayFormat.indexOf(QLatin1Char('.'));
+    const QString whole = displayFormat.left(dot < 0 ? displayFormat.size() : dot);
+    const QString decimals = dot < 0 ? QString() : displayFormat.mid(dot + 1);
+    auto only = [](const QString& text, QLatin1String chars) {
+        for (const QChar c : text)
+            if (!QString(chars).contains(c)) return false;
+        return true;
+    };
+    if (whole.isEmpty() || !only(whole, QLatin1String("0#,")) || !only(decimals, QLatin1String("0")) ||
+        (dot >= 0 && decimals.isEmpty()))
+        return QString();
+    const bool grouped = whole.contains(QLatin1Char(','));
+    QString format = whole.contains(QLatin1Char('0')) ? (grouped ? QStringLiteral("#,##0") : QStringLiteral("0"))
+                                                      : (grouped ? QStringLiteral("#,###") : QStringLiteral("#"));
+    if (!decimals.isEmpty()) format += QLatin1Char('.') + decimals;
+    return format;
+}
+
 bool ExportTreeListToExcel(const TBudgetTreeList& grid, const QString& title, const QString& fileName,
                            QString* error, QString* written) {
     qv::app::ShowWaitForm(QStringLiteral("创建Excel文件..."), 0);
@@ -71,13 +93,21 @@ bool ExportTreeListToExcel(const TBudgetTreeList& grid, const QString& title, co
                 const TBudgetTreeListColumn* c = columns[i];
                 const QString value = source->Text(r, c->DataIndex());
                 if (c->Kind() == TColumnKind::Number) {
-                    // Written as the grid shows it; an empty number stays an empty cell.
+                    // The figure the grid shows, as a number cell that shows it the same way;
+                    // an empty number stays an empty cell, a text that is no figure stays text.
                     if (value.trimmed().isEmpty()) continue;
                     double d = 0;
                     const QString shown = !c->DisplayFormat().isEmpty() && qv::rtl::TryStrToFloat(value, d)
                                               ? qv::rtl::FormatFloat(c->DisplayFormat(), d)
                                               : value;
-                    w.WriteText(sheet, row, int(i) + 1, shown);
+                    if (shown.trimmed().isEmpty()) continue;
+                    if (qv::rtl::TryStrToFloatGrouped(shown, d)) {
+                        qv::workbook::TCellFormat number;
+                        number.numberFormat = SpreadsheetNumberFormat(c->DisplayFormat());
+                        w.WriteNumber(sheet, row, int(i) + 1, d, number);
+                    } else {
+                        w.WriteText(sheet, row, int(i) + 1, shown);
+                    }
                 } else if (!value.isEmpty()) {
                     qv::workbook::TCellFormat text;
                     text.textPrefix = true;
@@ -105,12 +135,18 @@ bool ExportTreeListToExcel(const TBudgetTreeList& grid, const QString& title, co
 #include "app/share_data.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace qv::project_window {
 
-QString AskSaveOtherFileName(const QString& ext, const QString& filter, const QString& proposed) {
+QString AskSaveOtherFileName(const QString& ext, const QString& filter, const QString& proposed,
+                             const QString& folder) {
     qv::app::TShareData* share = qv::app::ShareData();
-    return share ? share->AskSaveOtherFileName(ext, filter, proposed) : QString();
+    return share ? share->AskSaveOtherFileName(ext, filter, proposed, folder) : QString();
+}
+
+QString ExportFolderOf(const QString& documentFile) {
+    return documentFile.isEmpty() ? QString() : QFileInfo(documentFile).absolutePath();
 }
 
 QString BillGridExportName(const QString& pageKey, const QString& pageTitle) {
@@ -118,11 +154,11 @@ QString BillGridExportName(const QString& pageKey, const QString& pageTitle) {
 }
 
 bool ExportBillGridToExcel(const qv::app::TBudgetTreeList& grid, bool hasPage, const QString& pageKey,
-                           const QString& pageTitle, const TAskSaveName& ask) {
+                           const QString& pageTitle, const QString& folder, const TAskSaveName& ask) {
     if (!hasPage) return false;
     const QString title = BillGridExportName(pageKey, pageTitle);
     // Written as xlsx: the dialog offers what is written.
-    const QString file = ask(QStringLiteral("xlsx"), QStringLiteral("Excel文件(*.xlsx)"), title);
+    const QString file = ask(QStringLiteral("xlsx"), QStringLiteral("Excel文件(*.xlsx)"), title, folder);
     if (file.isEmpty()) return false;
     return ExportTreeListToExcel(grid, title, file);
 }

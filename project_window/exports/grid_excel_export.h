@@ -26,8 +26,14 @@ QString PropertyEntry(const QString& name, const QString& value);
 void FormatExcelTitle(qv::workbook::TWorkbookWriter& writer, int sheet, const qv::workbook::TRange& range,
                       const QString& title);
 
+// The spreadsheet number format that shows a figure, already rounded as the display format
+// rounds it, the way that format shows it: fixed decimals and digit grouping carry over;
+// empty (the general format) for optional decimals and anything else.
+QString SpreadsheetNumberFormat(const QString& displayFormat);
+
 // Writes the grid's shown columns (display order) and all its rows to `fileName` (written
-// beside and renamed; a name ending in ".xls" becomes ".xlsx"). Shows "导出成功!" when done;
+// beside and renamed; a name ending in ".xls" becomes ".xlsx"); a number column's figures are
+// number cells that show as the grid shows them. Shows "导出成功!" when done;
 // false with `error` otherwise, the previous file kept.
 bool ExportTreeListToExcel(const qv::app::TBudgetTreeList& grid, const QString& title, const QString& fileName,
                            QString* error = nullptr, QString* written = nullptr);
@@ -38,17 +44,25 @@ bool ExportTreeListToExcel(const qv::app::TBudgetTreeList& grid, const QString& 
 
 namespace qv::project_window {
 
-// Asks for a save file name: (default extension, filter, proposed name) to the chosen file,
-// empty when cancelled.
-using TAskSaveName = std::function<QString(const QString& ext, const QString& filter, const QString& proposed)>;
-// The shared save dialog for other files.
-QString AskSaveOtherFileName(const QString& ext, const QString& filter, const QString& proposed);
+// Asks for a save file name: (default extension, filter, proposed name, folder to start in)
+// to the chosen file, empty when cancelled.
+using TAskSaveName = std::function<QString(const QString& ext, const QString& filter, const QString& proposed,
+                                           const QString& folder)>;
+// The shared save dialog for other files; it starts in the last export folder, else in
+// `folder`, else in the system's project folder.
+QString AskSaveOtherFileName(const QString& ext, const QString& filter, const QString& proposed,
+                             const QString& folder = QString());
+// The folder exports of a document propose: the folder of its file, empty for a document
+// never saved.
+QString ExportFolderOf(const QString& documentFile);
 
-// The bill grid's "导出Excel": proposes the page's key, "-" and its title, and exports the grid
-// with that text as title. Nothing without a page or when the dialog is cancelled.
+// The bill grid's "导出Excel": proposes the page's key, "-" and its title in `folder`, and
+// exports the grid with that text as title. Nothing without a page or when the dialog is
+// cancelled.
 QString BillGridExportName(const QString& pageKey, const QString& pageTitle);
 bool ExportBillGridToExcel(const qv::app::TBudgetTreeList& grid, bool hasPage, const QString& pageKey,
-                           const QString& pageTitle, const TAskSaveName& ask = AskSaveOtherFileName);
+                           const QString& pageTitle, const QString& folder,
+                           const TAskSaveName& ask = AskSaveOtherFileName);
 
 }  // namespace qv::project_window
 

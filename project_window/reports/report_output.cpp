@@ -274,7 +274,8 @@ void TReportPanel::actRep_ExcelExecute() {
         logAndShowError(QStringLiteral("报表名称命名有非法字符，无法导出!"));
         return;
     }
-    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), name);
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), name,
+                                              ExportFolderOf(fWindow->GetFileName()));
     if (path.isEmpty())
         return;
     const TEngineFrame frame(*this, FSetCallBack, false);
@@ -299,7 +300,8 @@ void TReportPanel::actRep_BatchExcelExecute() {
     const TEngineFrame frame(*this, second.Library->SetCallBackObject2(), false);
     if (items.size() == 1) {
         const QString path =
-            AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), items.first()->Name);
+            AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), items.first()->Name,
+                                 ExportFolderOf(fWindow->GetFileName()));
         if (!path.isEmpty() && share->PrepareReportEx(second.Engine, items.first(), node(), 0, true, pnlReportProgress))
             second.Engine->ExportExcelFile(path.toUtf8().constData(), 0);
         return;
@@ -307,7 +309,8 @@ void TReportPanel::actRep_BatchExcelExecute() {
     QString proposed = (node() && node()->View ? node()->View->GetName() : QString()) + QStringLiteral(".xls");
     if (!app::IsValidFileName(proposed))
         proposed = ValidFileName(proposed);
-    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), proposed);
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QString::fromUtf8(kExcelFilter), proposed,
+                                              ExportFolderOf(fWindow->GetFileName()));
     if (path.isEmpty())
         return;
     const QByteArray file = path.toUtf8();

@@ -41,10 +41,20 @@ qv::dataset::TClientDataSet* TEnginePrepareContext::DataSet(const QString& name)
     return host_.DataSetByName(name);
 }
 
+QVariant ReportVariableValue(const QString& text) {
+    // The variables are kept as text, a number in its own text form (a cost-table total
+    // "123890.16"). Such a text is handed on as the number, so that a cell's number format
+    // applies to it and it is a number in the workbooks; any other text ("001", "010101001",
+    // "1.50") stays text, as it would show differently as a number.
+    double number = 0;
+    if (qv::rtl::TryStrToFloat(text, number) && qv::rtl::FloatToStr(number) == text) return number;
+    return text;
+}
+
 bool TEnginePrepareContext::Variable(const QString& name, QVariant& value) {
     QString text;
     if (variables_.Get(name, &text)) {
-        value = text;
+        value = ReportVariableValue(text);
         return true;
     }
     // A code names one project value, whatever record is printing: it is asked once per

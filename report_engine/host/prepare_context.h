@@ -47,6 +47,10 @@ private:
     qint64 lastPump_ = 0;
 };
 
+// What a custom variable's text gives preparation: the number when the text is a number in
+// the form numbers are kept in (FloatToStr), else the text.
+QVariant ReportVariableValue(const QString& text);
+
 // Whether the first path asks a slot-1 callback about a name: only names that begin with
 // one of "!BFPQTUZ^bfpqtuz~".
 bool AsksFirstCallback(const QString& name);

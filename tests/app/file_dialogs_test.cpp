@@ -191,5 +191,40 @@ TEST_F(FileDialogTest, OpenAndSaveCommandsGetTheChosenFileOrNothing) {
     EXPECT_EQ(data->AskSaveFileName(QStringLiteral("yss"), FileKindFilter(1), QString(), projects), QString());
 }
 
+TEST_F(FileDialogTest, ExportDialogStartsInTheProjectFolderThenInTheLastExportFolder) {
+    const QString projects = system->GetProjectDir();
+    const QString projectFolder = programDir() + QStringLiteral("/某工程");
+    const QString elsewhere = programDir() + QStringLiteral("/导出");
+    ASSERT_TRUE(QDir().mkpath(projectFolder));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QString shownDir, shownName, choose;
+    Answer answer([&](QDialog* shown) -> int {
+        auto* dlg = static_cast<QFileDialog*>(shown);
+        shownDir = QDir(dlg->directory()).canonicalPath();
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        shownName = edit ? edit->text() : QString();
+        if (choose.isEmpty())
+            return QDialog::Rejected;
+        dlg->selectFile(choose);
+        shown->accept();
+        return dlg->result();
+    });
+    const QString xlsx = QStringLiteral("xlsx"), filter = QStringLiteral("Excel文件(*.xlsx)");
+    // Never the process's working folder: the project's folder, else the system's.
+    EXPECT_EQ(data->AskSaveOtherFileName(xlsx, filter, QStringLiteral("工料机汇总表"), projectFolder), QString());
+    EXPECT_EQ(shownDir, QDir(projectFolder).canonicalPath());
+    EXPECT_EQ(shownName, QStringLiteral("工料机汇总表"));
+    data->AskSaveOtherFileName(xlsx, filter, QStringLiteral("a"), QString());
+    EXPECT_EQ(shownDir, QDir(projects).canonicalPath());
+    EXPECT_TRUE(data->LastExportDir.isEmpty());  // a cancel remembers nothing
+
+    choose = elsewhere + QStringLiteral("/汇总.xlsx");
+    EXPECT_EQ(data->AskSaveOtherFileName(xlsx, filter, QStringLiteral("汇总"), projectFolder), choose);
+    // The next export starts where the last one was saved.
+    choose.clear();
+    data->AskSaveOtherFileName(xlsx, filter, QStringLiteral("b"), projectFolder);
+    EXPECT_EQ(shownDir, QDir(elsewhere).canonicalPath());
+}
+
 }  // namespace
 }  // namespace qv::app

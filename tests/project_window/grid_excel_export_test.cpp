@@ -31,10 +31,12 @@ TEST(GridExcelExport, FifteenColumnsCollapsedRowsAndNumbers) {
     TTreeListRows rows;
     TBudgetTreeList grid;
     grid.SetSource(&rows);
+    // Number columns 3 to 6: fixed decimals, grouping, optional decimals, no format.
+    const char* const formats[15] = {"", "", "0.00", "#,##0.00", "0.##", ""};
     for (int i = 0; i < 15; ++i) {
-        TBudgetTreeListColumn* c =
-            grid.AddColumn(i == 2 ? TColumnKind::Number : TColumnKind::Text, QStringLiteral("列%1").arg(i + 1));
-        if (i == 2) c->SetDisplayFormat("0.00");
+        TBudgetTreeListColumn* c = grid.AddColumn(i >= 2 && i <= 5 ? TColumnKind::Number : TColumnKind::Text,
+                                                  QStringLiteral("列%1").arg(i + 1));
+        c->SetDisplayFormat(formats[i]);
     }
     grid.Column(14)->SetVisible(false);
     grid.AddColumn(TColumnKind::Text, "末列");
@@ -43,6 +45,9 @@ TEST(GridExcelExport, FifteenColumnsCollapsedRowsAndNumbers) {
     first[0] = "010101001";
     first[1] = "平整场地";
     first[2] = "12.5";
+    first[3] = "120070.656";
+    first[4] = "3.14159";
+    first[5] = "未计价";  // a number column's text that is no figure
     const TTreeListRow top = rows.Add(0, first);
     QStringList child = first;
     child[0] = "子目";
@@ -71,7 +76,20 @@ TEST(GridExcelExport, FifteenColumnsCollapsedRowsAndNumbers) {
     EXPECT_EQ(cells["B2"].toObject()["value"].toString(), "列1");
     EXPECT_EQ(cells["P2"].toObject()["value"].toString(), "末列");  // 15 shown columns: B to P
     EXPECT_EQ(cells["B3"].toObject()["value"].toString(), "010101001");
-    EXPECT_EQ(cells["D3"].toObject()["value"].toString(), "12.50");
+    // Figures are number cells holding the value shown, in a format that shows it the same.
+    struct TNumberCell {
+        const char* cell;
+        double value;
+        const char* format;
+    } numbers[] = {{"D3", 12.5, "0.00"}, {"E3", 120070.66, "#,##0.00"}, {"F3", 3.14, "General"}};
+    for (const TNumberCell& n : numbers) {
+        const QJsonObject c = cells[n.cell].toObject();
+        EXPECT_EQ(c["type"].toString(), "n") << n.cell;
+        EXPECT_DOUBLE_EQ(c["value"].toDouble(), n.value) << n.cell;
+        EXPECT_EQ(c["format"].toString(), n.format) << n.cell;
+    }
+    EXPECT_EQ(cells["G3"].toObject()["type"].toString(), "s");
+    EXPECT_EQ(cells["G3"].toObject()["value"].toString(), "未计价");
     EXPECT_EQ(cells["B4"].toObject()["value"].toString(), "子目");  // the collapsed row
     EXPECT_FALSE(cells.contains("D4"));                              // an empty number stays empty
 
@@ -102,19 +120,24 @@ TEST(GridExcelExport, BillGridProposesKeyDashTitleAndCancelExportsNothing) {
     grid.AddColumn(TColumnKind::Text, "编码");
     rows.Add(0, {"010101001"});
     QTemporaryDir dir;
-    QStringList proposed;
-    auto cancel = [&](const QString&, const QString&, const QString& name) {
+    QStringList proposed, folders;
+    auto cancel = [&](const QString&, const QString&, const QString& name, const QString& folder) {
         proposed << name;
+        folders << folder;
         return QString();
     };
-    EXPECT_FALSE(ExportBillGridToExcel(grid, true, "", "分部分项", cancel));
-    EXPECT_FALSE(ExportBillGridToExcel(grid, false, "A", "无页", cancel));
+    EXPECT_FALSE(ExportBillGridToExcel(grid, true, "", "分部分项", ExportFolderOf(dir.filePath("工程.yss")), cancel));
+    EXPECT_FALSE(ExportBillGridToExcel(grid, false, "A", "无页", dir.path(), cancel));
     EXPECT_EQ(proposed, QStringList("-分部分项"));
+    EXPECT_EQ(folders, QStringList(dir.path()));  // the project's folder
+    EXPECT_TRUE(ExportFolderOf(QString()).isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     SetMessageAnswerer([](TMessageKind, const QString&, const QString&) { return true; });
     const QString target = dir.filePath("bill.xlsx");
-    EXPECT_TRUE(ExportBillGridToExcel(grid, true, "0101", "土石方",
-                                      [&](const QString&, const QString&, const QString&) { return target; }));
+    EXPECT_TRUE(ExportBillGridToExcel(grid, true, "0101", "土石方", dir.path(),
+                                      [&](const QString&, const QString&, const QString&, const QString&) {
+                                          return target;
+                                      }));
     SetMessageAnswerer({});
     const QJsonObject cells = dump(target)["sheets"].toArray()[0].toObject()["cells"].toObject();
     EXPECT_EQ(cells["A1"].toObject()["value"].toString(), "0101-土石方");
@@ -212,4 +235,16 @@ TEST(PropertyBox, KindsAddTheirEntriesAndACollaborationNodeItsSection) {
     EXPECT_TRUE(jointBox.contains(QStringLiteral("=张三")));
     EXPECT_FALSE(lines.last().startsWith('|'));
     EXPECT_FALSE(lines.last().startsWith('+'));
+}
+
+TEST(GridExcelExport, DisplayFormatsBecomeSpreadsheetFormatsOnlyWhereTheyShowTheSame) {
+    struct Case {
+        const char* display;
+        const char* spreadsheet;
+    } cases[] = {{"0.00", "0.00"}, {"#,##0.00", "#,##0.00"}, {"0", "0"}, {"#,##0", "#,##0"}, {"#.000", "#.000"},
+                 // Optional decimals: the rounded figure in the general format shows the same.
+                 {"0.##", ""}, {"#.###", ""}, {"", ""}, {"0.", ""},
+                 // Literals and sections are the grid's own.
+                 {"0.00元", ""}, {"0.00;-0.00", ""}};
+    for (const Case& c : cases) EXPECT_EQ(SpreadsheetNumberFormat(c.display), c.spreadsheet) << c.display;
 }

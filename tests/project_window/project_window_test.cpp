@@ -328,6 +328,8 @@ TEST_F(ProjectWindowTest, TheBillGridExportsToAWorkbookUnderThePagesName) {
     model::TSheetNode* page = w->ActiveSheetNode();
     EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(page->GetCodeid() + QLatin1Char('-') + page->View->GetName()))
         << proposed.toStdString();
+    // Proposed in the project's folder, not in the process's working folder.
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(w->GetFileName()).absolutePath());
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(2) == "PK") << "an xlsx workbook";

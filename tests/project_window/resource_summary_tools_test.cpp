@@ -39,7 +39,9 @@
 #include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QCheckBox>
@@ -589,6 +591,30 @@ TEST_F(SummaryToolsWindowTest, ExportWritesTheGridUnderTheNodeTitle) {
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(w->SelectedStructNode()->View->Name + QStringLiteral("工料机汇总表")));
     EXPECT_TRUE(text.contains(QStringLiteral("R00001")));
+    // The dialog started in the project's folder.
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(FPath).absolutePath());
+    // The figures of the grid's number columns are number cells holding what the grid shows.
+    const QJsonObject cells =
+        QJsonDocument::fromJson(text.toUtf8())["sheets"].toArray()[0].toObject()["cells"].toObject();
+    QString sheetRow;
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (it.value().toObject()["value"].toString() == QStringLiteral("R00001"))
+            sheetRow = it.key().mid(1);
+    ASSERT_FALSE(sheetRow.isEmpty());
+    app::TBudgetTreeList& grid = *page->lstBasicList;
+    const app::TTreeListRow row = grid.Source()->Row(0, rowOfCode(page, QStringLiteral("R00001")));
+    int numbers = 0;
+    for (int i = 0; i < grid.VisibleColumnCount() && i < 24; ++i) {
+        const app::TBudgetTreeListColumn* c = grid.VisibleColumn(i);
+        double shown = 0;
+        if (c->Kind() != app::TColumnKind::Number || !qv::rtl::TryStrToFloat(grid.Source()->Text(row, c->DataIndex()), shown))
+            continue;
+        const QString at = QChar(u'B' + i) + sheetRow;
+        EXPECT_EQ(cells[at].toObject()["type"].toString(), QStringLiteral("n")) << at.toStdString();
+        EXPECT_NEAR(cells[at].toObject()["value"].toDouble(), shown, 0.005) << at.toStdString();
+        ++numbers;
+    }
+    EXPECT_GT(numbers, 0);
 }
 
 }  // namespace

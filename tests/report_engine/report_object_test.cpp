@@ -5,9 +5,11 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
+#include "platform/report/writers.h"
 #include "report_engine/export/printer_selection.h"
 #include "report_engine/host/engine_host.h"
 #include "report_engine/host/library_state.h"
+#include "report_engine/host/prepare_context.h"
 #include "report_engine/host/report_functions.h"
 #include "report_engine/host/report_object.h"
 #include "report_engine/model/report_item.h"
@@ -791,4 +793,137 @@ TEST_F(ReportObject, RunTimeProceduresOfScripts) {
                 if (o.Name == "mvno") numbers << o.Text;
         EXPECT_EQ(numbers, c.numbers);
     }
+}
+
+namespace {
+
+// A stored cost report of the first path: a page header of captions, one data row per record
+// (序号 from the record's number in a text cell, the name) and a summary row with the
+// cost-table total, a report variable, in a number cell "#,##0.00".
+void costTemplate(TReportItem& item, bool secondPath) {
+    TzpReport& m = *item.Model;
+    m.FastReportEngine = secondPath;
+    m.LeftMargin = m.RightMargin = m.TopMargin = m.BottomMargin = 10;
+    TzpReportPage& p = *m.Page(0);
+    p.AddCol();
+    p.SetColWidth(0, 100);
+    p.SetColWidth(1, 300);
+    p.Row(0)->RowType = 2;
+    p.Row(0)->BandName = "ac";
+    p.Cell(0, 0)->Memo = QStringList("序号");
+    p.Cell(1, 0)->Memo = QStringList("项目名称");
+    p.AddRow();
+    p.Row(1)->RowType = 5;
+    p.Row(1)->BandName = "af";
+    p.Row(1)->DataSet = "fdsMaster";
+    p.Cell(0, 1)->Memo = QStringList("[编号]");
+    p.Cell(0, 1)->Format = 0;  // "文本": the figure as it is
+    p.Cell(1, 1)->Memo = QStringList("[cdsMaster.\"名称\"]");
+    p.AddRow();
+    p.Row(2)->RowType = 1;
+    p.Row(2)->BandName = "ab";
+    p.Cell(0, 2)->Memo = QStringList("工程造价");
+    p.Cell(1, 2)->Memo = QStringList("[工程造价]");
+    p.Cell(1, 2)->Format = 0x0104002E;  // "数字": a number in the format text
+    p.Cell(1, 2)->FormatStr = "#,##0.00";
+    p.Cell(1, 2)->SetFlag(0x200, true);
+}
+
+QString csvOf(const QString& source, const QString& dir) {
+    // LibreOffice's own choice of filter, as a user opening the file gets it; the text as shown.
+    QProcess p;
+    p.start("soffice", {"-env:UserInstallation=file://" + dir + "/profile", "--headless", "--convert-to",
+                        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir", dir + "/csv",
+                        source});
+    p.waitForFinished(300000);
+    QFile f(dir + "/csv/" + QFileInfo(source).completeBaseName() + ".csv");
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+TEST_F(ReportObject, CostTotalAndSerialNumbersKeepTheirFiguresInPdfAndWorkbooks) {
+    auto prepare = [&](bool secondPath) {
+        costTemplate(report->Template(), secondPath);
+        const QByteArray data = rows(3);
+        report->SetDataSetData(0, data.constData(), data.size());
+        // The host hands a cost-table total over as a number; the engine keeps it as text.
+        TReportValue total;
+        total.Kind = 3;
+        total.Number = 123890.16;
+        report->AddVariable("工程造价", &total);
+        TReportValue code;
+        code.Kind = 2;
+        code.Text = "001";
+        code.TextSize = 3;
+        report->AddVariable("工程编号", &code);
+        return report->PrepareDataSets("单位工程投标报价汇总表", "1", "", "", "", "");
+    };
+    // The formatted total in the PDF of both paths.
+    for (const bool secondPath : {false, true}) {
+        SCOPED_TRACE(secondPath ? "second path" : "first path");
+        ASSERT_TRUE(prepare(secondPath));
+        const QString pdf = dir.filePath(secondPath ? "cost2.pdf" : "cost1.pdf");
+        if (secondPath) {
+            ASSERT_EQ(report->ExportPdfFile(pdf.toUtf8().constData(), 0), 0) << errors().toStdString();
+        } else {
+            ASSERT_TRUE(report->PrepareEngineReport());
+            ASSERT_TRUE(qv::rpt::WritePdfFile(*report->Prepared(), pdf, {}));
+        }
+        const QString text = tool("pdftotext", {pdf, "-"});
+        EXPECT_TRUE(text.contains("123,890.16")) << text.toStdString();
+        EXPECT_FALSE(text.contains("123890.16"));
+    }
+    // A text that only looks like a number stays the text.
+    EXPECT_EQ(ReportVariableValue("001"), QVariant(QStringLiteral("001")));
+    EXPECT_EQ(ReportVariableValue("1.50"), QVariant(QStringLiteral("1.50")));
+    EXPECT_EQ(ReportVariableValue("123890.16").typeId(), QMetaType::Double);
+
+    // The first path's quick export (the dialog's default): Chinese captions, the serial
+    // numbers and the total as figures, read by LibreOffice whatever filter it picks.
+    ASSERT_TRUE(prepare(false));
+    LibraryDialogs().ExcelDialog = [](QDialog&) { return true; };
+    LibraryDialogs().OpenUrl = [](const QUrl&) {};
+    const QString quick = dir.filePath("quick.xls");
+    report->ExportExcelFile(quick.toUtf8(), 1);
+    QFile raw(quick);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly)) << errors().toStdString();
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>"));
+    EXPECT_TRUE(bytes.contains("<Data ss:Type=\"Number\">123890.16</Data>"));
+    const QString csv = csvOf(quick, dir.path());
+    EXPECT_TRUE(csv.contains(QStringLiteral("序号,项目名称"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QRegularExpression(QStringLiteral("\\n2 ?,土方开挖2")))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("工程造价,\"123,890.16 \""))) << csv.toStdString();
+
+    // Without quick export: xlsx, read by openpyxl.
+    LibraryDialogs().ExcelDialog = [](QDialog& d) {
+        static_cast<TfrOLEExcelSet*>(&d)->Quick->setChecked(false);
+        d.accept();
+        return true;
+    };
+    report->ExportExcelFile(dir.filePath("cost.xls").toUtf8(), 1);
+    QProcess d;
+    d.start("/usr/bin/python3", {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), "dump",
+                                 dir.filePath("cost.xlsx")});
+    d.waitForFinished(120000);
+    const QJsonObject x = QJsonDocument::fromJson(d.readAllStandardOutput()).object();
+    ASSERT_EQ(x["sheets"].toArray().size(), 1) << errors().toStdString();
+    QJsonObject totalCell;
+    QList<double> serials;
+    for (const auto& v : x["sheets"].toArray()[0].toObject()["cells"].toObject()) {
+        const QJsonObject c = v.toObject();
+        if (c["type"] != "n" || !c["value"].isDouble()) continue;  // blank framed cells too
+        if (c["value"].toDouble() > 1000) {
+            totalCell = c;
+        } else {
+            serials << c["value"].toDouble();
+            EXPECT_EQ(c["format"].toString(), "General_ ");  // a figure shows; "_ " alone showed none
+        }
+    }
+    std::sort(serials.begin(), serials.end());
+    EXPECT_EQ(serials, QList<double>({1, 2, 3}));
+    EXPECT_DOUBLE_EQ(totalCell["value"].toDouble(), 123890.16);
+    EXPECT_EQ(totalCell["format"].toString(), "#,##0.00_ ");
 }

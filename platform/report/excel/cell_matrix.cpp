@@ -32,7 +32,10 @@ TfrIEMStyle MatrixStyleOf(const TTextStyle& s, bool numeric) {
     m.FillColor = s.FillColor;
     const bool numberFormat = (s.Format & 0x0F000000) != 0;
     if (numeric) {
-        m.Format = (numberFormat ? s.FormatStr : QString()) + QStringLiteral("_ ");
+        // A number in a cell without a number format shows as the general format shows it
+        // (a serial number "1"); "_ " alone would show no figure at all.
+        const QString text = numberFormat && !s.FormatStr.isEmpty() ? s.FormatStr : QStringLiteral("General");
+        m.Format = text + QStringLiteral("_ ");
         m.Numeric = true;
     }
     m.DisplayNumeric = numberFormat;

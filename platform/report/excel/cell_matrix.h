@@ -113,7 +113,8 @@ private:
     double rowLimit_, tolerance_;
 };
 
-// The matrix style of a prepared text style; `numeric` marks a numeric cell.
+// The matrix style of a prepared text style; `numeric` marks a numeric cell, whose number
+// format is the style's format text, or "General" without one, followed by "_ ".
 TfrIEMStyle MatrixStyleOf(const TTextStyle& style, bool numeric);
 
 }  // namespace qv::rpt

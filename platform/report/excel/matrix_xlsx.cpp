@@ -1,5 +1,6 @@
 #include "platform/report/excel/matrix_xlsx.h"
 
+#include "platform/rtl/grouped_numbers.h"
 #include "platform/rtl/rtl.h"
 #include "platform/workbook/workbook_writer.h"
 
@@ -161,7 +162,7 @@ QStringList WriteMatrixXlsx(qv::workbook::TWorkbookWriter& w, TfrIEMatrix& m, co
                 // What is not numeric stays text even when it reads as a number.
                 const bool numeric = obj->Numeric || (st && st->Numeric);
                 if (!numeric) f.textPrefix = true;
-                else number = qv::rtl::TryStrToFloat(v.trimmed(), d);
+                else number = qv::rtl::TryStrToFloatGrouped(v, d);  // a formatted figure too
                 if (st && st->Numeric && !st->Format.isEmpty()) f.numberFormat = st->Format;
             }
             if (merged) w.MergeRange(sheet, range, number ? QString() : v, f);

@@ -1,7 +1,7 @@
 #include "platform/report/excel/spreadsheet_ml.h"
 
+#include "platform/rtl/grouped_numbers.h"
 #include "platform/rtl/rtl.h"
-#include "platform/text/codepage.h"
 #include "platform/workbook/sheet_names.h"
 
 #include <QDateTime>
@@ -84,11 +84,6 @@ QStringList styleLines(const TfrIEMStyle& s, const QString& id, bool wrap, bool 
     return out;
 }
 
-bool strictGb2312(const QByteArray& two) {
-    if (two.size() != 2) return false;
-    const uchar lead = uchar(two[0]), trail = uchar(two[1]);
-    return ((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE;
-}
 
 }  // namespace
 
@@ -124,7 +119,12 @@ QString SpreadsheetMLColor(int32_t color) {
     return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
-bool FreeExcelIsNumber(const QString& v) {
+bool FreeExcelIsNumber(const QString& trimmed, QString* plain) {
+    // A formatted figure ("120,070.66") is the number it shows: the grouping goes before
+    // the rule, which then measures the digits.
+    QString v;
+    if (!qv::rtl::UngroupNumberText(trimmed, &v) || v != v.trimmed()) return false;
+    if (plain) *plain = v;
     if (v == QLatin1String("1")) return true;
     double d = 0;
     if (!qv::rtl::TryStrToFloat(v, d) || d == 1) return false;
@@ -160,9 +160,11 @@ bool FastExcelNumberText(const QString& text, QString* number) {
 }
 
 QByteArray EncodeGb2312WithReferences(const QString& text) {
+    // Readers differ in whether they honour the declared "gb2312" (some decode every XML
+    // spreadsheet as UTF-8 whatever it declares); ASCII bytes read the same under both, so
+    // every other character goes out as its character reference.
     QByteArray out;
     out.reserve(text.size() + text.size() / 2);
-    QHash<char32_t, QByteArray> cache;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.unicode() < 0x80) {
@@ -170,18 +172,13 @@ QByteArray EncodeGb2312WithReferences(const QString& text) {
             continue;
         }
         char32_t code = c.unicode();
-        qsizetype units = 1;
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            units = 2;
+            ++i;
+        } else if (c.isSurrogate()) {
+            code = 0xFFFD;  // a lone half of a pair is no character
         }
-        auto it = cache.find(code);
-        if (it == cache.end()) {
-            const QByteArray bytes = qv::text::toCp936(text.mid(i, units));
-            it = cache.insert(code, strictGb2312(bytes) ? bytes : "&#" + QByteArray::number(uint(code)) + ';');
-        }
-        out += *it;
-        i += units - 1;
+        out += "&#" + QByteArray::number(uint(code)) + ';';
     }
     return out;
 }
@@ -378,10 +375,11 @@ void TSpreadsheetMLBook::WriteFreeSheet(TfrIEMatrix& m, const TExcelSource& s, c
             const QString value = cellValue(*obj);
             const QString trimmed = value.trimmed();
             const TfrIEMStyle* st = m.StyleByIndex(obj->StyleIndex);
-            const bool number = ((st && st->Numeric) || obj->Numeric) && FreeExcelIsNumber(trimmed);
+            QString plain;
+            const bool number = ((st && st->Numeric) || obj->Numeric) && FreeExcelIsNumber(trimmed, &plain);
             body_ += cellTag + QStringLiteral("><Data ss:Type=\"%1\">%2</Data></Cell>")
                                    .arg(QLatin1String(number ? "Number" : "String"),
-                                        SpreadsheetMLEscape(number ? trimmed : value));
+                                        SpreadsheetMLEscape(number ? plain : value));
             if (FeatureColumn < 0 && obj->Source.contains(QStringLiteral("[项目特征]"))) FeatureColumn = x;
         }
         if (rowOpened) line(QStringLiteral("</Row>"));

@@ -2,9 +2,9 @@
 // XML Spreadsheet 2003 workbooks written from the cell matrix, for both report paths. A
 // workbook collects its sheets in memory (several reports may become its sheets) and is
 // written once, at its end, to a temporary file beside the target that is then renamed over
-// it: a failure keeps the previous file. The first path's text is code page 936 declared
-// "gb2312" (what strict GB2312 lacks goes out as character references); the second path's
-// is UTF-8.
+// it: a failure keeps the previous file. The first path's text is declared "gb2312" and
+// written in ASCII, every other character as its character reference, so that it reads the
+// same whether a reader honours the declaration or not; the second path's is UTF-8.
 
 #include "platform/report/excel/cell_matrix.h"
 #include "platform/report/excel/excel_progress.h"
@@ -109,15 +109,16 @@ private:
 QString SpreadsheetMLEscape(const QString& text);
 // "#rrggbb" of a stored colour; the transparent colour gives white.
 QString SpreadsheetMLColor(int32_t color);
-// The first path's number rule for a numeric cell's trimmed value.
-bool FreeExcelIsNumber(const QString& trimmed);
+// The first path's number rule for a numeric cell's trimmed value, digit grouping dropped
+// first; `plain` gets the number text to write.
+bool FreeExcelIsNumber(const QString& trimmed, QString* plain = nullptr);
 // The second path's display format as a spreadsheet number format.
 QString FastExcelNumberFormat(const QString& displayFormat);
 // The second path's numeric text: separators and blanks dropped; false when not numeric.
 bool FastExcelNumberText(const QString& text, QString* number);
 // The width in points that fits `bytes` code-page bytes of the default font.
 inline double FeatureWidthPoints(int bytes) { return bytes * 5.5 + 8; }
-// Code page 936 bytes declared as GB2312: characters GB2312 cannot hold become "&#N;".
+// The bytes of a text declared "gb2312": ASCII as it stands, every other character "&#N;".
 QByteArray EncodeGb2312WithReferences(const QString& text);
 
 }  // namespace qv::rpt

@@ -376,7 +376,7 @@ void TBasicListPageTools::actBasicList_ReLoadBasicExecute() {
 void TBasicListPageTools::actBasicList_ExportExcelExecute() {
     // Written as xlsx, as the bill grid's export: the dialog offers what is written.
     const QString file = AskSaveOtherFileName(QStringLiteral("xlsx"), QStringLiteral("Excel文件(*.xlsx)"),
-                                              QStringLiteral("工料机汇总表"));
+                                              QStringLiteral("工料机汇总表"), ExportFolderOf(W->GetFileName()));
     if (file.isEmpty())
         return;
     const QString name = P->FNode ? P->FNode->View->Name : QString();

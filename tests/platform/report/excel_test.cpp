@@ -4,7 +4,6 @@
 
 #include "platform/report/excel/excel_export.h"
 #include "platform/workbook/workbook_writer.h"
-#include "platform/text/codepage.h"
 #include <QFileInfo>
 #include "tests/platform/workbook/workbook_test_support.h"
 
@@ -206,9 +205,21 @@ TEST(ExcelRules, NumbersFormatsAndPageRanges) {
     struct N {
         const char* text;
         bool number;
-    } numbers[] = {{"12.5", true}, {"1.0", false}, {"0", true}, {"1", true}, {"1234567890", false},
-                   {"1234567.89", true}, {"12a", false}, {"", false}};
-    for (const N& n : numbers) EXPECT_EQ(FreeExcelIsNumber(n.text), n.number) << n.text;
+        const char* plain;
+    } numbers[] = {{"12.5", true, "12.5"}, {"1.0", false, ""}, {"0", true, "0"}, {"1", true, "1"},
+                   {"1234567890", false, ""}, {"1234567.89", true, "1234567.89"}, {"12a", false, ""}, {"", false, ""},
+                   // A formatted figure is its number; the length rule measures its digits.
+                   {"120,070.66", true, "120070.66"}, {"1,234,567.89", true, "1234567.89"},
+                   {"12,345,678.91", false, ""}, {"1,2", false, ""}};
+    for (const N& n : numbers) {
+        QString plain;
+        EXPECT_EQ(FreeExcelIsNumber(n.text, &plain), n.number) << n.text;
+        if (n.number) EXPECT_EQ(plain, n.plain) << n.text;
+    }
+    // A numeric cell shows its figure: its format text, or the general format, then "_ ".
+    EXPECT_EQ(MatrixStyleOf(*style(0, kNoColor, 0x01040000, "#,##0.00"), true).Format, "#,##0.00_ ");
+    EXPECT_EQ(MatrixStyleOf(*style(0, kNoColor, 0, "0.00"), true).Format, "General_ ");
+    EXPECT_EQ(MatrixStyleOf(*style(0, kNoColor, 0, "0.00"), false).Format, "");
 
     struct F {
         const char* display;
@@ -244,11 +255,9 @@ TEST(ExcelRules, NumbersFormatsAndPageRanges) {
     EXPECT_EQ(ExcelCellName(53, 1), "BA1");
 }
 
-TEST(ExcelRules, TextBecomesGb2312WithReferencesAndLosesForbiddenControls) {
-    const QByteArray bytes = EncodeGb2312WithReferences(QStringLiteral("清单喆𠀀a"));
-    EXPECT_TRUE(bytes.contains("&#21894;"));   // 喆 is GBK, not GB2312
-    EXPECT_TRUE(bytes.contains("&#131072;"));  // outside the basic plane
-    EXPECT_EQ(bytes.left(4), qv::text::toCp936(QStringLiteral("清单")));
+TEST(ExcelRules, TextDeclaredGb2312IsAsciiWithReferencesAndLosesForbiddenControls) {
+    // Read alike by readers that honour the declaration and by those that take UTF-8.
+    EXPECT_EQ(EncodeGb2312WithReferences(QStringLiteral("清单喆𠀀a<")), "&#28165;&#21333;&#21894;&#131072;a<");
     EXPECT_EQ(SpreadsheetMLEscape(QStringLiteral("a&b<c\"\x01\x1f\td\r\ne")), "a&amp;b&lt;c&quot;&#9;d&#10;e");
 }
 
@@ -266,6 +275,10 @@ TEST(FreeReportSpreadsheetML, ReadBackByLibreOffice) {
     p.Objects.push_back(number(12.5, "12.5", QRectF(100, 30, 100, 20), num));
     p.Objects.push_back(number(1, "1.0", QRectF(200, 30, 100, 20), num));
     p.Objects.push_back(memo("两行\r\n文字", QRectF(0, 50, 100, 40), framed));
+    // A formatted total, and a serial number in a cell without a number format.
+    const auto grouped = style(frLeft | frTop | frRight | frBottom, kNoColor, 0x01040000, "#,##0.00");
+    p.Objects.push_back(number(120070.66, "120,070.66", QRectF(100, 50, 100, 40), grouped));
+    p.Objects.push_back(number(7, "7", QRectF(200, 50, 100, 40), framed));
     r.Pages.push_back(p);
     r.Pages.push_back(p);
     const QString path = dir.filePath("report.xls");
@@ -277,6 +290,21 @@ TEST(FreeReportSpreadsheetML, ReadBackByLibreOffice) {
     const QByteArray raw = f.readAll();
     EXPECT_TRUE(raw.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n"));
     EXPECT_TRUE(raw.contains("&#21894;"));
+    EXPECT_TRUE(raw.contains("<NumberFormat ss:Format=\"General_ \"/>"));
+
+    // LibreOffice's own choice of filter (it takes the file as UTF-8): the captions and the
+    // figures as shown.
+    QProcess shown;
+    shown.start(QStringLiteral("soffice"),
+                {QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
+                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                 QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
+                 dir.filePath("shown"), path});
+    ASSERT_TRUE(shown.waitForFinished(300000));
+    const QString csv = readAll(dir.filePath("shown/report.csv"));
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("标题 A&B <喆>,"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("编码,12.50 ,1.0")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\"120,070.66 \",7 "))) << csv.toStdString();
 
     const QString xlsx = convert(path, "xlsx", dir.path());
     ASSERT_FALSE(xlsx.isEmpty()) << "LibreOffice could not read the file";
@@ -291,6 +319,10 @@ TEST(FreeReportSpreadsheetML, ReadBackByLibreOffice) {
     EXPECT_TRUE(cells["B2"].toObject()["format"].toString().startsWith("0.00"));
     EXPECT_EQ(cells["C2"].toObject()["type"].toString(), "s");
     EXPECT_EQ(cells["A3"].toObject()["value"].toString(), "两行\n文字");
+    EXPECT_EQ(cells["B3"].toObject()["type"].toString(), "n");
+    EXPECT_DOUBLE_EQ(cells["B3"].toObject()["value"].toDouble(), 120070.66);
+    EXPECT_EQ(cells["C3"].toObject()["type"].toString(), "n");
+    EXPECT_DOUBLE_EQ(cells["C3"].toObject()["value"].toDouble(), 7);
     const QJsonArray merges = sheet["merges"].toArray();
     EXPECT_TRUE(merges.contains(QJsonValue("A1:C1"))) << QJsonDocument(merges).toJson().toStdString();
     // LibreOffice does not take the breaks of these files: the text tells.
@@ -513,6 +545,10 @@ TEST(MatrixXlsx, ReadBackByOpenpyxl) {
     p.Objects.push_back(memo("标题", QRectF(0, 0, 300, 30), bold));
     p.Objects.push_back(memo("010101001", QRectF(0, 30, 100, 20)));
     p.Objects.push_back(number(12.5, "12.50", QRectF(100, 30, 100, 20), num));
+    // A formatted total with grouping, and a serial number in a cell without a number format.
+    const auto grouped = style(frLeft | frTop | frRight | frBottom, kNoColor, 0x01040000, "#,##0.00");
+    p.Objects.push_back(number(120070.66, "120,070.66", QRectF(0, 90, 100, 20), grouped));
+    p.Objects.push_back(number(3, "3", QRectF(100, 90, 100, 20), style()));
     TPreparedObject pic;
     pic.Kind = TObjectKind::Picture;
     pic.Rect = QRectF(200, 30, 100, 60);
@@ -541,6 +577,17 @@ TEST(MatrixXlsx, ReadBackByOpenpyxl) {
     EXPECT_EQ(cells["A2"].toObject()["value"].toString(), "010101001");
     EXPECT_EQ(cells["B2"].toObject()["type"].toString(), "n");
     EXPECT_EQ(cells["B2"].toObject()["format"].toString(), "0.00_ ");
+    struct TNumberCell {
+        const char* cell;
+        double value;
+        const char* format;
+    } figures[] = {{"A4", 120070.66, "#,##0.00_ "}, {"B4", 3, "General_ "}};
+    for (const TNumberCell& f : figures) {
+        const QJsonObject c = cells[f.cell].toObject();
+        EXPECT_EQ(c["type"].toString(), "n") << f.cell;
+        EXPECT_DOUBLE_EQ(c["value"].toDouble(), f.value) << f.cell;
+        EXPECT_EQ(c["format"].toString(), f.format) << f.cell;
+    }
     EXPECT_EQ(sheet["breaks"].toArray().size(), 1);
     EXPECT_FALSE(sheet["widths"].toObject().isEmpty());
 }
