@@ -2,6 +2,15 @@
 // The standard report set of the sample template: each report laid out as the bill-of-quantities
 // standard's form, stored in a project's report list and written as report files that "增加报表"
 // offers.
+//
+// What the reports read in a project of the template (the data sources name these codes):
+// - the bill pages of a trade, coded kBillPages (several joined by "\");
+// - the trade's total cost table, coded kTotalTable (the code every node's total table has),
+//   whose value columns hold the row's number, name, base, rate and amount (kCost...); its
+//   rows are tree-indexed: the measure items under kMeasureRow, the other items under
+//   kOtherRow, the fees under kFeeRow and the tax as kTaxRow (each with its "n-m" children);
+// - the whole project's information page kInfoPage (rows 名称 and 值) and its text page
+//   kExplainPage (the 编制说明).
 
 #include <QString>
 
@@ -10,6 +19,23 @@ class TReportList;
 }
 
 namespace qv::samples {
+
+inline constexpr const char* kBillPages = "P1\\P2";
+inline constexpr const char* kTotalTable = "FF";
+inline constexpr const char* kCostNo = "A";
+inline constexpr const char* kCostName = "B";
+inline constexpr const char* kCostBase = "C";
+inline constexpr const char* kCostRate = "D";
+inline constexpr const char* kCostAmount = "E";
+inline constexpr const char* kMeasureRow = "2";
+inline constexpr const char* kOtherRow = "3";
+inline constexpr const char* kFeeRow = "4";
+inline constexpr const char* kTaxRow = "5";
+inline constexpr const char* kInfoPage = "w1";
+inline constexpr const char* kExplainPage = "w2";
+
+// The heading under which the set is listed at the whole project and at a trade.
+inline constexpr const char* kReportGroup = "投标报价";
 
 // Appends the standard report set to AList. False with AError naming the report that failed.
 bool AddStandardReports(documents::TReportList& AList, QString& AError);
