@@ -5,6 +5,8 @@
 #include "model/object_node.h"
 #include "model/quantity_evaluation.h"
 
+#include <algorithm>
+
 namespace qv::model {
 
 bool TMemoryClipboardBackend::SetData(const QString& AFormat, const QByteArray& ABytes) {
@@ -38,6 +40,26 @@ void TModelDocument::SetDefaultClipboardBackend(IClipboardBackend* ABackend) {
 TModelDocument::TModelDocument() = default;
 
 TModelDocument::~TModelDocument() = default;
+
+void TModelDocument::AddNodeRemovalListener(INodeRemovalListener* AListener) {
+    if (AListener && std::find(fRemovalListeners.begin(), fRemovalListeners.end(), AListener) == fRemovalListeners.end())
+        fRemovalListeners.push_back(AListener);
+}
+
+void TModelDocument::RemoveNodeRemovalListener(INodeRemovalListener* AListener) {
+    fRemovalListeners.erase(std::remove(fRemovalListeners.begin(), fRemovalListeners.end(), AListener),
+                            fRemovalListeners.end());
+}
+
+void TModelDocument::NotifyNodeRemoving(TObjectNode* ANode) {
+    if (NodeRemovalListener)
+        NodeRemovalListener->NodeRemoving(ANode);
+    // A listener may leave while it is told: the others are told from a copy.
+    const std::vector<INodeRemovalListener*> listeners = fRemovalListeners;
+    for (INodeRemovalListener* l : listeners)
+        if (std::find(fRemovalListeners.begin(), fRemovalListeners.end(), l) != fRemovalListeners.end())
+            l->NodeRemoving(ANode);
+}
 
 TBudgetClipboard* TModelDocument::Clipboard() {
     if (!fClipboard)

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qv::model {
 
@@ -196,10 +197,11 @@ public:
         ~INodeRemovalListener() = default;
     };
     INodeRemovalListener* NodeRemovalListener = nullptr;
-    void NotifyNodeRemoving(TObjectNode* ANode) {
-        if (NodeRemovalListener)
-            NodeRemovalListener->NodeRemoving(ANode);
-    }
+    // Further listeners (the windows over the document and what they keep of its nodes), told
+    // after NodeRemovalListener, in the order they joined.
+    void AddNodeRemovalListener(INodeRemovalListener* AListener);
+    void RemoveNodeRemovalListener(INodeRemovalListener* AListener);
+    void NotifyNodeRemoving(TObjectNode* ANode);
 
     // ---- clipboard -------------------------------------------------------------------------
     // A document given no backend of its own uses the process's (the program installs the
@@ -239,6 +241,7 @@ public:
 private:
     friend INodeKindHost& KindHost(TModelDocument* ADocument);
     IClipboardBackend* fClipboardBackend = nullptr;
+    std::vector<INodeRemovalListener*> fRemovalListeners;
     std::unique_ptr<TBudgetClipboard> fClipboard;
     // The document's kind host as found for the class it last had: every node asks for it
     // while it calculates, and the class changes only while the document is built or freed.

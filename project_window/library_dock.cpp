@@ -21,6 +21,7 @@
 #include <QDockWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -144,6 +145,17 @@ void TLibraryDock::ShowFastPrice(model::TObjectNode* node) {
 void TLibraryDock::FollowGrid(model::TObjectNode* node) {
     if (FastPriceDlg)
         FastPriceDlg->FollowGrid(node);
+}
+
+void TLibraryDock::ForgetNodes(const std::function<bool(const model::TObjectNode*)>& AGoes) {
+    if (FastPriceDlg)
+        FastPriceDlg->ForgetNodes(AGoes);
+    for (QTreeWidgetItemIterator it(tvCustomData); *it; ++it)
+        if (AGoes(reinterpret_cast<const model::TObjectNode*>((*it)->data(0, Qt::UserRole).value<quintptr>()))) {
+            const QSignalBlocker block(tvCustomData);
+            tvCustomData->clear();
+            return;
+        }
 }
 
 void TLibraryDock::ShowLibraryIntro(const libraries::TLibraryDescription& d) {

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QDockWidget;
@@ -54,6 +55,9 @@ public:
     // grid follows a bill.
     void FollowGrid(model::TObjectNode* node);
     libraries::TFastGroupPriceDlg* FastPriceDlg = nullptr;
+    // Nodes leave the project's tree (AGoes names them, comparing pointers only): the quick
+    // composition window lets go of its bill, the custom data tab of its rows.
+    void ForgetNodes(const std::function<bool(const model::TObjectNode*)>& AGoes);
 
     // The frames' introduction callback: while the chapter-notes viewer shows, it shows the
     // notes of a library or chapter, or the card of a norm item.

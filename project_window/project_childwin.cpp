@@ -56,6 +56,7 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/library_dock.h"
+#include "project_window/node_leaving.h"
 #include "project_window/window_rules.h"
 #include "project_window/structure/struct_tree_delegate.h"
 #include "project_window/structure/struct_tree_fill.h"
@@ -131,9 +132,12 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
+    FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
+    FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });
 }
 
 TProjectChildwin::~TProjectChildwin() {
+    FNodeLeaving->Attach(nullptr);
     // The engine lets go of the callback and its preview before the panels go.
     if (ReportPanel)
         ReportPanel->ReleaseEngine();
@@ -729,6 +733,7 @@ void TProjectChildwin::wireDocument() {
     documents::TProjectFile* f = ProFile();
     if (!f)
         return;
+    FNodeLeaving->Attach(f);
     TProjectDocumentEvents& e = *FDocumentEvents;
     e.HasAdminRights = [this] { return HasAdminAccount; };
     e.SelectedStructNode = [this] { return SelectedStructNode(); };
@@ -810,10 +815,9 @@ void TProjectChildwin::wireDocument() {
     f->OnBeforeDeleteNode = [this](TObjectNode* n, bool& allow) {
         if (!inGuiThread(this))
             return;
+        // The row and what the panels show of it go when the document frees the node (a
+        // vetoed deletion keeps them): see nodeLeaving.
         FBillTools->BeforeDeleteNode(n, allow);
-        // A vetoed deletion keeps its row.
-        if (allow)
-            FSource.NodeLeaving(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
         if (!inGuiThread(this))
@@ -825,7 +829,6 @@ void TProjectChildwin::wireDocument() {
     f->OnBeforeReplaceNode = [this](TObjectNode* old, TObjectNode* replacement) {
         if (!inGuiThread(this))
             return;
-        FSource.NodeLeaving(old);
         convertReplacementUnits(old, replacement);
     };
     f->OnAfterReplaceNode = [this](TObjectNode* n) {

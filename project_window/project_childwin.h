@@ -67,7 +67,9 @@ namespace info {
 class TFileInfoPage;
 }
 class TBillGridTools;
+class TLeavingNode;
 class TLibraryDock;
+class TNodeLeavingFanOut;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
@@ -293,6 +295,11 @@ public:
     bool UserHoldsNode() const { return FUserOwnsAny; }
 
     TBudgetNodeSource& Source() { return FSource; }
+    // Told of every node about to leave the document's tree, before it is freed. The window's
+    // own holders of node pointers (the grid's rows, the panels under the grid, the division
+    // index, the structure tree, the library dock and the modeless windows) are subscribed;
+    // any other window that keeps nodes of this document (find results) subscribes here.
+    TNodeLeavingFanOut& NodeLeaving() { return *FNodeLeaving; }
     // Opens the rows whose nodes' expanded flags are set, in one pass.
     void restoreExpansion();
     // The user wants the division index ("分部索引"); it shows while a bill page is active.
@@ -321,6 +328,11 @@ private:
     // The side pages' actions join the action list once it exists.
     void buildSidePageActions();
     void queue(std::function<void()> AReaction);
+    // The window's holders let go of what they keep of a node that leaves the tree; what they
+    // dropped is filled again once the model call is over.
+    void nodeLeaving(const TLeavingNode& ANode);
+    // The panels of the focused row filled again after the model call (once for many calls).
+    void queueRowPanels();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
@@ -344,6 +356,8 @@ private:
     TBudgetNodeSource FSource;
     std::unique_ptr<TBillGridTools> FBillTools;
     std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
+    std::unique_ptr<TNodeLeavingFanOut> FNodeLeaving;
+    bool FRowPanelsQueued = false;
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;

@@ -284,6 +284,13 @@ TObjectNode* TFastGroupPriceDlg::liveBill() {
     return CurrentBill;
 }
 
+void TFastGroupPriceDlg::ForgetNodes(const std::function<bool(const TObjectNode*)>& AGoes) {
+    if (!CurrentBill || !AGoes(CurrentBill))
+        return;
+    SetCurrentBill(nullptr);
+    mmoInd->clear();
+}
+
 void TFastGroupPriceDlg::SetCurrentBill(TObjectNode* bill) {
     CurrentBill = bill;
     FBillId = bill ? bill->ID : -1;

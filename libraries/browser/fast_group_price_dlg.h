@@ -5,6 +5,7 @@
 
 #include "app/base_dlg.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // The project grid focused another bill while the window shows.
     void FollowGrid(model::TObjectNode* node);
     void SetCurrentBill(model::TObjectNode* bill);
+    // The bill leaves the project's tree (AGoes names it; it only compares the pointer): the
+    // window shows no bill until the grid focuses another.
+    void ForgetNodes(const std::function<bool(const model::TObjectNode*)>& AGoes);
     void FillBillPanel();
     void FillGuidance();
     void act_SearchByKeyExecute();

@@ -266,11 +266,9 @@ void TBillGridTools::BeforeDeleteNode(TObjectNode* n, bool& allow) {
         return;
     if (n->IsAnalysis())
         return;  // the conversion grid drops its own rows when it is filled again
-    if (n->NodeType != model::ntStruct) {
-        if (FindResultRemoved)
-            FindResultRemoved(n);
+    // Rows and panels let go of a leaving node through the window's node-leaving fan-out.
+    if (n->NodeType != model::ntStruct)
         return;
-    }
     closeEditor(W.lstBudgetNode);
     auto* shown = W.SelectedStructNode();
     auto itemNode = [](QTreeWidgetItem* item) {

@@ -91,7 +91,7 @@ public:
     void EditorClipboard(int ACommand);
     bool CellEditorOpen() const;
     // The document is about to delete a node: a shown structure node hands the view to
-    // another one of its kind (or the deletion is refused); other nodes leave the find results.
+    // another one of its kind (or the deletion is refused).
     void BeforeDeleteNode(model::TObjectNode* ANode, bool& AAllow);
 
     // ---- batch tools --------------------------------------------------------------------
@@ -134,8 +134,6 @@ public:
     std::function<void(model::TObjectNode*, const QPoint&)> FeeCodeMenu;
     // The fee-tracking summary shown in the status bar while one row is selected.
     std::function<QString()> FeeTrackStatusText;
-    // The find-and-replace window drops its result row of a node that goes.
-    std::function<void(model::TObjectNode*)> FindResultRemoved;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

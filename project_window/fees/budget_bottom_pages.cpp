@@ -24,6 +24,7 @@
 #include "project_window/details/detail_pages.h"
 #include "project_window/details/feature_store.h"
 #include "project_window/info/bill_features.h"
+#include "project_window/node_leaving.h"
 #include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/bill_resources.h"
@@ -296,6 +297,43 @@ bool TBudgetBottomPages::autoCalc() const {
 
 TObjectNode* TBudgetBottomPages::TreeNode() const { return nodeOf(tvExchangeTree->currentItem()); }
 TObjectNode* TBudgetBottomPages::FocusedLine() const { return nodeOf(lstBudgetExChange->currentItem()); }
+
+// ---- nodes leaving the tree ---------------------------------------------------------------------------
+
+namespace {
+// Whether a row of the list (or a child row of a mix material) shows a node the leaving one takes.
+bool listTakes(QTreeWidget* list, const TLeavingNode& leaving) {
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        if (leaving.Takes(RecordData(*it)))
+            return true;
+    return false;
+}
+}  // namespace
+
+TBudgetBottomPages::TDropped TBudgetBottomPages::NodeLeaving(const TLeavingNode& leaving) {
+    const model::TFlagGuard guard(FWindow->updating, true);
+    QTreeWidgetItem* root = tvExchangeTree->topLevelItem(0);
+    // The analysis tree's root is the row the pages were filled for: the unit-price lines,
+    // the fee items of its own fee and the feature rows belong to it as well.
+    if ((root && leaving.Takes(RecordData(root))) || listTakes(tvExchangeTree, leaving)) {
+        tvExchangeTree->clear();
+        lstBudgetExChange->clear();
+        lstBudgetBaseFee->clear();
+        lstFee->clear();
+        lstBillNameValues->clear();
+        if (LineActions)
+            LineActions->lstVsBudgetExChange->clear();
+        return TDropped::All;
+    }
+    const bool lines = listTakes(lstBudgetExChange, leaving);
+    const bool audit = LineActions && listTakes(LineActions->lstVsBudgetExChange, leaving);
+    if (!lines && !audit)
+        return TDropped::None;
+    lstBudgetExChange->clear();
+    if (LineActions)
+        LineActions->lstVsBudgetExChange->clear();
+    return TDropped::Lines;
+}
 
 // ---- filling -------------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@ class TStructNode;
 }  // namespace qv::model
 
 namespace qv::project_window {
+class TLeavingNode;
 class TProjectChildwin;
 namespace details {
 class TDetailPages;
@@ -42,6 +43,12 @@ public:
     void FillBasePricePanel(model::TObjectNode* ANode);
     void FillFeeList(model::TObjectNode* ANode);
     void LoadBillNameValues(model::TObjectNode* ANode);
+    // What a node leaving the tree took from the pages, and so what is filled again once the
+    // model call is over: nothing, the line lists of the analysis-tree node, or every page.
+    enum class TDropped { None, Lines, All };
+    // Every row of the analysis tree and of the lists that shows the leaving node or a node
+    // below it goes at once, so that nothing paints or edits a freed node.
+    TDropped NodeLeaving(const TLeavingNode& ANode);
     // The document's conversion event.
     void ProFileAfterExchange(model::TObjectNode* ANode, int AType);
     // The fee-code submenus from the selected unit's dynamic data.

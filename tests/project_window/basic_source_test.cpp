@@ -123,6 +123,40 @@ TEST_F(BasicSourceWindowTest, MenuActionShowsTheSourcesAndOkConverts) {
     EXPECT_FALSE(dlg->isVisible());
 }
 
+// The window stays open while the user deletes a bill in the grid: its rows of that bill
+// and what lies below it name no node any more, so a later OK converts only what is left.
+TEST_F(BasicSourceWindowTest, ABillDeletedWhileTheWindowShowsIsForgottenByItsRows) {
+    TProjectChildwin* w = openOnSummary(QStringLiteral("来源删除.yss"));
+    ASSERT_TRUE(w);
+    const int labour = rowOfCode(QStringLiteral("R00001"));
+    ASSERT_GE(labour, 0);
+    page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, labour));
+    page->UpdateActions();
+    page->actBasicList_Source->trigger();
+    TBasicItemProSourceDlg* dlg = tools::editing::ExistingBasicItemProSourceDlg();
+    ASSERT_TRUE(dlg && dlg->isVisible());
+    TObjectNode* bill = linesOf(QStringLiteral("R00001")).front()->ParentNode()->ParentNode();
+    ASSERT_EQ(bill->Attrib, model::saBill);
+    std::vector<int> named;  // the rows of the bill and its norm item
+    for (int r = 0; r < int(dlg->Source().Rows().size()); ++r) {
+        const TObjectNode* n = dlg->Source().Rows()[size_t(r)].Node;
+        if (n == bill || (n && n->ParentNode() == bill))
+            named.push_back(r);
+    }
+    ASSERT_EQ(named.size(), 2u);
+    bill->DeleteSelf();
+    for (int r : named) {
+        EXPECT_EQ(dlg->Source().Rows()[size_t(r)].Node, nullptr) << r;
+        EXPECT_EQ(dlg->Source().LiveNode(r), nullptr) << r;
+    }
+    // OK converts the three uses that are left.
+    dlg->edtCode->setText(QStringLiteral("R00009"));
+    dlg->BtnExAll->click();
+    dlg->BtnOk->click();
+    EXPECT_EQ(linesOf(QStringLiteral("R00001")).size(), 0u);
+    EXPECT_EQ(linesOf(QStringLiteral("R00009")).size(), 3u);
+}
+
 TEST_F(BasicSourceWindowTest, DoubleClickOnTheTextColumnsShowsTheSources) {
     TProjectChildwin* w = openOnSummary(QStringLiteral("双击.yss"));
     ASSERT_TRUE(w);

@@ -111,6 +111,12 @@ void TBasicItemSource::Clear() {
     fShownUnit = 0;
 }
 
+void TBasicItemSource::ForgetNodes(const std::function<bool(const TObjectNode*)>& AGoes) {
+    for (TBasicSourceRow& r : fRows)
+        if (r.Node && AGoes(r.Node))
+            r.Node = nullptr;
+}
+
 void TBasicItemSource::Open(TBasicItem* AItem) {
     Clear();
     if (!AItem || !AItem->Owner())

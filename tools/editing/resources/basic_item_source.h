@@ -104,6 +104,9 @@ public:
     void ShowUnitRow(int AIndex);
     // Forgets every item, list and row.
     void Clear();
+    // Nodes leave the tree: every row whose node AGoes names forgets it (its row stays, its
+    // uses are converted no more). AGoes only compares the pointer.
+    void ForgetNodes(const std::function<bool(const model::TObjectNode*)>& AGoes);
 
     model::TBasicItem* Item() const { return fItem; }
     model::TBasicList* List() const { return fList; }

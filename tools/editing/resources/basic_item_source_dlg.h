@@ -45,6 +45,8 @@ public:
     // Forgets the item, the summary, its grid and the window (the window closed, or its
     // summary was collected again); a later OK applies nothing.
     void Drop();
+    // Nodes leave the tree: the rows that named them convert them no more.
+    void ForgetNodes(const std::function<bool(const model::TObjectNode*)>& AGoes) { FSource.ForgetNodes(AGoes); }
     bool Serves(const IBasicItemSourceHost* AChildwin) const { return FChildwin && FChildwin == AChildwin; }
     bool ModalUse = false;
 
