@@ -399,7 +399,7 @@ TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
     if (kind == documents::TTemplateKind::Multi && OpenSaveHooks().ShapeNewProjectStructure) {
         shaped = std::make_unique<documents::TProjectFile>();
         QString error;
-        if (!documents::LoadTemplateCopy(*shaped, temp.Make(templatePath), error)) {
+        if (!documents::LoadTemplateCopy(*shaped, temp.Make(templatePath), error, 1)) {
             ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), error);
             return nullptr;
         }

@@ -58,10 +58,10 @@ QString TTemplateCopies::Make(const QString& ASource) {
     return QFile::copy(ASource, copy) ? copy : QString();
 }
 
-bool LoadTemplateCopy(TProjectFile& AFile, const QString& ACopy, QString& AError) {
+bool LoadTemplateCopy(TProjectFile& AFile, const QString& ACopy, QString& AError, uint8_t AMode) {
     bool loaded = false;
     try {
-        loaded = !ACopy.isEmpty() && AFile.LoadfromfileEx(ACopy, 0, false);
+        loaded = !ACopy.isEmpty() && AFile.LoadfromfileEx(ACopy, AMode, false);
     } catch (const std::exception&) {
         loaded = false;
     }

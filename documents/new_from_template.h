@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 namespace qv::documents {
@@ -41,9 +42,10 @@ private:
     QStringList FPaths;
 };
 
-// Loads the copy ACopy into AFile as the document a new project starts from. False with
-// AError "文件损坏，不能新建" when it does not load. Never throws.
-bool LoadTemplateCopy(TProjectFile& AFile, const QString& ACopy, QString& AError);
+// Loads the copy ACopy into AFile as the document a new project starts from, in the load
+// mode AMode of the document's file load. False with AError "文件损坏，不能新建" when it does
+// not load. Never throws.
+bool LoadTemplateCopy(TProjectFile& AFile, const QString& ACopy, QString& AError, uint8_t AMode = 0);
 
 // The whole road for a single-project template: its kind checked, a temporary copy loaded
 // into AFile with all its pages, the copy removed. False with AError in the system's words: "文件类型出错，不能新建"

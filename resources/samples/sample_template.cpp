@@ -2,6 +2,7 @@
 
 #include "documents/cost_table.h"
 #include "documents/cost_table_list.h"
+#include "documents/dynamic_data.h"
 #include "documents/fee.h"
 #include "documents/fee_list.h"
 #include "documents/file_rule.h"
@@ -36,7 +37,7 @@ struct TItem {
     const char* Code;
     const char* Caption;
     const char* Expression;
-    double Rate;  // used when the expression has the word 费率
+    const char* Rate;  // stands for the word 费率: a rate code of the fee data
     bool Column;  // a column of its own in the bill grid
     const char* SumKinds;
     bool Exact = false;  // not rounded
@@ -47,8 +48,7 @@ void appendItem(TFee& AFee, const TItem& AItem, int AColIndex) {
     v.Code = QString::fromUtf8(AItem.Code);
     v.Caption = QString::fromUtf8(AItem.Caption);
     v.Expression = QString::fromUtf8(AItem.Expression);
-    if (AItem.Rate != 0)
-        v.Rate = rtl::FloatToStr(AItem.Rate);
+    v.Rate = QString::fromUtf8(AItem.Rate);
     v.EffectiveExpression = v.Expression;
     v.EffectiveExpression.replace(QStringLiteral("费率"), v.Rate);
     v.SumNodeType = QString::fromUtf8(AItem.SumKinds);
@@ -66,25 +66,29 @@ void appendItem(TFee& AFee, const TItem& AItem, int AColIndex) {
 }
 
 // The unit price composition of a bill or norm item: its parts, management fee and profit on
-// 人工费 + 机械费, the all-in unit price and its total.
-void fillScheme(TFee& AFee, const TTradeRates& ARates) {
+// 人工费 + 机械费 at the rates of the unit's fee code in the fee data, the all-in unit price and
+// its total.
+void fillScheme(TFee& AFee) {
     while (AFee.GetItemCount() > 0)
         AFee.DeleteItem(0);
     const TItem items[] = {
-        {"人工费", "人工费", "人工费", 0, false, "", true},
-        {"材料费", "材料费", "材料费", 0, false, "", true},
-        {"机械费", "机械费", "机械费", 0, false, "", true},
-        {"主材费", "主材费", "主材费", 0, false, "", true},
-        {"设备费", "设备费", "设备费", 0, false, "", true},
-        {"管理费", "管理费", "(人工费+机械费)*费率", ARates.Management, false, ""},
-        {"利润", "利润", "(人工费+机械费)*费率", ARates.Profit, false, ""},
-        {"综合单价", "综合单价", "人工费+材料费+机械费+主材费+设备费+管理费+利润", 0, true, ""},
-        {"合价", "合价", "单价*工程量", 0, true, SumKinds},
-        {"综合合价", "综合合价", "综合单价*工程量", 0, true, SumKinds},
+        {"人工费", "人工费", "人工费", "", false, "", true},
+        {"材料费", "材料费", "材料费", "", false, "", true},
+        {"机械费", "机械费", "机械费", "", false, "", true},
+        {"主材费", "主材费", "主材费", "", false, "", true},
+        {"设备费", "设备费", "设备费", "", false, "", true},
+        {"管理费", "管理费", "(人工费+机械费)*费率", ManagementRateCode, false, ""},
+        {"利润", "利润", "(人工费+机械费)*费率", ProfitRateCode, false, ""},
+        {"综合单价", "综合单价", "人工费+材料费+机械费+主材费+设备费+管理费+利润", "", true, ""},
+        {"合价", "合价", "单价*工程量", "", true, SumKinds},
+        {"综合合价", "综合合价", "综合单价*工程量", "", true, SumKinds},
     };
-    int col = 100;
-    for (const TItem& i : items)
-        appendItem(AFee, i, col++);
+    // The shown items follow 单价 (display index 15) in the bill grid: 合价, 综合单价, 综合合价.
+    for (const TItem& i : items) {
+        const QString code = QString::fromUtf8(i.Code);
+        appendItem(AFee, i, code == QStringLiteral("合价") ? 15 : code == QStringLiteral("综合单价") ? 16
+                            : code == QStringLiteral("综合合价") ? 17 : 99);
+    }
 }
 
 // A cost table laid out as 序号, 名称, 计算基础, 计算式 (into 金额), 费率(%), 金额.
@@ -93,7 +97,7 @@ struct TRow {
     const char* Name;
     const char* Base;
     QString Formula;
-    QString Rate;
+    QString Rate;  // the rate's code in the fee data, shown in 费率(%)
 };
 
 TCostTable* addTable(documents::TCostTableList& AList, const char* ACode, const char* ATitle,
@@ -124,6 +128,10 @@ TCostTable* addTable(documents::TCostTableList& AList, const char* ACode, const 
             col->fAlignment = model::taRightJustify;
     }
     c.GetColumns(FormulaColumn - 'A' + 2)->fValueCol = AmountColumn;
+    // 费率(%) shows the rate the row's formula reads, from a hidden formula column.
+    model::TColumn* rateFormula = c.GetColumns(RateFormulaColumn - 'A' + 2);
+    rateFormula->fColumnStyle = model::csExpression;
+    rateFormula->fValueCol = RateColumn;
     for (const TRow& r : ARows) {
         t->AddItem();
         const int row = t->RowCount() - 1;
@@ -131,7 +139,7 @@ TCostTable* addTable(documents::TCostTableList& AList, const char* ACode, const 
         t->SetCells(1, row, QString::fromUtf8(r.Name));
         t->SetCells(2, row, QString::fromUtf8(r.Base));
         t->SetCells(FormulaColumn - 'A', row, r.Formula);
-        t->SetCells(RateColumn - 'A', row, r.Rate);
+        t->SetCells(RateFormulaColumn - 'A', row, r.Rate);
     }
     t->SetTotalCell(t->RowCount() - 1, AmountColumn - 'A');
     return t;
@@ -139,26 +147,26 @@ TCostTable* addTable(documents::TCostTableList& AList, const char* ACode, const 
 
 QString cell(char AColumn, int ARow) { return QStringLiteral("[%1%2]").arg(QChar(AColumn)).arg(ARow); }
 QString amount(int ARow) { return cell(AmountColumn, ARow); }
-QString percentOf(const QString& ABase, int ARow) {
-    return QStringLiteral("(%1)*%2/100").arg(ABase, cell(RateColumn, ARow));
+QString percentOf(const QString& ABase, const char* ARateCode) {
+    return QStringLiteral("(%1)*%2/100").arg(ABase, QString::fromUtf8(ARateCode));
 }
-QString number(double AValue) { return rtl::FloatToStr(AValue); }
+QString code(const char* ARateCode) { return QString::fromUtf8(ARateCode); }
 
 // The unit's tables: 措施项目费 (F1), 其他项目费 (F2) and the summary FF down to 工程造价.
-void addUnitTables(TStructNode& AUnit, const TTradeRates& ARates) {
+void addUnitTables(TStructNode& AUnit) {
     auto& list = dynamic_cast<documents::TCostTableList&>(*AUnit.CostTableList);
     const QString partItems = QStringLiteral("[P1.综合合价]");
     addTable(list, "F1", "总价措施项目清单与计价表",
-             {{"1", "安全文明施工费", "分部分项工程费", percentOf(partItems, 1), number(ARates.Safety)},
-              {"2", "夜间施工增加费", "分部分项工程费", percentOf(partItems, 2), QStringLiteral("0")},
-              {"3", "二次搬运费", "分部分项工程费", percentOf(partItems, 3), QStringLiteral("0")},
+             {{"1", "安全文明施工费", "分部分项工程费", percentOf(partItems, SafetyRateCode), code(SafetyRateCode)},
+              {"2", "夜间施工增加费", "分部分项工程费", percentOf(partItems, NightRateCode), code(NightRateCode)},
+              {"3", "二次搬运费", "分部分项工程费", percentOf(partItems, HaulageRateCode), code(HaulageRateCode)},
               {"", "合计", "", amount(1) + u'+' + amount(2) + u'+' + amount(3), {}}},
              model::saPro);
     addTable(list, "F2", "其他项目清单与计价汇总表",
              {{"1", "暂列金额", "", QStringLiteral("0"), {}},
               {"2", "专业工程暂估价", "", QStringLiteral("0"), {}},
               {"3", "计日工", "", QStringLiteral("0"), {}},
-              {"4", "总承包服务费", "专业工程暂估价", percentOf(amount(2), 4), number(ARates.Contracting)},
+              {"4", "总承包服务费", "专业工程暂估价", percentOf(amount(2), ContractingRateCode), code(ContractingRateCode)},
               {"", "合计", "", amount(1) + u'+' + amount(2) + u'+' + amount(3) + u'+' + amount(4), {}}},
              model::saPro);
     const QString beforeFees = amount(RowPartItems) + u'+' + amount(RowMeasures) + u'+' + amount(RowOthers);
@@ -168,8 +176,8 @@ void addUnitTables(TStructNode& AUnit, const TTradeRates& ARates) {
               {"2", "措施项目费", "总价措施项目合计", QStringLiteral("F1"), {}},
               {"2.1", "其中：安全文明施工费", "", QStringLiteral("[F1.G1]"), {}},
               {"3", "其他项目费", "其他项目合计", QStringLiteral("F2"), {}},
-              {"4", "规费", "分部分项工程费+措施项目费+其他项目费", percentOf(beforeFees, RowFees), number(ARates.Fees)},
-              {"5", "税金", "分部分项工程费+措施项目费+其他项目费+规费", percentOf(beforeTax, RowTax), number(TaxRate)},
+              {"4", "规费", "分部分项工程费+措施项目费+其他项目费", percentOf(beforeFees, FeesRateCode), code(FeesRateCode)},
+              {"5", "税金", "分部分项工程费+措施项目费+其他项目费+规费", percentOf(beforeTax, TaxRateCode), code(TaxRateCode)},
               {"", "工程造价", "1+2+3+4+5", beforeTax + u'+' + amount(RowTax), {}}},
              model::saPro);
 }
@@ -205,7 +213,7 @@ TStructNode* addUnit(TStructNode& AParent, const TTradeRates& ARates, const QStr
     model::TSheetNode* page = firstPage(*unit);
     page->SetTitle(QStringLiteral("分部分项工程"));
     page->Codeid = QStringLiteral("P1");
-    addUnitTables(*unit, ARates);
+    addUnitTables(*unit);
     // The resource summary's 合价 (shown in the column "C单价") is 数量 × 市场价.
     if (model::TBasicList* summary = model::SummaryOf(unit))
         summary->ColumnFormulas = QStringList{QStringLiteral("C单价=消耗量*市场价")};
@@ -230,6 +238,50 @@ QByteArray richText(const QStringList& AParagraphs) {
     }
     out += '}';
     return out;
+}
+
+// The fee data (取费设置) of the whole project: one row per unit fee code, one column per rate;
+// the units read it through their fee codes.
+void addFeeData(TStructNode& ARoot) {
+    ARoot.CreateDynamicData();
+    auto& data = dynamic_cast<documents::TDynamicData&>(*ARoot.GetDynamicData());
+    const TTradeRates* trades[] = {&BuildingRates, &DecorationRates};
+    const struct {
+        const char* Code;
+        const char* Caption;
+        double TTradeRates::*Rate;
+    } columns[] = {{ManagementRateCode, "管理费率", &TTradeRates::Management},
+                   {ProfitRateCode, "利润率", &TTradeRates::Profit},
+                   {SafetyRateCode, "安全文明施工费率(%)", &TTradeRates::Safety},
+                   {NightRateCode, "夜间施工增加费率(%)", &TTradeRates::Night},
+                   {HaulageRateCode, "二次搬运费率(%)", &TTradeRates::Haulage},
+                   {ContractingRateCode, "总承包服务费率(%)", &TTradeRates::Contracting},
+                   {FeesRateCode, "规费费率(%)", &TTradeRates::Fees},
+                   {TaxRateCode, "税率(%)", &TTradeRates::Tax}};
+    const int keyRow = data.KeyRow, keyColumn = data.KeyColumn;
+    data.SetCell(keyRow - 1, keyColumn - 1, QStringLiteral("名称"));
+    data.SetCell(keyRow - 1, keyColumn, QStringLiteral("取费代码"));
+    for (int c = 0; c < int(std::size(columns)); ++c) {
+        const int col = keyColumn + 1 + c;
+        data.SetCell(keyRow - 1, col, QString::fromUtf8(columns[c].Caption));
+        data.SetCell(keyRow, col, QString::fromUtf8(columns[c].Code));
+        if (model::TColumn* column = data.Columns->GetColumns(col)) {
+            column->fCaption = QString::fromUtf8(columns[c].Caption);
+            column->fColumnSize = 8;
+        }
+        for (int t = 0; t < int(std::size(trades)); ++t)
+            data.SetCell(keyRow + 1 + t, col, rtl::FloatToStr(trades[t]->*columns[c].Rate));
+    }
+    for (int t = 0; t < int(std::size(trades)); ++t) {
+        data.SetCell(keyRow + 1 + t, keyColumn - 1, QString::fromUtf8(trades[t]->Name));
+        data.SetCell(keyRow + 1 + t, keyColumn, QString::fromUtf8(trades[t]->Code));
+    }
+    // A unit without a fee code reads the row "@": the building rates.
+    const int fallback = keyRow + 1 + int(std::size(trades));
+    data.SetCell(fallback, keyColumn - 1, QStringLiteral("默认取费"));
+    data.SetCell(fallback, keyColumn, QStringLiteral("@"));
+    for (int c = 0; c < int(std::size(columns)); ++c)
+        data.SetCell(fallback, keyColumn + 1 + c, rtl::FloatToStr(BuildingRates.*columns[c].Rate));
 }
 
 void addInformation(TStructNode& ARoot) {
@@ -262,6 +314,7 @@ void addInformation(TStructNode& ARoot) {
 bool FillTemplate(documents::TProjectFile& AFile, const QString& ARationBid, const QString& ABillBid,
                   QString& AError) {
     const QString dataBases = ARationBid + u';' + ABillBid;
+    AFile.TemplateName = QFileInfo(QString::fromUtf8(TemplateName)).completeBaseName();
     documents::TFileRule& rule = *AFile.FileRule;
     rule.MultiProject = false;
     rule.HideStructTotal = false;
@@ -276,12 +329,12 @@ bool FillTemplate(documents::TProjectFile& AFile, const QString& ARationBid, con
 
     // Fee schemes: the default one for the whole and the single project, one per trade.
     documents::TFeeList& fees = *AFile.FeeList;
-    fillScheme(*fees.GetItemsByCode(QStringLiteral("@")), BuildingRates);
+    fillScheme(*fees.GetItemsByCode(QStringLiteral("@")));
     for (const TTradeRates* r : {&BuildingRates, &DecorationRates}) {
         auto fee = std::make_unique<TFee>(&fees);
         fee->SetCode(QString::fromUtf8(r->Code));
         fee->Name = QString::fromUtf8(r->SchemeName);
-        fillScheme(*fee, *r);
+        fillScheme(*fee);
         fees.AddFee(std::move(fee));
     }
 
@@ -299,6 +352,7 @@ bool FillTemplate(documents::TProjectFile& AFile, const QString& ARationBid, con
     addUnit(*single, DecorationRates, dataBases);
     addSumTable(*single, "单项工程投标报价汇总表", "Z");
     addSumTable(*root, "建设项目投标报价汇总表", "U");
+    addFeeData(*root);
     addInformation(*root);
 
     // Column sets: the grids' defaults, the resource summary showing 数量, 市场价 and 合价.

@@ -23,8 +23,9 @@ inline constexpr const char* TemplateName = "示例清单计价模板.yss";
 // The folder of report files that "增加报表" opens (the system's formula folder).
 inline constexpr const char* ReportFolder = "方案文件";
 
-// The rates of one trade. Management fee and profit are fractions of 人工费 + 机械费; the
-// cost-table rates are percentages of their bases.
+// The rates of one trade, kept in the whole project's fee data (取费设置) in the row of the
+// trade's fee code. Management fee and profit are fractions of 人工费 + 机械费; the cost-table
+// rates are percentages of their bases.
 struct TTradeRates {
     const char* Code;        // the fee code of the unit and the code of its fee scheme
     const char* Name;        // the unit's name
@@ -32,12 +33,26 @@ struct TTradeRates {
     double Management;       // 管理费 = (人工费 + 机械费) × Management
     double Profit;           // 利润 = (人工费 + 机械费) × Profit
     double Safety;           // 安全文明施工费 = 分部分项工程费 × Safety %
-    double Fees;             // 规费 = (分部分项 + 措施项目 + 其他项目) × Fees %
+    double Night;            // 夜间施工增加费 = 分部分项工程费 × Night %
+    double Haulage;          // 二次搬运费 = 分部分项工程费 × Haulage %
     double Contracting;      // 总承包服务费 = 专业工程暂估价 × Contracting %
+    double Fees;             // 规费 = (分部分项 + 措施项目 + 其他项目) × Fees %
+    double Tax;              // 税金 = the sum before tax × Tax %
 };
-inline constexpr TTradeRates BuildingRates{"JZ", "建筑工程", "建筑工程取费", 0.25, 0.15, 3.5, 3.2, 1.5};
-inline constexpr TTradeRates DecorationRates{"ZS", "装饰工程", "装饰工程取费", 0.30, 0.20, 3.0, 2.8, 1.5};
-inline constexpr double TaxRate = 9;  // 税金 = the sum before tax × 9 %
+inline constexpr TTradeRates BuildingRates{"JZ", "建筑工程", "建筑工程取费", 0.25, 0.15, 3.5, 0, 0, 1.5, 3.2, 9};
+inline constexpr TTradeRates DecorationRates{"ZS", "装饰工程", "装饰工程取费", 0.30, 0.20, 3.0, 0, 0, 1.5, 2.8, 9};
+inline constexpr double TaxRate = 9;
+
+// The rate codes (column keys of the fee data). A formula reads a rate by its code; the unit's
+// fee code names the row.
+inline constexpr const char* ManagementRateCode = "TGLF";
+inline constexpr const char* ProfitRateCode = "TLR";
+inline constexpr const char* SafetyRateCode = "TAQWM";
+inline constexpr const char* NightRateCode = "TYJSG";
+inline constexpr const char* HaulageRateCode = "TECBY";
+inline constexpr const char* ContractingRateCode = "TZCBFW";
+inline constexpr const char* FeesRateCode = "TGF";
+inline constexpr const char* TaxRateCode = "TSJ";
 
 // Rows of the cost tables, 1-based, as their formulas and the reports address them.
 // FF 单位工程费用汇总 (the same rows in the single and the whole project's tables):
@@ -54,10 +69,11 @@ inline constexpr int RowSpecialtyEstimate = 2;    // 专业工程暂估价
 inline constexpr int RowDayWork = 3;              // 计日工
 inline constexpr int RowContractingService = 4;   // 总承包服务费
 // Columns of every cost table: A 序号, B 名称, C 计算基础, D 计算式 (its value goes to G),
-// E 费率(%), G 金额.
+// E 费率(%) (the value of the hidden formula column H, the rate's code), G 金额.
 inline constexpr char FormulaColumn = 'D';
 inline constexpr char RateColumn = 'E';
 inline constexpr char AmountColumn = 'G';
+inline constexpr char RateFormulaColumn = 'H';
 
 // Fills AFile as the template: structure, fees, cost tables, column sets, options,
 // information pages and reports. ARationBid and ABillBid name the libraries the units use.

@@ -238,6 +238,24 @@ TEST_F(SampleProjectTest, TheSummaryShowsQuantityPriceAndTotal) {
     EXPECT_TRUE(wallTile->HasZanguItem);   // the provisional material
 }
 
+TEST_F(SampleProjectTest, TheSampleHoldsAConversionAndAQuantityExpression) {
+    // 挖一般土方's 1-3 with "挖湿土" (labour × 1.18): 26.3 工日 × 120 × 1.18 per 100 m3.
+    model::TObjectNode* dig = bill(Building, "010101002");
+    ASSERT_TRUE(dig);
+    model::TObjectNode* wet = nullptr;
+    for (int i = 0; i < dig->NodeCount(); ++i)
+        if (dig->Nodes(i)->View->Code.startsWith(QStringLiteral("1-3")))
+            wet = dig->Nodes(i);
+    ASSERT_TRUE(wet);
+    EXPECT_NEAR(wet->View->Rgf, 26.3 * 120 * 1.18, 1e-6);
+    EXPECT_NEAR(wet->View->Amount, 8.6, 1e-9);  // 860 m3 in 100 m3
+    // 余方弃置 = 860 + 126.5 + 210 − 420.
+    model::TObjectNode* spoil = bill(Building, "010103002");
+    ASSERT_TRUE(spoil);
+    EXPECT_EQ(spoil->View->AmountExpression, QStringLiteral("860+126.5+210-420"));
+    EXPECT_NEAR(spoil->View->Amount, 776.5, 1e-9);
+}
+
 TEST_F(SampleProjectTest, CalculatingAgainChangesNoFigure) {
     const QStringList first = Snapshot();
     File.Calculate();

@@ -9,6 +9,7 @@
 #include "app/wiring/program_wiring.h"
 #include "documents/cost_table.h"
 #include "documents/cost_table_list.h"
+#include "documents/dynamic_data.h"
 #include "documents/fee.h"
 #include "documents/fee_list.h"
 #include "documents/file_rule.h"
@@ -341,9 +342,17 @@ TEST_F(NewFileRoadTest, TheSampleTemplateIsListedAndCarriesItsContent) {
     ASSERT_TRUE(f->FeeList->GetItemsByCode(QStringLiteral("ZS")));
     documents::TFee* building = f->FeeList->GetItemsByCode(QStringLiteral("JZ"));
     ASSERT_TRUE(building->ItemByCode(QStringLiteral("管理费")));
-    EXPECT_EQ(building->ItemByCode(QStringLiteral("管理费"))->GetRate(), QStringLiteral("0.25"));
-    EXPECT_EQ(f->FeeList->GetItemsByCode(QStringLiteral("ZS"))->ItemByCode(QStringLiteral("利润"))->GetRate(),
-              QStringLiteral("0.2"));
+    EXPECT_EQ(building->ItemByCode(QStringLiteral("管理费"))->GetRate(), QStringLiteral("TGLF"));
+    // The rates by fee code in the whole project's fee data.
+    auto* rates = dynamic_cast<documents::TDynamicData*>(f->StructRoot()->GetDynamicData());
+    ASSERT_TRUE(rates);
+    QString rate;
+    ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TGLF_JZ"), rate));
+    EXPECT_EQ(rate, QStringLiteral("0.25"));
+    ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TLR_ZS"), rate));
+    EXPECT_EQ(rate, QStringLiteral("0.2"));
+    ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TGLF_@"), rate));  // a unit without fee code
+    EXPECT_EQ(rate, QStringLiteral("0.25"));
     TStructNode* single = f->StructRoot()->GetStructNodes(0);
     ASSERT_TRUE(single);
     EXPECT_EQ(structNames(single), (QStringList{QStringLiteral("建筑工程"), QStringLiteral("装饰工程")}));
