@@ -115,7 +115,8 @@ public:
         fItem.ExecuteDataScript = true;
     }
 
-    QByteArray Bytes() const {
+    QByteArray Bytes() {
+        fGrid.Finish();
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -154,11 +155,19 @@ QString billSum(const char* AField) {
     return QStringLiteral("[SUM(iif(cdsMaster.\"类型\"=7, %1, 0))]").arg(QString::fromUtf8(AField));
 }
 
+// The sum of the top rows of the total table: numbered rows whose number holds no "."
+// (1+2+3+4+5; "2.1" is a part of 2).
+QString topRowSum() {
+    const QString no = QStringLiteral("cdsMaster.\"%1\"").arg(QString::fromUtf8(kCostNo));
+    return QStringLiteral("[SUM(iif((%1 <> '') and (pos('.', %1) = 0), cdsMaster.\"%2\", 0))]")
+        .arg(no, QString::fromUtf8(kCostAmount));
+}
+
 QByteArray cover() {
     TForm f({22, 34, 44, 20});
     TFormGrid& g = f.Grid();
     TCellLook none = look(TAlign::Left, false);
-    const int top = g.AddRow(kTitleBand, QStringLiteral("aa"), 50);
+    const int top = g.AddRow(kTitleBand, QStringLiteral("aa"), 40);
     g.LookRow(top, none);
     const int title = g.AddRow(kTitleBand, QStringLiteral("aa"), 24);
     g.LookRow(title, none);
@@ -167,10 +176,10 @@ QByteArray cover() {
     big.Bold = true;
     big.FontName = QStringLiteral("黑体");
     g.Put(title, 0, QStringLiteral("投 标 总 价"), big, 4);
-    const int gap = g.AddRow(kTitleBand, QStringLiteral("aa"), 20);
+    const int gap = g.AddRow(kTitleBand, QStringLiteral("aa"), 16);
     g.LookRow(gap, none);
     // The project's information rows, one a line.
-    const int row = f.DataRow(kMasterData, QStringLiteral("af"), QStringLiteral("fdsMaster"), 11);
+    const int row = f.DataRow(kMasterData, QStringLiteral("af"), QStringLiteral("fdsMaster"), 9);
     g.LookRow(row, none);
     TCellLook label = look(TAlign::Right, false);
     label.FontSize = 12;
@@ -227,14 +236,14 @@ QByteArray unitSummary() {
     name.Highlights << strong;
     const int s = g.AddRow(kSummaryBand, QStringLiteral("ab"), 8);
     g.LookRow(s, look());
-    g.Put(s, 0, QStringLiteral("投标报价合计"), bold(look(TAlign::Center)), 2);
-    g.Put(s, 2, QStringLiteral("[%1]").arg(QString::fromUtf8(kTotalTable)), bold(money()));
+    g.Put(s, 0, QStringLiteral("投标报价合计=1+2+3+4+5"), bold(look(TAlign::Center)), 2);
+    g.Put(s, 2, topRowSum(), bold(money()));
     f.Foot("表-04");
     return f.Bytes();
 }
 
 QByteArray billList() {
-    TForm f({6, 15, 17, 25, 7, 10, 11, 13, 14});
+    TForm f({6, 19, 17, 22, 7, 10, 11, 13, 14});
     f.Heading("分部分项工程和单价措施项目清单与计价表", kTradeLine);
     TFormGrid& g = f.Grid();
     const int h1 = f.HeaderRow(7);
@@ -280,7 +289,7 @@ QByteArray billList() {
 }
 
 QByteArray unitPriceAnalysis() {
-    TForm f({16, 34, 10, 14, 13, 13});
+    TForm f({16, 30, 10, 14, 17, 13});
     f.Heading("综合单价分析表", kTradeLine);
     TFormGrid& g = f.Grid();
     // One block per bill: its line, then its labour, material and machine lines.
@@ -322,10 +331,15 @@ QByteArray unitPriceAnalysis() {
     g.Put(f1, 5, master("机械费"), money());
     const int f2 = g.AddRow(kDetailFooter, QStringLiteral("aj"), 7);
     g.LookRow(f2, look());
-    g.Put(f2, 0, QStringLiteral("管理费"), look(TAlign::Center));
-    g.Put(f2, 1, master("管理费"), money());
-    g.Put(f2, 2, QStringLiteral("利润"), look(TAlign::Center));
-    g.Put(f2, 3, master("利润费"), money());
+    // 管理费和利润 as the standard's form shows them: what the unit price holds beyond its
+    // parts, whatever names the fee scheme gives the two fees.
+    g.Put(f2, 0, QStringLiteral("管理费和利润"), look(TAlign::Center));
+    g.Put(f2, 1,
+          QStringLiteral("[cdsMaster.\"综合单价\" - cdsMaster.\"人工费\" - cdsMaster.\"材料费\" - cdsMaster.\"机械费\""
+                         " - cdsMaster.\"主材费\" - cdsMaster.\"设备费\"]"),
+          money());
+    g.Put(f2, 2, QStringLiteral("主材费"), look(TAlign::Center));
+    g.Put(f2, 3, master("主材费"), money());
     g.Put(f2, 4, QStringLiteral("清单项目综合单价"), bold(look(TAlign::Center)));
     g.Put(f2, 5, master("综合单价"), bold(money()));
     const int gap = g.AddRow(kDetailFooter, QStringLiteral("aj"), 4);
@@ -353,7 +367,9 @@ QByteArray costPart(const char* ATitle, const char* ANumber, const QList<int>& A
             amountColumn = c;
             g.Put(d, c, text, money());
         } else if (text == cost(kCostRate)) {
-            g.Put(d, c, text, figure("0.00"));
+            TCellLook rate = figure("0.00");
+            rate.HideZeros = true;  // rows without a rate show none
+            g.Put(d, c, text, rate);
         } else if (text == cost(kCostNo)) {
             g.Put(d, c, text, look(TAlign::Center));
         } else {
@@ -418,15 +434,13 @@ QByteArray FormTemplate(TStandardForm AForm) {
                          {"备注", cost(kCostBase)}},
                         amountSum);
     case TStandardForm::FeeTaxList:
-        // The fee row and its parts are listed; the total counts the top rows only.
         return costPart("规费、税金项目计价表", "表-13", {8, 30, 32, 12, 18},
                         {{"序号", cost(kCostNo)},
                          {"项目名称", cost(kCostName)},
                          {"计算基础", cost(kCostBase)},
                          {"计算费率（%）", cost(kCostRate)},
                          {"金额（元）", cost(kCostAmount)}},
-                        QStringLiteral("[SUM(iif(pos('-', cdsMaster.\"树ID\")=0, cdsMaster.\"%1\", 0))]")
-                            .arg(QString::fromUtf8(kCostAmount)));
+                        amountSum);
     case TStandardForm::ResourceSummary: return resourceSummary();
     }
     return {};

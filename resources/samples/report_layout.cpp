@@ -1,5 +1,7 @@
 #include "resources/samples/report_layout.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -90,6 +92,22 @@ TzpReportMemoView& TFormGrid::Put(int ARow, int ACol, const QString& AText, cons
     report::SetMergeExtent(cell, TzpReportMemoView::msRight, std::max(0, ASpan - 1));
     report::SetMergeExtent(cell, TzpReportMemoView::msBottom, std::max(0, ADown - 1));
     return cell;
+}
+
+void TFormGrid::Finish() {
+    QHash<QString, int> rows;
+    for (int r = 0; r < fPage.RowCount(); ++r)
+        ++rows[fPage.Row(r)->BandName];
+    for (int r = 0; r < fPage.RowCount(); ++r) {
+        TzpReportRow& row = *fPage.Row(r);
+        if (rows.value(row.BandName) < 2)
+            continue;
+        row.Stretched = false;
+        for (auto& cell : row.Cells) {
+            cell->StretchMaxHeight = false;
+            cell->SetFlag(report::flStretched, false);
+        }
+    }
 }
 
 QString Field(const QString& ASet, const QString& AName) {

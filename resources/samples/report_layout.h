@@ -43,6 +43,9 @@ public:
                                    int ASpan = 1, int ADown = 1);
     // The look of every cell of a row that no Put gave one (an empty framed grid cell).
     void LookRow(int ARow, const TCellLook& ALook);
+    // Bands of several rows keep their rows' heights: stretching one row would lay its cells
+    // over the next rows, so only one-row bands stretch with their texts.
+    void Finish();
 
 private:
     void apply(report::TzpReportMemoView& ACell, const TCellLook& ALook) const;

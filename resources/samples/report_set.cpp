@@ -57,10 +57,8 @@ void source(TReportItem& AItem, int AIndex, int AKind, const QString& ACode, con
     s.FilterText = AExclude;
 }
 
-// The rows of the total table that are not one part of it (that row's "n-m" children).
-QString notPart(const char* ARow) {
-    return QStringLiteral("not (树ID like '%1-%')").arg(QString::fromUtf8(ARow));
-}
+// Tables end in their total row; the forms sum their rows themselves.
+const QString kTotalRow = QStringLiteral("合计行");
 
 struct TStandardReport {
     const char* Name;
@@ -72,15 +70,15 @@ struct TStandardReport {
 const QString kPrinted = QStringLiteral("1");
 
 std::vector<TStandardReport> standardReports() {
-    const QString table = QString::fromUtf8(kTotalTable);
     const QString bills = QString::fromUtf8(kBillPages);
     return {
         {"封面", model::saRoot, TStandardForm::Cover,
-         [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kInfoPage), {}); }},
+         // The rows the project has filled in.
+         [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kInfoPage), {}, QStringLiteral("trim(值) = ''")); }},
         {"总说明", model::saRoot, TStandardForm::Explain,
          [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kExplainPage), {}); }},
         {"单位工程投标报价汇总表", model::saPro, TStandardForm::UnitSummary,
-         [table](TReportItem& r) { source(r, 0, kCostTable, table, {kPrinted}); }},
+         [](TReportItem& r) { source(r, 0, kCostTable, QString::fromUtf8(kTotalTable), {kPrinted}, kTotalRow); }},
         {"分部分项工程和单价措施项目清单与计价表", model::saPro, TStandardForm::BillList,
          [bills](TReportItem& r) { source(r, 0, kBillRows, bills, {QStringLiteral("6"), QStringLiteral("7")}); }},
         {"综合单价分析表", model::saPro, TStandardForm::UnitPriceAnalysis,
@@ -93,15 +91,14 @@ std::vector<TStandardReport> standardReports() {
                     QStringLiteral("主键 = -1"));
          }},
         {"总价措施项目清单与计价表", model::saPro, TStandardForm::MeasureList,
-         [table](TReportItem& r) { source(r, 0, kCostTable, table, {kPrinted}, notPart(kMeasureRow)); }},
+         [](TReportItem& r) { source(r, 0, kCostTable, QString::fromUtf8(kMeasureTable), {kPrinted}, kTotalRow); }},
         {"其他项目清单与计价汇总表", model::saPro, TStandardForm::OtherList,
-         [table](TReportItem& r) { source(r, 0, kCostTable, table, {kPrinted}, notPart(kOtherRow)); }},
+         [](TReportItem& r) { source(r, 0, kCostTable, QString::fromUtf8(kOtherTable), {kPrinted}, kTotalRow); }},
         {"规费、税金项目计价表", model::saPro, TStandardForm::FeeTaxList,
-         [table](TReportItem& r) {
-             const QString fee = QString::fromUtf8(kFeeRow), tax = QString::fromUtf8(kTaxRow);
-             source(r, 0, kCostTable, table, {kPrinted},
-                    QStringLiteral("not ((树ID = '%1') or (树ID like '%1-%') or (树ID = '%2') or (树ID like '%2-%'))")
-                        .arg(fee, tax));
+         [](TReportItem& r) {
+             const QString name = QString::fromUtf8(kCostName);
+             source(r, 0, kCostTable, QString::fromUtf8(kTotalTable), {kPrinted},
+                    QStringLiteral("not ((%1 like '%规费%') or (%1 like '%税金%'))").arg(name));
          }},
         {"人材机汇总表", model::saPro, TStandardForm::ResourceSummary,
          [](TReportItem& r) {

@@ -5,11 +5,12 @@
 //
 // What the reports read in a project of the template (the data sources name these codes):
 // - the bill pages of a trade, coded kBillPages (several joined by "\");
-// - the trade's total cost table, coded kTotalTable (the code every node's total table has),
-//   whose value columns hold the row's number, name, base, rate and amount (kCost...); its
-//   rows are tree-indexed: the measure items under kMeasureRow, the other items under
-//   kOtherRow, the fees under kFeeRow and the tax as kTaxRow (each with its "n-m" children);
-// - the whole project's information page kInfoPage (rows 名称 and 值) and its text page
+// - the trade's cost tables: the total table kTotalTable (the code every node's total table
+//   has; the whole project's one gives the cover its total), the measures kMeasureTable and
+//   the other items kOtherTable, each ending in its total row; their value columns hold the
+//   row's number, name, base, rate and amount (kCost...), and a part row's number holds a "."
+//   ("2.1"); the fee and tax rows of the total table are named 规费 and 税金;
+// - the whole project's information page kInfoPage (rows 名称 and 值) and its document page
 //   kExplainPage (the 编制说明).
 
 #include <QString>
@@ -22,15 +23,13 @@ namespace qv::samples {
 
 inline constexpr const char* kBillPages = "P1\\P2";
 inline constexpr const char* kTotalTable = "FF";
+inline constexpr const char* kMeasureTable = "F1";
+inline constexpr const char* kOtherTable = "F2";
 inline constexpr const char* kCostNo = "A";
 inline constexpr const char* kCostName = "B";
 inline constexpr const char* kCostBase = "C";
-inline constexpr const char* kCostRate = "D";
-inline constexpr const char* kCostAmount = "E";
-inline constexpr const char* kMeasureRow = "2";
-inline constexpr const char* kOtherRow = "3";
-inline constexpr const char* kFeeRow = "4";
-inline constexpr const char* kTaxRow = "5";
+inline constexpr const char* kCostRate = "E";
+inline constexpr const char* kCostAmount = "G";
 inline constexpr const char* kInfoPage = "w1";
 inline constexpr const char* kExplainPage = "w2";
 

@@ -289,6 +289,7 @@ void addInformation(TStructNode& ARoot) {
     model::TFileInfoList* list = ARoot.OwnFileInfoList();
     model::TFileInfo* page = list->GetItemCount() > 0 ? list->GetItems(0) : list->AddPage(0);
     page->SetTitle(QStringLiteral("工程信息"));
+    page->Codeid = QString::fromUtf8(kInfoPage);  // the pages the cover and 总说明 read
     for (const char* code : {"编制时间", "复核人", "复核时间", "招标人", "投标人", "法定代表人", "造价工程师"}) {
         const QString c = QString::fromUtf8(code);
         bool present = false;
@@ -303,6 +304,7 @@ void addInformation(TStructNode& ARoot) {
             page->DelItem(i);
     model::TFileInfo* doc = list->AddPage(1);
     doc->SetTitle(QStringLiteral("编制说明"));
+    doc->Codeid = QString::fromUtf8(kExplainPage);
     doc->Content = richText({QStringLiteral("一、工程概况："),
                              QStringLiteral("二、编制依据：《建设工程工程量清单计价规范》GB 50500-2013，"
                                             "《房屋建筑与装饰工程工程量计算规范》GB 50854-2013。"),

@@ -27,7 +27,9 @@
 #include "report_engine/ui/excel_dialogs.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "reports/report_data_builder.h"
+#include "platform/rtl/rtl.h"
 #include "resources/samples/report_set.h"
+#include "resources/samples/sample_builder.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>
@@ -92,9 +94,10 @@ TObjectNode* addLine(TObjectNode* AParent, model::TNodeType AType, model::TAttri
 //   bill 1: 100 m3 × 25.50 = 2,550.00; bill 2: 20 m3 × 412.30 = 8,246.00; sum 10,796.00
 //   labour 1 × 12.5 + 2 × 3 = 18.5 工日 × 100 = 1,850.00; cement 2 × 0.25 = 0.5 t × 450 =
 //   225.00; mixer 2 × 0.1 = 0.2 台班 × 200 = 40.00; resource total 2,115.00
-//   bill 2 per m3: labour 6 / 20 = 0.3 × 100 = 30.00; cement 0.025 × 450 = 11.25
-//   measures 323.88; others 1,000.00 + 200.00 = 1,200.00; fees 300.00 + 100.00 = 400.00;
-//   tax 1,144.79; fees and tax 1,544.79; tender total 13,864.67
+//   bill 2 per m3: labour 6 / 20 = 0.3 × 100 = 30.00; cement 0.025 × 450 = 11.25; mixer
+//   0.01 × 200 = 2.00; 管理费和利润 412.30 - 30.00 - 11.25 - 2.00 = 369.05
+//   measures 323.88; others 1,000.00 + 200.00 = 1,200.00; fees 394.24 and tax 1,144.27 make
+//   1,538.51; tender total 10,796.00 + 323.88 + 1,200.00 + 394.24 + 1,144.27 = 13,858.39
 class StandardReports : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,6 +113,7 @@ protected:
         info->AddItem(QStringLiteral("工程名称"), QStringLiteral("工程名称"), QStringLiteral("示例综合楼"), false);
         info->AddItem(QStringLiteral("招标人"), QStringLiteral("招标人"), QStringLiteral("示例建设单位"), false);
         info->AddItem(QStringLiteral("编制人"), QStringLiteral("编制人"), QStringLiteral("张工"), false);
+        info->AddItem(QStringLiteral("复核人"), QStringLiteral("复核人"), QString(), false);  // not filled in
         auto explain = std::make_unique<model::TFileInfo>();
         explain->PageKind = 1;
         explain->Codeid = QString::fromUtf8(samples::kExplainPage);
@@ -152,8 +156,7 @@ protected:
         bill2->View->Rgf = 30;
         bill2->View->Clf = 11.25;
         bill2->View->Jxf = 2;
-        addTotalTable(trade);
-        addTotalTable(file.StructRoot());  // the whole project sums its one trade
+        addTables();
         QString error;
         ASSERT_TRUE(samples::AddStandardReports(*file.ReportList, error)) << error.toStdString();
 
@@ -170,47 +173,56 @@ protected:
         report::LibraryDialogs() = report::TLibraryDialogs();
     }
 
-    void addTotalTable(model::TStructNode* ANode) {
+    struct TCostRow {
+        const char* no;
+        const char* name;
+        const char* base;
+        const char* rate;
+        const char* amount;
+    };
+    // A table of the template's layout (A 序号, B 名称, C 计算基础, E 费率, G 金额) whose
+    // last row is its total row.
+    void addTable(model::TStructNode* ANode, const char* ACode, const std::vector<TCostRow>& ARows) {
         auto* tables = dynamic_cast<documents::TCostTableList*>(ANode->CostTableList.get());
         ASSERT_TRUE(tables);
         documents::TCostTable* t = tables->Add();
-        t->SetCode(QString::fromUtf8(samples::kTotalTable));
-        t->SetTitle(QStringLiteral("单位工程费用汇总"));
-        for (const int p : {5, 6})  // rate and amount are figures
-            t->Columns().GetColumns(p)->fColumnStyle = model::csFloat;
-        const struct {
-            const char* tree;
-            const char* name;
-            const char* base;
-            const char* rate;
-            const char* amount;
-            bool total;
-        } rows[] = {
-            {"1", "分部分项工程费", "", "", "10796.00", false},
-            {"2", "措施项目费", "", "", "323.88", false},
-            {"2-1", "安全文明施工费", "分部分项工程费", "3", "323.88", false},
-            {"3", "其他项目费", "", "", "1200.00", false},
-            {"3-1", "暂列金额", "", "", "1000.00", false},
-            {"3-2", "计日工", "", "", "200.00", false},
-            {"4", "规费", "", "", "400.00", false},
-            {"4-1", "社会保险费", "", "", "300.00", false},
-            {"4-2", "住房公积金", "", "", "100.00", false},
-            {"5", "税金", "分部分项工程费+措施项目费+其他项目费+规费", "9", "1144.79", false},
-            {"6", "工程造价", "", "", "13864.67", true},
-        };
-        for (const auto& r : rows) {
+        t->SetCode(QString::fromUtf8(ACode));
+        for (const char* figure : {samples::kCostRate, samples::kCostAmount})
+            t->Columns().GetColumns(figure[0] - 'A' + 2)->fColumnStyle = model::csFloat;
+        for (const TCostRow& r : ARows) {
             documents::TCostTableItem* item = t->AddItem();
-            item->fTreeidx = QString::fromUtf8(r.tree);
-            item->fValues[0] = QString::fromUtf8(r.tree);
-            item->fValues[1] = QString::fromUtf8(r.name);
-            item->fValues[2] = QString::fromUtf8(r.base);
-            item->fValues[3] = QString::fromUtf8(r.rate);
-            item->fValues[4] = QString::fromUtf8(r.amount);
-            item->fTotalRow = r.total;
+            item->fValues[size_t(samples::kCostNo[0] - 'A')] = QString::fromUtf8(r.no);
+            item->fValues[size_t(samples::kCostName[0] - 'A')] = QString::fromUtf8(r.name);
+            item->fValues[size_t(samples::kCostBase[0] - 'A')] = QString::fromUtf8(r.base);
+            item->fValues[size_t(samples::kCostRate[0] - 'A')] = QString::fromUtf8(r.rate);
+            item->fValues[size_t(samples::kCostAmount[0] - 'A')] = QString::fromUtf8(r.amount);
         }
-        t->IsTreeView = true;
-        t->TotalColumnindex = 4;
+        t->Items(t->RowCount() - 1)->fTotalRow = true;
+        t->TotalColumnindex = samples::kCostAmount[0] - 'A';
         t->Total = t->GetTotalValue();
+    }
+    // 规费 3.2 % of 12,319.88 = 394.24; 税金 9 % of 12,714.12 = 1,144.27.
+    void addTables() {
+        addTable(trade, samples::kMeasureTable,
+                 {{"1", "安全文明施工费", "分部分项工程费", "3", "323.88"},
+                  {"2", "夜间施工增加费", "分部分项工程费", "0", "0"},
+                  {"", "合计", "", "", "323.88"}});
+        addTable(trade, samples::kOtherTable,
+                 {{"1", "暂列金额", "", "", "1000"},
+                  {"2", "专业工程暂估价", "", "", "0"},
+                  {"3", "计日工", "", "", "200"},
+                  {"4", "总承包服务费", "专业工程暂估价", "1.5", "0"},
+                  {"", "合计", "", "", "1200"}});
+        const std::vector<TCostRow> total = {
+            {"1", "分部分项工程费", "分部分项工程综合合价", "", "10796"},
+            {"2", "措施项目费", "总价措施项目合计", "", "323.88"},
+            {"2.1", "其中：安全文明施工费", "", "", "323.88"},
+            {"3", "其他项目费", "其他项目合计", "", "1200"},
+            {"4", "规费", "分部分项工程费+措施项目费+其他项目费", "3.2", "394.24"},
+            {"5", "税金", "分部分项工程费+措施项目费+其他项目费+规费", "9", "1144.27"},
+            {"", "工程造价", "1+2+3+4+5", "", "13858.39"}};
+        addTable(trade, samples::kTotalTable, total);
+        addTable(file.StructRoot(), samples::kTotalTable, total);  // the whole project sums its one trade
     }
 
     TReportItem* stored(const QString& AName) const {
@@ -276,14 +288,15 @@ struct TReportCase {
 
 const std::vector<TReportCase>& reportCases() {
     static const std::vector<TReportCase> cases = {
-        {"封面",
+        {"封面",  // (复核人 is not filled in: the cover leaves it out)
          {"投 标 总 价", "工程名称：", "示例综合楼", "招标人：", "示例建设单位", "投标总价（小写）：", "（大写）：",
-          "壹万叁仟捌佰陆拾肆元陆角柒分"},
+          "壹万叁仟捌佰伍拾捌元叁角玖分"},
          false},
         {"总说明", {"总 说 明", "工程名称：示例工程", "本工程为示例综合楼，依据清单计价规范编制。", "表-01"}, true},
         {"单位工程投标报价汇总表",
          {"单位工程投标报价汇总表", "工程名称：建筑工程", "汇总内容", "金额（元）", "分部分项工程费", "10,796.00",
-          "税金", "1,144.79", "工程造价", "13,864.67", "投标报价合计", "表-04"},
+          "其中：安全文明施工费", "323.88", "规费", "394.24", "税金", "1,144.27", "投标报价合计=1+2+3+4+5",
+          "13,858.39", "表-04"},
          true},
         {"分部分项工程和单价措施项目清单与计价表",
          {"分部分项工程和单价措施项目清单与计价表", "项目编码", "项目特征描述", "综合单价", "其中：暂估价",
@@ -293,16 +306,18 @@ const std::vector<TReportCase>& reportCases() {
         {"综合单价分析表",
          {"综合单价分析表", "项目编码", "010501001001", "清单综合单价组成明细", "R00001", "综合工日", "0.3000",
           "100.00", "30.00", "C00012", "0.0250", "450.00", "11.25", "J00003", "0.0100", "2.00", "清单项目综合单价",
-          "412.30", "表-09"},
+          "412.30", "管理费和利润", "369.05", "表-09"},
          true},
         {"总价措施项目清单与计价表",
-         {"总价措施项目清单与计价表", "计算基础", "费率（%）", "安全文明施工费", "3.00", "323.88", "合计", "表-11"},
+         {"总价措施项目清单与计价表", "计算基础", "费率（%）", "安全文明施工费", "3.00", "323.88", "夜间施工增加费",
+          "合计", "表-11"},
          true},
         {"其他项目清单与计价汇总表",
-         {"其他项目清单与计价汇总表", "暂列金额", "1,000.00", "计日工", "200.00", "1,200.00", "表-12"}, true},
+         {"其他项目清单与计价汇总表", "暂列金额", "1,000.00", "计日工", "200.00", "总承包服务费", "1,200.00", "表-12"},
+         true},
         {"规费、税金项目计价表",
-         {"规费、税金项目计价表", "计算费率（%）", "规费", "社会保险费", "住房公积金", "税金", "9.00", "1,144.79",
-          "1,544.79", "表-13"},
+         {"规费、税金项目计价表", "计算费率（%）", "规费", "3.20", "394.24", "税金", "9.00", "1,144.27", "1,538.51",
+          "表-13"},
          true},
         {"人材机汇总表",
          {"人材机汇总表", "编码", "数量", "综合工日", "18.500", "1,850.00", "水泥", "0.500", "225.00",
@@ -345,21 +360,33 @@ TEST_F(StandardReports, EachReportPreparesItsPagesWithCaptionsFiguresAndPageCoun
     }
 }
 
-TEST_F(StandardReports, OnlyTheirPartOfTheTotalTableReachesTheCostForms) {
-    ASSERT_TRUE(prepare(stored(QStringLiteral("总价措施项目清单与计价表"))));
-    QString all = pageTexts().join(u'\n');
-    EXPECT_FALSE(all.contains(QStringLiteral("暂列金额")));
-    EXPECT_FALSE(all.contains(QStringLiteral("工程造价")));
-    ASSERT_TRUE(prepare(stored(QStringLiteral("其他项目清单与计价汇总表"))));
-    all = pageTexts().join(u'\n');
-    EXPECT_FALSE(all.contains(QStringLiteral("安全文明施工费")));
-    EXPECT_FALSE(all.contains(QStringLiteral("其他项目费")));  // the part's own row is its 合计
+TEST_F(StandardReports, TheCoverShowsTheFilledInRowsOnOnePage) {
+    ASSERT_TRUE(prepare(stored(QStringLiteral("封面"))));
+    ASSERT_EQ(report->Prepared()->PageCount(), 1);
+    const QString all = pageTexts().join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("编制人：")));
+    EXPECT_FALSE(all.contains(QStringLiteral("复核人")));
+}
+
+TEST_F(StandardReports, CostFormsListTheirRowsAndMakeTheirOwnTotals) {
+    // The tables' total rows stay out: each form's 合计 is its own sum, shown once.
+    for (const char* name : {"总价措施项目清单与计价表", "其他项目清单与计价汇总表"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(prepare(stored(QString::fromUtf8(name))));
+        EXPECT_EQ(pageTexts().join(u'\n').count(QStringLiteral("合计")), 1);
+    }
     ASSERT_TRUE(prepare(stored(QStringLiteral("规费、税金项目计价表"))));
+    QString all = pageTexts().join(u'\n');
+    const QStringList cells = all.split(u'\n');
+    for (const char* other : {"分部分项工程费", "其中：安全文明施工费", "其他项目费", "工程造价"})
+        EXPECT_FALSE(cells.contains(QString::fromUtf8(other))) << other;
+    EXPECT_TRUE(cells.contains(QStringLiteral("规费")));
+    // The unit's summary sums 1 to 5; the part 2.1 and the table's total row do not count.
+    ASSERT_TRUE(prepare(stored(QStringLiteral("单位工程投标报价汇总表"))));
     all = pageTexts().join(u'\n');
-    EXPECT_FALSE(all.contains(QStringLiteral("计日工")));
-    // The fee row and its parts are listed, the total counts 规费 once: 400.00 + 1,144.79.
-    EXPECT_TRUE(all.contains(QStringLiteral("1,544.79")));
-    EXPECT_FALSE(all.contains(QStringLiteral("1,944.79")));
+    EXPECT_FALSE(all.contains(QStringLiteral("工程造价")));
+    EXPECT_EQ(all.count(QStringLiteral("13,858.39")), 1);
+    EXPECT_FALSE(all.contains(QStringLiteral("14,182.27")));  // with 2.1 counted again
 }
 
 TEST_F(StandardReports, ALongBillListRepeatsItsHeaderAndCountsItsPages) {
@@ -425,7 +452,7 @@ TEST_F(StandardReports, ExcelExportsHoldTheCaptionsAndTheTotalsAsNumbers) {
         double total;
     } cases[] = {
         {"分部分项工程和单价措施项目清单与计价表", "项目特征描述", 10796.00},
-        {"单位工程投标报价汇总表", "汇总内容", 13864.67},
+        {"单位工程投标报价汇总表", "汇总内容", 13858.39},
         {"人材机汇总表", "规格型号", 2115.00},
         {"综合单价分析表", "清单项目综合单价", 412.30},
     };
@@ -523,6 +550,77 @@ TEST_F(StandardReports, ReportFilesLoadAsTheAddReportActionReadsThem) {
     ASSERT_TRUE(samples::WriteStandardReportFiles(folder, error));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), before);
+}
+
+// The sample project the build makes from the template: every stored report prepares at the
+// whole project or at each unit project, and the totals it shows are the project's own.
+class SampleProjectReports : public StandardReports {
+protected:
+    void SetUp() override {
+        StandardReports::SetUp();
+        ASSERT_TRUE(sample.Loadfromfile(
+            QDir(QStringLiteral(QV_BINARY_DIR "/bin/samples")).filePath(QString::fromUtf8(samples::ProjectName))));
+        sample.StructRoot()->LoadAllSheetsByLazy();
+        sample.Calculate();
+        for (model::TObjectNode* n = sample.StructRoot()->GetStructNext2(); n; n = n->GetStructNext2())
+            if (auto* s = dynamic_cast<model::TStructNode*>(n); s && s->Attrib == model::saPro)
+                units << s;
+    }
+    static double totalOf(model::TStructNode* ANode) {
+        auto* tables = dynamic_cast<documents::TCostTableList*>(ANode->CostTableList.get());
+        for (int i = 0; tables && i < tables->ItemCount(); ++i)
+            if (tables->Items(i)->Codeid == QString::fromUtf8(samples::kTotalTable))
+                return tables->Items(i)->Total;
+        return -1;
+    }
+    static QString money(double AValue) { return rtl::FormatFloat(QStringLiteral("#,##0.00"), AValue); }
+    bool prepareAt(TReportItem* AItem, model::TStructNode* ANode) {
+        TQuietUi ui;
+        if (!TReportDataBuilder(sets, ui).PrepareReportEx(report, AItem, ANode, 0, true) ||
+            !report->PrepareEngineReport()) {
+            ADD_FAILURE() << AItem->Name.toStdString() << ": " << ui.Warnings.join(u';').toStdString()
+                          << errors().toStdString();
+            return false;
+        }
+        return true;
+    }
+
+    documents::TProjectFile sample;
+    QList<model::TStructNode*> units;
+};
+
+TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsTotals) {
+    ASSERT_EQ(units.size(), 2);
+    int prepared = 0;
+    for (int i = 0; i < sample.ReportList->GetItemCount(); ++i) {
+        TReportItem* item = sample.ReportList->GetItems(i);
+        if (item->Name.startsWith(u'*'))
+            continue;
+        const QList<model::TStructNode*> nodes =
+            item->Level == model::saRoot ? QList<model::TStructNode*>{sample.StructRoot()} : units;
+        for (model::TStructNode* node : nodes) {
+            SCOPED_TRACE(QStringLiteral("%1 / %2").arg(item->Name, node->View->GetName()).toStdString());
+            ASSERT_TRUE(prepareAt(item, node));
+            ++prepared;
+            if (const QString shots = qEnvironmentVariable("QV_REPORT_SHOTS"); !shots.isEmpty())
+                rpt::WritePageImages(*report->Prepared(),
+                                     QDir(shots).filePath(QStringLiteral("sample-%1-%2.png").arg(prepared).arg(item->Name)), 80);
+            const QStringList pages = pageTexts();
+            const QString all = pages.join(u'\n');
+            if (item->Name != QStringLiteral("封面")) {
+                EXPECT_TRUE(pages[0].contains(QStringLiteral("第1页 共%1页").arg(pages.size())));
+                EXPECT_TRUE(all.contains(QStringLiteral("工程名称：")));
+            }
+            EXPECT_FALSE(all.contains(u'['));
+            if (item->Name == QStringLiteral("单位工程投标报价汇总表"))
+                EXPECT_TRUE(all.contains(money(totalOf(node)))) << money(totalOf(node)).toStdString() << all.toStdString();
+            if (item->Name == QStringLiteral("总说明"))
+                EXPECT_TRUE(all.contains(QStringLiteral("编制依据"))) << all.toStdString();
+            if (item->Name == QStringLiteral("封面"))
+                EXPECT_TRUE(all.contains(QStringLiteral("工程名称："))) << all.toStdString();
+        }
+    }
+    EXPECT_EQ(prepared, 2 + 7 * 2);
 }
 
 }  // namespace
