@@ -31,7 +31,6 @@
 #include "project_window/calc/calc_thread.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
-#include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/library_dock.h"
 #include "project_window/reports/report_panel.h"
 #include "report_engine/loader/report_library.h"
@@ -787,8 +786,6 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     billPlan("011407002").Norms.push_back({QStringLiteral("13-1"), 980 / 100.0});
 
     // ---- delete a norm row, delete a bill and take that back
-    if (!getenv("DEV_NODELETE")) {
-    GTEST_SKIP() << "deleting a norm row ends the program while the bottom page repaints the freed node";
     TObjectNode* varnish = rowWithCode(sheet, QStringLiteral("14-1"));
     ASSERT_TRUE(varnish);
     w->FocusNode(varnish);
@@ -811,7 +808,6 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     EXPECT_EQ(sheet->NodeCount(), billCount);
     EXPECT_EQ(w->Source().RowCount(0), rowsShown) << "no extra row after the bill that came back";
 
-    }
     // ---- calculate: 计算 twice and F5 twice; every figure stays, and is the hand's
     calculateAgainAndAgain(active);
     const TUnitPrice day = priceByHand(lib, bills, rates);
@@ -845,25 +841,31 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     EXPECT_NEAR(costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")) - day.Total, priced.Total - day.Total,
                 0.001);
 
-    // ---- the fee page: "子目取费设置" shows the decoration scheme's rates
+    // ---- the fee page: the rates of each fee code, the decoration unit's among them
     ASSERT_TRUE(clickPageTab(w, 2));
     settle();
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("Fee"));
-    fees::TFeeSchemeDock* schemes = w->pnlFeeList;
-    if (!schemes->Dock()->isVisible())
-        schemes->ToggleAction()->trigger();
-    ASSERT_TRUE(schemes->Dock()->isVisible());
-    const QList<QTreeWidgetItem*> decoration = schemes->lstfeeList->findItems(QStringLiteral("ZS"), Qt::MatchExactly, 1);
-    ASSERT_EQ(decoration.size(), 1);
-    schemes->lstfeeList->setCurrentItem(decoration.first());
-    settle();
-    EXPECT_EQ(decoration.first()->text(2), QStringLiteral("装饰工程取费"));
-    auto rateOf = [&](const QString& AName) {
-        const QList<QTreeWidgetItem*> rows = schemes->lstFeeExp->findItems(AName, Qt::MatchExactly, 3);
-        return rows.isEmpty() ? QString() : rows.first()->text(5);
+    QTableWidget* feeGrid = w->pgFee->lstfeede;
+    ASSERT_TRUE(feeGrid->isVisible());
+    int decorationRow = -1;
+    for (int r = 0; r < feeGrid->rowCount(); ++r)
+        if (feeGrid->item(r, 1) && feeGrid->item(r, 1)->text() == QStringLiteral("ZS"))
+            decorationRow = r;
+    ASSERT_GE(decorationRow, 0) << "the fee code of 装饰工程 is on the fee page";
+    auto feeRate = [&](const QString& AHeader) {
+        for (int c = 0; c < feeGrid->columnCount(); ++c)
+            if (feeGrid->horizontalHeaderItem(c) && feeGrid->horizontalHeaderItem(c)->text() == AHeader &&
+                !feeGrid->isColumnHidden(c) && feeGrid->item(decorationRow, c))
+                return feeGrid->item(decorationRow, c)->text().toDouble();
+        ADD_FAILURE() << "no column " << AHeader.toStdString();
+        return -1.0;
     };
-    EXPECT_DOUBLE_EQ(rateOf(QStringLiteral("管理费")).toDouble(), rates.Management);
-    EXPECT_DOUBLE_EQ(rateOf(QStringLiteral("利润")).toDouble(), rates.Profit);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("管理费率")), rates.Management);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("利润率")), rates.Profit);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("安全文明施工费率(%)")), rates.Safety);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("总承包服务费率(%)")), rates.Contracting);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("规费费率(%)")), rates.Fees);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("税率(%)")), rates.Tax);
 
     // ---- reports: each stored report previews, prints to PDF and goes to Excel
     ASSERT_TRUE(clickPageTab(w, 32));
