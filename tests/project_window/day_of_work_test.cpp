@@ -570,18 +570,34 @@ protected:
                 ASSERT_TRUE(QFile::exists(book)) << name.toStdString() << messages.join(u'|').toStdString();
                 const QJsonObject cells = workbookCells(book);
                 EXPECT_FALSE(cells.isEmpty()) << name.toStdString();
+                EXPECT_TRUE(text.contains(name)) << "the caption of " << name.toStdString() << '\n' << text.toStdString();
+                // The totals each form shows, by hand: formatted in the PDF, numbers in the workbook.
+                std::vector<double> totals;
+                if (name == QStringLiteral("单位工程投标报价汇总表"))
+                    totals = {AHand.PartItems, AHand.Measures, AHand.Others, AHand.Fees, AHand.Tax, AHand.Total};
+                else if (name == QStringLiteral("分部分项工程和单价措施项目清单与计价表"))
+                    totals = {AHand.PartItems};
+                else if (name == QStringLiteral("总价措施项目清单与计价表"))
+                    totals = {AHand.Safety};
+                else if (name == QStringLiteral("其他项目清单与计价汇总表"))
+                    totals = {AHand.Others};
+                else if (name == QStringLiteral("规费、税金项目计价表"))
+                    totals = {AHand.Fees, AHand.Tax};
+                for (double total : totals) {
+                    EXPECT_TRUE(text.contains(thousands(total)))
+                        << name.toStdString() << ": " << thousands(total).toStdString() << '\n' << text.toStdString();
+                    bool number = false;
+                    for (const QJsonValue& c : cells)
+                        if (c.toObject()[QStringLiteral("type")].toString() == QStringLiteral("n") &&
+                            std::abs(c.toObject()[QStringLiteral("value")].toDouble() - total) < 0.001)
+                            number = true;
+                    EXPECT_TRUE(number) << name.toStdString() << ": " << thousands(total).toStdString()
+                                        << " as a number in the workbook";
+                }
                 if (name != QStringLiteral("单位工程投标报价汇总表"))
                     continue;
                 for (const char* caption : {"分部分项工程费", "措施项目费", "其他项目费", "规费", "税金"})
                     EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << '\n' << text.toStdString();
-                EXPECT_TRUE(text.contains(thousands(AHand.Total))) << thousands(AHand.Total).toStdString() << '\n'
-                                                                    << text.toStdString();
-                bool total = false;
-                for (const QJsonValue& c : cells)
-                    if (c.toObject()[QStringLiteral("type")].toString() == QStringLiteral("n") &&
-                        std::abs(c.toObject()[QStringLiteral("value")].toDouble() - AHand.Total) < 0.001)
-                        total = true;
-                EXPECT_TRUE(total) << "工程造价 as a number in the workbook of " << name.toStdString();
             }
         }
         app::SetDialogAnswerer({});
