@@ -398,6 +398,18 @@ protected:
         ASSERT_TRUE(typeIntoEditor(view, AText)) << "the summary cell " << AId << " does not open for typing";
         settle();
     }
+    // Clicks the name cell of ANode's row in the bill grid.
+    static void clickRow(TProjectChildwin* w, TObjectNode* ANode) {
+        app::TBudgetTreeListColumn* name = w->ColumnById(5);
+        ASSERT_TRUE(name && name->Visible());
+        const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(ANode), name);
+        ASSERT_TRUE(at.isValid());
+        QTreeView* view = w->lstBudgetNode->ViewOf(name);
+        view->scrollTo(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->FocusedNode(), ANode);
+    }
     // A key pressed where the user's focus is: the grid of the bill page.
     void pressInGrid(TProjectChildwin* w, Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
         w->lstBudgetNode->setFocus();
@@ -724,7 +736,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     // bill's quantity in its unit multiple
     TObjectNode* ceiling = rowWithCode(sheet, QStringLiteral("011302001"));
     ASSERT_TRUE(ceiling);
-    w->FocusNode(ceiling);
+    clickRow(w, ceiling);
     const int ceilingRows = ceiling->NodeCount();
     ASSERT_TRUE(windowAction(w, "actBudget_AddSubNode")->isEnabled());
     windowAction(w, "actBudget_AddSubNode")->trigger();
@@ -747,7 +759,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     // ---- a norm item from the library dock: 13-1 double-clicked onto the ceiling-paint bill
     TObjectNode* ceilingCoat = rowWithCode(sheet, QStringLiteral("011407002"));
     ASSERT_TRUE(ceilingCoat);
-    w->FocusNode(ceilingCoat);
+    clickRow(w, ceilingCoat);
     ASSERT_TRUE(w->LibraryDock);
     libraries::TDataBaseViewDlg* normFrame = nullptr;
     for (libraries::TDataBaseViewDlg* f : w->LibraryDock->Frames)
@@ -804,7 +816,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     // ---- delete a norm row, delete a bill and take that back
     TObjectNode* varnish = rowWithCode(sheet, QStringLiteral("14-1"));
     ASSERT_TRUE(varnish);
-    w->FocusNode(varnish);
+    clickRow(w, varnish);
     answers = {true};
     pressInGrid(w, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_FALSE(rowWithCode(sheet, QStringLiteral("14-1")));
@@ -813,7 +825,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_TRUE(door);
     const int billCount = sheet->NodeCount();
     const int rowsShown = w->Source().RowCount(0);
-    w->FocusNode(door);
+    clickRow(w, door);
     answers = {true};
     windowAction(w, "actBudget_DelNode")->trigger();
     settle();
@@ -914,6 +926,20 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     settle();
     expectBills(priced, "opened again");
     expectCostTable(priced, "opened again");
+    // The single project and the whole project sum their units' 工程造价.
+    model::TStructNode* building = structNamed(w->ProFile()->StructRoot(), QStringLiteral("建筑工程"));
+    ASSERT_TRUE(building && clickStructNode(w, building));
+    settle();
+    const double buildingTotal = costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价"));
+    EXPECT_GT(buildingTotal, 0);
+    for (model::TStructNode* whole : {unit->ParentNode() ? static_cast<model::TStructNode*>(unit->ParentNode()) : nullptr,
+                                      static_cast<model::TStructNode*>(w->ProFile()->StructRoot())}) {
+        ASSERT_TRUE(whole && clickStructNode(w, whole));
+        settle();
+        EXPECT_NEAR(costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")), round2(buildingTotal + priced.Total),
+                    0.001)
+            << whole->View->Name.toStdString();
+    }
 }
 
 }  // namespace
