@@ -2,7 +2,8 @@
 // first start installs and opens, edited by actions, keys and typed cells, calculated by "计算"
 // and "F5计算" again and again, priced on "工料机汇总", its fee and cost-table pages looked at,
 // its reports previewed, printed to PDF and exported to Excel, saved, closed and opened again.
-// Every figure is worked out here by hand from the sample library's own tables.
+// Every figure is worked out here by hand from the sample library's own tables (consumptions,
+// prices) and the sample template's rates, never taken from a run of the program.
 
 #include "app/action_list.h"
 #include "app/budget_error.h"
@@ -32,36 +33,35 @@
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/library_dock.h"
+#include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
+#include "project_window/resources/basic_list_page.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/ui/library_dialogs.h"
-#include "project_window/project_childwin.h"
-#include "project_window/resources/basic_list_page.h"
 #include "tests/app/childwin_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPrinter>
-#include <QProcess>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QDockWidget>
-#include <QTest>
-#include <QTextStream>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -143,13 +143,6 @@ struct TLibrary {
             l.Lines[codeOf[r[fx.Col("ZDATAID")].toInt()]].push_back(
                 {r[fx.Col("ZFXID")].toInt(), number(r[fx.Col("ZAMOUNT")])});
         return l;
-    }
-    int IdOf(const QString& ACode) const {
-        for (const auto& [id, r] : Resources)
-            if (r.Code == ACode)
-                return id;
-        ADD_FAILURE() << "no resource " << ACode.toStdString();
-        return 0;
     }
 };
 
@@ -720,8 +713,11 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                 << AWhen << ' ' << code.constData();
         }
     };
-    // The sample opens priced as the template's rates price it.
-    expectBills(priceByHand(lib, bills, rates), "as opened");
+    // The sample opens priced as the template's rates price it; the hand computation agrees
+    // with the one written down for the template (装饰工程 工程造价 731308.54).
+    const TUnitPrice opened = priceByHand(lib, bills, rates);
+    EXPECT_NEAR(opened.Total, 731308.54, 0.001);
+    expectBills(opened, "as opened");
 
     // ---- edit a quantity: typed into the expression cell; its norm item follows
     TObjectNode* paint = rowWithCode(sheet, QStringLiteral("011407001"));
