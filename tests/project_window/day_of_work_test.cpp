@@ -40,6 +40,7 @@
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -402,6 +404,24 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
         QApplication::processEvents();
         ASSERT_EQ(w->FocusedNode(), ANode);
+    }
+    // The rows the bill grid shows, depth and 编号 of each, in order.
+    static QStringList shownRows(TProjectChildwin* w) {
+        QAbstractItemModel* model = w->lstBudgetNode->model();
+        int code = -1;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->AbsoluteIndex == 4)
+                code = i;
+        QStringList out;
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& AParent, int ADepth) {
+            for (int r = 0; r < model->rowCount(AParent); ++r) {
+                const QModelIndex at = model->index(r, std::max(code, 0), AParent);
+                out << QString::number(ADepth) + u':' + at.data().toString();
+                walk(model->index(r, 0, AParent), ADepth + 1);
+            }
+        };
+        walk(QModelIndex(), 0);
+        return out;
     }
     // A key pressed where the user's focus is: the grid of the bill page.
     void pressInGrid(TProjectChildwin* w, Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
@@ -820,7 +840,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     TObjectNode* door = rowWithCode(sheet, QStringLiteral("010801001"));
     ASSERT_TRUE(door);
     const int billCount = sheet->NodeCount();
-    const int rowsShown = w->Source().RowCount(0);
+    const QStringList rowsShown = shownRows(w);
     clickRow(w, door);
     answers = {true};
     windowAction(w, "actBudget_DelNode")->trigger();
@@ -830,7 +850,8 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     pressInGrid(w, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(rowWithCode(sheet, QStringLiteral("010801001"))) << "撤消 brings the bill back";
     EXPECT_EQ(sheet->NodeCount(), billCount);
-    EXPECT_EQ(w->Source().RowCount(0), rowsShown) << "no extra row after the bill that came back";
+    EXPECT_EQ(shownRows(w).join(u' ').toStdString(), rowsShown.join(u' ').toStdString())
+        << "the grid shows the rows it showed, no extra row with the bill that came back";
 
     // ---- calculate: 计算 twice and F5 twice; every figure stays, and is the hand's
     calculateAgainAndAgain(active);
