@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -248,6 +249,12 @@ public:
                               const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        FEditors.remove(editor);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    // Whether an editor this delegate made is still open in its view.
+    bool Holds(QWidget* editor) const { return FEditors.contains(editor); }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         TBudgetTreeListColumn* c = FGrid->Column(index.column());
@@ -279,7 +286,15 @@ private:
     }
 
     TBudgetTreeList* FGrid;
+    mutable QSet<QWidget*> FEditors;
 };
+
+// Whether a view still holds an editor: a commit or close queued before the view let the
+// editor go (its row left, or the edit was ended another way) has nothing left to do.
+static bool holdsEditor(const QAbstractItemView* view, QWidget* editor) {
+    const auto* d = dynamic_cast<const TTreeListDelegate*>(view->itemDelegate());
+    return !d || d->Holds(editor);
+}
 
 QWidget* TTreeListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                          const QModelIndex& index) const {
@@ -308,7 +323,8 @@ QWidget* TTreeListDelegate::createEditor(QWidget* parent, const QStyleOptionView
     case TColumnKind::ButtonEdit: {
         auto* e = new TBudgetEditButton(parent);
         const int aCol = FGrid->acolOf(c);
-        QObject::connect(e, &TBudgetEditButton::OnButtonClick, FGrid,
+        // The button reports a press; Enter ends the edit as in every other cell.
+        QObject::connect(e->EditButton(), &TEditButton::OnClick, FGrid,
                          [grid = FGrid, row, aCol] { emit grid->ButtonClick(row, aCol); });
         editor = e;
         break;
@@ -327,6 +343,7 @@ QWidget* TTreeListDelegate::createEditor(QWidget* parent, const QStyleOptionView
         break;
     }
     editor->setObjectName(QStringLiteral("InplaceEditor"));
+    FEditors.insert(editor);
     QPalette pal = editor->palette();
     const QColor colour = FGrid->GetEditColor();
     pal.setColor(QPalette::Base, colour);
@@ -433,6 +450,14 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
         const QModelIndex across = static_cast<TBudgetTreeList*>(parentWidget())->crossBandMove(action);
         return across.isValid() ? across : QTreeView::moveCursor(action, modifiers);
+    }
+    void commitData(QWidget* editor) override {
+        if (holdsEditor(this, editor))
+            QTreeView::commitData(editor);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        if (holdsEditor(this, editor))
+            QTreeView::closeEditor(editor, hint);
     }
 
 private:
@@ -1022,6 +1047,16 @@ QModelIndex TBudgetTreeList::crossBandMove(CursorAction action) {
         return {};
     target->setFocus();
     return FModel->index(at.row(), to->Index(), at.parent());
+}
+
+void TBudgetTreeList::commitData(QWidget* editor) {
+    if (holdsEditor(this, editor))
+        QTreeView::commitData(editor);
+}
+
+void TBudgetTreeList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (holdsEditor(this, editor))
+        QTreeView::closeEditor(editor, hint);
 }
 
 QModelIndex TBudgetTreeList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

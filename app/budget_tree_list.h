@@ -245,6 +245,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool event(QEvent* e) override;
 
+protected slots:
+    // An edit ends through the view that opened it: an editor the view already let go (its
+    // row left during the commit) is not committed or closed a second time.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
     friend class TBudgetTreeListColumn;
     friend class TTreeListModel;

@@ -715,7 +715,9 @@ void TProjectChildwin::ProcessQueued() {
 void TProjectChildwin::addTrailingBlank(TObjectNode* n) {
     documents::TProjectFile* file = ProFile();
     const int kind = RowKind(n);
-    if (!file || FBulk || file->Pasteing || (kind != model::saPart && kind != model::saBill))
+    // An undo or redo puts back the node as it was: a blank row it never had would be a row
+    // more than before.
+    if (!file || FBulk || FReplaying || file->Pasteing || (kind != model::saPart && kind != model::saBill))
         return;
     TObjectNode* last = nullptr;
     for (int i = n->NodeCount() - 1; i >= 0 && !last; --i)
@@ -839,8 +841,13 @@ void TProjectChildwin::wireDocument() {
                 LoadSheetNodeToTreeList(ActiveSheetNode());
             return;
         }
+        // A row typed into a bill or a division gets its input row and its serial number at once.
+        if (!n->IsAnalysis())
+            addTrailingBlank(n);
         FSource.NodeArrived(n);
         FSource.MarkChanged(n);
+        if (FSource.IsShown(n))
+            queue([this] { RefreshSerialNumbers(); });
     };
     f->OnAfterEditedNode = [this](TObjectNode* n) {
         if (!inGuiThread(this) || !n)
@@ -1702,9 +1709,17 @@ void TProjectChildwin::actBudget_AddNodeExecute() {
     std::unique_ptr<TObjectNode> n = model::CreateObjectNode(
         !focused || RowKind(focused) == model::saPart ? model::ntPart : model::ntObject);
     n->Attrib = !focused || RowKind(focused) == model::saPart ? model::saPart : model::saBlank;
+    TObjectNode* added = n.get();
     parent->AddNode(std::move(n));
     SetModified(true);
     ProcessQueued();
+    // On an empty page the first row is a division: the code typed next is meant for a bill,
+    // so the cursor goes to the input row under it.
+    if (!focused && FocusedNode() == added && added->NodeCount() > 0) {
+        TObjectNode* input = added->GetLastChild2();
+        if (RowKind(input) == model::saBlank)
+            FocusNode(input, 4);
+    }
 }
 
 void TProjectChildwin::actBudget_AddPartExecute() {
@@ -1824,7 +1839,10 @@ void TProjectChildwin::actBudget_UndoExecute() {
     if (QApplication::overrideCursor())
         return;  // one request at a time
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sheet->Undo();
+    {
+        const model::TFlagGuard replaying(FReplaying, true);
+        sheet->Undo();
+    }
     QApplication::restoreOverrideCursor();
     FSource.Reset();
     restoreExpansion();
@@ -1840,7 +1858,10 @@ void TProjectChildwin::actBudget_RedoExecute() {
     if (QApplication::overrideCursor())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sheet->Redo();
+    {
+        const model::TFlagGuard replaying(FReplaying, true);
+        sheet->Redo();
+    }
     QApplication::restoreOverrideCursor();
     FSource.Reset();
     restoreExpansion();

@@ -366,6 +366,8 @@ private:
     std::unique_ptr<app::TXmlElement> FCloudComments;
     bool FCloudCommentsLoaded = false;
     bool FBulk = false;
+    // Set while an undo or redo puts nodes back as they were.
+    bool FReplaying = false;
     bool FWaitShown = false;
     int FFeeSlot = -1;
     QString FFeeUnitPriceName;

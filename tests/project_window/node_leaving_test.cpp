@@ -252,3 +252,4 @@ TEST_F(NodeLeavingTest, TheDocksAndModelessWindowsLetGoOfALeavingBill) {
 }  // namespace
 }  // namespace qv::project_window
 
+

@@ -179,6 +179,51 @@ TEST_F(ProjectWindowTest, AQuantityTypedRecalculatesTheUnitAndUndoRedoFollow) {
     EXPECT_EQ(sheet->Nodes(0)->View->AmountExpression, QStringLiteral("( 2+3) *4"));
 }
 
+// Every row the grid shows, opened or not, as "depth kind code", in order.
+QStringList gridRows(TProjectChildwin* w) {
+    QStringList out;
+    std::function<void(app::TTreeListRow, int)> walk = [&](app::TTreeListRow parent, int depth) {
+        for (int i = 0; i < w->Source().RowCount(parent); ++i) {
+            const app::TTreeListRow r = w->Source().Row(parent, i);
+            const TObjectNode* n = TBudgetNodeSource::NodeOf(r);
+            out << QStringLiteral("%1 %2 %3").arg(depth).arg(n->Attrib).arg(n->View->GetCode());
+            walk(r, depth + 1);
+        }
+    };
+    walk(0, 0);
+    return out;
+}
+
+TEST_F(ProjectWindowTest, UndoingADeletedBillBringsBackItsRowsAndNoMore) {
+    // Bills without a trailing blank row, as a project read from a file has them.
+    TProjectChildwin* w = open(makeProject(QStringLiteral("撤消删除.yss")));
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(0);
+    ASSERT_EQ(bill->Attrib, model::saBill);
+    ASSERT_NE(bill->GetLastChild2()->Attrib, model::saBlank);
+    const int id = bill->ID;
+    const QStringList before = gridRows(w);
+    w->FocusNode(bill);
+    answers = {true};
+    w->actBudget_DelNodeExecute();
+    w->ProcessQueued();
+    ASSERT_EQ(sheet->GetObjectByID(id), nullptr);
+    const QStringList deleted = gridRows(w);
+    // The first bill's rows go: the bill, its norm item and the norm item's two lines.
+    ASSERT_EQ(deleted, before.mid(4));
+    w->actBudget_UndoExecute();
+    w->ProcessQueued();
+    EXPECT_EQ(gridRows(w), before);
+    ASSERT_TRUE(sheet->GetObjectByID(id));
+    w->actBudget_RedoExecute();
+    w->ProcessQueued();
+    EXPECT_EQ(gridRows(w), deleted);
+    w->actBudget_UndoExecute();
+    w->ProcessQueued();
+    EXPECT_EQ(gridRows(w), before);
+}
+
 TEST_F(ProjectWindowTest, TypingIntoTheGridsEditorCommitsByTheColumnsRule) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("键入.yss")));
     ASSERT_TRUE(w);
