@@ -20,6 +20,7 @@
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/summary/summary_page_tools.h"
 #include "tests/project_window/main_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -186,6 +187,26 @@ TEST_F(CalcFlowTest, EveryCalculationGivesTheSameSummaryFigures) {
     ASSERT_TRUE(savedTrade);
     EXPECT_DOUBLE_EQ(consumption(savedTrade, QStringLiteral("R00001")), expected().TradeLabour);
     EXPECT_DOUBLE_EQ(consumption(back.StructRoot(), QStringLiteral("R00001")), expected().WholeLabour);
+}
+
+// "重新统计工料机(整体)" on the whole project's resource summary rebuilds the same way.
+TEST_F(CalcFlowTest, RebuildingTheSummaryFromItsPageGivesTheSameFigures) {
+    TProjectChildwin* w = openProjectWithTrade(false);
+    ASSERT_TRUE(w);
+    w->SelectStructNode(w->ProFile()->StructRoot());
+    ASSERT_EQ(w->SelectedStructNode(), w->ProFile()->StructRoot());
+    w->FillBasicList(w->SelectedStructNode());
+    QAction* rebuild = w->BasicListPage->SummaryTools->actBasicList_ReLoadBasic;
+    for (int round = 1; round <= 3; ++round) {
+        answers = {true};
+        w->BasicListPage->SummaryTools->UpdateActions();
+        ASSERT_TRUE(rebuild->isEnabled());
+        rebuild->trigger();
+        expectFigures(w, "after 重新统计工料机");
+        EXPECT_DOUBLE_EQ(shownConsumption(w, QStringLiteral("R00001")), expected().WholeLabour);
+        EXPECT_DOUBLE_EQ(shownConsumption(w, QStringLiteral("C900")), expected().WholeCement);
+    }
+    EXPECT_TRUE(messages.contains(QStringLiteral("重新统计工料机?")));
 }
 
 }  // namespace
