@@ -3,6 +3,7 @@
 #include "documents/data_source_list.h"
 #include "documents/report_list.h"
 #include "model/model_types.h"
+#include "reports/build_context.h"
 #include "resources/samples/report_forms.h"
 
 #include <QBuffer>
@@ -27,19 +28,7 @@ constexpr int kResourceSummary = 6;
 constexpr int kCostTable = 7;
 constexpr int kProjectInfo = 13;
 
-// The type choices the data-source dialog offers for a kind, and the ones a form takes.
-QStringList choices(int AKind) {
-    const QStringList resources = {QStringLiteral("10|人工"), QStringLiteral("11|材料"), QStringLiteral("12|机械"),
-                                   QStringLiteral("13|主材"), QStringLiteral("14|设备")};
-    switch (AKind) {
-    case kBillRows:
-        return QStringList{QStringLiteral("6 |分部"), QStringLiteral("7 |清单"), QStringLiteral("8 |定额")} + resources;
-    case kBillResourceLines: return resources + QStringList{QStringLiteral("8|定额")};
-    case kResourceSummary: return resources;
-    case kCostTable: return {QStringLiteral("0|全部"), QStringLiteral("1|打印行")};
-    default: return {};
-    }
-}
+QStringList choices(int AKind) { return reports::DefaultTypeChoices(AKind); }
 
 void source(TReportItem& AItem, int AIndex, int AKind, const QString& ACode, const QStringList& AChecked,
             const QString& AExclude = QString()) {

@@ -26,6 +26,7 @@
 #include "report_engine/host/report_object.h"
 #include "report_engine/ui/excel_dialogs.h"
 #include "report_engine/ui/library_dialogs.h"
+#include "report_engine/ui/preview_dialog.h"
 #include "reports/report_data_builder.h"
 #include "platform/rtl/rtl.h"
 #include "resources/samples/report_set.h"
@@ -366,6 +367,8 @@ TEST_F(StandardReports, TheCoverShowsTheFilledInRowsOnOnePage) {
     const QString all = pageTexts().join(u'\n');
     EXPECT_TRUE(all.contains(QStringLiteral("编制人：")));
     EXPECT_FALSE(all.contains(QStringLiteral("复核人")));
+    // The total of the project's FF table, a number variable shown with the money format.
+    EXPECT_TRUE(all.contains(QStringLiteral("13,858.39"))) << all.toStdString();
 }
 
 TEST_F(StandardReports, CostFormsListTheirRowsAndMakeTheirOwnTotals) {
@@ -456,7 +459,6 @@ TEST_F(StandardReports, ExcelExportsHoldTheCaptionsAndTheTotalsAsNumbers) {
         {"人材机汇总表", "规格型号", 2115.00},
         {"综合单价分析表", "清单项目综合单价", 412.30},
     };
-    QStringList asText;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TReportItem* item = stored(QString::fromUtf8(c.name));
@@ -467,31 +469,23 @@ TEST_F(StandardReports, ExcelExportsHoldTheCaptionsAndTheTotalsAsNumbers) {
         const QString xlsx = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".xlsx"));
         ASSERT_TRUE(QFile::exists(xlsx)) << errors().toStdString();
         const QJsonObject cells = cellsOf(xlsx);
-        bool caption = false, number = false, formattedText = false;
+        bool caption = false, number = false;
         for (const auto& v : cells) {
             const QJsonValue value = v.toObject()[QStringLiteral("value")];
             caption = caption || value.toString() == QString::fromUtf8(c.caption);
             number = number || (value.isDouble() && std::abs(value.toDouble() - c.total) < 0.005);
-            formattedText = formattedText || value.toString() == QLocale(QLocale::English).toString(c.total, 'f', 2);
         }
         EXPECT_TRUE(caption);
-        // Money cells show the thousands separators of their format; they reach the workbook
-        // as numbers once the export writes formatted figures as numeric cells.
-        if (!number && formattedText) {
-            asText << QString::fromUtf8(c.name);
-            continue;
-        }
+        // Money cells show the thousands separators of their format and reach the workbook as numbers.
         EXPECT_TRUE(number) << QJsonDocument(cells).toJson().left(3000).toStdString();
     }
-    if (!asText.isEmpty())
-        GTEST_SKIP() << "the workbook export writes formatted figures as text: " << asText.join(u',').toStdString();
 }
 
 TEST_F(StandardReports, ThePanelsEmbeddedPreviewShowsEachReport) {
     QWidget panel;
     panel.resize(1100, 900);
     panel.show();
-    const QString shots = qEnvironmentVariable("QV_REPORT_SHOTS");  // pictures to look at, when asked
+    const QString shots = qEnvironmentVariable("QV_SHOTS_DIR");  // pictures to look at, when asked
     int n = 0;
     for (const TReportCase& c : reportCases()) {
         SCOPED_TRACE(c.name);
@@ -602,7 +596,7 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
             SCOPED_TRACE(QStringLiteral("%1 / %2").arg(item->Name, node->View->GetName()).toStdString());
             ASSERT_TRUE(prepareAt(item, node));
             ++prepared;
-            if (const QString shots = qEnvironmentVariable("QV_REPORT_SHOTS"); !shots.isEmpty())
+            if (const QString shots = qEnvironmentVariable("QV_SHOTS_DIR"); !shots.isEmpty())
                 rpt::WritePageImages(*report->Prepared(),
                                      QDir(shots).filePath(QStringLiteral("sample-%1-%2.png").arg(prepared).arg(item->Name)), 80);
             const QStringList pages = pageTexts();
@@ -612,15 +606,44 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
                 EXPECT_TRUE(all.contains(QStringLiteral("工程名称：")));
             }
             EXPECT_FALSE(all.contains(u'['));
-            if (item->Name == QStringLiteral("单位工程投标报价汇总表"))
+            if (item->Name == QStringLiteral("单位工程投标报价汇总表")) {
                 EXPECT_TRUE(all.contains(money(totalOf(node)))) << money(totalOf(node)).toStdString() << all.toStdString();
-            if (item->Name == QStringLiteral("总说明"))
+            }
+            if (item->Name == QStringLiteral("总说明")) {
                 EXPECT_TRUE(all.contains(QStringLiteral("编制依据"))) << all.toStdString();
-            if (item->Name == QStringLiteral("封面"))
+            }
+            if (item->Name == QStringLiteral("封面")) {
                 EXPECT_TRUE(all.contains(QStringLiteral("工程名称："))) << all.toStdString();
+                EXPECT_TRUE(all.contains(money(totalOf(node)))) << money(totalOf(node)).toStdString() << all.toStdString();
+            }
         }
     }
     EXPECT_EQ(prepared, 2 + 7 * 2);
+}
+
+// Looks at the preview window of the sample's reports: run with QV_SHOTS_DIR set under a
+// real X server (xvfb-run) and each window is grabbed, alone and with the whole screen.
+TEST_F(SampleProjectReports, PreviewWindowsTakenOnRequest) {
+    const QString shots = qEnvironmentVariable("QV_SHOTS_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP();
+    for (const char* name : {"分部分项工程和单价措施项目清单与计价表", "综合单价分析表", "封面"}) {
+        TReportItem* item = nullptr;
+        for (int i = 0; i < sample.ReportList->GetItemCount(); ++i)
+            if (sample.ReportList->GetItems(i)->Name == QString::fromUtf8(name))
+                item = sample.ReportList->GetItems(i);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(prepareAt(item, item->Level == model::saRoot ? sample.StructRoot() : units.first()));
+        report::TPriviewDlg window(report->Prepared());
+        window.resize(1200, 950);
+        window.show();
+        for (int i = 0; i < 20; ++i)
+            QTest::qWait(25);
+        window.grab().save(QDir(shots).filePath(QStringLiteral("preview-%1.png").arg(QString::fromUtf8(name))));
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           QDir(shots).filePath(QStringLiteral("preview-%1_root.png").arg(QString::fromUtf8(name)))});
+    }
 }
 
 }  // namespace
