@@ -251,6 +251,55 @@ TEST_F(TreeListTest, CheckPickListAndButtonEditors) {
     EXPECT_EQ(clicks[0][0].value<TTreeListRow>(), r);
     EXPECT_EQ(clicks[0][1].toInt(), 3);
     closeEditor(edit);
+
+    // Enter in a cell with a button ends the edit with the text typed; only the button
+    // reports a press.
+    edit = qobject_cast<TBudgetEditButton*>(open(r, button));
+    ASSERT_TRUE(edit);
+    edit->setText(QStringLiteral("描述"));
+    closeEditor(edit);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(rows.Text(r, 2), QStringLiteral("描述"));
+    EXPECT_EQ(grid.findChild<QWidget*>(QStringLiteral("InplaceEditor")), nullptr);
+}
+
+QStringList& treeListMessages() {
+    static QStringList messages;
+    return messages;
+}
+
+TEST_F(TreeListTest, ARowThatGoesWhileItsEditCommitsEndsTheEditOnce) {
+    TBudgetTreeListColumn* name = add(TColumnKind::Text, "名称");
+    TBudgetTreeListColumn* button = add(TColumnKind::ButtonEdit, "编号");
+    TBudgetTreeListColumn* frozen = add(TColumnKind::Text, "备注");
+    frozen->SetBand(TColumnBand::Left);
+    const TTreeListRow first = rows.Add(0, {QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("x")});
+    rows.Add(0, {QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("y")});
+    show();
+    // The edited row is put away as the commit stores it, as a row replaced by another.
+    grid.OnEdited = [&](TBudgetTreeList*, TTreeListRow row, int) {
+        if (row == first)
+            rows.Remove(row);
+    };
+    treeListMessages().clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { treeListMessages() << text; });
+    QWidget* editor = open(first, button);
+    ASSERT_TRUE(editor);
+    qobject_cast<QLineEdit*>(editor)->setText(QStringLiteral("9"));
+    closeEditor(editor);
+    flush();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(rows.RowCount(0), 1);
+    EXPECT_TRUE(treeListMessages().filter(QStringLiteral("does not belong")).isEmpty())
+        << treeListMessages().join(u'\n').toStdString();
+    // The grid edits on.
+    const TTreeListRow second = grid.Source()->Row(0, 0);
+    editor = open(second, name);
+    ASSERT_TRUE(editor);
+    qobject_cast<QLineEdit*>(editor)->setText(QStringLiteral("c"));
+    closeEditor(editor);
+    EXPECT_EQ(rows.Text(second, 0), QStringLiteral("c"));
 }
 
 TEST_F(TreeListTest, EditorColourFromTheGridAndItsHandler) {
