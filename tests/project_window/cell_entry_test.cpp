@@ -183,8 +183,12 @@ TEST_F(CellEntryTest, CellEditsEndThroughTheViewThatOpenedThem) {
     EXPECT_EQ(bill->View->AmountExpression, QStringLiteral("430"));
     typeInto(w, bill, 11, QStringLiteral("440"), Qt::Key_Tab);
     EXPECT_EQ(bill->View->AmountExpression, QStringLiteral("440"));
+    // The sample's norm items take a typed quantity in the bill's unit (its template sets
+    // UnitExchange): the figure is divided by the norm's unit multiple.
+    ASSERT_TRUE(w->ProFile()->FileCalcOption->UnitExchange);
+    ASSERT_EQ(ration->View->UnitsRate, 100);
     typeInto(w, ration, 11, QStringLiteral("4.4"), Qt::Key_Return);
-    EXPECT_EQ(ration->View->AmountExpression, QStringLiteral("4.4"));
+    EXPECT_EQ(ration->View->AmountExpression, QStringLiteral("(4.4)/100"));
     // A code typed over a bill replaces the row the editor stood on.
     typeInto(w, bill, 4, QStringLiteral("010101001"), Qt::Key_Return);
     EXPECT_TRUE(nodeWithCode(sheet, QStringLiteral("010101001001")) ||

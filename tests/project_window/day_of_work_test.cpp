@@ -1,0 +1,963 @@
+// A cost engineer's day through the real main window and project window: the sample that a
+// first start installs and opens, edited by actions, keys and typed cells, calculated by "计算"
+// and "F5计算" again and again, priced on "工料机汇总", its fee and cost-table pages looked at,
+// its reports previewed, printed to PDF and exported to Excel, saved, closed and opened again.
+// Every figure is worked out here by hand from the sample library's own tables (consumptions,
+// prices) and the sample template's rates, never taken from a run of the program.
+
+#include "app/action_list.h"
+#include "app/budget_error.h"
+#include "app/budget_tree_list.h"
+#include "app/child_document.h"
+#include "app/client_system.h"
+#include "app/first_start.h"
+#include "app/main_dlg.h"
+#include "app/message_boxes.h"
+#include "app/open_save.h"
+#include "app/share_data.h"
+#include "app/system_clipboard.h"
+#include "app/user_class.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "libraries/browser/data_base_view_dlg.h"
+#include "model/basic_item.h"
+#include "model/basic_list.h"
+#include "model/model_document.h"
+#include "model/obj_view.h"
+#include "model/object_node.h"
+#include "model/sheet_node.h"
+#include "model/struct_node.h"
+#include "model/struct_root.h"
+#include "project_window/bills/budget_rows.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/fee_page.h"
+#include "project_window/library_dock.h"
+#include "project_window/project_childwin.h"
+#include "project_window/reports/report_panel.h"
+#include "project_window/resources/basic_list_page.h"
+#include "report_engine/loader/report_library.h"
+#include "report_engine/ui/library_dialogs.h"
+#include "tests/app/childwin_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace qv::project_window {
+namespace {
+
+using model::TObjectNode;
+
+// ---- the sample library, read from the table texts it is made from ------------------------
+
+// One table text: a heading of "NAME:type" fields, tab-separated rows, "\N" for none.
+struct TTableText {
+    QStringList Fields;
+    std::vector<QStringList> Rows;
+    int Col(const char* AName) const {
+        for (int i = 0; i < Fields.size(); ++i)
+            if (Fields[i].section(u':', 0, 0).compare(QLatin1String(AName), Qt::CaseInsensitive) == 0)
+                return i;
+        ADD_FAILURE() << "no field " << AName;
+        return 0;
+    }
+};
+
+TTableText readTable(const char* AName) {
+    TTableText t;
+    QFile f(QStringLiteral(QV_SOURCE_DIR "/resources/samples/intermediate/") + QLatin1String(AName) +
+            QStringLiteral(".txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << AName;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return t;
+    t.Fields = lines[0].trimmed().split(u'\t');
+    for (int i = 1; i < lines.size(); ++i)
+        t.Rows.push_back(lines[i].split(u'\t'));
+    return t;
+}
+
+double number(const QString& AText) { return AText == QStringLiteral("\\N") ? 0 : AText.toDouble(); }
+
+// What the hand computation needs of the library: each resource with its price, each
+// composite resource's mix, each norm item's unit multiple and consumptions.
+struct TLibrary {
+    struct TResource {
+        QString Code, Name;
+        int Kind = 0;  // 0 labour, 1 material, 2 machine, 3 main material
+        double Price = 0;
+    };
+    std::map<int, TResource> Resources;                            // by data id
+    std::map<int, std::vector<std::pair<int, double>>> Mixes;      // composite id -> parts
+    std::map<QString, std::vector<std::pair<int, double>>> Lines;  // norm code -> consumptions
+    std::map<QString, double> UnitRate;                            // norm code -> unit multiple
+
+    static TLibrary Read() {
+        TLibrary l;
+        const TTableText clk = readTable("TB_CLK");
+        for (const QStringList& r : clk.Rows)
+            if (r.value(clk.Col("ZISPART")) != QStringLiteral("1"))
+                l.Resources[r[clk.Col("ZDATAID")].toInt()] = {r[clk.Col("ZCODE")], r[clk.Col("ZNAME")],
+                                                              r[clk.Col("ZLX")].toInt(), number(r[clk.Col("ZPRICE")])};
+        const TTableText mix = readTable("TB_CLFXK");
+        for (const QStringList& r : mix.Rows)
+            l.Mixes[r[mix.Col("ZDATAID")].toInt()].push_back(
+                {r[mix.Col("ZFXID")].toInt(), number(r[mix.Col("ZAMOUNT")])});
+        const TTableText dek = readTable("TB_DEK");
+        std::map<int, QString> codeOf;
+        for (const QStringList& r : dek.Rows)
+            if (r[dek.Col("ZDELX")] == QStringLiteral("0")) {
+                codeOf[r[dek.Col("ZDATAID")].toInt()] = r[dek.Col("ZCODE")];
+                l.UnitRate[r[dek.Col("ZCODE")]] = number(r[dek.Col("ZUNITRATE")]);
+            }
+        const TTableText fx = readTable("TB_DEFXK");
+        for (const QStringList& r : fx.Rows)
+            l.Lines[codeOf[r[fx.Col("ZDATAID")].toInt()]].push_back(
+                {r[fx.Col("ZFXID")].toInt(), number(r[fx.Col("ZAMOUNT")])});
+        return l;
+    }
+};
+
+// Money as the fee scheme rounds it: two places, half away from zero.
+double round2(double AValue) {
+    const double v = std::floor((std::abs(AValue) + 1e-10) * 100 + 0.5) / 100;
+    return AValue < 0 ? -v : v;
+}
+
+// The rates of the decoration trade's fee scheme and cost tables, as the sample template sets
+// them.
+struct TRates {
+    double Management = 0.30, Profit = 0.20;  // of 人工费 + 机械费
+    double Safety = 3.0;                      // % of 分部分项工程费
+    double Fees = 2.8;                        // % of 分部分项 + 措施项目 + 其他项目
+    double Tax = 9;                           // % of the sum before tax
+    // 其他项目费: 暂列金额, 专业工程暂估价, 计日工 as typed; 总承包服务费 1.5 % of the estimate.
+    double Provisional = 10000, Specialty = 8000, DayWork = 0, Contracting = 1.5;
+};
+
+// A bill of the day: its code, quantity and norm items with their quantities in their units.
+struct TBillPlan {
+    QString Code;
+    double Quantity = 0;
+    std::vector<std::pair<QString, double>> Norms;
+};
+
+// A bill priced by hand: parts per unit built up from its norm items, fees, 综合单价, 综合合价.
+struct TBillPrice {
+    double R = 0, C = 0, J = 0, Z = 0, Management = 0, Profit = 0, UnitPrice = 0, Total = 0;
+};
+
+// The unit's cost summary by hand.
+struct TUnitPrice {
+    std::map<QString, TBillPrice> Bills;
+    double PartItems = 0, Safety = 0, Measures = 0, Others = 0, Fees = 0, Tax = 0, Total = 0;
+    std::map<QString, double> Quantities;  // resource code -> quantity of the summary
+};
+
+// The day's hand computation over the library's consumptions and prices; APrices replaces the
+// price of a resource by code (a market price typed on the summary page).
+TUnitPrice priceByHand(const TLibrary& ALib, const std::vector<TBillPlan>& ABills, const TRates& ARates,
+                       const std::map<QString, double>& APrices = {}) {
+    TUnitPrice u;
+    auto priceOf = [&](int AId) {
+        const TLibrary::TResource& r = ALib.Resources.at(AId);
+        auto typed = APrices.find(r.Code);
+        return typed != APrices.end() ? typed->second : r.Price;
+    };
+    double sum = 0;
+    for (const TBillPlan& b : ABills) {
+        TBillPrice p;
+        for (const auto& [code, amount] : b.Norms) {
+            auto lines = ALib.Lines.find(code);
+            EXPECT_NE(lines, ALib.Lines.end()) << code.toStdString();
+            if (lines == ALib.Lines.end())
+                continue;
+            for (const auto& [id, consumption] : lines->second) {
+                const TLibrary::TResource& r = ALib.Resources.at(id);
+                double price = priceOf(id);
+                auto mix = ALib.Mixes.find(id);
+                if (mix != ALib.Mixes.end()) {
+                    price = 0;
+                    for (const auto& [part, share] : mix->second) {
+                        price += share * priceOf(part);
+                        u.Quantities[ALib.Resources.at(part).Code] += amount * consumption * share;
+                    }
+                } else {
+                    u.Quantities[r.Code] += amount * consumption;
+                }
+                const double money = amount * consumption * price / b.Quantity;
+                (r.Kind == 0 ? p.R : r.Kind == 2 ? p.J : r.Kind == 3 ? p.Z : p.C) += money;
+            }
+        }
+        p.Management = round2((p.R + p.J) * ARates.Management);
+        p.Profit = round2((p.R + p.J) * ARates.Profit);
+        p.UnitPrice = round2(p.R + p.C + p.J + p.Z + p.Management + p.Profit);
+        p.Total = round2(p.UnitPrice * b.Quantity);
+        sum += p.Total;
+        u.Bills[b.Code] = p;
+    }
+    u.PartItems = round2(sum);
+    u.Safety = round2(u.PartItems * ARates.Safety / 100);
+    u.Measures = u.Safety;  // 夜间施工增加费 and 二次搬运费 are at rate 0
+    u.Others = ARates.Provisional + ARates.Specialty + ARates.DayWork + round2(ARates.Specialty * ARates.Contracting / 100);
+    u.Fees = round2((u.PartItems + u.Measures + u.Others) * ARates.Fees / 100);
+    u.Tax = round2((u.PartItems + u.Measures + u.Others + u.Fees) * ARates.Tax / 100);
+    u.Total = u.PartItems + u.Measures + u.Others + u.Fees + u.Tax;
+    return u;
+}
+
+// ---- the fixture: a first start with the samples beside the program ------------------------
+
+class DayOfWorkTest : public app::test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        // Backups are not what this test looks at: none starts while a slow machine runs it.
+        system->FAutoSaveTime = 600;
+        app::ChildDocumentFactory() = {};
+        log = std::make_unique<app::TBudgetError>(programDir(), system->GetTempDir());
+        app::SetBudgetError(log.get());
+        savedClipboard = model::TModelDocument::DefaultClipboardBackend();
+        app::InstallSystemClipboard();
+        // The first start: the sample libraries and project made at build time go to the
+        // program's folders and the recent-file list.
+        sample = app::InstallSamples(*system, QStringLiteral(QV_BINARY_DIR "/bin/samples"));
+        share = std::make_unique<app::TShareData>(*system);
+        app::SetShareData(share.get());
+        share->LoadLibraryIndex(false);
+        app::MainDlgHooks() = {};
+        InstallProjectWindow();
+        app::OpenSaveHooks().AskOpenFileName = [this](const QString&, const QString&, const QString&) {
+            return openAnswer;
+        };
+        QDir().mkpath(docPath(QString()));
+        main = std::make_unique<app::TMainDlg>();
+        main->resize(1600, 1000);
+    }
+    void TearDown() override {
+        if (main)
+            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
+                    w->SetModified(false);
+                    w->WaitForBackup();
+                }
+        main.reset();
+        TMyCalcThread::SetWork({});
+        app::OpenSaveHooks() = app::TOpenSaveHooks();
+        app::MainDlgHooks() = {};
+        app::ProjectWindowFactory() = {};
+        app::SetShareData(nullptr);
+        share.reset();
+        model::TModelDocument::SetDefaultClipboardBackend(savedClipboard);
+        app::FreeUserClass();
+        app::SetBudgetError(nullptr);
+        ChildwinTest::TearDown();
+    }
+
+    // Lets queued and posted work run, and the window's model events reach the grid.
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (TProjectChildwin* w = window())
+            w->ProcessQueued();
+    }
+    TProjectChildwin* window() const { return qobject_cast<TProjectChildwin*>(main->ActiveDocWidget()); }
+    QAction* mainAction(const char* AName) {
+        main->ActionList().UpdateActions();
+        return main->ActionList().Action(QString::fromLatin1(AName));
+    }
+    static QAction* windowAction(TProjectChildwin* w, const char* AName) {
+        w->actlst1->UpdateActions();
+        return w->actlst1->Action(QString::fromLatin1(AName));
+    }
+    // Waits for the calculation thread to finish; false when it does not within a minute.
+    bool waitForCalculation() {
+        QElapsedTimer clock;
+        clock.start();
+        while (CalculationRunning() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        settle();
+        return !CalculationRunning();
+    }
+    // Clicks the structure tree's item of ANode.
+    static bool clickStructNode(TProjectChildwin* w, model::TStructNode* ANode) {
+        QTreeWidgetItem* item = w->StructItemOf(ANode);
+        if (!item)
+            return false;
+        w->tvStructTree->setCurrentItem(item);
+        return w->SelectedStructNode() == ANode;
+    }
+    // Clicks the page tab of the selected node whose entry is of AKind.
+    static bool clickPageTab(TProjectChildwin* w, int AKind) {
+        model::TStructNode* n = w->SelectedStructNode();
+        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
+            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == AKind) {
+                w->sptbxtbstBudgetPage->setCurrentIndex(t);
+                return true;
+            }
+        }
+        return false;
+    }
+    static model::TStructNode* structNamed(model::TStructNode* ANode, const QString& AName) {
+        if (ANode->View && ANode->View->Name == AName)
+            return ANode;
+        for (int i = 0; i < ANode->GetStructCount(); ++i)
+            if (model::TStructNode* hit = structNamed(ANode->GetStructNodes(i), AName))
+                return hit;
+        return nullptr;
+    }
+    static TObjectNode* rowWithCode(model::TSheetNode* ASheet, const QString& ACode) {
+        for (TObjectNode* n = ASheet->GetNext2(); n; n = n->GetNext2())
+            // A bill's code carries the project's three-digit sequence after the library's nine.
+            if (n->View && (n->View->GetCode() == ACode ||
+                            (ACode.size() == 9 && n->Attrib == model::saBill && n->View->GetCode().startsWith(ACode))))
+                return n;
+        return nullptr;
+    }
+    // The in-place editor a view opened: a line for numbers and short texts, a memo for
+    // texts; it takes AText as typed keys and Enter ends the edit.
+    static bool typeIntoEditor(QTreeView* AView, const QString& AText) {
+        QWidget* editor = nullptr;
+        for (QWidget* e : AView->findChildren<QWidget*>(QStringLiteral("InplaceEditor")))
+            if (e->isVisible())
+                editor = e;
+        if (!editor)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            memo->selectAll();
+        QTest::keyClicks(editor, AText);
+        QTest::keyClick(editor, Qt::Key_Return);
+        return true;
+    }
+    // Types AText into the cell of column AId of ANode's row with the grid's own editor.
+    void typeIntoCell(TProjectChildwin* w, TObjectNode* ANode, int AId, const QString& AText) {
+        app::TBudgetTreeListColumn* column = w->ColumnById(AId);
+        ASSERT_TRUE(column) << "no column " << AId;
+        const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(ANode), column);
+        ASSERT_TRUE(at.isValid());
+        QTreeView* view = w->lstBudgetNode->ViewOf(column);
+        view->scrollTo(at);
+        view->setCurrentIndex(at);
+        view->edit(at);
+        ASSERT_TRUE(typeIntoEditor(view, AText)) << "the cell " << AId << " does not open for typing";
+        settle();
+    }
+    // The same on the resource summary page.
+    void typeIntoSummary(TBasicListPage* APage, int ARow, int AId, const QString& AText) {
+        app::TBudgetTreeList* grid = APage->lstBasicList;
+        app::TBudgetTreeListColumn* column = nullptr;
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->Column(i)->AbsoluteIndex == AId)
+                column = grid->Column(i);
+        ASSERT_TRUE(column) << "no summary column " << AId;
+        const QModelIndex at = grid->IndexOf(grid->Source()->Row(0, ARow), column);
+        QTreeView* view = grid->ViewOf(column);
+        view->scrollTo(at);
+        view->setCurrentIndex(at);
+        view->edit(at);
+        ASSERT_TRUE(typeIntoEditor(view, AText)) << "the summary cell " << AId << " does not open for typing";
+        settle();
+    }
+    // Clicks the name cell of ANode's row in the bill grid.
+    static void clickRow(TProjectChildwin* w, TObjectNode* ANode) {
+        app::TBudgetTreeListColumn* name = w->ColumnById(5);
+        ASSERT_TRUE(name && name->Visible());
+        const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(ANode), name);
+        ASSERT_TRUE(at.isValid());
+        QTreeView* view = w->lstBudgetNode->ViewOf(name);
+        view->scrollTo(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        QApplication::processEvents();
+        ASSERT_EQ(w->FocusedNode(), ANode);
+    }
+    // The rows the bill grid shows, depth and 编号 of each, in order.
+    static QStringList shownRows(TProjectChildwin* w) {
+        QAbstractItemModel* model = w->lstBudgetNode->model();
+        int code = -1;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->AbsoluteIndex == 4)
+                code = i;
+        QStringList out;
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& AParent, int ADepth) {
+            for (int r = 0; r < model->rowCount(AParent); ++r) {
+                const QModelIndex at = model->index(r, std::max(code, 0), AParent);
+                out << QString::number(ADepth) + u':' + at.data().toString();
+                walk(model->index(r, 0, AParent), ADepth + 1);
+            }
+        };
+        walk(QModelIndex(), 0);
+        return out;
+    }
+    // A key pressed where the user's focus is: the grid of the bill page.
+    void pressInGrid(TProjectChildwin* w, Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+        w->lstBudgetNode->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w->lstBudgetNode, AKey,
+                        AModifiers);
+        settle();
+    }
+    // 计算, 编辑 when the calculation left the project read-only, 计算 again, then F5 twice (the
+    // key on the main window when it is active, else its action): every figure of the project
+    // stays as the first calculation left it.
+    void calculateAgainAndAgain(bool AActive) {
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(mainAction("actFlow_Calc")->isEnabled());
+        mainAction("actFlow_Calc")->trigger();
+        ASSERT_TRUE(waitForCalculation());
+        const QString first = figures(w->ProFile()->StructRoot()).join(u'\n');
+        if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        ASSERT_TRUE(mainAction("actFlow_Calc")->isEnabled());
+        mainAction("actFlow_Calc")->trigger();
+        ASSERT_TRUE(waitForCalculation());
+        EXPECT_EQ(figures(w->ProFile()->StructRoot()).join(u'\n').toStdString(), first.toStdString())
+            << "a second 计算";
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        for (int i = 0; i < 2; ++i) {
+            if (AActive)
+                QTest::keyClick(main.get(), Qt::Key_F5);
+            else
+                mainAction("actFlow_F5")->trigger();
+            ASSERT_TRUE(waitForCalculation());
+            EXPECT_EQ(figures(w->ProFile()->StructRoot()).join(u'\n').toStdString(), first.toStdString())
+                << "F5 " << i + 1;
+        }
+        EXPECT_FALSE(w->IsReadOnly());
+    }
+    // F5 (the key on the main window when it is active, else its action), waited for.
+    void pressF5(bool AActive) {
+        if (AActive)
+            QTest::keyClick(main.get(), Qt::Key_F5);
+        else
+            mainAction("actFlow_F5")->trigger();
+        ASSERT_TRUE(waitForCalculation());
+    }
+    // The amount (column "G金额") of a cost table's row named ARow, as the page "费用列表" of
+    // the selected node shows it once its table is clicked in the list; -1 when not shown.
+    double costTableAmount(const QString& ATable, const QString& ARow) {
+        TProjectChildwin* w = window();
+        if (!w || !clickPageTab(w, 16))
+            return -1;
+        settle();
+        cost_tables::TCostTablePage* page = w->pgCostTable;
+        const QList<QTreeWidgetItem*> tables = page->lstCostTableList->findItems(ATable, Qt::MatchExactly, 2);
+        if (tables.isEmpty())
+            return -1;
+        page->lstCostTableList->setCurrentItem(tables.first());
+        settle();
+        int name = -1, amount = -1;
+        for (int c = 0; c < page->lstCostTable->columnCount(); ++c) {
+            if (page->lstCostTable->headerItem()->text(c) == QStringLiteral("B名称"))
+                name = c;
+            if (page->lstCostTable->headerItem()->text(c) == QStringLiteral("G金额"))
+                amount = c;
+        }
+        if (name < 0 || amount < 0)
+            return -1;
+        for (QTreeWidgetItemIterator it(page->lstCostTable); *it; ++it)
+            if ((*it)->text(name) == ARow)
+                return (*it)->text(amount).toDouble();
+        return -1;
+    }
+    // The unit's cost tables show the hand's figures down to 工程造价.
+    void expectCostTable(const TUnitPrice& AHand, const char* AWhen) {
+        const struct {
+            const char* table;
+            const char* row;
+            double value;
+        } rows[] = {{"F1", "安全文明施工费", AHand.Safety},
+                    {"FF", "分部分项工程费", AHand.PartItems},
+                    {"FF", "措施项目费", AHand.Measures},
+                    {"FF", "其他项目费", AHand.Others},
+                    {"FF", "规费", AHand.Fees},
+                    {"FF", "税金", AHand.Tax},
+                    {"FF", "工程造价", AHand.Total}};
+        for (const auto& r : rows)
+            EXPECT_NEAR(costTableAmount(QString::fromLatin1(r.table), QString::fromUtf8(r.row)), r.value, 0.001)
+                << AWhen << ' ' << r.table << ' ' << r.row;
+    }
+    // "#,##0.00": two places with thousands separators.
+    static QString thousands(double AValue) {
+        QString digits = QString::number(AValue, 'f', 2);
+        for (int at = digits.indexOf(u'.') - 3; at > (digits.startsWith(u'-') ? 1 : 0); at -= 3)
+            digits.insert(at, u',');
+        return digits;
+    }
+    static QString pdfText(const QString& APath) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APath, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // The cells of a workbook as openpyxl reads them: coordinate -> {value, type, ...}.
+    static QJsonObject workbookCells(const QString& APath) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"),
+                                                     QStringLiteral("dump"), APath});
+        p.waitForFinished(120000);
+        const QJsonObject dump = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        return dump[QStringLiteral("sheets")].toArray().first().toObject()[QStringLiteral("cells")].toObject();
+    }
+    // Every report of the report panel, class by class: a double-click previews it, 打印 goes
+    // to a PDF file through the print dialog and 导出Excel to a workbook through the save and
+    // options dialogs. The unit's cost summary shows its captions and AHand's 工程造价 in the PDF
+    // and as a number in the workbook.
+    void checkReports(const TUnitPrice& AHand) {
+        TProjectChildwin* w = window();
+        TReportPanel& p = *w->ReportPanel;
+        ASSERT_TRUE(p.FReportIntf) << "the report library loads from the program folder";
+        std::shared_ptr<report::TReportLibrary> library = TReportPanel::SharedLibrary();
+        ASSERT_TRUE(library && library->LibraryDialogHooks());
+        report::TLibraryDialogs& dialogs = *library->LibraryDialogHooks()();
+        QString pdf;
+        dialogs.PrintDialog = [&pdf](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        dialogs.ExcelDialog = [](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("快速导出(推荐)"))
+                    box->setChecked(false);
+            d.accept();
+            return true;
+        };
+        QString book;
+        app::SetDialogAnswerer([&book](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->selectFile(book);
+            return int(QDialog::Accepted);
+        });
+        // Printing asks for a checked project; the file check is not built yet, so its outcome
+        // is set as the check would leave it.
+        w->SetFileStatusMod(documents::fstCheck);
+        QStringList seen;
+        for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
+            p.tbxcmbxtmReportClass->setCurrentIndex(k);
+            settle();
+            QList<QTreeWidgetItem*> rows;
+            for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+                if (!(*it)->text(1).isEmpty())
+                    rows << *it;
+            for (QTreeWidgetItem* row : rows) {
+                const QString name = row->text(1);
+                seen << name;
+                p.lstReportList->setCurrentItem(row);
+                emit p.lstReportList->itemDoubleClicked(row, 1);
+                settle();
+                ASSERT_TRUE(p.FPreparedReport) << name.toStdString() << messages.join(u'|').toStdString();
+                EXPECT_GE(p.FReportIntf->GetPageCount(), 1) << name.toStdString();
+                pdf = docPath(name + QStringLiteral(".pdf"));
+                messages.clear();
+                windowAction(w, "actRep_Print")->trigger();
+                ASSERT_TRUE(QFile::exists(pdf)) << name.toStdString() << messages.join(u'|').toStdString();
+                const QString text = pdfText(pdf);
+                book = docPath(name + QStringLiteral(".xlsx"));
+                windowAction(w, "actRep_Excel")->trigger();
+                ASSERT_TRUE(QFile::exists(book)) << name.toStdString() << messages.join(u'|').toStdString();
+                const QJsonObject cells = workbookCells(book);
+                EXPECT_FALSE(cells.isEmpty()) << name.toStdString();
+                EXPECT_TRUE(text.contains(name)) << "the caption of " << name.toStdString() << '\n' << text.toStdString();
+                // The totals each form shows, by hand: formatted in the PDF, numbers in the workbook.
+                std::vector<double> totals;
+                if (name == QStringLiteral("单位工程投标报价汇总表"))
+                    totals = {AHand.PartItems, AHand.Measures, AHand.Others, AHand.Fees, AHand.Tax, AHand.Total};
+                else if (name == QStringLiteral("分部分项工程和单价措施项目清单与计价表"))
+                    totals = {AHand.PartItems};
+                else if (name == QStringLiteral("总价措施项目清单与计价表"))
+                    totals = {AHand.Safety};
+                else if (name == QStringLiteral("其他项目清单与计价汇总表"))
+                    totals = {AHand.Others};
+                else if (name == QStringLiteral("规费、税金项目计价表"))
+                    totals = {AHand.Fees, AHand.Tax};
+                for (double total : totals) {
+                    EXPECT_TRUE(text.contains(thousands(total)))
+                        << name.toStdString() << ": " << thousands(total).toStdString() << '\n' << text.toStdString();
+                    bool number = false;
+                    for (const QJsonValue& c : cells)
+                        if (c.toObject()[QStringLiteral("type")].toString() == QStringLiteral("n") &&
+                            std::abs(c.toObject()[QStringLiteral("value")].toDouble() - total) < 0.001)
+                            number = true;
+                    EXPECT_TRUE(number) << name.toStdString() << ": " << thousands(total).toStdString()
+                                        << " as a number in the workbook";
+                }
+                if (name != QStringLiteral("单位工程投标报价汇总表"))
+                    continue;
+                for (const char* caption : {"分部分项工程费", "措施项目费", "其他项目费", "规费", "税金"})
+                    EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << '\n' << text.toStdString();
+            }
+        }
+        app::SetDialogAnswerer({});
+        dialogs.PrintDialog = {};
+        dialogs.ExcelDialog = {};
+        for (const char* report : {"单位工程投标报价汇总表", "分部分项工程和单价措施项目清单与计价表", "综合单价分析表",
+                                   "总价措施项目清单与计价表", "其他项目清单与计价汇总表", "规费、税金项目计价表", "人材机汇总表"})
+            EXPECT_TRUE(seen.contains(QString::fromUtf8(report))) << report << ": " << seen.join(u',').toStdString();
+    }
+    // The resource summary of a structure node by code: the quantities it shows.
+    static std::map<QString, double> summaryOf(model::TStructNode* ANode) {
+        std::map<QString, double> out;
+        model::TBasicList* list = model::SummaryOf(ANode);
+        for (int i = 0; list && i < list->GetItemCount(); ++i)
+            out[list->GetItems(i)->Code] += list->GetItems(i)->Amount;
+        return out;
+    }
+    // Every figure of the project: the quantities and prices of every row of every page and
+    // the summaries of every structure node, as text that compares exactly.
+    static QStringList figures(model::TStructNode* ANode) {
+        QStringList out;
+        auto num = [](double v) { return QString::number(v, 'g', 15); };
+        out << QStringLiteral("[%1]").arg(ANode->View ? ANode->View->Name : QString());
+        if (model::TBasicList* list = model::SummaryOf(ANode))
+            for (int i = 0; i < list->GetItemCount(); ++i) {
+                const model::TBasicItem* b = list->GetItems(i);
+                out << b->Code + u' ' + num(b->Amount) + u' ' + num(b->Price) + u' ' + num(b->NewPrice);
+            }
+        for (int s = 0; s < ANode->GetSheetCount(); ++s)
+            for (TObjectNode* n = ANode->GetSheetNodes(s)->GetNext2(); n; n = n->GetNext2())
+                if (n->View)
+                    out << n->View->GetCode() + u' ' + num(n->View->Amount) + u' ' + num(n->View->Price) + u' ' +
+                               num(n->View->Rgf) + u' ' + num(n->View->Clf) + u' ' + num(n->View->Jxf) + u' ' +
+                               num(n->View->Zcf) + u' ' + num(n->View->Glf) + u' ' + num(n->View->Lrf);
+        for (int i = 0; i < ANode->GetStructCount(); ++i)
+            out << figures(ANode->GetStructNodes(i));
+        return out;
+    }
+
+    std::unique_ptr<app::TBudgetError> log;
+    std::unique_ptr<app::TShareData> share;
+    std::unique_ptr<app::TMainDlg> main;
+    model::IClipboardBackend* savedClipboard = nullptr;
+    QString sample;
+    QString openAnswer;
+};
+
+TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
+    const TLibrary lib = TLibrary::Read();
+    ASSERT_FALSE(lib.Lines.empty());
+    ASSERT_FALSE(sample.isEmpty()) << "the samples are made at build time into bin/samples";
+    const TRates rates;
+    // The decoration unit of the sample as it is built: each bill with its norm items, which
+    // take the bill's quantity in their own unit multiple.
+    auto plan = [&lib](const char* ACode, double AQuantity, std::initializer_list<const char*> ANorms) {
+        TBillPlan b{QString::fromLatin1(ACode), AQuantity, {}};
+        for (const char* n : ANorms)
+            b.Norms.push_back({QString::fromLatin1(n), AQuantity / lib.UnitRate.at(QString::fromLatin1(n))});
+        return b;
+    };
+    std::vector<TBillPlan> bills = {
+        plan("010801001", 86.4, {"8-1"}),     plan("010807001", 142.6, {"8-2"}),
+        plan("011101001", 420, {"11-1"}),     plan("011102003", 1180, {"11-2"}),
+        plan("011105001", 96.5, {"11-3"}),    plan("011201001", 2360, {"12-1"}),
+        plan("011204003", 310, {"12-2"}),     plan("011301001", 980, {"13-1"}),
+        plan("011302001", 620, {"13-2"}),     plan("011406001", 180, {"14-1"}),
+        plan("011407001", 2050, {"14-2"}),    plan("011407002", 980, {"14-3"}),
+    };
+    auto billPlan = [&bills](const char* ACode) -> TBillPlan& {
+        for (TBillPlan& b : bills)
+            if (b.Code == QLatin1String(ACode))
+                return b;
+        ADD_FAILURE() << ACode;
+        return bills.front();
+    };
+
+    // ---- open: the main window shown for the first time opens the sample project
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(main.get());
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w) << "the first start opens the sample";
+    EXPECT_EQ(QFileInfo(w->GetFileName()).fileName(), QStringLiteral("示例工程.yss"));
+    model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit);
+    ASSERT_TRUE(clickStructNode(w, unit));
+    settle();
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(w->CurrentNotebookPage(), QStringLiteral("BudgetNode"));
+    // The grid's 综合单价 and 综合合价 of a bill as numbers.
+    auto shown = [&](const QString& ACaption, const char* ABill) {
+        TObjectNode* n = rowWithCode(w->ActiveSheetNode(), QString::fromLatin1(ABill));
+        for (int i = 0; n && i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->Caption() == ACaption && w->lstBudgetNode->Column(i)->Visible())
+                return w->Source().Text(TBudgetNodeSource::RowOf(n), w->lstBudgetNode->Column(i)->AbsoluteIndex).toDouble();
+        ADD_FAILURE() << "no " << ACaption.toStdString() << " of " << ABill;
+        return -1.0;
+    };
+    auto expectBills = [&](const TUnitPrice& AHand, const char* AWhen) {
+        for (const TBillPlan& b : bills) {
+            const QByteArray code = b.Code.toLatin1();
+            EXPECT_NEAR(shown(QStringLiteral("综合单价"), code.constData()), AHand.Bills.at(b.Code).UnitPrice, 0.001)
+                << AWhen << ' ' << code.constData();
+            EXPECT_NEAR(shown(QStringLiteral("综合合价"), code.constData()), AHand.Bills.at(b.Code).Total, 0.001)
+                << AWhen << ' ' << code.constData();
+        }
+    };
+    // The sample opens priced as the template's rates price it; the hand computation agrees
+    // with the one written down for the template (装饰工程 工程造价 731308.54).
+    const TUnitPrice opened = priceByHand(lib, bills, rates);
+    EXPECT_NEAR(opened.Total, 731308.54, 0.001);
+    expectBills(opened, "as opened");
+
+    // ---- edit a quantity: typed into the expression cell; its norm item follows
+    TObjectNode* paint = rowWithCode(sheet, QStringLiteral("011407001"));
+    ASSERT_TRUE(paint);
+    typeIntoCell(w, paint, 11, QStringLiteral("2100"));
+    EXPECT_EQ(paint->View->AmountExpression, QStringLiteral("2100"));
+    EXPECT_EQ(w->Source().Text(TBudgetNodeSource::RowOf(paint), 12), QStringLiteral("2100"));
+    EXPECT_TRUE(w->IsModified());
+    billPlan("011407001") = plan("011407001", 2100, {"14-2"});
+
+    // ---- a norm item by its code: "插入子行" on the ceiling bill, the code typed; it takes the
+    // bill's quantity in its unit multiple
+    TObjectNode* ceiling = rowWithCode(sheet, QStringLiteral("011302001"));
+    ASSERT_TRUE(ceiling);
+    clickRow(w, ceiling);
+    const int ceilingRows = ceiling->NodeCount();
+    ASSERT_TRUE(windowAction(w, "actBudget_AddSubNode")->isEnabled());
+    windowAction(w, "actBudget_AddSubNode")->trigger();
+    settle();
+    ASSERT_EQ(ceiling->NodeCount(), ceilingRows + 1);
+    TObjectNode* blank = ceiling->GetLastChild2();
+    ASSERT_EQ(blank->Attrib, model::saBlank);
+    typeIntoCell(w, blank, 4, QStringLiteral("14-3"));
+    TObjectNode* ceilingPaint = nullptr;
+    for (int i = 0; i < ceiling->NodeCount(); ++i)
+        if (ceiling->Nodes(i)->View && ceiling->Nodes(i)->View->GetCode() == QStringLiteral("14-3"))
+            ceilingPaint = ceiling->Nodes(i);
+    ASSERT_TRUE(ceilingPaint) << "the code is looked up in the unit's norm library";
+    EXPECT_EQ(ceilingPaint->Attrib, model::saRation);
+    EXPECT_EQ(ceilingPaint->View->GetName(), QStringLiteral("天棚乳胶漆"));
+    EXPECT_EQ(ceilingPaint->View->AmountExpression.remove(u' '), QStringLiteral("(Q)/100"));
+    EXPECT_NEAR(ceilingPaint->View->GetAmount(), 6.2, 1e-9);
+    billPlan("011302001").Norms.push_back({QStringLiteral("14-3"), 620 / 100.0});
+
+    // ---- a norm item from the library dock: 13-1 double-clicked onto the ceiling-paint bill
+    TObjectNode* ceilingCoat = rowWithCode(sheet, QStringLiteral("011407002"));
+    ASSERT_TRUE(ceilingCoat);
+    clickRow(w, ceilingCoat);
+    ASSERT_TRUE(w->LibraryDock);
+    libraries::TDataBaseViewDlg* normFrame = nullptr;
+    for (libraries::TDataBaseViewDlg* f : w->LibraryDock->Frames)
+        if (f && f->LibraryKind == model::saRation && !normFrame)
+            normFrame = f;
+    ASSERT_TRUE(normFrame) << "a frame of the norm library";
+    // The dock shown by its own toggle when the project keeps it closed, its norm tab clicked.
+    if (!w->LibraryDock->tbxdckblpnlDB->isVisible())
+        w->LibraryDock->tbxdckblpnlDB->toggleViewAction()->trigger();
+    ASSERT_TRUE(w->LibraryDock->tbxdckblpnlDB->isVisible());
+    w->LibraryDock->sbxpgcDB->tabBar()->setCurrentIndex(w->LibraryDock->sbxpgcDB->indexOf(normFrame));
+    settle();
+    ASSERT_GE(normFrame->tvDBRation->topLevelItemCount(), 1);
+    // The chapter that lists 13-1, opened in the dock's tree as the user clicks down.
+    quintptr plasterRow = 0;
+    std::vector<QTreeWidgetItem*> toOpen{normFrame->tvDBRation->topLevelItem(0)};
+    while (!toOpen.empty() && !plasterRow) {
+        QTreeWidgetItem* item = toOpen.back();
+        toOpen.pop_back();
+        normFrame->OpenTreeNode(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            toOpen.push_back(item->child(i));
+        normFrame->tvDBRation->setCurrentItem(item);
+        for (quintptr r : normFrame->ListRows())
+            if (normFrame->RowText(r, 1) == QStringLiteral("13-1"))
+                plasterRow = r;
+    }
+    ASSERT_TRUE(plasterRow) << "no chapter lists 13-1";
+    {
+        // A double-click on the row's code cell, in the band view that shows it.
+        app::TBudgetTreeList* list = normFrame->lstDBBasicList;
+        app::TBudgetTreeListColumn* codeColumn = nullptr;
+        for (int i = 0; i < list->ColumnCount(); ++i)
+            if (list->Column(i)->AbsoluteIndex == 1 && list->Column(i)->Visible())
+                codeColumn = list->Column(i);
+        ASSERT_TRUE(codeColumn);
+        QTreeView* view = list->ViewOf(codeColumn);
+        const QModelIndex at = list->IndexOf(plasterRow, codeColumn);
+        ASSERT_TRUE(at.isValid());
+        view->scrollTo(at);
+        ASSERT_EQ(view->indexAt(view->visualRect(at).center()), at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    }
+    settle();
+    TObjectNode* plaster = nullptr;
+    for (int i = 0; i < ceilingCoat->NodeCount(); ++i)
+        if (ceilingCoat->Nodes(i)->View && ceilingCoat->Nodes(i)->View->GetCode() == QStringLiteral("13-1"))
+            plaster = ceilingCoat->Nodes(i);
+    ASSERT_TRUE(plaster) << "the double-click places the norm item under the focused bill";
+    EXPECT_NEAR(plaster->View->GetAmount(), 9.8, 1e-9) << plaster->View->AmountExpression.toStdString();
+    billPlan("011407002").Norms.push_back({QStringLiteral("13-1"), 980 / 100.0});
+
+    // ---- delete a norm row, delete a bill and take that back
+    TObjectNode* varnish = rowWithCode(sheet, QStringLiteral("14-1"));
+    ASSERT_TRUE(varnish);
+    clickRow(w, varnish);
+    answers = {true};
+    pressInGrid(w, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_FALSE(rowWithCode(sheet, QStringLiteral("14-1")));
+    billPlan("011406001").Norms.clear();
+    TObjectNode* door = rowWithCode(sheet, QStringLiteral("010801001"));
+    ASSERT_TRUE(door);
+    const int billCount = sheet->NodeCount();
+    const QStringList rowsShown = shownRows(w);
+    clickRow(w, door);
+    answers = {true};
+    windowAction(w, "actBudget_DelNode")->trigger();
+    settle();
+    EXPECT_FALSE(rowWithCode(sheet, QStringLiteral("010801001")));
+    EXPECT_EQ(sheet->NodeCount(), billCount - 1);
+    pressInGrid(w, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(rowWithCode(sheet, QStringLiteral("010801001"))) << "撤消 brings the bill back";
+    EXPECT_EQ(sheet->NodeCount(), billCount);
+    EXPECT_EQ(shownRows(w).join(u' ').toStdString(), rowsShown.join(u' ').toStdString())
+        << "the grid shows the rows it showed, no extra row with the bill that came back";
+
+    // ---- calculate: 计算 twice and F5 twice; every figure stays, and is the hand's
+    calculateAgainAndAgain(active);
+    const TUnitPrice day = priceByHand(lib, bills, rates);
+    expectBills(day, "calculated");
+    expectCostTable(day, "calculated");
+    for (const auto& [code, quantity] : day.Quantities)
+        EXPECT_NEAR(summaryOf(unit)[code], quantity, 1e-6) << code.toStdString();
+
+    // ---- a material price on 工料机汇总: 乳胶漆 from 25 to 30; F5; the totals move by the
+    // difference the hand works out
+    ASSERT_TRUE(clickPageTab(w, 8));
+    settle();
+    ASSERT_EQ(w->CurrentNotebookPage(), QStringLiteral("BasicList"));
+    TBasicListPage* summary = w->BasicListPage;
+    int latexRow = -1;
+    for (int i = 0; i < summary->RowCount(); ++i)
+        if (summary->ItemOfRow(i)->Code == QStringLiteral("13050001"))
+            latexRow = i;
+    ASSERT_GE(latexRow, 0) << "乳胶漆 is on the summary";
+    typeIntoSummary(summary, latexRow, 14, QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(summary->ItemOfRow(latexRow)->NewPrice, 30);
+    pressF5(active);
+    const TUnitPrice priced = priceByHand(lib, bills, rates, {{QStringLiteral("13050001"), 30}});
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    expectBills(priced, "乳胶漆 at 30");
+    const QString latexBill = QStringLiteral("011407001");
+    EXPECT_NEAR(shown(QStringLiteral("综合合价"), "011407001") - day.Bills.at(latexBill).Total,
+                priced.Bills.at(latexBill).Total - day.Bills.at(latexBill).Total, 0.001);
+    expectCostTable(priced, "乳胶漆 at 30");
+    EXPECT_NEAR(costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")) - day.Total, priced.Total - day.Total,
+                0.001);
+
+    // ---- the fee page: the rates of each fee code, the decoration unit's among them
+    ASSERT_TRUE(clickPageTab(w, 2));
+    settle();
+    EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("Fee"));
+    QTableWidget* feeGrid = w->pgFee->lstfeede;
+    ASSERT_TRUE(feeGrid->isVisible());
+    int decorationRow = -1;
+    for (int r = 0; r < feeGrid->rowCount(); ++r)
+        if (feeGrid->item(r, 1) && feeGrid->item(r, 1)->text() == QStringLiteral("ZS"))
+            decorationRow = r;
+    ASSERT_GE(decorationRow, 0) << "the fee code of 装饰工程 is on the fee page";
+    auto feeRate = [&](const QString& AHeader) {
+        for (int c = 0; c < feeGrid->columnCount(); ++c)
+            if (feeGrid->horizontalHeaderItem(c) && feeGrid->horizontalHeaderItem(c)->text() == AHeader &&
+                !feeGrid->isColumnHidden(c) && feeGrid->item(decorationRow, c))
+                return feeGrid->item(decorationRow, c)->text().toDouble();
+        ADD_FAILURE() << "no column " << AHeader.toStdString();
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("管理费率")), rates.Management);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("利润率")), rates.Profit);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("安全文明施工费率(%)")), rates.Safety);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("总承包服务费率(%)")), rates.Contracting);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("规费费率(%)")), rates.Fees);
+    EXPECT_DOUBLE_EQ(feeRate(QStringLiteral("税率(%)")), rates.Tax);
+
+    // ---- reports: each stored report previews, prints to PDF and goes to Excel
+    ASSERT_TRUE(clickPageTab(w, 32));
+    settle();
+    ASSERT_EQ(w->CurrentNotebookPage(), QStringLiteral("Report"));
+    checkReports(priced);
+
+    // ---- save, close, open again: everything as it was
+    const QString before = figures(w->ProFile()->StructRoot()).join(u'\n');
+    const QString path = w->GetFileName();
+    mainAction("actfile_save")->trigger();
+    settle();
+    EXPECT_FALSE(w->IsModified()) << messages.join(u'|').toStdString();
+    main->MdiArea()->closeActiveSubWindow();
+    settle();
+    ASSERT_FALSE(window()) << messages.join(u'|').toStdString();
+    openAnswer = path;
+    mainAction("actfile_open")->trigger();
+    settle();
+    w = window();
+    ASSERT_TRUE(w);
+    // A page's rows are read when its node is first shown: each node of the tree clicked.
+    for (QTreeWidgetItemIterator it(w->tvStructTree); *it; ++it) {
+        w->tvStructTree->setCurrentItem(*it);
+        settle();
+    }
+    EXPECT_EQ(figures(w->ProFile()->StructRoot()).join(u'\n').toStdString(), before.toStdString());
+    unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    expectBills(priced, "opened again");
+    expectCostTable(priced, "opened again");
+    // The single project and the whole project sum their units' 工程造价.
+    model::TStructNode* building = structNamed(w->ProFile()->StructRoot(), QStringLiteral("建筑工程"));
+    ASSERT_TRUE(building && clickStructNode(w, building));
+    settle();
+    const double buildingTotal = costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价"));
+    EXPECT_GT(buildingTotal, 0);
+    for (model::TStructNode* whole : {unit->ParentNode() ? static_cast<model::TStructNode*>(unit->ParentNode()) : nullptr,
+                                      static_cast<model::TStructNode*>(w->ProFile()->StructRoot())}) {
+        ASSERT_TRUE(whole && clickStructNode(w, whole));
+        settle();
+        EXPECT_NEAR(costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")), round2(buildingTotal + priced.Total),
+                    0.001)
+            << whole->View->Name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace qv::project_window
