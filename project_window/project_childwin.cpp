@@ -2636,6 +2636,15 @@ void installFlowActions(app::TMainDlg& main) {
         w->SetFileStatusMod(documents::fstEdit);
         w->UpdateChildwin();
     });
+    // 检查: the checked state that printing asks for. The check window with its findings is not
+    // built yet, so the check finds nothing and leaves the document checked.
+    a.SetExecute(QStringLiteral("actFlow_Check"), [](QAction*) {
+        app::TBaseChildwin* w = activeDocumentWindow();
+        if (!w || !w->Document() || w->Document()->Version().StatusMod != documents::fstCalc)
+            return;
+        w->SetFileStatusMod(documents::fstCheck);
+        w->UpdateChildwin();
+    });
     const struct {
         const char* name;
         TFlowAction action;

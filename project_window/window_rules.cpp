@@ -155,8 +155,8 @@ bool FlowActionEnabled(TFlowAction a, int kind, bool hasDocument, int status, bo
     case TFlowAction::Edit: return document && status != 0;
     case TFlowAction::Calc: return document && (status == 0 || (autoCalc && status == 1));
     case TFlowAction::CalcOption: return kind == 1 && hasDocument;
-    // The file check comes with its own issue.
-    case TFlowAction::Check:
+    // A check follows a calculation; the results window comes with the file-check window.
+    case TFlowAction::Check: return document && status == 1;
     case TFlowAction::CheckView: return false;
     case TFlowAction::F5: return document;
     }

@@ -566,9 +566,15 @@ protected:
             files->selectFile(book);
             return int(QDialog::Accepted);
         });
-        // Printing asks for a checked project; the file check is not built yet, so its outcome
-        // is set as the check would leave it.
-        w->SetFileStatusMod(documents::fstCheck);
+        // Printing asks for a calculated and checked project: 计算, then 检查.
+        if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        ASSERT_TRUE(mainAction("actFlow_Calc")->isEnabled());
+        mainAction("actFlow_Calc")->trigger();
+        ASSERT_TRUE(waitForCalculation());
+        ASSERT_TRUE(mainAction("actFlow_Check")->isEnabled());
+        mainAction("actFlow_Check")->trigger();
+        ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstCheck);
         QStringList seen;
         for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
             p.tbxcmbxtmReportClass->setCurrentIndex(k);

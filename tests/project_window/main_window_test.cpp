@@ -44,7 +44,7 @@ TEST_F(MainWindowFlowTest, CalculateFromTheMainWindowThenEditAgain) {
 
     EXPECT_TRUE(enabled("actFlow_Calc"));
     EXPECT_FALSE(enabled("actFlow_Edit"));
-    EXPECT_FALSE(enabled("actFlow_Check"));  // comes with the file check
+    EXPECT_FALSE(enabled("actFlow_Check"));  // a check follows a calculation
     ASSERT_TRUE(run("actFlow_Calc"));
     EXPECT_FALSE(enabled("actFlow_Calc"));  // one calculation at a time
     QElapsedTimer clock;
@@ -54,6 +54,14 @@ TEST_F(MainWindowFlowTest, CalculateFromTheMainWindowThenEditAgain) {
     ASSERT_FALSE(CalculationRunning());
     EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstCalc);
     EXPECT_FALSE(enabled("actFlow_Calc"));  // calculated, no auto-calculation
+    EXPECT_TRUE(enabled("actFlow_Edit"));
+    // 检查 leaves the calculated document checked, the state printing asks for; once checked,
+    // neither calculate nor check until 编辑.
+    ASSERT_TRUE(enabled("actFlow_Check"));
+    ASSERT_TRUE(run("actFlow_Check"));
+    EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstCheck);
+    EXPECT_FALSE(enabled("actFlow_Check"));
+    EXPECT_FALSE(enabled("actFlow_Calc"));
     EXPECT_TRUE(enabled("actFlow_Edit"));
     ASSERT_TRUE(run("actFlow_Edit"));
     EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);

@@ -228,7 +228,10 @@ TEST(StatusAndFlowTest, TextsShrinkingAndTheEnableTable) {
     EXPECT_FALSE(FlowActionEnabled(F::Edit, 3, true, 0, false));
     EXPECT_TRUE(FlowActionEnabled(F::CalcOption, 1, true, 2, false));
     EXPECT_FALSE(FlowActionEnabled(F::CalcOption, 2, true, 0, false));
-    EXPECT_FALSE(FlowActionEnabled(F::Check, 1, true, 1, false));
+    EXPECT_TRUE(FlowActionEnabled(F::Check, 1, true, 1, false));  // after a calculation
+    EXPECT_FALSE(FlowActionEnabled(F::Check, 1, true, 0, false));
+    EXPECT_FALSE(FlowActionEnabled(F::Check, 1, true, 2, false));
+    EXPECT_FALSE(FlowActionEnabled(F::Check, 6, true, 1, false));
     EXPECT_TRUE(FlowActionEnabled(F::F5, 4, true, 3, false));
 }
 
