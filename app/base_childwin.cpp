@@ -506,6 +506,9 @@ void TBaseChildwin::closeEvent(QCloseEvent* e) {
         RemoveBackupEntry(BackupListFileName(system->GetProgramDir()), FileBaseName(FileName),
                           true);
     FinalizeWindow();
+    // The file is free from the moment the window closes, before the window is deleted.
+    if (FDocument)
+        FDocument->ReleaseFile();
     emit Closed(this);
     e->accept();
 }
