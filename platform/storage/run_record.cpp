@@ -194,13 +194,13 @@ TRunRecord::~TRunRecord() {
     }
 }
 
+// Called with the folder's guard and the record's lock held.
 void TRunRecord::write() {
     QByteArray content;
     for (const QString& t : std::as_const(FTemporaries))
         content += "T " + t.toUtf8() + '\n';
     for (const QString& o : std::as_const(FOwned))
         content += "B " + o.toUtf8() + '\n';
-    TGuard guard(FFolder);
     if (::ftruncate(FFd, 0) != 0)
         return;
     for (qsizetype done = 0; done < content.size();) {
@@ -215,6 +215,8 @@ void TRunRecord::write() {
 }
 
 void TRunRecord::NoteTemporary(const QString& APath) {
+    // The folder first, then the record: the order every caller takes them in.
+    TGuard guard(FFolder);
     std::lock_guard<std::mutex> lock(recordMutex());
     // Names of temporaries that are gone are dropped, so that a long run keeps a short list.
     for (qsizetype i = FTemporaries.size() - 1; i >= 0; --i)
@@ -225,6 +227,8 @@ void TRunRecord::NoteTemporary(const QString& APath) {
 }
 
 void TRunRecord::NoteOwned(const QString& AKey) {
+    // The folder first, then the record: the order every caller takes them in.
+    TGuard guard(FFolder);
     std::lock_guard<std::mutex> lock(recordMutex());
     if (FOwned.contains(AKey))
         return;
@@ -233,6 +237,8 @@ void TRunRecord::NoteOwned(const QString& AKey) {
 }
 
 void TRunRecord::DropOwned(const QString& AKey) {
+    // The folder first, then the record: the order every caller takes them in.
+    TGuard guard(FFolder);
     std::lock_guard<std::mutex> lock(recordMutex());
     if (FOwned.removeAll(AKey) > 0)
         write();
@@ -241,6 +247,11 @@ void TRunRecord::DropOwned(const QString& AKey) {
 bool TRunRecord::Owns(const QString& AKey) const {
     std::lock_guard<std::mutex> lock(recordMutex());
     return FOwned.contains(AKey);
+}
+
+QStringList TRunRecord::Owned() const {
+    std::lock_guard<std::mutex> lock(recordMutex());
+    return FOwned;
 }
 
 QStringList TRunRecord::OwnedByLiveOthers(const QString& AFolder) {

@@ -64,7 +64,7 @@ public:
     void NoteOwned(const QString& AKey);
     void DropOwned(const QString& AKey);
     bool Owns(const QString& AKey) const;
-    QStringList Owned() const { return FOwned; }
+    QStringList Owned() const;
 
     // The keys owned by the other runs of the folder that are still alive.
     static QStringList OwnedByLiveOthers(const QString& AFolder);
