@@ -320,7 +320,7 @@ TBackupResult RunBackup(const TBackupJob& job, const std::atomic<bool>* cancel) 
     const QString path = BackupFileName(folder, baseName, counter.Number(), job.Ext);
     // The copy is written beside its place and renamed over the old copy of that number only
     // once complete, so a failing write keeps the older backup.
-    const QString part = path + QStringLiteral(".part");
+    const QString part = PartFileName(QFileInfo(path).absolutePath());
     QFile::remove(part);
     QString error;
     if (!job.Snapshot->WriteTo(part, &error)) {

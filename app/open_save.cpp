@@ -73,7 +73,7 @@ QString versionText() { return ClientSystem() ? ClientSystem()->GetVersionText()
 
 // Copies a file so that the target is either the old copy or the complete new one.
 bool copyReplacing(const QString& from, const QString& to) {
-    const QString part = to + QStringLiteral(".part");
+    const QString part = PartFileName(QFileInfo(to).absolutePath());
     QFile::remove(part);
     if (!QFile::copy(from, part))
         return false;
