@@ -278,6 +278,7 @@ int main(int argc, char** argv)
     damaged(QStringLiteral("settings_xml"), "app/fixtures/settings-values-outside-gbk.xml");
     damaged(QStringLiteral("settings_xml"), "app/fixtures/settings-name-outside-gbk.xml");
     damaged(QStringLiteral("cost_table"), "documents/fixtures/costtable-nextrowid-max.jsb4");
+    damaged(QStringLiteral("side_files"), "documents/fixtures/costtable-nextrowid-max.jsb4");
     damaged(QStringLiteral("workbook"), "library_import/fixtures/grid-zz20000.xlsx");
     damaged(QStringLiteral("workbook"), "platform/workbook/fixtures/freexl-iconv-stack-overread.xls");
     damaged(QStringLiteral("jet_database"), "platform/db/fixtures/jet-table-read-twice.mdb");
