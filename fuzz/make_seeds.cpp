@@ -279,6 +279,9 @@ int main(int argc, char** argv)
     damaged(QStringLiteral("settings_xml"), "app/fixtures/settings-name-outside-gbk.xml");
     damaged(QStringLiteral("cost_table"), "documents/fixtures/costtable-nextrowid-max.jsb4");
     damaged(QStringLiteral("side_files"), "documents/fixtures/costtable-nextrowid-max.jsb4");
+    // Harnesses whose readers have no writer among the seeds start from nothing.
+    Seed(QStringLiteral("prepared_report"), QStringLiteral("empty"), QByteArray());
+    Seed(QStringLiteral("price_pack"), QStringLiteral("empty"), QByteArray());
     damaged(QStringLiteral("workbook"), "library_import/fixtures/grid-zz20000.xlsx");
     damaged(QStringLiteral("workbook"), "platform/workbook/fixtures/freexl-iconv-stack-overread.xls");
     damaged(QStringLiteral("jet_database"), "platform/db/fixtures/jet-table-read-twice.mdb");

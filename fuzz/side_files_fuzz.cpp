@@ -1,12 +1,13 @@
 // The side files of the project window that others send: fee schemes (.fyde), item fee
-// tables (.zmqf), cost-table lists (.jsblb) and project information (.gcxx and its JSON
-// form), each read into a scratch record as the window reads it; what was read writes
+// tables (.zmqf), cost-table lists (.jsblb), index tables and project information (.gcxx and
+// its JSON form), each read into a scratch record as the window reads it; what was read writes
 // itself out and reads back.
 
 #include "documents/base_file.h"
 #include "documents/cost_table_list.h"
 #include "documents/dynamic_data.h"
 #include "documents/fee.h"
+#include "documents/index_table.h"
 #include "fuzz/fuzz_support.h"
 #include "model/budget_exception.h"
 #include "model/file_info.h"
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadAndWriteBack<qv::documents::TDynamicData>(bytes);
         ReadAndWriteBack<qv::documents::TFee>(bytes);
         ReadAndWriteBack<qv::documents::TCostTableList>(bytes);
+        ReadAndWriteBack<qv::documents::TIndexTable>(bytes);
         ReadAndWriteBack<qv::model::TFileInfo>(bytes);
         qv::model::TFileInfo json;
         json.LoadfromJSON(QString::fromUtf8(bytes));
