@@ -3,12 +3,15 @@
 #include "app/client_utils.h"
 #include "documents/version.h"
 #include "platform/rtl/rtl.h"
+#include "platform/storage/run_record.h"
 #include "platform/text/codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace qv::app {
 
@@ -105,20 +108,139 @@ void TBackupList::PutFirst(const QString& name, const QString& path) {
     FEntries.prepend({name, path});
 }
 
+QString RunRecordFolder(const QString& programDir) { return programDir + QStringLiteral("/runs"); }
+
+namespace {
+
+QString entryKey(const QString& listFile, const QString& name, const QString& path) {
+    // Lists of different program folders never share a record; the key names its list.
+    return QFileInfo(listFile).absoluteFilePath() + QLatin1Char('|') + name + QLatin1Char('=') +
+           path;
+}
+
+QString listRunFolder(const QString& listFile) {
+    return RunRecordFolder(QFileInfo(listFile).absolutePath());
+}
+
+// The current run's record when it keeps the lines of this list's program folder.
+cfb::TRunRecord* recordFor(const QString& listFile) {
+    cfb::TRunRecord* record = cfb::TRunRecord::Current();
+    return record && QFileInfo(record->Folder()) == QFileInfo(listRunFolder(listFile)) ? record
+                                                                                      : nullptr;
+}
+
+// Removes the name's lines this program may remove: its own, or any when no record is kept.
+void removeOwn(TBackupList& list, const QString& listFile, const QString& name,
+               cfb::TRunRecord* record) {
+    QList<TBackupList::TEntry> kept;
+    for (const TBackupList::TEntry& e : list.Entries()) {
+        const bool named = e.Name.compare(name, Qt::CaseInsensitive) == 0;
+        const QString key = entryKey(listFile, e.Name, e.Path);
+        if (named && (!record || record->Owns(key))) {
+            if (record)
+                record->DropOwned(key);
+            continue;
+        }
+        kept.append(e);
+    }
+    list.SetEntries(kept);
+}
+
+bool saveOrRemove(const TBackupList& list) {
+    if (!list.Entries().isEmpty())
+        return list.Save();
+    return !list.Exists() || QFile::remove(list.FileName());
+}
+
+}  // namespace
+
 bool RemoveBackupEntry(const QString& listFile, const QString& name, bool createWhenMissing) {
+    cfb::TRunRecord* record = recordFor(listFile);
+    std::optional<cfb::TRunRecord::TGuard> guard;
+    if (record)
+        guard.emplace(record->Folder());
     TBackupList list(listFile);
     if (!list.Exists() && !createWhenMissing)
         return true;
     list.Load();
-    list.Remove(name);
+    removeOwn(list, listFile, name, record);
     return list.Save();
 }
 
 bool PutBackupEntry(const QString& listFile, const QString& name, const QString& path) {
+    cfb::TRunRecord* record = recordFor(listFile);
+    std::optional<cfb::TRunRecord::TGuard> guard;
+    if (record)
+        guard.emplace(record->Folder());
     TBackupList list(listFile);
     list.Load();
-    list.PutFirst(name, path);
+    removeOwn(list, listFile, name, record);
+    QList<TBackupList::TEntry> entries = list.Entries();
+    entries.prepend({name, path});
+    list.SetEntries(entries);
+    if (record)
+        record->NoteOwned(entryKey(listFile, name, path));
     return list.Save();
+}
+
+void ReleaseOwnBackupEntries(const QString& listFile) {
+    cfb::TRunRecord* record = recordFor(listFile);
+    std::optional<cfb::TRunRecord::TGuard> guard;
+    if (record)
+        guard.emplace(record->Folder());
+    TBackupList list(listFile);
+    if (!list.Load())
+        return;
+    QList<TBackupList::TEntry> kept;
+    for (const TBackupList::TEntry& e : list.Entries()) {
+        const QString key = entryKey(listFile, e.Name, e.Path);
+        if (!record || record->Owns(key)) {
+            if (record)
+                record->DropOwned(key);
+            continue;
+        }
+        kept.append(e);
+    }
+    list.SetEntries(kept);
+    saveOrRemove(list);
+}
+
+QList<TBackupList::TEntry> UnownedBackupEntries(const QString& listFile) {
+    cfb::TRunRecord* record = recordFor(listFile);
+    std::optional<cfb::TRunRecord::TGuard> guard;
+    if (record)
+        guard.emplace(record->Folder());
+    TBackupList list(listFile);
+    if (!list.Load())
+        return {};
+    const QStringList live = record ? cfb::TRunRecord::OwnedByLiveOthers(record->Folder()) +
+                                          record->Owned()
+                                    : QStringList();
+    QList<TBackupList::TEntry> out;
+    for (const TBackupList::TEntry& e : list.Entries())
+        if (!live.contains(entryKey(listFile, e.Name, e.Path)))
+            out.append(e);
+    return out;
+}
+
+void DropBackupEntries(const QString& listFile, const QList<TBackupList::TEntry>& entries) {
+    cfb::TRunRecord* record = recordFor(listFile);
+    std::optional<cfb::TRunRecord::TGuard> guard;
+    if (record)
+        guard.emplace(record->Folder());
+    TBackupList list(listFile);
+    if (!list.Load())
+        return;
+    QList<TBackupList::TEntry> kept;
+    for (const TBackupList::TEntry& e : list.Entries()) {
+        bool drop = false;
+        for (const TBackupList::TEntry& d : entries)
+            drop = drop || (d.Name == e.Name && d.Path == e.Path);
+        if (!drop)
+            kept.append(e);
+    }
+    list.SetEntries(kept);
+    saveOrRemove(list);
 }
 
 // ---- TBackupCounter ----------------------------------------------------------------------
@@ -198,7 +320,7 @@ TBackupResult RunBackup(const TBackupJob& job, const std::atomic<bool>* cancel) 
     const QString path = BackupFileName(folder, baseName, counter.Number(), job.Ext);
     // The copy is written beside its place and renamed over the old copy of that number only
     // once complete, so a failing write keeps the older backup.
-    const QString part = path + QStringLiteral(".part");
+    const QString part = PartFileName(QFileInfo(path).absolutePath());
     QFile::remove(part);
     QString error;
     if (!job.Snapshot->WriteTo(part, &error)) {

@@ -47,6 +47,7 @@ public:
     void PutFirst(const QString& name, const QString& path);
 
     const QList<TEntry>& Entries() const { return FEntries; }
+    void SetEntries(QList<TEntry> entries) { FEntries = std::move(entries); }
     QString FileName() const { return FFileName; }
 
 private:
@@ -54,10 +55,24 @@ private:
     QList<TEntry> FEntries;
 };
 
+// Every program of the user shares one list. While a run record is current
+// (cfb::TRunRecord), each program changes only the lines it owns: a line it puts is its own
+// until it removes it or ends normally; the lines of a program that was killed are nobody's,
+// and are what the next start offers. Changes are serialised between the programs.
+//
 // Read-modify-write helpers of the window and the backup end.
 // Drops the name's line; a missing list is created only when createWhenMissing.
 bool RemoveBackupEntry(const QString& listFile, const QString& name, bool createWhenMissing);
 bool PutBackupEntry(const QString& listFile, const QString& name, const QString& path);
+// A normal end: drops this program's own lines, and the file when no line is left.
+void ReleaseOwnBackupEntries(const QString& listFile);
+// The lines of the list no running program owns (what a killed program left).
+QList<TBackupList::TEntry> UnownedBackupEntries(const QString& listFile);
+// Drops the given lines (offered and taken, or naming a file that is gone), and the file when
+// no line is left.
+void DropBackupEntries(const QString& listFile, const QList<TBackupList::TEntry>& entries);
+// The folder of the run records of the programs of one program folder.
+QString RunRecordFolder(const QString& programDir);
 
 // The counter file of one document's backups.
 class TBackupCounter {

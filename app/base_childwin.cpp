@@ -190,6 +190,8 @@ bool TBaseChildwin::OpenAsUntitled(const QString& path) {
     const model::TFlagGuard guard(loading, true);
     if (!OpenFile(path, false, false))
         return false;
+    // The file was only the source of a new document, which holds no file until it is saved.
+    FDocument->ReleaseFile();
     setPath(UntitledPathForKind(FDocument->FileType()));
     ShortTitle = QStringLiteral("未命名");
     return true;
@@ -216,6 +218,8 @@ bool TBaseChildwin::SaveFile(const QString& path, int version, bool clearBackupE
         WriteErrorLog(FLastError);
         return false;
     }
+    // The window is bound to the saved file from now on, and holds it.
+    FDocument->KeepSavedFile(true);
     WriteDebugLog(QStringLiteral("清空备份列表内容中..."));
     if (clearBackupEntry && system)
         RemoveBackupEntry(BackupListFileName(system->GetProgramDir()), FileBaseName(FileName),
@@ -503,6 +507,9 @@ void TBaseChildwin::closeEvent(QCloseEvent* e) {
         RemoveBackupEntry(BackupListFileName(system->GetProgramDir()), FileBaseName(FileName),
                           true);
     FinalizeWindow();
+    // The file is free from the moment the window closes, before the window is deleted.
+    if (FDocument)
+        FDocument->ReleaseFile();
     emit Closed(this);
     e->accept();
 }

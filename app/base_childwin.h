@@ -78,6 +78,12 @@ public:
     virtual bool ShowStructure() const { return true; }
     // Projects: the file rule's multi-project flag (several unit projects).
     virtual bool MultiProject() const { return false; }
+    // The lock of the file the last save wrote: kept as the document's own file (a save that
+    // binds the window to it) or let go (a copy); the document's file let go altogether.
+    virtual void KeepSavedFile(bool /*keep*/) {}
+    virtual void ReleaseFile() {}
+    // True when the last load was refused because another window holds the file.
+    virtual bool OpenRefusedInUse() const { return false; }
     // The document object itself, for the window's scripts; null for test doubles.
     virtual documents::TBaseFile* BaseFile() { return nullptr; }
 

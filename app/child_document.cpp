@@ -61,6 +61,8 @@ documents::TProjectFile* asProject(documents::TBaseFile* f) {
 }  // namespace
 
 TFileDocument::TFileDocument(std::unique_ptr<documents::TBaseFile> file) : FFile(std::move(file)) {
+    // The window's document is the one that edits the file: it holds it.
+    FFile->HoldFile = true;
     FFile->OnWriteLog = [this](void*, const QString& text) {
         if (OnWriteLog)
             OnWriteLog(text);
@@ -99,7 +101,10 @@ bool TFileDocument::SaveFile(const QString& path, int version, bool flag, int mo
 }
 
 std::shared_ptr<IBackupSnapshot> TFileDocument::TakeBackupSnapshot() {
-    QTemporaryFile reserve(QDir::tempPath() + QStringLiteral("/quantiva-backup-XXXXXX"));
+    // In the run's private folder, which a later start removes when this run was killed.
+    const QString folder = model::TStructRoot::GetTempDir();
+    QTemporaryFile reserve((folder.isEmpty() ? QDir::tempPath() : folder) +
+                           QStringLiteral("/backup-XXXXXX"));
     reserve.setAutoRemove(false);
     if (!reserve.open())
         return nullptr;
@@ -149,6 +154,17 @@ bool TFileDocument::ShowStructure() const {
 bool TFileDocument::MultiProject() const {
     return asProject(FFile.get()) && FFile->FileRule->MultiProject;
 }
+
+void TFileDocument::KeepSavedFile(bool keep) {
+    if (keep)
+        FFile->AdoptSavedFile();
+    else
+        FFile->DropSavedFile();
+}
+
+void TFileDocument::ReleaseFile() { FFile->ReleaseFile(); }
+
+bool TFileDocument::OpenRefusedInUse() const { return FFile->OpenRefusedInUse; }
 
 std::unique_ptr<IChildDocument> CreateFileDocument(int kind) {
     documents::RegisterDocumentClasses();

@@ -40,6 +40,9 @@ public:
     model::TBudgetColumn* ColumnSet() override;
     bool ShowStructure() const override;
     bool MultiProject() const override;
+    void KeepSavedFile(bool keep) override;
+    void ReleaseFile() override;
+    bool OpenRefusedInUse() const override;
     documents::TBaseFile* BaseFile() override { return FFile.get(); }
 
 private:

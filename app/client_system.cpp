@@ -1,5 +1,8 @@
 #include "app/client_system.h"
 
+#include "app/auto_save_thread.h"
+#include "platform/storage/run_record.h"
+
 #include "app/budget_error.h"
 #include "app/message_boxes.h"
 #include "app/settings_xml.h"
@@ -166,8 +169,12 @@ TClientSystem::TClientSystem(const QString& programDir, const QString& exeDir)
 }
 
 TClientSystem::~TClientSystem() {
+    // The backup list is shared by every program of the folder: only this program's lines go,
+    // and the file only when none is left.
+    const QString list = joinProgram(QStringLiteral("baks"));
+    ReleaseOwnBackupEntries(list);
     for (const QString& f : std::as_const(FTempFiles))
-        if (QFileInfo::exists(f))
+        if (f != list && QFileInfo::exists(f))
             QFile::remove(f);
 }
 
@@ -276,6 +283,8 @@ QString TClientSystem::NewTempFileName() {
     for (int i = 1; QFileInfo::exists(name) || FTempFiles.contains(name); ++i)
         name = base + QString::number(i);
     FTempFiles << name;
+    // A killed run leaves it behind: the next start removes it.
+    cfb::NoteTemporary(name);
     return name;
 }
 

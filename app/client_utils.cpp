@@ -5,10 +5,13 @@
 #include "platform/inet/inet.h"
 #include "platform/registry/registry.h"
 #include "platform/rtl/rtl.h"
+#include "platform/storage/run_record.h"
 #include "platform/text/codepage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -234,6 +237,15 @@ void ProbeServerAddresses(TClientSystem& system, inet::IInet& client, bool usePr
         }
     }
     WriteDebugLog(QStringLiteral("完成校验网络"));
+}
+
+QString PartFileName(const QString& AFolder) {
+    const QString name = AFolder + QStringLiteral("/.~qv%1-%2.part")
+                                       .arg(QCoreApplication::applicationPid())
+                                       .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16,
+                                            QLatin1Char('0'));
+    cfb::NoteTemporary(name);
+    return name;
 }
 
 }  // namespace qv::app

@@ -15,6 +15,10 @@ class TClientSystem;
 
 QString NewGuidText();  // 36 characters without braces; empty when none can be made
 QString FileBaseName(const QString& path);
+// A short hidden name for a file being written in AFolder, unique to this program and noted
+// in its run record (a killed run's is removed at the next start): every name the file
+// system allows for the file itself must leave room for it.
+QString PartFileName(const QString& AFolder);
 // False for an empty name or one holding " * / : < > ? \ |; the trail byte of a double-byte
 // character is not tested (so a character whose code-page form holds "\" passes).
 bool IsValidFileName(const QString& name);

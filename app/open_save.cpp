@@ -9,6 +9,7 @@
 #include "app/client_utils.h"
 #include "app/message_boxes.h"
 #include "app/ration_data_childwin.h"
+#include "documents/base_file.h"
 #include "documents/file_rule.h"
 #include "documents/new_from_template.h"
 #include "documents/project_file.h"
@@ -17,6 +18,7 @@
 #include "documents/version.h"
 #include "model/budget_column.h"
 #include "platform/messages/messages.h"
+#include "platform/storage/run_record.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -72,7 +74,7 @@ QString versionText() { return ClientSystem() ? ClientSystem()->GetVersionText()
 
 // Copies a file so that the target is either the old copy or the complete new one.
 bool copyReplacing(const QString& from, const QString& to) {
-    const QString part = to + QStringLiteral(".part");
+    const QString part = PartFileName(QFileInfo(to).absolutePath());
     QFile::remove(part);
     if (!QFile::copy(from, part))
         return false;
@@ -149,12 +151,14 @@ QString HistoryCopyPath(const QString& backupRoot, const QString& programFolderN
 
 QList<TUnsavedBackup> CollectUnsavedBackups(const QString& listFile) {
     QList<TUnsavedBackup> kept;
-    TBackupList list(listFile);
-    if (!list.Load())
-        return kept;
-    for (const TBackupList::TEntry& e : list.Entries()) {
-        if (!QFileInfo(e.Path).isFile())
+    // Lines a running program owns are its open documents' backups, not lost work.
+    const QList<TBackupList::TEntry> entries = UnownedBackupEntries(listFile);
+    QList<TBackupList::TEntry> gone;
+    for (const TBackupList::TEntry& e : entries) {
+        if (!QFileInfo(e.Path).isFile()) {
+            gone.append(e);
             continue;
+        }
         bool seen = false;
         for (const TUnsavedBackup& k : kept)
             seen = seen || k.Path == e.Path;
@@ -165,6 +169,9 @@ QList<TUnsavedBackup> CollectUnsavedBackups(const QString& listFile) {
             continue;
         kept.append({e.Name, e.Path});
     }
+    // A line whose backup is gone can never be offered.
+    if (!gone.isEmpty())
+        DropBackupEntries(listFile, gone);
     return kept;
 }
 
@@ -260,6 +267,12 @@ bool TDocumentRoutines::OpenDocumentFile(const QString& path, bool untitled, boo
         FHost.ShowDocumentWindow(open);
         return true;
     }
+    // A file that a document window holds, in this program under another name of it or in
+    // another program, would be saved over by both: it opens in one window only.
+    if (!untitled && cfb::IsLockedByOther(path)) {
+        ShowMessage(TMessageKind::mkWarning, openCaption(), documents::TBaseFile::InUseMessage(path));
+        return false;
+    }
     documents::TVersion version;
     if (!version.LoadfromStroageFile(path)) {
         ShowMessage(TMessageKind::mkError, openCaption(), QStringLiteral("文件格式损坏，无法打开。"));
@@ -308,10 +321,12 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
         if (document && document->ColumnSet())
             defaults.Assign(*document->ColumnSet());
         const bool loaded = window->OpenFile(path, untitled, damaged);
-        if (!loaded && !damaged) {
+        if (!loaded && (!damaged || (document && document->OpenRefusedInUse()))) {
+            const bool inUse = document && document->OpenRefusedInUse();
             window.reset();
             ShowMessage(TMessageKind::mkWarning, openCaption(),
-                        QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件"));
+                        inUse ? documents::TBaseFile::InUseMessage(path)
+                              : QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件"));
             return nullptr;
         }
         model::TBudgetColumn* columns = document ? document->ColumnSet() : nullptr;
@@ -589,6 +604,8 @@ bool TDocumentRoutines::SaveDocumentByVersion(TBaseChildwin* window) {
     // about on close.
     const bool wasModified = document->IsModified();
     const bool saved = document->SaveFile(file, version, true, 0, &error);
+    // The copy is not the window's file: no lock stays on it.
+    document->KeepSavedFile(false);
     document->SetModified(wasModified);
     if (kind == 1)
         document->SetTemplateLoaded(templateWas);
@@ -645,15 +662,22 @@ void TDocumentRoutines::OfferUnsavedBackups() {
     if (!QFileInfo(listFile).isFile())
         return;
     const QList<TUnsavedBackup> backups = CollectUnsavedBackups(listFile);
-    // Read once per start: whatever the answer, the list is not offered again.
-    QFile::remove(listFile);
     if (backups.isEmpty())
         return;
     TResumeFilesDlg dialog(FHost.HostWidget());
     for (const TUnsavedBackup& b : backups)
         dialog.lstFiles->addItem(b.Name);
+    // A Cancel keeps the lines: the lost work is offered again at the next start, until the
+    // user takes it (or the backup is deleted).
     if (ExecDialog(&dialog) != QDialog::Accepted)
         return;
+    // Every line naming a backup that is opened now goes, whatever name it carries.
+    QList<TBackupList::TEntry> taken;
+    for (const TBackupList::TEntry& e : UnownedBackupEntries(listFile))
+        for (const TUnsavedBackup& b : backups)
+            if (e.Path == b.Path)
+                taken.append(e);
+    DropBackupEntries(listFile, taken);
     for (const TUnsavedBackup& b : backups)
         if (QFileInfo(b.Path).isFile())
             OpenDocumentFile(b.Path, true, false);

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/first_start.h"
+#include "app/auto_save_thread.h"
 #include "app/budget_error.h"
 #include "app/client_system.h"
 #include "app/document_hand_over.h"
@@ -18,6 +19,7 @@
 #include "platform/inet/inet.h"
 #include "platform/registry/registry.h"
 #include "platform/rtl/rtl.h"
+#include "platform/storage/run_record.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,6 +112,12 @@ bool TProgram::Start(const QStringList& arguments) {
     FStarted = true;
     // 1. The system object's unit.
     QDir().mkpath(FProgramDir);
+    // This run's record, and what runs that were killed left behind: their temporaries beside
+    // the user's files and their private work folders. Their lines in the backup list stay,
+    // to be offered.
+    FRunRecord = cfb::TRunRecord::Start(RunRecordFolder(FProgramDir));
+    cfb::TRunRecord::CleanEndedRuns(RunRecordFolder(FProgramDir));
+    cfb::CleanEndedWorkFolders(QDir::tempPath());
     FSystem = std::make_unique<TClientSystem>(FProgramDir, FExeDir);
     SetClientSystem(FSystem.get());
     const bool firstStart = IsFirstStart(*FSystem);
@@ -298,7 +306,8 @@ int TProgram::Finish() {
     SetSkinSource(nullptr);
     FSkin.reset();
     SetClientSystem(nullptr);
-    FSystem.reset();  // deletes "baks" and the temporary files of the run
+    FSystem.reset();  // drops this run's lines of "baks" and deletes the temporary files of the run
+    FRunRecord.reset();
     SetBudgetError(nullptr);
     FLog.reset();
     if (ProgramHooks().FreePluginList)

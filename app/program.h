@@ -4,6 +4,7 @@
 // installed edition, the splash window, the registry thread, and the order in which
 // everything ends.
 
+#include "platform/storage/run_record.h"
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,7 @@ private:
 
     QString FProgramDir, FExeDir, FExePath;
     QString FDocument;
+    std::unique_ptr<cfb::TRunRecord> FRunRecord;
     std::unique_ptr<TClientSystem> FSystem;
     std::unique_ptr<TBudgetError> FLog;
     std::unique_ptr<inet::IInet> FInet;

@@ -198,8 +198,51 @@ QString SerializeXml(const TXmlElement& root, bool withWarning) {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>") + body;
 }
 
+namespace {
+
+bool namesFit(const TXmlElement& e) {
+    if (!text::cp936CanHold(e.Name()))
+        return false;
+    for (const auto& a : e.Attrs())
+        if (!text::cp936CanHold(a.first))
+            return false;
+    for (int i = 0; i < e.ChildCount(); ++i)
+        if (!namesFit(*e.Child(i)))
+            return false;
+    return true;
+}
+
+// The file in its code page, each character the code page lacks written as a character
+// reference, which every reader turns back into that character (a folder "D:\Jörg" stays
+// itself). Only for text and attribute values: names are checked to fit first.
+QByteArray withReferences(const QString& xml) {
+    if (text::cp936CanHold(xml))
+        return text::toGb2312(xml);
+    QByteArray out;
+    for (qsizetype i = 0; i < xml.size();) {
+        const qsizetype n = xml.at(i).isHighSurrogate() && i + 1 < xml.size() ? 2 : 1;
+        const QString piece = xml.mid(i, n);
+        bool lossless = false;
+        const QByteArray bytes = text::toCp936(piece, &lossless);
+        out += lossless ? bytes
+                        : "&#" + QByteArray::number(n == 2 ? QChar::surrogateToUcs4(piece.at(0), piece.at(1))
+                                                           : uint(piece.at(0).unicode())) + ';';
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
 void SaveXmlFile(const QString& path, const TXmlElement& root, bool withWarning) {
-    const QByteArray bytes = text::toGb2312(SerializeXml(root, withWarning));
+    const QString xml = SerializeXml(root, withWarning);
+    // A name the code page cannot hold cannot be written as a reference: such a file is
+    // written in UTF-8, which holds every name, rather than with names turned into "?".
+    const QByteArray bytes =
+        namesFit(root) ? withReferences(xml)
+                       : (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
+                          xml.mid(xml.indexOf(QStringLiteral("?>")) + 2))
+                             .toUtf8();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())

@@ -31,20 +31,23 @@
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 #include "platform/storage/compound_file.h"
+#include "platform/storage/run_record.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 
@@ -67,15 +70,7 @@ void ForEachStructNode(model::TStructNode* ANode, F&& AVisit) {
         ForEachStructNode(ANode->GetStructNodes(i), AVisit);
 }
 
-// True when another holder keeps an exclusive lock on the file.
-bool LockedByOther(const QString& AFileName) {
-    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return busy;
-}
+QString systemError(int ACode) { return QString::fromLocal8Bit(::strerror(ACode)); }
 
 // The permission bits a file the user creates gets: 0666 less the process's umask. The
 // umask can only be read by setting it, so the read is serialised.
@@ -164,6 +159,8 @@ TBaseFile::TBaseFile(TFileType AFileType) {
     FindResults = std::make_unique<model::TSearchCustomNodeList>();
     LocatedNodes = std::make_unique<model::TSearchCustomNodeList>();
     CalcList = std::make_unique<TCalcList>(this);
+    fFileLock = std::make_unique<cfb::TFileLock>();
+    fSavedLock = std::make_unique<cfb::TFileLock>();
 }
 
 TBaseFile::~TBaseFile() {
@@ -305,11 +302,42 @@ bool TBaseFile::Loadfromfile(const QString& AFileName) {
     return result;
 }
 
+QString TBaseFile::InUseMessage(const QString& AFileName) {
+    return QStringLiteral("文件%1已在另一个窗口中打开，不能同时打开。请先在那个窗口中保存并关闭它。")
+        .arg(AFileName);
+}
+
+void TBaseFile::AdoptSavedFile() {
+    if (fSavedLock->Held())
+        *fFileLock = std::move(*fSavedLock);
+}
+
+void TBaseFile::DropSavedFile() { fSavedLock->Release(); }
+
+void TBaseFile::ReleaseFile() {
+    fFileLock->Release();
+    fSavedLock->Release();
+}
+
+QString TBaseFile::HeldFile() const { return fFileLock->Path(); }
+
 bool TBaseFile::OpenAndLoad(const QString& AFileName) {
     fLastLog.clear();
+    OpenRefusedInUse = false;
     const QFileInfo source(AFileName);
     if (!source.isFile()) {
         LastError = QStringLiteral("文件%1不存在").arg(AFileName);
+        return false;
+    }
+    // The file becomes this document's: locked before the work copy is made, so that a second
+    // document, here or in another program, cannot open it meanwhile and later save over
+    // this one's saves. A file opened as a new, untitled document (SaveMode 1) stays free.
+    const bool own = HoldFile && SaveMode != 1;
+    cfb::TFileLock lock;
+    if (own && !fFileLock->Covers(AFileName) && !lock.Acquire(AFileName) &&
+        cfb::IsLockedByOther(AFileName)) {
+        OpenRefusedInUse = true;
+        LastError = InUseMessage(AFileName);
         return false;
     }
     // The work copy lives in the user's private temporary folder: the opened file may sit in
@@ -341,6 +369,13 @@ bool TBaseFile::OpenAndLoad(const QString& AFileName) {
         oldFile.reset();
         if (!oldWork.isEmpty() && oldWork != work && QFile::exists(oldWork))
             QFile::remove(oldWork);
+    }
+    // A damaged file kept open (tolerant load) is the document's file all the same.
+    if (result || LoadTolerant) {
+        if (lock.Held())
+            *fFileLock = std::move(lock);
+        else if (!own)
+            fFileLock->Release();
     }
     // After a failed load the previous copy stays on disk.
     return result;
@@ -502,7 +537,15 @@ bool TBaseFile::SavetofileEx(const QString& AFileName, int AVersion, bool, uint8
 }
 
 bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
-    const QFileInfo target(AFileName);
+    // A symbolic link is saved through: the file it names gets the content and the link stays.
+    const QFileInfo named(AFileName);
+    QString path = AFileName;
+    if (named.isSymLink()) {
+        path = named.canonicalFilePath();
+        if (path.isEmpty())  // a link to a file not made yet
+            path = QDir(named.absolutePath()).absoluteFilePath(named.symLinkTarget());
+    }
+    const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
         LastError = QStringLiteral("无法写入%1").arg(AFileName);
         return false;
@@ -513,60 +556,79 @@ bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
         LastError = QStringLiteral("文件%1是只读文件,无法保存").arg(AFileName);
         return false;
     }
-    if (LockedByOther(AFileName)) {
+    const bool own = fFileLock->Covers(path);
+    if (!own && cfb::IsLockedByOther(path)) {
         LastError = QStringLiteral("文件%1正在使用中").arg(AFileName);
         return false;
     }
     // The new file is built whole beside the target and replaces it only when complete, so
-    // any failure leaves the previous file as it was.
+    // any failure leaves the previous file as it was. Its name is short (every name the file
+    // system allows must save) and says whose it is; it is locked by this program from the
+    // first moment and named in the run's record, so that a start after a killed save removes
+    // it (cfb::TRunRecord::CleanEndedRuns).
+    const QString folder = target.absolutePath();
     QString temp;
-    {
-        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                               QStringLiteral(".XXXXXX.new"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) {
-            LastError = QStringLiteral("无法在%1中创建文件").arg(target.absolutePath());
-            return false;
-        }
-        temp = reserve.fileName();
+    int fd = -1;
+    int code = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + QStringLiteral("/.~qv%1-%2.new")
+                            .arg(::getpid())
+                            .arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16,
+                                 QLatin1Char('0'));
+        if (QFileInfo::exists(temp))
+            continue;
+        cfb::NoteTemporary(temp);
+        fd = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                    0600);
+        code = errno;
+        if (fd < 0 && code != EEXIST)
+            break;
     }
+    if (fd < 0) {
+        LastError = QStringLiteral("无法保存文件%1：%2").arg(AFileName, systemError(code));
+        return false;
+    }
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
     struct TRemove {
         QString Name;
+        int Fd;
         ~TRemove() {
+            if (Fd >= 0)
+                ::close(Fd);
             if (!Name.isEmpty())
                 QFile::remove(Name);
         }
-    } cleanup{temp};
-    QString error;
-    std::unique_ptr<cfb::CompoundFile> file = cfb::CompoundFile::create(temp, &error);
-    if (!file) {
-        LastError = error.isEmpty() ? QStringLiteral("无法创建文件%1").arg(AFileName) : error;
-        return false;
-    }
+    } cleanup{temp, fd};
+    std::unique_ptr<cfb::CompoundFile> file = cfb::CompoundFile::createDetached();
     // The data index is rebuilt by every normal save (the backup save writes none).
     if (SaveMode != 1)
         DataIndex->CreateDataIndex();
     if (!SavetoStroage(file->root(), QString(), AVersion))
         return false;
-    if (!file->commit()) {
-        LastError = file->error();
+    if (!file->writeImage(fd)) {
+        LastError = QStringLiteral("写入文件%1失败：%2").arg(AFileName, file->error());
         return false;
     }
     file.reset();
     // The reserved name was made private (0600); the saved file gets the permissions the
     // target has, or those of any new file of the user.
     struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(AFileName).constData(), &old) == 0
+    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0
                             ? old.st_mode & 07777
                             : NewFileMode();
-    (void)::chmod(QFile::encodeName(temp).constData(), mode);
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(AFileName).constData()) !=
-        0) {
-        LastError = QStringLiteral("写入文件%1失败").arg(AFileName);
+    (void)::fchmod(fd, mode);
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        LastError = QStringLiteral("写入文件%1失败：%2").arg(AFileName, systemError(errno));
         return false;
     }
     cleanup.Name.clear();
-    SyncFolder(target.absolutePath());
+    SyncFolder(folder);
+    // The lock of the new file: the document's own when it saved its file in place, else kept
+    // aside for the caller to adopt (a save-as) or drop (a copy). A backup keeps none.
+    if (SaveMode == 0 && HoldFile) {
+        (own ? fFileLock : fSavedLock)->Adopt(fd, path);
+        cleanup.Fd = -1;
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@ class QIODevice;
 
 namespace qv::cfb {
 class CompoundFile;
+class TFileLock;
 class Storage;
 }  // namespace qv::cfb
 namespace qv::filer {
@@ -137,6 +138,12 @@ public:
     QString WorkFileName;  // path of the work copy
     // The reason of the last failed open or save, in the system's words; empty after success.
     QString LastError;
+    // A document that edits its file for the user (a document window's) holds it: see
+    // AdoptSavedFile. Documents that only read a file for a moment (imports, merges) leave
+    // it free and are not refused.
+    bool HoldFile = false;
+    // Set by a failed open when another document, in this program or another, holds the file.
+    bool OpenRefusedInUse = false;
 
     // ---- events (see the header comment for who fires them and on which thread) -----------
     // Inherited from TModelDocument: OnBeforeEditedNode, OnAfterEditedNode, OnBeforeAddNode,
@@ -188,6 +195,16 @@ public:
     bool SavetofileEx(const QString& AFileName, int AVersion, bool AFlag,
                       uint8_t AMode) override;
     bool Savetofile(const QString& AFileName) override;
+    // A document holds the file it was opened from (or saved to in place) under an exclusive
+    // lock, so that no second document, in any program, writes it too. A save to another file
+    // (save-as, a copy in another version) keeps its lock aside: AdoptSavedFile makes that file
+    // the document's own (a save-as), DropSavedFile lets it go (a copy).
+    void AdoptSavedFile();
+    void DropSavedFile();
+    void ReleaseFile();
+    QString HeldFile() const;
+    // The text of the refusal when AFileName is held elsewhere.
+    static QString InUseMessage(const QString& AFileName);
     bool SavetoStroage(cfb::Storage* AStorage, const QString& AName, int AVersion) override;
     bool LoadSelfFromStream(QIODevice* AStream);
     bool SaveSelfToStream(QIODevice* AStream, int AVersion);
@@ -330,6 +347,8 @@ private:
 
     std::unique_ptr<model::TStructRoot> fStructRoot;
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
+    std::unique_ptr<cfb::TFileLock> fFileLock;   // the document's own file
+    std::unique_ptr<cfb::TFileLock> fSavedLock;  // the file of the last save elsewhere
     QString fLastLog;  // the last message of the running load
     std::unique_ptr<TAttachFileListIntf> fAttachFileListIntf;
 };

@@ -10,6 +10,7 @@
 #include "documents/record_io.h"
 #include "documents/selected_fee.h"
 #include "model/budget_column.h"
+#include "model/budget_exception.h"
 #include "model/budget_utils.h"
 #include "model/calc_step.h"
 #include "model/model_document.h"
@@ -26,6 +27,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QSet>
+
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace qv::documents {
@@ -256,6 +261,9 @@ PCostTableItem TCostTable::AddItem() { return InsertItem(RowCount()); }
 int TCostTable::AddRow() { return indexof(AddItem()); }
 
 PCostTableItem TCostTable::InsertItem(int AIndex) {
+    // Ids only grow; a table whose ids are used up takes no more rows rather than repeat one.
+    if (NextRowId < 0 || NextRowId == std::numeric_limits<int>::max())
+        throw model::TBudgetException(QStringLiteral("计算表的行数已达上限，不能再增加行。"));
     auto item = std::make_unique<TCostTableItem>();
     item->fId = NextRowId++;
     const int oldCount = RowCount();
@@ -883,6 +891,9 @@ bool TCostTable::LoadfromReader(filer::TReader& r, int Aver) {
     // after them, so ids stay unique within the table.
     for (int i = 0; i < RowCount(); ++i)
         fItems[size_t(i)]->fId = i;
+    // A counter that leaves no id for the next row (or none at all) is damage: refused.
+    if (NextRowId < 0 || NextRowId == std::numeric_limits<int>::max())
+        return false;
     NextRowId = std::max(NextRowId, RowCount());
     return true;
 }
@@ -1002,6 +1013,17 @@ bool TCostTable::LoadfromJSON(const QString& AText) {
     if (!document.isObject())
         return false;
     const QJsonObject root = document.object();
+    // Every row names its own id, once, with room left after it for the next row's: a table
+    // with a missing, repeated or exhausted id is damaged and refused as a whole.
+    QSet<int> ids;
+    for (const QJsonValue& value : root[u"data"].toArray()) {
+        const QJsonValue id = value.toObject()[u"id"];
+        const double n = id.toDouble(-1);
+        if (!id.isDouble() || n != std::floor(n) || n < 0 ||
+            n >= double(std::numeric_limits<int>::max()) || ids.contains(int(n)))
+            return false;
+        ids.insert(int(n));
+    }
     const QJsonArray columns = root[u"columns"].toArray();
     fColumns->ClearColumns();
     fColumns->SetColumnCount(int(columns.size()));

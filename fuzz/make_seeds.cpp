@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -266,5 +267,24 @@ int main(int argc, char** argv)
     JetDatabase();
     Archive();
     Seed(QStringLiteral("dataset"), QStringLiteral("packet"), DataSetPacket());
+    // The readers whose damaged files were found first start from those files.
+    const auto damaged = [](const QString& AHarness, const char* AFile) {
+        QFile f(QStringLiteral(QV_SOURCE_DIR "/tests/") + QLatin1String(AFile));
+        if (f.open(QIODevice::ReadOnly))
+            Seed(AHarness, QFileInfo(f.fileName()).fileName(), f.readAll());
+    };
+    damaged(QStringLiteral("rtf"), "platform/richtext/fixtures/rtf-bullet-spreads.rtf");
+    damaged(QStringLiteral("ini_text"), "platform/text/fixtures/ini-key-not-cp936.ini");
+    damaged(QStringLiteral("settings_xml"), "app/fixtures/settings-values-outside-gbk.xml");
+    damaged(QStringLiteral("settings_xml"), "app/fixtures/settings-name-outside-gbk.xml");
+    damaged(QStringLiteral("cost_table"), "documents/fixtures/costtable-nextrowid-max.jsb4");
+    damaged(QStringLiteral("side_files"), "documents/fixtures/costtable-nextrowid-max.jsb4");
+    // Harnesses whose readers have no writer among the seeds start from nothing.
+    Seed(QStringLiteral("prepared_report"), QStringLiteral("empty"), QByteArray());
+    Seed(QStringLiteral("price_pack"), QStringLiteral("empty"), QByteArray());
+    damaged(QStringLiteral("workbook"), "library_import/fixtures/grid-zz20000.xlsx");
+    damaged(QStringLiteral("workbook"), "platform/workbook/fixtures/freexl-iconv-stack-overread.xls");
+    damaged(QStringLiteral("jet_database"), "platform/db/fixtures/jet-table-read-twice.mdb");
+    damaged(QStringLiteral("jet_database"), "platform/db/fixtures/jet-props-record-len-zero.mdb");
     return 0;
 }

@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace qv::model {
 
@@ -75,8 +80,20 @@ bool TStructRoot::LoadSelfFromReader(filer::TReader& r, int v) {
 }
 
 QString TStructRoot::GetTempDir() {
-    // Made with mkdtemp semantics (mode 0700), so no other user can reach the copies.
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quantiva-XXXXXX"));
+    // Made with mkdtemp semantics (mode 0700), so no other user can reach the copies. The name
+    // carries the process id and the folder stays locked while the run lives: a later start
+    // removes the folders of runs that were killed (cfb::CleanEndedWorkFolders).
+    static QTemporaryDir dir(QDir::tempPath() +
+                             QStringLiteral("/quantiva-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
+    static const bool locked = [] {
+        if (!dir.isValid())
+            return false;
+        const int fd = ::open(QFile::encodeName(dir.path()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Held until the process ends; closing it would drop the lock.
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }();
+    (void)locked;
     return dir.isValid() ? dir.path() : QString();
 }
 
@@ -91,7 +108,15 @@ QString TStructRoot::MakeWorkCopyName(const QString& AFileName, bool AInTempFold
         if (folder.isEmpty())
             return {};
     }
-    const QString stem = folder + u'/' + base + QStringLiteral(".~") + ext;
+    // Every name the file system allows must open: the copy's name is one byte longer than the
+    // file's (and a counter may follow), so a long base is cut to leave room, at a character.
+    constexpr qsizetype kNameMax = 255 - 8;
+    QString cut = base;
+    const auto bytes = [&] { return QFile::encodeName(cut + QStringLiteral(".~") + ext).size(); };
+    while (!cut.isEmpty() && bytes() > kNameMax)
+        cut.chop(cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
+    const QString stem = folder + u'/' + (cut.isEmpty() ? QStringLiteral("w") : cut) +
+                         QStringLiteral(".~") + (bytes() > kNameMax ? QString() : ext);
     QString name = stem;
     for (int n = 1; QFileInfo::exists(name); ++n)
         name = stem + QStringLiteral("(%1)").arg(n);

@@ -1218,6 +1218,14 @@ void TProjectChildwin::fillSheetTabs(TStructNode* n, model::TBudgetTabSetItem* e
     documents::TProjectFile* f = ProFile();
     if (f && !n->LoadSheetByLazy(f->Version->readfilever, true)) {
         WriteErrorLog(QStringLiteral("懒加载Sheet出错-") + n->View->GetName());
+        // The page that did not read stays unread (a save writes its stored bytes back as
+        // they are); the user hears which one it is instead of seeing an empty page.
+        QString failed;
+        for (int i = 0; i < n->GetSheetCount() && failed.isEmpty(); ++i)
+            if (TSheetNode* sheet = n->GetSheetNodes(i); sheet && !sheet->GetIsReLoad())
+                failed = sheet->GetFullTitle();
+        app::ShowWarning(QStringLiteral("“%1”的页面“%2”读取失败，无法显示。该页面的原有数据已保留，保存时不会改变。")
+                             .arg(n->View->GetName(), failed));
         LoadSheetNodeToTreeList(nullptr);
         return;
     }

@@ -48,16 +48,30 @@ bool ReadSheetGrid(workbook::TWorkbookReader& AReader, int ASheet, TCellText ATe
         for (const workbook::TColumnWidth& w : layout.columnWidths)
             for (int c = std::max(w.firstColumn, 0); c <= w.lastColumn && c < m; ++c)
                 AOut.widths[size_t(c)] = w.width;
-    AOut.rows.assign(size_t(std::max(n, 0)), QStringList());
-    for (QStringList& row : AOut.rows)
-        for (int c = 0; c < m; ++c)
-            row << QString();
-    for (const workbook::TRow& r : rows)
-        for (const workbook::TCell& cell : r.cells)
-            if (r.row < n && cell.column < m)
-                AOut.rows[size_t(r.row)][cell.column] =
-                    AText == TCellText::Display && !cell.displayText.isEmpty() ? cell.displayText
-                                                                              : cell.valueText;
+    // The grid is as large as the cells present, never rows x columns: one cell far out
+    // (ZZ20000, XFD1048576) must not make millions of empty cells. A row without a cell is
+    // left out (rowNumbers keeps each row's place in the sheet), and a row holds its cells up
+    // to its last one present; readers take cells with value().
+    (void)n;
+    for (const workbook::TRow& r : rows) {
+        QStringList cells;
+        for (const workbook::TCell& cell : r.cells) {
+            if (cell.column < 0 || cell.column >= m)
+                continue;
+            const QString& text = AText == TCellText::Display && !cell.displayText.isEmpty()
+                                      ? cell.displayText
+                                      : cell.valueText;
+            if (text.isEmpty())
+                continue;
+            while (cells.size() <= cell.column)
+                cells << QString();
+            cells[cell.column] = text;
+        }
+        if (cells.isEmpty())
+            continue;
+        AOut.rows.push_back(std::move(cells));
+        AOut.rowNumbers.push_back(r.row);
+    }
     return true;
 }
 

@@ -16,7 +16,11 @@ namespace qv::libraries {
 
 struct TSheetGrid {
     QString name;
-    std::vector<QStringList> rows;  // every row as wide as the grid
+    // The rows that hold a cell, in order, each holding its cells up to its last non-empty
+    // one (take cells with value(): a cell past the end is empty); rowNumbers gives each
+    // one's row in the sheet (from 0).
+    std::vector<QStringList> rows;
+    std::vector<int> rowNumbers;
     std::vector<double> widths;     // per column, in characters
     int ColumnCount() const { return int(widths.size()); }
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 
@@ -54,6 +55,89 @@ bool usageMapSound(const MdbTableDef* table, qint64 pageCount) {
         }
     }
     return true;
+}
+
+// The property blob of a catalog row ("KKD" or "MR2", then records of a 32-bit length and
+// a 16-bit kind): libmdb walks the records by their lengths and trusts them, so a record
+// of length 0 made it loop for ever, allocating at each turn, and a length past the blob
+// made it read beyond it. Checked here before libmdb reads the catalog.
+bool propertyBlobSound(const unsigned char* ABlob, size_t ALength) {
+    if (ALength < 4 || (std::memcmp(ABlob, "KKD", 4) != 0 && std::memcmp(ABlob, "MR2", 4) != 0))
+        return ALength == 0;
+    const auto get32 = [&](size_t at) {
+        return quint32(ABlob[at]) | quint32(ABlob[at + 1]) << 8 | quint32(ABlob[at + 2]) << 16 |
+               quint32(ABlob[at + 3]) << 24;
+    };
+    const auto get16 = [&](size_t at) { return quint32(ABlob[at]) | quint32(ABlob[at + 1]) << 8; };
+    qint64 names = -1;  // the number of names of the last name list
+    for (size_t pos = 4; pos < ALength;) {
+        if (ALength - pos < 6)
+            return false;
+        const quint32 length = get32(pos);
+        if (length < 6 || length > ALength - pos)
+            return false;
+        const size_t end = pos + length;
+        const quint32 kind = get16(pos + 4);
+        if (kind == 0x80) {
+            // The list of property names: a 16-bit length before each name.
+            names = 0;
+            for (size_t at = pos + 6; at < end; ++names) {
+                if (end - at < 2 || get16(at) > end - at - 2)
+                    return false;
+                at += 2 + get16(at);
+            }
+        } else if ((kind == 0x00 || kind == 0x01) && names >= 0) {
+            // A block of values: a 32-bit length, a 16-bit name length and the name, then
+            // values of a 16-bit length, a type, a name number and a 16-bit data size each.
+            size_t at = pos + 6;
+            if (end - at < 6 || get16(at + 4) > end - at - 6)
+                return false;
+            at += 6 + get16(at + 4);
+            while (at < end) {
+                if (end - at < 8)
+                    return false;
+                const quint32 value = get16(at);
+                if (value < 8 || value > end - at || get16(at + 6) > end - at - 8 ||
+                    qint64(get16(at + 4)) >= names)
+                    return false;
+                at += value;
+            }
+        }
+        pos = end;
+    }
+    return true;
+}
+
+// Every property blob of the catalog is sound (see propertyBlobSound).
+bool catalogPropertiesSound(MdbHandle* AMdb) {
+    MdbCatalogEntry catalog{};
+    catalog.mdb = AMdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    MdbTableDef* table = mdb_read_table(&catalog);
+    if (!table)
+        return false;
+    bool sound = mdb_read_columns(table) != nullptr;
+    std::vector<char> bound(std::max<size_t>(AMdb->bind_size, MDB_BIND_SIZE) + 1);
+    int length = 0;
+    const int column = sound ? mdb_bind_column_by_name(table, const_cast<gchar*>("LvProp"),
+                                                       bound.data(), &length)
+                             : -1;
+    if (sound && column > 0) {
+        auto* props = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, column - 1));
+        mdb_rewind_table(table);
+        while (sound && mdb_fetch_row(table)) {
+            if (length <= 0)
+                continue;
+            size_t size = 0;
+            void* blob = mdb_ole_read_full(AMdb, props, &size);
+
+            sound = !blob || propertyBlobSound(static_cast<const unsigned char*>(blob), size);
+            free(blob);
+        }
+    }
+    mdb_free_tabledef(table);
+    return sound;
 }
 
 }  // namespace
@@ -203,7 +287,7 @@ bool TJetDatabase::Open(const QString& path) {
             return false;
         }
     }
-    if (!mdb_read_catalog(state->mdb, MDB_TABLE)) {
+    if (!catalogPropertiesSound(state->mdb) || !mdb_read_catalog(state->mdb, MDB_TABLE)) {
         fLastError = QStringLiteral("无法读取数据库\"%1\"的表目录。").arg(shown);
         return false;
     }
@@ -249,7 +333,14 @@ bool TJetDatabase::ReadTable(const QString& name, TDbTable& out) {
         return false;
     }
     MdbHandle* mdb = fState->mdb;
-    MdbTableDef* table = mdb_read_table(fState->entries[size_t(at)]);
+    // A definition page past the end of the file does not read, and libmdb then takes the
+    // page it read before for it: the definition of the previous table read.
+    MdbCatalogEntry* entry = fState->entries[size_t(at)];
+    if (entry->table_pg < 1 || qint64(entry->table_pg) >= fState->pageCount) {
+        fLastError = QStringLiteral("无法读取表\"%1\"的定义。").arg(name);
+        return false;
+    }
+    MdbTableDef* table = mdb_read_table(entry);
     if (!table || !mdb_read_columns(table) || table->num_cols == 0 ||
         table->num_cols > MDB_MAX_COLS) {
         if (table)

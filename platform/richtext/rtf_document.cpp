@@ -299,6 +299,16 @@ private:
         QTextBlockFormat b = fCursor.blockFormat();
         b.setAlignment(fPara.Align);
         fCursor.setBlockFormat(b);
+        // "\pard" ends the bullet: the block a "\par" added to the list while the bullet was on
+        // leaves it again, so that reading what was written gives what was written.
+        if (!fPara.Bullet) {
+            if (QTextList* list = fCursor.currentList()) {
+                list->remove(fCursor.block());
+                QTextBlockFormat plain;
+                plain.setAlignment(fPara.Align);
+                fCursor.setBlockFormat(plain);
+            }
+        }
         if (fPara.Bullet && !fCursor.currentList()) {
             QTextListFormat l;
             l.setStyle(QTextListFormat::ListDisc);

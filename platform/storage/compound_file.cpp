@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -404,7 +405,8 @@ CompoundFile::CompoundFile(std::unique_ptr<Impl> impl) : d(std::move(impl)) {
 }
 
 CompoundFile::~CompoundFile() {
-    if (d->writable && d->modified) commit();
+    // A detached file has no path to commit to.
+    if (d->writable && d->modified && !d->path.isEmpty()) commit();
 }
 
 void CompoundFile::discard() { d->modified = false; }
@@ -476,6 +478,31 @@ std::unique_ptr<CompoundFile> CompoundFile::create(const QString& path, QString*
         return nullptr;
     }
     return file;
+}
+
+std::unique_ptr<CompoundFile> CompoundFile::createDetached() {
+    auto impl = std::make_unique<Impl>();
+    impl->mode = Mode::ReadWriteExclusive;
+    impl->writable = true;
+    impl->modified = true;
+    return std::unique_ptr<CompoundFile>(new CompoundFile(std::move(impl)));
+}
+
+bool CompoundFile::writeImage(int fd) {
+    detail::ImageWriter writer(*d->root);
+    QString err;
+    if (!writer.layout(&err)) return d->fail(err);
+    errno = 0;
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        return d->fail(QString::fromLocal8Bit(::strerror(errno)));
+    detail::Sink sink(fd);
+    if (!writer.write(sink, &err) || !sink.finish() || ::fsync(fd) != 0) {
+        const int code = errno;
+        return d->fail(code != 0 ? QString::fromLocal8Bit(::strerror(code))
+                                 : (err.isEmpty() ? QStringLiteral("写入失败") : err));
+    }
+    d->modified = false;
+    return true;
 }
 
 std::unique_ptr<CompoundFile> CompoundFile::fromBytes(const QByteArray& bytes, QString* error) {

@@ -83,6 +83,9 @@ public:
                                               QString* error = nullptr);
     // A new, empty compound file at path, replacing whatever is there (written at once).
     static std::unique_ptr<CompoundFile> create(const QString& path, QString* error = nullptr);
+    // A new, empty compound file that lives in memory until writeImage() puts it into a file
+    // the caller opened (and holds): the caller chooses the file's name and lock.
+    static std::unique_ptr<CompoundFile> createDetached();
     // A compound file read from bytes in memory (read-only), and the image of a file.
     static std::unique_ptr<CompoundFile> fromBytes(const QByteArray& bytes,
                                                    QString* error = nullptr);
@@ -103,6 +106,9 @@ public:
     // deleted (a work copy), where a last commit would only rewrite it. The file on disk stays
     // as the last commit left it; reads of the open tree still see the changes.
     void discard();
+    // Writes the complete image from the start of the open descriptor and flushes it to disk;
+    // false, with error() naming the cause in the system's words, when anything fails.
+    bool writeImage(int fd);
     // The complete image that commit() would write.
     std::optional<QByteArray> toBytes();
 

@@ -25,9 +25,19 @@ public:
     void ClearSection(const QString& ASection);
 
 private:
+    // A line as read keeps its bytes (line end included) and is written back with exactly
+    // those bytes until it is changed: text outside the code page, or bytes that are no text
+    // in it, survive a save of another key. Comments and blank lines are kept the same way.
+    struct TKey {
+        QString Key, Value;
+        QByteArray Raw;      // the line as read; empty once changed or for a new key
+        bool Other = false;  // a comment, a blank line or a line that is no key
+    };
     struct TSection {
         QString Name;
-        std::vector<std::pair<QString, QString>> Keys;
+        QByteArray RawHeader;  // empty for a new section
+        bool Header = true;    // false for the lines before the first section
+        std::vector<TKey> Keys;
     };
     const TSection* find(const QString& ASection) const;
     std::vector<TSection> fSections;

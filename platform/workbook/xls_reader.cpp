@@ -2,9 +2,12 @@
 // formats, widths and visibility are not known here and are reported as unknown.
 
 #include "platform/rtl/rtl.h"
+#include "platform/storage/compound_file.h"
 #include "platform/workbook/workbook_backend.h"
 
 #include <freexl.h>
+
+#include <QFile>
 
 #include <cmath>
 
@@ -19,8 +22,16 @@ public:
     }
 
     bool Load(const QString& path, QString* error) {
-        const QByteArray native = path.toLocal8Bit();
-        if (freexl_open(native.constData(), &fHandle) != FREEXL_OK) {
+        // FreeXL trusts the compound file's directory (a name longer than the 64 bytes an
+        // entry holds made it read far past a buffer): the file goes to FreeXL only once our
+        // own reader of compound files has read its directory whole.
+        QString damage;
+        if (!cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadOnlyShared, &damage)) {
+            *error = damage.isEmpty() ? QStringLiteral("不是有效的 xls 文件") : damage;
+            return false;
+        }
+        const QByteArray native = QFile::encodeName(path);
+        if (freexl_open(native.constData(), &fHandle) != FREEXL_OK || !fHandle) {
             if (fHandle) freexl_close(fHandle);
             fHandle = nullptr;
             *error = QStringLiteral("不是有效的 xls 文件");

@@ -389,3 +389,38 @@ TEST_F(UserConfigTest, LoggedInNeedsANonBlankAccountId) {
 
 }  // namespace
 }  // namespace qv::app::test
+
+namespace qv::app::test {
+namespace {
+
+// Settings files are written in code page 936; characters it lacks came back as "?" (a folder
+// "D:\Jörg" became "D:\J?rg", and a name outside it made the file unloadable).
+TEST_F(SettingsTest, CharactersOutsideTheCodePageSurviveASave) {
+    for (const char* name : {"settings-values-outside-gbk.xml", "settings-name-outside-gbk.xml"}) {
+        const QString source = QStringLiteral(QV_SOURCE_DIR "/tests/app/fixtures/") + QLatin1String(name);
+        std::unique_ptr<TXmlElement> read = LoadXmlFile(source);
+        ASSERT_TRUE(read) << name;
+        const QString copy = path(QStringLiteral("copy.xml"));
+        SaveXmlFile(copy, *read, true);
+        std::unique_ptr<TXmlElement> back = LoadXmlFile(copy);
+        ASSERT_TRUE(back) << name;
+        EXPECT_EQ(SerializeXml(*back, false), SerializeXml(*read, false)) << name;
+    }
+    std::unique_ptr<TXmlElement> values = LoadXmlFile(path(QStringLiteral("copy.xml")));
+    ASSERT_TRUE(values);
+    // Where every name fits, the file stays in its code page, the rest as references.
+    SaveXmlFile(path(QStringLiteral("values.xml")),
+                *LoadXmlFile(QStringLiteral(QV_SOURCE_DIR "/tests/app/fixtures/settings-values-outside-gbk.xml")),
+                false);
+    const QByteArray bytes = readAll(path(QStringLiteral("values.xml")));
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"GB2312\"?>"));
+    EXPECT_TRUE(bytes.contains(text::toCp936(QStringLiteral("工程"))));
+    EXPECT_TRUE(bytes.contains("&#"));
+    std::unique_ptr<TXmlElement> again = LoadXmlFile(path(QStringLiteral("values.xml")));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ReadText(QStringLiteral("lastdir")), QStringLiteral("D:\\Jörg\\工程 €"));
+    EXPECT_EQ(again->Find(QStringLiteral("user"))->Attr(QStringLiteral("name")), QStringLiteral("김철수"));
+}
+
+}  // namespace
+}  // namespace qv::app::test

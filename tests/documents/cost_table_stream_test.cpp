@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace qv::documents::testing {
 namespace {
 
@@ -254,6 +256,62 @@ TEST(TCostTableJson, ColumnsAndRowsComeBackAndBlankCellsAreLeftOut) {
     EXPECT_FALSE(read.LoadfromJSON(QStringLiteral("[1,2]")));
     EXPECT_FALSE(read.LoadfromJSON(QStringLiteral("{broken")));
     EXPECT_EQ(read.RowCount(), 3);
+}
+
+// A stored row counter at its maximum overflowed on the next "add row"; the JSON form took
+// rows with repeated or missing ids. Both are refused, and a refused read changes nothing.
+TEST(TCostTableDamage, ExhaustedOrRepeatedRowIdsAreRefused) {
+    {
+        TCostTable table;
+        EXPECT_FALSE(table.Loadfromfile(
+            QStringLiteral(QV_SOURCE_DIR "/tests/documents/fixtures/costtable-nextrowid-max.jsb4")));
+    }
+    {
+        TCostTable table;
+        table.NextRowId = std::numeric_limits<int>::max();
+        EXPECT_THROW(table.AddItem(), model::TBudgetException);
+        EXPECT_EQ(table.RowCount(), 0);
+    }
+    TCostTable source;
+    Fill(source);
+    const QString good = source.SavetoJSON();
+    const auto withIds = [&](const QList<QJsonValue>& AIds) {
+        QJsonObject root = QJsonDocument::fromJson(good.toUtf8()).object();
+        QJsonArray data = root[u"data"].toArray();
+        for (int i = 0; i < int(data.size()); ++i) {
+            QJsonObject row = data[i].toObject();
+            if (AIds.value(i).isUndefined())
+                row.remove(u"id");
+            else
+                row[u"id"] = AIds.value(i);
+            data[i] = row;
+        }
+        root[u"data"] = data;
+        return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    };
+    const struct {
+        QList<QJsonValue> Ids;
+        bool Read;
+    } cases[] = {
+        {{QJsonValue(0), QJsonValue(5)}, true},
+        {{QJsonValue(3), QJsonValue(3)}, false},                     // repeated
+        {{QJsonValue(0), QJsonValue(QJsonValue::Undefined)}, false},  // missing
+        {{QJsonValue(0), QJsonValue(std::numeric_limits<int>::max())}, false},
+        {{QJsonValue(-1), QJsonValue(1)}, false},
+        {{QJsonValue(0), QJsonValue(QStringLiteral("1"))}, false},
+    };
+    for (const auto& c : cases) {
+        TCostTable read;
+        read.Title = QStringLiteral("原表");
+        const bool ok = read.LoadfromJSON(withIds(c.Ids));
+        EXPECT_EQ(ok, c.Read) << c.Ids.value(1).toVariant().toString().toStdString();
+        if (ok) {
+            EXPECT_GT(read.AddItem()->fId, 5);
+        } else {
+            EXPECT_EQ(read.RowCount(), 0);
+            EXPECT_EQ(read.ColumnCount(), TCostTable().ColumnCount());
+        }
+    }
 }
 
 TEST_F(TCostTableFixture, TheListIsTheUnitsStreamFAndAnswersItsCodes) {

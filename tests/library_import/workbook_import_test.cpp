@@ -61,6 +61,31 @@ TEST_F(WorkbookImportTest, SheetGridReadsValuesAsTextOverTheUsedRange) {
     EXPECT_GT(grid.widths[2], grid.widths[1]);
 }
 
+// One cell far out made the grid rows x columns empty cells (20 000 x 702, and 1 048 576 x
+// 16 384 from a 4.8 kB file): the grid holds the cells present.
+TEST_F(WorkbookImportTest, OneFarCellMakesNoHugeGrid) {
+    const struct {
+        const char* File;
+        int LastRow, Columns;
+    } cases[] = {{"grid-zz20000.xlsx", 19999, 702}, {"grid-one-far-cell.xlsx", 1048575, 16384}};
+    for (const auto& c : cases) {
+        workbook::TWorkbookReader reader;
+        ASSERT_TRUE(reader.Open(QStringLiteral(QV_SOURCE_DIR "/tests/library_import/fixtures/") +
+                                QLatin1String(c.File)))
+            << reader.LastError().toStdString();
+        TSheetGrid grid;
+        QString error;
+        ASSERT_TRUE(ReadSheetGrid(reader, 0, TCellText::Value, grid, error)) << error.toStdString();
+        EXPECT_EQ(grid.ColumnCount(), c.Columns) << c.File;
+        ASSERT_EQ(grid.rows.size(), 2u) << c.File;
+        EXPECT_EQ(grid.rowNumbers, (std::vector<int>{0, c.LastRow})) << c.File;
+        EXPECT_FALSE(grid.rows[0].value(0).isEmpty()) << c.File;
+        EXPECT_EQ(grid.rows[1].size(), c.Columns) << c.File;  // up to its one cell
+        EXPECT_FALSE(grid.rows[1].value(c.Columns - 1).isEmpty()) << c.File;
+        EXPECT_TRUE(grid.rows[0].value(c.Columns - 1).isEmpty()) << c.File;
+    }
+}
+
 TEST_F(WorkbookImportTest, ResourceKindsByUnitAndTheImportModes) {
     workbook::TWorkbookReader reader;
     ASSERT_TRUE(reader.Open(book(QStringLiteral("resources"))));

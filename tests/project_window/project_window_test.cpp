@@ -28,6 +28,7 @@
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/project_childwin.h"
+#include "platform/storage/compound_file.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/project_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -36,6 +37,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -578,6 +580,62 @@ TEST(SampleProject, WrittenOnRequest) {
     // The installation that saved it, so that the program opens it from its command line.
     file.Version->InstallDirName = QString::fromLocal8Bit(qgetenv("QV_SAMPLE_TAG"));
     ASSERT_TRUE(file.SavetofileEx(QString::fromLocal8Bit(target), documents::gcfileVersion, false, 0));
+}
+
+}  // namespace
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+// Every page stream "s1" of the file, by its path.
+void collectFirstPages(cfb::Storage* AStorage, const QString& APath, QMap<QString, cfb::Storage*>& AOut) {
+    for (const cfb::ElementInfo& e : AStorage->elements()) {
+        if (e.kind == cfb::ElementKind::Storage)
+            collectFirstPages(AStorage->openStorage(e.name), APath + u'/' + e.name, AOut);
+        else if (e.name == QStringLiteral("s1"))
+            AOut.insert(APath, AStorage);
+    }
+}
+
+QMap<QString, QByteArray> firstPagesOf(const QString& AFile) {
+    QMap<QString, QByteArray> bytes;
+    auto file = cfb::CompoundFile::open(AFile, cfb::CompoundFile::Mode::ReadOnlyShared);
+    if (!file)
+        return bytes;
+    QMap<QString, cfb::Storage*> pages;
+    collectFirstPages(file->root(), QString(), pages);
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        bytes.insert(it.key(), it.value()->readStream(QStringLiteral("s1")).value_or(QByteArray()));
+    return bytes;
+}
+
+// A page whose stream does not read used to open as an empty page with no word to the user;
+// it is named, and a save writes its stored bytes back as they were.
+TEST_F(ProjectWindowTest, APageThatDoesNotReadIsNamedAndKeptAsStored) {
+    const QString path = makeProject(QStringLiteral("坏页.yss"));
+    {
+        auto file = cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadWriteExclusive);
+        ASSERT_TRUE(file);
+        QMap<QString, cfb::Storage*> pages;
+        collectFirstPages(file->root(), QString(), pages);
+        ASSERT_FALSE(pages.isEmpty());
+        for (cfb::Storage* s : pages)
+            ASSERT_TRUE(s->writeStream(QStringLiteral("s1"), QByteArray("\x78\x9c damaged page", 15)));
+        ASSERT_TRUE(file->commit());
+    }
+    const QMap<QString, QByteArray> stored = firstPagesOf(path);
+    TProjectChildwin* w = open(path);
+    ASSERT_TRUE(w);
+    const QString unit = w->SelectedStructNode()->View->GetName();
+    const QString page = w->SelectedStructNode()->GetSheetNodes(0)->GetFullTitle();
+    bool named = false;
+    for (const QString& m : messages)
+        named = named || (m.contains(unit) && m.contains(page) && m.contains(QStringLiteral("读取失败")));
+    EXPECT_TRUE(named) << messages.join(QLatin1Char('|')).toStdString();
+    w->SetModified(true);
+    ASSERT_TRUE(routines->SaveDocument(w)) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(firstPagesOf(path), stored);
 }
 
 }  // namespace

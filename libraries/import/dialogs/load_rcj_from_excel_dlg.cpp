@@ -224,7 +224,8 @@ void TLoadRCJFromExceltoDataDlg::LoadSheet(int AIndex) {
         lstExcel->setColumnWidth(FirstSheetColumn + j, std::max(20, int(sheet.widths[size_t(j)] * ab)));
     lstExcel->setRowCount(n);
     for (int r = 0; r < n; ++r) {
-        auto* no = new QTableWidgetItem(QString::number(r + 1));
+        // The row's number in the sheet: rows without a cell are not listed.
+        auto* no = new QTableWidgetItem(QString::number(sheet.rowNumbers[size_t(r)] + 1));
         no->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         lstExcel->setItem(r, ColNo, no);
         auto* ex = new QTableWidgetItem;
@@ -232,8 +233,12 @@ void TLoadRCJFromExceltoDataDlg::LoadSheet(int AIndex) {
         ex->setCheckState(Qt::Unchecked);
         lstExcel->setItem(r, ColExclude, ex);
         lstExcel->setItem(r, ColKind, new QTableWidgetItem(QStringLiteral("主材")));
-        for (int j = 0; j < m; ++j) {
-            auto* c = new QTableWidgetItem(sheet.rows[size_t(r)][j]);
+        // Only the cells present get an item; an empty cell reads as empty text.
+        const QStringList& cells = sheet.rows[size_t(r)];
+        for (int j = 0; j < m && j < cells.size(); ++j) {
+            if (cells[j].isEmpty())
+                continue;
+            auto* c = new QTableWidgetItem(cells[j]);
             c->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             lstExcel->setItem(r, FirstSheetColumn + j, c);
         }

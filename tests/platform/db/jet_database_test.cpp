@@ -205,6 +205,44 @@ namespace {
 
 // Damaged files: bytes of a real database changed at random places (a fixed seed) are
 // refused or read, never a crash.
+QString damagedFixture(const char* AName) {
+    return QStringLiteral(QV_SOURCE_DIR "/tests/platform/db/fixtures/") + QLatin1String(AName);
+}
+
+// A property record of length 0 in the catalog made libmdb loop for ever, holding gigabytes.
+TEST_F(JetDatabaseTest, ACatalogWithADamagedPropertyRecordIsRefused) {
+    TJetDatabase db;
+    EXPECT_FALSE(db.Open(damagedFixture("jet-props-record-len-zero.mdb")));
+    EXPECT_TRUE(db.LastError().contains(QStringLiteral("jet-props-record-len-zero.mdb")))
+        << db.LastError().toStdString();
+}
+
+// A table whose definition page lies past the end of the file came back with the definition
+// of the table read before it: each table reads as itself whatever was read before.
+TEST_F(JetDatabaseTest, ATableReadsTheSameWhateverWasReadBefore) {
+    const QString path = damagedFixture("jet-table-read-twice.mdb");
+    TJetDatabase db;
+    ASSERT_TRUE(db.Open(path)) << db.LastError().toStdString();
+    const QStringList names = db.TableNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        TJetDatabase alone;
+        ASSERT_TRUE(alone.Open(path));
+        TDbTable first;
+        const bool readAlone = alone.ReadTable(name, first);
+        for (const QString& before : names) {
+            TDbTable previous, again;
+            db.ReadTable(before, previous);
+            const bool read = db.ReadTable(name, again);
+            EXPECT_EQ(read, readAlone) << name.toStdString() << " after " << before.toStdString();
+            if (read && readAlone) {
+                EXPECT_EQ(again.columns, first.columns) << name.toStdString() << " after " << before.toStdString();
+                EXPECT_EQ(again.rows.size(), first.rows.size()) << name.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(JetDatabaseTest, DamagedFilesFailWithoutACrash) {
     TJetTable many{QStringLiteral("T"), {{QStringLiteral("K"), TJetType::Long}, {QStringLiteral("S"), TJetType::Memo}}, {}};
     for (int i = 0; i < 300; ++i)

@@ -4,6 +4,7 @@
 #include "platform/richtext/rtf_document.h"
 #include "platform/text/codepage.h"
 
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,6 +45,31 @@ TEST(RtfDocumentTest, ReadsWhatARichEditWrites) {
     EXPECT_TRUE(doc.findBlockByNumber(2).textList());
     // The picture and the generator are skipped; \u20013 is 中 and its stand-in byte is dropped.
     EXPECT_EQ(doc.findBlockByNumber(3).text(), QStringLiteral("中A"));
+}
+
+// Which blocks of the document are bullet items, by their text.
+QStringList bulletItems(const QTextDocument& doc) {
+    QStringList items;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.textList())
+            items << b.text();
+    return items;
+}
+
+TEST(RtfDocumentTest, ABulletEndsWithItsParagraphAndStaysThatWayOverSaves) {
+    QFile f(QStringLiteral(QV_SOURCE_DIR "/tests/platform/richtext/fixtures/rtf-bullet-spreads.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    ReadRtf(f.readAll(), doc);
+    EXPECT_EQ(bulletItems(doc), QStringList{QStringLiteral("要点一")});
+    // Each save and reopen used to turn one more plain paragraph into a bullet.
+    for (int round = 0; round < 3; ++round) {
+        QTextDocument again;
+        ReadRtf(WriteRtf(doc), again);
+        EXPECT_EQ(bulletItems(again), QStringList{QStringLiteral("要点一")}) << round;
+        EXPECT_EQ(again.toPlainText(), doc.toPlainText()) << round;
+        doc.setHtml(again.toHtml());
+    }
 }
 
 TEST(RtfDocumentTest, WritesAndReadsBack) {

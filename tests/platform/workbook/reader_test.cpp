@@ -30,6 +30,18 @@ double dayOf(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
 
 class WorkbookReaderSample : public ::testing::TestWithParam<bool> {};
 
+// A compound-file directory entry whose name claims more than its 64 bytes made FreeXL read
+// far past a buffer: the file is refused before FreeXL sees it.
+TEST(WorkbookReader, AnXlsWithADamagedDirectoryIsRefusedBeforeFreeXLReadsIt) {
+    const QString path =
+        QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/fixtures/freexl-iconv-stack-overread.xls");
+    TWorkbookReader reader;
+    EXPECT_FALSE(reader.Open(path));
+    EXPECT_TRUE(reader.LastError().contains(path)) << reader.LastError().toStdString();
+    EXPECT_TRUE(reader.LastError().contains(QStringLiteral("已损坏或无法读取")))
+        << reader.LastError().toStdString();
+}
+
 }  // namespace
 
 TEST_P(WorkbookReaderSample, ReadsTypedCellsFormatsMergesAndSheetsOfAnOpenpyxlWorkbook) {
