@@ -321,6 +321,8 @@ private:
     // The side pages' actions join the action list once it exists.
     void buildSidePageActions();
     void queue(std::function<void()> AReaction);
+    // Hides the load or save wait window once the document is neither loading nor saving.
+    void hideWaitWhenDocumentIdle();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);

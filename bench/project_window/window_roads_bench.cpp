@@ -70,10 +70,17 @@ void ResetPeak() {
 
 // The program's folder, settings and message answers, and a main window with its document
 // area whose routines open project files in the project window.
+// The program's folder, removed when the process ends.
+QTemporaryDir& ProgramFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
 struct TProgram {
-    QTemporaryDir Dir;
+    QTemporaryDir& Dir = ProgramFolder();
     std::unique_ptr<app::TClientSystem> System;
     std::unique_ptr<QMainWindow> Main;
+    QMdiArea* Area = nullptr;
     std::unique_ptr<app::TMdiDocumentHost> Host;
     std::unique_ptr<app::TDocumentRoutines> Routines;
 
@@ -99,29 +106,20 @@ struct TProgram {
         app::ChildDocumentFactory() = {};
         project_window::InstallProjectWindow();
         Main = std::make_unique<QMainWindow>();
-        auto* area = new QMdiArea(Main.get());
-        Main->setCentralWidget(area);
+        Area = new QMdiArea(Main.get());
+        Main->setCentralWidget(Area);
         Main->resize(1600, 1000);
-        Host = std::make_unique<app::TMdiDocumentHost>(area);
+        Host = std::make_unique<app::TMdiDocumentHost>(Area);
         Routines = std::make_unique<app::TDocumentRoutines>(*Host);
         Main->show();
-    }
-    ~TProgram() {
-        Routines.reset();
-        Host.reset();
-        Main.reset();
-        app::SetMessageAnswerer({});
-        app::SetClientSystem(nullptr);
-        System.reset();
-        secret::setKeyFilePath(QString());
-        registry::setRegistryFolder(QString());
     }
     QString Path(const QString& AName) const { return Dir.filePath(AName); }
 };
 
+// Kept to the end of the process as the application is: its windows go with the process.
 TProgram& Program() {
-    static TProgram program;
-    return program;
+    static TProgram* program = new TProgram;
+    return *program;
 }
 
 // The synthetic project of ALines resource lines in units, calculated and saved; its path and
@@ -186,7 +184,7 @@ std::map<int, TFigures>& Runs() {
 
 bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
     TProgram& program = Program();
-    const QString path = CopyOf(AProject, QStringLiteral("窗口.yss"));
+    const QString path = CopyOf(AProject, QStringLiteral("窗口%1.yss").arg(AProject.Nodes));
     project_window::TProjectChildwin* w = nullptr;
     AFigures.OpenWindow = Timed([&] {
         if (!program.Routines->OpenDocumentFile(path, false, false))
@@ -218,13 +216,15 @@ bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
     });
     w->SetModified(false);
     w->WaitForBackup();
-    w->close();
+    program.Area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle();
+    QFile::remove(path);
     return calculated && saved;
 }
 
 bool DocumentRoads(const TStoredProject& AProject, TFigures& AFigures) {
-    const QString path = CopyOf(AProject, QStringLiteral("文档.yss"));
+    const QString path = CopyOf(AProject, QStringLiteral("文档%1.yss").arg(AProject.Nodes));
     bool ok = true;
     {
         auto file = std::make_unique<documents::TProjectFile>();
@@ -247,6 +247,8 @@ bool DocumentRoads(const TStoredProject& AProject, TFigures& AFigures) {
     benchmark::DoNotOptimize(bench::CompressAll(plain));
     ok = ok && bench::RawWrite(bytes, Program().Path(QStringLiteral("原样.yss")));
     AFigures.WriteAndCompress = bench::Seconds(t0, Clock::now());
+    QFile::remove(path);
+    QFile::remove(Program().Path(QStringLiteral("原样.yss")));
     return ok;
 }
 
