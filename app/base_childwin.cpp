@@ -376,12 +376,13 @@ bool TBaseChildwin::backupDue() const {
 void TBaseChildwin::tmrautosaveTimer() {
     if (!FDocument || FBackup)
         return;
-    if (IsModified() && AutoModified)
-        WriteDebugLog(QStringLiteral("进入备份: Modified: %1 AutoModified: %2 Saveing: %3")
-                          .arg(IsModified() ? "True" : "False", AutoModified ? "True" : "False",
-                               saving ? "True" : "False"));
     if (!backupDue())
         return;
+    // The log notes each backup that starts, not every tick of the timer: a modified
+    // document waiting for its interval would otherwise write a line every second.
+    WriteDebugLog(QStringLiteral("进入备份: Modified: %1 AutoModified: %2 Saveing: %3")
+                      .arg(IsModified() ? "True" : "False", AutoModified ? "True" : "False",
+                           saving ? "True" : "False"));
     WriteDebugLog(QStringLiteral("启动备份"));
     startBackup();
     AutoModified = false;

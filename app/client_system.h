@@ -160,6 +160,9 @@ public:
     QString FImeName;
     qint32 FFontSizeIndex = 0;
     qint32 FDataBaseViewWidth = 260;
+    // The width the user left the project window's structure dock at, for the rest of the
+    // run: setting.xml has no place for it, so it is not stored.
+    qint32 FStructViewWidth = 260;
     QString FPubCloudHost;
     QString FPubCloudPort = QStringLiteral("5940");
     QString FRegisterUrl, FForgetUrl, FCommonProblemUrl;

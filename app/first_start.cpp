@@ -3,6 +3,7 @@
 #include "app/client_system.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +13,10 @@ namespace {
 
 const char* const SampleLibraries[] = {"示例清单库.qds", "示例定额库.deks", "示例工料机库.cls"};
 const char* const SampleProject = "示例工程.yss";
+// The template's tab folder inside the template folder, shown as a tab of its own; the report
+// files lie in the folder "增加报表" opens.
+const char* const TemplateTab = "清单计价";
+const char* const ReportFolder = "方案文件";
 
 // Copies through a temporary file beside the target, renamed over nothing: an existing file
 // is never replaced.
@@ -27,6 +32,20 @@ bool copyNew(const QString& from, const QString& to) {
         return false;
     }
     return true;
+}
+
+// Copies every file below AFrom that ATo lacks, keeping the relative paths.
+void copyTreeNew(const QString& AFrom, const QString& ATo) {
+    const QDir from(AFrom);
+    if (!from.exists())
+        return;
+    QDirIterator it(AFrom, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(ATo).filePath(from.relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        copyNew(source, target);
+    }
 }
 
 }  // namespace
@@ -50,6 +69,23 @@ QString InstallSamples(TClientSystem& ASystem, const QString& ASamplesDir) {
             copyNew(samples.filePath(QString::fromUtf8(name)), database.filePath(QString::fromUtf8(name)));
         copyNew(samples.filePath(QStringLiteral("dbi")), database.filePath(QStringLiteral("dbi")));
     }
+
+    // The project template and its tab in system.xml, and the standard report files.
+    const QString templates = samples.filePath(QStringLiteral("工程模板"));
+    if (QFileInfo(templates).isDir() && !ASystem.GetTemplatesDir().isEmpty()) {
+        copyTreeNew(templates, ASystem.GetTemplatesDir());
+        if (ASystem.FTemplateDirs.isEmpty()) {
+            const QString tab = QString::fromUtf8(TemplateTab);
+            ASystem.FTemplateDirs << TTemplateDir{tab, 2, tab};
+            try {
+                ASystem.SaveSystemXml(false);
+            } catch (const std::exception&) {
+                // The tab is there for this run; system.xml is written again on the next change.
+            }
+        }
+    }
+    if (!ASystem.GetFormulaDir().isEmpty())
+        copyTreeNew(samples.filePath(QString::fromUtf8(ReportFolder)), ASystem.GetFormulaDir());
 
     const QDir projects(ASystem.GetProjectDir());
     const QString project = projects.filePath(QString::fromUtf8(SampleProject));

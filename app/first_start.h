@@ -1,7 +1,9 @@
 #pragma once
 // What a new user finds on the first start: the sample libraries with their library index in
-// the library folder (when it has no index yet) and the sample project in the project folder
-// and the recent-file list. Nothing that exists is overwritten.
+// the library folder (when it has no index yet), the project template in the template folder
+// with its tab in system.xml (when system.xml names no tab yet), the standard report files in
+// the folder "增加报表" opens, and the sample project in the project folder and the recent-file
+// list. Nothing that exists is overwritten.
 
 #include <QString>
 

@@ -10,6 +10,7 @@
 #include "app/message_boxes.h"
 #include "app/ration_data_childwin.h"
 #include "documents/file_rule.h"
+#include "documents/new_from_template.h"
 #include "documents/project_file.h"
 #include "model/struct_node.h"
 #include "model/struct_root.h"
@@ -370,24 +371,6 @@ TBaseChildwin* TDocumentRoutines::NewBlankDocument(int kind) {
 
 namespace {
 
-// Temporary copies of a template, removed on every road out of the new-file routine.
-struct TTemplateCopies {
-    QStringList Paths;
-    ~TTemplateCopies() {
-        for (const QString& p : Paths)
-            QFile::remove(p);
-    }
-    QString Make(const QString& source) {
-        TClientSystem* system = ClientSystem();
-        const QString copy = system ? system->NewTempFileName()
-                                    : QDir::temp().filePath(QStringLiteral("quantiva-template-%1.yss").arg(Paths.size()));
-        QDir().mkpath(QFileInfo(copy).absolutePath());
-        QFile::remove(copy);
-        Paths << copy;
-        return QFile::copy(source, copy) ? copy : QString();
-    }
-};
-
 documents::TProjectFile* projectOf(TBaseChildwin* window) {
     IChildDocument* doc = window ? window->Document() : nullptr;
     return doc ? dynamic_cast<documents::TProjectFile*>(doc->BaseFile()) : nullptr;
@@ -396,37 +379,28 @@ documents::TProjectFile* projectOf(TBaseChildwin* window) {
 }  // namespace
 
 TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
-    documents::TVersion version;
-    if (!version.LoadfromStroageFile(templatePath))
+    const documents::TTemplateKind kind = documents::ReadTemplateKind(templatePath);
+    if (kind == documents::TTemplateKind::Unreadable)
         return nullptr;
-    if (version.FileType != model::ftPro) {
+    if (kind == documents::TTemplateKind::NotProject) {
         ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件类型出错，不能新建"));
         return nullptr;
     }
-    documents::TFileRule rule;
-    bool multi = false;
-    try {
-        multi = rule.LoadfromStroageFile(templatePath, QStringLiteral("r")) && rule.MultiProject;
-    } catch (const std::exception&) {
-        multi = false;
-    }
-    TTemplateCopies copies;
-    const QString copy = copies.Make(templatePath);
+    // Copies go to the program's temp folder; without a system object to the system's.
+    std::function<QString()> newName;
+    if (ClientSystem())
+        newName = [] { return ClientSystem()->NewTempFileName(); };
+    documents::TTemplateCopies temp(newName);
+    const QString copy = temp.Make(templatePath);
     if (copy.isEmpty())
         return nullptr;
     // A multi-project template is shaped first in a separate document over a copy of its own.
     std::unique_ptr<documents::TProjectFile> shaped;
-    if (multi && OpenSaveHooks().ShapeNewProjectStructure) {
-        const QString first = copies.Make(templatePath);
+    if (kind == documents::TTemplateKind::Multi && OpenSaveHooks().ShapeNewProjectStructure) {
         shaped = std::make_unique<documents::TProjectFile>();
-        bool loaded = false;
-        try {
-            loaded = !first.isEmpty() && shaped->LoadfromfileEx(first, 1, false);
-        } catch (const std::exception&) {
-            loaded = false;
-        }
-        if (!loaded) {
-            ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
+        QString error;
+        if (!documents::LoadTemplateCopy(*shaped, temp.Make(templatePath), error, 1)) {
+            ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), error);
             return nullptr;
         }
         model::TStructNode* root = shaped->StructRoot();

@@ -3,6 +3,7 @@
 #include "app/first_start.h"
 #include "app/budget_error.h"
 #include "app/client_system.h"
+#include "app/document_hand_over.h"
 #include "app/hooks.h"
 #include "app/main_dlg.h"
 #include "app/message_boxes.h"
@@ -230,24 +231,23 @@ bool TProgram::handOverDocument(const QString& path) {
         return false;
     }
     const QString tag = version.InstallDirName;
-    if (tag.isEmpty()) {
+    if (tag.isEmpty())
         WriteDebugLog(QStringLiteral("A2-") + path);
-        return false;
+    // Another edition's program is known only from our own registry (never a path read from
+    // the document).
+    QString registered;
+    if (!tag.isEmpty() && tag.compare(FSystem->GetProgramFolderName(), Qt::CaseInsensitive) != 0) {
+        registry::TRegistry reg(registry::TRootKey::HKEY_LOCAL_MACHINE);
+        if (reg.OpenKeyReadOnly(kEditionKey))
+            registered = reg.ReadString(tag);
     }
-    if (tag.compare(FSystem->GetProgramFolderName(), Qt::CaseInsensitive) == 0)
+    if (DecideHandOver(tag, FSystem->GetProgramFolderName(), registered, FExePath) == THandOver::OpenHere)
         return true;
-    // Another installation saved it: hand it to that installation's program, whose path
-    // only our own registry records (never a path read from the document).
-    registry::TRegistry reg(registry::TRootKey::HKEY_LOCAL_MACHINE);
-    if (reg.OpenKeyReadOnly(kEditionKey)) {
-        const QString program = reg.ReadString(tag);
-        const QFileInfo info(program);
-        if (!program.isEmpty() && info.isFile() && info.isExecutable())
-            QProcess::startDetached(program, {path});
-        else
-            FLog->LogAndShowWarning(QStringLiteral("无法找到软件主程序，请先打开软件，选择打开文件！"));
-    }
-    return false;
+    if (QProcess::startDetached(registered, {path}))
+        return false;
+    // The other edition would not start: the document is still opened here.
+    WriteDebugLog(QStringLiteral("A3-") + registered);
+    return true;
 }
 
 void TProgram::unpackHome() {

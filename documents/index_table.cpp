@@ -205,17 +205,16 @@ void TIndexTable::CalculateAmounts() {
     IndexItems.clear();
     fIndexByName.clear();
     fOwner->LoadAllSheetsByLazy();
-    // The coefficient beside a line's index item is not kept by the bill and norm-item
-    // records, so every line counts once (coefficient 1).
-    const double rate = 1;
+    // Each line counts with the coefficient it keeps beside its index item (1 unless the
+    // user set another), so a line can stand for a part or a multiple of its quantity.
     for (int p = 0; p < fOwner->GetSheetCount(); ++p)
         WalkLines(fOwner->GetSheetNodes(p), [&](TObjectNode* ALine) {
             if (auto* bill = dynamic_cast<model::TBillNode*>(ALine)) {
                 if (!bill->IndexItem.isEmpty())
-                    AddIndexAmount(ALine, bill->IndexItem, rate);
+                    AddIndexAmount(ALine, bill->IndexItem, bill->BillFactor);
             } else if (auto* ration = dynamic_cast<model::TRationNode*>(ALine)) {
                 if (!ration->IndexItem.isEmpty())
-                    AddIndexAmount(ALine, ration->IndexItem, rate);
+                    AddIndexAmount(ALine, ration->IndexItem, ration->RationFactor);
             }
         });
 

@@ -12,7 +12,7 @@
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 #include "platform/workbook/workbook_writer.h"
-#include "tests/support/jet_writer/jet_writer.h"
+#include "platform/db/jet_writer/jet_writer.h"
 #include "report_engine/model/report_item.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -196,7 +196,7 @@ void Workbook(const QTemporaryDir& dir)
 // A small Jet 4 database of two tables with every column kind the importers read.
 void JetDatabase()
 {
-    using namespace qv::test;
+    using namespace qv::db;
     TJetTable ver{QStringLiteral("TB_VER"), {{QStringLiteral("ZVER"), TJetType::Long}}, {{qint64(8)}}};
     TJetTable ml{QStringLiteral("TB_ML"),
                  {{QStringLiteral("ZDATAID"), TJetType::Long}, {QStringLiteral("ZName"), TJetType::Text},

@@ -127,9 +127,11 @@ void TStructRoot::RebuildBasicLists() {
     if (doc)
         guard.emplace(doc->SurchargeGuard, true);
     LoadAllSheetsByLazy();
+    // Every summary starts from nothing, trades included: the registration below adds each
+    // line's consumption again, so a summary left at its old figures would count it twice.
     for (TObjectNode* n = this; n; n = n->GetStructNext2())
         if (auto* s = dynamic_cast<TStructNode*>(n))
-            s->BasicList->ClearKeys(s->Attrib == saRoot || s->Attrib == saUnit);
+            s->BasicList->ClearKeys(true);
     for (TObjectNode* n = this; n; n = n->GetStructNext2()) {
         auto* s = dynamic_cast<TStructNode*>(n);
         if (!s)

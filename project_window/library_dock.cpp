@@ -13,6 +13,8 @@
 #include "model/struct_node.h"
 #include "project_window/details/custom_data_rows.h"
 #include "project_window/details/library_intro.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/fees/exchange_rules.h"
 #include "project_window/project_childwin.h"
 
 #include <QCheckBox>
@@ -219,8 +221,30 @@ model::TObjectNode* TLibraryDock::BrowserParentRowNode() {
 }
 
 bool TLibraryDock::BrowserDetailLine(model::TObjectNode*& line) {
-    // The resource-detail grid of the focused ration is not part of the window yet: no row.
     line = nullptr;
+    fees::TBudgetBottomPages* pages = FWindow.pgcBudgetBottom;
+    QTreeWidgetItem* row = pages ? pages->lstBudgetExChange->currentItem() : nullptr;
+    model::TObjectNode* owner = FWindow.FocusedNode();
+    // A bill's rows are its summary lines, no lines of its own: they are never replaced.
+    if (!row || !owner || owner->Attrib == model::saBill)
+        return false;
+    // The row's line only while it still is one of the focused row's resource lines (or a
+    // mix material's own line): a row left from an earlier node is no row.
+    model::TObjectNode* shown = pages->FocusedLine();
+    if (!shown)
+        return true;  // the blank row after the lines
+    for (model::TObjectNode* l : fees::ExchangeLines(owner)) {
+        if (l == shown) {
+            line = l;
+            return true;
+        }
+        if (l->NodeType == model::ntBasic && l->HasSplic)
+            for (model::TObjectNode* own : fees::ExchangeLines(l))
+                if (own == shown) {
+                    line = own;
+                    return true;
+                }
+    }
     return false;
 }
 

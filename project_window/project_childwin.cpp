@@ -55,6 +55,7 @@
 #include "model/ration_node.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/dock_layout.h"
 #include "project_window/library_dock.h"
 #include "project_window/window_rules.h"
 #include "project_window/structure/struct_tree_delegate.h"
@@ -288,6 +289,8 @@ void TProjectChildwin::buildLayout() {
         FNotebookPages.insert(name, nbBudgetPage->addWidget(page));
     }
     FFrame->setCentralWidget(central);
+    DockLayout = new TDockLayout(FFrame, tbxdckblpnlProStruct, LibraryDock->tbxdckblpnlDB,
+                                 ReportPanel->tbxdckblpnlReportList);
     pnlFeeList = new fees::TFeeSchemeDock(this, FFrame);
     pgFee->tbFee->addAction(pnlFeeList->ToggleAction());
 
@@ -1074,6 +1077,22 @@ void TProjectChildwin::loadProjectView() {
     SetFileStatusMod(f->Version->StatusMod);
     RefreshStatusBar();
     RefreshLibraryBox();
+    if (app::TClientSystem* system = app::ClientSystem())
+        DockLayout->Restore(system->FStructViewWidth, system->FDataBaseViewWidth);
+}
+
+void TProjectChildwin::FinalizeWindow() {
+    app::TClientSystem* system = app::ClientSystem();
+    if (!system)
+        return;
+    // The structure dock's width is kept for the run; the library dock's goes into the
+    // settings file when it changed.
+    system->FStructViewWidth = DockLayout->StructWidth();
+    const int library = DockLayout->LibraryWidth();
+    if (library == system->FDataBaseViewWidth)
+        return;
+    system->FDataBaseViewWidth = library;
+    system->SaveSettingOrReport();
 }
 
 void TProjectChildwin::SelectStructNode(TStructNode* n) {
@@ -1183,6 +1202,8 @@ void TProjectChildwin::SwitchPageByTab(TStructNode* n, int tab) {
         pgFileInfo->ShowNode(n);
     sptbxtbstBudgetPage->setCurrentIndex(tab);
     tbxdckblpnl2->setVisible(item->Kind == 4 && DivisionIndexShown);
+    // The report dock comes and goes with its page, the other docks keep their widths.
+    DockLayout->ShowReportDock(item->Kind == 32);
     ReportPanel->PageShown(item->Kind == 32);
 }
 
@@ -2617,6 +2638,17 @@ void installFlowActions(app::TMainDlg& main) {
         a.SetUpdate(QString::fromLatin1(u.name), [state, action = u.action](QAction* act) {
             act->setEnabled(!CalculationRunning() && state(action));
         });
+    // "结构" (F2): the check mark, already inverted by the trigger, shows or hides the panel.
+    a.SetExecute(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
+        if (auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow()))
+            p->tbxdckblpnlProStruct->setVisible(act->isChecked());
+    });
+    a.SetUpdate(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
+        auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow());
+        act->setEnabled(p && p->ProFile());
+        if (p && p->ProFile())
+            act->setChecked(p->ProFile()->ShowProjectStructure);
+    });
 }
 
 }  // namespace

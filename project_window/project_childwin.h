@@ -68,6 +68,7 @@ class TFileInfoPage;
 }
 class TBillGridTools;
 class TLibraryDock;
+class TDockLayout;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
@@ -100,6 +101,8 @@ public:
     void ShowAdminTools() override;
     // Lays the pages out again and repaints the whole window with its library frames.
     void RelayoutWindow() override;
+    // Keeps the dock widths the user left for the next open (the library dock's in the settings).
+    void FinalizeWindow() override;
     // The library frames repainted and the page panels laid out again (after a resize).
     void RefreshLibraryFrames();
     // Escape hides these tool windows of the window while they exist (find and replace,
@@ -261,6 +264,7 @@ public:
     QTreeWidget* lstReference;
     // The library dock "数据浏览" with its five browser frames.
     TLibraryDock* LibraryDock = nullptr;
+    TDockLayout* DockLayout = nullptr;  // the side docks' widths across pages and opens
     QStatusBar* statProject;
     QLabel* lblStatusLamp;
     QLabel* lblStatusText;

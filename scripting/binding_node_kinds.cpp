@@ -286,7 +286,7 @@ void RegisterContentMembers(TScriptEngine& e) {
                    [V](TCall& c) {
                        const TValue& x = c[1];
                        QVariant value;
-                       if (x.k == pascal::TValueKind::Float) value = x.f;
+                       if (x.k == pascal::TValueKind::Float || x.k == pascal::TValueKind::Currency) value = x.ToFloat();
                        else if (x.k == pascal::TValueKind::Int) value = qint64(x.i);
                        else if (x.k == pascal::TValueKind::Bool) value = x.i != 0;
                        else value = x.ToString();

@@ -6,7 +6,7 @@
 #include "documents/ration_file.h"
 #include "libraries/import/ration_import.h"
 #include "platform/db/jet_database.h"
-#include "tests/support/jet_writer/intermediate_tables.h"
+#include "libraries/import/intermediate_tables.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -15,9 +15,9 @@
 namespace {
 
 using namespace qv;
-using test::TJetTable;
-using test::TJetType;
-using test::TJetValue;
+using db::TJetTable;
+using db::TJetType;
+using db::TJetValue;
 
 struct TFixture {
     QTemporaryDir dir;
@@ -60,10 +60,10 @@ struct TFixture {
         }
         std::vector<TJetTable> tables{{QStringLiteral("TB_VER"), {{QStringLiteral("ZVER"), TJetType::Long}}, {{qint64(8)}}},
                                       ml, dek, fx, clk};
-        test::CompleteIntermediateTables(tables);
+        libraries::CompleteIntermediateTables(tables);
         path = dir.filePath(QStringLiteral("bench.mdb"));
         QString error;
-        if (!test::WriteJet4File(path, tables, &error))
+        if (!db::WriteJet4File(path, tables, &error))
             throw std::runtime_error(error.toStdString());
     }
 };

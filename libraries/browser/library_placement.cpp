@@ -242,7 +242,11 @@ bool TLibraryPlacement::DoubleClick(const TPlacementRow& row, int libraryKind) {
             const model::TExchangeModeType m = line->ExchangeMode;
             if (m == model::emtDelete || m == model::emtByRepalce || m == model::emtByRepalceTong)
                 return false;
-            p->ExReplace(line, std::move(item), model::emtRepalce);
+            // The line's own parent replaces it: the grid may show the lines of a norm item
+            // or mix material below P.
+            if (!line->ParentNode())
+                return false;
+            line->ParentNode()->ExReplace(line, std::move(item), model::emtRepalce);
         } else if (Accepts(p, k)) {
             p->ExAdd(std::move(item), model::emtNew);
         } else {
@@ -258,7 +262,19 @@ bool TLibraryPlacement::DoubleClick(const TPlacementRow& row, int libraryKind) {
         TObjectNode* parent = p->ParentNode();
         TObjectNode* prev = p->GetPrevSibling2();
         focus = pk != model::saRation;
-        if (Accepts(parent, k)) {
+        TObjectNode* grand = parent ? parent->ParentNode() : nullptr;
+        // A main material or equipment shown as a row of the bill grid sits below its norm
+        // item: an item of a lower kind belongs beside that norm item, so it goes into P's
+        // grandparent before the next row that is no row of P's parent.
+        const bool sheetMaterial =
+            (pk == model::saZC || pk == model::saSB) && p->PostionMode == model::pmtSheetPage;
+        if (sheetMaterial && k < pk && grand && Accepts(grand, k)) {
+            x = item.get();
+            if (TObjectNode* next = parent->GetNextSibling2())
+                grand->InsertNodeBefore(next, std::move(item));
+            else
+                grand->AddNode(std::move(item));
+        } else if (Accepts(parent, k)) {
             x = item.get();
             parent->InsertNodeBefore(p, std::move(item));
         } else if (prev && Accepts(prev, k)) {

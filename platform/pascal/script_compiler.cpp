@@ -17,7 +17,7 @@ struct TToken {
     QString s;      // identifiers upper-case, symbols as written
     QString raw;    // identifiers as written
     qint64 iv = 0;
-    double fv = 0;
+    long double fv = 0;   // real literals are extended values
     QString sw;     // string literal, text form
     QByteArray sa;  // string literal, ANSI form
     int row = 0, col = 0;
@@ -107,13 +107,13 @@ std::vector<TToken> Lex(const QString& src)
                 QString text = src.mid(s, i - s);
                 if (isFloat) {
                     t.t = TT::Float;
-                    if (!qv::rtl::TryStrToFloat(text, t.fv)) throw ECompile{t.row, t.col, QStringLiteral("Invalid number")};
+                    if (!qv::rtl::TryStrToFloatExt(text, t.fv)) throw ECompile{t.row, t.col, QStringLiteral("Invalid number")};
                 } else {
                     t.t = TT::Int;
                     if (!qv::rtl::TryStrToInt64(text, t.iv)) {
                         // Too large for Int64: a float constant, as the language has it.
                         t.t = TT::Float;
-                        if (!qv::rtl::TryStrToFloat(text, t.fv)) throw ECompile{t.row, t.col, QStringLiteral("Invalid number")};
+                        if (!qv::rtl::TryStrToFloatExt(text, t.fv)) throw ECompile{t.row, t.col, QStringLiteral("Invalid number")};
                     }
                 }
             }
@@ -246,7 +246,7 @@ private:
     TType* tInteger = nullptr; TType* tInt64 = nullptr; TType* tCardinal = nullptr; TType* tByte = nullptr;
     TType* tWord = nullptr; TType* tBoolean = nullptr; TType* tChar = nullptr; TType* tWChar = nullptr;
     TType* tString = nullptr; TType* tWide = nullptr; TType* tDouble = nullptr; TType* tSingle = nullptr;
-    TType* tExtended = nullptr; TType* tVariant = nullptr; TType* tPointer = nullptr; TType* tNil = nullptr;
+    TType* tExtended = nullptr; TType* tCurrency = nullptr; TType* tVariant = nullptr; TType* tPointer = nullptr; TType* tNil = nullptr;
     TType* tVoid = nullptr; TType* tEmptySet = nullptr; TType* tConstArray = nullptr;
 
     // ---- tokens ----
@@ -460,7 +460,10 @@ void TCompiler::Builtins()
     add("Real", tDouble);
     add("Single", tSingle);
     add("Extended", tExtended);
-    add("Currency", tDouble);
+    // Currency is fixed point: a count of 1/10000 in 64 bits.
+    tCurrency = NewType(TK::Currency, "Currency");
+    tCurrency->size = 8;
+    add("Currency", tCurrency);
     add("TDateTime", NewType(TK::Float, "TDateTime"));
     add("Variant", tVariant = NewType(TK::Variant, "Variant"));
     add("Pointer", tPointer = NewType(TK::Pointer, "Pointer"));
@@ -1222,7 +1225,8 @@ bool TCompiler::Compatible(TType* from, TType* to) const
     switch (to->k) {
     case TK::Variant: return from->k != TK::Record && from->k != TK::SArray && from->k != TK::Void && from->k != TK::Set;
     case TK::Integer: return from->k == TK::Integer || from->k == TK::Variant;
-    case TK::Float: return from->IsNumeric() || from->k == TK::Variant;
+    case TK::Float:
+    case TK::Currency: return from->IsNumeric() || from->k == TK::Variant;
     case TK::Boolean: return from->k == TK::Boolean || from->k == TK::Variant;
     case TK::Char: return from->k == TK::Char || from->k == TK::Variant;
     case TK::WChar: return from->k == TK::WChar || from->k == TK::Char || from->k == TK::Variant;
@@ -1281,7 +1285,7 @@ TExpr* TCompiler::Coerce(TExpr* e, TType* to, bool explicitCast)
     if (!Compatible(from, to)) {
         if (explicitCast) {
             if (to->IsOrdinal() && (from->IsOrdinal())) return conv(to->k == TK::Boolean ? TConv::Generic : TConv::Narrow, e, to);
-            if (to->IsOrdinal() && from->k == TK::Float) FailAt(e, QStringLiteral("Invalid type cast"));
+            if (to->IsOrdinal() && (from->k == TK::Float || from->k == TK::Currency)) FailAt(e, QStringLiteral("Invalid type cast"));
             if (to->k == TK::Class && (from->k == TK::Class || from->k == TK::Pointer)) return conv(TConv::ClassCheck, e, to);
             if ((to->k == TK::Char || to->k == TK::WChar) && from->k == TK::AStr) return conv(TConv::AToChar, e, to);
             if ((to->k == TK::Char || to->k == TK::WChar) && from->k == TK::WStr) return conv(TConv::WToChar, e, to);
@@ -1311,7 +1315,14 @@ TExpr* TCompiler::Coerce(TExpr* e, TType* to, bool explicitCast)
         return e;
     case TK::Float:
         if (from->k == TK::Integer) return conv(TConv::IntToFloat, e, to);
+        if (from->k == TK::Currency) return conv(TConv::CurrToFloat, e, to);
+        // A real value is kept at the precision of the type it is stored in.
         if (to->size == 4 && from->size != 4) return conv(TConv::ToSingle, e, to);
+        if (to->size == 8 && from->size > 8) return conv(TConv::ToDouble, e, to);
+        return e;
+    case TK::Currency:
+        if (from->k == TK::Integer) return conv(TConv::IntToCurr, e, to);
+        if (from->k == TK::Float) return conv(TConv::FloatToCurr, e, to);
         return e;
     case TK::WChar:
         return from->k == TK::Char ? conv(TConv::Narrow, e, to) : e;
@@ -1453,7 +1464,10 @@ TExpr* TCompiler::Factor()
         u->op = TOp::Neg;
         u->e = e;
         u->type = e->type->k == TK::Integer && e->type->size < 4 ? tInteger : e->type;
-        u->cat = e->type->k == TK::Float ? TCat::Float : e->type->k == TK::Variant ? TCat::Variant : TCat::Int;
+        u->cat = e->type->k == TK::Float      ? TCat::Float
+                 : e->type->k == TK::Currency ? TCat::Currency
+                 : e->type->k == TK::Variant  ? TCat::Variant
+                                              : TCat::Int;
         return Fold(u);
     }
     return Primary();
@@ -1496,10 +1510,18 @@ TExpr* TCompiler::Binary(TOp op, TExpr* l, TExpr* r, const TToken& at)
         b->type = tBoolean;
     } else if (lt->IsNumeric() && rt->IsNumeric()) {
         bool fl = lt->k == TK::Float || rt->k == TK::Float || op == TOp::FDiv;
+        bool curr = lt->k == TK::Currency || rt->k == TK::Currency;
+        bool intOnly = op == TOp::IDiv || op == TOp::Mod || op == TOp::And || op == TOp::Or || op == TOp::Xor || op == TOp::Shl || op == TOp::Shr;
         if (fl) {
-            if (op == TOp::IDiv || op == TOp::Mod || op == TOp::And || op == TOp::Or || op == TOp::Xor || op == TOp::Shl || op == TOp::Shr) mismatch();
+            // Real arithmetic is extended; a currency operand joins it as its value.
+            if (intOnly) mismatch();
             b->cat = TCat::Float;
             b->type = cmp ? tBoolean : tExtended;
+        } else if (curr) {
+            // Currency with currency or integers stays fixed point.
+            if (intOnly) mismatch();
+            b->cat = TCat::Currency;
+            b->type = cmp ? tBoolean : tCurrency;
         } else {
             b->cat = TCat::Int;
             bool wide = lt->size == 8 || rt->size == 8 || (!lt->isSigned && lt->size == 4) || (!rt->isSigned && rt->size == 4);
@@ -1530,7 +1552,7 @@ TExpr* TCompiler::Primary()
     const TToken at = Tok();
     switch (at.t) {
     case TT::Int: ++pos; return Designator(Const(TValue::Int(at.iv), at.iv >= INT32_MIN && at.iv <= INT32_MAX ? tInteger : tInt64, at));
-    case TT::Float: ++pos; return Const(TValue::Float(at.fv), tExtended, at);
+    case TT::Float: ++pos; return Const(TValue::Extended(at.fv), tExtended, at);
     case TT::Str: {
         ++pos;
         TExpr* c;
@@ -1985,7 +2007,8 @@ TExpr* TCompiler::Intrinsic(TIntr id, const TToken& at)
         count(2, 2);
         for (TExpr* e : raw)
             if (!e->type->IsNumeric()) FailAt(e, QStringLiteral("Number expected"));
-        bool fl = raw[0]->type->k == TK::Float || raw[1]->type->k == TK::Float;
+        bool fl = raw[0]->type->k == TK::Float || raw[1]->type->k == TK::Float ||
+                  raw[0]->type->k == TK::Currency || raw[1]->type->k == TK::Currency;
         // Two Integers give an Integer, as the arithmetic operators do.
         auto wide = [](const TType* t) { return t->size == 8 || (!t->isSigned && t->size == 4); };
         in->type = fl ? tExtended : (wide(raw[0]->type) || wide(raw[1]->type)) ? tInt64 : tInteger;

@@ -14,8 +14,8 @@ namespace qv::pascal {
 
 // ---- types --------------------------------------------------------------------------------
 enum class TK : quint8 {
-    Integer, Boolean, Char, WChar, Enum, Float, AStr, WStr, Variant, Pointer, Record, SArray,
-    DArray, Set, Class, Intf, Nil, ConstArray, Void
+    Integer, Boolean, Char, WChar, Enum, Float, Currency, AStr, WStr, Variant, Pointer, Record,
+    SArray, DArray, Set, Class, Intf, Nil, ConstArray, Void
 };
 
 struct TType;
@@ -27,7 +27,7 @@ struct TField {
 struct TType {
     TK k = TK::Void;
     QString name;
-    int size = 4;           // integers: bytes; floats: 4 (Single), 8 or 10
+    int size = 4;           // integers: bytes; floats: 4 (Single), 8 (Double) or 10 (Extended)
     bool isSigned = true;
     QStringList names;      // enumeration members
     TType* elem = nullptr;  // arrays: element; sets: base
@@ -37,7 +37,7 @@ struct TType {
 
     bool IsOrdinal() const
     { return k == TK::Integer || k == TK::Boolean || k == TK::Char || k == TK::WChar || k == TK::Enum; }
-    bool IsNumeric() const { return k == TK::Integer || k == TK::Float; }
+    bool IsNumeric() const { return k == TK::Integer || k == TK::Float || k == TK::Currency; }
     bool IsTextual() const { return k == TK::AStr || k == TK::WStr || k == TK::Char || k == TK::WChar; }
     bool IsObjectLike() const { return k == TK::Class || k == TK::Intf || k == TK::Nil || k == TK::Pointer; }
     qint64 OrdLow() const;
@@ -321,6 +321,13 @@ struct TEngineData {
 QString ClassOfName(TScriptClass* cls);
 // Converts a value to the representation of a type (variants, numbers, texts, sizes).
 TValue ConvertTo(TExec* x, const TValue& v, const TType* t);
+// Numbers: the extended value of an integer, real or currency value.
+long double ExtendedOf(const TValue& v);
+// A real value as a currency amount (times 10000), to the nearest, halves to even as the
+// processor rounds; out of range is an error of the run.
+qint64 CurrencyOf(TExec* x, long double v);
+// A real value kept at the precision of a real type (Single 4, Double 8, Extended 10).
+long double RoundToSize(TExec* x, long double v, int size);
 TValue DefaultValue(const TType* t);
 TValue CloneValue(const TValue& v);
 qint64 NarrowInt(qint64 v, const TType* t);

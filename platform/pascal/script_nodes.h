@@ -125,8 +125,8 @@ struct TStrIndexExpr : TExpr {
 };
 
 enum class TConv : quint8 {
-    CharToA, CharToW, AToW, WToA, IntToFloat, ToSingle, Narrow, ToVariant, CharToVariant,
-    Generic, ClassCheck, AToChar, WToChar
+    CharToA, CharToW, AToW, WToA, IntToFloat, ToSingle, ToDouble, Narrow, ToVariant, CharToVariant,
+    Generic, ClassCheck, AToChar, WToChar, IntToCurr, FloatToCurr, CurrToFloat
 };
 
 struct TConvExpr : TExpr {
@@ -138,7 +138,7 @@ struct TConvExpr : TExpr {
 enum class TOp : quint8 {
     Add, Sub, Mul, FDiv, IDiv, Mod, And, Or, Xor, Shl, Shr, Eq, Ne, Lt, Gt, Le, Ge, Neg, Not
 };
-enum class TCat : quint8 { Int, Float, Bool, AStr, WStr, Set, Ptr, Variant };
+enum class TCat : quint8 { Int, Float, Currency, Bool, AStr, WStr, Set, Ptr, Variant };
 
 struct TUnaryExpr : TExpr {
     TOp op = TOp::Neg;

@@ -27,6 +27,16 @@ constexpr qint64 kMaxFrameCells = 4 << 20;  // values in the frames of all runni
 
 bool IsText(const TValue& v) { return v.k == TValueKind::AStr || v.k == TValueKind::WStr; }
 
+// n / d to the nearest integer, halves to the even one (d > 0).
+__int128 DivideToEven(__int128 n, qint64 d)
+{
+    __int128 q = n / d, rem = n % d;
+    const __int128 half = d / 2;
+    if (rem > half || (rem == half && (q & 1))) ++q;
+    else if (rem < -half || (rem == -half && (q & 1))) --q;
+    return q;
+}
+
 QString TextOf(const TValue& v)
 {
     return v.k == TValueKind::WStr ? v.w : qv::text::fromCp936(v.a);
@@ -40,10 +50,10 @@ qint64 TextToInt(TExec* x, const QString& s)
     return r;
 }
 
-double TextToFloat(TExec* x, const QString& s)
+long double TextToFloat(TExec* x, const QString& s)
 {
-    double r = 0;
-    if (!qv::rtl::TryStrToFloat(s, r))
+    long double r = 0;
+    if (!qv::rtl::TryStrToFloatExt(s, r))
         Fail(x, QStringLiteral("Could not convert variant of type (String) into type (Double)"));
     return r;
 }
@@ -86,12 +96,15 @@ struct TFrameGuard {
 // ---- TValue ---------------------------------------------------------------------------------
 qint64 TValue::ToInt() const { return ConvertTo(nullptr, *this, nullptr).i; }
 
-double TValue::ToFloat() const
+double TValue::ToFloat() const { return double(ToExtended()); }
+
+long double TValue::ToExtended() const
 {
     switch (k) {
     case TValueKind::Float: return f;
+    case TValueKind::Currency: return (long double)(i) / 10000;
     case TValueKind::Int:
-    case TValueKind::Bool: return double(i);
+    case TValueKind::Bool: return (long double)(i);
     case TValueKind::AStr:
     case TValueKind::WStr: return TextToFloat(nullptr, TextOf(*this));
     default: return 0;
@@ -102,6 +115,7 @@ bool TValue::ToBool() const
 {
     switch (k) {
     case TValueKind::Float: return f != 0;
+    case TValueKind::Currency: return i != 0;
     case TValueKind::AStr:
     case TValueKind::WStr: return qv::rtl::SameText(TextOf(*this), QStringLiteral("True"));
     case TValueKind::Object:
@@ -186,7 +200,8 @@ QString VariantToString(const TValue& v)
     case TValueKind::Empty:
     case TValueKind::Null: return QString();
     case TValueKind::Int: return qv::rtl::IntToStr(v.i);
-    case TValueKind::Float: return qv::rtl::FloatToStr(v.f);
+    case TValueKind::Float: return qv::rtl::FloatToStrExt(v.f);
+    case TValueKind::Currency: return qv::rtl::CurrToStr(v.i);
     case TValueKind::Bool: return v.i ? QStringLiteral("True") : QStringLiteral("False");
     case TValueKind::AStr: return qv::text::fromCp936(v.a);
     case TValueKind::WStr: return v.w;
@@ -204,6 +219,7 @@ TValue DefaultValue(const TType* t)
     case TK::Enum: r.k = TValueKind::Int; break;
     case TK::Boolean: r.k = TValueKind::Bool; break;
     case TK::Float: r.k = TValueKind::Float; r.f = 0; break;
+    case TK::Currency: r.k = TValueKind::Currency; break;
     case TK::AStr: r.k = TValueKind::AStr; break;
     case TK::WStr: r.k = TValueKind::WStr; break;
     case TK::Class:
@@ -253,9 +269,10 @@ TValue ConvertTo(TExec* x, const TValue& v, const TType* t)
         case TValueKind::Int:
         case TValueKind::Bool: r = v.i; break;
         case TValueKind::Float:
-            if (!std::isfinite(v.f) || std::fabs(v.f) > 9.2e18) Fail(x, QStringLiteral("Invalid floating point operation"));
+            if (!std::isfinite(v.f) || std::fabs(v.f) > 9.2e18L) Fail(x, QStringLiteral("Invalid floating point operation"));
             r = qint64(std::nearbyint(v.f));
             break;
+        case TValueKind::Currency: r = qint64(DivideToEven(v.i, 10000)); break;
         case TValueKind::AStr:
         case TValueKind::WStr:
             if (k == TK::Char || k == TK::WChar) {
@@ -281,24 +298,33 @@ TValue ConvertTo(TExec* x, const TValue& v, const TType* t)
             return TValue::Bool(TextToFloat(x, s) != 0);
         }
         return TValue::Bool(v.k == TValueKind::Float ? v.f != 0 : v.i != 0);
-    case TK::Float: {
-        double r = 0;
+    case TK::Float:
+    case TK::Currency: {
+        long double r = 0;
         switch (v.k) {
+        case TValueKind::Currency:
+            if (k == TK::Currency) return v;
+            r = ExtendedOf(v);
+            break;
         case TValueKind::Float: r = v.f; break;
         case TValueKind::Int:
-        case TValueKind::Bool: r = double(v.i); break;
+        case TValueKind::Bool:
+            if (k == TK::Currency) {
+                if (v.i > INT64_MAX / 10000 || v.i < INT64_MIN / 10000) Fail(x, QStringLiteral("Invalid floating point operation"));
+                return TValue::Currency(v.i * 10000);
+            }
+            r = (long double)(v.i);
+            break;
         case TValueKind::AStr:
         case TValueKind::WStr: r = TextToFloat(x, TextOf(v)); break;
         case TValueKind::Empty: break;
-        case TValueKind::Null: Fail(x, QStringLiteral("Could not convert variant of type (Null) into type (Double)"));
+        case TValueKind::Null:
+            Fail(x, k == TK::Currency ? QStringLiteral("Could not convert variant of type (Null) into type (Currency)")
+                                      : QStringLiteral("Could not convert variant of type (Null) into type (Double)"));
         default: Fail(x, QStringLiteral("Invalid variant type conversion"));
         }
-        if (t && t->size == 4) {
-            const float f = float(r);
-            if (std::isinf(f) && std::isfinite(r)) Fail(x, QStringLiteral("Floating point overflow"));
-            r = double(f);
-        }
-        return TValue::Float(r);
+        if (k == TK::Currency) return TValue::Currency(CurrencyOf(x, r));
+        return TValue::Extended(RoundToSize(x, r, t ? t->size : 10));
     }
     case TK::AStr:
         if (v.k == TValueKind::AStr) return v;
@@ -332,6 +358,34 @@ TValue ConvertTo(TExec* x, const TValue& v, const TType* t)
     default:
         return v;
     }
+}
+
+long double ExtendedOf(const TValue& v)
+{
+    switch (v.k) {
+    case TValueKind::Float: return v.f;
+    case TValueKind::Currency: return (long double)(v.i) / 10000;
+    default: return (long double)(v.i);
+    }
+}
+
+qint64 CurrencyOf(TExec* x, long double v)
+{
+    // The product is taken at extended precision and rounded by the current (nearest-even)
+    // mode, as the processor stores a currency value.
+    const long double scaled = std::nearbyint(v * 10000);
+    if (!std::isfinite(scaled) || scaled >= 9223372036854775807.0L || scaled < -9223372036854775808.0L)
+        Fail(x, QStringLiteral("Invalid floating point operation"));
+    return qint64(scaled);
+}
+
+long double RoundToSize(TExec* x, long double v, int size)
+{
+    long double r = v;
+    if (size == 4) r = float(v);
+    else if (size == 8) r = double(v);
+    if (std::isinf(r) && std::isfinite(v)) Fail(x, QStringLiteral("Floating point overflow"));
+    return r;
 }
 
 // ---- the run --------------------------------------------------------------------------------
@@ -512,12 +566,14 @@ TValue TConvExpr::Eval(TExec& x)
     case TConv::WToA: return TValue::Ansi(qv::text::toCp936(v.w));
     case TConv::AToChar: return TValue::Int(v.a.isEmpty() ? 0 : quint8(v.a.at(0)));
     case TConv::WToChar: return TValue::Int(v.w.isEmpty() ? 0 : v.w.at(0).unicode());
-    case TConv::IntToFloat: return TValue::Float(type->size == 4 ? double(float(v.i)) : double(v.i));
-    case TConv::ToSingle: {
-        const float f = float(v.f);
-        if (std::isinf(f) && std::isfinite(v.f)) x.Error(QStringLiteral("Floating point overflow"));
-        return TValue::Float(double(f));
-    }
+    case TConv::IntToFloat: return TValue::Extended(RoundToSize(&x, (long double)(v.i), type->size));
+    case TConv::ToSingle: return TValue::Extended(RoundToSize(&x, v.f, 4));
+    case TConv::ToDouble: return TValue::Extended(RoundToSize(&x, v.f, 8));
+    case TConv::IntToCurr:
+        if (v.i > INT64_MAX / 10000 || v.i < INT64_MIN / 10000) x.Error(QStringLiteral("Invalid floating point operation"));
+        return TValue::Currency(v.i * 10000);
+    case TConv::FloatToCurr: return TValue::Currency(CurrencyOf(&x, v.f));
+    case TConv::CurrToFloat: return TValue::Extended(RoundToSize(&x, ExtendedOf(v), type->size));
     case TConv::Narrow: v.i = NarrowInt(v.i, type); return v;
     case TConv::ToVariant:
         if (v.k == TValueKind::Ref) return *static_cast<TValue*>(v.p);
@@ -537,8 +593,7 @@ static int CompareValues(TCat cat, const TValue& a, const TValue& b)
 {
     switch (cat) {
     case TCat::Float: {
-        double x = a.k == TValueKind::Float ? a.f : double(a.i);
-        double y = b.k == TValueKind::Float ? b.f : double(b.i);
+        const long double x = ExtendedOf(a), y = ExtendedOf(b);
         return x < y ? -1 : x > y ? 1 : 0;
     }
     case TCat::AStr: return a.a < b.a ? -1 : a.a == b.a ? 0 : 1;
@@ -589,21 +644,50 @@ static TValue IntOp(TExec& x, TOp op, qint64 a, qint64 b, bool wrap32)
         break;
     case TOp::FDiv:
         if (b == 0) x.Error(a == 0 ? QStringLiteral("Invalid floating point operation") : QStringLiteral("Floating point division by zero"));
-        return TValue::Float(double(a) / double(b));
+        return TValue::Extended((long double)(a) / (long double)(b));
     default: return CompareResult(op, a < b ? -1 : a > b ? 1 : 0);
     }
     if (wrap32) r = qint64(qint32(r));
     return TValue::Int(r);
 }
 
-// A result too large for a double stops the script instead of running on with INF.
-static TValue Checked(TExec& x, double r, double a, double b)
+// Currency operands are counts of 1/10000; integers join them scaled. Sums are exact; a
+// product is rounded to the nearest 1/10000, halves to even.
+static qint64 CurrencyOperand(TExec& x, const TValue& v)
 {
-    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) x.Error(QStringLiteral("Floating point overflow"));
-    return TValue::Float(r);
+    if (v.k == TValueKind::Currency) return v.i;
+    if (v.i > INT64_MAX / 10000 || v.i < INT64_MIN / 10000) x.Error(QStringLiteral("Invalid floating point operation"));
+    return v.i * 10000;
 }
 
-static TValue FloatOp(TExec& x, TOp op, double a, double b)
+static TValue CurrencyOp(TExec& x, TOp op, qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    switch (op) {
+    case TOp::Add:
+        if (__builtin_add_overflow(a, b, &r)) x.Error(QStringLiteral("Invalid floating point operation"));
+        return TValue::Currency(r);
+    case TOp::Sub:
+        if (__builtin_sub_overflow(a, b, &r)) x.Error(QStringLiteral("Invalid floating point operation"));
+        return TValue::Currency(r);
+    case TOp::Mul: {
+        const __int128 q = DivideToEven(__int128(a) * b, 10000);
+        if (q > INT64_MAX || q < INT64_MIN) x.Error(QStringLiteral("Invalid floating point operation"));
+        return TValue::Currency(qint64(q));
+    }
+    default: return CompareResult(op, a < b ? -1 : a > b ? 1 : 0);
+    }
+}
+
+// A result too large for the extended range stops the script instead of running on with
+// INF (and a Double that cannot hold it stops when it is stored).
+static TValue Checked(TExec& x, long double r, long double a, long double b)
+{
+    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) x.Error(QStringLiteral("Floating point overflow"));
+    return TValue::Extended(r);
+}
+
+static TValue FloatOp(TExec& x, TOp op, long double a, long double b)
 {
     switch (op) {
     case TOp::Add: return Checked(x, a + b, a, b);
@@ -669,15 +753,22 @@ static TValue VariantOp(TExec& x, TOp op, TValue a, TValue b)
         TValue r = IntOp(x, op, a.i, b.i, false);
         return r.k == TValueKind::Int ? TValue::Bool(r.i != 0) : r;
     }
-    auto num = [&](const TValue& v) {
-        if (v.k == TValueKind::Float) return v.f;
+    auto num = [&](const TValue& v) -> long double {
+        if (v.k == TValueKind::Float || v.k == TValueKind::Currency) return ExtendedOf(v);
         if (IsText(v)) return TextToFloat(&x, TextOf(v));
-        return double(ConvertTo(&x, v, nullptr).i);
+        return (long double)(ConvertTo(&x, v, nullptr).i);
     };
     bool fl = a.k == TValueKind::Float || b.k == TValueKind::Float || op == TOp::FDiv;
-    if (!fl && textA) { double d = num(a); fl = d != std::floor(d); }
-    if (!fl && textB) { double d = num(b); fl = d != std::floor(d); }
-    if (fl) return FloatOp(x, op == TOp::IDiv || op == TOp::Mod ? TOp::FDiv : op, num(a), num(b));
+    if (!fl && textA) { long double d = num(a); fl = d != std::floor(d); }
+    if (!fl && textB) { long double d = num(b); fl = d != std::floor(d); }
+    const bool curr = a.k == TValueKind::Currency || b.k == TValueKind::Currency;
+    if (!fl && curr && (op == TOp::Add || op == TOp::Sub || op == TOp::Mul || IsCompare(op))) {
+        auto scaled = [&](const TValue& v) {
+            return CurrencyOperand(x, v.k == TValueKind::Currency ? v : ConvertTo(&x, v, nullptr));
+        };
+        return CurrencyOp(x, op, scaled(a), scaled(b));
+    }
+    if (fl || curr) return FloatOp(x, op == TOp::IDiv || op == TOp::Mod ? TOp::FDiv : op, num(a), num(b));
     return IntOp(x, op, ConvertTo(&x, a, nullptr).i, ConvertTo(&x, b, nullptr).i, false);
 }
 
@@ -693,10 +784,14 @@ TValue TUnaryExpr::Eval(TExec& x)
         return TValue::Int(NarrowInt(~v.i, type));
     }
     switch (cat) {
-    case TCat::Float: return TValue::Float(-v.f);
+    case TCat::Float: return TValue::Extended(-v.f);
+    case TCat::Currency:
+        if (v.i == INT64_MIN) x.Error(QStringLiteral("Invalid floating point operation"));
+        return TValue::Currency(-v.i);
     case TCat::Variant:
-        if (v.k == TValueKind::Float) return TValue::Float(-v.f);
-        if (IsText(v)) return TValue::Float(-TextToFloat(&x, TextOf(v)));
+        if (v.k == TValueKind::Float) return TValue::Extended(-v.f);
+        if (v.k == TValueKind::Currency && v.i != INT64_MIN) return TValue::Currency(-v.i);
+        if (IsText(v)) return TValue::Extended(-TextToFloat(&x, TextOf(v)));
         return TValue::Int(-ConvertTo(&x, v, nullptr).i);
     default: return TValue::Int(NarrowInt(qint64(0 - quint64(v.i)), type));
     }
@@ -714,9 +809,8 @@ TValue TBinaryExpr::Eval(TExec& x)
     TValue b = r->Eval(x);
     switch (cat) {
     case TCat::Int: return IntOp(x, op, a.i, b.i, wrap32);
-    case TCat::Float:
-        return FloatOp(x, op, a.k == TValueKind::Float ? a.f : double(a.i),
-                       b.k == TValueKind::Float ? b.f : double(b.i));
+    case TCat::Float: return FloatOp(x, op, ExtendedOf(a), ExtendedOf(b));
+    case TCat::Currency: return CurrencyOp(x, op, CurrencyOperand(x, a), CurrencyOperand(x, b));
     case TCat::Bool:
         if (op == TOp::Xor) return TValue::Bool((a.i != 0) != (b.i != 0));
         return CompareResult(op, CompareValues(TCat::Int, a, b));
@@ -1004,12 +1098,12 @@ TValue TIntrinsicExpr::Eval(TExec& x)
     // An Integer result wraps at 32 bits like every other Integer operation.
     case TIntr::Abs: {
         TValue v = args[0]->Eval(x);
-        if (type->k == TK::Float) return TValue::Float(std::fabs(v.k == TValueKind::Float ? v.f : v.ToFloat()));
+        if (type->k == TK::Float) return TValue::Extended(std::fabs(ExtendedOf(v)));
         return TValue::Int(NarrowInt(qint64(v.i < 0 ? 0 - quint64(v.i) : quint64(v.i)), type));
     }
     case TIntr::Sqr: {
         TValue v = args[0]->Eval(x);
-        if (type->k == TK::Float) return Checked(x, v.f * v.f, v.f, v.f);
+        if (type->k == TK::Float) return Checked(x, ExtendedOf(v) * ExtendedOf(v), ExtendedOf(v), ExtendedOf(v));
         return TValue::Int(NarrowInt(qint64(quint64(v.i) * quint64(v.i)), type));
     }
     case TIntr::IntToHex: {
@@ -1023,9 +1117,8 @@ TValue TIntrinsicExpr::Eval(TExec& x)
     case TIntr::Max: {
         TValue a = args[0]->Eval(x), b = args[1]->Eval(x);
         if (type->k == TK::Float) {
-            double p = a.k == TValueKind::Float ? a.f : double(a.i);
-            double q = b.k == TValueKind::Float ? b.f : double(b.i);
-            return TValue::Float(id == TIntr::Min ? std::min(p, q) : std::max(p, q));
+            const long double p = ExtendedOf(a), q = ExtendedOf(b);
+            return TValue::Extended(id == TIntr::Min ? std::min(p, q) : std::max(p, q));
         }
         return TValue::Int(id == TIntr::Min ? std::min(a.i, b.i) : std::max(a.i, b.i));
     }

@@ -122,7 +122,9 @@ QVariant ToVariant(const TValue& v)
 {
     switch (v.k) {
     case TValueKind::Int: return QVariant(qint64(v.i));
-    case TValueKind::Float: return QVariant(v.f);
+    // Reals and amounts keep every digit they carry.
+    case TValueKind::Float:
+    case TValueKind::Currency: return QVariant::fromValue(qv::rtl::TExtended{v.ToExtended()});
     case TValueKind::Bool: return QVariant(v.i != 0);
     case TValueKind::AStr: return QVariant(Wide(v.a));
     case TValueKind::WStr: return QVariant(v.w);
@@ -495,33 +497,48 @@ void RegisterDialogs(TScriptEngine& e)
     });
 }
 
-double CheckedFloat(double v)
+long double CheckedFloat(long double v)
 {
     if (!std::isfinite(v)) throw EScriptError(QStringLiteral("Invalid floating point operation"));
     return v;
 }
 
-double OverflowChecked(double v)
+long double OverflowChecked(long double v)
 {
     if (std::isinf(v)) throw EScriptError(QStringLiteral("Floating point overflow"));
     return CheckedFloat(v);
 }
 
-// Scripts were written against a conversion that skips leading blanks only: "12 " is not
-// a number there.
-bool TrailingBlank(const QString& text) { return !text.isEmpty() && text.back().unicode() <= ' '; }
+// Scripts were written against a conversion that skips leading spaces only: "12 " and a
+// tab before the digits are not numbers there.
+bool NotAnIntegerText(const QString& text)
+{
+    if (!text.isEmpty() && text.back().unicode() <= ' ') return true;
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
+    return i < text.size() && text.at(i).unicode() <= ' ';
+}
 
 template <class T> T ScriptStrToInt(const QString& text, T (*convert)(const QString&))
 {
-    if (TrailingBlank(text)) throw EScriptError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (NotAnIntegerText(text)) throw EScriptError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return convert(text);
 }
 
-qint64 FloatToInt64(double v)
+qint64 FloatToInt64(long double v)
 {
-    if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) throw EScriptError(QStringLiteral("Invalid floating point operation"));
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2e18L) throw EScriptError(QStringLiteral("Invalid floating point operation"));
     return qint64(v);
 }
+
+long double ScriptStrToFloat(const QString& text)
+{
+    long double v = 0;
+    if (!qv::rtl::TryStrToFloatExt(text, v))
+        throw EScriptError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return v;
+}
+
 
 void RegisterRuntime(TScriptEngine& e)
 {
@@ -531,18 +548,27 @@ void RegisterRuntime(TScriptEngine& e)
                   [](TCall& c) { c.Result = TValue::Int(ScriptStrToInt<qint32>(c.Str(0), StrToInt)); });
     e.AddFunction("function StrToIntDef(S: string; Default: Integer): Integer", [](TCall& c) {
         const QString s = c.Str(0);
-        c.Result = TValue::Int(TrailingBlank(s) ? qint32(c.Int(1)) : StrToIntDef(s, qint32(c.Int(1))));
+        c.Result = TValue::Int(NotAnIntegerText(s) ? qint32(c.Int(1)) : StrToIntDef(s, qint32(c.Int(1))));
     });
     e.AddFunction("function StrToInt64(S: string): Int64",
                   [](TCall& c) { c.Result = TValue::Int(ScriptStrToInt<qint64>(c.Str(0), StrToInt64)); });
     e.AddFunction("function StrToInt64Def(S: string; Default: Int64): Int64", [](TCall& c) {
         const QString s = c.Str(0);
-        c.Result = TValue::Int(TrailingBlank(s) ? c.Int(1) : StrToInt64Def(s, c.Int(1)));
+        c.Result = TValue::Int(NotAnIntegerText(s) ? c.Int(1) : StrToInt64Def(s, c.Int(1)));
     });
-    e.AddFunction("function FloatToStr(Value: Extended): string", [](TCall& c) { c.Result = TValue::Wide(FloatToStr(c.Float(0))); });
-    e.AddFunction("function StrToFloat(S: string): Extended", [](TCall& c) { c.Result = TValue::Float(StrToFloat(c.Str(0))); });
-    e.AddFunction("function StrToFloatDef(S: string; Default: Extended): Extended",
-                  [](TCall& c) { c.Result = TValue::Float(StrToFloatDef(c.Str(0), c.Float(1))); });
+    e.AddFunction("function FloatToStr(Value: Extended): string", [](TCall& c) { c.Result = TValue::Wide(FloatToStrExt(c.Ext(0))); });
+    e.AddFunction("function StrToFloat(S: string): Extended", [](TCall& c) { c.Result = TValue::Extended(ScriptStrToFloat(c.Str(0))); });
+    e.AddFunction("function StrToFloatDef(S: string; Default: Extended): Extended", [](TCall& c) {
+        long double v = 0;
+        c.Result = TValue::Extended(TryStrToFloatExt(c.Str(0), v) ? v : c.Ext(1));
+    });
+    e.AddFunction("function CurrToStr(Value: Currency): string", [](TCall& c) { c.Result = TValue::Wide(CurrToStr(c[0].i)); });
+    e.AddFunction("function StrToCurr(S: string): Currency",
+                  [](TCall& c) { c.Result = TValue::Currency(CurrencyOf(nullptr, ScriptStrToFloat(c.Str(0)))); });
+    e.AddFunction("function StrToCurrDef(S: string; Default: Currency): Currency", [](TCall& c) {
+        long double v = 0;
+        c.Result = TryStrToFloatExt(c.Str(0), v) ? TValue::Currency(CurrencyOf(nullptr, v)) : c[1];
+    });
     e.AddFunction("function Format(Fmt: string; Args: array of const): string", [](TCall& c) {
         QVariantList args;
         if (c[1].agg)
@@ -550,7 +576,7 @@ void RegisterRuntime(TScriptEngine& e)
         c.Result = TValue::Wide(Format(c.Str(0), args));
     });
     e.AddFunction("function FormatFloat(Fmt: string; Value: Extended): string",
-                  [](TCall& c) { c.Result = TValue::Wide(FormatFloat(c.Str(0), c.Float(1))); });
+                  [](TCall& c) { c.Result = TValue::Wide(FormatFloatExt(c.Str(0), c.Ext(1))); });
     e.AddFunction("function FormatDateTime(Fmt: string; DateTime: TDateTime): string",
                   [](TCall& c) { c.Result = TValue::Wide(FormatDateTime(c.Str(0), c.Float(1))); });
     e.AddFunction("function Now: TDateTime", [](TCall& c) { c.Result = TValue::Float(Now()); });
@@ -605,19 +631,19 @@ void RegisterRuntime(TScriptEngine& e)
         if (n > kMaxBytes) throw EScriptError(QStringLiteral("Out of memory"));
         c.Result = TValue::Ansi(QByteArray(qsizetype(std::max<qint64>(0, n)), char(c.Int(0))));
     });
-    e.AddFunction("function Round(X: Extended): Int64", [](TCall& c) { c.Result = TValue::Int(FloatToInt64(std::nearbyint(c.Float(0)))); });
-    e.AddFunction("function Trunc(X: Extended): Int64", [](TCall& c) { c.Result = TValue::Int(FloatToInt64(std::trunc(c.Float(0)))); });
-    e.AddFunction("function Int(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(std::trunc(c.Float(0))); });
-    e.AddFunction("function Frac(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(c.Float(0) - std::trunc(c.Float(0))); });
-    e.AddFunction("function Sqrt(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(CheckedFloat(std::sqrt(c.Float(0)))); });
+    e.AddFunction("function Round(X: Extended): Int64", [](TCall& c) { c.Result = TValue::Int(FloatToInt64(std::nearbyint(c.Ext(0)))); });
+    e.AddFunction("function Trunc(X: Extended): Int64", [](TCall& c) { c.Result = TValue::Int(FloatToInt64(std::trunc(c.Ext(0)))); });
+    e.AddFunction("function Int(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(std::trunc(c.Ext(0))); });
+    e.AddFunction("function Frac(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(c.Ext(0) - std::trunc(c.Ext(0))); });
+    e.AddFunction("function Sqrt(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(CheckedFloat(std::sqrt(c.Ext(0)))); });
     e.AddFunction("function Power(Base, Exponent: Extended): Extended",
-                  [](TCall& c) { c.Result = TValue::Float(OverflowChecked(std::pow(c.Float(0), c.Float(1)))); });
-    e.AddFunction("function Exp(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(OverflowChecked(std::exp(c.Float(0)))); });
-    e.AddFunction("function Ln(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(CheckedFloat(std::log(c.Float(0)))); });
-    e.AddFunction("function Sin(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(std::sin(c.Float(0))); });
-    e.AddFunction("function Cos(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(std::cos(c.Float(0))); });
-    e.AddFunction("function ArcTan(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Float(std::atan(c.Float(0))); });
-    e.AddFunction("function Pi: Extended", [](TCall& c) { c.Result = TValue::Float(M_PI); });
+                  [](TCall& c) { c.Result = TValue::Extended(OverflowChecked(std::pow(c.Ext(0), c.Ext(1)))); });
+    e.AddFunction("function Exp(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(OverflowChecked(std::exp(c.Ext(0)))); });
+    e.AddFunction("function Ln(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(CheckedFloat(std::log(c.Ext(0)))); });
+    e.AddFunction("function Sin(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(std::sin(c.Ext(0))); });
+    e.AddFunction("function Cos(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(std::cos(c.Ext(0))); });
+    e.AddFunction("function ArcTan(X: Extended): Extended", [](TCall& c) { c.Result = TValue::Extended(std::atan(c.Ext(0))); });
+    e.AddFunction("function Pi: Extended", [](TCall& c) { c.Result = TValue::Extended(3.14159265358979323846264338327950288L); });
     e.AddFunction("function VarToStr(V: Variant): string", [](TCall& c) { c.Result = TValue::Wide(VariantToString(c[0])); });
     e.AddFunction("function VarIsNull(V: Variant): Boolean", [](TCall& c) { c.Result = TValue::Bool(c[0].k == TValueKind::Null); });
     e.AddFunction("function VarIsEmpty(V: Variant): Boolean", [](TCall& c) { c.Result = TValue::Bool(c[0].k == TValueKind::Empty); });

@@ -21,7 +21,9 @@ enum class TValueKind : quint8 {
     Empty,      // unassigned variant
     Null,       // variant Null
     Int,        // every ordinal: integers, Char, enumerations
-    Float,
+    Float,      // every real type, held as an extended value (f); Double and Single
+                // values are kept rounded to their own precision
+    Currency,   // fixed point: i counts 1/10000, as the language's Currency
     Bool,
     AStr,       // ANSI string (bytes in a)
     WStr,       // WideString (w)
@@ -40,7 +42,7 @@ struct TValue {
     quint32 gen = 0;
     union {
         qint64 i = 0;
-        double f;
+        long double f;
         void* p;
     };
     TScriptClass* cls = nullptr;
@@ -50,6 +52,9 @@ struct TValue {
 
     static TValue Int(qint64 v) { TValue r; r.k = TValueKind::Int; r.i = v; return r; }
     static TValue Float(double v) { TValue r; r.k = TValueKind::Float; r.f = v; return r; }
+    static TValue Extended(long double v) { TValue r; r.k = TValueKind::Float; r.f = v; return r; }
+    // scaled: the amount times 10000.
+    static TValue Currency(qint64 scaled) { TValue r; r.k = TValueKind::Currency; r.i = scaled; return r; }
     static TValue Bool(bool v) { TValue r; r.k = TValueKind::Bool; r.i = v ? 1 : 0; return r; }
     static TValue Ansi(const QByteArray& v) { TValue r; r.k = TValueKind::AStr; r.a = v; return r; }
     static TValue Wide(const QString& v) { TValue r; r.k = TValueKind::WStr; r.w = v; return r; }
@@ -64,6 +69,7 @@ struct TValue {
     // numbers become text through the runtime library).
     qint64 ToInt() const;
     double ToFloat() const;
+    long double ToExtended() const;
     bool ToBool() const;
     QString ToString() const;
     QByteArray ToAnsi() const;
@@ -95,6 +101,7 @@ struct TCall {
     QString Str(int index) const { return Args[index].ToString(); }
     qint64 Int(int index) const { return Args[index].ToInt(); }
     double Float(int index) const { return Args[index].ToFloat(); }
+    long double Ext(int index) const { return Args[index].ToExtended(); }
     bool Bool(int index) const { return Args[index].ToBool(); }
     template <class T> T* Obj(int index) const { return static_cast<T*>(Args[index].p); }
     template <class T> T* This() const { return static_cast<T*>(Self); }

@@ -4,8 +4,38 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace qv::rtl::detail {
+
+namespace {
+
+// Fills the digits and exponent of d from a fixed text "ddd.ddd" of its magnitude.
+void readFixedDigits(TDecimal& d, const char* p, const char* end) {
+    int integerCount = 0;
+    bool leading = true;
+    int leadingFractionZeros = 0;
+    for (; p < end && *p != '.'; ++p) {
+        if (leading && *p == '0') continue;
+        leading = false;
+        d.digits.push_back(*p);
+        ++integerCount;
+    }
+    if (p < end) ++p;  // '.'
+    for (; p < end; ++p) {
+        if (leading && *p == '0') {
+            ++leadingFractionZeros;
+            continue;
+        }
+        leading = false;
+        d.digits.push_back(*p);
+    }
+    d.exponent = integerCount > 0 ? integerCount : -leadingFractionZeros;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+}
+
+}  // namespace
 
 TDecimal exactDecimal(double value) {
     TDecimal d;
@@ -28,28 +58,37 @@ TDecimal exactDecimal(double value) {
     char buffer[1200];  // 309 integer digits or "0." and 1074 fraction digits at most
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                       std::chars_format::fixed, fractionDigitCount);
-    const char* end = result.ptr;
-    const char* p = buffer;
-    int integerCount = 0;
-    bool leading = true;
-    int leadingFractionZeros = 0;
-    for (; p < end && *p != '.'; ++p) {
-        if (leading && *p == '0') continue;
-        leading = false;
-        d.digits.push_back(*p);
-        ++integerCount;
-    }
-    if (p < end) ++p;  // '.'
-    for (; p < end; ++p) {
-        if (leading && *p == '0') {
-            ++leadingFractionZeros;
-            continue;
+    readFixedDigits(d, buffer, result.ptr);
+    return d;
+}
+
+TDecimal exactDecimal(long double value) {
+    TDecimal d;
+    d.negative = std::signbit(value);
+    const long double magnitude = std::fabs(value);
+    if (magnitude == 0) return d;
+    // value = m * 2^e2 with a mantissa of the type's digits; its binary fraction of k bits has
+    // exactly k decimal fraction digits.
+    int e = 0;
+    const long double fraction = std::frexp(magnitude, &e);
+    constexpr int kBits = std::numeric_limits<long double>::digits;
+    const int e2 = e - kBits;
+    int fractionDigitCount = 0;
+    if (e2 < 0) {
+        // Trailing zero bits of the mantissa shorten the fraction.
+        long double m = std::ldexp(fraction, kBits);
+        int zeros = 0;
+        while (zeros < kBits && std::fmod(m, 2.0L) == 0) {
+            m /= 2;
+            ++zeros;
         }
-        leading = false;
-        d.digits.push_back(*p);
+        fractionDigitCount = std::max(0, -e2 - zeros);
     }
-    d.exponent = integerCount > 0 ? integerCount : -leadingFractionZeros;
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    // Integer digits: at most about 4933; fraction digits as counted.
+    std::vector<char> buffer(size_t(fractionDigitCount) + 5000);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::fixed, fractionDigitCount);
+    readFixedDigits(d, buffer.data(), result.ptr);
     return d;
 }
 
@@ -74,7 +113,9 @@ void roundDigits(TDecimal& d, int count) {
     if (d.digits.empty()) d.exponent = 0;
 }
 
-const char* specialText(double value) {
+const char* specialText(double value) { return specialText(static_cast<long double>(value)); }
+
+const char* specialText(long double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     return "";
@@ -110,7 +151,10 @@ std::string groupThousands(const std::string& digits) {
 
 std::string generalText(double value, int precision) {
     if (*specialText(value)) return specialText(value);
-    TDecimal d = exactDecimal(value);
+    return generalText(exactDecimal(value), precision);
+}
+
+std::string generalText(TDecimal d, int precision) {
     roundSignificant(d, precision);
     if (d.isZero()) return "0";
     std::string out = d.negative ? "-" : "";
@@ -132,7 +176,10 @@ std::string generalText(double value, int precision) {
 
 std::string fixedText(double value, int decimals, bool thousands) {
     if (*specialText(value)) return specialText(value);
-    TDecimal d = exactDecimal(value);
+    return fixedText(exactDecimal(value), decimals, thousands);
+}
+
+std::string fixedText(TDecimal d, int decimals, bool thousands) {
     roundDecimals(d, decimals);
     std::string integer = integerDigits(d);
     if (integer.empty()) integer = "0";
@@ -145,7 +192,10 @@ std::string fixedText(double value, int decimals, bool thousands) {
 
 std::string scientificText(double value, int precision, int expDigits) {
     if (*specialText(value)) return specialText(value);
-    TDecimal d = exactDecimal(value);
+    return scientificText(exactDecimal(value), precision, expDigits);
+}
+
+std::string scientificText(TDecimal d, int precision, int expDigits) {
     roundSignificant(d, precision);
     std::string mantissa = d.digits;
     mantissa.resize(size_t(std::max(precision, 1)), '0');

@@ -15,8 +15,9 @@ struct TDecimal {
     bool isZero() const { return digits.empty(); }
 };
 
-// The exact decimal expansion of a finite double.
+// The exact decimal expansion of a finite double, or of a finite extended value.
 TDecimal exactDecimal(double value);
+TDecimal exactDecimal(long double value);
 // Keeps `count` leading digits, rounding half away from zero on the exact value.
 void roundDigits(TDecimal& d, int count);
 inline void roundSignificant(TDecimal& d, int digits) { roundDigits(d, digits); }
@@ -24,6 +25,7 @@ inline void roundDecimals(TDecimal& d, int decimals) { roundDigits(d, d.exponent
 
 // "NAN", "INF", "-INF" for values that have no digits, else empty.
 const char* specialText(double value);
+const char* specialText(long double value);
 
 // Digits of the integer part ("" for zero) and the fraction padded or cut to `decimals`.
 std::string integerDigits(const TDecimal& d);
@@ -34,9 +36,12 @@ std::string groupThousands(const std::string& digits);
 
 // General format: fixed unless the exponent is >= precision or < -5; no trailing zeros.
 std::string generalText(double value, int precision);
+std::string generalText(TDecimal d, int precision);
 // Fixed decimals, optionally with thousands separators.
 std::string fixedText(double value, int decimals, bool thousands);
+std::string fixedText(TDecimal d, int decimals, bool thousands);
 // d.ddd...E+ddd with `precision` significant digits and at least `expDigits` exponent digits.
 std::string scientificText(double value, int precision, int expDigits);
+std::string scientificText(TDecimal d, int precision, int expDigits);
 
 }  // namespace qv::rtl::detail

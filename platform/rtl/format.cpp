@@ -35,8 +35,18 @@ bool isIntegerArg(const QVariant& v) {
     }
 }
 
+bool isExtendedArg(const QVariant& v) { return v.metaType() == QMetaType::fromType<TExtended>(); }
+
 bool isFloatArg(const QVariant& v) {
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || isExtendedArg(v);
+}
+
+// The exact digits of a float argument; an extended one is first taken to its 18 digits.
+TDecimal floatArgDigits(const QVariant& v) {
+    if (!isExtendedArg(v)) return exactDecimal(v.toDouble());
+    TDecimal d = exactDecimal(v.value<TExtended>().Value);
+    roundSignificant(d, 18);
+    return d;
 }
 
 // Byte strings are the script language's code page 936 strings.
@@ -164,16 +174,18 @@ QString Format(const QString& format, const QVariantList& args) {
             }
             case 'E': case 'F': case 'G': case 'N': case 'M': {
                 if (!isFloatArg(arg)) formatError(format);
-                const double value = arg.toDouble();
-                if (conversion == 'E') {
+                const long double value = isExtendedArg(arg) ? arg.value<TExtended>().Value : arg.toDouble();
+                if (*specialText(value)) {
+                    text = QLatin1String(specialText(value));
+                } else if (conversion == 'E') {
                     const int p = precision < 0 ? 15 : std::clamp(precision, 1, 18);
-                    text = latin(scientificText(value, p, 3));
+                    text = latin(scientificText(floatArgDigits(arg), p, 3));
                 } else if (conversion == 'G') {
                     const int p = precision < 0 ? 15 : std::clamp(precision, 1, 18);
-                    text = latin(generalText(value, p));
+                    text = latin(generalText(floatArgDigits(arg), p));
                 } else {
                     const int p = precision < 0 ? 2 : std::clamp(precision, 0, 18);
-                    text = latin(fixedText(value, p, conversion != 'F'));
+                    text = latin(fixedText(floatArgDigits(arg), p, conversion != 'F'));
                     if (conversion == 'M' && std::isfinite(value)) {
                         if (text.startsWith(QLatin1Char('-')))
                             text.insert(1, QChar(kCurrencySign));
@@ -367,23 +379,24 @@ QString applySection(const QString& section, const TPattern& p, TDecimal d, bool
 
 }  // namespace
 
-QString FormatFloat(const QString& format, double value) {
-    if (*specialText(value)) return QLatin1String(specialText(value));
-    const QList<QString> sections = splitSections(format);
-    auto sectionAt = [&](int k) { return k < sections.size() ? sections[k] : QString(); };
-    if (format.isEmpty()) return FloatToStr(value);
+namespace {
 
+// FormatFloat on the exact digits of a value; sign is the value's sign (-1, 0, 1). An
+// extended value is first taken to the 18 significant digits it carries and then to the
+// pattern's decimals (2.675 as an extended value is 2.67500000000000000 and shows "2.68").
+QString formatDigits(const QList<QString>& sections, TDecimal d, int sign, bool extended) {
+    auto sectionAt = [&](int k) { return k < sections.size() ? sections[k] : QString(); };
     int chosen = 0;
-    if (value < 0 && !sectionAt(1).isEmpty()) chosen = 1;
-    else if (value == 0 && !sectionAt(2).isEmpty()) chosen = 2;
+    if (sign < 0 && !sectionAt(1).isEmpty()) chosen = 1;
+    else if (sign == 0 && !sectionAt(2).isEmpty()) chosen = 2;
     TPattern pattern = analyse(sectionAt(chosen));
-    TDecimal d = exactDecimal(value);
+    if (extended) roundSignificant(d, 18);
     if (!pattern.scientific) {
         // One rounding: at the pattern's decimals, but to no more than 18 significant digits
         // (what an extended value carries).
         roundDigits(d, std::min(d.exponent + pattern.decimalPlaces, 18));
     }
-    if (d.isZero() && value != 0 && !sectionAt(2).isEmpty()) {
+    if (d.isZero() && sign != 0 && !sectionAt(2).isEmpty()) {
         chosen = 2;  // rounds to zero: the zero section
         pattern = analyse(sectionAt(2));
     }
@@ -393,6 +406,22 @@ QString FormatFloat(const QString& format, double value) {
     }
     const bool minus = d.negative && chosen == 0 && !d.isZero();
     return applySection(sectionAt(chosen), pattern, d, minus);
+}
+
+}  // namespace
+
+QString FormatFloat(const QString& format, double value) {
+    if (*specialText(value)) return QLatin1String(specialText(value));
+    if (format.isEmpty()) return FloatToStr(value);
+    return formatDigits(splitSections(format), exactDecimal(value),
+                        value < 0 ? -1 : value > 0 ? 1 : 0, false);
+}
+
+QString FormatFloatExt(const QString& format, long double value) {
+    if (*specialText(value)) return QLatin1String(specialText(value));
+    if (format.isEmpty()) return FloatToStrExt(value);
+    return formatDigits(splitSections(format), exactDecimal(value),
+                        value < 0 ? -1 : value > 0 ? 1 : 0, true);
 }
 
 }  // namespace qv::rtl

@@ -158,6 +158,24 @@ QString FloatToStr(double value) {
     return latin(generalText(value, 15));
 }
 
+QString FloatToStrExt(long double value) {
+    if (*specialText(value)) return QLatin1String(specialText(value));
+    // The 18 significant digits an extended value carries, then the 15 of the general form.
+    TDecimal d = exactDecimal(value);
+    roundSignificant(d, 18);
+    return latin(generalText(d, 15));
+}
+
+QString CurrToStr(qint64 scaled) {
+    const bool negative = scaled < 0;
+    const quint64 magnitude = negative ? 0 - quint64(scaled) : quint64(scaled);
+    QString out = QString::number(magnitude / 10000);
+    QString fraction = QString::number(magnitude % 10000).rightJustified(4, QLatin1Char('0'));
+    while (!fraction.isEmpty() && fraction.back() == QLatin1Char('0')) fraction.chop(1);
+    if (!fraction.isEmpty()) out += QLatin1Char('.') + fraction;
+    return negative ? QLatin1Char('-') + out : out;
+}
+
 QString FloatToStrG(double value, int precision) {
     return latin(generalText(value, std::clamp(precision, 1, kMaxPrecision)));
 }
@@ -174,7 +192,10 @@ QString IntToHex(qint64 value, int digits) {
     return out;
 }
 
-bool TryStrToFloat(const QString& text, double& value) {
+namespace {
+
+template <typename T>
+bool parseFloat(const QString& text, T& value) {
     std::string s;
     if (!trimmedAscii(text, s) || s.empty()) return false;
     // Check the form ourselves: from_chars would also take "inf", "nan" and hexadecimal.
@@ -217,7 +238,7 @@ bool TryStrToFloat(const QString& text, double& value) {
     // from_chars does not take an exponent sign "+"; drop it.
     const size_t plus = core.find("e+") != std::string::npos ? core.find("e+") : core.find("E+");
     if (plus != std::string::npos) core.erase(plus + 1, 1);
-    double parsed = 0;
+    T parsed = 0;
     const auto result = std::from_chars(core.data(), core.data() + core.size(), parsed);
     if (result.ec == std::errc::result_out_of_range) {
         if (!nonZero || firstNonZero + exponent < 0) {
@@ -231,6 +252,11 @@ bool TryStrToFloat(const QString& text, double& value) {
     value = negative ? -parsed : parsed;
     return true;
 }
+
+}  // namespace
+
+bool TryStrToFloat(const QString& text, double& value) { return parseFloat(text, value); }
+bool TryStrToFloatExt(const QString& text, long double& value) { return parseFloat(text, value); }
 
 namespace {
 

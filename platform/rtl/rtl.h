@@ -31,6 +31,13 @@ QString FloatToStrFixed(double value, int decimals);
 double RoundToDigits(int digits, double value);
 // FormatFloat patterns: "0", "0.00", "#,##0.00", "0.###", "0.00E+00", sections ";".
 QString FormatFloat(const QString& format, double value);
+// The same for an extended value (the script language's Extended and its real literals):
+// every digit the value carries counts, so FormatFloatExt("0.0", 0.15L) is "0.2" where the
+// double nearest to 0.15 gives "0.1".
+QString FloatToStrExt(long double value);
+QString FormatFloatExt(const QString& format, long double value);
+// A currency amount held as an integer count of 1/10000: "0.3333", "1", "-12.5".
+QString CurrToStr(qint64 scaled);
 QString IntToStr(qint64 value);
 QString IntToHex(qint64 value, int digits);
 
@@ -40,11 +47,17 @@ QString IntToHex(qint64 value, int digits);
 // QByteArray for %s. %e is "1.50000000000000E+000"; %n groups with ","; %m is "¥1,234.50"
 // ("-¥1.00"); %p is 8 hexadecimal digits.
 QString Format(const QString& format, const QVariantList& args);
+// An extended value as a Format argument (QVariant::fromValue(TExtended{v})): %e %f %g %n %m
+// then take the 18 significant digits it carries, as FormatFloatExt does.
+struct TExtended {
+    long double Value = 0;
+};
 
 // ---- text to numbers ------------------------------------------------------------------
 // Leading and trailing blanks are allowed; "." is the only decimal separator; exponents
 // "1e5", "1E+5" accepted; hexadecimal "$FF" for integers.
 bool TryStrToFloat(const QString& text, double& value);
+bool TryStrToFloatExt(const QString& text, long double& value);
 double StrToFloat(const QString& text);                 // EConvertError on bad text
 double StrToFloatDef(const QString& text, double fallback);
 bool TryStrToInt(const QString& text, qint32& value);
@@ -98,3 +111,5 @@ QString DateToStr(double value);       // "yyyy-mm-dd"
 bool TryStrToDateTime(const QString& text, double& value);  // the forms the writers above give
 
 }  // namespace qv::rtl
+
+Q_DECLARE_METATYPE(qv::rtl::TExtended)

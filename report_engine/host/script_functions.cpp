@@ -373,7 +373,8 @@ struct TScriptFunctions {
         for (int digits = 0; digits <= 4; ++digits)
             e.AddFunction(QStringLiteral("function R%1(Value: Variant): Variant").arg(digits), [digits](TCall& c) {
                 // Only floating-point values are rounded; integers and texts give no result.
-                if (c[0].k == TValueKind::Float) c.Result = TValue::Float(qv::rtl::RoundToDigits(digits, c[0].f));
+                if (c[0].k == TValueKind::Float || c[0].k == TValueKind::Currency)
+                    c.Result = TValue::Float(qv::rtl::RoundToDigits(digits, c[0].ToFloat()));
                 else c.Result = TValue();
             });
         e.AddFunction("function xmqz(Id: Integer; Code: string): Double", [](TCall& c) {

@@ -1,11 +1,14 @@
 #include "app/auto_save_thread.h"
 #include "app/base_childwin.h"
 #include "app/bill_data_childwin.h"
+#include "app/budget_error.h"
+#include "platform/text/codepage.h"
 #include "platform/messages/messages.h"
 #include "tests/app/childwin_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -184,6 +187,35 @@ TEST_F(BaseChildwinTest, BackupsWaitForTheIntervalAndOnlyRunForUnbackedChanges) 
     w->WaitForBackup();
     w->tmrautosaveTimer();
     EXPECT_FALSE(w->BackupThread());  // nothing changed since that backup
+}
+
+// The debug log notes the backups that start, never the ticks that only wait.
+TEST_F(BaseChildwinTest, TheDebugLogNotesEachBackupOnce) {
+    TBudgetError log(programDir(), system->GetTempDir());
+    SetBudgetError(&log);
+    auto lines = [&](const QString& AText) {
+        QFile f(log.LogFileName());
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return int(text::fromCp936(f.readAll()).count(AText));
+    };
+    TBaseChildwin* w = window(2, makeFile(QStringLiteral("D.qds"), 2, {}));
+    system->FAutoSaveTime = 1;
+    w->SetModified(true);
+    for (int tick = 0; tick < 5; ++tick)
+        w->tmrautosaveTimer();  // modified, but within the interval
+    EXPECT_FALSE(w->BackupThread());
+    EXPECT_EQ(lines(QStringLiteral("进入备份")), 0);
+    EXPECT_EQ(lines(QStringLiteral("启动备份")), 0);
+    system->FAutoSaveTime = 0;
+    w->tmrautosaveTimer();
+    ASSERT_TRUE(w->BackupThread());
+    w->WaitForBackup();
+    for (int tick = 0; tick < 5; ++tick)
+        w->tmrautosaveTimer();  // nothing changed since that backup
+    SetBudgetError(nullptr);
+    EXPECT_EQ(lines(QStringLiteral("进入备份: Modified: True AutoModified: True Saveing: False")), 1);
+    EXPECT_EQ(lines(QStringLiteral("启动备份")), 1);
 }
 
 TEST_F(BaseChildwinTest, AFailedBackupIsNotListedAndStaysPending) {

@@ -189,61 +189,92 @@ TEST_F(ProgramTest, DocumentOfThisInstallationOpensHere) {
     EXPECT_EQ(p->CommandLineDocument(), file);
 }
 
-TEST_F(ProgramTest, DocumentsThatEndTheStartEarly) {
+TEST_F(ProgramTest, UnreadableDocumentEndsTheStartWithAMessage) {
     const QString junk = path(QStringLiteral("坏.yss"));
     writeAll(junk, "not a compound file");
-    const QString untagged = document(QString());
-    struct Case {
-        QString file;
-        QString message;
-        QString logLine;
-    } cases[] = {
-        {junk, QStringLiteral("打开|文件格式不正确，无法打开-") + junk, QStringLiteral("A1-") + junk},
-        {untagged, QString(), QStringLiteral("A2-") + untagged},
-    };
-    for (const Case& c : cases) {
-        messages.clear();
-        auto p = program();
-        EXPECT_FALSE(p->Start({QStringLiteral("quantiva"), c.file}));
-        EXPECT_FALSE(p->SplashCreated());
-        EXPECT_EQ(p->MainWindow(), nullptr);
-        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        EXPECT_TRUE(log().contains(c.logLine));
-        p->Finish();
-    }
+    auto p = program();
+    EXPECT_FALSE(p->Start({QStringLiteral("quantiva"), junk}));
+    EXPECT_FALSE(p->SplashCreated());
+    EXPECT_EQ(p->MainWindow(), nullptr);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("打开|文件格式不正确，无法打开-") + junk});
+    EXPECT_TRUE(log().contains(QStringLiteral("A1-") + junk));
+    p->Finish();
 }
 
-TEST_F(ProgramTest, DocumentOfAnotherEditionIsHandedToItsRegisteredProgram) {
+// A document of another edition is handed on only when that edition's recorded program
+// exists, runs and is not this program; every other case opens it here, with the window.
+TEST_F(ProgramTest, DocumentOfAnotherEditionOpensHereUnlessThatEditionCanTakeIt) {
+    QString opened;
+    ProgramHooks().CreateMainWindow = [&](const QString& doc) -> QWidget* {
+        opened = doc;
+        return nullptr;
+    };
     const QString file = document(QStringLiteral("另一版本"));
-    // Key missing: the program ends without a message.
-    {
-        auto p = program();
-        EXPECT_FALSE(p->Start({QStringLiteral("quantiva"), file}));
-        EXPECT_TRUE(messages.isEmpty());
-    }
-    // Registered, but the program is gone.
-    {
+    const QString untagged = document(QString());
+    auto record = [&](const QString& program) {
         registry::TRegistry reg(registry::TRootKey::HKEY_LOCAL_MACHINE);
         ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\nrvsoft\\quantiva\\sheel"), true));
-        ASSERT_TRUE(reg.WriteString(QStringLiteral("另一版本"), path(QStringLiteral("gone/quantiva"))));
+        ASSERT_TRUE(reg.WriteString(QStringLiteral("另一版本"), program));
+    };
+    auto opensHere = [&](const QString& doc) {
+        SCOPED_TRACE(doc.toStdString());
+        opened.clear();
+        messages.clear();
         auto p = program();
-        EXPECT_FALSE(p->Start({QStringLiteral("quantiva"), file}));
-        EXPECT_EQ(messages, QStringList{QStringLiteral("警告|无法找到软件主程序，请先打开软件，选择打开文件！")});
-    }
-    // Registered and present: started with the document; no window here.
+        ASSERT_TRUE(p->Start({QStringLiteral("quantiva"), doc}));
+        EXPECT_TRUE(p->SplashCreated());
+        EXPECT_EQ(opened, doc);
+        EXPECT_EQ(p->CommandLineDocument(), doc);
+        EXPECT_TRUE(messages.isEmpty());
+        p->Finish();
+    };
+    // No edition tag; no edition key; the recorded program gone; it records this program.
+    opensHere(untagged);
+    EXPECT_TRUE(log().contains(QStringLiteral("A2-") + untagged));
+    opensHere(file);
+    record(path(QStringLiteral("gone/quantiva")));
+    opensHere(file);
+    writeAll(path(QStringLiteral("quantiva")), "#!/bin/sh\n");
+    QFile(path(QStringLiteral("quantiva")))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    record(path(QStringLiteral("quantiva")));
+    opensHere(file);
+
+    // Recorded and present: started with the document; no window here.
     const QString marker = path(QStringLiteral("handed.txt"));
     const QString other = path(QStringLiteral("other/quantiva"));
     writeAll(other, ("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(marker) + "'\n"));
     QFile(other).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    registry::TRegistry reg(registry::TRootKey::HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\nrvsoft\\quantiva\\sheel"), true));
-    ASSERT_TRUE(reg.WriteString(QStringLiteral("另一版本"), other));
+    record(other);
+    opened.clear();
     auto p = program();
     EXPECT_FALSE(p->Start({QStringLiteral("quantiva"), file}));
     EXPECT_FALSE(p->SplashCreated());
+    EXPECT_TRUE(opened.isEmpty());
     for (int i = 0; i < 100 && readAll(marker).isEmpty(); ++i)
         QThread::msleep(20);
     EXPECT_EQ(QString::fromUtf8(readAll(marker)), file);
+}
+
+// The sample project made at build time records the folder of the tool that wrote it, which
+// is no installed edition: it opens here.
+TEST_F(ProgramTest, TheSampleProjectOpensHere) {
+    const QString sample = QStringLiteral(QV_BINARY_DIR "/bin/samples/示例工程.yss");
+    ASSERT_TRUE(QFileInfo::exists(sample));
+    const QString copy = path(QStringLiteral("示例工程.yss"));
+    ASSERT_TRUE(QFile::copy(sample, copy));
+    documents::TVersion version;
+    ASSERT_TRUE(version.LoadfromStroageFile(copy));
+    EXPECT_NE(version.InstallDirName.compare(QStringLiteral("计价软件"), Qt::CaseInsensitive), 0);
+    QString opened;
+    ProgramHooks().CreateMainWindow = [&](const QString& doc) -> QWidget* {
+        opened = doc;
+        return nullptr;
+    };
+    auto p = program();
+    ASSERT_TRUE(p->Start({QStringLiteral("quantiva"), copy}));
+    EXPECT_EQ(opened, copy);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace

@@ -332,6 +332,54 @@ TEST_F(TIndexProject, WholeCalculationSumsIndexItemsAndFeedsTheCostTables) {
     EXPECT_EQ(static_cast<IStructNode*>(U1)->HasIndexTable(), true);
 }
 
+// A line's coefficient beside its index item scales the quantity it adds (the totals stay
+// the line's own): B1 ×1.5, its norm item R1 ×0.25, U2's B3 ×2.
+TEST_F(TIndexProject, EachLineCountsWithItsIndexCoefficient) {
+    TSheetNode* page1 = U1->GetSheetNodes(0);
+    auto* b1 = dynamic_cast<TBillNode*>(page1->Nodes(0));
+    ASSERT_NE(b1, nullptr);
+    auto* r1 = dynamic_cast<TRationNode*>(b1->Nodes(0));
+    ASSERT_NE(r1, nullptr);
+    auto* b3 = dynamic_cast<TBillNode*>(U2->GetSheetNodes(0)->Nodes(0));
+    ASSERT_NE(b3, nullptr);
+    b1->BillFactor = 1.5;
+    r1->RationFactor = 0.25;
+    b3->BillFactor = 2;
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("factors.yss"));
+    ASSERT_TRUE(File.SavetofileEx(path, CurrentFileVersion, false, 0)) << File.LastError.toStdString();
+    // The coefficients come back from the stored file and drive its own calculation.
+    TProjectFile opened;
+    ASSERT_TRUE(opened.Loadfromfile(path)) << opened.LastError.toStdString();
+    for (TProjectFile* file : {&File, &opened}) {
+        file->StructRoot()->LoadAllSheetsByLazy();
+        file->Calculate();
+        TStructNode* u1 = file->StructRoot()->GetStructNodes(0);
+        const TIndexTable::TBudgetIndexItem* brick = nullptr;
+        for (const auto& item : Index(u1)->IndexItems)
+            if (item.name == QStringLiteral("砖混"))
+                brick = &item;
+        ASSERT_NE(brick, nullptr);
+        EXPECT_DOUBLE_EQ(brick->BillAmount, 1.5 * 10);
+        EXPECT_DOUBLE_EQ(brick->RationAmount, 0.25 * 10);
+        EXPECT_DOUBLE_EQ(brick->BillTotal, 600);
+        EXPECT_DOUBLE_EQ(brick->RationTotal, 600);
+        // FF: C1 = 15, C2 = 600 + 15; FZF = FF, so the cost per square metre is 615 / 100.
+        EXPECT_EQ(Code(u1, "S.指标数量?砖混"), QStringLiteral("15"));
+        EXPECT_EQ(Code(u1, "S.指标数量?指标项=砖混&类型=8"), QStringLiteral("2.5"));
+        EXPECT_EQ(Index(u1)->Info()->GetValue(QStringLiteral("单方造价")), QStringLiteral("6.15"));
+        // The project: 15 from U1 and 2 × 2 from U2.
+        const TIndexTable::TBudgetIndexItem* sum = nullptr;
+        for (const auto& item : Index(file->StructRoot())->IndexItems)
+            if (item.name == QStringLiteral("砖混"))
+                sum = &item;
+        ASSERT_NE(sum, nullptr);
+        EXPECT_DOUBLE_EQ(sum->BillAmount, 15 + 2 * 2);
+    }
+}
+
 TEST_F(TIndexProject, BigMaterialsFromTheProjectTableAndTheSummary) {
     File.DcItems.push_back({QStringLiteral("钢材"), QStringLiteral("t"), 0, true});
     File.StructRoot()->LoadAllSheetsByLazy();

@@ -23,6 +23,20 @@ TEST(FirstStartTest, CopiesTheSamplesAndOpensTheProject) {
     const QDir db(system.GetDataBaseDir());
     for (const char* f : {"dbi", "示例清单库.qds", "示例定额库.deks", "示例工料机库.cls"})
         EXPECT_TRUE(QFile::exists(db.filePath(QString::fromUtf8(f)))) << f;
+    // The template lies in the template folder under its tab folder, which system.xml names.
+    EXPECT_TRUE(QFile::exists(QDir(system.GetTemplatesDir())
+                                  .filePath(QStringLiteral("清单计价/房屋建筑与装饰工程/示例清单计价模板.yss"))));
+    ASSERT_EQ(system.FTemplateDirs.size(), 1);
+    EXPECT_EQ(system.FTemplateDirs[0].dir, QStringLiteral("清单计价"));
+    EXPECT_EQ(system.FTemplateDirs[0].type, 2);
+    EXPECT_EQ(system.FTemplateDirs[0].dirName, QStringLiteral("清单计价"));
+    TClientSystem reread(home.path(), home.path());
+    reread.LoadSystemXml();
+    ASSERT_EQ(reread.FTemplateDirs.size(), 1);
+    EXPECT_EQ(reread.FTemplateDirs[0].dirName, QStringLiteral("清单计价"));
+    // The report files are where "增加报表" opens, as many as the sample folder holds.
+    const QStringList reports = QDir(Samples + QStringLiteral("/方案文件")).entryList(QDir::Files);
+    EXPECT_EQ(QDir(system.GetFormulaDir()).entryList(QDir::Files), reports);
     EXPECT_EQ(system.FRecentFiles, QStringList{project});
     EXPECT_FALSE(IsFirstStart(system));  // the recent list wrote the settings file
     EXPECT_EQ(StartupDocument(system, QString()), project);
@@ -47,7 +61,11 @@ TEST(FirstStartTest, KeepsAUsersIndexAndProject) {
     const QString mine = QDir(system.GetProjectDir()).filePath(QStringLiteral("示例工程.yss"));
     write(dbi, "mine");
     write(mine, "my project");
+    // A user's own template tab stays the only one.
+    system.FTemplateDirs << TTemplateDir{QStringLiteral("我的模板"), 2, QStringLiteral("我的模板")};
     InstallSamples(system, Samples);
+    ASSERT_EQ(system.FTemplateDirs.size(), 1);
+    EXPECT_EQ(system.FTemplateDirs[0].dir, QStringLiteral("我的模板"));
     QFile a(dbi), b(mine);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), QByteArray("mine"));

@@ -49,7 +49,7 @@
 namespace qv::libraries {
 namespace {
 
-using V = test::TJetValue;
+using V = db::TJetValue;
 
 void shoot(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("QV_IMPORT_SHOTS");
@@ -271,7 +271,7 @@ TEST_F(ImportDialogsTest, ImportsThatReplaceContentFollowTheReadOnlyState) {
 TEST_F(ImportDialogsTest, SampleLibrariesOpenInTheirWindows) {
     const QDir samples(QStringLiteral(QV_BINARY_DIR "/bin/samples"));
     struct Case { const char* file; int pages; };
-    const Case cases[] = {{"示例清单库.qds", 4}, {"示例定额库.deks", 4}, {"示例工料机库.cls", 5}};
+    const Case cases[] = {{"示例清单库.qds", 19}, {"示例定额库.deks", 19}, {"示例工料机库.cls", 5}};
     for (const Case& c : cases) {
         // A copy: a library window keeps a work copy beside its file.
         const QString path = tmp.filePath(QString::fromUtf8(c.file));

@@ -4,7 +4,7 @@
 // missing values Null. Tables and columns can be left out or renamed to build faulty files.
 
 #include "libraries/import/intermediate_schema.h"
-#include "tests/support/jet_writer/intermediate_tables.h"
+#include "libraries/import/intermediate_tables.h"
 
 #include <QMap>
 #include <QSet>
@@ -12,6 +12,10 @@
 #include <vector>
 
 namespace qv::test {
+
+using db::TJetTable;
+using db::TJetType;
+using db::TJetValue;
 
 using TFixtureRow = QMap<QString, TJetValue>;
 
@@ -42,7 +46,7 @@ public:
                 if (name != QLatin1String(c.table) || OmitColumns.value(name).contains(QLatin1String(c.column)))
                     continue;
                 const QString col = QLatin1String(c.column);
-                const TJetType type = StoredTypeOf(c);
+                const TJetType type = libraries::StoredTypeOf(c);
                 t.columns.push_back({Rename.value(name).value(col, col), type});
                 schemaNames << col;
             }
@@ -57,7 +61,7 @@ public:
         return out;
     }
 
-    bool Write(const QString& path, QString* error = nullptr) const { return WriteJet4File(path, Tables(), error); }
+    bool Write(const QString& path, QString* error = nullptr) const { return db::WriteJet4File(path, Tables(), error); }
 };
 
 }  // namespace qv::test

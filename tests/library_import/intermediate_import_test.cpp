@@ -33,7 +33,7 @@ namespace {
 using model::TObjectNode;
 using test::TFixtureRow;
 using test::TIntermediateFixture;
-using V = test::TJetValue;
+using V = db::TJetValue;
 
 V I(qint64 v) { return V(v); }
 V S(const char* s) { return V(QString::fromUtf8(s)); }

@@ -47,7 +47,7 @@ protected:
 TEST_F(SamplesTest, LibrariesHoldTheImportedSources) {
     documents::TBillFile bills;
     ASSERT_TRUE(bills.Loadfromfile(sample(BillLibraryName)));
-    EXPECT_EQ(bills.StructRoot()->NodeCount(), 4);
+    EXPECT_EQ(bills.StructRoot()->NodeCount(), 19);
     auto* pad = dynamic_cast<model::TBillNode*>(find(bills.StructRoot(), QStringLiteral("010501001"), model::saBill));
     ASSERT_TRUE(pad);
     // Guidance from the workbook: a heading and the ration with its library price.
@@ -62,7 +62,7 @@ TEST_F(SamplesTest, LibrariesHoldTheImportedSources) {
 
     documents::TRationFile rations;
     ASSERT_TRUE(rations.Loadfromfile(sample(RationLibraryName)));
-    EXPECT_EQ(rations.StructRoot()->NodeCount(), 4);
+    EXPECT_EQ(rations.StructRoot()->NodeCount(), 19);
     model::TObjectNode* r = find(rations.StructRoot(), QStringLiteral("1-2"), model::saRation);
     ASSERT_TRUE(r);
     EXPECT_NEAR(r->Data()->Price, 18.6 * 120, 1e-6);

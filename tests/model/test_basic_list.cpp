@@ -180,6 +180,43 @@ TEST_F(SummaryTest, ALineFeedsItsUnitAndTheEnclosingSummariesWeightedByBuildingC
     EXPECT_DOUBLE_EQ(S(Root.get())->GetItems(0)->Amount, 0);
 }
 
+// The project's own rebuild empties every summary, trades included, before it registers the
+// lines again: rebuilding any number of times gives the consumptions of the lines once.
+TEST_F(SummaryTest, RebuildingAllSummariesCountsEveryLineOnce) {
+    AddResource(U1, QStringLiteral("C1"), 2, 10);
+    AddResource(U2, QStringLiteral("C1"), 1.5, 10);
+    AddResource(T, QStringLiteral("C1"), 4, 10);
+    AddResource(T, QStringLiteral("C2"), 0.25, 30);
+    // By hand: the trade holds its own lines; the unit U2 its line and the trade's once;
+    // the whole project U1 once and U2 three times (its building count).
+    const double trade1 = 4, trade2 = 0.25;
+    const double unit1 = 2, unit2 = 1.5 + trade1;
+    const double whole1 = unit1 + 3 * unit2, whole2 = 3 * trade2;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        Root->RebuildBasicLists();
+        auto amount = [&](TStructNode* n, const char* code) {
+            TBasicItem* item = nullptr;
+            for (int i = 0; i < S(n)->GetItemCount(); ++i)
+                if (S(n)->GetItems(i)->Code == QLatin1String(code) && !FloatEquals(S(n)->GetItems(i)->Amount, 0)) {
+                    EXPECT_EQ(item, nullptr) << "one line per resource and price";
+                    item = S(n)->GetItems(i);
+                }
+            return item ? item->Amount : 0.0;
+        };
+        EXPECT_DOUBLE_EQ(amount(T, "C1"), trade1);
+        EXPECT_DOUBLE_EQ(amount(T, "C2"), trade2);
+        EXPECT_DOUBLE_EQ(amount(U1, "C1"), unit1);
+        EXPECT_DOUBLE_EQ(amount(U2, "C1"), unit2);
+        EXPECT_DOUBLE_EQ(amount(U2, "C2"), trade2);
+        EXPECT_DOUBLE_EQ(amount(Root.get(), "C1"), whole1);
+        EXPECT_DOUBLE_EQ(amount(Root.get(), "C2"), whole2);
+        // Every line still finds its summary line by its key.
+        for (TBasicNode* line : Lines)
+            EXPECT_NE(LineOf(AsStructNode(line->StructNode()), line), nullptr);
+    }
+}
+
 // The property that matters: whatever was added, edited and removed, every summary equals
 // what registering the remaining lines from scratch gives.
 TEST_F(SummaryTest, AfterAnySequenceEverySummaryEqualsAFreshRebuild) {

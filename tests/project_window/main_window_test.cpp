@@ -1,6 +1,7 @@
 // The flow commands of the main window on a project window opened through it.
 
 #include "app/action_list.h"
+#include "app/budget_tree_list.h"
 #include "app/budget_error.h"
 #include "app/client_system.h"
 #include "app/main_dlg.h"
@@ -15,9 +16,12 @@
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/main_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QTest>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -27,45 +31,7 @@
 namespace qv::project_window {
 namespace {
 
-class MainWindowFlowTest : public app::test::ChildwinTest {
-protected:
-    void SetUp() override {
-        ChildwinTest::SetUp();
-        // Backups are not what these tests look at: none starts while a slow machine runs them.
-        system->FAutoSaveTime = 600;
-        app::ChildDocumentFactory() = {};
-        log = std::make_unique<app::TBudgetError>(programDir(), system->GetTempDir());
-        app::SetBudgetError(log.get());
-        app::MainDlgHooks() = {};
-        InstallProjectWindow();
-        main = std::make_unique<app::TMainDlg>();
-        QDir().mkpath(docPath(QString()));
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                w->SetModified(false);
-                w->WaitForBackup();
-            }
-        main.reset();
-        app::MainDlgHooks() = {};
-        app::ProjectWindowFactory() = {};
-        app::FreeUserClass();
-        app::SetBudgetError(nullptr);
-        ChildwinTest::TearDown();
-    }
-    bool run(const char* name) {
-        main->ActionList().UpdateActions();
-        return main->ActionList().Execute(QString::fromLatin1(name));
-    }
-    bool enabled(const char* name) {
-        main->ActionList().UpdateActions();
-        return main->ActionList().Action(QString::fromLatin1(name))->isEnabled();
-    }
-
-    std::unique_ptr<app::TBudgetError> log;
-    std::unique_ptr<app::TMainDlg> main;
-};
+using test::MainWindowFlowTest;
 
 TEST_F(MainWindowFlowTest, CalculateFromTheMainWindowThenEditAgain) {
     documents::TProjectFile file;
@@ -97,6 +63,37 @@ TEST_F(MainWindowFlowTest, CalculateFromTheMainWindowThenEditAgain) {
     ASSERT_TRUE(run("actFlow_F5"));
     EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);
     EXPECT_EQ(w->Source().RowCount(0), w->ActiveSheetNode()->NodeCount());
+}
+
+// F2 ("结构") hides and shows the structure panel of the active project window; the check
+// mark and the document's remembered state follow.
+TEST_F(MainWindowFlowTest, F2HidesAndShowsTheStructurePanel) {
+    documents::TProjectFile file;
+    test_support::BuildSmallProject(file);
+    const QString path = docPath(QStringLiteral("结构.yss"));
+    ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    auto* w = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+    ASSERT_TRUE(w);
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    w->ProcessQueued();
+    QAction* structure = main->ActionList().Action(QStringLiteral("actPro_ShowStructTree"));
+    ASSERT_TRUE(structure);
+    EXPECT_TRUE(enabled("actPro_ShowStructTree"));
+    ASSERT_TRUE(w->tbxdckblpnlProStruct->isVisible());
+    EXPECT_TRUE(structure->isChecked());
+    w->lstBudgetNode->setFocus();
+    QTest::keyClick(w->lstBudgetNode, Qt::Key_F2);
+    EXPECT_FALSE(w->tbxdckblpnlProStruct->isVisible());
+    EXPECT_FALSE(w->ProFile()->ShowProjectStructure);
+    main->ActionList().UpdateActions();
+    EXPECT_FALSE(structure->isChecked());
+    QTest::keyClick(w->lstBudgetNode, Qt::Key_F2);
+    EXPECT_TRUE(w->tbxdckblpnlProStruct->isVisible());
+    EXPECT_TRUE(w->ProFile()->ShowProjectStructure);
+    main->ActionList().UpdateActions();
+    EXPECT_TRUE(structure->isChecked());
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct TFieldObject {
 QVariant toVariant(const TValue& v) {
     switch (v.k) {
     case TValueKind::Int: return QVariant(v.i);
-    case TValueKind::Float: return QVariant(v.f);
+    case TValueKind::Float:
+    case TValueKind::Currency: return QVariant(v.ToFloat());
     case TValueKind::Bool: return QVariant(v.i != 0);
     case TValueKind::Empty:
     case TValueKind::Null: return QVariant();

@@ -2,8 +2,8 @@
 // reader (mdb-export), so that neither side only agrees with itself.
 
 #include "platform/db/jet_database.h"
-#include "tests/support/jet_writer/jet_table_text.h"
-#include "tests/support/jet_writer/jet_writer.h"
+#include "platform/db/jet_writer/jet_table_text.h"
+#include "platform/db/jet_writer/jet_writer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,10 +14,10 @@
 namespace qv::db {
 namespace {
 
-using test::TJetColumn;
-using test::TJetTable;
-using test::TJetType;
-using test::TJetValue;
+using db::TJetColumn;
+using db::TJetTable;
+using db::TJetType;
+using db::TJetValue;
 
 TJetTable sampleTable() {
     TJetTable t;
@@ -39,7 +39,7 @@ protected:
     QString write(const std::vector<TJetTable>& tables) {
         const QString path = tmp.filePath(QStringLiteral("t.mdb"));
         QString error;
-        EXPECT_TRUE(test::WriteJet4File(path, tables, &error)) << error.toStdString();
+        EXPECT_TRUE(db::WriteJet4File(path, tables, &error)) << error.toStdString();
         return path;
     }
 };
@@ -182,7 +182,7 @@ TEST_F(JetDatabaseTest, WriterOutputEqualsMdbExport) {
 TEST_F(JetDatabaseTest, TableTextParsesTypesNullsAndEscapes) {
     TJetTable t;
     QString error;
-    ASSERT_TRUE(test::ParseJetTableText(QStringLiteral("X"),
+    ASSERT_TRUE(db::ParseJetTableText(QStringLiteral("X"),
                                         QStringLiteral("# comment\nA:long\tB:text\tC:bool\tD:double\n"
                                                        "1\ta\\nb\t1\t2.5\n\\N\t\t0\t\\N\n"),
                                         t, &error)) << error.toStdString();
@@ -192,9 +192,9 @@ TEST_F(JetDatabaseTest, TableTextParsesTypesNullsAndEscapes) {
     EXPECT_TRUE(std::get<bool>(t.rows[0][2]));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(t.rows[1][0]));
     EXPECT_EQ(std::get<QString>(t.rows[1][1]), QString());
-    EXPECT_FALSE(test::ParseJetTableText(QStringLiteral("X"), QStringLiteral("A:long\nabc\n"), t, &error));
+    EXPECT_FALSE(db::ParseJetTableText(QStringLiteral("X"), QStringLiteral("A:long\nabc\n"), t, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("line 2")));
-    EXPECT_FALSE(test::ParseJetTableText(QStringLiteral("X"), QStringLiteral("A:weird\n"), t, &error));
+    EXPECT_FALSE(db::ParseJetTableText(QStringLiteral("X"), QStringLiteral("A:weird\n"), t, &error));
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ TEST_F(JetDatabaseTest, DamagedFilesFailWithoutACrash) {
     TJetTable many{QStringLiteral("T"), {{QStringLiteral("K"), TJetType::Long}, {QStringLiteral("S"), TJetType::Memo}}, {}};
     for (int i = 0; i < 300; ++i)
         many.rows.push_back({qint64(i), QStringLiteral("行%1").arg(i)});
-    const QByteArray bytes = test::WriteJet4({sampleTable(), many});
+    const QByteArray bytes = db::WriteJet4({sampleTable(), many});
     ASSERT_FALSE(bytes.isEmpty());
     quint32 state = 12345;
     auto next = [&] { state = state * 1664525u + 1013904223u; return state >> 8; };

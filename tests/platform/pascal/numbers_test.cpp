@@ -92,9 +92,13 @@ TEST(PascalNumbers, FloatOverflowIsAnError)
         {"quotient", "var d, e: Double; begin d := 1e300; e := 1e-300; d := d / e; writeln('no'); end.", "run: [Runtime error] (1:50), bytecode(0:2): Floating point overflow"},
         {"sqr", "var d: Double; begin d := 1e200; d := Sqr(d); end.", "run: [Runtime error] (1:34), bytecode(0:1): Floating point overflow"},
         {"into single", "var s: Single; d: Double; begin d := 1e300; s := d; end.", "run: [Runtime error] (1:45), bytecode(0:1): Floating point overflow"},
+        // Power gives an extended value, which holds 1e400; a Double does not hold e^1000.
         {"power and exp", "var d: Double; begin try writeln(FloatToStr(Power(10, 400))); except on E: Exception do writeln(E.Message); end; try d := Exp(1000); except on E: Exception do writeln(E.Message); end; end.",
-         "Floating point overflow|Floating point overflow"},
-        {"constant", "const Big = 1e308 * 10; begin end.", "compile: [Error] (1:19): Floating point overflow"},
+         "1E400|Floating point overflow"},
+        {"power beyond the extended range", "begin try writeln(FloatToStr(Power(10, 5000))); except on E: Exception do writeln(E.Message); end; end.",
+         "Floating point overflow"},
+        // Constants are extended: 1e308 * 10 is one, 1e4932 * 10 is beyond the range.
+        {"constant", "const Big = 1e4932 * 10; begin end.", "compile: [Error] (1:20): Floating point overflow"},
         {"division by zero", "var d, e: Double; begin d := 1; e := 0; try d := d / e; except on E: Exception do writeln(E.Message); end; d := 0; try d := d / e; except on E: Exception do writeln(E.Message); end; end.",
          "Floating point division by zero|Invalid floating point operation"},
         {"large but finite", "var d: Double; begin d := 1e308; d := d * 1.5; writeln(FloatToStr(d)); end.", "1.5E308"},

@@ -7,7 +7,19 @@
 #include "app/open_save.h"
 #include "app/program.h"
 #include "app/wiring/program_wiring.h"
+#include "documents/cost_table.h"
+#include "documents/cost_table_list.h"
+#include "documents/dynamic_data.h"
+#include "documents/fee.h"
+#include "documents/fee_list.h"
+#include "documents/file_rule.h"
+#include "documents/project_file.h"
+#include "documents/report_list.h"
 #include "documents/version.h"
+#include "model/budget_column.h"
+#include "model/file_info.h"
+#include "model/struct_root.h"
+#include "resources/samples/report_set.h"
 #include "model/model_document.h"
 #include "project_window/project_childwin.h"
 #include "tests/tools/editing/editing_fixture.h"
@@ -298,6 +310,74 @@ TEST_F(NewFileRoadTest, CancelledStructureOpensNothingAndLeavesNoCopies) {
     routines->actfile_newExecute();
     EXPECT_TRUE(host->DocumentWindows().isEmpty());
     EXPECT_TRUE(tempYssFiles().isEmpty());
+}
+
+
+// The sample template made at build time, put where a first start puts it, is listed under
+// its own tab and makes, through File > New, a project that carries the template's fee
+// schemes, cost tables, column sets, options and stored reports.
+TEST_F(NewFileRoadTest, TheSampleTemplateIsListedAndCarriesItsContent) {
+    const QString relative = QStringLiteral("清单计价/房屋建筑与装饰工程/示例清单计价模板.yss");
+    const QString target = QDir(root).filePath(relative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BINARY_DIR "/bin/samples/工程模板/") + relative, target));
+    system->FTemplateDirs = {{QStringLiteral("清单计价"), 2, QStringLiteral("清单计价")}};
+    const QList<TCatalogFolder> catalog = TemplateCatalog(root + QStringLiteral("/清单计价"), {});
+    ASSERT_EQ(catalog.size(), 1);
+    EXPECT_EQ(catalog[0].Caption, QStringLiteral("房屋建筑与装饰工程"));
+    const QList<TTemplateEntry> listed = TemplateList(catalog[0].Path);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].Caption, QStringLiteral("示例清单计价模板"));
+    EXPECT_TRUE(TemplateDescription(target).contains(QStringLiteral("GB 50500-2013")));
+
+    app::UserClass()->newfilecatalog = catalog[0].Path;
+    answerDialogs({choose(0, QStringLiteral("房屋建筑与装饰工程"), QStringLiteral("示例清单计价模板"))});
+    routines->actfile_newExecute();
+    auto* w = qobject_cast<project_window::TProjectChildwin*>(host->ActiveDocumentWindow());
+    ASSERT_TRUE(w);
+    documents::TProjectFile* f = w->ProFile();
+    EXPECT_TRUE(tempYssFiles().isEmpty());
+    // Fee schemes by trade, chosen by the units' codes.
+    ASSERT_TRUE(f->FeeList->GetItemsByCode(QStringLiteral("JZ")));
+    ASSERT_TRUE(f->FeeList->GetItemsByCode(QStringLiteral("ZS")));
+    documents::TFee* building = f->FeeList->GetItemsByCode(QStringLiteral("JZ"));
+    ASSERT_TRUE(building->ItemByCode(QStringLiteral("管理费")));
+    EXPECT_EQ(building->ItemByCode(QStringLiteral("管理费"))->GetRate(), QStringLiteral("TGLF"));
+    // The rates by fee code in the whole project's fee data.
+    auto* rates = dynamic_cast<documents::TDynamicData*>(f->StructRoot()->GetDynamicData());
+    ASSERT_TRUE(rates);
+    QString rate;
+    ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TGLF_JZ"), rate));
+    EXPECT_EQ(rate, QStringLiteral("0.25"));
+    ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TLR_ZS"), rate));
+    EXPECT_EQ(rate, QStringLiteral("0.2"));
+    ASSERT_TRUE(rates->GetStrByCode(QStringLiteral("TGLF_@"), rate));  // a unit without fee code
+    EXPECT_EQ(rate, QStringLiteral("0.25"));
+    TStructNode* single = f->StructRoot()->GetStructNodes(0);
+    ASSERT_TRUE(single);
+    EXPECT_EQ(structNames(single), (QStringList{QStringLiteral("建筑工程"), QStringLiteral("装饰工程")}));
+    for (int i = 0; i < single->GetStructCount(); ++i) {
+        TStructNode* unit = single->GetStructNodes(i);
+        EXPECT_EQ(unit->GetFee2(), f->FeeList->GetItemsByCode(unit->BidStr));
+        auto* tables = dynamic_cast<documents::TCostTableList*>(unit->CostTableList.get());
+        ASSERT_TRUE(tables);
+        EXPECT_EQ(tables->ItemCount(), 3);
+        ASSERT_TRUE(tables->TotalCostTable());
+        EXPECT_EQ(tables->TotalCostTable()->Items(6) ? tables->TotalCostTable()->Cells(1, 6) : QString(),
+                  QStringLiteral("工程造价"));
+    }
+    // Column sets, options, information and reports.
+    EXPECT_EQ(f->Columns->ColumnVersion, 15);
+    EXPECT_EQ(f->SummaryColumns->GetColumns(25)->fCaption, QStringLiteral("合价"));
+    EXPECT_TRUE(f->FileCalcOption->UnitExchange);
+    EXPECT_TRUE(f->FileCalcOption->AddRationAmountQ);
+    EXPECT_FALSE(f->FileRule->HideStructTotal);
+    ASSERT_TRUE(f->StructRoot()->OwnFileInfoList());
+    EXPECT_EQ(f->StructRoot()->OwnFileInfoList()->GetItemCount(), 2);
+    documents::TReportList expected;
+    QString error;
+    ASSERT_TRUE(samples::AddStandardReports(expected, error)) << error.toStdString();
+    EXPECT_EQ(f->ReportList->GetItemCount(), expected.GetItemCount());
 }
 
 }  // namespace

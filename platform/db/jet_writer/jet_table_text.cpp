@@ -1,10 +1,10 @@
-#include "tests/support/jet_writer/jet_table_text.h"
+#include "platform/db/jet_writer/jet_table_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
-namespace qv::test {
+namespace qv::db {
 namespace {
 
 QString unescape(const QString& s) {
@@ -116,4 +116,4 @@ bool ReadJetTableFolder(const QString& folder, std::vector<TJetTable>& out, QStr
     return true;
 }
 
-}  // namespace qv::test
+}  // namespace qv::db

@@ -1,30 +1,30 @@
-#include "tests/support/jet_writer/intermediate_tables.h"
+#include "libraries/import/intermediate_tables.h"
 
 #include <QSet>
 #include <QStringList>
 
-namespace qv::test {
+namespace qv::libraries {
 
-TJetType StoredTypeOf(const libraries::TSchemaColumn& c) {
+db::TJetType StoredTypeOf(const TSchemaColumn& c) {
     static const QSet<QString> memo = {QStringLiteral("ZMEMO"), QStringLiteral("ZWORKCONTENT"),
                                        QStringLiteral("ZREMARK"), QStringLiteral("ZSCRIPT"),
                                        QStringLiteral("ZEXCHANGETEXT"), QStringLiteral("ZVALUE"),
                                        QStringLiteral("ZEXCSCRIPT")};
     switch (c.readAs) {
-    case libraries::TReadAs::Integer: return TJetType::Long;
-    case libraries::TReadAs::Real:
-    case libraries::TReadAs::Single: return TJetType::Double;
-    case libraries::TReadAs::Boolean: return TJetType::Boolean;
-    case libraries::TReadAs::Text: break;
+    case TReadAs::Integer: return db::TJetType::Long;
+    case TReadAs::Real:
+    case TReadAs::Single: return db::TJetType::Double;
+    case TReadAs::Boolean: return db::TJetType::Boolean;
+    case TReadAs::Text: break;
     }
-    return memo.contains(QString::fromLatin1(c.column).toUpper()) ? TJetType::Memo : TJetType::Text;
+    return memo.contains(QString::fromLatin1(c.column).toUpper()) ? db::TJetType::Memo : db::TJetType::Text;
 }
 
-void CompleteIntermediateTables(std::vector<TJetTable>& ATables) {
-    for (const libraries::TSchemaColumn& c : libraries::IntermediateSchema()) {
+void CompleteIntermediateTables(std::vector<db::TJetTable>& ATables) {
+    for (const TSchemaColumn& c : IntermediateSchema()) {
         const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
-        TJetTable* t = nullptr;
-        for (TJetTable& x : ATables)
+        db::TJetTable* t = nullptr;
+        for (db::TJetTable& x : ATables)
             if (x.name.compare(table, Qt::CaseInsensitive) == 0)
                 t = &x;
         if (!t) {
@@ -32,7 +32,7 @@ void CompleteIntermediateTables(std::vector<TJetTable>& ATables) {
             t = &ATables.back();
         }
         bool has = false;
-        for (const TJetColumn& col : t->columns)
+        for (const db::TJetColumn& col : t->columns)
             has = has || col.name.compare(column, Qt::CaseInsensitive) == 0;
         if (has)
             continue;
@@ -42,4 +42,4 @@ void CompleteIntermediateTables(std::vector<TJetTable>& ATables) {
     }
 }
 
-}  // namespace qv::test
+}  // namespace qv::libraries

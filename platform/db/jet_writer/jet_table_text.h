@@ -5,15 +5,15 @@
 // "\t" and "\\" stand for a line break, a tab and a backslash; Booleans are 1/0 or
 // true/false. Empty lines and lines starting with "#" are skipped.
 
-#include "tests/support/jet_writer/jet_writer.h"
+#include "platform/db/jet_writer/jet_writer.h"
 
 #include <QString>
 
-namespace qv::test {
+namespace qv::db {
 
 // False with *error naming the line when the text is not a table.
 bool ParseJetTableText(const QString& name, const QString& text, TJetTable& out, QString* error);
 // Every "*.txt" of the folder, one table each, named by the file's base name, in name order.
 bool ReadJetTableFolder(const QString& folder, std::vector<TJetTable>& out, QString* error);
 
-}  // namespace qv::test
+}  // namespace qv::db

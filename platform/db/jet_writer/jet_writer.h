@@ -2,14 +2,15 @@
 // Writes a Jet 4 database (the .mdb format) with plain tables: a catalog, one table definition
 // page per table, data pages with rows packed from the end of each page, inline memos, Null
 // and Boolean bits in the row's null mask, and a usage map per table. No indexes, no long
-// values beyond one page, no encryption: enough for fixtures that a Jet reader must read.
+// values beyond one page, no encryption: enough for the sample database and for fixtures that
+// a Jet reader must read.
 
 #include <QByteArray>
 #include <QString>
 #include <variant>
 #include <vector>
 
-namespace qv::test {
+namespace qv::db {
 
 enum class TJetType { Boolean, Int16, Long, Double, Text, Memo };
 
@@ -33,4 +34,4 @@ QByteArray WriteJet4(const std::vector<TJetTable>& tables, QString* error = null
 bool WriteJet4File(const QString& path, const std::vector<TJetTable>& tables,
                    QString* error = nullptr);
 
-}  // namespace qv::test
+}  // namespace qv::db

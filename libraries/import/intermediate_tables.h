@@ -4,14 +4,14 @@
 // columns where the texts run long.
 
 #include "libraries/import/intermediate_schema.h"
-#include "tests/support/jet_writer/jet_writer.h"
+#include "platform/db/jet_writer/jet_writer.h"
 
-namespace qv::test {
+namespace qv::libraries {
 
 // The column type a schema column is stored with.
-TJetType StoredTypeOf(const libraries::TSchemaColumn& AColumn);
+db::TJetType StoredTypeOf(const TSchemaColumn& AColumn);
 // Adds the missing tables and columns (Null values); columns the tables have keep their
 // place, the added ones follow them.
-void CompleteIntermediateTables(std::vector<TJetTable>& ATables);
+void CompleteIntermediateTables(std::vector<db::TJetTable>& ATables);
 
-}  // namespace qv::test
+}  // namespace qv::libraries

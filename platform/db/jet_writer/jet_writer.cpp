@@ -1,10 +1,10 @@
-#include "tests/support/jet_writer/jet_writer.h"
+#include "platform/db/jet_writer/jet_writer.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <cstring>
 
-namespace qv::test {
+namespace qv::db {
 namespace {
 
 constexpr int PageSize = 4096;
@@ -401,4 +401,4 @@ bool WriteJet4File(const QString& path, const std::vector<TJetTable>& tables, QS
     return true;
 }
 
-}  // namespace qv::test
+}  // namespace qv::db

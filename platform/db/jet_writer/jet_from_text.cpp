@@ -1,6 +1,6 @@
 // Writes one .mdb from a folder of table texts: qv_jet_from_text <out.mdb> <folder>.
 
-#include "tests/support/jet_writer/jet_table_text.h"
+#include "platform/db/jet_writer/jet_table_text.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -12,10 +12,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qv_jet_from_text <out.mdb> <folder>\n");
         return 2;
     }
-    std::vector<qv::test::TJetTable> tables;
+    std::vector<qv::db::TJetTable> tables;
     QString error;
-    if (!qv::test::ReadJetTableFolder(args[2], tables, &error) ||
-        !qv::test::WriteJet4File(args[1], tables, &error)) {
+    if (!qv::db::ReadJetTableFolder(args[2], tables, &error) ||
+        !qv::db::WriteJet4File(args[1], tables, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
