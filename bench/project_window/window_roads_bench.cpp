@@ -18,6 +18,7 @@
 #include "app/client_system.h"
 #include "app/message_boxes.h"
 #include "app/open_save.h"
+#include "app/progress_form.h"
 #include "documents/project_file.h"
 #include "documents/version.h"
 #include "model/struct_node.h"
@@ -38,6 +39,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -112,6 +114,8 @@ struct TProgram {
         Host = std::make_unique<app::TMdiDocumentHost>(Area);
         Routines = std::make_unique<app::TDocumentRoutines>(*Host);
         Main->show();
+        // The wait window is a widget: it goes before the process's own objects do.
+        std::atexit([] { app::FreeProgressForm(); });
     }
     QString Path(const QString& AName) const { return Dir.filePath(AName); }
 };

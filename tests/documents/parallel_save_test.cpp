@@ -79,6 +79,24 @@ TEST_F(ParallelSaveTest, TheSavedFileIsTheOneASaveOnOneCoreWrites) {
     EXPECT_EQ(test_support::LineCodes(reopened.StructRoot()), test_support::LineCodes(project.StructRoot()));
 }
 
+// The data index a save builds reads the nodes' library records without making them: a
+// line that never had one has none after the save, and its entry reads as a fresh record's.
+TEST_F(ParallelSaveTest, ASaveGivesNoLineALibraryRecordItNeverHad) {
+    TProjectFile project;
+    const test_support::TSmallProject small = test_support::BuildSmallProject(project);
+    auto line = std::make_unique<model::TBasicNode>();
+    line->Attrib = model::saCL;
+    line->View->Code = QStringLiteral("C9001");
+    line->View->Name = QStringLiteral("中砂");
+    line->View->Price = 80;
+    model::TObjectNode* plain = line.get();
+    small.FirstRation->AddNode(std::move(line));
+    ASSERT_FALSE(plain->FData.Peek());
+    ASSERT_TRUE(project.Savetofile(Path(QStringLiteral("记录.yss")))) << project.LastError.toStdString();
+    EXPECT_FALSE(plain->FData.Peek());
+    EXPECT_TRUE(small.FirstResource->FData.Peek());  // the fixture's lines keep theirs
+}
+
 std::unique_ptr<model::TtheMemoryStream> Plain(const QByteArray& ABytes) {
     return std::make_unique<model::TtheMemoryStream>(ABytes);
 }
