@@ -18,6 +18,7 @@
 #include "model/basic_list.h"
 #include "model/budget_column.h"
 #include "model/budget_exception.h"
+#include "model/deferred_streams.h"
 #include "model/hash_table.h"
 #include "model/node_factory.h"
 #include "model/node_kinds.h"
@@ -512,6 +513,7 @@ bool TBaseFile::Savetofile(const QString& AFileName) {
 
 bool TBaseFile::SavetofileEx(const QString& AFileName, int AVersion, bool, uint8_t AMode) {
     const bool autoSave = AMode == 1;
+    const model::TFlagGuard saving(Saving, true);
     Fire(OnBeforeSave, static_cast<void*>(this), AFileName, Modified, autoSave);
     LastError.clear();
     const int oldMode = SaveMode;
@@ -603,8 +605,12 @@ bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
     // The data index is rebuilt by every normal save (the backup save writes none).
     if (SaveMode != 1)
         DataIndex->CreateDataIndex();
-    if (!SavetoStroage(file->root(), QString(), AVersion))
-        return false;
+    {
+        // The streams' compression runs on several cores while the document is serialised.
+        model::TDeferredStreams deferred;
+        if (!SavetoStroage(file->root(), QString(), AVersion) || !deferred.Finish())
+            return false;
+    }
     if (!file->writeImage(fd)) {
         LastError = QStringLiteral("写入文件%1失败：%2").arg(AFileName, file->error());
         return false;

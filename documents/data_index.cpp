@@ -59,8 +59,8 @@ QString EntryText(const QString& AName, const QString& ASpec, const QString& AUn
 
 // A library entry reads the node's library record, a project entry its working values.
 QString NodeCode(TObjectNode* ANode, bool ALibrary) {
-    if (ALibrary && !ANode->Data()->Code.isEmpty())
-        return ANode->Data()->Code;
+    if (ALibrary && !ANode->DataValues().Code.isEmpty())
+        return ANode->DataValues().Code;
     return ANode->View->GetCode();
 }
 
@@ -273,7 +273,9 @@ void TDataIndex::AddNodeEntry(TObjectNode* ANode, const QString& APath, bool ALi
                               int& ACounter) {
     ANode->TreeId = ACounter++;
     auto entry = std::make_unique<TDataIndexItem>(this);
-    const TObjData& data = *ANode->Data();
+    // Read without making: a node without a library record reads as a fresh one, and a
+    // save must not give every node of the project a record it never had.
+    const TObjData& data = ANode->DataValues();
     const TObjView& view = *ANode->View;
     entry->fastCode = view.GetFastCode();
     entry->Code = NodeCode(ANode, ALibrary);

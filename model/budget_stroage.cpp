@@ -1,6 +1,7 @@
 #include "model/budget_stroage.h"
 
 #include "model/budget_exception.h"
+#include "model/deferred_streams.h"
 #include "model/model_types.h"
 #include "model/storage_utils.h"
 #include "model/the_memory_stream.h"
@@ -17,6 +18,10 @@ bool TBudgetStroage::DecodeStream(TtheMemoryStream* AStream, int /*Aver*/) {
 
 bool TBudgetStroage::EncodeStream(TtheMemoryStream* AStream, int /*Aver*/) {
     return CompressStreamEx(AStream, false);
+}
+
+TBudgetStroage::TStreamEncoding TBudgetStroage::StreamEncoding(int /*Aver*/) {
+    return [](TtheMemoryStream* AStream) { return CompressStreamEx(AStream, false); };
 }
 
 bool TBudgetStroage::LoadfromStroage(cfb::Storage* AParent, const QString& AName, int Aver) {
@@ -45,17 +50,23 @@ bool TBudgetStroage::LoadfromStoredBytes(const QByteArray& AStored, int Aver) {
 bool TBudgetStroage::SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) {
     if (!AParent)
         return false;
-    TFastMemoryStream memory;
+    auto memory = std::make_unique<TFastMemoryStream>();
     try {
-        if (!SaveToStream(&memory, Aver))
+        if (!SaveToStream(memory.get(), Aver))
             return false;
-        if (!EncodeStream(&memory, Aver))
+        // Inside a document's save the encoding goes to a worker, the stream is written
+        // before the file is committed and a failed encoding fails the save.
+        if (TDeferredStreams* deferred = TDeferredStreams::Current()) {
+            deferred->Add(AParent, AName, std::move(memory), StreamEncoding(Aver));
+            return true;
+        }
+        if (!EncodeStream(memory.get(), Aver))
             return false;
     } catch (...) {
         return false;
     }
     // The stream is replaced only once its new bytes are complete.
-    return AParent->writeStream(AName, memory.Bytes());
+    return AParent->writeStream(AName, memory->Bytes());
 }
 
 bool TBudgetStroage::LoadfromStream(QIODevice* /*AStream*/) { return false; }

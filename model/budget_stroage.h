@@ -9,6 +9,8 @@
 #include "model/calc_node.h"
 #include "model/model_fwd.h"
 
+#include <functional>
+
 class QIODevice;
 
 namespace qv::model {
@@ -21,6 +23,11 @@ public:
     virtual bool DecodeStream(TtheMemoryStream* AStream, int Aver);
     // Plain record stream -> stored bytes, in place. Base: zlib compression.
     virtual bool EncodeStream(TtheMemoryStream* AStream, int Aver);
+    // What EncodeStream does at Aver, as a function of the bytes alone, so that a worker
+    // thread may run it while the object goes on; a class that encodes otherwise answers
+    // with its own. Base: zlib compression.
+    using TStreamEncoding = std::function<bool(TtheMemoryStream*)>;
+    virtual TStreamEncoding StreamEncoding(int Aver);
 
     // Reads the stream AName of AParent: false when it is missing, empty, undecodable or
     // unreadable (a too new version among them); the object then keeps whatever the failed

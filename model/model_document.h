@@ -82,6 +82,7 @@ public:
     bool BatchCalc = false;
     bool ExactCopy = false;      // linking applies no defaults to fresh nodes while set
     bool Loading = false;
+    bool Saving = false;         // set while the document writes a file
     // The model's two guards, held per document: the re-entry guard stops resource-summary
     // registration and nested defaults; the surcharge guard stops linked sub-items.
     bool ReentryGuard = false;

@@ -59,14 +59,20 @@ bool TSheetNode::Scrambled(int Aver) {
 }
 
 bool TSheetNode::EncodeStream(TtheMemoryStream* AStream, int Aver) {
+    return StreamEncoding(Aver)(AStream);
+}
+
+TBudgetStroage::TStreamEncoding TSheetNode::StreamEncoding(int Aver) {
     if (!Scrambled(Aver))
-        return TObjectNode::EncodeStream(AStream, Aver);
-    if (!CompressStreamEx(AStream, true))
-        return false;
-    AStream->seek(AStream->size());
-    const qint32 marker = qToLittleEndian(ScrambleMarker);
-    AStream->write(reinterpret_cast<const char*>(&marker), 4);
-    return true;
+        return TObjectNode::StreamEncoding(Aver);
+    return [](TtheMemoryStream* AStream) {
+        if (!CompressStreamEx(AStream, true))
+            return false;
+        AStream->seek(AStream->size());
+        const qint32 marker = qToLittleEndian(ScrambleMarker);
+        AStream->write(reinterpret_cast<const char*>(&marker), 4);
+        return true;
+    };
 }
 
 bool TSheetNode::DecodeStream(TtheMemoryStream* AStream, int Aver) {

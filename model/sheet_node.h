@@ -49,6 +49,7 @@ public:
     void Recalc() override;
     bool DecodeStream(TtheMemoryStream* AStream, int Aver) override;
     bool EncodeStream(TtheMemoryStream* AStream, int Aver) override;
+    TStreamEncoding StreamEncoding(int Aver) override;
     bool SaveSelfToWriter(filer::TWriter& AWriter, int AVer) override;
     bool LoadSelfFromReader(filer::TReader& AReader, int AVer) override;
     void Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,

@@ -706,6 +706,20 @@ void TProjectChildwin::queue(std::function<void()> AReaction) {
     }
 }
 
+void TProjectChildwin::hideWaitWhenDocumentIdle() {
+    if (!FWaitShown)
+        return;
+    // The wait window's titles serve the event loop while the document is still at work:
+    // it stays until the document is done (its after-load or after-save hides it) or has
+    // given up.
+    if (const documents::TProjectFile* f = ProFile(); f && (f->Loading || f->Saving)) {
+        QTimer::singleShot(0, this, [this] { hideWaitWhenDocumentIdle(); });
+        return;
+    }
+    FWaitShown = false;
+    app::HideWaitForm();
+}
+
 void TProjectChildwin::ProcessQueued() {
     FQueuePosted = false;
     std::vector<std::function<void()>> run;
@@ -889,14 +903,16 @@ void TProjectChildwin::wireDocument() {
     };
     // Loading and saving show the wait window with the document's captions (not for the
     // automatic backup); it goes when the document is done, and at the latest when control
-    // returns to the event loop, so no road of the document can leave it up.
+    // returns to the event loop once the document is neither loading nor saving, so no road
+    // of the document can leave it up. Each caption only retitles it: showing it again for
+    // every page would enable and disable every window and repaint them all.
     auto done = [this] {
         if (FWaitShown && inGuiThread(this)) {
             FWaitShown = false;
             app::HideWaitForm();
         }
     };
-    auto show = [this, done](const QString& caption) {
+    auto show = [this](const QString& caption) {
         if (!inGuiThread(this))
             return;
         if (FWaitShown) {
@@ -905,7 +921,7 @@ void TProjectChildwin::wireDocument() {
         }
         FWaitShown = true;
         app::ShowWaitForm(caption, 0);
-        QTimer::singleShot(0, this, done);
+        QTimer::singleShot(0, this, [this] { hideWaitWhenDocumentIdle(); });
     };
     f->OnLoadfileing = [show](void*, const QString& caption) { show(caption); };
     f->OnSavefileing = [show](void*, const QString& caption, bool automatic) {

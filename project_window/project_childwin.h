@@ -337,6 +337,8 @@ private:
     void nodeLeaving(const TLeavingNode& ANode);
     // The panels of the focused row filled again after the model call (once for many calls).
     void queueRowPanels();
+    // Hides the load or save wait window once the document is neither loading nor saving.
+    void hideWaitWhenDocumentIdle();
     void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
     void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
     void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);

@@ -46,21 +46,31 @@ void FillFeeRecord(documents::TFee& AFee) {
 }  // namespace
 
 TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int AResourcesPerNorm,
-                                     int ABillsPerPage, bool AIndexTables) {
+                                     int ABillsPerPage, bool AIndexTables, int ALinesPerUnit) {
     File.FileRule->CarryMode = 1;
     FillFeeRecord(*File.FeeList->GetItemsByCode(QStringLiteral("@")));
     TStructRoot* root = File.StructRoot();
     while (root->NodeCount() > 0)
         root->DeleteNode(0);
     Unit = root->AddStructNode(saUnit);
+    Units.push_back(Unit);
+    TStructNode* unit = Unit;
     TObjectNode* page = Unit->GetSheetNodes(0);
     const TAttrib kinds[] = {saRG, saCL, saCL, saJX, saCL};
     int bills = 0;
+    int unitLines = 0;
     while (ResourceLines < AResourceLines) {
-        if (bills > 0 && bills % ABillsPerPage == 0) {
+        if (ALinesPerUnit > 0 && unitLines >= ALinesPerUnit) {
+            unit = root->AddStructNode(saUnit);
+            unit->View->Name = QStringLiteral("单位%1").arg(Units.size());
+            Units.push_back(unit);
+            page = unit->GetSheetNodes(0);
+            unitLines = 0;
+            bills = 0;
+        } else if (bills > 0 && bills % ABillsPerPage == 0) {
             auto next = std::make_unique<TSheetNode>();
             page = next.get();
-            Unit->AddNode(std::move(next));
+            unit->AddNode(std::move(next));
         }
         auto bill = std::make_unique<TBillNode>();
         bill->View->Code = QStringLiteral("B%1").arg(bills);
@@ -91,6 +101,7 @@ TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int 
                 line->View->DePrice = line->View->Price;
                 r->AddNode(std::move(line));
                 ++ResourceLines;
+                ++unitLines;
             }
         }
     }
@@ -100,7 +111,8 @@ TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int 
             n += self(self, ANode->Nodes(i));
         return n;
     };
-    Nodes = count(count, Unit);
+    for (TStructNode* u : Units)
+        Nodes += count(count, u);
     if (AIndexTables) {
         if (auto* summary = SummaryOf(Unit))
             for (int i = 0; i < summary->GetItemCount(); ++i)

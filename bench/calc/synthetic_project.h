@@ -6,6 +6,8 @@
 
 #include "documents/project_file.h"
 
+#include <vector>
+
 namespace qv::model {
 class TStructNode;
 }
@@ -21,14 +23,16 @@ struct TSyntheticProject : TDocumentClassesRegistered {
     // ResourceLines resource lines in bills of NormsPerBill norm items of
     // ResourcesPerNorm lines each, BillsPerPage bills to a page. With AIndexTables the whole
     // project and the unit have index tables, bills and norm items name one of a few dozen
-    // index items and the summary's resources one of a few big materials.
+    // index items and the summary's resources one of a few big materials. ALinesPerUnit
+    // starts a new unit once a unit holds that many lines (one unit unless told).
     explicit TSyntheticProject(int AResourceLines, int ANormsPerBill = 2,
                                int AResourcesPerNorm = 5, int ABillsPerPage = 500,
-                               bool AIndexTables = false);
+                               bool AIndexTables = false, int ALinesPerUnit = 0);
     ~TSyntheticProject();
 
     documents::TProjectFile File;
-    model::TStructNode* Unit = nullptr;  // owned by the document's tree
+    model::TStructNode* Unit = nullptr;  // the first unit, owned by the document's tree
+    std::vector<model::TStructNode*> Units;
     int ResourceLines = 0;
     int Nodes = 0;
 };

@@ -9,7 +9,7 @@
 #include "model/obj_view.h"
 #include "model/object_node.h"
 #include "model/sheet_node.h"
-#include "platform/storage/compound_file.h"
+#include "raw_streams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +17,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <zlib.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -86,39 +82,6 @@ QString MakeProject(const QString& APath, int AMegabytes) {
     }
 }
 
-// The plain content of every stream of the file stored as one zlib stream: what a save
-// compresses at least.
-void CollectCompressed(cfb::Storage* AStorage, QList<QByteArray>& APlain) {
-    for (const cfb::ElementInfo& e : AStorage->elements()) {
-        if (e.kind == cfb::ElementKind::Storage) {
-            CollectCompressed(AStorage->openStorage(e.name), APlain);
-            continue;
-        }
-        const std::optional<QByteArray> bytes = AStorage->readStream(e.name);
-        if (!bytes || bytes->size() < 2 || uchar(bytes->at(0)) != 0x78)
-            continue;
-        z_stream zs{};
-        if (inflateInit(&zs) != Z_OK)
-            continue;
-        QByteArray plain(qMax<qsizetype>(bytes->size() * 4, 4096), Qt::Uninitialized);
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes->constData()));
-        zs.avail_in = uInt(bytes->size());
-        int rc = Z_OK;
-        while (rc == Z_OK) {
-            if (zs.total_out == uLong(plain.size()))
-                plain.resize(plain.size() * 2);
-            zs.next_out = reinterpret_cast<Bytef*>(plain.data()) + zs.total_out;
-            zs.avail_out = uInt(plain.size() - qsizetype(zs.total_out));
-            rc = inflate(&zs, Z_NO_FLUSH);
-        }
-        if (rc == Z_STREAM_END) {
-            plain.truncate(qsizetype(zs.total_out));
-            APlain << plain;
-        }
-        inflateEnd(&zs);
-    }
-}
-
 struct TFixture {
     QTemporaryDir Dir;
     QString Project;
@@ -126,8 +89,7 @@ struct TFixture {
     TFixture() {
         documents::RegisterDocumentClasses();
         Project = MakeProject(Dir.filePath(QStringLiteral("大型工程.yss")), 50);
-        if (auto file = cfb::CompoundFile::open(Project, cfb::CompoundFile::Mode::ReadOnlyShared))
-            CollectCompressed(file->root(), Compressed);
+        Compressed = bench::CompressedStreamsOf(Project);
     }
 };
 
@@ -137,37 +99,12 @@ double Seconds(Clock::time_point A, Clock::time_point B) {
     return std::chrono::duration<double>(B - A).count();
 }
 
-QByteArray ReadAll(const QString& APath) {
-    QFile f(APath);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using bench::CompressAll;
+using bench::ReadAll;
 
-// The bytes written whole to a file beside the target, flushed and renamed over it: what a
-// save must do at least.
 bool RawWrite(const QByteArray& ABytes) {
-    const QByteArray temp = QFile::encodeName(Fixture().Dir.filePath(QStringLiteral(".raw.tmp")));
-    const QByteArray target = QFile::encodeName(Fixture().Dir.filePath(QStringLiteral("raw.yss")));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return fd >= 0 && ::write(fd, ABytes.constData(), size_t(ABytes.size())) == ABytes.size() &&
-           ::fsync(fd) == 0 && ::close(fd) == 0 &&
-           ::rename(temp.constData(), target.constData()) == 0;
+    return bench::RawWrite(ABytes, Fixture().Dir.filePath(QStringLiteral("raw.yss")));
 }
-
-// Every compressed stream deflated again at the level the format writes.
-qint64 CompressAll(const QList<QByteArray>& APlain) {
-    qint64 total = 0;
-    for (const QByteArray& plain : APlain) {
-        uLongf bound = compressBound(uLong(plain.size()));
-        QByteArray out(qsizetype(bound), Qt::Uninitialized);
-        compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
-                  reinterpret_cast<const Bytef*>(plain.constData()), uLong(plain.size()),
-                  Z_DEFAULT_COMPRESSION);
-        total += qint64(bound);
-    }
-    return total;
-}
-
 
 TFixture& Fixture() {
     static TFixture fixture;

@@ -444,6 +444,43 @@ TEST_F(ProjectWindowTest, CalculationRunsBehindTheWaitWindowAndAFailureLeavesThe
     EXPECT_TRUE(messages[0].contains(QStringLiteral("测试失败")));
 }
 
+// The wait window of a save comes up once and stays through every caption of the document
+// (each page, each summary), even though its titles serve the event loop; it goes when the
+// save is done. The same holds when the project is opened again.
+TEST_F(ProjectWindowTest, TheWaitWindowStaysUpThroughASaveAndAnOpenAndGoesAfter) {
+    const QString path = makeProject(QStringLiteral("等.yss"));
+    TProjectChildwin* w = open(path);
+    ASSERT_TRUE(w);
+    documents::TProjectFile* f = w->ProFile();
+    int captions = 0, hidden = 0;
+    auto watch = [&](auto& AEvent) {
+        auto windowHandler = AEvent;
+        AEvent = [&, windowHandler](auto... AArgs) {
+            windowHandler(AArgs...);
+            ++captions;
+            if (!(app::ProgressForm() && app::ProgressForm()->isVisible()))
+                ++hidden;
+        };
+    };
+    watch(f->OnSavefileing);
+    w->SetModified(true);
+    ASSERT_TRUE(routines->SaveDocument(w));
+    EXPECT_GT(captions, 4);
+    EXPECT_EQ(hidden, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(app::ProgressForm() && app::ProgressForm()->isVisible());
+
+    // Reading the file again in the same window: the captions of the open.
+    captions = hidden = 0;
+    watch(f->OnLoadfileing);
+    ASSERT_TRUE(f->Loadfromfile(path));
+    EXPECT_GT(captions, 4);
+    EXPECT_EQ(hidden, 0);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(app::ProgressForm() && app::ProgressForm()->isVisible());
+}
+
 TEST_F(ProjectWindowTest, ReopeningShowsTheNodePageSheetAndExpansionOfLastTime) {
     const QString path = makeProject(QStringLiteral("复.yss"));
     TProjectChildwin* w = open(path);

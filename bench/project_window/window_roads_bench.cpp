@@ -1,0 +1,319 @@
+// What a user waits for on a large project, through the real project window (the program's
+// open routine making a `TProjectChildwin` over a real `TProjectFile`, offscreen) beside the
+// document alone, in one run: open to a usable window, a calculation of the just-opened
+// project (every page read, the summaries rebuilt, the whole calculation, the window
+// refreshed) and the save after it. Each road is reported as the window's time over the
+// document's, the document's calculation road over its `Calculate`, its save over writing the
+// same streams with the same compression on one core, and the peak memory of each road read
+// from the process (the peak is reset before each road). The larger size reports its figures
+// over the smaller one's (growth_*), to be set against the ratio of their lines.
+
+#include "bench_app.h"
+#include "raw_streams.h"
+#include "synthetic_project.h"
+
+#include "app/auto_save_thread.h"
+#include "app/base_childwin.h"
+#include "app/child_document.h"
+#include "app/client_system.h"
+#include "app/message_boxes.h"
+#include "app/open_save.h"
+#include "app/progress_form.h"
+#include "documents/project_file.h"
+#include "documents/version.h"
+#include "model/struct_node.h"
+#include "model/struct_root.h"
+#include "platform/registry/registry.h"
+#include "platform/secret/secret.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/project_childwin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+using namespace qv;
+using qv::bench::Clock;
+using qv::bench::Seconds;
+
+namespace {
+
+// Units of 6 000 resource lines, as in the project of 34 units.
+constexpr int kLinesPerUnit = 6000;
+
+// The peak resident size of the process since the last reset, in bytes.
+double PeakBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
+// The peak starts again from what the process holds now, with what was freed before given
+// back to the system first.
+void ResetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The program's folder, settings and message answers, and a main window with its document
+// area whose routines open project files in the project window.
+// The program's folder, removed when the process ends.
+QTemporaryDir& ProgramFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+struct TProgram {
+    QTemporaryDir& Dir = ProgramFolder();
+    std::unique_ptr<app::TClientSystem> System;
+    std::unique_ptr<QMainWindow> Main;
+    QMdiArea* Area = nullptr;
+    std::unique_ptr<app::TMdiDocumentHost> Host;
+    std::unique_ptr<app::TDocumentRoutines> Routines;
+
+    TProgram() {
+        bench::OffscreenApp();
+        // The offscreen platform says at every window brought forward that it cannot.
+        qInstallMessageHandler([](QtMsgType AType, const QMessageLogContext&, const QString& AText) {
+            if (!AText.contains(QLatin1String("does not support raise")))
+                fprintf(stderr, "%s\n", qPrintable(AText));
+            if (AType == QtFatalMsg)
+                abort();
+        });
+        const QString program = Dir.filePath(QStringLiteral("计价软件"));
+        QDir().mkpath(program);
+        QDir().mkpath(Dir.filePath(QStringLiteral("备份")));
+        secret::setKeyFilePath(Dir.filePath(QStringLiteral("config/secret.key")));
+        registry::setRegistryFolder(Dir.filePath(QStringLiteral("config/registry")));
+        System = std::make_unique<app::TClientSystem>(program, program);
+        System->FBackupSetting = Dir.filePath(QStringLiteral("备份"));
+        app::SetClientSystem(System.get());
+        // Nobody answers: every question takes its default.
+        app::SetMessageAnswerer([](app::TMessageKind, const QString&, const QString&) { return false; });
+        app::ChildDocumentFactory() = {};
+        project_window::InstallProjectWindow();
+        Main = std::make_unique<QMainWindow>();
+        Area = new QMdiArea(Main.get());
+        Main->setCentralWidget(Area);
+        Main->resize(1600, 1000);
+        Host = std::make_unique<app::TMdiDocumentHost>(Area);
+        Routines = std::make_unique<app::TDocumentRoutines>(*Host);
+        Main->show();
+        // The wait window is a widget: it goes before the process's own objects do.
+        std::atexit([] { app::FreeProgressForm(); });
+    }
+    QString Path(const QString& AName) const { return Dir.filePath(AName); }
+};
+
+// Kept to the end of the process as the application is: its windows go with the process.
+TProgram& Program() {
+    static TProgram* program = new TProgram;
+    return *program;
+}
+
+// The synthetic project of ALines resource lines in units, calculated and saved; its path and
+// node count.
+struct TStoredProject {
+    QString Path;
+    int Nodes = 0;
+    qint64 Bytes = 0;
+};
+
+TStoredProject StoreProject(int ALines) {
+    TStoredProject stored;
+    stored.Path = Program().Path(QStringLiteral("大型工程%1.yss").arg(ALines));
+    bench::TSyntheticProject p(ALines, 2, 5, 500, false, kLinesPerUnit);
+    p.File.Calculate();
+    if (!p.File.SavetofileEx(stored.Path, app::kBackupFileVersion, false, 0))
+        return {};
+    stored.Nodes = p.Nodes;
+    stored.Bytes = QFileInfo(stored.Path).size();
+    return stored;
+}
+
+// A fresh copy of the stored project for one road: each road's save writes over its own file.
+QString CopyOf(const TStoredProject& AProject, const QString& AName) {
+    const QString path = Program().Path(AName);
+    QFile::remove(path);
+    QFile::copy(AProject.Path, path);
+    return path;
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+struct TRoad {
+    double Seconds = 0;
+    double Peak = 0;
+};
+
+template <typename F>
+TRoad Timed(F AStep) {
+    ResetPeak();
+    const auto t0 = Clock::now();
+    AStep();
+    const auto t1 = Clock::now();
+    return {bench::Seconds(t0, t1), PeakBytes()};
+}
+
+struct TFigures {
+    TRoad OpenWindow, CalcWindow, SaveWindow;
+    TRoad OpenDocument, CalcDocument, SaveDocument;
+    double Calculate = 0;  // the document's `Calc` inside its calculation road
+    double WriteAndCompress = 0;
+    double Nodes = 0;
+};
+
+std::map<int, TFigures>& Runs() {
+    static std::map<int, TFigures> runs;
+    return runs;
+}
+
+bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
+    TProgram& program = Program();
+    const QString path = CopyOf(AProject, QStringLiteral("窗口%1.yss").arg(AProject.Nodes));
+    project_window::TProjectChildwin* w = nullptr;
+    AFigures.OpenWindow = Timed([&] {
+        if (!program.Routines->OpenDocumentFile(path, false, false))
+            return;
+        w = qobject_cast<project_window::TProjectChildwin*>(program.Host->ActiveDocumentWindow());
+        if (!w)
+            return;
+        w->ProcessQueued();
+        Settle();
+        w->lstBudgetNode->viewport()->repaint();
+    });
+    if (!w)
+        return false;
+    bool calculated = false;
+    AFigures.CalcWindow = Timed([&] {
+        if (!project_window::StartDocumentCalculation(w, true))
+            return;
+        while (project_window::CalculationRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        w->ProcessQueued();
+        Settle();
+        w->lstBudgetNode->viewport()->repaint();
+        calculated = true;
+    });
+    bool saved = false;
+    AFigures.SaveWindow = Timed([&] {
+        saved = program.Routines->SaveDocument(w);
+        Settle();
+    });
+    w->SetModified(false);
+    w->WaitForBackup();
+    program.Area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+    QFile::remove(path);
+    return calculated && saved;
+}
+
+bool DocumentRoads(const TStoredProject& AProject, TFigures& AFigures) {
+    const QString path = CopyOf(AProject, QStringLiteral("文档%1.yss").arg(AProject.Nodes));
+    bool ok = true;
+    {
+        auto file = std::make_unique<documents::TProjectFile>();
+        AFigures.OpenDocument = Timed([&] { ok = file->Loadfromfile(path); });
+        AFigures.CalcDocument = Timed([&] {
+            // What the calculation thread does with the summaries rebuilt.
+            file->StructRoot()->RebuildBasicLists();
+            const auto t0 = Clock::now();
+            file->Calc();
+            AFigures.Calculate = bench::Seconds(t0, Clock::now());
+        });
+        AFigures.SaveDocument = Timed([&] {
+            ok = ok && file->SavetofileEx(path, app::kBackupFileVersion, false, 0);
+        });
+    }
+    // Writing the saved streams with the same compression on one core, and the file's bytes.
+    const QList<QByteArray> plain = bench::CompressedStreamsOf(path);
+    const QByteArray bytes = bench::ReadAll(path);
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(bench::CompressAll(plain));
+    ok = ok && bench::RawWrite(bytes, Program().Path(QStringLiteral("原样.yss")));
+    AFigures.WriteAndCompress = bench::Seconds(t0, Clock::now());
+    QFile::remove(path);
+    QFile::remove(Program().Path(QStringLiteral("原样.yss")));
+    return ok;
+}
+
+double Ratio(double A, double B) { return B > 0 ? A / B : 0; }
+
+void BM_WindowRoads(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    TStoredProject project = StoreProject(lines);
+    if (project.Path.isEmpty()) {
+        state.SkipWithError("the project was not saved");
+        return;
+    }
+    TFigures f;
+    f.Nodes = project.Nodes;
+    for (auto _ : state) {
+        // The document first: what the window leaves behind in the heap does not count there.
+        if (!DocumentRoads(project, f))
+            state.SkipWithError("a road of the document failed");
+        if (!WindowRoads(project, f))
+            state.SkipWithError("a road through the window failed");
+        state.SetIterationTime(f.OpenWindow.Seconds + f.CalcWindow.Seconds + f.SaveWindow.Seconds);
+    }
+    QFile::remove(project.Path);
+    Runs()[lines] = f;
+    auto& c = state.counters;
+    c["lines"] = lines;
+    c["nodes"] = f.Nodes;
+    c["megabytes"] = double(project.Bytes) / (1 << 20);
+    c["open_window_s"] = f.OpenWindow.Seconds;
+    c["open_document_s"] = f.OpenDocument.Seconds;
+    c["open_ratio"] = Ratio(f.OpenWindow.Seconds, f.OpenDocument.Seconds);
+    c["calc_window_s"] = f.CalcWindow.Seconds;
+    c["calc_document_s"] = f.CalcDocument.Seconds;
+    c["calculate_s"] = f.Calculate;
+    c["calc_ratio"] = Ratio(f.CalcWindow.Seconds, f.CalcDocument.Seconds);
+    c["calc_document_to_calculate"] = Ratio(f.CalcDocument.Seconds, f.Calculate);
+    c["save_window_s"] = f.SaveWindow.Seconds;
+    c["save_document_s"] = f.SaveDocument.Seconds;
+    c["save_ratio"] = Ratio(f.SaveWindow.Seconds, f.SaveDocument.Seconds);
+    c["save_document_to_write"] = Ratio(f.SaveDocument.Seconds, f.WriteAndCompress);
+    c["calc_window_peak_mb"] = f.CalcWindow.Peak / (1 << 20);
+    c["calc_document_peak_mb"] = f.CalcDocument.Peak / (1 << 20);
+    c["save_window_peak_mb"] = f.SaveWindow.Peak / (1 << 20);
+    c["save_document_peak_mb"] = f.SaveDocument.Peak / (1 << 20);
+    const double windowPeak = std::max({f.OpenWindow.Peak, f.CalcWindow.Peak, f.SaveWindow.Peak});
+    const double documentPeak = std::max({f.OpenDocument.Peak, f.CalcDocument.Peak, f.SaveDocument.Peak});
+    c["window_peak_bytes_per_node"] = Ratio(windowPeak, f.Nodes);
+    c["document_peak_bytes_per_node"] = Ratio(documentPeak, f.Nodes);
+    // Against the smaller size of this run, when it ran.
+    const auto smaller = Runs().begin();
+    if (smaller->first < lines) {
+        const TFigures& s = smaller->second;
+        c["lines_growth"] = Ratio(lines, smaller->first);
+        c["growth_open_window"] = Ratio(f.OpenWindow.Seconds, s.OpenWindow.Seconds);
+        c["growth_calc_window"] = Ratio(f.CalcWindow.Seconds, s.CalcWindow.Seconds);
+        c["growth_save_window"] = Ratio(f.SaveWindow.Seconds, s.SaveWindow.Seconds);
+        c["growth_window_peak"] =
+            Ratio(windowPeak, std::max({s.OpenWindow.Peak, s.CalcWindow.Peak, s.SaveWindow.Peak}));
+    }
+}
+// The project (34 units, 204 000 lines) and one of 540 000 lines.
+BENCHMARK(BM_WindowRoads)->Arg(204000)->Arg(540000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
