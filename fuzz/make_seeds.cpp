@@ -3,7 +3,9 @@
 // packet, sign-in replies and a bill-price library, expressions and scripts.
 // Usage: qv_fuzz_seeds <folder>; each harness's seeds go to <folder>/<harness>/.
 
+#include "cloud/coop_protocol.h"
 #include "cloud/coop_share.h"
+#include "model/joint_class.h"
 #include "documents/base_file.h"
 #include "documents/project_file.h"
 #include "fuzz/fuzz_support.h"
@@ -14,7 +16,10 @@
 #include "platform/workbook/workbook_writer.h"
 #include "platform/db/jet_writer/jet_writer.h"
 #include "report_engine/model/report_item.h"
+#include "tests/library_import/intermediate_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
+
+#include <bson/bson.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -243,6 +248,200 @@ void Archive()
     Seed(QStringLiteral("archive"), QStringLiteral("tar"), tar);
 }
 
+// An intermediate library database of a chapter with bills, a ration with its resources and
+// its analysis, written with the importers' own schema.
+QByteArray IntermediateDatabase(const QTemporaryDir& dir)
+{
+    using V = qv::db::TJetValue;
+    const auto S = [](const char* t) { return V(QString::fromUtf8(t)); };
+    const auto I = [](qint64 v) { return V(v); };
+    qv::test::TIntermediateFixture f;
+    f.Add("TB_ML", {{"ZDATAID", I(10)}, {"ZLX", I(4)}, {"ZSORT", I(1)}, {"ZName", S("土石方工程")}, {"ZCODE", S("0101")}});
+    f.Add("TB_QDK", {{"ZMLID", I(10)}, {"ZDATAID", I(1)}, {"ZSORT", I(1)}, {"ZCODE", S("010101001")},
+                     {"ZNAME", S("平整场地")}, {"ZUNITS", S("m2")}, {"ZWorkContent", S("1.土方挖填\n2.场地找平")}});
+    f.Add("TB_QDZYK", {{"ZDATAID", I(1)}, {"ZSORT", I(1)}, {"ZCODE", S("1-1")}, {"ZName", S("人工平整")}});
+    f.Add("TB_QDTZK", {{"ZDATAID", I(1)}, {"ZSORT", I(1)}, {"ZName", S("土壤类别")}, {"ZValue", S("一类土")}});
+    f.Add("TB_DEK", {{"ZMLID", I(10)}, {"ZDATAID", I(100)}, {"ZSORT", I(1)}, {"ZISBUILD", V(true)}, {"ZDELX", I(0)},
+                     {"ZCODE", S("1-1")}, {"ZNAME", S("人工挖土方")}, {"ZUNITS", S("m3")}, {"ZPRICE", V(99.0)}});
+    f.Add("TB_CLK", {{"ZDATAID", I(1)}, {"ZLX", I(0)}, {"ZCODE", S("RG001")}, {"ZNAME", S("综合工日")},
+                     {"ZUNITS", S("工日")}, {"ZPRICE", V(100.0)}});
+    f.Add("TB_CLK", {{"ZDATAID", I(4)}, {"ZLX", I(1)}, {"ZCODE", S("SJ01")}, {"ZNAME", S("砂浆")}, {"ZUNITS", S("m3")}});
+    f.Add("TB_CLK", {{"ZDATAID", I(5)}, {"ZLX", I(2)}, {"ZCODE", S("JX01")}, {"ZNAME", S("挖掘机")}, {"ZUNITS", S("台班")}});
+    f.Add("TB_CLFXK", {{"ZDATAID", I(4)}, {"ZSORT", I(1)}, {"ZFXID", I(1)}, {"ZAMOUNT", V(0.3)}});
+    f.Add("TB_DEFXK", {{"ZDATAID", I(100)}, {"ZSORT", I(1)}, {"ZFXID", I(1)}, {"ZLX", I(2)}, {"ZAMOUNT", V(0.5)}});
+    f.Add("TB_DEFXK", {{"ZDATAID", I(100)}, {"ZSORT", I(2)}, {"ZFXID", I(4)}, {"ZLX", I(2)}, {"ZAMOUNT", V(1.01)}});
+    f.Add("TB_DEHSK", {{"ZDATAID", I(100)}, {"ZName", S("A")}, {"ZEXCHANGETEXT", S("换算")}});
+    const QString path = dir.filePath(QStringLiteral("intermediate.mdb"));
+    QString error;
+    QFile file(path);
+    if (!f.Write(path, &error) || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot write the seed intermediate database: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    return file.readAll();
+}
+
+void LibraryImport(const QTemporaryDir& dir)
+{
+    const QByteArray database = IntermediateDatabase(dir);
+    for (char kind : {'\0', '\1', '\2'})
+        Seed(QStringLiteral("library_import"), QStringLiteral("database%1").arg(int(kind)), QByteArray(1, kind) + database);
+    // A sheet of resources and one of bill guidance, as the import dialogs take them.
+    const QString path = dir.filePath(QStringLiteral("import.xlsx"));
+    qv::workbook::TWorkbookWriter w(path);
+    const int resources = w.AddSheet(QStringLiteral("人材机"));
+    const QStringList header{QString(), QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("简称"),
+                             QStringLiteral("规格"), QStringLiteral("单位"), QStringLiteral("定额价"),
+                             QStringLiteral("市场价"), QStringLiteral("预算价")};
+    for (int c = 0; c < header.size(); ++c) w.WriteText(resources, 0, c, header[c]);
+    w.WriteText(resources, 1, 1, QStringLiteral("RG001"));
+    w.WriteText(resources, 1, 2, QStringLiteral("综合工日"));
+    w.WriteText(resources, 1, 5, QStringLiteral("工日"));
+    w.WriteNumber(resources, 1, 6, 100);
+    w.WriteText(resources, 2, 1, QStringLiteral("JX01"));
+    w.WriteText(resources, 2, 5, QStringLiteral("台班"));
+    w.WriteNumber(resources, 2, 7, 850.5);
+    const int guidance = w.AddSheet(QStringLiteral("指引"));
+    w.WriteText(guidance, 0, 0, QStringLiteral("10101001"));
+    w.WriteText(guidance, 0, 2, QStringLiteral("场地平整"));
+    w.WriteText(guidance, 0, 3, QStringLiteral("1-1～1-3、1-5换"));
+    w.WriteText(guidance, 1, 2, QStringLiteral("余土外运"));
+    w.WriteText(guidance, 1, 3, QStringLiteral("1-4~5,"));
+    QString error;
+    QFile file(path);
+    if (!w.Save(&error) || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot write the seed import workbook: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    Seed(QStringLiteral("library_import"), QStringLiteral("workbook"), QByteArray(1, '\3') + file.readAll());
+    Seed(QStringLiteral("library_import"), QStringLiteral("rows"),
+         QByteArray(1, '\4') + QStringLiteral("010101001\t综合工日\t场地平整\t1-1～1-3，1-5\t工日\t100\n"
+                                              "\tJX01\t余土外运\t1-4~5\t台班\t850.5\n").toUtf8());
+}
+
+void Mht()
+{
+    Seed(QStringLiteral("mht"), QStringLiteral("related"),
+         "MIME-Version: 1.0\r\n"
+         "Content-Type: multipart/related; boundary=\"----=_NextPart_01\"; type=\"text/html\"\r\n\r\n"
+         "------=_NextPart_01\r\n"
+         "Content-Type: text/html; charset=\"utf-8\"\r\n"
+         "Content-Transfer-Encoding: quoted-printable\r\n"
+         "Content-Location: file:///C:/notes.htm\r\n\r\n"
+         "<html><body><p>=E8=AF=B4=E6=98=8E</p><img src=3D\"cid:img1\"></body></html>=\r\n\r\n"
+         "------=_NextPart_01\r\n"
+         "Content-Type: image/png\r\n"
+         "Content-Transfer-Encoding: base64\r\n"
+         "Content-ID: <img1>\r\n"
+         "Content-Location: file:///C:/img1.png\r\n\r\n"
+         "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==\r\n"
+         "------=_NextPart_01--\r\n");
+    Seed(QStringLiteral("mht"), QStringLiteral("html"),
+         "Content-Type: text/html; charset=gbk\r\nContent-Transfer-Encoding: base64\r\n\r\nPHA+y7XD9zwvcD4=\r\n");
+}
+
+// An HTTP reply of status 200 around the body, for the harnesses that choose the raw form
+// with the bit 0x80.
+QByteArray HttpOk(const QByteArray& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+void CloudWeb()
+{
+    const QByteArray limits = "{\"data\":[{\"bllt_code\":\"010101001\",\"bllt_unit\":\"m3\","
+                              "\"bllt_maxvalue\":12.5,\"bllt_minvalue\":3}]}";
+    Seed(QStringLiteral("cloud_web"), QStringLiteral("limits"), QByteArray(1, '\0') + limits);
+    Seed(QStringLiteral("cloud_web"), QStringLiteral("limits_raw"), QByteArray(1, char(0x80)) + HttpOk(limits));
+    Seed(QStringLiteral("cloud_web"), QStringLiteral("refused"), QByteArray(1, char(0x40)) + "{}");
+    Seed(QStringLiteral("cloud_web"), QStringLiteral("like"),
+         QByteArray(1, '\1') + "{\"success\":true,\"data\":[{\"billcode\":\"010101001\",\"price\":35.2}]}");
+    Seed(QStringLiteral("cloud_web"), QStringLiteral("feedback"), QByteArray(1, '\2') + "{\"success\":1}");
+    Seed(QStringLiteral("cloud_web"), QStringLiteral("materials"),
+         QByteArray(1, '\3') + QStringLiteral("{\"success\":1,\"data\":[{\"name\":\"水泥\",\"spec\":\"P.O42.5\","
+                                              "\"unit\":\"t\",\"price\":420,\"inquirydate\":\"2024-03-05 08:09:10\"}]}")
+                                   .toUtf8());
+}
+
+void ObjectStore()
+{
+    const QByteArray object("工程数据");
+    Seed(QStringLiteral("object_store"), QStringLiteral("get"), QByteArray(1, '\0') + object);
+    Seed(QStringLiteral("object_store"), QStringLiteral("get_missing"), QByteArray(1, char(0x20)) + "<Error/>");
+    Seed(QStringLiteral("object_store"), QStringLiteral("get_raw"), QByteArray(1, char(0x80)) + HttpOk(object));
+    Seed(QStringLiteral("object_store"), QStringLiteral("put"), QByteArray(1, '\1'));
+    Seed(QStringLiteral("object_store"), QStringLiteral("exists"), QByteArray(1, '\2'));
+    Seed(QStringLiteral("object_store"), QStringLiteral("delete"), QByteArray(1, char(0x13)));
+    Seed(QStringLiteral("object_store"), QStringLiteral("checked"), QByteArray(1, '\4') + object);
+}
+
+QByteArray BsonOf(bson_t* doc)
+{
+    const QByteArray out(reinterpret_cast<const char*>(bson_get_data(doc)), int(doc->len));
+    bson_destroy(doc);
+    return out;
+}
+
+void GridFs()
+{
+    bson_oid_t id;
+    bson_oid_init_from_string(&id, "65e6d2a1c3e4f5a6b7c8d9e0");
+    const QByteArray content("工程数据");
+    bson_t* file = bson_new();
+    BSON_APPEND_OID(file, "_id", &id);
+    BSON_APPEND_INT64(file, "length", content.size());
+    BSON_APPEND_INT32(file, "chunkSize", 255 * 1024);
+    BSON_APPEND_DATE_TIME(file, "uploadDate", 1709625000000);
+    BSON_APPEND_UTF8(file, "filename", "0d6a1c3e-1111-2222-3333-444455556666");
+    const QByteArray fileDoc = BsonOf(file);
+    bson_t* chunk = bson_new();
+    bson_oid_t chunkId;
+    bson_oid_init_from_string(&chunkId, "65e6d2a1c3e4f5a6b7c8d9e1");
+    BSON_APPEND_OID(chunk, "_id", &chunkId);
+    BSON_APPEND_OID(chunk, "files_id", &id);
+    BSON_APPEND_INT32(chunk, "n", 0);
+    BSON_APPEND_BINARY(chunk, "data", BSON_SUBTYPE_BINARY, reinterpret_cast<const uint8_t*>(content.constData()),
+                       uint32_t(content.size()));
+    const QByteArray chunkDoc = BsonOf(chunk);
+    // Per find a count byte and the documents; per other command a byte (bit 0: success).
+    const QByteArray one(1, '\1');
+    Seed(QStringLiteral("gridfs"), QStringLiteral("read"), QByteArray(1, '\0') + one + fileDoc + one + fileDoc + one + chunkDoc);
+    Seed(QStringLiteral("gridfs"), QStringLiteral("remove"),
+         QByteArray(1, '\1') + QByteArray(1, '\2') + fileDoc + fileDoc + QByteArray(4, '\3'));
+    Seed(QStringLiteral("gridfs"), QStringLiteral("write"),
+         QByteArray(1, '\2') + QByteArray(1, '\0') + QByteArray(1, '\0') + QByteArray(4, '\3') + one + chunkDoc);
+}
+
+void NodePackage(const QTemporaryDir& dir)
+{
+    const QByteArray project = qv::fuzz::SmallProjectImage(dir.filePath(QStringLiteral("package.yss")));
+    Seed(QStringLiteral("node_package"), QStringLiteral("root"), QByteArray(1, '\1') + project);
+    // The first unit's storage alone, as the server packs one node.
+    auto source = qv::cfb::CompoundFile::fromBytes(project);
+    qv::cfb::Storage* root = source ? source->root()->openStorage(QStringLiteral("root")) : nullptr;
+    for (const qv::cfb::ElementInfo& e : root ? root->elements() : QList<qv::cfb::ElementInfo>()) {
+        if (e.kind != qv::cfb::ElementKind::Storage || !e.name.startsWith(u'u')) continue;
+        qv::cfb::Storage* unit = root->openStorage(e.name);
+        auto package = qv::cfb::CompoundFile::createDetached();
+        for (const qv::cfb::ElementInfo& u : unit->elements()) {
+            if (u.kind == qv::cfb::ElementKind::Storage) package->root()->copyStorageFrom(*unit, u.name, u.name);
+            else if (const auto bytes = unit->readStream(u.name)) package->root()->writeStream(u.name, *bytes);
+        }
+        if (const auto bytes = package->toBytes()) Seed(QStringLiteral("node_package"), QStringLiteral("unit"), QByteArray(1, '\2') + *bytes);
+        break;
+    }
+    qv::model::TJointClass joint;
+    joint.ProjectKey = QStringLiteral("P-1");
+    joint.NodeGUID = QStringLiteral("N-1");
+    joint.ServerVersion = 7;
+    const QByteArray record = Written([&](QIODevice* d) { joint.SaveToStream(d); });
+    Seed(QStringLiteral("node_package"), QStringLiteral("download"),
+         QByteArray(1, '\0') + "7\r\n0\r\n" + QByteArray::number(record.size()) + "\r\n" + record +
+             qv::cloud::CoopMD5(record).toLatin1() + "\r\n" +
+             "3\r\n0@*@sub\r\n1\r\n0@*@inner\r\n0\r\n1@*@s/1@*@5\r\nkey-1\r\n"
+             "0123456789ABCDEF0123456789ABCDEF\r\n0@*@empty\r\n0\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -266,6 +465,14 @@ int main(int argc, char** argv)
     Workbook(dir);
     JetDatabase();
     Archive();
+    LibraryImport(dir);
+    Mht();
+    CloudWeb();
+    ObjectStore();
+    GridFs();
+    NodePackage(dir);
+    Seed(QStringLiteral("template_catalog"), QStringLiteral("project"),
+         qv::fuzz::SmallProjectImage(dir.filePath(QStringLiteral("template.yss"))));
     Seed(QStringLiteral("dataset"), QStringLiteral("packet"), DataSetPacket());
     // The readers whose damaged files were found first start from those files.
     const auto damaged = [](const QString& AHarness, const char* AFile) {

@@ -55,7 +55,8 @@ bool ExpandRationEntry(const QString& AEntry, QStringList& ACodes, QString& AWar
         return false;
     }
     const QString stem = AEntry.left(dash + 1);
-    for (int n = first; n <= last; ++n)
+    // Counted in 64 bits: a range that ends at the largest integer must end there too.
+    for (qint64 n = first; n <= last; ++n)
         ACodes << stem + QString::number(n);
     return true;
 }

@@ -118,8 +118,10 @@ void TRationDataChildwin::buildLayout() {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(2, 2, 2, 2);
         auto* row = new QHBoxLayout;
-        for (const auto& [action, caption] : buttons) {
-            auto* b = new QPushButton(caption, page);
+        for (const QPair<QString, QString>& button : buttons) {
+            // A named copy for the lambda: not every compiler captures a structured binding.
+            const QString action = button.first;
+            auto* b = new QPushButton(button.second, page);
             b->setProperty("qvAction", action);
             connect(b, &QPushButton::clicked, this, [this, action] {
                 if (QAction* a = Action(action))

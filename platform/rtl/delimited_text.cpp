@@ -4,7 +4,10 @@ namespace qv::rtl {
 
 QStringList SplitDelimitedText(const QString& AText, QChar ADelimiter) {
     QStringList out;
-    const qsizetype n = AText.size();
+    // The text ends at a NUL character, as the runtime library's read of a character string
+    // does; the character is no blank, and the read would stand on it for ever.
+    const qsizetype nul = AText.indexOf(QChar(u'\0'));
+    const qsizetype n = nul < 0 ? AText.size() : nul;
     qsizetype p = 0;
     auto blank = [&](qsizetype i) { return i < n && AText[i].unicode() >= 1 && AText[i].unicode() <= u' '; };
     while (blank(p))

@@ -240,12 +240,17 @@ TEST(GuidanceTextTest, EntriesAndRanges) {
     EXPECT_EQ(SplitDelimited(QStringLiteral("a,,b")), QStringList({"a", "", "b"}));
     EXPECT_EQ(SplitDelimited(QStringLiteral("\"x,y\",z")), QStringList({"x,y", "z"}));
     EXPECT_EQ(SplitDelimited(QString()), QStringList());
+    // A NUL in a cell ends its text (the split once stood on it for ever).
+    EXPECT_EQ(SplitDelimited(QString::fromUtf8("1-1,1-2\0,1-3", 12)), QStringList({"1-1", "1-2"}));
+    EXPECT_EQ(SplitDelimited(QString::fromUtf8("\0" "1-1", 4)), QStringList());
     struct Case { const char* entry; bool ok; int count; const char* first; const char* last; };
     const Case cases[] = {
         {"1-1~1-20", true, 20, "1-1", "1-20"}, {"1-1~20", true, 20, "1-1", "1-20"},
         {"1-5~3", true, 0, "", ""},           {"2-1", true, 1, "2-1", "2-1"},
         {"1-x~3", false, 0, "", ""},          {"1~3", false, 0, "", ""},
         {"1-1~1000", false, 0, "", ""},       {"1-1~999", true, 999, "1-1", "1-999"},
+        // A range up to the largest integer ends there (the count once ran past it).
+        {"1-2147483646~2147483647", true, 2, "1-2147483646", "1-2147483647"},
     };
     for (const Case& c : cases) {
         QStringList codes;
