@@ -254,6 +254,18 @@ int TBudgetNodeSource::RowCount(app::TTreeListRow parent) const {
     return int(children(parent ? NodeOf(parent) : FSheet).Rows.size());
 }
 
+bool TBudgetNodeSource::HasRows(app::TTreeListRow parent) const {
+    if (!FSheet)
+        return false;
+    const TObjectNode* node = parent ? NodeOf(parent) : FSheet;
+    if (auto it = FChildren.constFind(node); it != FChildren.cend())
+        return !it->Rows.empty();
+    for (int i = 0; i < node->NodeCount(); ++i)
+        if (const TObjectNode* child = node->Nodes(i); child && IsRowNode(child))
+            return true;
+    return false;
+}
+
 app::TTreeListRow TBudgetNodeSource::Row(app::TTreeListRow parent, int index) const {
     if (!FSheet)
         return 0;

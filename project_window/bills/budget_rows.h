@@ -90,6 +90,8 @@ public:
 
     // ---- ITreeListSource ------------------------------------------------------------------
     int RowCount(app::TTreeListRow parent) const override;
+    // Answered from the node's children without building their index.
+    bool HasRows(app::TTreeListRow parent) const override;
     app::TTreeListRow Row(app::TTreeListRow parent, int index) const override;
     app::TTreeListRow Parent(app::TTreeListRow row) const override;
     int IndexOf(app::TTreeListRow row) const override;
