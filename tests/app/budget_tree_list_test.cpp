@@ -528,16 +528,16 @@ TEST_F(FrozenBandTest, RowsOpenedOneAfterAnotherAreLaidOutInEveryBand) {
         const bool open = i % 2 == 0 && i != 4;
         EXPECT_EQ(grid.IsNodeExpanded(top[i]), open) << i;
         EXPECT_EQ(left()->isExpanded(grid.IndexOf(top[i], code)), open) << i;
-        EXPECT_EQ(right()->isExpanded(grid.IndexOf(top[i], total)), open) << i;
+        EXPECT_EQ(right()->isExpanded(grid.IndexOf(top[i], code)), open) << i;
     }
     // Each open row is followed by its sub-row, a closed one by the next top row.
     const QModelIndex below0 = grid.indexBelow(grid.IndexOf(top[0], grid.Column(1)));
     EXPECT_EQ(grid.NodeOf(below0), rows.Row(top[0], 0));
     EXPECT_EQ(grid.NodeOf(grid.indexBelow(grid.IndexOf(top[1], grid.Column(1)))), top[2]);
     EXPECT_EQ(grid.NodeOf(grid.indexBelow(grid.IndexOf(top[4], grid.Column(1)))), top[5]);
-    // Rows line up across the bands: top[10] sits below 5 open rows' sub-rows.
+    // Rows line up across the bands: top[10] sits below the sub-rows of 0, 2, 6 and 8.
     const int rowHeight = grid.visualRect(grid.IndexOf(top[1], grid.Column(1))).height();
-    EXPECT_EQ(rowY(&grid, top[10]) - rowY(&grid, top[0]), (10 + 5) * rowHeight);
+    EXPECT_EQ(rowY(&grid, top[10]) - rowY(&grid, top[0]), (10 + 4) * rowHeight);
     EXPECT_EQ(rowY(left(), top[10]), rowY(&grid, top[10]));
     EXPECT_EQ(rowY(right(), rows.Row(top[10], 0)), rowY(&grid, rows.Row(top[10], 0)));
 }
