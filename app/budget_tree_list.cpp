@@ -69,6 +69,12 @@ public:
             return 0;
         return s->RowCount(rowOf(parent));
     }
+    bool hasChildren(const QModelIndex& parent = {}) const override {
+        ITreeListSource* s = source();
+        if (!s || parent.column() > 0)
+            return false;
+        return s->HasRows(rowOf(parent));
+    }
     int columnCount(const QModelIndex& = {}) const override { return FGrid->ColumnCount(); }
 
     QVariant data(const QModelIndex& index, int role) const override;
@@ -445,6 +451,8 @@ public:
         hide();
     }
     TColumnBand Band() const { return FBand; }
+    // Lays the rows out anew at the next paint or question, not now.
+    void deferLayout() { scheduleDelayedItemsLayout(); }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
@@ -794,8 +802,15 @@ int TBudgetTreeList::AbsFocusedColumn() const {
 
 void TBudgetTreeList::ExpandNode(TTreeListRow row, bool expand) {
     const QModelIndex at = FModel->indexOf(row, 0);
-    if (at.isValid())
-        setExpanded(at, expand);  // the band views follow through syncExpansion
+    if (!at.isValid() || isExpanded(at) == expand)
+        return;
+    // Rows opened one after another (a page's stored expansion) would each shift every laid
+    // out row below them and search for their place: the views only note the wish and lay
+    // out once, when next asked or painted.
+    scheduleDelayedItemsLayout();
+    FLeftView->deferLayout();
+    FRightView->deferLayout();
+    setExpanded(at, expand);  // the band views follow through syncExpansion
 }
 
 bool TBudgetTreeList::IsNodeExpanded(TTreeListRow row) const {

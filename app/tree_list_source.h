@@ -34,6 +34,9 @@ public:
     virtual ~ITreeListSource() = default;
 
     virtual int RowCount(TTreeListRow parent) const = 0;
+    // Whether a row has sub-rows: asked for every laid-out row, so a source may answer
+    // without counting them.
+    virtual bool HasRows(TTreeListRow parent) const { return RowCount(parent) > 0; }
     virtual TTreeListRow Row(TTreeListRow parent, int index) const = 0;  // 0 when out of range
     virtual TTreeListRow Parent(TTreeListRow row) const = 0;
     virtual int IndexOf(TTreeListRow row) const = 0;  // position under its parent

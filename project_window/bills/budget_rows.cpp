@@ -215,9 +215,9 @@ const TBudgetNodeSource::TChildIndex& TBudgetNodeSource::children(const TObjectN
             TObjectNode* child = AParent->Nodes(i);
             if (!child || !IsRowNode(child))
                 continue;
-            index.Positions.insert(child, int(index.Rows.size()));
             index.Rows.push_back(child);
         }
+        index.Reindex(0);
     }
     return FChildren.insert(AParent, std::move(index)).value();
 }
@@ -254,6 +254,18 @@ int TBudgetNodeSource::RowCount(app::TTreeListRow parent) const {
     return int(children(parent ? NodeOf(parent) : FSheet).Rows.size());
 }
 
+bool TBudgetNodeSource::HasRows(app::TTreeListRow parent) const {
+    if (!FSheet)
+        return false;
+    const TObjectNode* node = parent ? NodeOf(parent) : FSheet;
+    if (auto it = FChildren.constFind(node); it != FChildren.cend())
+        return !it->Rows.empty();
+    for (int i = 0; i < node->NodeCount(); ++i)
+        if (const TObjectNode* child = node->Nodes(i); child && IsRowNode(child))
+            return true;
+    return false;
+}
+
 app::TTreeListRow TBudgetNodeSource::Row(app::TTreeListRow parent, int index) const {
     if (!FSheet)
         return 0;
@@ -271,7 +283,29 @@ int TBudgetNodeSource::IndexOf(app::TTreeListRow row) const {
     if (!node || !parent)
         return -1;
     const TChildIndex& c = children(parent);
-    return c.Positions.value(node, -1);
+    return c.PositionOf(node);
+}
+
+void TBudgetNodeSource::TChildIndex::Reindex(size_t AFrom) {
+    if (Rows.size() <= kHashedRows) {
+        Positions.clear();
+        return;
+    }
+    if (Positions.isEmpty()) {
+        AFrom = 0;
+        Positions.reserve(qsizetype(Rows.size()));
+    }
+    for (size_t i = AFrom; i < Rows.size(); ++i)
+        Positions.insert(Rows[i], int(i));
+}
+
+int TBudgetNodeSource::TChildIndex::PositionOf(const TObjectNode* ANode) const {
+    if (Rows.size() > kHashedRows)
+        return Positions.value(ANode, -1);
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i] == ANode)
+            return int(i);
+    return -1;
 }
 
 QString TBudgetNodeSource::Text(app::TTreeListRow row, int slot) const {
@@ -327,7 +361,7 @@ void TBudgetNodeSource::NodeLeaving(TObjectNode* ANode) {
         }
     const TObjectNode* parent = ANode->ParentNode();
     auto it = FChildren.find(parent);
-    const int pos = it != FChildren.end() && IsShown(ANode) ? it->Positions.value(ANode, -1) : -1;
+    const int pos = it != FChildren.end() && IsShown(ANode) ? it->PositionOf(ANode) : -1;
     if (pos < 0) {
         forget(ANode);
         return;
@@ -339,8 +373,7 @@ void TBudgetNodeSource::NodeLeaving(TObjectNode* ANode) {
     TChildIndex& index = FChildren[parent];
     index.Rows.erase(index.Rows.begin() + pos);
     index.Positions.remove(ANode);
-    for (int i = pos; i < int(index.Rows.size()); ++i)
-        index.Positions.insert(index.Rows[i], i);
+    index.Reindex(size_t(pos));
     if (Listener())
         Listener()->SourceEndRemove();
 }
@@ -350,7 +383,7 @@ void TBudgetNodeSource::NodeArrived(TObjectNode* ANode) {
         return;
     const TObjectNode* parent = ANode->ParentNode();
     auto it = FChildren.find(parent);
-    if (it == FChildren.end() || it->Positions.contains(ANode))
+    if (it == FChildren.end() || it->PositionOf(ANode) >= 0)
         return;  // the view never asked for these rows, or knows this one
     // The position the new row takes among the rows the view knows.
     int pos = 0;
@@ -358,7 +391,7 @@ void TBudgetNodeSource::NodeArrived(TObjectNode* ANode) {
         const TObjectNode* child = parent->Nodes(i);
         if (child == ANode)
             break;
-        if (child && it->Positions.contains(child))
+        if (child && it->PositionOf(child) >= 0)
             ++pos;
     }
     if (Listener())
@@ -366,8 +399,7 @@ void TBudgetNodeSource::NodeArrived(TObjectNode* ANode) {
     forget(ANode);
     TChildIndex& index = FChildren[parent];
     index.Rows.insert(index.Rows.begin() + pos, ANode);
-    for (int i = pos; i < int(index.Rows.size()); ++i)
-        index.Positions.insert(index.Rows[i], i);
+    index.Reindex(size_t(pos));
     if (Listener())
         Listener()->SourceEndInsert();
 }

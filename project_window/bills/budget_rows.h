@@ -90,6 +90,8 @@ public:
 
     // ---- ITreeListSource ------------------------------------------------------------------
     int RowCount(app::TTreeListRow parent) const override;
+    // Answered from the node's children without building their index.
+    bool HasRows(app::TTreeListRow parent) const override;
     app::TTreeListRow Row(app::TTreeListRow parent, int index) const override;
     app::TTreeListRow Parent(app::TTreeListRow row) const override;
     int IndexOf(app::TTreeListRow row) const override;
@@ -103,8 +105,14 @@ public:
 private:
     struct TChildIndex {
         std::vector<model::TObjectNode*> Rows;
+        // Kept only for long lists: a few rows are searched faster than hashed, and a page
+        // of many bills would otherwise build one hash per bill.
         QHash<const model::TObjectNode*, int> Positions;
+        int PositionOf(const model::TObjectNode* ANode) const;
+        // After Rows changed from position AFrom on.
+        void Reindex(size_t AFrom);
     };
+    static constexpr size_t kHashedRows = 16;
     const TChildIndex& children(const model::TObjectNode* AParent) const;
     const model::TObjectNode* parentOf(const model::TObjectNode* ANode) const;
     app::TTreeListRow parentRow(const model::TObjectNode* ANode) const;

@@ -516,6 +516,32 @@ TEST_F(FrozenBandTest, EachBandShowsItsColumnsBesideTheScrollingMiddle) {
     total->SetVisible(true);
 }
 
+TEST_F(FrozenBandTest, RowsOpenedOneAfterAnotherAreLaidOutInEveryBand) {
+    // A page's stored expansion: every other row opened, then one closed again, through the
+    // grid's own call, with the layout done once afterwards.
+    grid.viewport()->repaint();
+    for (int i = 0; i < 60; i += 2)
+        grid.ExpandNode(top[i], true);
+    grid.ExpandNode(top[4], false);
+    grid.ExpandNode(top[6], true);  // already open: nothing changes
+    for (int i = 0; i < 60; ++i) {
+        const bool open = i % 2 == 0 && i != 4;
+        EXPECT_EQ(grid.IsNodeExpanded(top[i]), open) << i;
+        EXPECT_EQ(left()->isExpanded(grid.IndexOf(top[i], code)), open) << i;
+        EXPECT_EQ(right()->isExpanded(grid.IndexOf(top[i], code)), open) << i;
+    }
+    // Each open row is followed by its sub-row, a closed one by the next top row.
+    const QModelIndex below0 = grid.indexBelow(grid.IndexOf(top[0], grid.Column(1)));
+    EXPECT_EQ(grid.NodeOf(below0), rows.Row(top[0], 0));
+    EXPECT_EQ(grid.NodeOf(grid.indexBelow(grid.IndexOf(top[1], grid.Column(1)))), top[2]);
+    EXPECT_EQ(grid.NodeOf(grid.indexBelow(grid.IndexOf(top[4], grid.Column(1)))), top[5]);
+    // Rows line up across the bands: top[10] sits below the sub-rows of 0, 2, 6 and 8.
+    const int rowHeight = grid.visualRect(grid.IndexOf(top[1], grid.Column(1))).height();
+    EXPECT_EQ(rowY(&grid, top[10]) - rowY(&grid, top[0]), (10 + 4) * rowHeight);
+    EXPECT_EQ(rowY(left(), top[10]), rowY(&grid, top[10]));
+    EXPECT_EQ(rowY(right(), rows.Row(top[10], 0)), rowY(&grid, rows.Row(top[10], 0)));
+}
+
 TEST_F(FrozenBandTest, SelectionScrollingAndExpansionStayInStep) {
     // One current cell and selection for the three bands.
     left()->setCurrentIndex(grid.IndexOf(top[3], code));

@@ -52,6 +52,21 @@ TEST(BudgetRowsTest, RowsAreThePagesNodesAndCellsTheirValues) {
     p.FirstRation->AddfxNode(std::move(fx));
     s.Reset();
     EXPECT_EQ(s.RowCount(TBudgetNodeSource::RowOf(p.FirstRation)), 2);
+    // Whether a row has sub-rows is answered without indexing them, by the same rule: a
+    // norm item whose only child is an analysis line has none.
+    const app::TTreeListRow rationRow = TBudgetNodeSource::RowOf(p.FirstRation);
+    EXPECT_TRUE(s.HasRows(0));
+    EXPECT_TRUE(s.HasRows(rationRow));
+    EXPECT_FALSE(s.HasRows(TBudgetNodeSource::RowOf(p.FirstResource)));
+    EXPECT_EQ(s.IndexedParents(), 1);  // only the norm item counted above
+    while (p.FirstRation->NodeCount() > 1)
+        p.FirstRation->DeleteNode(0);
+    s.Reset();
+    EXPECT_EQ(p.FirstRation->NodeCount(), 1);
+    EXPECT_FALSE(s.HasRows(rationRow));
+    EXPECT_EQ(s.IndexedParents(), 0);
+    EXPECT_EQ(s.RowCount(rationRow), 0);
+    EXPECT_FALSE(s.HasRows(rationRow));  // and the same once indexed
 }
 
 TEST(BudgetRowsTest, LocalCostParksAndRestoresExpressions) {
