@@ -28,11 +28,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -67,8 +69,7 @@ TLibraryEntryRef refOf(const QTreeWidgetItem* item) {
             item->data(0, kReloadRole).toULongLong()};
 }
 
-QIcon imageIcon(int image) {
-    QStyle* s = QApplication::style();
+QIcon styleIcon(QStyle* s, int image) {
     switch (image) {
     case 2: return s->standardIcon(QStyle::SP_DirIcon);
     case 6: return s->standardIcon(QStyle::SP_DriveHDIcon);
@@ -77,6 +78,22 @@ QIcon imageIcon(int image) {
     case 5: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
     default: return s->standardIcon(QStyle::SP_FileIcon);
     }
+}
+
+// The style reads its standard icons from their image files at every call, which took most
+// of opening a library tree; each image is asked for once per style.
+QIcon imageIcon(int image) {
+    static QPointer<QStyle> cachedFor;
+    static QHash<int, QIcon> icons;
+    QStyle* s = QApplication::style();
+    if (cachedFor != s) {
+        icons.clear();
+        cachedFor = s;
+    }
+    auto it = icons.find(image);
+    if (it == icons.end())
+        it = icons.insert(image, styleIcon(s, image));
+    return *it;
 }
 }  // namespace
 
