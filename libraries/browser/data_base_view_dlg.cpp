@@ -227,12 +227,14 @@ void TDataBaseViewDlg::buildLayout() {
                    {app::TColumnKind::Text, "名称", 150},
                    {app::TColumnKind::Text, "单位", 50},
                    {app::TColumnKind::Number, "单价", 70}};
+    lstDBBasicList->BeginColumnUpdate();
     for (const auto& c : columns) {
         app::TBudgetTreeListColumn* col = lstDBBasicList->AddColumn(c.kind, QString::fromUtf8(c.caption));
         col->AbsoluteIndex = lstDBBasicList->ColumnCount() - 1;
         col->SetWidth(c.width);
         col->SetReadOnly(c.kind != app::TColumnKind::Check);
     }
+    lstDBBasicList->EndColumnUpdate();
     lstDBBasicList->SetSource(FRows.get());
     lstDBBasicList->BlankEmptyCheckCells = true;
     lstDBBasicList->setContextMenuPolicy(Qt::ActionsContextMenu);
