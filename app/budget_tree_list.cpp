@@ -945,8 +945,15 @@ void TBudgetTreeList::setRootIsDecorated(bool show) {
     applyColumns();
 }
 
+void TBudgetTreeList::BeginColumnUpdate() { ++FColumnUpdates; }
+
+void TBudgetTreeList::EndColumnUpdate() {
+    if (FColumnUpdates > 0 && --FColumnUpdates == 0)
+        applyColumns();
+}
+
 void TBudgetTreeList::applyColumns() {
-    if (FDestroying)
+    if (FDestroying || FColumnUpdates > 0)
         return;
     FSyncing = true;
     QTreeView* views[] = {this, FLeftView, FRightView};

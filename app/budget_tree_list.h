@@ -169,6 +169,11 @@ public:
     // ---- columns ---------------------------------------------------------------------------
     TBudgetTreeListColumn* AddColumn(TColumnKind kind, const QString& caption);
     void ClearColumns();
+    // Building a whole column set: each added or changed column lays out every column again,
+    // which is quadratic in the columns; between these the layout waits and is done once at
+    // the end. Pairs nest.
+    void BeginColumnUpdate();
+    void EndColumnUpdate();
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     TBudgetTreeListColumn* Column(int index) const;
     int VisibleColumnCount() const;
@@ -279,6 +284,7 @@ private:
     bool FShowFooter = false;
     bool FLayingOut = false;
     bool FSyncing = false;
+    int FColumnUpdates = 0;
     bool FDestroying = false;
     bool FRootDecorated = true;
 };

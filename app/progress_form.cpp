@@ -4,6 +4,7 @@
 #include "platform/messages/messages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QMutex>
@@ -29,6 +30,25 @@ QList<QPointer<QWidget>> gDisabled;
 
 void serveMessages() {
     QCoreApplication::processEvents();
+}
+
+// A document's road retitles the window for every stream it reads or writes, hundreds of
+// times a second on a large project; painting each title and serving the loop each time
+// took most of the road. A title that follows the last shown one within a frame is only
+// set, and shows with the next one or when the loop runs.
+constexpr qint64 kTitleFrameMs = 40;
+QElapsedTimer gLastShown;
+
+void showNow() {
+    gForm->repaint();
+    serveMessages();
+    gLastShown.start();
+}
+
+void showSoon() {
+    if (gLastShown.isValid() && gLastShown.elapsed() < kTitleFrameMs)
+        return;
+    showNow();
 }
 
 void setTitles(const QString& title) {
@@ -86,8 +106,7 @@ bool TProgressForm::event(QEvent* e) {
             const QString title =
                 m->LParam == 1 && m->WParam ? *reinterpret_cast<const QString*>(m->WParam) : QString();
             setTitles(title);
-            repaint();
-            serveMessages();
+            showSoon();
             return true;
         }
         if (m->Msg == messages::WM_PROGRESS_HIDE) {
@@ -152,6 +171,7 @@ void ShowProgress(const QString& title, int maximum) {
     }
     serveMessages();
     gForm->repaint();
+    gLastShown.start();
 }
 
 void HideProgress() {
@@ -174,16 +194,14 @@ void UpdateProgress(int position) {
     if (!gForm)
         return;
     gForm->ProgressBar->setValue(position);
-    gForm->repaint();
-    serveMessages();
+    showSoon();
 }
 
 void SetProgressTitle(const QString& title) {
     if (!gForm)
         return;
     setTitles(title);
-    gForm->repaint();
-    serveMessages();
+    showSoon();
 }
 
 void PostProgressTitle(const QString& title) {

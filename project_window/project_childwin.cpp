@@ -1374,6 +1374,11 @@ void TProjectChildwin::BuildBudgetColumns(TStructNode* n) {
     FSource.SetFeeColumns(first, codes);
     const TBandPlan plan = BuildBandedColumns(working, n->BidStr, false);
     const int unit = QFontMetrics(lstBudgetNode->font()).horizontalAdvance(QStringLiteral("测"));
+    struct TColumnBatch {
+        app::TBudgetTreeList* Grid;
+        explicit TColumnBatch(app::TBudgetTreeList* AGrid) : Grid(AGrid) { Grid->BeginColumnUpdate(); }
+        ~TColumnBatch() { Grid->EndColumnUpdate(); }
+    } batch(lstBudgetNode);
     lstBudgetNode->ClearColumns();
     for (const TColumnDescriptor& d : plan.Columns) {
         app::TBudgetTreeListColumn* c = lstBudgetNode->AddColumn(ColumnKindOf(d.Class), d.Caption);

@@ -28,11 +28,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -67,8 +69,7 @@ TLibraryEntryRef refOf(const QTreeWidgetItem* item) {
             item->data(0, kReloadRole).toULongLong()};
 }
 
-QIcon imageIcon(int image) {
-    QStyle* s = QApplication::style();
+QIcon styleIcon(QStyle* s, int image) {
     switch (image) {
     case 2: return s->standardIcon(QStyle::SP_DirIcon);
     case 6: return s->standardIcon(QStyle::SP_DriveHDIcon);
@@ -77,6 +78,22 @@ QIcon imageIcon(int image) {
     case 5: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
     default: return s->standardIcon(QStyle::SP_FileIcon);
     }
+}
+
+// The style reads its standard icons from their image files at every call, which took most
+// of opening a library tree; each image is asked for once per style.
+QIcon imageIcon(int image) {
+    static QPointer<QStyle> cachedFor;
+    static QHash<int, QIcon> icons;
+    QStyle* s = QApplication::style();
+    if (cachedFor != s) {
+        icons.clear();
+        cachedFor = s;
+    }
+    auto it = icons.find(image);
+    if (it == icons.end())
+        it = icons.insert(image, styleIcon(s, image));
+    return *it;
 }
 }  // namespace
 
@@ -210,12 +227,14 @@ void TDataBaseViewDlg::buildLayout() {
                    {app::TColumnKind::Text, "名称", 150},
                    {app::TColumnKind::Text, "单位", 50},
                    {app::TColumnKind::Number, "单价", 70}};
+    lstDBBasicList->BeginColumnUpdate();
     for (const auto& c : columns) {
         app::TBudgetTreeListColumn* col = lstDBBasicList->AddColumn(c.kind, QString::fromUtf8(c.caption));
         col->AbsoluteIndex = lstDBBasicList->ColumnCount() - 1;
         col->SetWidth(c.width);
         col->SetReadOnly(c.kind != app::TColumnKind::Check);
     }
+    lstDBBasicList->EndColumnUpdate();
     lstDBBasicList->SetSource(FRows.get());
     lstDBBasicList->BlankEmptyCheckCells = true;
     lstDBBasicList->setContextMenuPolicy(Qt::ActionsContextMenu);

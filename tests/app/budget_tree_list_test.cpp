@@ -458,6 +458,48 @@ TEST_F(TreeListTest, RowChangesOfTheSourceReachTheView) {
     EXPECT_EQ(rows.Listener(), nullptr);
 }
 
+// A column set built between BeginColumnUpdate and EndColumnUpdate (nested as the project
+// window does) is laid out once at the outer end, the same as one laid out at every column.
+TEST_F(TreeListTest, AColumnSetBuiltInOneUpdateLaysOutAsOneBuiltColumnByColumn) {
+    auto build = [](TBudgetTreeList& g) {
+        TBudgetTreeListColumn* code = g.AddColumn(TColumnKind::Text, QStringLiteral("编码"));
+        code->SetBand(TColumnBand::Left);
+        code->SetWidth(90);
+        for (int i = 0; i < 4; ++i)
+            g.AddColumn(TColumnKind::Number, QStringLiteral("数"))->SetWidth(70 + 10 * i);
+        g.Column(2)->SetVisible(false);
+        TBudgetTreeListColumn* total = g.AddColumn(TColumnKind::Number, QStringLiteral("合价"));
+        total->SetBand(TColumnBand::Right);
+        total->SetWidth(100);
+    };
+    build(grid);
+    TTreeListRows otherRows;
+    TBudgetTreeList batched;
+    batched.SetSource(&otherRows);
+    batched.resize(600, 300);
+    batched.BeginColumnUpdate();
+    batched.BeginColumnUpdate();
+    batched.ClearColumns();
+    build(batched);
+    batched.EndColumnUpdate();
+    // Still inside the outer pair: nothing laid out yet.
+    EXPECT_FALSE(batched.isColumnHidden(0));
+    batched.EndColumnUpdate();
+    ASSERT_EQ(batched.ColumnCount(), grid.ColumnCount());
+    QTreeView* views[][2] = {{&grid, &batched},
+                             {grid.BandView(TColumnBand::Left), batched.BandView(TColumnBand::Left)},
+                             {grid.BandView(TColumnBand::Right), batched.BandView(TColumnBand::Right)}};
+    for (auto& [one, other] : views)
+        for (int i = 0; i < grid.ColumnCount(); ++i) {
+            EXPECT_EQ(other->isColumnHidden(i), one->isColumnHidden(i)) << i;
+            if (!one->isColumnHidden(i))
+                EXPECT_EQ(other->header()->sectionSize(i), one->header()->sectionSize(i)) << i;
+        }
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_EQ(batched.header()->sectionSize(4), 100);
+}
+
 // ---- frozen bands --------------------------------------------------------------------------
 
 class FrozenBandTest : public TreeListTest {
