@@ -129,6 +129,17 @@ cfb::TRunRecord* recordFor(const QString& listFile) {
                                                                                       : nullptr;
 }
 
+// The run record of a list (when this run keeps its lines), held under the folder's guard while
+// the list is read and written, so that two programs never interleave their changes.
+struct TListAccess {
+    explicit TListAccess(const QString& listFile) : Record(recordFor(listFile)) {
+        if (Record)
+            Guard.emplace(Record->Folder());
+    }
+    cfb::TRunRecord* Record;
+    std::optional<cfb::TRunRecord::TGuard> Guard;
+};
+
 // Removes the name's lines this program may remove: its own, or any when no record is kept.
 void removeOwn(TBackupList& list, const QString& listFile, const QString& name,
                cfb::TRunRecord* record) {
@@ -155,10 +166,8 @@ bool saveOrRemove(const TBackupList& list) {
 }  // namespace
 
 bool RemoveBackupEntry(const QString& listFile, const QString& name, bool createWhenMissing) {
-    cfb::TRunRecord* record = recordFor(listFile);
-    std::optional<cfb::TRunRecord::TGuard> guard;
-    if (record)
-        guard.emplace(record->Folder());
+    const TListAccess access(listFile);
+    cfb::TRunRecord* record = access.Record;
     TBackupList list(listFile);
     if (!list.Exists() && !createWhenMissing)
         return true;
@@ -168,10 +177,8 @@ bool RemoveBackupEntry(const QString& listFile, const QString& name, bool create
 }
 
 bool PutBackupEntry(const QString& listFile, const QString& name, const QString& path) {
-    cfb::TRunRecord* record = recordFor(listFile);
-    std::optional<cfb::TRunRecord::TGuard> guard;
-    if (record)
-        guard.emplace(record->Folder());
+    const TListAccess access(listFile);
+    cfb::TRunRecord* record = access.Record;
     TBackupList list(listFile);
     list.Load();
     removeOwn(list, listFile, name, record);
@@ -184,10 +191,8 @@ bool PutBackupEntry(const QString& listFile, const QString& name, const QString&
 }
 
 void ReleaseOwnBackupEntries(const QString& listFile) {
-    cfb::TRunRecord* record = recordFor(listFile);
-    std::optional<cfb::TRunRecord::TGuard> guard;
-    if (record)
-        guard.emplace(record->Folder());
+    const TListAccess access(listFile);
+    cfb::TRunRecord* record = access.Record;
     TBackupList list(listFile);
     if (!list.Load())
         return;
@@ -206,10 +211,8 @@ void ReleaseOwnBackupEntries(const QString& listFile) {
 }
 
 QList<TBackupList::TEntry> UnownedBackupEntries(const QString& listFile) {
-    cfb::TRunRecord* record = recordFor(listFile);
-    std::optional<cfb::TRunRecord::TGuard> guard;
-    if (record)
-        guard.emplace(record->Folder());
+    const TListAccess access(listFile);
+    cfb::TRunRecord* record = access.Record;
     TBackupList list(listFile);
     if (!list.Load())
         return {};
@@ -224,10 +227,7 @@ QList<TBackupList::TEntry> UnownedBackupEntries(const QString& listFile) {
 }
 
 void DropBackupEntries(const QString& listFile, const QList<TBackupList::TEntry>& entries) {
-    cfb::TRunRecord* record = recordFor(listFile);
-    std::optional<cfb::TRunRecord::TGuard> guard;
-    if (record)
-        guard.emplace(record->Folder());
+    const TListAccess access(listFile);
     TBackupList list(listFile);
     if (!list.Load())
         return;
