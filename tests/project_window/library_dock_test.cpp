@@ -26,6 +26,7 @@
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/library_dock_fixture.h"
 #include "tests/project_window/project_window_harness.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
@@ -55,28 +56,13 @@ namespace {
 using libraries::TDataBaseViewDlg;
 using model::TObjectNode;
 
-class LibraryDockTest : public qv::test::TProjectWindowHarness<app::test::ChildwinTest> {
+class LibraryDockTest : public qv::test::TLibraryDockFixture {
 protected:
-    void SetUp() override {
-        TProjectWindowHarness::SetUp();
-        main->resize(1500, 900);
-        buildLibraries();
-    }
-    void TearDown() override {
-        CloseDocumentArea();
-        app::SetShareData(nullptr);
-        data.reset();
-        TProjectWindowHarness::TearDown();
-    }
 
     // Group A: a bill library; group B: a ration library; group D: none. The bill library's
     // key is the ration library's after its leading digits, as for "定额反查清单".
-    void buildLibraries() {
-        system->FDataBaseSetting = QStringLiteral("数据库");
-        system->FEnterpriseQuotaDir = path(QStringLiteral("企业定额"));
-        data = std::make_unique<app::TShareData>(*system);
-        const QString dir = path(QStringLiteral("数据库"));
-        QDir().mkpath(dir);
+    void buildLibraries() override {
+        const QString dir = libraryFolder();
         test::TLibraryBuilder bills(model::ftBill);
         bills.Version().ProductNo = 1;
         model::TSheetNode* bpage = bills.AddPage(bills.Root(), QStringLiteral("土石方工程"));
@@ -133,22 +119,6 @@ protected:
             f->OpenTreeNode(chapter);
         return chapter;
     }
-    quintptr rowOf(TDataBaseViewDlg* f, const QString& code) {
-        for (quintptr r : f->ListRows())
-            if (f->RowText(r, 1) == code)
-                return r;
-        return 0;
-    }
-    TObjectNode* firstRation(TProjectChildwin* w) {
-        for (TObjectNode* n = w->ActiveSheetNode()->GetNofxNext2(); n; n = n->GetNofxNext2())
-            if (n->Attrib == model::saRation)
-                return n;
-        return nullptr;
-    }
-
-    test::TLibraryClasses classes;
-    std::unique_ptr<app::TShareData> data;
-    test_support::TSmallProject project;
 };
 
 TEST_F(LibraryDockTest, FramesOfferTheGroupsOfTheirLetterAndOpenChaptersLazily) {

@@ -19,6 +19,7 @@
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/library_dock_fixture.h"
 #include "tests/project_window/project_window_harness.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
@@ -38,26 +39,11 @@ namespace {
 using libraries::TDataBaseViewDlg;
 using model::TObjectNode;
 
-class LibraryResourceLinesTest : public qv::test::TProjectWindowHarness<app::test::ChildwinTest> {
+class LibraryResourceLinesTest : public qv::test::TLibraryDockFixture {
 protected:
-    void SetUp() override {
-        TProjectWindowHarness::SetUp();
-        main->resize(1500, 900);
-        buildLibraries();
-    }
-    void TearDown() override {
-        CloseDocumentArea();
-        app::SetShareData(nullptr);
-        data.reset();
-        TProjectWindowHarness::TearDown();
-    }
     // Group B: a ration library; group C: a resource library.
-    void buildLibraries() {
-        system->FDataBaseSetting = QStringLiteral("数据库");
-        system->FEnterpriseQuotaDir = path(QStringLiteral("企业定额"));
-        data = std::make_unique<app::TShareData>(*system);
-        const QString dir = path(QStringLiteral("数据库"));
-        QDir().mkpath(dir);
+    void buildLibraries() override {
+        const QString dir = libraryFolder();
         test::TLibraryBuilder rations(model::ftRation);
         rations.Version().ProductNo = 1;
         model::TSheetNode* rpage = rations.AddPage(rations.Root(), QStringLiteral("第一章 土方"));
@@ -104,12 +90,6 @@ protected:
         }
         return w;
     }
-    static quintptr rowOf(TDataBaseViewDlg* f, const QString& code) {
-        for (quintptr r : f->ListRows())
-            if (f->RowText(r, 1) == code)
-                return r;
-        return 0;
-    }
     // Opens the frame's first library and its first chapter.
     static void openFirstChapter(TDataBaseViewDlg* f) {
         QTreeWidgetItem* lib = f->tvDBRation->topLevelItem(0);
@@ -146,13 +126,6 @@ protected:
         }
         return nullptr;
     }
-    // The window's own first norm item (the project built for the file is gone).
-    static TObjectNode* firstRation(TProjectChildwin* w) {
-        for (TObjectNode* n = w->ActiveSheetNode()->GetNofxNext2(); n; n = n->GetNofxNext2())
-            if (n->Attrib == model::saRation)
-                return n;
-        return nullptr;
-    }
     static TObjectNode* childWithCode(TObjectNode* AParent, const QString& ACode) {
         for (int i = 0; i < AParent->NodeCount(); ++i)
             if (AParent->Nodes(i)->View->GetCode() == ACode)
@@ -160,9 +133,6 @@ protected:
         return nullptr;
     }
 
-    test::TLibraryClasses classes;
-    std::unique_ptr<app::TShareData> data;
-    test_support::TSmallProject project;
 };
 
 TEST_F(LibraryResourceLinesTest, ADoubleClickAddsOrReplacesALineAndReplaceReplacesTheFocusedOne) {
