@@ -1,7 +1,7 @@
 #pragma once
 // The document window of a resource library.
 
-#include "app/base_childwin.h"
+#include "app/windows/base_childwin.h"
 
 namespace qv::app {
 

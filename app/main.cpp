@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "app/frame/program.h"
 #include "app/wiring/program_wiring.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "cloud/cloud_file_store.h"
 
-#include "app/user_class.h"
+#include "app/system/user_class.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_protocol.h"
 #include "cloud/coop_session.h"

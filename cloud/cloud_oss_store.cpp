@@ -1,6 +1,6 @@
 // Object storage over signed HTTP requests (the store of storage kind 2).
 
-#include "app/client_system.h"
+#include "app/system/client_system.h"
 #include "cloud/cloud_file_store.h"
 #include "cloud/cloud_oss_signing.h"
 #include "cloud/coop_account.h"

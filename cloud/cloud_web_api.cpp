@@ -1,7 +1,7 @@
 #include "cloud/cloud_web_api.h"
 
-#include "app/client_system.h"
-#include "app/user_class.h"
+#include "app/system/client_system.h"
+#include "app/system/user_class.h"
 #include "cloud/coop_account.h"
 #include "platform/inet/http_request.h"
 #include "platform/rtl/rtl.h"

@@ -1,7 +1,7 @@
 #include "cloud/coop_account.h"
 
-#include "app/client_system.h"
-#include "app/user_class.h"
+#include "app/system/client_system.h"
+#include "app/system/user_class.h"
 
 namespace qv::cloud {
 

@@ -1,12 +1,12 @@
 #include "cloud/coop_pricing_requests.h"
 
-#include "app/message_boxes.h"
-#include "app/tree_list_rows.h"
-#include "app/user_class.h"
+#include "app/windows/message_boxes.h"
+#include "app/grid/tree_list_rows.h"
+#include "app/system/user_class.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_protocol.h"
 #include "cloud/coop_session.h"
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,14 +1,14 @@
 // A whole cloud project downloaded into a new compound file from its structure description.
 
-#include "app/message_boxes.h"
-#include "app/progress_form.h"
-#include "app/settings_xml.h"
-#include "app/user_class.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
+#include "app/system/settings_xml.h"
+#include "app/system/user_class.h"
 #include "cloud/cloud_file_store.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_protocol.h"
-#include "model/joint_class.h"
+#include "model/structure/joint_class.h"
 #include "platform/storage/compound_file.h"
 #include "platform/text/codepage.h"
 

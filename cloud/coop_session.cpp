@@ -1,9 +1,9 @@
 #include "cloud/coop_session.h"
 
-#include "app/budget_error.h"
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "app/user_class.h"
+#include "app/system/budget_error.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "app/system/user_class.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_login.h"
 #include "cloud/coop_protocol.h"

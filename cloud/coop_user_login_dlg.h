@@ -4,7 +4,7 @@
 // changes nothing; a successful one fills the profile and the endpoint of the session,
 // writes the settings and closes with OK.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 #include <QPixmap>
 #include <functional>

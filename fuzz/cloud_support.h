@@ -2,9 +2,9 @@
 // The run of the cloud harnesses: a program folder, system object and user profile of their
 // own in a temporary folder, and messages answered at once (no window ever waits).
 
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "app/user_class.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "app/system/user_class.h"
 #include "fuzz/fuzz_support.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // Cost-table files (.jsb4) and their JSON form: read into a scratch table; a table that was
 // read takes a new row and writes itself out and back.
 
-#include "documents/base_file.h"
-#include "documents/cost_table.h"
+#include "documents/files/base_file.h"
+#include "documents/cost_tables/cost_table.h"
 #include "fuzz/fuzz_support.h"
-#include "model/budget_exception.h"
+#include "model/core/budget_exception.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
 // Expression texts (quantities, fee formulas, cost-table cells): evaluated and expanded
 // against a lookup that knows a few names, with late names on and off.
 
-#include "documents/math_parser.h"
+#include "documents/parser/math_parser.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace qv::documents;

@@ -6,10 +6,10 @@
 // A refused database (its version) and a refused sheet import leave the libraries as they
 // were.
 
-#include "app/model_classes.h"
-#include "documents/basic_file.h"
-#include "documents/bill_file.h"
-#include "documents/ration_file.h"
+#include "app/system/model_classes.h"
+#include "documents/files/basic_file.h"
+#include "documents/files/bill_file.h"
+#include "documents/files/ration_file.h"
 #include "fuzz/fuzz_support.h"
 #include "libraries/import/basic_excel_import.h"
 #include "libraries/import/basic_import.h"
@@ -17,11 +17,11 @@
 #include "libraries/import/guidance_excel_import.h"
 #include "libraries/import/ration_import.h"
 #include "libraries/import/workbook_sheet.h"
-#include "model/bill_node.h"
-#include "model/obj_data.h"
-#include "model/ration_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 #include "platform/db/jet_database.h"
 #include "platform/workbook/workbook_reader.h"
 

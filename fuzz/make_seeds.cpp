@@ -5,9 +5,9 @@
 
 #include "cloud/coop_protocol.h"
 #include "cloud/coop_share.h"
-#include "model/joint_class.h"
-#include "documents/base_file.h"
-#include "documents/project_file.h"
+#include "model/structure/joint_class.h"
+#include "documents/files/base_file.h"
+#include "documents/files/project_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/project_support.h"
 #include "platform/dataset/client_data_set.h"

@@ -5,7 +5,7 @@
 // (200, 204, 404, 500). A download that fails leaves the caller's stream as it was; one that
 // succeeds appends exactly the body.
 
-#include "app/user_class.h"
+#include "app/system/user_class.h"
 #include "cloud/cloud_file_store.h"
 #include "cloud/coop_protocol.h"
 #include "fuzz/cloud_support.h"

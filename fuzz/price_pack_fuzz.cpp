@@ -1,9 +1,9 @@
 // Price packs that others send: the header alone, then the whole pack.
 
-#include "documents/base_file.h"
-#include "documents/price_pack.h"
+#include "documents/files/base_file.h"
+#include "documents/records/price_pack.h"
 #include "fuzz/fuzz_support.h"
-#include "model/budget_exception.h"
+#include "model/core/budget_exception.h"
 
 #include <QBuffer>
 

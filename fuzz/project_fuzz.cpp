@@ -1,10 +1,10 @@
 // A project file as the program opens it: the document with its records, every page read
 // from its lazy storage, then a whole calculation.
 
-#include "documents/base_file.h"
-#include "documents/project_file.h"
+#include "documents/files/base_file.h"
+#include "documents/files/project_file.h"
 #include "fuzz/fuzz_support.h"
-#include "model/struct_root.h"
+#include "model/structure/struct_root.h"
 
 #include <QDir>
 #include <QFile>

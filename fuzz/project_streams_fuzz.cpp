@@ -3,10 +3,10 @@
 // page read and the whole project calculated. Damage inside a sound compound file reaches
 // the record readers, which damage to the file's own tables seldom does.
 
-#include "documents/base_file.h"
+#include "documents/files/base_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/project_support.h"
-#include "model/struct_root.h"
+#include "model/structure/struct_root.h"
 
 #include <QDir>
 #include <cstdio>

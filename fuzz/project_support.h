@@ -2,7 +2,7 @@
 // The project the documents' tests build, saved as the program saves it, and the streams of
 // its file in a fixed order: the project harnesses and the seed writer share them.
 
-#include "documents/project_file.h"
+#include "documents/files/project_file.h"
 #include "platform/storage/compound_file.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

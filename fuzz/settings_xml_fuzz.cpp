@@ -1,7 +1,7 @@
 // Settings XML (setting.xml, system.xml, hotkey.xml and the user's files): parsed, written,
 // parsed again to the same tree.
 
-#include "app/settings_xml.h"
+#include "app/system/settings_xml.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text/codepage.h"
 

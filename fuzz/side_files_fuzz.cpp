@@ -3,14 +3,14 @@
 // its JSON form), each read into a scratch record as the window reads it; what was read writes
 // itself out and reads back.
 
-#include "documents/base_file.h"
-#include "documents/cost_table_list.h"
-#include "documents/dynamic_data.h"
-#include "documents/fee.h"
-#include "documents/index_table.h"
+#include "documents/files/base_file.h"
+#include "documents/cost_tables/cost_table_list.h"
+#include "documents/records/dynamic_data.h"
+#include "documents/records/fee.h"
+#include "documents/records/index_table.h"
 #include "fuzz/fuzz_support.h"
-#include "model/budget_exception.h"
-#include "model/file_info.h"
+#include "model/core/budget_exception.h"
+#include "model/structure/file_info.h"
 
 #include <QBuffer>
 

@@ -3,12 +3,12 @@
 // template list, its description). The answers agree with each other, and a rule that was
 // read writes itself into a new template that reads back the same.
 
-#include "documents/base_file.h"
-#include "documents/file_rule.h"
+#include "documents/files/base_file.h"
+#include "documents/records/file_rule.h"
 #include "fuzz/fuzz_support.h"
-#include "model/model_types.h"
+#include "model/core/model_types.h"
 #include "platform/storage/compound_file.h"
-#include "tools/editing/new_file_catalog.h"
+#include "tools/editing/structure/new_file_catalog.h"
 
 #include <QDir>
 #include <QFile>

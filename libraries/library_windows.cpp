@@ -1,6 +1,6 @@
 #include "libraries/library_windows.h"
 
-#include "app/open_save.h"
+#include "app/frame/open_save.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "libraries/windows/bill_data_childwin.h"
 #include "libraries/windows/ration_data_childwin.h"

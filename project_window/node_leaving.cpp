@@ -1,6 +1,6 @@
 #include "project_window/node_leaving.h"
 
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 
 #include <QObject>
 #include <QThread>

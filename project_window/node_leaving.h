@@ -7,7 +7,7 @@
 // document's events are on or not; each holder then lets go of what it keeps of that node and
 // of the subtree below it, before anything can paint it again.
 
-#include "model/model_document.h"
+#include "model/core/model_document.h"
 
 #include <QSet>
 

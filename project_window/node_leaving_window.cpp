@@ -2,7 +2,7 @@
 // node_leaving.h): each lets go at once, and what was dropped is filled again from the model
 // once the call that removed the node is over.
 
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/library_dock.h"

@@ -5,7 +5,7 @@
 // sets, rows, cell rules, row commands, page tabs and structure rules are plain classes
 // beside it.
 
-#include "app/base_childwin.h"
+#include "app/windows/base_childwin.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
 #include "tools/editing/resources/basic_item_source.h"

@@ -2,7 +2,7 @@
 // The kind of a grid row's node (bill, norm item, resource line, ...), 0 for no node; the grids
 // and their rules compare rows by it.
 
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 
 namespace qv::project_window {
 

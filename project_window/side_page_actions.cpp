@@ -1,6 +1,6 @@
 #include "project_window/side_page_actions.h"
 
-#include "app/action_list.h"
+#include "app/frame/action_list.h"
 #include "project_window/project_childwin.h"
 
 #include <QAction>

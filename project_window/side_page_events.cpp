@@ -1,12 +1,12 @@
 // The document events that the side pages answer: fee data and fee schemes, cost tables and
 // conversions. The calculation thread may fire them: they are then queued to the window.
 
-#include "documents/cost_table.h"
-#include "documents/cost_table_list.h"
-#include "documents/project_file.h"
-#include "model/budget_tab_set.h"
-#include "model/model_document.h"
-#include "model/struct_node.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/cost_tables/cost_table_list.h"
+#include "documents/files/project_file.h"
+#include "model/structure/budget_tab_set.h"
+#include "model/core/model_document.h"
+#include "model/structure/struct_node.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/fee_page.h"
@@ -19,8 +19,8 @@
 #include <QTabBar>
 #include <QThread>
 #include <QTimer>
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 
 namespace qv::project_window {
 

@@ -1,8 +1,8 @@
 #include "project_window/value_lists.h"
 
-#include "app/message_boxes.h"
-#include "app/select_dialogs.h"
-#include "app/skin_source.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/select_dialogs.h"
+#include "app/system/skin_source.h"
 #include "project_window/project_childwin.h"
 
 #include <QComboBox>

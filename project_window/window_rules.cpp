@@ -1,9 +1,9 @@
 #include "project_window/window_rules.h"
 
-#include "model/budget_tab_set.h"
-#include "model/joint_class.h"
-#include "model/model_types.h"
-#include "model/struct_node.h"
+#include "model/structure/budget_tab_set.h"
+#include "model/structure/joint_class.h"
+#include "model/core/model_types.h"
+#include "model/structure/struct_node.h"
 
 namespace qv::project_window {
 

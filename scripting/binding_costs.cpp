@@ -1,15 +1,15 @@
 // The resource summary, cost tables, fee records and dynamic fee data.
 
-#include "documents/cost_table.h"
-#include "documents/cost_table_list.h"
-#include "documents/dynamic_data.h"
-#include "documents/fee.h"
-#include "documents/fee_list.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/object_node.h"
-#include "model/search_custom_node_list.h"
-#include "model/struct_node.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/cost_tables/cost_table_list.h"
+#include "documents/records/dynamic_data.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/object_node.h"
+#include "model/core/search_custom_node_list.h"
+#include "model/structure/struct_node.h"
 #include "scripting/binding_support.h"
 
 namespace qv::scripting {

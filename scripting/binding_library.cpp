@@ -1,13 +1,13 @@
 // The library database and its index, the string hash, name-value lists, the model's
 // list and stream classes and the window's three members.
 
-#include "documents/data_index.h"
-#include "documents/library_database.h"
-#include "model/name_values.h"
-#include "model/object_node.h"
-#include "model/string_hash.h"
-#include "model/the_memory_stream.h"
-#include "model/the_string_list.h"
+#include "documents/library/data_index.h"
+#include "documents/library/library_database.h"
+#include "model/core/name_values.h"
+#include "model/nodes/object_node.h"
+#include "model/core/string_hash.h"
+#include "model/storage/the_memory_stream.h"
+#include "model/core/the_string_list.h"
 #include "platform/text/codepage.h"
 #include "scripting/binding_support.h"
 #include "scripting/path_policy.h"

@@ -1,11 +1,11 @@
 // The node base classes and TObjectNode as scripts see them.
 
-#include "model/obj_data.h"
-#include "model/obj_ex_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "scripting/binding_support.h"
 #include "scripting/path_policy.h"
 #include "scripting/pascal_script.h"

@@ -7,7 +7,7 @@
 // the values agree on the address; members reach their class by dynamic_cast, never by
 // casting a void pointer to a subclass.
 
-#include "model/custom_node.h"
+#include "model/core/custom_node.h"
 #include "platform/pascal/script_engine.h"
 #include "platform/pascal/script_stdlib.h"
 

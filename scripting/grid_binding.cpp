@@ -1,6 +1,6 @@
 #include "scripting/grid_binding.h"
 
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 #include "platform/pascal/script_engine.h"
 
 #include <functional>

@@ -7,11 +7,11 @@
 
 #include "synthetic_project.h"
 
-#include "model/obj_ex_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

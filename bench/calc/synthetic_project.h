@@ -4,7 +4,7 @@
 // priced through the unit's fee record of direct cost, management fee, profit, unit price and
 // total. The resource lines register in the unit's summary as in a real project.
 
-#include "documents/project_file.h"
+#include "documents/files/project_file.h"
 
 #include <vector>
 

@@ -3,12 +3,12 @@
 // copies unread pages without decoding them, so both should stay within a small factor of
 // the raw file operations.
 
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "raw_streams.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 // the same tables alone: the tables are read once and looked up by their keys, so the import
 // should stay within a small factor of the reading.
 
-#include "documents/base_file.h"
-#include "documents/ration_file.h"
+#include "documents/files/base_file.h"
+#include "documents/files/ration_file.h"
 #include "libraries/import/ration_import.h"
 #include "platform/db/jet_database.h"
 #include "libraries/import/intermediate_tables.h"

@@ -3,8 +3,8 @@
 // each entry's upper-case text with the loaded index, so it should stay within a small
 // factor of the plain scan.
 
-#include "documents/data_index.h"
-#include "documents/library_database.h"
+#include "documents/library/data_index.h"
+#include "documents/library/library_database.h"
 #include "libraries/browser/library_queries.h"
 
 #include <QRandomGenerator>

@@ -2,11 +2,11 @@
 // hashed string-list lookups, memory-stream growth during large serialisations, and the
 // compression of stored streams.
 
-#include "model/budget_utils.h"
-#include "model/storage_utils.h"
-#include "model/string_hash.h"
-#include "model/the_memory_stream.h"
-#include "model/the_string_list.h"
+#include "model/core/budget_utils.h"
+#include "model/storage/storage_utils.h"
+#include "model/core/string_hash.h"
+#include "model/storage/the_memory_stream.h"
+#include "model/core/the_string_list.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Opening a project: with pages left in the work copy the cost follows the number of pages;
 // reading every page at once (as library documents do) follows the number of lines.
 
-#include "model/model_document.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_document_site.h"
-#include "model/struct_root.h"
+#include "model/core/model_document.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_document_site.h"
+#include "model/structure/struct_root.h"
 #include "platform/storage/compound_file.h"
 
 #include <QFile>

@@ -3,15 +3,15 @@
 // price pushed from the whole project down to the 10 000 lines that use it. Both against a
 // bare walk over the same lines, so the ratio shows what the summary adds per line.
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/basic_node.h"
-#include "model/hash_table.h"
-#include "model/model_document.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_document_site.h"
-#include "model/struct_root.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/basic_node.h"
+#include "model/core/hash_table.h"
+#include "model/core/model_document.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_document_site.h"
+#include "model/structure/struct_root.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

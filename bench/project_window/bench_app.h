@@ -2,7 +2,7 @@
 // What the window benchmarks share: the application their offscreen grids need, and seconds
 // between two clock readings.
 
-#include "app/budget_tree_list.h"
+#include "app/grid/budget_tree_list.h"
 
 #include <QApplication>
 

@@ -5,11 +5,11 @@
 
 #include "synthetic_project.h"
 
-#include "model/node_kind_host.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "model/nodes/node_kind_host.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/bills/grid_expansion.h"
 #include "project_window/bills/serial_numbers.h"

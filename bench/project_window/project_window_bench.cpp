@@ -6,12 +6,12 @@
 
 #include "synthetic_project.h"
 
-#include "app/budget_tree_list.h"
-#include "model/budget_column.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "app/grid/budget_tree_list.h"
+#include "model/structure/budget_column.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/bills/column_sets.h"
 

@@ -7,11 +7,11 @@
 #include "bench_app.h"
 #include "synthetic_project.h"
 
-#include "app/budget_tree_list.h"
-#include "app/tree_list_rows.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/struct_node.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/grid/tree_list_rows.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/structure/struct_node.h"
 #include "project_window/resources/basic_rows.h"
 
 #include <benchmark/benchmark.h>

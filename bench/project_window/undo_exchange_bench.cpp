@@ -4,10 +4,10 @@
 
 #include "synthetic_project.h"
 
-#include "documents/file_rule.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "documents/records/file_rule.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "project_window/fees/exchange_rules.h"
 
 #include <benchmark/benchmark.h>

@@ -4,12 +4,12 @@
 
 #include "synthetic_project.h"
 
-#include "documents/data_source_list.h"
-#include "documents/report_list.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "documents/records/data_source_list.h"
+#include "documents/records/report_list.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "platform/dataset/client_data_set.h"
 #include "reports/build_context.h"
 #include "reports/builders/builders.h"

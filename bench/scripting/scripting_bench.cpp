@@ -2,7 +2,7 @@
 // against the same arithmetic in C++ through the table's own API, as a ratio measured in
 // the same run; and the compile of a 20-line script against the whole binding.
 
-#include "documents/cost_table.h"
+#include "documents/cost_tables/cost_table.h"
 #include "platform/pascal/script_engine.h"
 #include "platform/rtl/rtl.h"
 #include "scripting/binding_support.h"

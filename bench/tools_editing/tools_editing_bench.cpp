@@ -5,18 +5,18 @@
 
 #include "synthetic_project.h"
 
-#include "app/message_boxes.h"
-#include "documents/file_rule.h"
-#include "documents/file_rule.h"
-#include "model/node_services.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
-#include "tools/editing/block_exchange.h"
-#include "tools/editing/pro_struct_edit.h"
-#include "tools/editing/pro_struct_edit_dlg.h"
+#include "app/windows/message_boxes.h"
+#include "documents/records/file_rule.h"
+#include "documents/records/file_rule.h"
+#include "model/nodes/node_services.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
+#include "tools/editing/bills/block_exchange.h"
+#include "tools/editing/structure/pro_struct_edit.h"
+#include "tools/editing/structure/pro_struct_edit_dlg.h"
 
 #include <QAction>
 #include <QApplication>

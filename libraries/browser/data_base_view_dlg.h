@@ -5,7 +5,7 @@
 // host's project. A browse frame (A..D) has the quick find; the search frame (E) has the five
 // queries with their history.
 
-#include "app/base_frame.h"
+#include "app/frame/base_frame.h"
 #include "libraries/browser/library_browser.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // the previous and next bill, and the save that puts the composed rations under the bill.
 
 #include "libraries/browser/library_browser.h"
-#include "model/bill_node.h"
+#include "model/nodes/bill_node.h"
 
 #include <QList>
 #include <QString>

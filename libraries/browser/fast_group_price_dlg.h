@@ -3,7 +3,7 @@
 // features, rations found by words of the features, the bill's guidance, and the composition
 // list that "保存" puts under the bill. Modeless and on top, one per project window.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 #include <functional>
 #include <memory>

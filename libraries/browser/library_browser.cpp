@@ -1,10 +1,10 @@
 #include "libraries/browser/library_browser.h"
 
-#include "documents/data_index.h"
-#include "documents/library_database.h"
-#include "model/bill_node.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
+#include "documents/library/data_index.h"
+#include "documents/library/library_database.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 

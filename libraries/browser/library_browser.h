@@ -7,7 +7,7 @@
 // the database's reload count: a position of an older count is stale and resolves to nothing,
 // so a panel that missed the clear message before a reload shows harmless rows.
 
-#include "model/model_types.h"
+#include "model/core/model_types.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "libraries/browser/library_placement.h"
 
-#include "documents/data_index.h"
-#include "documents/file_rule.h"
-#include "documents/library_database.h"
-#include "documents/project_file.h"
+#include "documents/library/data_index.h"
+#include "documents/records/file_rule.h"
+#include "documents/library/library_database.h"
+#include "documents/files/project_file.h"
 #include "libraries/browser/browser_host.h"
 #include "libraries/browser/library_browser.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::libraries {

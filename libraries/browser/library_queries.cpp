@@ -1,11 +1,11 @@
 #include "libraries/browser/library_queries.h"
 
-#include "documents/data_index.h"
-#include "documents/library_database.h"
-#include "documents/ration_file.h"
-#include "model/basic_node.h"
-#include "model/obj_data.h"
-#include "model/struct_root.h"
+#include "documents/library/data_index.h"
+#include "documents/library/library_database.h"
+#include "documents/files/ration_file.h"
+#include "model/nodes/basic_node.h"
+#include "model/content/obj_data.h"
+#include "model/structure/struct_root.h"
 #include "platform/rtl/rtl.h"
 
 #include <QDir>

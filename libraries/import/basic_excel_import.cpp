@@ -1,11 +1,11 @@
 #include "libraries/import/basic_excel_import.h"
 
-#include "documents/base_file.h"
-#include "model/basic_node.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "documents/files/base_file.h"
+#include "model/nodes/basic_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 #include "platform/rtl/rtl.h"
 
 #include <exception>

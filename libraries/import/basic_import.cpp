@@ -1,13 +1,13 @@
 #include "libraries/import/basic_import.h"
 
-#include "documents/base_file.h"
+#include "documents/files/base_file.h"
 #include "libraries/import/resource_fields.h"
-#include "model/basic_node.h"
-#include "model/jx_detail_item.h"
-#include "model/obj_data.h"
-#include "model/part_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/jx_detail_item.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/part_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 
 #include <QSet>
 

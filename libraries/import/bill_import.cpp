@@ -1,11 +1,11 @@
 #include "libraries/import/bill_import.h"
 
-#include "documents/base_file.h"
-#include "model/bill_node.h"
-#include "model/name_values.h"
-#include "model/obj_data.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "documents/files/base_file.h"
+#include "model/nodes/bill_node.h"
+#include "model/core/name_values.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 
 namespace qv::libraries {
 

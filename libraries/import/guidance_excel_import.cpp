@@ -2,9 +2,9 @@
 
 #include "platform/rtl/delimited_text.h"
 
-#include "model/bill_node.h"
-#include "model/obj_data.h"
-#include "model/sheet_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/sheet_node.h"
 
 namespace qv::libraries {
 

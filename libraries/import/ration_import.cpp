@@ -1,16 +1,16 @@
 #include "libraries/import/ration_import.h"
 
-#include "documents/base_file.h"
+#include "documents/files/base_file.h"
 #include "libraries/import/resource_fields.h"
-#include "model/basic_node.h"
-#include "model/obj_data.h"
-#include "model/obj_ex_data.h"
-#include "model/obj_view.h"
-#include "model/part_node.h"
-#include "model/ration_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
-#include "model/un_data.h"
+#include "model/nodes/basic_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/part_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
+#include "model/content/un_data.h"
 
 #include <QSet>
 

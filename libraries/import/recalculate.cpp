@@ -1,6 +1,6 @@
 #include "libraries/import/recalculate.h"
 
-#include "documents/base_file.h"
+#include "documents/files/base_file.h"
 
 namespace qv::libraries {
 

@@ -1,8 +1,8 @@
 #include "libraries/import/resource_fields.h"
 
-#include "model/basic_node.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
+#include "model/nodes/basic_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
 
 namespace qv::libraries {
 

@@ -3,7 +3,7 @@
 // columns A to E of rations and resources, and the script of a percentage resource.
 
 #include "libraries/import/import_table.h"
-#include "model/model_types.h"
+#include "model/core/model_types.h"
 
 namespace qv::model {
 class TObjectNode;

@@ -4,7 +4,7 @@
 
 #include "platform/messages/messages.h"
 #include "libraries/windows/library_childwin.h"
-#include "model/model_types.h"
+#include "model/core/model_types.h"
 
 #include <functional>
 #include <memory>

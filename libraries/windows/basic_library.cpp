@@ -1,13 +1,13 @@
 #include "libraries/windows/basic_library.h"
 
 #include "libraries/windows/library_grid.h"
-#include "model/basic_node.h"
-#include "model/budget_column.h"
-#include "model/column.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "app/client_utils.h"
+#include "model/nodes/basic_node.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "app/system/client_utils.h"
 
 namespace qv::libraries {
 

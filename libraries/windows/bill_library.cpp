@@ -1,10 +1,10 @@
 #include "libraries/windows/bill_library.h"
 
 #include "libraries/windows/library_grid.h"
-#include "model/bill_node.h"
-#include "model/obj_data.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 
 namespace qv::libraries {
 

@@ -2,7 +2,7 @@
 // The GUI-free half of the bill library window: the grid's cells, their edit rules, the page
 // labels, where new rows go, and the sort-code renumbering.
 
-#include "model/model_types.h"
+#include "model/core/model_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // The base of the three library windows: binds the library document, answers its root, makes
 // actions whose enabled state an update rule sets, and holds the updating flag as a guard.
 
-#include "app/base_childwin.h"
-#include "model/model_document.h"
+#include "app/windows/base_childwin.h"
+#include "model/core/model_document.h"
 
 #include <functional>
 #include <vector>

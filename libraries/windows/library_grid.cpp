@@ -1,13 +1,13 @@
 #include "libraries/windows/library_grid.h"
 
-#include "app/budget_tree_list.h"
-#include "app/client_system.h"
-#include "app/skin_source.h"
-#include "model/budget_column.h"
-#include "model/budget_utils.h"
-#include "model/column.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/system/client_system.h"
+#include "app/system/skin_source.h"
+#include "model/structure/budget_column.h"
+#include "model/core/budget_utils.h"
+#include "model/structure/column.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 // edits from a presenter, grid columns built from a column set by identity, and the edit
 // comparisons (texts ignoring case, numbers to 1e-8).
 
-#include "app/tree_list_rows.h"
+#include "app/grid/tree_list_rows.h"
 
 #include <QHash>
 #include <QStringList>

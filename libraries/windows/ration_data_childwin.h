@@ -3,7 +3,7 @@
 // with the composition of the focused ration and its counts, work content and notes, and the
 // chapter notes.
 
-#include "app/tree_list_source.h"
+#include "app/grid/tree_list_source.h"
 #include "libraries/windows/library_childwin.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "libraries/windows/ration_find_glj.h"
 
-#include "app/message_boxes.h"
+#include "app/windows/message_boxes.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

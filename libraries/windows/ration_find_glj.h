@@ -2,7 +2,7 @@
 // "人才机查找": finds an item of the ration window's resource tree by a keyword, upwards or
 // downwards from the current item in the tree's full display order; stays on top.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 class QLineEdit;
 class QPushButton;

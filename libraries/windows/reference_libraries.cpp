@@ -1,9 +1,9 @@
 #include "libraries/windows/reference_libraries.h"
 
-#include "documents/ration_file.h"
-#include "model/basic_node.h"
-#include "model/obj_data.h"
-#include "model/struct_root.h"
+#include "documents/files/ration_file.h"
+#include "model/nodes/basic_node.h"
+#include "model/content/obj_data.h"
+#include "model/structure/struct_root.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "libraries/windows/row_drag.h"
 
-#include "app/budget_tree_list.h"
+#include "app/grid/budget_tree_list.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -3,7 +3,7 @@
 // the left button starts a drag that carries the row's drag text and a format that names
 // where it came from, so that a target takes only the rows it knows.
 
-#include "app/tree_list_source.h"
+#include "app/grid/tree_list_source.h"
 
 #include <QObject>
 #include <QPoint>

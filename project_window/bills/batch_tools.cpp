@@ -1,8 +1,8 @@
 #include "project_window/bills/batch_tools.h"
 #include "project_window/row_kind.h"
 
-#include "model/object_node.h"
-#include "model/un_data.h"
+#include "model/nodes/object_node.h"
+#include "model/content/un_data.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "project_window/bills/bill_dialogs.h"
 
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 
 namespace qv::project_window {
 

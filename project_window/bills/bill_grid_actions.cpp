@@ -8,17 +8,17 @@
 #include "project_window/bills/row_tools.h"
 #include "project_window/project_childwin.h"
 
-#include "app/action_list.h"
-#include "app/budget_tree_list.h"
-#include "app/message_boxes.h"
-#include "app/share_data.h"
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
-#include "model/un_data.h"
+#include "app/frame/action_list.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/share_data.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
+#include "model/content/un_data.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -8,16 +8,16 @@
 #include "project_window/bills/row_tools.h"
 #include "project_window/project_childwin.h"
 
-#include "app/budget_tree_list.h"
-#include "app/message_boxes.h"
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/budget_clipboard.h"
-#include "model/model_document.h"
-#include "model/node_kind_host.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/message_boxes.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/storage/budget_clipboard.h"
+#include "model/core/model_document.h"
+#include "model/nodes/node_kind_host.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 
 #include <QApplication>
 #include <QClipboard>

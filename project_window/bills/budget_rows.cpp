@@ -1,11 +1,11 @@
 #include "project_window/bills/budget_rows.h"
 
-#include "model/bill_node.h"
-#include "model/obj_view.h"
-#include "model/obj_vs_view.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
-#include "model/sheet_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_view.h"
+#include "model/content/obj_vs_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window {

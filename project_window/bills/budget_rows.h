@@ -6,7 +6,7 @@
 // children change, so Parent and IndexOf answer in constant time. Rows hold non-owning node
 // pointers: the window tells the source before a node leaves the tree.
 
-#include "app/tree_list_source.h"
+#include "app/grid/tree_list_source.h"
 
 #include <QHash>
 #include <QString>

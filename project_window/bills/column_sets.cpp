@@ -1,8 +1,8 @@
 #include "project_window/bills/column_sets.h"
 
-#include "app/client_utils.h"
-#include "model/budget_column.h"
-#include "model/model_types.h"
+#include "app/system/client_utils.h"
+#include "model/structure/budget_column.h"
+#include "model/core/model_types.h"
 #include "platform/rtl/rtl.h"
 
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 // columns and bands from a set. Plain classes: the grid builder only turns the descriptors
 // into widgets.
 
-#include "model/column.h"
+#include "model/structure/column.h"
 
 #include <QString>
 #include <QStringList>

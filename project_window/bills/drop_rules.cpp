@@ -1,8 +1,8 @@
 #include "project_window/bills/drop_rules.h"
 #include "project_window/row_kind.h"
 
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window {

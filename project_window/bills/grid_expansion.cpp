@@ -1,7 +1,7 @@
 #include "project_window/bills/grid_expansion.h"
 #include "project_window/row_kind.h"
 
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 
 #include <vector>
 

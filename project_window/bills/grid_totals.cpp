@@ -1,10 +1,10 @@
 #include "project_window/bills/grid_totals.h"
 
-#include "documents/fee.h"
-#include "model/column.h"
-#include "model/obj_view.h"
-#include "model/obj_vs_view.h"
-#include "model/object_node.h"
+#include "documents/records/fee.h"
+#include "model/structure/column.h"
+#include "model/content/obj_view.h"
+#include "model/content/obj_vs_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <cmath>

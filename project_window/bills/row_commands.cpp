@@ -1,7 +1,7 @@
 #include "project_window/bills/row_commands.h"
 #include "project_window/row_kind.h"
 
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -148,9 +148,9 @@ std::vector<TObjectNode*> ExecutePaste(const std::vector<TPasteStep>& steps) {
 
 }  // namespace qv::project_window
 
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/budget_utils.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/core/budget_utils.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window {

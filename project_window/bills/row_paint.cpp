@@ -1,11 +1,11 @@
 #include "project_window/bills/row_paint.h"
 
-#include "model/bill_node.h"
-#include "model/obj_ex_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
-#include "model/un_data.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/content/un_data.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window {

@@ -1,8 +1,8 @@
 #include "project_window/bills/row_tools.h"
 #include "project_window/row_kind.h"
 
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 
 #include <QSet>
 

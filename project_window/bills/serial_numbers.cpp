@@ -1,7 +1,7 @@
 #include "project_window/bills/serial_numbers.h"
 
-#include "documents/file_rule.h"
-#include "model/object_node.h"
+#include "documents/records/file_rule.h"
+#include "model/nodes/object_node.h"
 
 namespace qv::project_window {
 

@@ -1,6 +1,6 @@
 #include "project_window/calc/cale_option_dlg.h"
 
-#include "app/message_boxes.h"
+#include "app/windows/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 // "工程计算": the options of a full calculation (rebuild the resource summaries or not).
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 class QCheckBox;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "project_window/cost_tables/cost_table_rows.h"
 
-#include "documents/cost_table.h"
-#include "model/budget_column.h"
-#include "model/column.h"
+#include "documents/cost_tables/cost_table.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
 #include "platform/rtl/rtl.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "project_window/details/amount_details.h"
 
-#include "model/ammount_expression.h"
-#include "model/budget_column.h"
-#include "model/column.h"
-#include "model/obj_data.h"
-#include "model/model_document.h"
-#include "model/object_node.h"
-#include "model/quantity_evaluation.h"
+#include "model/content/ammount_expression.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
+#include "model/content/obj_data.h"
+#include "model/core/model_document.h"
+#include "model/nodes/object_node.h"
+#include "model/content/quantity_evaluation.h"
 #include "platform/rtl/rtl.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "project_window/details/custom_data_rows.h"
 
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "project_window/details/feature_store.h"
 
-#include "model/name_values.h"
+#include "model/core/name_values.h"
 #include "project_window/info/bill_features.h"
 
 namespace qv::project_window::details {

@@ -1,13 +1,13 @@
 #include "project_window/details/library_intro.h"
 
-#include "documents/data_index.h"
-#include "documents/file_rule.h"
-#include "documents/library_database.h"
-#include "model/budget_exception.h"
-#include "model/obj_data.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
-#include "model/sheet_node.h"
+#include "documents/library/data_index.h"
+#include "documents/records/file_rule.h"
+#include "documents/library/library_database.h"
+#include "model/core/budget_exception.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QDir>

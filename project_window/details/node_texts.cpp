@@ -1,9 +1,9 @@
 #include "project_window/details/node_texts.h"
 
-#include "model/bill_node.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
 
 namespace qv::project_window::details {
 

@@ -1,8 +1,8 @@
 #include "project_window/details/own_fee_edit.h"
 
-#include "documents/fee.h"
-#include "model/obj_data.h"
-#include "model/object_node.h"
+#include "documents/records/fee.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/object_node.h"
 
 namespace qv::project_window::details {
 

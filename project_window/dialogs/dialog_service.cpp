@@ -1,11 +1,11 @@
 #include "project_window/dialogs/dialog_service.h"
 
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "project_window/dialogs/pickers.h"
-#include "tools/editing/add_temp_node_dlg.h"
-#include "tools/editing/exchange_tender_dlg.h"
-#include "tools/editing/pro_struct_edit_dlg.h"
+#include "tools/editing/bills/add_temp_node_dlg.h"
+#include "tools/editing/conversions/exchange_tender_dlg.h"
+#include "tools/editing/structure/pro_struct_edit_dlg.h"
 
 namespace qv::project_window {
 

@@ -1,10 +1,10 @@
 #include "project_window/dialogs/outside_file.h"
 
-#include "app/budget_file_dialogs.h"
-#include "app/message_boxes.h"
-#include "app/open_save.h"
-#include "model/budget_exception.h"
-#include "model/budget_stroage.h"
+#include "app/windows/budget_file_dialogs.h"
+#include "app/windows/message_boxes.h"
+#include "app/frame/open_save.h"
+#include "model/core/budget_exception.h"
+#include "model/storage/budget_stroage.h"
 
 #include "platform/filer/filer.h"
 

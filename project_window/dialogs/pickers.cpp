@@ -1,10 +1,10 @@
 #include "project_window/dialogs/pickers.h"
 
-#include "app/message_boxes.h"
-#include "documents/project_file.h"
-#include "model/obj_view.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "app/windows/message_boxes.h"
+#include "documents/files/project_file.h"
+#include "model/content/obj_view.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 
 #include <QApplication>
 #include <QButtonGroup>

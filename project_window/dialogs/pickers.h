@@ -3,7 +3,7 @@
 // pasted trade ("选择专业粘贴位置") and the unit of a bill with several ("选择单位"). Both close
 // as cancelled on a mouse press outside them.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,16 +1,16 @@
 #include "project_window/events/document_events.h"
 
-#include "app/budget_error.h"
-#include "app/client_system.h"
-#include "app/user_class.h"
-#include "documents/project_file.h"
-#include "model/calc_node.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "app/system/budget_error.h"
+#include "app/system/client_system.h"
+#include "app/system/user_class.h"
+#include "documents/files/project_file.h"
+#include "model/calc/calc_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
-#include "model/struct_node.h"
+#include "model/structure/struct_node.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 // "$" user constants, the calculation log, the debug log, the resource view refresh and the
 // template copies of the selected structure node.
 
-#include "documents/project_childwin_intf.h"
+#include "documents/files/project_childwin_intf.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "project_window/exports/grid_excel_export.h"
 
-#include "app/budget_tree_list.h"
-#include "app/client_utils.h"
-#include "app/message_boxes.h"
-#include "app/progress_form.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/system/client_utils.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
 #include "platform/rtl/grouped_numbers.h"
 #include "platform/rtl/rtl.h"
 #include "platform/workbook/workbook_writer.h"
@@ -132,7 +132,7 @@ bool ExportTreeListToExcel(const TBudgetTreeList& grid, const QString& title, co
 
 }  // namespace qv::project_window
 
-#include "app/share_data.h"
+#include "app/windows/share_data.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "project_window/fees/fee_rules.h"
 
-#include "documents/dynamic_data.h"
-#include "documents/fee.h"
-#include "documents/selected_fee.h"
-#include "model/object_node.h"
+#include "documents/records/dynamic_data.h"
+#include "documents/records/fee.h"
+#include "documents/records/selected_fee.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window::fees {

@@ -1,6 +1,6 @@
 #include "project_window/fees/surcharge_rows.h"
 
-#include "model/un_data.h"
+#include "model/content/un_data.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window::fees {

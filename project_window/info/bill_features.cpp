@@ -1,6 +1,6 @@
 #include "project_window/info/bill_features.h"
 
-#include "model/name_values.h"
+#include "model/core/name_values.h"
 #include "platform/text/ini_text.h"
 
 namespace qv::project_window::info {

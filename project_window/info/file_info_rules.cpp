@@ -1,6 +1,6 @@
 #include "project_window/info/file_info_rules.h"
 
-#include "model/file_info.h"
+#include "model/structure/file_info.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #include "project_window/reports/report_callback.h"
 
-#include "documents/calc_item.h"
-#include "documents/report_list.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "documents/calc/calc_item.h"
+#include "documents/records/report_list.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "project_window/reports/report_list_fillers.h"
 
-#include "documents/report_list.h"
-#include "model/struct_node.h"
+#include "documents/records/report_list.h"
+#include "model/structure/struct_node.h"
 
 #include <QScrollBar>
 #include <QStringList>

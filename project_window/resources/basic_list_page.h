@@ -4,7 +4,7 @@
 // analysis switches above the grid. The page only binds widgets: rows, drop rules, cell
 // rules, commits and painting are the plain functions of basic_rows.h and basic_cell_rules.h.
 
-#include "app/tree_list_rows.h"
+#include "app/grid/tree_list_rows.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,13 +1,13 @@
 #include "project_window/resources/basic_rows.h"
 
-#include "app/tree_list_rows.h"
+#include "app/grid/tree_list_rows.h"
 
-#include "documents/project_file.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/model_types.h"
-#include "model/object_node.h"
+#include "documents/files/project_file.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/core/model_types.h"
+#include "model/nodes/object_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/bills/column_sets.h"
 

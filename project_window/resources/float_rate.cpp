@@ -1,13 +1,13 @@
 #include "project_window/resources/float_rate.h"
 
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/model_document.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/model_document.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 
 namespace qv::project_window {
 

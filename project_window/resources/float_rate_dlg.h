@@ -2,7 +2,7 @@
 // The dialog "设置浮动率": the rate, the four locks and the range (all rows or the selected
 // ones).
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,14 +1,14 @@
 #include "project_window/structure/struct_tree_fill.h"
 #include "project_window/row_kind.h"
 
-#include "app/client_utils.h"
-#include "documents/project_file.h"
-#include "model/budget_tab_set.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "app/system/client_utils.h"
+#include "documents/files/project_file.h"
+#include "model/structure/budget_tab_set.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -1,8 +1,8 @@
 #include "project_window/structure/struct_tree_style.h"
 
-#include "app/settings_xml.h"
-#include "model/joint_class.h"
-#include "model/struct_node.h"
+#include "app/system/settings_xml.h"
+#include "model/structure/joint_class.h"
+#include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <exception>

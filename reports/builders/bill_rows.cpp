@@ -3,16 +3,16 @@
 #include "reports/builders/builders.h"
 #include "reports/column_table.h"
 
-#include "documents/data_source_list.h"
-#include "model/bill_node.h"
-#include "model/fee_item_values.h"
-#include "model/node_services.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/obj_vs_view.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
-#include "model/struct_node.h"
+#include "documents/records/data_source_list.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/fee_item_values.h"
+#include "model/nodes/node_services.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/content/obj_vs_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/structure/struct_node.h"
 
 #include <QHash>
 

@@ -3,10 +3,10 @@
 #include "reports/builders/builders.h"
 #include "reports/column_table.h"
 
-#include "documents/base_file.h"
-#include "documents/check_list.h"
-#include "documents/data_source_list.h"
-#include "model/struct_node.h"
+#include "documents/files/base_file.h"
+#include "documents/records/check_list.h"
+#include "documents/records/data_source_list.h"
+#include "model/structure/struct_node.h"
 
 namespace qv::reports {
 

@@ -3,11 +3,11 @@
 #include "reports/builders/builders.h"
 #include "reports/column_table.h"
 
-#include "documents/data_source_list.h"
-#include "model/ammount_expression.h"
-#include "model/node_services.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "documents/records/data_source_list.h"
+#include "model/content/ammount_expression.h"
+#include "model/nodes/node_services.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 
 namespace qv::reports {
 

@@ -3,10 +3,10 @@
 #include "reports/builders/builders.h"
 #include "reports/build_context.h"
 
-#include "documents/data_source_list.h"
-#include "documents/dynamic_data.h"
-#include "model/budget_column.h"
-#include "model/column.h"
+#include "documents/records/data_source_list.h"
+#include "documents/records/dynamic_data.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
 #include "platform/dataset/client_data_set.h"
 
 namespace qv::reports {

@@ -3,8 +3,8 @@
 #include "reports/builders/builders.h"
 #include "reports/column_table.h"
 
-#include "documents/data_source_list.h"
-#include "model/file_info.h"
+#include "documents/records/data_source_list.h"
+#include "model/structure/file_info.h"
 #include "platform/text/rtf_reader.h"
 
 namespace qv::reports {

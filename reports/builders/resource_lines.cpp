@@ -4,15 +4,15 @@
 #include "reports/builders/builders.h"
 #include "reports/column_table.h"
 
-#include "documents/data_source_list.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/node_services.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
-#include "model/struct_node.h"
+#include "documents/records/data_source_list.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/nodes/node_services.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/structure/struct_node.h"
 
 #include <QHash>
 #include <memory>

@@ -3,11 +3,11 @@
 #include "reports/builders/builders.h"
 #include "reports/column_table.h"
 
-#include "documents/data_source_list.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/struct_node.h"
+#include "documents/records/data_source_list.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/structure/struct_node.h"
 
 namespace qv::reports {
 

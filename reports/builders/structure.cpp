@@ -3,11 +3,11 @@
 #include "reports/builders/builders.h"
 #include "reports/column_table.h"
 
-#include "documents/cost_table.h"
-#include "documents/cost_table_list.h"
-#include "documents/data_source_list.h"
-#include "model/obj_view.h"
-#include "model/struct_node.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/cost_tables/cost_table_list.h"
+#include "documents/records/data_source_list.h"
+#include "model/content/obj_view.h"
+#include "model/structure/struct_node.h"
 
 namespace qv::reports {
 

@@ -1,8 +1,8 @@
 #include "resources/samples/report_set.h"
 
-#include "documents/data_source_list.h"
-#include "documents/report_list.h"
-#include "model/model_types.h"
+#include "documents/records/data_source_list.h"
+#include "documents/records/report_list.h"
+#include "model/core/model_types.h"
 #include "reports/build_context.h"
 #include "resources/samples/report_forms.h"
 

@@ -1,6 +1,6 @@
-#include "app/action_list.h"
-#include "app/client_system.h"
-#include "app/main_actions.h"
+#include "app/frame/action_list.h"
+#include "app/system/client_system.h"
+#include "app/frame/main_actions.h"
 
 #include "tests/app/app_fixture.h"
 

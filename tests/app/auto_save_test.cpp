@@ -1,4 +1,4 @@
-#include "app/auto_save_thread.h"
+#include "app/windows/auto_save_thread.h"
 #include "platform/text/codepage.h"
 #include "tests/app/childwin_fixture.h"
 

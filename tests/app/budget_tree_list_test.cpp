@@ -1,6 +1,6 @@
-#include "app/budget_tree_list.h"
-#include "app/edit_button.h"
-#include "app/tree_list_rows.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/edit_button.h"
+#include "app/grid/tree_list_rows.h"
 
 #include <QApplication>
 #include <QComboBox>

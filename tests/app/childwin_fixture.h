@@ -3,11 +3,11 @@
 // "a" and the lines of stream "d"), with switches for a failing save and a backup write that
 // waits until the test lets it go.
 
-#include "app/auto_save_thread.h"
-#include "app/base_childwin.h"
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "documents/version.h"
+#include "app/windows/auto_save_thread.h"
+#include "app/windows/base_childwin.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "documents/files/version.h"
 #include "platform/storage/compound_file.h"
 #include "tests/app/app_fixture.h"
 

@@ -4,8 +4,8 @@
 // TearDown, before the program folder goes: the windows left open are let go unsaved once their
 // backups have finished.
 
-#include "app/base_childwin.h"
-#include "app/open_save.h"
+#include "app/windows/base_childwin.h"
+#include "app/frame/open_save.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

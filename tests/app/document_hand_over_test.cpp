@@ -1,6 +1,6 @@
 // The decision whether a command-line document goes on to another installed edition.
 
-#include "app/document_hand_over.h"
+#include "app/frame/document_hand_over.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The document dialogs driven as real widgets: filters, proposed names, the file-property
 // panel following the selection and the folder shortcuts.
 
-#include "app/budget_file_dialogs.h"
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "app/share_data.h"
-#include "documents/version.h"
+#include "app/windows/budget_file_dialogs.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/share_data.h"
+#include "documents/files/version.h"
 
 #include "tests/app/app_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "app/model_classes.h"
-#include "model/node_factory.h"
-#include "model/object_node.h"
+#include "app/system/model_classes.h"
+#include "model/nodes/node_factory.h"
+#include "model/nodes/object_node.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The program as app/main.cpp wires it: every hook that is still empty waits for a feature
 // that is not built yet, and every hook whose feature has landed is filled.
 
-#include "app/base_childwin.h"
-#include "app/hooks.h"
-#include "app/main_dlg.h"
-#include "app/open_save.h"
-#include "app/program.h"
-#include "app/system_clipboard.h"
+#include "app/windows/base_childwin.h"
+#include "app/system/hooks.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
+#include "app/frame/program.h"
+#include "app/system/system_clipboard.h"
 #include "app/wiring/program_wiring.h"
-#include "model/model_document.h"
+#include "model/core/model_document.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

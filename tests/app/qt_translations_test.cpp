@@ -1,6 +1,6 @@
 // Qt's own buttons and dialogs speak Chinese once the program has loaded Qt's translations.
 
-#include "app/qt_translations.h"
+#include "app/system/qt_translations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

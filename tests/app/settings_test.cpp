@@ -1,7 +1,7 @@
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "app/settings_xml.h"
-#include "app/user_class.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "app/system/settings_xml.h"
+#include "app/system/user_class.h"
 #include "platform/text/codepage.h"
 
 #include "app_fixture.h"

@@ -1,17 +1,17 @@
 // The shared data module: the document filter, the file-property preview over real document
 // headers, the folder shortcuts, and the library groups built from the library index.
 
-#include "app/budget_file_dialogs.h"
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "app/select_dialogs.h"
-#include "app/share_data.h"
-#include "documents/data_index.h"
-#include "documents/library_database.h"
-#include "documents/version.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "app/windows/budget_file_dialogs.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/select_dialogs.h"
+#include "app/windows/share_data.h"
+#include "documents/library/data_index.h"
+#include "documents/library/library_database.h"
+#include "documents/files/version.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "platform/dataset/client_data_set.h"
 
 #include "tests/app/app_fixture.h"

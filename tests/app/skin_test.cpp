@@ -1,7 +1,7 @@
-#include "app/client_system.h"
-#include "app/image_list.h"
-#include "app/skin.h"
-#include "app/skin_source.h"
+#include "app/system/client_system.h"
+#include "app/system/image_list.h"
+#include "app/system/skin.h"
+#include "app/system/skin_source.h"
 #include "platform/filer/filer.h"
 
 #include "app_fixture.h"

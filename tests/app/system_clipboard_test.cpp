@@ -1,13 +1,13 @@
 // Rows copied in one open project paste into another through the desktop's clipboard.
 
-#include "app/system_clipboard.h"
+#include "app/system/system_clipboard.h"
 
-#include "documents/project_file.h"
-#include "model/budget_clipboard.h"
-#include "model/node_interfaces.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "documents/files/project_file.h"
+#include "model/storage/budget_clipboard.h"
+#include "model/interfaces/node_interfaces.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QClipboard>

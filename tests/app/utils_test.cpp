@@ -1,7 +1,7 @@
-#include "app/budget_error.h"
-#include "app/client_system.h"
-#include "app/client_utils.h"
-#include "app/message_boxes.h"
+#include "app/system/budget_error.h"
+#include "app/system/client_system.h"
+#include "app/system/client_utils.h"
+#include "app/windows/message_boxes.h"
 #include "platform/inet/inet.h"
 #include "platform/text/codepage.h"
 

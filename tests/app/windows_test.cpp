@@ -1,11 +1,11 @@
-#include "app/base_dlg.h"
-#include "app/base_frame.h"
-#include "app/client_system.h"
-#include "app/edit_button.h"
-#include "app/hooks.h"
-#include "app/message_boxes.h"
-#include "app/progress_form.h"
-#include "app/select_dialogs.h"
+#include "app/windows/base_dlg.h"
+#include "app/frame/base_frame.h"
+#include "app/system/client_system.h"
+#include "app/windows/edit_button.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
+#include "app/windows/select_dialogs.h"
 
 #include <QApplication>
 #include <QHeaderView>

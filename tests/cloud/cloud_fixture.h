@@ -3,10 +3,10 @@
 // test, the messages the code shows (answered, never waiting), and the scripts of the
 // "[login]" exchange that the test server plays.
 
-#include "app/budget_error.h"
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "app/user_class.h"
+#include "app/system/budget_error.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "app/system/user_class.h"
 #include "cloud/coop_session.h"
 #include "platform/secret/secret.h"
 #include "tests/support/coop_server/coop_test_server.h"

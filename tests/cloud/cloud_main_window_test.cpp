@@ -1,6 +1,6 @@
 // The main window's sign-in item through the real login dialog against the test server.
-#include "app/action_list.h"
-#include "app/main_dlg.h"
+#include "app/frame/action_list.h"
+#include "app/frame/main_dlg.h"
 #include "app/wiring/program_wiring.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_user_login_dlg.h"

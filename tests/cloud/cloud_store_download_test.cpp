@@ -5,7 +5,7 @@
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_session.h"
 #include "cloud_fixture.h"
-#include "model/joint_class.h"
+#include "model/structure/joint_class.h"
 #include "platform/storage/compound_file.h"
 #include "platform/text/codepage.h"
 #include "tests/support/object_store/object_test_store.h"

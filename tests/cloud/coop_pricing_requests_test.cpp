@@ -1,10 +1,10 @@
-#include "app/tree_list_rows.h"
+#include "app/grid/tree_list_rows.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_pricing_requests.h"
 #include "cloud/coop_protocol.h"
 #include "cloud_fixture.h"
-#include "documents/project_file.h"
-#include "model/object_node.h"
+#include "documents/files/project_file.h"
+#include "model/nodes/object_node.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>

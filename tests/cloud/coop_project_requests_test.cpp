@@ -2,8 +2,8 @@
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_protocol.h"
 #include "cloud_fixture.h"
-#include "documents/version.h"
-#include "app/settings_xml.h"
+#include "documents/files/version.h"
+#include "app/system/settings_xml.h"
 #include "platform/filer/filer.h"
 #include "platform/text/codepage.h"
 

@@ -2,18 +2,18 @@
 // it (NodesOfItem) and the same resource in the units and trades below (SameItemsBelow); and
 // a line whose quantity is given after it joined its norm item counting in the summary.
 
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/obj_data.h"
-#include "model/obj_ex_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <gtest/gtest.h>

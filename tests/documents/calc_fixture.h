@@ -5,19 +5,19 @@
 // their step, stand-in records for the dynamic fee data and the index table, and a log of
 // every object a step calculates.
 
-#include "documents/calc_list.h"
-#include "documents/calc_list_sources.h"
-#include "model/basic_list.h"
-#include "model/basic_node.h"
-#include "model/bill_node.h"
-#include "model/model_document.h"
-#include "model/node_kind_host.h"
-#include "model/obj_view.h"
-#include "model/part_node.h"
-#include "model/ration_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_document_site.h"
-#include "model/struct_node.h"
+#include "documents/calc/calc_list.h"
+#include "documents/calc/calc_list_sources.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/core/model_document.h"
+#include "model/nodes/node_kind_host.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/part_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_document_site.h"
+#include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QHash>

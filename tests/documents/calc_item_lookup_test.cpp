@@ -3,8 +3,8 @@
 // tables ("F"), unit totals ("U", "Z"), dynamic fee data ("T"), the object route with its
 // object codes and parenthesised lists, and the node and summary-item conditions.
 
-#include "model/basic_item.h"
-#include "model/file_info.h"
+#include "model/summary/basic_item.h"
+#include "model/structure/file_info.h"
 #include "tests/documents/calc_fixture.h"
 
 namespace qv::documents::test {

@@ -3,10 +3,10 @@
 // every exit, steps that forget nodes leaving the tree, and the automatic recalculations
 // after a series of edits against a whole recalculation.
 
-#include "documents/cost_table.h"
-#include "documents/cost_table_list.h"
-#include "documents/math_parser.h"
-#include "model/fee_item_values.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/cost_tables/cost_table_list.h"
+#include "documents/parser/math_parser.h"
+#include "model/content/fee_item_values.h"
 #include "tests/documents/calc_fixture.h"
 
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "documents/check_list.h"
+#include "documents/records/check_list.h"
 
-#include "model/budget_exception.h"
-#include "model/object_node.h"
-#include "model/the_memory_stream.h"
+#include "model/core/budget_exception.h"
+#include "model/nodes/object_node.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 #include "platform/storage/compound_file.h"

@@ -2,12 +2,12 @@
 // term, further codes as conversion lines, unknown codes, and the library prefix of items
 // that come from a library other than the unit's own.
 
-#include "documents/code_parser.h"
-#include "documents/library_database.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "documents/parser/code_parser.h"
+#include "documents/library/library_database.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QDir>

@@ -5,17 +5,17 @@
 
 #include "document_test_util.h"
 
-#include "documents/fee.h"
-#include "documents/fee_list.h"
-#include "documents/project_file.h"
-#include "model/ammount_expression.h"
-#include "model/bill_node.h"
-#include "model/obj_view.h"
-#include "model/ration_node.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "documents/files/project_file.h"
+#include "model/content/ammount_expression.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "platform/filer/filer.h"
 
 #include <QBuffer>

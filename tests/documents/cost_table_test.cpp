@@ -4,8 +4,8 @@
 
 #include "cost_table_fixture.h"
 
-#include "documents/selected_fee.h"
-#include "model/budget_exception.h"
+#include "documents/records/selected_fee.h"
+#include "model/core/budget_exception.h"
 
 namespace qv::documents::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "documents/fee.h"
-#include "documents/fee_list.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
 
-#include "model/budget_exception.h"
-#include "model/model_document.h"
+#include "model/core/budget_exception.h"
+#include "model/core/model_document.h"
 #include "platform/filer/filer.h"
 #include "record_test_util.h"
 

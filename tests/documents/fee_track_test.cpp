@@ -3,12 +3,12 @@
 
 #include "record_test_util.h"
 
-#include "documents/calc_list.h"
-#include "documents/fee_track.h"
-#include "documents/project_file.h"
-#include "model/budget_exception.h"
-#include "model/obj_view.h"
-#include "model/struct_root.h"
+#include "documents/calc/calc_list.h"
+#include "documents/calc/fee_track.h"
+#include "documents/files/project_file.h"
+#include "model/core/budget_exception.h"
+#include "model/content/obj_view.h"
+#include "model/structure/struct_root.h"
 #include "platform/filer/filer.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

@@ -3,15 +3,15 @@
 // and profit as rates, unit and page totals), the marked-fee modes, the step's value store
 // and the audit difference.
 
-#include "documents/fee.h"
-#include "documents/fee_list.h"
-#include "documents/math_parser.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/calc_step.h"
-#include "model/obj_vs_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "documents/parser/math_parser.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/calc/calc_step.h"
+#include "model/content/obj_vs_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "tests/support/node_kinds_fixture.h"
 
 #include <QHash>

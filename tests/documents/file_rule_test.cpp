@@ -1,7 +1,7 @@
-#include "documents/file_rule.h"
+#include "documents/records/file_rule.h"
 
-#include "model/budget_exception.h"
-#include "model/the_memory_stream.h"
+#include "model/core/budget_exception.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/secret/secret.h"
 #include "platform/storage/compound_file.h"

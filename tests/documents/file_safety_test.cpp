@@ -3,8 +3,8 @@
 
 #include "document_test_util.h"
 
-#include "documents/project_file.h"
-#include "model/obj_view.h"
+#include "documents/files/project_file.h"
+#include "model/content/obj_view.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QDir>

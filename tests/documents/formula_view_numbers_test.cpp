@@ -2,14 +2,14 @@
 // what assembling and reading the text gives, on every node class and for every kind of
 // value, and a lookup that evaluates other texts leaves the formula being evaluated intact.
 
-#include "documents/math_parser.h"
+#include "documents/parser/math_parser.h"
 
-#include "model/basic_node.h"
-#include "model/node_calc_text.h"
-#include "model/bill_node.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
+#include "model/nodes/basic_node.h"
+#include "model/calc/node_calc_text.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
 #include "platform/rtl/rtl.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

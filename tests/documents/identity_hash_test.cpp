@@ -4,10 +4,10 @@
 
 #include "document_test_util.h"
 
-#include "documents/project_file.h"
-#include "model/hash_table.h"
-#include "model/storage_utils.h"
-#include "model/the_memory_stream.h"
+#include "documents/files/project_file.h"
+#include "model/core/hash_table.h"
+#include "model/storage/storage_utils.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/storage/compound_file.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

@@ -3,14 +3,14 @@
 
 #include "document_test_util.h"
 
-#include "documents/basic_file.h"
-#include "documents/bill_file.h"
-#include "documents/file_rule.h"
-#include "documents/ration_file.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "documents/files/basic_file.h"
+#include "documents/files/bill_file.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/ration_file.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>

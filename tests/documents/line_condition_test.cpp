@@ -2,15 +2,15 @@
 // selects (LocateNodes), the first-line search of LocalNode2 and lines built from
 // descriptions with the project's own parser.
 
-#include "documents/project_file.h"
-#include "model/line_condition.h"
-#include "model/node_factory.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/ration_node.h"
-#include "model/search_custom_node_list.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "documents/files/project_file.h"
+#include "model/content/line_condition.h"
+#include "model/nodes/node_factory.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/ration_node.h"
+#include "model/core/search_custom_node_list.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <gtest/gtest.h>

@@ -6,14 +6,14 @@
 
 #include "priced_project_fixture.h"
 
-#include "documents/calc_list.h"
-#include "documents/file_rule.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/calc/calc_list.h"
+#include "documents/records/file_rule.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "documents/math_parser.h"
+#include "documents/parser/math_parser.h"
 
-#include "model/calc_node.h"
+#include "model/calc/calc_node.h"
 
 #include <QHash>
 #include <QList>

@@ -1,11 +1,11 @@
 // A new project from a template without windows: the kind check before anything is made, the
 // load of a temporary copy with every page in memory, and no copy left behind on any road.
 
-#include "documents/bill_file.h"
-#include "documents/file_rule.h"
-#include "documents/new_from_template.h"
-#include "documents/project_file.h"
-#include "model/struct_root.h"
+#include "documents/files/bill_file.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/new_from_template.h"
+#include "documents/files/project_file.h"
+#include "model/structure/struct_root.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 // variable codes put in on name tokens, rounding, dependent lines, named values, linked
 // sub-items and machine-detail formulas.
 
-#include "documents/math_parser.h"
-#include "model/jx_detail_item.h"
-#include "model/obj_ex_data.h"
-#include "model/quantity_evaluation.h"
-#include "model/un_data.h"
+#include "documents/parser/math_parser.h"
+#include "model/nodes/jx_detail_item.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/quantity_evaluation.h"
+#include "model/content/un_data.h"
 #include "tests/support/node_kinds_fixture.h"
 
 namespace qv::model::test {

@@ -4,16 +4,16 @@
 
 #include "document_test_util.h"
 
-#include "documents/data_index.h"
-#include "documents/project_file.h"
-#include "documents/version.h"
-#include "model/basic_node.h"
-#include "model/deferred_streams.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/storage_utils.h"
-#include "model/struct_node.h"
-#include "model/the_memory_stream.h"
+#include "documents/library/data_index.h"
+#include "documents/files/project_file.h"
+#include "documents/files/version.h"
+#include "model/nodes/basic_node.h"
+#include "model/storage/deferred_streams.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/storage/storage_utils.h"
+#include "model/structure/struct_node.h"
+#include "model/storage/the_memory_stream.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QFile>

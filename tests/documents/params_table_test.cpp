@@ -3,7 +3,7 @@
 
 #include "cost_table_fixture.h"
 
-#include "model/budget_exception.h"
+#include "model/core/budget_exception.h"
 #include "platform/filer/filer.h"
 
 #include <QBuffer>

@@ -2,12 +2,12 @@
 // use them, and the packs a folder may hold that cannot be read: damaged ones (set aside as
 // ".损坏" once) and ones of a newer program (refused, left in place).
 
-#include "documents/price_pack.h"
-#include "model/budget_exception.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/part_node.h"
-#include "model/price_node.h"
+#include "documents/records/price_pack.h"
+#include "model/core/budget_exception.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/part_node.h"
+#include "model/nodes/price_node.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>

@@ -3,13 +3,13 @@
 // record classes registered first, priced lines, and a fee record reduced to the unit price and
 // the total.
 
-#include "documents/fee.h"
-#include "documents/fee_list.h"
-#include "documents/project_file.h"
-#include "model/node_factory.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "documents/files/project_file.h"
+#include "model/nodes/node_factory.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

@@ -2,15 +2,15 @@
 // line codes, rounding, the total named by the bill's quantity expression, the bill linked to
 // its details under the fixed-price option with its undo record, and the clipboard form.
 
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/ammount_expression.h"
-#include "model/bill_node.h"
-#include "model/budget_clipboard.h"
-#include "model/budget_exception.h"
-#include "model/obj_view.h"
-#include "model/ration_node.h"
-#include "model/sheet_node.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/content/ammount_expression.h"
+#include "model/nodes/bill_node.h"
+#include "model/storage/budget_clipboard.h"
+#include "model/core/budget_exception.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
 #include "platform/filer/filer.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

@@ -2,13 +2,13 @@
 // every single-byte change of it is either read or refused, never a crash, a hang or an
 // exception other than the refusal of a too new version.
 
-#include "documents/check_list.h"
-#include "documents/data_source_list.h"
-#include "documents/macro_list.h"
-#include "documents/report_list.h"
-#include "model/budget_exception.h"
-#include "model/storage_utils.h"
-#include "model/the_memory_stream.h"
+#include "documents/records/check_list.h"
+#include "documents/records/data_source_list.h"
+#include "documents/records/macro_list.h"
+#include "documents/records/report_list.h"
+#include "model/core/budget_exception.h"
+#include "model/storage/storage_utils.h"
+#include "model/storage/the_memory_stream.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 
 #include "priced_project_fixture.h"
 
-#include "documents/fee.h"
-#include "documents/fee_list.h"
-#include "documents/project_file.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "documents/files/project_file.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 
 #include <functional>
 #include <gtest/gtest.h>

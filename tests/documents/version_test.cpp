@@ -1,6 +1,6 @@
-#include "documents/version.h"
+#include "documents/files/version.h"
 
-#include "model/the_memory_stream.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 #include "platform/secret/secret.h"

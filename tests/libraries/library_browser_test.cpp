@@ -2,12 +2,12 @@
 // project, the chapter scan, the query history, the quantity rule of "替换" and stale
 // positions after an index reload.
 
-#include "documents/data_index.h"
-#include "documents/library_database.h"
+#include "documents/library/data_index.h"
+#include "documents/library/library_database.h"
 #include "libraries/browser/library_browser.h"
 #include "libraries/browser/library_queries.h"
-#include "model/bill_node.h"
-#include "model/sheet_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/nodes/sheet_node.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QDir>

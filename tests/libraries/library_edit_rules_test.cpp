@@ -3,11 +3,11 @@
 #include "libraries/windows/basic_library.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/ration_library.h"
-#include "model/basic_node.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "model/nodes/basic_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A first start copies the samples made at build time into the program's folders without
 // replacing a user's file, lists the sample project and opens it.
 
-#include "app/client_system.h"
-#include "app/first_start.h"
+#include "app/system/client_system.h"
+#include "app/frame/first_start.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
 // The samples made at build time (bin/samples): the libraries hold what the sources say, open
 // in their windows' documents, and the project's norm items price from the compositions.
 
-#include "app/model_classes.h"
-#include "documents/basic_file.h"
-#include "documents/bill_file.h"
-#include "documents/library_database.h"
-#include "documents/project_file.h"
-#include "documents/ration_file.h"
-#include "model/basic_node.h"
-#include "model/bill_node.h"
-#include "model/un_data.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "app/system/model_classes.h"
+#include "documents/files/basic_file.h"
+#include "documents/files/bill_file.h"
+#include "documents/library/library_database.h"
+#include "documents/files/project_file.h"
+#include "documents/files/ration_file.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/un_data.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 #include "resources/samples/sample_builder.h"
 
 #include <QDir>

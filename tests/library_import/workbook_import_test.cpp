@@ -1,19 +1,19 @@
 // The workbook importers over workbooks written by openpyxl (Debian's python), into real
 // library documents.
 
-#include "app/model_classes.h"
-#include "documents/basic_file.h"
-#include "documents/bill_file.h"
+#include "app/system/model_classes.h"
+#include "documents/files/basic_file.h"
+#include "documents/files/bill_file.h"
 #include "libraries/import/basic_excel_import.h"
 #include "libraries/import/guidance_excel_import.h"
 #include "libraries/import/workbook_sheet.h"
-#include "model/basic_node.h"
-#include "model/bill_node.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/ration_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 #include "platform/workbook/workbook_reader.h"
 
 #include <QProcess>

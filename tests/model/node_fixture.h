@@ -2,12 +2,12 @@
 // Test doubles for the node tree: a document that records the hooks the tree calls, a page
 // node with undo stacks, and small trees built in code.
 
-#include "model/model_document.h"
-#include "model/node_factory.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/undo_list.h"
+#include "model/core/model_document.h"
+#include "model/nodes/node_factory.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/undo_list.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 #include "platform/storage/compound_file.h"

@@ -5,11 +5,11 @@
 
 #include "node_fixture.h"
 
-#include "model/file_info.h"
-#include "model/joint_class.h"
-#include "model/sheet_node.h"
-#include "model/struct_document_site.h"
-#include "model/struct_root.h"
+#include "model/structure/file_info.h"
+#include "model/structure/joint_class.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_document_site.h"
+#include "model/structure/struct_root.h"
 
 #include <QFile>
 #include <QProcess>

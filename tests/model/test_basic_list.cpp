@@ -4,14 +4,14 @@
 
 #include "structure_fixture.h"
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/basic_node.h"
-#include "model/budget_exception.h"
-#include "model/budget_utils.h"
-#include "model/hash_table.h"
-#include "model/node_kind_host.h"
-#include "model/the_memory_stream.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/basic_node.h"
+#include "model/core/budget_exception.h"
+#include "model/core/budget_utils.h"
+#include "model/core/hash_table.h"
+#include "model/nodes/node_kind_host.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 

@@ -1,7 +1,7 @@
 // The flat indexes of the resource summary against plain maps: whatever was added,
 // removed, renumbered and cleared, every lookup gives what the map holds.
 
-#include "model/basic_list_index.h"
+#include "model/summary/basic_list_index.h"
 
 #include <gtest/gtest.h>
 

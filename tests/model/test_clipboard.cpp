@@ -2,8 +2,8 @@
 
 #include "node_fixture.h"
 
-#include "model/budget_clipboard.h"
-#include "model/search_custom_node_list.h"
+#include "model/storage/budget_clipboard.h"
+#include "model/core/search_custom_node_list.h"
 
 using namespace qv::model;
 using namespace qv::model::test;

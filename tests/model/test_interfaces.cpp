@@ -1,9 +1,9 @@
 // First, so that this file proves the plug-in header stands alone.
-#include "model/model_interfaces.h"
+#include "model/interfaces/model_interfaces.h"
 
-#include "model/budget_stroage.h"
-#include "model/custom_node.h"
-#include "model/node_factory.h"
+#include "model/storage/budget_stroage.h"
+#include "model/core/custom_node.h"
+#include "model/nodes/node_factory.h"
 
 #include <gtest/gtest.h>
 

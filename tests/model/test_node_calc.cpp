@@ -2,13 +2,13 @@
 // leaf form, library mode, lazy units, the need-calculation marks, the lookup by code, the
 // script lines and the quantity variables of older files. Values are worked out by hand.
 
-#include "model/ammount_expression.h"
-#include "model/jx_detail_item.h"
-#include "model/obj_vs_view.h"
-#include "model/quantity_evaluation.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_record.h"
+#include "model/content/ammount_expression.h"
+#include "model/nodes/jx_detail_item.h"
+#include "model/content/obj_vs_view.h"
+#include "model/content/quantity_evaluation.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_record.h"
 #include "tests/support/node_kinds_fixture.h"
 
 #include <stdexcept>
@@ -574,8 +574,8 @@ TEST_F(TNodeCalc, TheAmountFactorMultipliesTheWeightsUpToTheAncestor) {
 }  // namespace
 }  // namespace qv::model::test
 
-#include "model/budget_utils.h"
-#include "model/node_calc_text.h"
+#include "model/core/budget_utils.h"
+#include "model/calc/node_calc_text.h"
 #include "platform/rtl/rtl.h"
 
 #include <cstring>

@@ -3,15 +3,15 @@
 // interfaces into the objects behind them.
 
 // First, so that this file proves the plug-in header stands alone.
-#include "model/node_interfaces.h"
+#include "model/interfaces/node_interfaces.h"
 
-#include "model/basic_interfaces.h"
-#include "model/basic_node.h"
-#include "model/bill_node.h"
-#include "model/obj_vs_view.h"
-#include "model/part_node.h"
-#include "model/price_node.h"
-#include "model/ration_node.h"
+#include "model/interfaces/basic_interfaces.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_vs_view.h"
+#include "model/nodes/part_node.h"
+#include "model/nodes/price_node.h"
+#include "model/nodes/ration_node.h"
 #include "structure_fixture.h"
 #include "tests/support/node_kinds_fixture.h"
 

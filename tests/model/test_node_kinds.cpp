@@ -3,11 +3,11 @@
 // items, machine details, unit multiples, and the stored and JSON forms at their version
 // gates.
 
-#include "model/ammount_expression.h"
-#include "model/budget_exception.h"
-#include "model/jx_detail_item.h"
-#include "model/obj_ex_data.h"
-#include "model/quantity_evaluation.h"
+#include "model/content/ammount_expression.h"
+#include "model/core/budget_exception.h"
+#include "model/nodes/jx_detail_item.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/quantity_evaluation.h"
 #include "platform/filer/filer.h"
 #include "tests/support/node_kinds_fixture.h"
 

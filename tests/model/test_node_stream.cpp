@@ -3,11 +3,11 @@
 
 #include "node_fixture.h"
 
-#include "model/budget_exception.h"
-#include "model/obj_ex_data.h"
-#include "model/obj_vs_view.h"
-#include "model/the_memory_stream.h"
-#include "model/un_data.h"
+#include "model/core/budget_exception.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_vs_view.h"
+#include "model/storage/the_memory_stream.h"
+#include "model/content/un_data.h"
 
 #include <QBuffer>
 #include <QFile>

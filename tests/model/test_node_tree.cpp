@@ -2,7 +2,7 @@
 
 #include "node_fixture.h"
 
-#include "model/obj_vs_view.h"
+#include "model/content/obj_vs_view.h"
 
 using namespace qv::model;
 using namespace qv::model::test;

@@ -2,7 +2,7 @@
 
 #include "node_fixture.h"
 
-#include "model/obj_vs_view.h"
+#include "model/content/obj_vs_view.h"
 
 #include <QBuffer>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "model/column.h"
-#include "model/name_values.h"
-#include "model/the_memory_stream.h"
+#include "model/structure/column.h"
+#include "model/core/name_values.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
 
 #include <gtest/gtest.h>

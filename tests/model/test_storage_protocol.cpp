@@ -1,8 +1,8 @@
-#include "model/budget_exception.h"
-#include "model/budget_stroage.h"
-#include "model/model_types.h"
-#include "model/storage_utils.h"
-#include "model/the_memory_stream.h"
+#include "model/core/budget_exception.h"
+#include "model/storage/budget_stroage.h"
+#include "model/core/model_types.h"
+#include "model/storage/storage_utils.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 

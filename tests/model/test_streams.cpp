@@ -1,6 +1,6 @@
-#include "model/budget_exception.h"
-#include "model/storage_utils.h"
-#include "model/the_memory_stream.h"
+#include "model/core/budget_exception.h"
+#include "model/storage/storage_utils.h"
+#include "model/storage/the_memory_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/string_hash.h"
-#include "model/the_memory_stream.h"
+#include "model/core/string_hash.h"
+#include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "model/the_list.h"
-#include "model/the_memory_stream.h"
-#include "model/the_string_list.h"
+#include "model/core/the_list.h"
+#include "model/storage/the_memory_stream.h"
+#include "model/core/the_string_list.h"
 #include "platform/filer/filer.h"
 
 #include <gtest/gtest.h>

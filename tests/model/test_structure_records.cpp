@@ -4,14 +4,14 @@
 
 #include "structure_fixture.h"
 
-#include "model/attach_file_list.h"
-#include "model/budget_column.h"
-#include "model/budget_exception.h"
-#include "model/data_list.h"
-#include "model/hash_table.h"
-#include "model/tender_file_info.h"
-#include "model/the_memory_stream.h"
-#include "model/user_data.h"
+#include "model/storage/attach_file_list.h"
+#include "model/structure/budget_column.h"
+#include "model/core/budget_exception.h"
+#include "model/structure/data_list.h"
+#include "model/core/hash_table.h"
+#include "model/structure/tender_file_info.h"
+#include "model/storage/the_memory_stream.h"
+#include "model/structure/user_data.h"
 
 using namespace qv;
 using namespace qv::model;

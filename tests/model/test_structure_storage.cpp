@@ -3,9 +3,9 @@
 
 #include "structure_fixture.h"
 
-#include "model/budget_exception.h"
-#include "model/storage_utils.h"
-#include "model/the_memory_stream.h"
+#include "model/core/budget_exception.h"
+#include "model/storage/storage_utils.h"
+#include "model/storage/the_memory_stream.h"
 
 using namespace qv;
 using namespace qv::model;

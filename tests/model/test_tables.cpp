@@ -1,5 +1,5 @@
-#include "model/model_types.h"
-#include "model/shared_tables.h"
+#include "model/core/model_types.h"
+#include "model/core/shared_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/budget_utils.h"
-#include "model/the_string_list.h"
+#include "model/core/budget_utils.h"
+#include "model/core/the_string_list.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // What the tests of the resource summary page share: a summary's line by code, and the page
 // of the real window shown through its tab.
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/struct_node.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/structure/struct_node.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_list_page.h"

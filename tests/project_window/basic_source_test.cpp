@@ -3,14 +3,14 @@
 // resource everywhere, a code id typed with Enter goes through the window shown modally, and
 // the window lets go of a project window that closes or collects its summaries again.
 
-#include "app/budget_tree_list.h"
-#include "app/message_boxes.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/obj_data.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/message_boxes.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/content/obj_data.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/resources/basic_list_page.h"
 #include "tests/project_window/project_window_fixture.h"

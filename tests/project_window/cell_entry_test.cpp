@@ -2,12 +2,12 @@
 // typed on the first row of a new project is found in the bill library and numbered at once,
 // and no cell edit ends through a view that did not open its editor.
 
-#include "app/budget_tree_list.h"
-#include "app/edit_button.h"
-#include "app/share_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/edit_button.h"
+#include "app/windows/share_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "project_window/row_kind.h"
 #include "tests/project_window/project_window_fixture.h"
 

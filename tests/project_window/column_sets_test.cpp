@@ -1,5 +1,5 @@
-#include "model/budget_column.h"
-#include "model/model_types.h"
+#include "model/structure/budget_column.h"
+#include "model/core/model_types.h"
 #include "project_window/bills/column_sets.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The cost-table page: tree rows, moves, deletions, cell commits, table and list files, over
 // the fixture's unit tables F1 and the tree table F2.
 
-#include "documents/cost_table.h"
-#include "documents/cost_table_list.h"
-#include "model/budget_column.h"
-#include "model/column.h"
-#include "model/struct_node.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/cost_tables/cost_table_list.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
+#include "model/structure/struct_node.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/cost_tables/cost_table_rows.h"
 #include "tests/project_window/side_pages_fixture.h"

@@ -2,19 +2,19 @@
 // details and their write-back, the feature value store, the work-content texts, the own fee
 // of a row, the library item cards and the custom data tree.
 
-#include "documents/fee.h"
-#include "documents/library_database.h"
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/ammount_expression.h"
-#include "model/bill_node.h"
-#include "model/budget_column.h"
-#include "model/column.h"
-#include "model/name_values.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/ration_node.h"
-#include "model/struct_node.h"
+#include "documents/records/fee.h"
+#include "documents/library/library_database.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/content/ammount_expression.h"
+#include "model/nodes/bill_node.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
+#include "model/core/name_values.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/structure/struct_node.h"
 #include "platform/storage/compound_file.h"
 #include "platform/text/codepage.h"
 #include "project_window/details/amount_details.h"
@@ -26,8 +26,8 @@
 #include "project_window/info/bill_features.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
-#include "documents/data_index.h"
-#include "model/sheet_node.h"
+#include "documents/library/data_index.h"
+#include "model/nodes/sheet_node.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // switches (the report page brings its own dock into the structure dock's column) and across
 // closing and opening the project again.
 
-#include "app/client_system.h"
+#include "app/system/client_system.h"
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"

@@ -1,23 +1,23 @@
 // The fee page, the fee-scheme dock and the rules behind them, over the real window and the
 // fixture project's fee data.
 
-#include "app/message_boxes.h"
-#include "app/select_dialogs.h"
-#include "documents/dynamic_data.h"
-#include "documents/fee.h"
-#include "documents/fee_list.h"
-#include "documents/selected_fee.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/select_dialogs.h"
+#include "documents/records/dynamic_data.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "documents/records/selected_fee.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_rules.h"
 #include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/fees/surcharge_rows.h"
-#include "model/un_data.h"
+#include "model/content/un_data.h"
 #include "tests/project_window/side_pages_fixture.h"
 
-#include "app/action_list.h"
+#include "app/frame/action_list.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The project-information page: rows, value picks, pages, .gcxx/.json lists, documents and
 // attachments, over the fixture's information lists.
 
-#include "app/action_list.h"
-#include "app/select_dialogs.h"
-#include "documents/project_file.h"
-#include "model/attach_file_list.h"
-#include "model/file_info.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "app/frame/action_list.h"
+#include "app/windows/select_dialogs.h"
+#include "documents/files/project_file.h"
+#include "model/storage/attach_file_list.h"
+#include "model/structure/file_info.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "platform/richtext/rtf_document.h"
 #include "project_window/info/file_info_page.h"
 #include "project_window/info/file_info_rules.h"

@@ -1,8 +1,8 @@
 // The grid export through a real tree-list grid, read back by openpyxl; the property box.
 
-#include "app/budget_tree_list.h"
-#include "app/message_boxes.h"
-#include "app/tree_list_rows.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/message_boxes.h"
+#include "app/grid/tree_list_rows.h"
 #include "project_window/exports/grid_excel_export.h"
 
 #include <QJsonArray>
@@ -144,12 +144,12 @@ TEST(GridExcelExport, BillGridProposesKeyDashTitleAndCancelExportsNothing) {
     EXPECT_EQ(cells["B3"].toObject()["value"].toString(), "010101001");
 }
 
-#include "model/basic_node.h"
-#include "model/joint_class.h"
-#include "model/obj_view.h"
-#include "model/obj_vs_view.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "model/nodes/basic_node.h"
+#include "model/structure/joint_class.h"
+#include "model/content/obj_view.h"
+#include "model/content/obj_vs_view.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "project_window/exports/node_properties.h"
 
 TEST(PropertyBox, ABlankRowDumpsAnEmptyViewBoxAndTheDataHeader) {

@@ -3,10 +3,10 @@
 // set-up the library dock's tests share (a wide main window, the shared data module over a
 // library folder, the small project) and the lookups they make in a frame and a page.
 
-#include "app/share_data.h"
+#include "app/windows/share_data.h"
 #include "libraries/browser/data_base_view_dlg.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/project_window_harness.h"

@@ -3,12 +3,12 @@
 // installed as the window of project files: the fixture of the tests that drive a project
 // window through the main window's commands and keys.
 
-#include "app/action_list.h"
-#include "app/budget_error.h"
-#include "app/client_system.h"
-#include "app/main_dlg.h"
-#include "app/open_save.h"
-#include "app/user_class.h"
+#include "app/frame/action_list.h"
+#include "app/system/budget_error.h"
+#include "app/system/client_system.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
+#include "app/system/user_class.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 

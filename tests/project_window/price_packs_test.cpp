@@ -3,20 +3,20 @@
 // found price into the resource summary of a real project, the batch import step, and the
 // price panel in the real window.
 
-#include "app/budget_tree_list.h"
-#include "app/message_boxes.h"
-#include "documents/file_rule.h"
-#include "documents/price_pack.h"
-#include "documents/project_file.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/price_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/message_boxes.h"
+#include "documents/records/file_rule.h"
+#include "documents/records/price_pack.h"
+#include "documents/files/project_file.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/price_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "platform/text/codepage.h"
 #include "project_window/bills/row_commands.h"
 #include "project_window/project_childwin.h"
@@ -29,7 +29,7 @@
 #include "project_window/resources/packs/price_rules.h"
 #include "tests/project_window/project_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
-#include "tools/editing/exchange_tender_dlg.h"
+#include "tools/editing/conversions/exchange_tender_dlg.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,12 +4,12 @@
 // test's document folder made and a main window with its document area whose File > Open
 // answers with `openAnswer`.
 
-#include "app/child_document.h"
-#include "app/open_save.h"
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "documents/version.h"
-#include "model/struct_node.h"
+#include "app/windows/child_document.h"
+#include "app/frame/open_save.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "documents/files/version.h"
+#include "model/structure/struct_node.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/document_area.h"
 #include "tests/support/fixture_project/fixture_project.h"

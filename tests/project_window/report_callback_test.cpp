@@ -1,11 +1,11 @@
 // The window's report callback over a real project: which codes it answers, the node cache,
 // the progress line and the project's uniform page settings.
 
-#include "documents/cost_table.h"
-#include "documents/project_file.h"
-#include "documents/report_list.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/files/project_file.h"
+#include "documents/records/report_list.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "project_window/reports/report_callback.h"
 #include "report_engine/loader/report_library.h"
 #include "tests/support/fixture_project/fixture_project.h"

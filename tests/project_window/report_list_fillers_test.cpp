@@ -1,9 +1,9 @@
 // The report-list fillers over a project's stored reports.
 
-#include "documents/project_file.h"
-#include "documents/report_list.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/files/project_file.h"
+#include "documents/records/report_list.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "project_window/reports/report_list_fillers.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

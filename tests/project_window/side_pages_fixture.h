@@ -3,11 +3,11 @@
 // road, for the side pages (fees, cost tables, project information, conversions). File
 // dialogs answer with the paths the test sets; dialogs with the answerer the test installs.
 
-#include "app/child_document.h"
-#include "app/open_save.h"
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "documents/version.h"
+#include "app/windows/child_document.h"
+#include "app/frame/open_save.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "documents/files/version.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"

@@ -1,13 +1,13 @@
 // The tender-material actions of the resource summary page and the bill grid's response
 // material picker, in the real window over a project locked by its tender file.
 
-#include "app/message_boxes.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/basic_node.h"
-#include "model/budget_utils.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "app/windows/message_boxes.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/basic_node.h"
+#include "model/core/budget_utils.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/tender/response_material_launcher.h"
 #include "project_window/resources/tender/tender_response_actions.h"

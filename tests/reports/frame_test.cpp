@@ -2,9 +2,9 @@
 
 #include "tests/reports/reports_fixture.h"
 
-#include "documents/cost_table.h"
-#include "model/file_info.h"
-#include "model/obj_view.h"
+#include "documents/cost_tables/cost_table.h"
+#include "model/structure/file_info.h"
+#include "model/content/obj_view.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/report_interface.h"
 #include "reports/report_data_builder.h"

@@ -1,12 +1,12 @@
 #pragma once
 // A built project and one data source at a time: what the builder tests start from.
 
-#include "documents/data_source_list.h"
-#include "documents/project_file.h"
-#include "documents/report_list.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
-#include "model/struct_root.h"
+#include "documents/records/data_source_list.h"
+#include "documents/files/project_file.h"
+#include "documents/records/report_list.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "platform/dataset/client_data_set.h"
 #include "reports/build_context.h"
 #include "tests/support/fixture_project/fixture_project.h"

@@ -1,10 +1,10 @@
 // The host's library lookup over the real library database and a library file built in
 // code: the entry comes as a new node the script owns and may hand to a tree.
 
-#include "documents/library_database.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "documents/library/library_database.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "tests/scripting/script_test_util.h"
 #include "tests/support/library_fixture/library_fixture.h"
 

@@ -1,21 +1,21 @@
 // Small scripts against a project built in code: each case raises when what it checks
 // does not hold, so a passing case runs through without a run-time error.
 
-#include "documents/cost_table.h"
-#include "documents/fee.h"
-#include "documents/fee_list.h"
-#include "documents/file_rule.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/bill_node.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "documents/records/file_rule.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/bill_node.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 #include "tests/scripting/script_test_util.h"
 
-#include "model/obj_ex_data.h"
-#include "model/ration_node.h"
+#include "model/content/obj_ex_data.h"
+#include "model/nodes/ration_node.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

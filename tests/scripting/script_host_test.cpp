@@ -1,8 +1,8 @@
 // The host: context, host functions, cost-table scripts and the calculation thread.
 
-#include "documents/cost_table.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "documents/cost_tables/cost_table.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/pascal/script_engine.h"
 #include "tests/scripting/script_test_util.h"

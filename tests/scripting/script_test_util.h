@@ -1,7 +1,7 @@
 #pragma once
 // A host over a project built in code, with a site whose answers the tests set.
 
-#include "documents/project_file.h"
+#include "documents/files/project_file.h"
 #include "scripting/script_host.h"
 #include "tests/support/fixture_project/fixture_project.h"
 

@@ -4,19 +4,19 @@
 // expression evaluator the test chooses. Plus a unit with one page, and the kinds
 // registered with the node factory for the length of a test.
 
-#include "model/basic_node.h"
-#include "model/bill_node.h"
-#include "model/model_document.h"
-#include "model/node_factory.h"
-#include "model/node_kind_host.h"
-#include "model/node_kinds.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/part_node.h"
-#include "model/price_node.h"
-#include "model/ration_node.h"
-#include "model/undo_list.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/bill_node.h"
+#include "model/core/model_document.h"
+#include "model/nodes/node_factory.h"
+#include "model/nodes/node_kind_host.h"
+#include "model/nodes/node_kinds.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/part_node.h"
+#include "model/nodes/price_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/structure/undo_list.h"
 #include "platform/rtl/rtl.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "tools/editing/dialog_helpers.h"
 
-#include "app/image_list.h"
-#include "model/object_node.h"
+#include "app/system/image_list.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QApplication>

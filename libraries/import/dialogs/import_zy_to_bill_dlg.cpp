@@ -1,11 +1,11 @@
 #include "libraries/import/dialogs/import_zy_to_bill_dlg.h"
 
-#include "app/message_boxes.h"
-#include "app/progress_form.h"
-#include "app/share_data.h"
-#include "documents/library_database.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
+#include "app/windows/share_data.h"
+#include "documents/library/library_database.h"
 #include "libraries/import/workbook_sheet.h"
-#include "model/object_node.h"
+#include "model/nodes/object_node.h"
 #include "platform/workbook/workbook_reader.h"
 
 #include <QComboBox>

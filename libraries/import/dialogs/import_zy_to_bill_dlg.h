@@ -4,7 +4,7 @@
 // import fills the guidance of one chapter's bills, looking rations up in the ration libraries
 // through the library shortcut.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "libraries/import/guidance_excel_import.h"
 
 #include <memory>

@@ -1,15 +1,15 @@
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
 
-#include "app/message_boxes.h"
-#include "app/share_data.h"
-#include "documents/basic_file.h"
-#include "documents/bill_file.h"
-#include "documents/ration_file.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/share_data.h"
+#include "documents/files/basic_file.h"
+#include "documents/files/bill_file.h"
+#include "documents/files/ration_file.h"
 #include "libraries/import/basic_import.h"
 #include "libraries/import/bill_import.h"
 #include "libraries/import/ration_import.h"
 #include "libraries/import/recalculate.h"
-#include "model/struct_root.h"
+#include "model/structure/struct_root.h"
 #include "platform/db/jet_database.h"
 
 #include <QApplication>

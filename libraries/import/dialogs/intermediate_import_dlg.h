@@ -5,7 +5,7 @@
 // and a close waits for its end; OK hands over the library only after an import that ended
 // without an error.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 #include <functional>
 #include <memory>

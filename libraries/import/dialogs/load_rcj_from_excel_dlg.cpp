@@ -1,10 +1,10 @@
 #include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
 
-#include "app/message_boxes.h"
-#include "app/share_data.h"
-#include "documents/basic_file.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/share_data.h"
+#include "documents/files/basic_file.h"
 #include "libraries/import/workbook_sheet.h"
-#include "model/struct_root.h"
+#include "model/structure/struct_root.h"
 #include "platform/workbook/workbook_reader.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // fields mapped to worksheet columns by letter, and the import that appends to the library's
 // pages or replaces the library by five new pages.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "libraries/import/basic_excel_import.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "project_window/resources/lines/line_look.h"
 
-#include "model/obj_ex_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 
 #include <cmath>
 

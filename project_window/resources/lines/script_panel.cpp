@@ -1,8 +1,8 @@
 #include "project_window/resources/lines/script_panel.h"
 
-#include "model/object_node.h"
-#include "model/ration_node.h"
-#include "model/the_string_list.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/ration_node.h"
+#include "model/core/the_string_list.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // focused resource. The panel only binds widgets: rules, pack list, search and take-over are
 // the plain classes beside it.
 
-#include "app/tree_list_rows.h"
+#include "app/grid/tree_list_rows.h"
 #include "project_window/resources/packs/price_pack_list.h"
 #include "project_window/resources/packs/price_rules.h"
 

@@ -1,9 +1,9 @@
 #include "project_window/resources/packs/pack_batch_import.h"
 
-#include "documents/auto_calc_guard.h"
-#include "documents/file_rule.h"
-#include "documents/project_file.h"
-#include "model/struct_node.h"
+#include "documents/files/auto_calc_guard.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
+#include "model/structure/struct_node.h"
 #include "project_window/resources/basic_cell_rules.h"
 
 namespace qv::project_window {

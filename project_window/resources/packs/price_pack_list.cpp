@@ -1,6 +1,6 @@
 #include "project_window/resources/packs/price_pack_list.h"
 
-#include "documents/price_pack.h"
+#include "documents/records/price_pack.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "project_window/resources/packs/price_rules.h"
 
-#include "model/price_node.h"
+#include "model/nodes/price_node.h"
 #include "platform/rtl/delimited_text.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"

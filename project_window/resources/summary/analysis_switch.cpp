@@ -1,11 +1,11 @@
 #include "project_window/resources/summary/analysis_switch.h"
 
-#include "documents/auto_calc_guard.h"
-#include "documents/base_file.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/struct_node.h"
+#include "documents/files/auto_calc_guard.h"
+#include "documents/files/base_file.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/structure/struct_node.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "project_window/resources/summary/filter_tree.h"
 
-#include "documents/project_file.h"
+#include "documents/files/project_file.h"
 
 namespace qv::project_window {
 

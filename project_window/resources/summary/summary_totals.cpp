@@ -1,8 +1,8 @@
 #include "project_window/resources/summary/summary_totals.h"
 
-#include "documents/fee_track.h"
-#include "model/basic_item.h"
-#include "model/column.h"
+#include "documents/calc/fee_track.h"
+#include "model/summary/basic_item.h"
+#include "model/structure/column.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window {

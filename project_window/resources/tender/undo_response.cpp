@@ -1,11 +1,11 @@
 #include "project_window/resources/tender/undo_response.h"
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/basic_node.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_node.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 
 #include <QSet>
 

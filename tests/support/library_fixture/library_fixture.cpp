@@ -1,14 +1,14 @@
 #include "tests/support/library_fixture/library_fixture.h"
 
-#include "documents/basic_file.h"
-#include "documents/bill_file.h"
-#include "documents/ration_file.h"
+#include "documents/files/basic_file.h"
+#include "documents/files/bill_file.h"
+#include "documents/files/ration_file.h"
 
-#include "model/node_factory.h"
-#include "model/node_kinds.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/sheet_node.h"
+#include "model/nodes/node_factory.h"
+#include "model/nodes/node_kinds.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
 #include "platform/storage/compound_file.h"
 
 #include <QStringList>

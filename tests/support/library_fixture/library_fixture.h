@@ -3,11 +3,11 @@
 // saves itself: the version record "a", the tree under "root" (pages scrambled from
 // version 70 on, as library pages are) and the data index "x" rebuilt from the tree.
 
-#include "documents/data_index.h"
-#include "documents/version.h"
-#include "model/model_document.h"
-#include "model/struct_document_site.h"
-#include "model/struct_root.h"
+#include "documents/library/data_index.h"
+#include "documents/files/version.h"
+#include "model/core/model_document.h"
+#include "model/structure/struct_document_site.h"
+#include "model/structure/struct_root.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // the library index, read back as the program reads it at start, and the data module is
 // installed for the windows to find them.
 
-#include "app/share_data.h"
-#include "documents/library_database.h"
+#include "app/windows/share_data.h"
+#include "documents/library/library_database.h"
 
 #include <QString>
 

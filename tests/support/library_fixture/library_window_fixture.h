@@ -2,10 +2,10 @@
 // The library windows in a main window with its document area, under a private settings folder;
 // the program's messages are collected and answered with `answer`.
 
-#include "app/child_document.h"
-#include "app/message_boxes.h"
-#include "app/model_classes.h"
-#include "app/open_save.h"
+#include "app/windows/child_document.h"
+#include "app/windows/message_boxes.h"
+#include "app/system/model_classes.h"
+#include "app/frame/open_save.h"
 #include "libraries/library_windows.h"
 #include "platform/registry/registry.h"
 #include "platform/secret/secret.h"

@@ -1,4 +1,4 @@
-#include "app/message_boxes.h"
+#include "app/windows/message_boxes.h"
 
 #include <QApplication>
 #include <QDialog>

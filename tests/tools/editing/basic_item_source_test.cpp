@@ -2,9 +2,9 @@
 // (an inner norm item, analysed and unanalysed materials), the unit list, ticks and
 // coefficients carried down, and the two conversions (a new identity, new coefficients).
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
 #include "platform/rtl/rtl.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tools/editing/resources/basic_item_source.h"

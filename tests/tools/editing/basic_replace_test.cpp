@@ -2,25 +2,25 @@
 // last replacement, the dialog worked through its widgets (its library pages over a real
 // library database) and "替换工料机" / "新增工料机" of the project window's resource-line list.
 
-#include "app/budget_tree_list.h"
-#include "app/share_data.h"
-#include "documents/library_database.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/share_data.h"
+#include "documents/library/library_database.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/support/library_fixture/library_index.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/resource_line_fixture.h"
 #include "tests/tools/editing/window_fixture.h"
 #include "tools/editing/resources/basic_replace_node.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
-#include "tools/editing/exchange_tender_dlg.h"
+#include "tools/editing/conversions/exchange_tender_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
-#include "model/budget_clipboard.h"
-#include "model/model_document.h"
+#include "model/storage/budget_clipboard.h"
+#include "model/core/model_document.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include <QDir>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // "编辑过滤条件", "工料机排序设置" and "显示工料机信息": the records through the dialogs and back, the
 // sort keys as rows and back, and the item's values as text.
 
-#include "documents/project_file.h"
-#include "model/basic_item.h"
-#include "model/budget_column.h"
-#include "model/column.h"
+#include "documents/files/project_file.h"
+#include "model/summary/basic_item.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tools/editing/resources/basic_filter_edit.h"
 #include "tools/editing/resources/basic_filter_edit_dlg.h"

@@ -1,7 +1,7 @@
 // "修改名称" over a real project: names and 规格型号 from the bill's features, the
 // rename through a replaced copy, stepping between main materials, and the project option.
 
-#include "documents/file_rule.h"
+#include "documents/records/file_rule.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/resource_line_fixture.h"
 #include "tools/editing/resources/change_basic_name.h"

@@ -1,14 +1,14 @@
 // "主材价格编辑" over a real project: one row per main material of the page, the features of
 // its first line, and the apply of prices, brands and features.
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/resource_line_fixture.h"
 #include "tools/editing/resources/edit_zcsb_price.h"
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 
-#include "app/share_data.h"
+#include "app/windows/share_data.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // The two conversion windows over a ration of a real project: the notation list and its
 // groups, the material rows, what OK writes and the caller's apply or restore.
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
 #include "tests/tools/editing/editing_fixture.h"
-#include "tools/editing/exchange_calc.h"
-#include "tools/editing/exchange_calc2_dlg.h"
-#include "tools/editing/exchange_calc_dlg.h"
+#include "tools/editing/conversions/exchange_calc.h"
+#include "tools/editing/conversions/exchange_calc2_dlg.h"
+#include "tools/editing/conversions/exchange_calc_dlg.h"
 #include "tools/editing/resources/basic_replace_node_dlg.h"
 
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // written through the library grid's own cell edit, and the dialog opened from the real
 // library window as the program wires it.
 
-#include "documents/basic_file.h"
+#include "documents/files/basic_file.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "libraries/windows/basic_library.h"
 #include "libraries/windows/library_grid.h"
-#include "model/basic_node.h"
-#include "model/sheet_node.h"
+#include "model/nodes/basic_node.h"
+#include "model/nodes/sheet_node.h"
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/program_road_fixture.h"

@@ -1,17 +1,17 @@
 // The project structure editor over a real project: moves by level, additions, the apply of
 // the rows, the read-only rule and the dialog's OK and Cancel.
 
-#include "app/client_system.h"
-#include "app/client_utils.h"
-#include "app/user_class.h"
+#include "app/system/client_system.h"
+#include "app/system/client_utils.h"
+#include "app/system/user_class.h"
 #include "cloud/coop_account.h"
-#include "documents/version.h"
-#include "model/joint_class.h"
-#include "model/struct_root.h"
+#include "documents/files/version.h"
+#include "model/structure/joint_class.h"
+#include "model/structure/struct_root.h"
 #include "tests/support/coop_server/coop_test_server.h"
 #include "tests/tools/editing/editing_fixture.h"
-#include "tools/editing/pro_struct_edit.h"
-#include "tools/editing/pro_struct_edit_dlg.h"
+#include "tools/editing/structure/pro_struct_edit.h"
+#include "tools/editing/structure/pro_struct_edit_dlg.h"
 
 #include <QAction>
 #include <QTreeWidget>

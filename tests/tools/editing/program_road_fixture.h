@@ -3,12 +3,12 @@
 // document area and the document routines. Made in a test's SetUp and reset in its TearDown,
 // before the program folder goes; the hooks, window factories and clipboard are put back.
 
-#include "app/child_document.h"
-#include "app/main_dlg.h"
-#include "app/open_save.h"
-#include "app/program.h"
+#include "app/windows/child_document.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
+#include "app/frame/program.h"
 #include "app/wiring/program_wiring.h"
-#include "model/model_document.h"
+#include "model/core/model_document.h"
 #include "tests/app/document_area.h"
 
 #include <QMainWindow>

@@ -2,9 +2,9 @@
 // A resource line as the summary files it: its quantity and features set before it joins the
 // norm item, so that its consumption is counted from the start.
 
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 
 #include <QString>
 #include <memory>

@@ -3,19 +3,19 @@
 // quota, script materials and parameters), the kind of the blank row, mix materials with their
 // expanded state and the bill's own resource list.
 
-#include "app/select_dialogs.h"
-#include "model/basic_node.h"
-#include "model/obj_ex_data.h"
-#include "model/ration_node.h"
-#include "model/the_string_list.h"
+#include "app/windows/select_dialogs.h"
+#include "model/nodes/basic_node.h"
+#include "model/content/obj_ex_data.h"
+#include "model/nodes/ration_node.h"
+#include "model/core/the_string_list.h"
 #include "project_window/resources/lines/script_panel.h"
 #include "project_window/value_lists.h"
 #include <QPlainTextEdit>
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/resources/lines/resource_line_actions.h"
 #include "tests/tools/editing/window_fixture.h"
-#include "tools/editing/add_script_node_dlg.h"
-#include "tools/editing/pick_object_node_dlg.h"
+#include "tools/editing/bills/add_script_node_dlg.h"
+#include "tools/editing/bills/pick_object_node_dlg.h"
 #include "tools/editing/resources/change_basic_name_dlg.h"
 #include "tools/editing/resources/ration_material_coef_dlg.h"
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"

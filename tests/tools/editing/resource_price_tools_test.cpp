@@ -1,10 +1,10 @@
 // The resource price tools over a real project: "批量设置工料机价格", "专业价格拷贝" and
 // "查找改价", their GUI-free halves and their dialogs worked through the widgets.
 
-#include "documents/auto_calc_guard.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
+#include "documents/files/auto_calc_guard.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tools/editing/resources/batch_set_basic_price.h"
 #include "tools/editing/resources/batch_set_basic_price_dlg.h"

@@ -1,19 +1,19 @@
 // The unit conversion question, block coefficients, provisional items, script items and the
 // node picker over a real project, the dialogs driven through their widgets.
 
-#include "app/client_system.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
+#include "app/system/client_system.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
 #include "tests/tools/editing/editing_fixture.h"
-#include "tools/editing/add_script_node_dlg.h"
-#include "tools/editing/add_temp_node.h"
-#include "tools/editing/add_temp_node_dlg.h"
-#include "tools/editing/block_exchange.h"
-#include "tools/editing/block_exchange_dlg.h"
-#include "tools/editing/exchange_tender.h"
-#include "tools/editing/exchange_tender_dlg.h"
-#include "tools/editing/pick_object_node.h"
-#include "tools/editing/pick_object_node_dlg.h"
+#include "tools/editing/bills/add_script_node_dlg.h"
+#include "tools/editing/bills/add_temp_node.h"
+#include "tools/editing/bills/add_temp_node_dlg.h"
+#include "tools/editing/bills/block_exchange.h"
+#include "tools/editing/bills/block_exchange_dlg.h"
+#include "tools/editing/conversions/exchange_tender.h"
+#include "tools/editing/conversions/exchange_tender_dlg.h"
+#include "tools/editing/bills/pick_object_node.h"
+#include "tools/editing/bills/pick_object_node_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

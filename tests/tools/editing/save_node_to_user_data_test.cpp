@@ -2,11 +2,11 @@
 // copied into a page and read back from the saved file, a failed save reported with the file
 // left as it was, and the dialog worked through its widgets.
 
-#include "app/share_data.h"
-#include "documents/library_database.h"
-#include "documents/ration_file.h"
-#include "documents/bill_file.h"
-#include "model/sheet_node.h"
+#include "app/windows/share_data.h"
+#include "documents/library/library_database.h"
+#include "documents/files/ration_file.h"
+#include "documents/files/bill_file.h"
+#include "model/nodes/sheet_node.h"
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tools/editing/resources/save_node_to_user_data.h"

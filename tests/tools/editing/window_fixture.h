@@ -2,8 +2,8 @@
 // The real project window over a small project saved and opened the way a user opens it, in a
 // main window with its document area.
 
-#include "app/action_list.h"
-#include "app/open_save.h"
+#include "app/frame/action_list.h"
+#include "app/frame/open_save.h"
 #include "project_window/project_childwin.h"
 #include "tests/project_window/project_window_harness.h"
 #include "tests/tools/editing/editing_fixture.h"

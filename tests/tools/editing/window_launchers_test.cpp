@@ -1,14 +1,14 @@
 // The editing tools as the real project window opens them: "项目结构设置", "块系数调整",
 // "插入/编辑暂估", "脚本项目..." and the conversion window after a norm item.
 
-#include "model/model_document.h"
+#include "model/core/model_document.h"
 #include "tests/tools/editing/window_fixture.h"
-#include "tools/editing/add_script_node_dlg.h"
-#include "tools/editing/add_temp_node_dlg.h"
-#include "tools/editing/block_exchange_dlg.h"
-#include "tools/editing/exchange_calc_dlg.h"
-#include "tools/editing/pro_struct_edit.h"
-#include "tools/editing/pro_struct_edit_dlg.h"
+#include "tools/editing/bills/add_script_node_dlg.h"
+#include "tools/editing/bills/add_temp_node_dlg.h"
+#include "tools/editing/bills/block_exchange_dlg.h"
+#include "tools/editing/conversions/exchange_calc_dlg.h"
+#include "tools/editing/structure/pro_struct_edit.h"
+#include "tools/editing/structure/pro_struct_edit_dlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "tools/editing/resources/basic_filter_edit.h"
 
-#include "documents/project_file.h"
+#include "documents/files/project_file.h"
 
 namespace qv::tools::editing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // "编辑过滤条件": one filter of the resource summary page, new or edited.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "tools/editing/resources/basic_item_info.h"
 
-#include "model/basic_item.h"
+#include "model/summary/basic_item.h"
 
 namespace qv::tools::editing {
 

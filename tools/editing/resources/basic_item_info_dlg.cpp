@@ -1,6 +1,6 @@
 #include "tools/editing/resources/basic_item_info_dlg.h"
 
-#include "app/message_boxes.h"
+#include "app/windows/message_boxes.h"
 #include "tools/editing/resources/basic_item_info.h"
 
 #include <QHBoxLayout>

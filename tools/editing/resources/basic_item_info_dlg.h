@@ -1,7 +1,7 @@
 #pragma once
 // "显示工料机信息": the internal values of one summary line, for tracing faults.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 class QLabel;
 class QPlainTextEdit;

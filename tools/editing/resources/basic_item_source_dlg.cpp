@@ -1,16 +1,16 @@
 #include "tools/editing/resources/basic_item_source_dlg.h"
 
-#include "app/client_system.h"
-#include "app/message_boxes.h"
-#include "app/progress_form.h"
-#include "app/skin_source.h"
-#include "documents/base_file.h"
-#include "documents/file_rule.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/model_types.h"
-#include "model/struct_node.h"
+#include "app/system/client_system.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
+#include "app/system/skin_source.h"
+#include "documents/files/base_file.h"
+#include "documents/records/file_rule.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/core/model_types.h"
+#include "model/structure/struct_node.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // modeless for the focused summary row, modally when a code is typed with Enter, and
 // without showing it when a code, name or 规格型号 is typed in the summary grid.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/basic_item_source.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "tools/editing/resources/basic_replace_node.h"
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "tools/editing/resources/tender_response.h"
 
 namespace qv::tools::editing {

@@ -3,7 +3,7 @@
 // resource summary or the tender materials of the bill, and offers the last replacement of the
 // same resource again.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 #include <memory>
 

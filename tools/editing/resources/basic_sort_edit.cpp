@@ -1,8 +1,8 @@
 #include "tools/editing/resources/basic_sort_edit.h"
 
-#include "documents/project_file.h"
-#include "model/budget_column.h"
-#include "model/column.h"
+#include "documents/files/project_file.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
 
 #include <algorithm>
 

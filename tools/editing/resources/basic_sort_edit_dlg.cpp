@@ -1,7 +1,7 @@
 #include "tools/editing/resources/basic_sort_edit_dlg.h"
 
-#include "app/message_boxes.h"
-#include "documents/project_file.h"
+#include "app/windows/message_boxes.h"
+#include "documents/files/project_file.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // "工料机排序设置": which fields order the resource summary, in which precedence and direction.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/basic_sort_edit.h"
 
 #include <vector>

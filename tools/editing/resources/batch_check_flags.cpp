@@ -1,7 +1,7 @@
 #include "tools/editing/resources/batch_check_flags.h"
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
 
 namespace qv::tools::editing {
 

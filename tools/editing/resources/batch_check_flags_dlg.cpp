@@ -1,8 +1,8 @@
 #include "tools/editing/resources/batch_check_flags_dlg.h"
 #include "tools/editing/dialog_helpers.h"
 
-#include "app/hooks.h"
-#include "app/message_boxes.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

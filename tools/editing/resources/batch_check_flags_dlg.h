@@ -2,7 +2,7 @@
 // "批量设置": the provisional flag and the user choices A, B and C of the selected summary
 // items at once.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/batch_check_flags.h"
 
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "tools/editing/resources/batch_set_basic_price.h"
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/basic_node.h"
-#include "model/model_document.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/nodes/basic_node.h"
+#include "model/core/model_document.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <cmath>

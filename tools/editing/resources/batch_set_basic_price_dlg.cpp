@@ -1,11 +1,11 @@
 #include "tools/editing/resources/batch_set_basic_price_dlg.h"
 #include "tools/editing/dialog_helpers.h"
 
-#include "app/hooks.h"
-#include "app/message_boxes.h"
-#include "documents/basic_file.h"
-#include "model/basic_list.h"
-#include "model/struct_root.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
+#include "documents/files/basic_file.h"
+#include "model/summary/basic_list.h"
+#include "model/structure/struct_root.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // "批量设置工料机价格": sets one price field of many summary items at once.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/batch_set_basic_price.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "tools/editing/resources/change_basic_name.h"
 
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 
 namespace qv::tools::editing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // "修改名称": names a resource line from words of its bill's features.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 class QCheckBox;
 class QLineEdit;

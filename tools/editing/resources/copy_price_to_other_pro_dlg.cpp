@@ -1,7 +1,7 @@
 #include "tools/editing/resources/copy_price_to_other_pro_dlg.h"
 
-#include "app/hooks.h"
-#include "app/message_boxes.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 // "专业价格拷贝": copies the market prices of a trade's resource summary to other trades.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/copy_price_to_other_pro.h"
 
 #include <vector>

@@ -1,10 +1,10 @@
 #include "tools/editing/resources/edit_zcsb_price_dlg.h"
 
-#include "app/hooks.h"
-#include "app/message_boxes.h"
-#include "app/share_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/share_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // "主材价格编辑": the main materials of one page with their quantities and prices; market
 // price, features and brand edited in the grid.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/edit_zcsb_price.h"
 
 #include <vector>

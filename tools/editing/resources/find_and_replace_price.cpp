@@ -1,11 +1,11 @@
 #include "tools/editing/resources/find_and_replace_price.h"
 
-#include "documents/auto_calc_guard.h"
-#include "documents/base_file.h"
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/budget_utils.h"
-#include "model/struct_node.h"
+#include "documents/files/auto_calc_guard.h"
+#include "documents/files/base_file.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/core/budget_utils.h"
+#include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::tools::editing {

@@ -1,8 +1,8 @@
 #include "tools/editing/resources/find_and_replace_price_dlg.h"
 
-#include "app/hooks.h"
-#include "app/message_boxes.h"
-#include "model/basic_item.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
+#include "model/summary/basic_item.h"
 #include "platform/rtl/rtl.h"
 #include "tools/editing/resources/find_and_replace_price.h"
 

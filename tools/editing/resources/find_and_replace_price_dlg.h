@@ -1,7 +1,7 @@
 #pragma once
 // "查找改价": finds resources of a summary by a keyword and takes typed market prices.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,9 +1,9 @@
 #include "tools/editing/resources/ration_material_coef.h"
 
-#include "model/obj_data.h"
-#include "model/obj_ex_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_ex_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::tools::editing {

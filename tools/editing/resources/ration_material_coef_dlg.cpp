@@ -1,8 +1,8 @@
 #include "tools/editing/resources/ration_material_coef_dlg.h"
 
-#include "app/hooks.h"
-#include "app/message_boxes.h"
-#include "model/object_node.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // "定额材料系数批量修改": the resource lines of a norm item with a check box each; one value
 // sets or multiplies the ticked lines' consumption coefficients.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/ration_material_coef.h"
 
 #include <vector>

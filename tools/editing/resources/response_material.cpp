@@ -1,7 +1,7 @@
 #include "tools/editing/resources/response_material.h"
 
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "tools/editing/resources/tender_response.h"
 
 namespace qv::tools::editing {

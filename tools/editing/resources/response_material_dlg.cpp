@@ -1,9 +1,9 @@
 #include "tools/editing/resources/response_material_dlg.h"
 
-#include "app/hooks.h"
-#include "app/message_boxes.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
 #include "tools/editing/resources/response_material.h"
 

@@ -2,7 +2,7 @@
 // "响应材料": picks one of the tender materials that belong to a bill, for the project window
 // to add under the bill as a responding line.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 
 #include <memory>
 #include <vector>

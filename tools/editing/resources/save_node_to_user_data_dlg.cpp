@@ -1,14 +1,14 @@
 #include "tools/editing/resources/save_node_to_user_data_dlg.h"
 
-#include "app/base_dlg.h"
-#include "app/hooks.h"
-#include "app/message_boxes.h"
-#include "app/share_data.h"
-#include "documents/base_file.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/sheet_node.h"
-#include "model/struct_root.h"
+#include "app/windows/base_dlg.h"
+#include "app/system/hooks.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/share_data.h"
+#include "documents/files/base_file.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // "保存到企业定额": copies bills, norm items or resources into a page of an enterprise library.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/save_node_to_user_data.h"
 
 #include <vector>

@@ -1,14 +1,14 @@
 #include "tools/editing/resources/tender_response.h"
 
-#include "model/basic_item.h"
-#include "model/basic_list.h"
-#include "model/basic_node.h"
-#include "model/budget_utils.h"
-#include "model/model_document.h"
-#include "model/obj_data.h"
-#include "model/obj_view.h"
-#include "model/object_node.h"
-#include "model/struct_node.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "model/nodes/basic_node.h"
+#include "model/core/budget_utils.h"
+#include "model/core/model_document.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
 #include <QSet>

@@ -3,7 +3,7 @@
 // summary, for all of them by matching fields ("关联全部") or for one tender row and chosen
 // summary items ("替换"), and replaces the resources' live lines by tender copies.
 
-#include "app/base_dlg.h"
+#include "app/windows/base_dlg.h"
 #include "tools/editing/resources/tender_response.h"
 
 #include <QPoint>

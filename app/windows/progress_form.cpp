@@ -1,0 +1,229 @@
+#include "app/windows/progress_form.h"
+
+#include "app/system/hooks.h"
+#include "platform/messages/messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QMutex>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <memory>
+
+namespace qv::app {
+
+namespace {
+
+std::unique_ptr<TProgressForm> gForm;
+// The same window as seen by worker threads, which only ask whether it exists.
+std::atomic<TProgressForm*> gFormForThreads{nullptr};
+
+// The windows the wait window disabled; reached from the message handler too.
+QMutex gDisabledMutex;
+QList<QPointer<QWidget>> gDisabled;
+
+void serveMessages() {
+    QCoreApplication::processEvents();
+}
+
+// A document's road retitles the window for every stream it reads or writes, hundreds of
+// times a second on a large project; painting each title and serving the loop each time
+// took most of the road. A title that follows the last shown one within a frame is only
+// set, and shows with the next one or when the loop runs.
+constexpr qint64 kTitleFrameMs = 40;
+QElapsedTimer gLastShown;
+
+void showNow() {
+    gForm->repaint();
+    serveMessages();
+    gLastShown.start();
+}
+
+void showSoon() {
+    if (gLastShown.isValid() && gLastShown.elapsed() < kTitleFrameMs)
+        return;
+    showNow();
+}
+
+void setTitles(const QString& title) {
+    gForm->lblTitle->setText(title);
+    gForm->lbl1->setText(title);
+}
+
+void centreOnMainWindow() {
+    gForm->adjustSize();
+    QRect area;
+    if (QWidget* main = MainWindow(); main && main->isVisible())
+        area = main->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        gForm->move(area.center() - gForm->rect().center());
+}
+
+}  // namespace
+
+TProgressForm::TProgressForm() {
+    setObjectName(QStringLiteral("ProgressForm"));
+    setWindowTitle(QStringLiteral("请稍候..."));
+    // Not owned by the main window: disabling the main window must not disable this one.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pnl1 = new QFrame(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    pnl1->setFrameShape(QFrame::Box);
+    outer->addWidget(pnl1);
+    auto* layout = new QVBoxLayout(pnl1);
+    lblTitle = new QLabel(pnl1);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lbl1 = new QLabel(pnl1);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    ProgressBar = new QProgressBar(pnl1);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ani1 = new QProgressBar(pnl1);
+    ani1->setObjectName(QStringLiteral("ani1"));
+    ani1->setRange(0, 0);  // a busy indicator
+    ani1->setTextVisible(false);
+    layout->addWidget(lblTitle);
+    layout->addWidget(lbl1);
+    layout->addWidget(ProgressBar);
+    layout->addWidget(ani1);
+    setMinimumWidth(320);
+}
+
+bool TProgressForm::event(QEvent* e) {
+    if (e->type() == messages::TMessageEvent::eventType()) {
+        auto* m = static_cast<messages::TMessageEvent*>(e);
+        if (m->Msg == messages::WM_PROGRESS_TITLE) {
+            const QString title =
+                m->LParam == 1 && m->WParam ? *reinterpret_cast<const QString*>(m->WParam) : QString();
+            setTitles(title);
+            showSoon();
+            return true;
+        }
+        if (m->Msg == messages::WM_PROGRESS_HIDE) {
+            HideProgress();
+            serveMessages();
+            return true;
+        }
+    }
+    return QDialog::event(e);
+}
+
+TProgressForm* ProgressForm() {
+    return gForm.get();
+}
+
+void FreeProgressForm() {
+    HideProgress();
+    gFormForThreads = nullptr;
+    gForm.reset();
+}
+
+void ShowProgress(const QString& title, int maximum) {
+    if (gForm)
+        gForm->raise();
+    else {
+        gForm = std::make_unique<TProgressForm>();
+        gFormForThreads = gForm.get();
+    }
+    setTitles(title);
+    if (maximum > 0) {
+        gForm->ani1->hide();
+        gForm->lbl1->hide();
+        gForm->lblTitle->show();
+        gForm->ProgressBar->setRange(0, maximum);
+        gForm->ProgressBar->setValue(0);
+        gForm->ProgressBar->show();
+    } else {
+        gForm->ani1->show();
+        gForm->lbl1->show();
+        gForm->ProgressBar->hide();
+        gForm->lblTitle->hide();
+    }
+    centreOnMainWindow();
+    gForm->show();
+    {
+        QMutexLocker lock(&gDisabledMutex);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows) {
+            if (w == gForm.get() || !w->isWindow() || !w->isEnabled())
+                continue;
+            const Qt::WindowType type = w->windowType();
+            if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+                continue;
+            bool listed = false;
+            for (const QPointer<QWidget>& p : std::as_const(gDisabled))
+                listed = listed || p == w;
+            if (listed)
+                continue;
+            gDisabled.append(w);
+            w->setEnabled(false);
+        }
+    }
+    serveMessages();
+    gForm->repaint();
+    gLastShown.start();
+}
+
+void HideProgress() {
+    if (!gForm)
+        return;
+    {
+        QMutexLocker lock(&gDisabledMutex);
+        for (qsizetype i = gDisabled.size() - 1; i >= 0; --i) {
+            // A window freed meanwhile is skipped.
+            if (QWidget* w = gDisabled[i].data())
+                w->setEnabled(true);
+            gDisabled.removeAt(i);
+        }
+    }
+    gForm->hide();
+    serveMessages();
+}
+
+void UpdateProgress(int position) {
+    if (!gForm)
+        return;
+    gForm->ProgressBar->setValue(position);
+    showSoon();
+}
+
+void SetProgressTitle(const QString& title) {
+    if (!gForm)
+        return;
+    setTitles(title);
+    showSoon();
+}
+
+void PostProgressTitle(const QString& title) {
+    TProgressForm* form = gFormForThreads.load();
+    if (!form)
+        return;
+    messages::SendMessage(form, messages::WM_PROGRESS_TITLE,
+                          reinterpret_cast<quintptr>(&title), 1);
+}
+
+void PostHideProgress() {
+    TProgressForm* form = gFormForThreads.load();
+    if (!form)
+        return;
+    const QString empty;
+    messages::SendMessage(form, messages::WM_PROGRESS_HIDE,
+                          reinterpret_cast<quintptr>(&empty), 1);
+}
+
+void ShowWaitForm(const QString& title, int maximum) { ShowProgress(title, maximum); }
+void HideWaitForm() { HideProgress(); }
+void SetWaitFormPosition(int position) { UpdateProgress(position); }
+void SetWaitFormTitle(const QString& title) { SetProgressTitle(title); }
+
+}  // namespace qv::app

@@ -1,0 +1,35 @@
+#include "model/core/shared_texts.h"
+
+#include <QSet>
+
+namespace qv::model {
+
+namespace {
+// Expressions, remarks and contents seldom repeat; short texts do.
+constexpr qsizetype MaxSharedLength = 64;
+
+struct TTextPool {
+    int Depth = 0;
+    QSet<QString> Texts;
+};
+thread_local TTextPool gPool;
+}  // namespace
+
+TSharedTextsScope::TSharedTextsScope() { ++gPool.Depth; }
+
+TSharedTextsScope::~TSharedTextsScope() {
+    if (--gPool.Depth == 0)
+        gPool.Texts = QSet<QString>();
+}
+
+QString SharedText(QString&& AText) {
+    if (gPool.Depth == 0 || AText.isEmpty() || AText.size() > MaxSharedLength)
+        return std::move(AText);
+    const auto known = gPool.Texts.constFind(AText);
+    if (known != gPool.Texts.constEnd())
+        return *known;
+    gPool.Texts.insert(AText);
+    return std::move(AText);
+}
+
+}  // namespace qv::model
