@@ -816,6 +816,27 @@ void TMainDlg::StartCheck() {
 
 // ---- messages and closing ----------------------------------------------------------------
 
+namespace {
+
+// The messages that other windows post to run one of the main window's actions.
+const char* actionOfMessage(quint32 msg) {
+    static const struct {
+        quint32 msg;
+        const char* action;
+    } kMessageActions[] = {
+        {messages::WM_SHOW_SCRIPT_HELP, "acthelp_Script"},
+        {messages::WM_SPECIAL_CHARACTERS, "actTool_CalcandChar"},
+        {messages::WM_RUN_CALCULATION, "actFlow_Calc"},
+        {messages::WM_RUN_FILE_CHECK, "actFlow_Check"},
+    };
+    for (const auto& m : kMessageActions)
+        if (m.msg == msg)
+            return m.action;
+    return nullptr;
+}
+
+}  // namespace
+
 bool TMainDlg::event(QEvent* e) {
     if (e->type() != messages::TMessageEvent::eventType())
         return QMainWindow::event(e);
@@ -847,19 +868,11 @@ bool TMainDlg::event(QEvent* e) {
         if (MainDlgHooks().RefillStructList)
             MainDlgHooks().RefillStructList(*this);
         break;
-    case messages::WM_SHOW_SCRIPT_HELP:
-        actlstMain->Execute(QStringLiteral("acthelp_Script"));
-        break;
-    case messages::WM_SPECIAL_CHARACTERS:
-        actlstMain->Execute(QStringLiteral("actTool_CalcandChar"));
-        break;
-    case messages::WM_RUN_CALCULATION:
-        actlstMain->Execute(QStringLiteral("actFlow_Calc"));
-        break;
-    case messages::WM_RUN_FILE_CHECK:
-        actlstMain->Execute(QStringLiteral("actFlow_Check"));
-        break;
     default:
+        if (const char* action = actionOfMessage(m->Msg)) {
+            actlstMain->Execute(QLatin1String(action));
+            break;
+        }
         return QMainWindow::event(e);
     }
     m->Result = 0;

@@ -2,13 +2,10 @@
 
 #include "app/windows/auto_save_thread.h"
 #include "app/windows/base_childwin.h"
-#include "app/basic_data_childwin.h"
-#include "app/bill_data_childwin.h"
 #include "app/system/budget_error.h"
 #include "app/system/client_system.h"
 #include "app/system/client_utils.h"
 #include "app/windows/message_boxes.h"
-#include "app/ration_data_childwin.h"
 #include "documents/files/base_file.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/new_from_template.h"
@@ -244,18 +241,16 @@ TDocumentWindowFactory& ProjectWindowFactory() {
 }
 
 TBaseChildwin* TDocumentRoutines::NewDocumentWindow(int kind) const {
-    if (kind >= 2 && kind <= 4 && LibraryWindowFactory())
-        if (TBaseChildwin* window = LibraryWindowFactory()(kind))
-            return window;
-
-    switch (kind) {
-    case 1:
-        return ProjectWindowFactory() ? ProjectWindowFactory()() : new TPlainChildwin(1, nullptr);
-    case 2: return new TBillDataChildwin();
-    case 3: return new TRationDataChildwin();
-    case 4: return new TBasicDataChildwin();
-    default: return nullptr;
-    }
+    TBaseChildwin* window = nullptr;
+    if (kind == 1 && ProjectWindowFactory())
+        window = ProjectWindowFactory()();
+    else if (kind >= 2 && kind <= 4 && LibraryWindowFactory())
+        window = LibraryWindowFactory()(kind);
+    // A kind without its window is a wiring fault of the program, not of the file: it is
+    // logged for the developer and the file stays closed.
+    if (!window && kind >= 1 && kind <= 4)
+        WriteDebugLog(QStringLiteral("没有安装文档窗口（类型 %1），文件未打开。").arg(kind));
+    return window;
 }
 
 void TDocumentRoutines::afterWindowCreated(TBaseChildwin* window) {

@@ -97,12 +97,12 @@ struct TOpenSaveHooks {
 TOpenSaveHooks& OpenSaveHooks();
 
 // Creates the window of project documents (kind 1); filled at program start by the project
-// window. Empty: a plain window that shows the document without editing it.
+// window. The program always installs it: left empty, no project opens and the log says why.
 using TDocumentWindowFactory = std::function<TBaseChildwin*()>;
 TDocumentWindowFactory& ProjectWindowFactory();
 
 // Creates the window of a library document (kinds 2 to 4); filled at program start by the
-// library windows, which build on the frame. Empty, or null for a kind: the plain window.
+// library windows, which build on the frame. Empty, or null for a kind: no window (logged).
 using TLibraryWindowFactory = std::function<TBaseChildwin*(int kind)>;
 TLibraryWindowFactory& LibraryWindowFactory();
 

@@ -360,13 +360,28 @@ bool TClientSystem::SaveSettingOrReport() {
     }
 }
 
+namespace {
+
+// A settings file that is missing or unreadable leaves the values as they are.
+std::unique_ptr<TXmlElement> loadIfPresent(const QString& file) {
+    return QFileInfo::exists(file) ? LoadXmlFile(file) : nullptr;
+}
+
+// A secret is stored only protected: without the key file the settings are not saved at all.
+QString sealOrRefuse(const QString& value, const QString& what) {
+    const QString sealed = secret::seal(value);
+    if (!value.isEmpty() && sealed.isEmpty())
+        throw ESettingsError(QStringLiteral("无法保护%1，设置未保存（密钥文件 %2 不可用）。")
+                                 .arg(what, secret::keyFilePath()));
+    return sealed;
+}
+
+}  // namespace
+
 // ---- setting.xml --------------------------------------------------------------------------
 
 void TClientSystem::LoadSetting() {
-    const QString file = SettingFileName();
-    if (!QFileInfo::exists(file))
-        return;
-    std::unique_ptr<TXmlElement> root = LoadXmlFile(file);
+    std::unique_ptr<TXmlElement> root = loadIfPresent(SettingFileName());
     if (!root)
         return;
     const TXmlElement& r = *root;
@@ -473,11 +488,7 @@ void TClientSystem::SaveSetting() {
     proxy->AddText(QStringLiteral("host"), FProxy.host);
     proxy->AddInt(QStringLiteral("prot"), FProxy.port);
     proxy->AddText(QStringLiteral("username"), FProxy.username);
-    const QString sealed = secret::seal(FProxy.password);
-    if (!FProxy.password.isEmpty() && sealed.isEmpty())
-        throw ESettingsError(QStringLiteral("无法保护代理密码，设置未保存（密钥文件 %1 不可用）。")
-                                 .arg(secret::keyFilePath()));
-    proxy->AddText(QStringLiteral("passwd"), sealed);
+    proxy->AddText(QStringLiteral("passwd"), sealOrRefuse(FProxy.password, QStringLiteral("代理密码")));
     proxy->AddText(QStringLiteral("jointhost"), FJointHost);
     proxy->AddInt(QStringLiteral("jointport"), FJointPort);
 
@@ -522,10 +533,7 @@ void TClientSystem::SaveSetting() {
 // ---- system.xml ---------------------------------------------------------------------------
 
 void TClientSystem::LoadSystemXml() {
-    const QString file = SystemFileName();
-    if (!QFileInfo::exists(file))
-        return;
-    std::unique_ptr<TXmlElement> root = LoadXmlFile(file);
+    std::unique_ptr<TXmlElement> root = loadIfPresent(SystemFileName());
     if (!root)
         return;
     const TXmlElement& r = *root;
@@ -630,11 +638,8 @@ void TClientSystem::SaveSystemXml(bool takeOfferedUpgrade) {
     TXmlElement* oss = cloud->Add(QStringLiteral("oss"));
     oss->AddText(QStringLiteral("endpoint"), FOssEndpoint);
     oss->AddText(QStringLiteral("keyid"), FOssAccessKeyId);
-    const QString sealedOss = secret::seal(FOssAccessKeySecret);
-    if (!FOssAccessKeySecret.isEmpty() && sealedOss.isEmpty())
-        throw ESettingsError(QStringLiteral("无法保护对象存储密钥，设置未保存（密钥文件 %1 不可用）。")
-                                 .arg(secret::keyFilePath()));
-    oss->AddText(QStringLiteral("keysecret"), sealedOss);
+    oss->AddText(QStringLiteral("keysecret"),
+                 sealOrRefuse(FOssAccessKeySecret, QStringLiteral("对象存储密钥")));
 
     TXmlElement* dirs = root.Add(QStringLiteral("templateDir"));
     for (const TTemplateDir& t : std::as_const(FTemplateDirs)) {

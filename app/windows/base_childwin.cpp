@@ -24,9 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -548,30 +546,6 @@ void TBaseChildwin::insertText(const QString& text) {
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
         rich->setPlainText(rich->toPlainText() + text);
     }
-}
-
-}  // namespace qv::app
-
-namespace qv::app {
-
-TPlainChildwin::TPlainChildwin(int kind, QWidget* parent) : TBaseChildwin(parent) {
-    DocumentKind = kind;
-    lblDocument = new QLabel(pnlBaseClient);
-    lblDocument->setObjectName(QStringLiteral("lblDocument"));
-    lblDocument->setAlignment(Qt::AlignCenter);
-    ClientLayout()->addWidget(lblDocument);
-}
-
-void TPlainChildwin::InitAfterCreate() {
-    if (!Document())
-        AttachFile(ChildDocumentFactory() ? ChildDocumentFactory()(DocumentKind)
-                                          : CreateFileDocument(DocumentKind));
-    TBaseChildwin::InitAfterCreate();
-}
-
-void TPlainChildwin::AfterFileLoaded() {
-    TBaseChildwin::AfterFileLoaded();
-    lblDocument->setText(QDir::toNativeSeparators(FileName));
 }
 
 }  // namespace qv::app

@@ -13,7 +13,6 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QTimer;
 class QVBoxLayout;
 
@@ -238,19 +237,6 @@ private:
     QVBoxLayout* FClientLayout;
     qint64 FLastBackupStart = 0;  // ms since epoch; 0 before the first backup
     QString FLastError;
-};
-
-// A document window that shows its document without editing it: sets its kind, creates its
-// document through the factory and binds it. The library windows are of this kind until their
-// own editing windows come.
-class TPlainChildwin : public TBaseChildwin {
-    Q_OBJECT
-public:
-    TPlainChildwin(int kind, QWidget* parent);
-    void InitAfterCreate() override;
-    void AfterFileLoaded() override;
-
-    QLabel* lblDocument;
 };
 
 }  // namespace qv::app

@@ -1,6 +1,5 @@
 #include "app/windows/auto_save_thread.h"
 #include "app/windows/base_childwin.h"
-#include "app/bill_data_childwin.h"
 #include "app/system/budget_error.h"
 #include "platform/text/codepage.h"
 #include "platform/messages/messages.h"
@@ -26,8 +25,7 @@ class BaseChildwinTest : public test::ChildwinTest {
 protected:
     // A window of the kind over a fake document, loaded from path (or untitled when empty).
     TBaseChildwin* window(int kind, const QString& path = {}) {
-        TBaseChildwin* w = kind == 1 ? static_cast<TBaseChildwin*>(new TPlainChildwin(1, nullptr))
-                                     : new TBillDataChildwin();
+        TBaseChildwin* w = new test::TTestChildwin(kind, QString());
         w->InitAfterCreate();
         if (!path.isEmpty())
             EXPECT_TRUE(w->OpenFile(path, false, false));

@@ -10,6 +10,7 @@
 #include "documents/files/version.h"
 #include "platform/storage/compound_file.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/test_childwin.h"
 
 #include <QDialog>
 #include <QDir>
@@ -177,6 +178,7 @@ protected:
         system->FAutoSaveTime = 0;
         QDir().mkpath(backupDir());
         SetClientSystem(system.get());
+        InstallTestWindowFactories();
         ChildDocumentFactory() = [this](int kind) {
             auto d = std::make_unique<TFakeDocument>(kind);
             created.append(d.get());
@@ -192,6 +194,7 @@ protected:
         SetMessageAnswerer({});
         SetDialogAnswerer({});
         ChildDocumentFactory() = {};
+        RemoveWindowFactories();
         SetClientSystem(nullptr);
         system.reset();
         AppTest::TearDown();

@@ -10,6 +10,7 @@
 #include "documents/files/version.h"
 #include "model/content/obj_view.h"
 #include "model/structure/struct_root.h"
+#include "libraries/library_windows.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/app/document_area.h"
 
@@ -156,13 +157,14 @@ TEST_F(FileDocumentTest, BackupOfARealDocumentHoldsTheStateWhenItBegan) {
 }
 
 TEST_F(FileDocumentTest, ALibraryOpensInItsWindowAndSavesAnOlderVersionCopy) {
+    libraries::InstallLibraryWindows();  // the program's own library windows
     documents::TBillFile lib;
     const QString path = docPath(QStringLiteral("清单库.qds"));
     ASSERT_TRUE(lib.SavetofileEx(path, documents::gcfileVersion, false, 0)) << lib.LastError.toStdString();
     ASSERT_TRUE(routines->OpenDocumentFile(path, false, false));
     TBaseChildwin* w = host->ActiveDocumentWindow();
     ASSERT_TRUE(w);
-    EXPECT_STREQ(w->metaObject()->className(), "qv::app::TBillDataChildwin");
+    EXPECT_STREQ(w->metaObject()->className(), "qv::libraries::TBillDataChildwin");
     OpenSaveHooks().ChooseSaveVersion = [](int& version) {
         version = 100;
         return true;

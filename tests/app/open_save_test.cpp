@@ -1,8 +1,5 @@
 #include "app/windows/auto_save_thread.h"
-#include "app/basic_data_childwin.h"
-#include "app/bill_data_childwin.h"
 #include "app/frame/open_save.h"
-#include "app/ration_data_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/app/document_area.h"
 
@@ -82,18 +79,15 @@ TEST(EditionQuestion, AskedOnlyForForeignEditions) {
 TEST_F(OpenSaveTest, OpensAWindowOfTheFilesKindAndReusesAnOpenOne) {
     struct Case {
         int kind;
-        const char* className;
-    } cases[] = {{1, "qv::app::TPlainChildwin"},
-                 {2, "qv::app::TBillDataChildwin"},
-                 {3, "qv::app::TRationDataChildwin"},
-                 {4, "qv::app::TBasicDataChildwin"}};
+        const char* factory;  // the factory that made the window
+    } cases[] = {{1, "project"}, {2, "library"}, {3, "library"}, {4, "library"}};
     for (const Case& c : cases) {
         const QString file = makeFile(QStringLiteral("Doc.") + DocumentExtForKind(c.kind), c.kind,
                                       {QStringLiteral("内容")});
         ASSERT_TRUE(routines->OpenDocumentFile(file, false, false)) << c.kind;
         TBaseChildwin* w = host->ActiveDocumentWindow();
         ASSERT_TRUE(w);
-        EXPECT_STREQ(w->metaObject()->className(), c.className);
+        EXPECT_EQ(w->objectName(), QLatin1String(c.factory));
         EXPECT_EQ(w->DocumentKind, c.kind);
         EXPECT_EQ(w->FileName, file);
         EXPECT_EQ(doc(w)->Lines, QStringList{QStringLiteral("内容")});
@@ -107,6 +101,13 @@ TEST_F(OpenSaveTest, OpensAWindowOfTheFilesKindAndReusesAnOpenOne) {
     EXPECT_EQ(windowCount(), 4);
     EXPECT_EQ(host->ActiveDocumentWindow()->FileName, first);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(OpenSaveTest, AKindWithoutItsWindowOpensNothing) {
+    const QString file = makeFile(QStringLiteral("Doc.yss"), 1, {QStringLiteral("内容")});
+    test::RemoveWindowFactories();
+    EXPECT_FALSE(routines->OpenDocumentFile(file, false, false));
+    EXPECT_EQ(windowCount(), 0);
 }
 
 TEST_F(OpenSaveTest, RefusalsBeforeAnyWindowIsMade) {
@@ -424,7 +425,8 @@ TEST_F(NewDocumentTest, ABlankDocumentOfTheChosenKind) {
     routines->actfile_newExecute();
     ASSERT_EQ(windowCount(), 1);
     TBaseChildwin* w = host->ActiveDocumentWindow();
-    EXPECT_STREQ(w->metaObject()->className(), "qv::app::TRationDataChildwin");
+    EXPECT_EQ(w->objectName(), QStringLiteral("library"));
+    EXPECT_EQ(w->DocumentKind, 3);
     EXPECT_EQ(w->FileName, QStringLiteral("未命名.deks"));
     EXPECT_EQ(doc(w)->Record.CreatedByVersion, system->GetVersionText());
     EXPECT_TRUE(routines->CanSave());

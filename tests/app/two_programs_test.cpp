@@ -17,6 +17,7 @@
 #include "platform/secret/secret.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/document_area.h"
+#include "tests/app/test_childwin.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -61,6 +62,7 @@ TEST(ProgramPeer, Serve) {
     });
     ProgramHooks() = {};
     ChildDocumentFactory() = {};
+    test::InstallTestWindowFactories();
     documents::RegisterDocumentClasses();
     const QString programDir = home + QStringLiteral("/计价软件");
     TProgram program(programDir, programDir, programDir + QStringLiteral("/quantiva"));

@@ -1,7 +1,7 @@
 // The document base: events and their gating, the work copy, the order of the save steps,
 // sheet paths, structure codes, values by code and the whole-file calculation.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/files/bill_file.h"
 #include "documents/library/data_index.h"

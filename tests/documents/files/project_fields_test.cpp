@@ -2,7 +2,7 @@
 // bill sequence numbers, what may go under what, nodes made for scripts and the window's
 // services.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/calc/fee_track.h"
 #include "documents/records/file_rule.h"

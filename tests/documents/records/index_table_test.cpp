@@ -3,8 +3,8 @@
 // of the unit reads the index table's codes. Saved and reopened, copied through the node
 // stream and kept in the project's template tree.
 
-#include "cost_table_fixture.h"
-#include "priced_project_fixture.h"
+#include "tests/documents/cost_table_fixture.h"
+#include "tests/documents/priced_project_fixture.h"
 
 #include "documents/calc/calc_list_sources.h"
 #include "documents/cost_tables/cost_table.h"

@@ -1,7 +1,7 @@
 // The library documents: their construction, the resource library's own fields at their
 // version gates, values by code, the library calculation and a library saved and opened.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/files/basic_file.h"
 #include "documents/files/bill_file.h"

@@ -4,7 +4,7 @@
 // projects alike but for that must come out identical on every node, through a fee item that
 // takes a view number's name, its rename and an undone edit.
 
-#include "priced_project_fixture.h"
+#include "tests/documents/priced_project_fixture.h"
 
 #include "documents/records/fee.h"
 #include "documents/records/fee_list.h"

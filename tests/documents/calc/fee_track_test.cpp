@@ -1,7 +1,7 @@
 // Fee tracking: evaluation after a calculation (shown, switched-off and empty items), the
 // values it reads from the project's root, and the ".fygz" form at its versions.
 
-#include "record_test_util.h"
+#include "tests/documents/record_test_util.h"
 
 #include "documents/calc/calc_list.h"
 #include "documents/calc/fee_track.h"

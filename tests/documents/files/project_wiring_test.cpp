@@ -2,7 +2,7 @@
 // a library made in the test, the one-unit and re-evaluation options, change marks, audit
 // sums, fee records and fee values, and the node services of the interfaces.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/records/fee.h"
 #include "documents/records/fee_list.h"

@@ -1,7 +1,7 @@
 // The data index: derived values of an entry, lookups by code, the stream "x" at its
 // versions, damaged streams, and the rebuild from a library tree.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/library/data_index.h"
 #include "documents/library/library_database.h"

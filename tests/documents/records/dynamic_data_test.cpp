@@ -2,7 +2,7 @@
 // calculation lines, cell changes with the recalculation they start, fee schemes filling
 // cells, the stored forms with their refusals, and the data as the structure nodes' record.
 
-#include "record_test_util.h"
+#include "tests/documents/record_test_util.h"
 
 #include "documents/records/dynamic_data.h"
 #include "documents/records/file_rule.h"

@@ -13,7 +13,7 @@
 #include "platform/storage/compound_file.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
-#include "olefile_probe.h"
+#include "tests/documents/olefile_probe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

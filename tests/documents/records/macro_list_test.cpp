@@ -11,7 +11,7 @@
 #include "tests/support/library_fixture/library_fixture.h"
 
 #include <QFile>
-#include "olefile_probe.h"
+#include "tests/documents/olefile_probe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // damaged streams, row ids after reading, copies, the JSON form, and the list as the
 // structure nodes' stream "f" seen by an independent compound-file reader.
 
-#include "cost_table_fixture.h"
+#include "tests/documents/cost_table_fixture.h"
 
 #include "documents/records/dynamic_data.h"
 #include "documents/records/file_rule.h"

@@ -4,7 +4,7 @@
 // them keep their values through a copy, an undo and a saved and reopened project. The same
 // holds for the rarely filled texts and script lines of nodes and views.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/records/fee.h"
 #include "documents/records/fee_list.h"

@@ -1,7 +1,7 @@
 // Parameter tables: evaluation in list order with rounding, the calc step as context, name
 // lookup, list editing and the stream forms.
 
-#include "cost_table_fixture.h"
+#include "tests/documents/cost_table_fixture.h"
 
 #include "model/core/budget_exception.h"
 #include "platform/filer/filer.h"

@@ -6,9 +6,9 @@
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 #include "platform/storage/compound_file.h"
-#include "record_test_util.h"
+#include "tests/documents/record_test_util.h"
 
-#include "olefile_probe.h"
+#include "tests/documents/olefile_probe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

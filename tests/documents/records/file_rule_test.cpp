@@ -5,7 +5,7 @@
 #include "platform/filer/filer.h"
 #include "platform/secret/secret.h"
 #include "platform/storage/compound_file.h"
-#include "record_test_util.h"
+#include "tests/documents/record_test_util.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -4,8 +4,8 @@
 // whole and by automatic recalculation after edits, at every carry mode. Values are worked
 // out by hand.
 
-#include "cost_table_fixture.h"
-#include "priced_project_fixture.h"
+#include "tests/documents/cost_table_fixture.h"
+#include "tests/documents/priced_project_fixture.h"
 
 #include "documents/cost_tables/cost_table.h"
 #include "documents/cost_tables/cost_table_list.h"

@@ -4,7 +4,7 @@
 #include "model/core/budget_exception.h"
 #include "model/core/model_document.h"
 #include "platform/filer/filer.h"
-#include "record_test_util.h"
+#include "tests/documents/record_test_util.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

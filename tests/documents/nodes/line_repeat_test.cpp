@@ -4,7 +4,7 @@
 // (which keeps every repeat) must come out identical, value for value, whatever the lines'
 // formulas read.
 
-#include "priced_project_fixture.h"
+#include "tests/documents/priced_project_fixture.h"
 
 #include "documents/calc/calc_list.h"
 #include "documents/records/file_rule.h"

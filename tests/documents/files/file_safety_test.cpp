@@ -1,7 +1,7 @@
 // What a document does to the files it works on: one document per file, saves through links,
 // names as long as the file system allows, and failures that name the file and the cause.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/files/project_file.h"
 #include "model/content/obj_view.h"

@@ -2,7 +2,7 @@
 // first use: until then a save writes the bytes back; the first use gives the saved table,
 // edits after it are saved, and damaged bytes are logged when they are read.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/files/project_file.h"
 #include "model/core/hash_table.h"

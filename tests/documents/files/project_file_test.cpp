@@ -2,7 +2,7 @@
 // that were never read go back byte for byte, and files that cannot be read give the
 // system's messages.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/records/check_list.h"
 #include "documents/cost_tables/cost_table.h"

@@ -2,7 +2,7 @@
 // calc step as context, scripts, code lookups, reference renumbering, row keys and editing
 // rights.
 
-#include "cost_table_fixture.h"
+#include "tests/documents/cost_table_fixture.h"
 
 #include "documents/records/selected_fee.h"
 #include "model/core/budget_exception.h"

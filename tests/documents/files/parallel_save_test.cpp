@@ -2,7 +2,7 @@
 // writes is the one a save on one core writes, byte for byte, and a stream whose encoding
 // fails fails the save without writing anything.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/library/data_index.h"
 #include "documents/files/project_file.h"

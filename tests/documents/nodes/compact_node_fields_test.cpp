@@ -3,7 +3,7 @@
 // equal lines share. Each keeps the values, order and stored bytes of the plain form through
 // edits, copies, undo, reading back and a saved and reopened project.
 
-#include "document_test_util.h"
+#include "tests/documents/document_test_util.h"
 
 #include "documents/records/fee.h"
 #include "documents/records/fee_list.h"
