@@ -855,7 +855,7 @@ void TReportDesingDlg::drawCell(QPainter& p, int c, int r, const QRect& rect, bo
                 text = row->Print ? QStringLiteral("1") : QStringLiteral("0");
                 back = Qt::yellow;
             } else if (c == 2 && row) {
-                text = QString::number(row->RowType) + TzpReport::RowTypeName(row->RowType).section(u'=', -1).trimmed();
+                text = TzpReport::RowTypeName(row->RowType);  // "5主表数据"
             } else if (c == 3 && row) {
                 text = row->BandName;
                 if (!row->Script.isEmpty()) p.fillRect(QRect(rect.right() - 4, rect.top() + 2, 3, 3), Qt::darkGreen);
