@@ -27,16 +27,13 @@
 #include "app/grid/budget_tree_list.h"
 #include "app/system/client_system.h"
 #include "app/system/client_utils.h"
-#include "app/system/user_class.h"
 #include "app/windows/child_document.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
 #include "model/content/obj_view.h"
 #include "model/structure/budget_column.h"
-#include "model/structure/joint_class.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
-#include "model/structure/struct_root.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/column_sets.h"
@@ -49,7 +46,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -150,25 +146,7 @@ void TProjectChildwin::buildLayout() {
         [this](const QModelIndex& at) { return FStructTree->Describe(at); }, tvStructTree));
     tvStructTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     structLayout->addWidget(tvStructTree);
-    pnlNrvyunInfo = new QWidget(structPanel);
-    pnlNrvyunInfo->setObjectName(QStringLiteral("pnlNrvyunInfo"));
-    auto* cloudLayout = new QHBoxLayout(pnlNrvyunInfo);
-    cloudLayout->setContentsMargins(4, 2, 4, 2);
-    cloudLayout->addWidget(new QLabel(QStringLiteral("工程版本:"), pnlNrvyunInfo));
-    lblFileVer = new QLabel(pnlNrvyunInfo);
-    lblFileVer->setObjectName(QStringLiteral("lblFileVer"));
-    cloudLayout->addWidget(lblFileVer);
-    cloudLayout->addSpacing(12);
-    cloudLayout->addWidget(new QLabel(QStringLiteral("批注条数:"), pnlNrvyunInfo));
-    lblCommentsCount = new QLabel(QStringLiteral("0"), pnlNrvyunInfo);
-    lblCommentsCount->setObjectName(QStringLiteral("lblCommentsCount"));
-    cloudLayout->addWidget(lblCommentsCount);
-    cloudLayout->addStretch(1);
-    pnlNrvyunInfo->hide();
-    structLayout->addWidget(pnlNrvyunInfo);
-    tmrRefreshNrvyunInfo = new QTimer(this);
-    tmrRefreshNrvyunInfo->setObjectName(QStringLiteral("tmrRefreshNrvyunInfo"));
-    tmrRefreshNrvyunInfo->setInterval(120000);
+    structLayout->addWidget(FStructTree->BuildCloudPanel(structPanel));
     tbxdckblpnlProStruct->setWidget(structPanel);
     FFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnlProStruct);
 
@@ -320,13 +298,7 @@ void TProjectChildwin::AfterFileLoaded() {
     LoadProjectView();
     RefreshCloudInfo();
     actJoint_BudgetCommentsExecute();
-    documents::TProjectFile* f = ProFile();
-    const app::TUserClass* user = app::UserClass();
-    const model::TJointClass* root = f ? f->StructRoot()->GetJointClass() : nullptr;
-    if (user && user->IsJointLoggedIn() && f->Version->IsCloudProject && root && root->NodeGUID.size() == 36)
-        tmrRefreshNrvyunInfo->start();
-    else
-        tmrRefreshNrvyunInfo->stop();
+    FStructTree->FollowCloudVersion();
 }
 
 void TProjectChildwin::UpgradeBillColumns() {

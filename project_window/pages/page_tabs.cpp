@@ -109,14 +109,17 @@ void TPageTabs::Build(TStructNode* n) {
             tab = ChooseActiveTab(n->TabSets, tabs, remembered);
     }
     W.updating = saved;
-    if (tab >= 0) {
-        {
-            const model::TFlagGuard quiet(W.updating, true);
-            strip->setCurrentIndex(tab);
-        }
-        const model::TFlagGuard open(W.updating, false);
-        W.SwitchPageByTab(n, tab);
+    if (tab >= 0)
+        Open(n, tab);
+}
+
+void TPageTabs::Open(TStructNode* n, int tab) {
+    {
+        const model::TFlagGuard quiet(W.updating, true);
+        W.sptbxtbstBudgetPage->setCurrentIndex(tab);
     }
+    const model::TFlagGuard open(W.updating, false);
+    W.SwitchPageByTab(n, tab);
 }
 
 void TPageTabs::Switch(TStructNode* n, int tab) {

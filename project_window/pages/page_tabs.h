@@ -35,6 +35,8 @@ public:
 
     void Build(model::TStructNode* ANode);
     void Switch(model::TStructNode* ANode, int ATab);
+    // Makes the tab current without its signal and opens its page.
+    void Open(model::TStructNode* ANode, int ATab);
     QString CurrentNotebookPage() const;
     // The entry's sheet tabs and the page the grid shows; the row panels are the caller's.
     void FillSheetTabs(model::TStructNode* ANode, model::TBudgetTabSetItem* AEntry);

@@ -23,6 +23,7 @@
 #include "project_window/window_rules.h"
 
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,6 +44,28 @@ TStructNode* structOf(QTreeWidgetItem* item) {
 TStructTreePresenter::TStructTreePresenter(TProjectChildwin& AWindow) : W(AWindow) {}
 
 TStructTreePresenter::~TStructTreePresenter() = default;
+
+QWidget* TStructTreePresenter::BuildCloudPanel(QWidget* parent) {
+    QWidget* panel = W.pnlNrvyunInfo = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("pnlNrvyunInfo"));
+    auto* cloudLayout = new QHBoxLayout(panel);
+    cloudLayout->setContentsMargins(4, 2, 4, 2);
+    cloudLayout->addWidget(new QLabel(QStringLiteral("工程版本:"), panel));
+    W.lblFileVer = new QLabel(panel);
+    W.lblFileVer->setObjectName(QStringLiteral("lblFileVer"));
+    cloudLayout->addWidget(W.lblFileVer);
+    cloudLayout->addSpacing(12);
+    cloudLayout->addWidget(new QLabel(QStringLiteral("批注条数:"), panel));
+    W.lblCommentsCount = new QLabel(QStringLiteral("0"), panel);
+    W.lblCommentsCount->setObjectName(QStringLiteral("lblCommentsCount"));
+    cloudLayout->addWidget(W.lblCommentsCount);
+    cloudLayout->addStretch(1);
+    panel->hide();
+    W.tmrRefreshNrvyunInfo = new QTimer(&W);
+    W.tmrRefreshNrvyunInfo->setObjectName(QStringLiteral("tmrRefreshNrvyunInfo"));
+    W.tmrRefreshNrvyunInfo->setInterval(120000);
+    return panel;
+}
 
 void TStructTreePresenter::Connect() {
     // A slow reply never stacks a second refresh: the timer waits while one runs.
@@ -231,15 +254,28 @@ void TStructTreePresenter::LoadNode(TStructNode* n) {
     W.BuildPageTabs(n);
 }
 
-void TStructTreePresenter::RefreshCloudInfo() {
+const model::TJointClass* TStructTreePresenter::cloudRoot() const {
     documents::TProjectFile* f = W.ProFile();
     const app::TUserClass* user = app::UserClass();
-    const model::TJointClass* root = f ? f->StructRoot()->GetJointClass() : nullptr;
-    const bool shown = user && user->IsJointLoggedIn() && f->Version->IsCloudProject && root;
-    W.pnlNrvyunInfo->setVisible(shown);
-    if (!shown)
+    if (!f || !user || !user->IsJointLoggedIn() || !f->Version->IsCloudProject)
+        return nullptr;
+    return f->StructRoot()->GetJointClass();
+}
+
+void TStructTreePresenter::FollowCloudVersion() {
+    const model::TJointClass* root = cloudRoot();
+    if (root && root->NodeGUID.size() == 36)
+        W.tmrRefreshNrvyunInfo->start();
+    else
+        W.tmrRefreshNrvyunInfo->stop();
+}
+
+void TStructTreePresenter::RefreshCloudInfo() {
+    const model::TJointClass* root = cloudRoot();
+    W.pnlNrvyunInfo->setVisible(root != nullptr);
+    if (!root)
         return;
-    int version = f->Version->CloudVersion;
+    int version = W.ProFile()->Version->CloudVersion;
     cloud::CoopGetProjectDynamicInfo(root->ProjectKey, version);
     W.lblFileVer->setText(QString::number(version));
 }

@@ -10,11 +10,13 @@
 
 class QModelIndex;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace qv::app {
 class TXmlElement;
 }
 namespace qv::model {
+class TJointClass;
 class TObjectNode;
 class TStructNode;
 }  // namespace qv::model
@@ -28,6 +30,9 @@ public:
     explicit TStructTreePresenter(TProjectChildwin& AWindow);
     ~TStructTreePresenter();
 
+    // The cloud panel under the tree (hidden until a cloud project shows it) and its refresh
+    // timer.
+    QWidget* BuildCloudPanel(QWidget* AParent);
     // The tree's selection and expansion, the structure dock shown or hidden and the cloud
     // panel's refresh timer reach the presenter.
     void Connect();
@@ -47,6 +52,8 @@ public:
     void LoadNode(model::TStructNode* ANode);
 
     void RefreshCloudInfo();
+    // The panel's timer runs for a signed-in user's cloud project whose root has a cloud id.
+    void FollowCloudVersion();
     // "刷新" of the cloud comments.
     void LoadComments();
     // Whether the signed-in user holds a node of this cloud project; asked again while false.
@@ -54,6 +61,8 @@ public:
     void ForgetOwnership() { FUserOwnsAny = false; }
 
 private:
+    // The root's cloud record when a signed-in user shows a cloud project; null otherwise.
+    const model::TJointClass* cloudRoot() const;
     // The item becomes current with its parents open.
     void expandAndSelect(QTreeWidgetItem* AItem);
 
