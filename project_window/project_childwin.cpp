@@ -274,10 +274,10 @@ void TProjectChildwin::InitAfterCreate() {
                                                : app::CreateFileDocument(1));
     // The column sets were upgraded when the document was bound; the resource set needs the
     // document, which exists only now.
-    if (documents::TProjectFile* file = ProFile())
+    if (documents::TProjectFile* file = ProFile()) {
         UpgradeBasicColumnSet(*file->SummaryColumns);
-    if (documents::TProjectFile* file = ProFile())
         FWindowEvents->Wire(*file);
+    }
     ReportPanel->BindEngine();
     if (documents::TProjectFile* file = ProFile())
         file->OnReportStreamToVersion = [this](documents::TReportItem* AItem, int AVersion, QIODevice* AStream) {
