@@ -49,11 +49,6 @@ TBasicDataChildwin::TBasicDataChildwin(QWidget* parent)
     FRows->Apply = [](TObjectNode* n, int c, const QString& t) { return ApplyBasicEdit(n, c, t); };
     FRows->ShowChild = [](TObjectNode* n) { return !n->IsAnalysis() && n->PostionMode != model::pmtExchagnePage; };
     FAnalysis->Fill = [](TObjectNode* n) { return AnalysisRowTexts(n, n->IndexInParent()); };
-    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
-        if (c == 2 && TextDiffers(n->Data()->Code, t))
-            QTimer::singleShot(0, this, [this, n, t] { ReplaceAnalysisByCode(n, t); });
-        return c == 9 && ApplyAnalysisAmount(n, t);
-    };
     FRows->OnStored = [this] { SetModified(true); };
     FAnalysis->OnStored = [this] { SetModified(true); };
     buildLayout();
@@ -114,10 +109,9 @@ void TBasicDataChildwin::buildLayout() {
     };
     connect(lstBasicList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { focusChanged(); });
-    lstBasicfx->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
-        const int id = columnId(lstBasicfx, aCol);
-        allow = !IsReadOnly() && FAnalysis->NodeOf(row) && (id == 2 || id == 9);
-    };
+    bindCompositionEdits(
+        lstBasicfx, *FAnalysis, 2, 9, [this](TObjectNode* n, const QString& t) { ReplaceAnalysisByCode(n, t); },
+        [](TObjectNode* n, const QString& t) { return ApplyAnalysisAmount(n, t); });
 }
 
 TBasicDataChildwin::TBatchPriceTool& TBasicDataChildwin::BatchPriceTool() {

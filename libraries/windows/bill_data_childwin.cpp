@@ -380,12 +380,7 @@ void TBillDataChildwin::showRowOf(TObjectNode* node) {
 }
 
 model::TSheetNode* TBillDataChildwin::AddSheet(const QString& name, bool insertBefore) {
-    model::TSheetNode* page = addChapterNode(name, SelectedPage(), insertBefore);
-    if (!page)
-        return nullptr;
-    LoadSheetTree();
-    selectChapterItem(tvSheetList, kChapterRole, page);
-    return page;
+    return addChapterNode(tvSheetList, name, insertBefore, [this] { LoadSheetTree(); });
 }
 
 void TBillDataChildwin::RenameSelectedSheet(const QString& name, const QString& code) {

@@ -12,6 +12,7 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "model/storage/budget_clipboard.h"
+#include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
 #include "model/core/model_document.h"
 #include "model/nodes/object_node.h"
@@ -182,7 +183,9 @@ bool TLibraryChildwin::pasteBefore(model::TObjectNode* focused, model::TObjectNo
     return true;
 }
 
-model::TSheetNode* TLibraryChildwin::addChapterNode(const QString& name, model::TSheetNode* before, bool insert) {
+model::TSheetNode* TLibraryChildwin::addChapterNode(QTreeWidget* tree, const QString& name, bool insert,
+                                                    const std::function<void()>& refill) {
+    model::TSheetNode* before = currentChapter(tree);
     model::TStructRoot* root = Root();
     const int index = before ? root->IndexOf(before) : -1;
     if (!root || (insert && index < 0))
@@ -196,13 +199,15 @@ model::TSheetNode* TLibraryChildwin::addChapterNode(const QString& name, model::
     else
         root->AddNode(std::move(node));
     SetModified(true);
+    refill();
+    selectChapterItem(tree, page);
     return page;
 }
 
-void TLibraryChildwin::selectChapterItem(QTreeWidget* tree, int role, const model::TObjectNode* node) {
+void TLibraryChildwin::selectChapterItem(QTreeWidget* tree, const model::TObjectNode* node) {
     QTreeWidgetItem* top = tree->topLevelItem(0);
     for (int i = 0; top && i < top->childCount(); ++i)
-        if (top->child(i)->data(0, role).value<void*>() == node)
+        if (top->child(i)->data(0, kChapterRole).value<void*>() == node)
             tree->setCurrentItem(top->child(i));
 }
 
@@ -328,6 +333,24 @@ void TLibraryChildwin::storeEdits(QPlainTextEdit* memo, std::function<bool(const
         if (!updating && !IsReadOnly() && store(memo->toPlainText()))
             SetModified(true);
     });
+}
+
+void TLibraryChildwin::bindCompositionEdits(app::TBudgetTreeList* grid, TNodeRows& lines, int codeColumn,
+                                            int amountColumn,
+                                            std::function<void(model::TObjectNode*, const QString&)> replace,
+                                            std::function<bool(model::TObjectNode*, const QString&)> store) {
+    lines.Apply = [this, codeColumn, amountColumn, replace = std::move(replace), store = std::move(store)](
+                      model::TObjectNode* n, int column, const QString& text) {
+        // The grid still edits the line's row: the line is replaced after the edit.
+        if (column == codeColumn && TextDiffers(n->Data()->Code, text))
+            QTimer::singleShot(0, this, [replace, n, text] { replace(n, text); });
+        return column == amountColumn && store(n, text);
+    };
+    grid->OnEditing = [this, grid, &lines, codeColumn, amountColumn](app::TBudgetTreeList*, app::TTreeListRow row,
+                                                                    int aCol, bool& allow) {
+        const int id = columnId(grid, aCol);
+        allow = !IsReadOnly() && lines.NodeOf(row) && (id == codeColumn || id == amountColumn);
+    };
 }
 
 void TLibraryChildwin::buildColumnsOf(app::TBudgetTreeList* grid) {

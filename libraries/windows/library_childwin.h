@@ -74,11 +74,13 @@ protected:
     // Pastes the clipboard's nodes in clipboard order before the focused row, or at the end of
     // the page without one; the document is marked. False when nothing could be read.
     bool pasteBefore(model::TObjectNode* focused, model::TObjectNode* page);
-    // A new chapter (page) named name, appended to the root, or inserted before a chapter
-    // (null when insert has no chapter to go before); the document is marked.
-    model::TSheetNode* addChapterNode(const QString& name, model::TSheetNode* before, bool insert);
-    // Selects the child of the tree's top item whose data (at role) is the node.
-    static void selectChapterItem(QTreeWidget* tree, int role, const model::TObjectNode* node);
+    // A new chapter (page) named name, appended to the root, or inserted before the tree's
+    // current chapter (null when insert has none); refill shows it, its item is selected and
+    // the document marked.
+    model::TSheetNode* addChapterNode(QTreeWidget* tree, const QString& name, bool insert,
+                                      const std::function<void()>& refill);
+    // Selects the child of the tree's top item that stands for the node.
+    static void selectChapterItem(QTreeWidget* tree, const model::TObjectNode* node);
     // The clipboard holds nodes of this program.
     bool clipboardHasNodes() const;
     // "增加册(章)", "插入册(章)" and "删除册(章)" of a chapter tree: names asked for, a delete
@@ -119,6 +121,12 @@ protected:
     // Each edit of the memo goes to store, unless the window is updating or read-only; the
     // document is marked when store took it (false: nothing to store into).
     void storeEdits(QPlainTextEdit* memo, std::function<bool(const QString&)> store);
+    // The edits of a composition grid: while the window is writable only the code and amount
+    // columns take typed text. A typed code that differs from the line's replaces the line
+    // once the edit is over (replace); an amount goes to store.
+    void bindCompositionEdits(app::TBudgetTreeList* grid, TNodeRows& lines, int codeColumn, int amountColumn,
+                              std::function<void(model::TObjectNode*, const QString&)> replace,
+                              std::function<bool(model::TObjectNode*, const QString&)> store);
     // Builds the grid's columns from the document's column set, when it has one.
     void buildColumnsOf(app::TBudgetTreeList* grid);
 

@@ -77,11 +77,6 @@ TRationDataChildwin::TRationDataChildwin(QWidget* parent)
     };
     FRows->ShowChild = [](TObjectNode* n) { return IsRationGridChild(n); };
     FAnalysis->Fill = [](TObjectNode* n) { return CompositionRowTexts(n); };
-    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
-        if (c == 1 && TextDiffers(n->Data()->Code, t))
-            QTimer::singleShot(0, this, [this, n, t] { replaceLineByCode(n, t); });
-        return c == 6 && ApplyCompositionAmount(n, t);
-    };
     FRows->OnStored = [this] { SetModified(true); };
     FAnalysis->OnStored = [this] { SetModified(true); };
     buildLayout();
@@ -276,10 +271,10 @@ void TRationDataChildwin::buildLayout() {
     };
     connect(lstRationList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { focusChanged(); });
-    lstRationfx->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
-        const int id = columnId(lstRationfx, aCol);
-        allow = !IsReadOnly() && FAnalysis->NodeOf(row) && (id == 1 || id == 6);
-    };
+    // A composition line takes a typed code ("编号", 1) and amount ("用量", 6).
+    bindCompositionEdits(
+        lstRationfx, *FAnalysis, 1, 6, [this](TObjectNode* n, const QString& t) { replaceLineByCode(n, t); },
+        [](TObjectNode* n, const QString& t) { return ApplyCompositionAmount(n, t); });
     storeEdits(mmoJobContent, [this](const QString& text) {
         auto* r = dynamic_cast<model::TRationNode*>(focusedRation());
         if (r)
@@ -548,12 +543,7 @@ void TRationDataChildwin::showRowOf(TObjectNode* node) {
 }
 
 model::TSheetNode* TRationDataChildwin::AddChapter(const QString& name, bool insertBefore) {
-    model::TSheetNode* chapter = addChapterNode(name, SelectedChapter(), insertBefore);
-    if (!chapter)
-        return nullptr;
-    FillSheetTree();
-    selectChapterItem(tvSheetList, kChapterRole, chapter);
-    return chapter;
+    return addChapterNode(tvSheetList, name, insertBefore, [this] { FillSheetTree(); });
 }
 
 void TRationDataChildwin::DeleteSelectedChapter() {
