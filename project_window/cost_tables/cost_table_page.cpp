@@ -18,6 +18,7 @@
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
+#include "project_window/side_page_layout.h"
 #include "project_window/value_lists.h"
 
 #include <QAction>
@@ -49,13 +50,9 @@ QString formulaDir() { return app::ClientSystem() ? app::ClientSystem()->GetForm
 
 TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWindow(w) {
     setObjectName(QStringLiteral("CostTableList"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    v->addWidget(split);
-    auto* left = new QWidget(split);
-    auto* lv = new QVBoxLayout(left);
-    lv->setContentsMargins(0, 0, 0, 0);
+    QSplitter* split = SidePageSplitter(this);
+    QVBoxLayout* lv = nullptr;
+    QWidget* left = SidePageColumn(split, lv);
     auto* listBar = new QToolBar(left);
     listBar->setObjectName(QStringLiteral("tbxtlbrCostTableList"));
     lv->addWidget(listBar);
@@ -88,9 +85,8 @@ TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(p
     mmoCostTableNote->setObjectName(QStringLiteral("mmoCostTableNote"));
     leftSplit->setStretchFactor(0, 3);
     leftSplit->setStretchFactor(1, 1);
-    auto* right = new QWidget(split);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rv = nullptr;
+    QWidget* right = SidePageColumn(split, rv);
     tbxtlbrCostTable = new QToolBar(right);
     tbxtlbrCostTable->setObjectName(QStringLiteral("tbxtlbrCostTable"));
     rv->addWidget(tbxtlbrCostTable);

@@ -16,6 +16,7 @@
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
+#include "project_window/side_page_layout.h"
 #include "project_window/value_lists.h"
 
 #include <QAction>
@@ -67,13 +68,9 @@ QStringList optionLines(const TFileInfo* page) {
 
 TFileInfoPage::TFileInfoPage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWindow(w) {
     setObjectName(QStringLiteral("FileInfo"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    v->addWidget(split);
-    auto* left = new QWidget(split);
-    auto* lv = new QVBoxLayout(left);
-    lv->setContentsMargins(0, 0, 0, 0);
+    QSplitter* split = SidePageSplitter(this);
+    QVBoxLayout* lv = nullptr;
+    QWidget* left = SidePageColumn(split, lv);
     lv->setSpacing(0);
     FPageBar = new QToolBar(left);
     FPageBar->setObjectName(QStringLiteral("tbFileInfoList"));
@@ -137,9 +134,8 @@ TFileInfoPage::TFileInfoPage(TProjectChildwin* w, QWidget* parent) : QWidget(par
     redtFileDoc->setAcceptRichText(true);
     dv->addWidget(redtFileDoc, 1);
     pgcInfo->addWidget(pnlFileDoc);
-    auto* right = new QWidget(split);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rv = nullptr;
+    QWidget* right = SidePageColumn(split, rv);
     FAttachBar = new QToolBar(right);
     rv->addWidget(FAttachBar);
     lvAttach = new QListWidget(right);
