@@ -2,10 +2,30 @@
 
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
+
+#include <functional>
+#include "model/content/obj_view.h"
+#include "model/core/model_document.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
 
 namespace qv::exchange {
+
+void ReevaluateAmounts(model::TObjectNode* ARoot) {
+    model::TModelDocument* doc = ARoot ? ARoot->BaseFile() : nullptr;
+    if (!doc)
+        return;
+    // Parents first: a norm item's expression may refer to its bill's quantity.
+    std::function<void(model::TObjectNode*)> walk = [&](model::TObjectNode* n) {
+        for (int i = 0; i < n->NodeCount(); ++i) {
+            model::TObjectNode* c = n->Nodes(i);
+            if (!c->View->AmountExpression.isEmpty())
+                doc->ReevaluateAmount(c);
+            walk(c);
+        }
+    };
+    walk(ARoot);
+}
 
 TExcelImportSession::TExcelImportSession(documents::TProjectFile& AFile, model::TSheetNode* ATarget)
     : fFile(AFile), fTarget(ATarget), fGuard(&AFile) {
@@ -46,6 +66,9 @@ bool TExcelImportSession::ImportPage(model::TSheetNode* ASelected, documents::TB
     TExcelPageImport run(fFile, ADataBase, ATable, AMap, AOptions);
     run.OnRow = AOnRow;
     const bool ok = run.Run(page, unit);
+    // A page of the project is changed in place: its quantities count at once.
+    if (page != fReplacement.get())
+        ReevaluateAmounts(page);
     if (!ok && AError)
         *AError = run.Error();
     return ok;
@@ -68,6 +91,7 @@ bool TExcelImportSession::Finish() {
     }
     fTarget->Bid = fReplacement->Bid;
     fReplacement.reset();
+    ReevaluateAmounts(fTarget);
     return true;
 }
 

@@ -13,6 +13,10 @@
 
 namespace qv::exchange {
 
+// Evaluates the quantity expressions of a subtree that has joined its document (the nodes
+// were built outside it, where an expression is only text).
+void ReevaluateAmounts(model::TObjectNode* ARoot);
+
 class TExcelImportSession {
 public:
     TExcelImportSession(documents::TProjectFile& AFile, model::TSheetNode* ATarget);

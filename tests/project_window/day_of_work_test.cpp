@@ -17,8 +17,10 @@
 #include "app/windows/share_data.h"
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
+#include "app/windows/base_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
+#include "exchange/excel/import_data_from_excel_dlg.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
@@ -33,6 +35,7 @@
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/library_dock.h"
+#include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
 #include "project_window/resources/basic_list_page.h"
@@ -59,6 +62,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -963,6 +967,96 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                     0.001)
             << whole->View->Name.toStdString();
     }
+
+    // ---- a bill of quantities from a workbook: three bills with norm codes and quantities,
+    // made by openpyxl, brought into a new empty page of the decoration unit by "数据导入";
+    // calculated twice, each bill is priced as the hand prices it and the page sums them
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    const TTableText norms = readTable("TB_DEK");
+    auto normUnit = [&](const char* ACode) {
+        for (const QStringList& r : norms.Rows)
+            if (r.value(norms.Col("ZCODE")) == QLatin1String(ACode))
+                return r.value(norms.Col("ZUNITS"));
+        ADD_FAILURE() << ACode;
+        return QString();
+    };
+    const std::vector<TBillPlan> imported = {plan("011407001", 200, {"14-2"}), plan("011301001", 50, {"13-1"}),
+                                             plan("011102003", 30, {"11-2"})};
+    QString rows;
+    for (const TBillPlan& b : imported) {
+        rows += QStringLiteral("ws.append([None, '") + b.Code + QStringLiteral("001', '清单%1', None, 'm2', %2])\n")
+                                                              .arg(b.Code, rtl::FloatToStr(b.Quantity));
+        for (const auto& [code, amount] : b.Norms)
+            rows += QStringLiteral("ws.append([None, '%1', '定额%1', None, '%2', %3])\n")
+                        .arg(code, normUnit(code.toLatin1().constData()), rtl::FloatToStr(amount));
+    }
+    const QString workbook = QDir(system->GetTempDir()).filePath(QStringLiteral("导入清单.xlsx"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                                                       "ws.append(['序号', '项目编码', '项目名称', '项目特征', '计量单位', '工程量'])\n"
+                                                       "ws.append([None, None, '导入的分部'])\n") +
+                                           rows + QStringLiteral("wb.save(r'%1')\n").arg(workbook)});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const int pagesBefore = unit->GetSheetCount();
+    bool importRan = false;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        if (auto* query = qobject_cast<app::TInputQuery*>(dialog)) {
+            query->edValue->setText(QStringLiteral("导入页"));
+            return int(QDialog::Accepted);
+        }
+        auto* excel = qobject_cast<exchange::TImportDataFromExcelDlg*>(dialog);
+        if (!excel)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(excel->OpenWorkbook(workbook)) << messages.join(u'|').toStdString();
+        auto* button = excel->findChild<QPushButton*>(QStringLiteral("btnImport"));
+        EXPECT_TRUE(button && button->isEnabled());
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        importRan = true;
+        return int(QDialog::Accepted);
+    });
+    // The project opened again may be read-only after the calculations: 编辑 first.
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    settle();
+    w->actlst1->UpdateActions();
+    ASSERT_FALSE(w->IsReadOnly());
+    ASSERT_TRUE(windowAction(w, "actSheet_Add")->isEnabled());
+    windowAction(w, "actSheet_Add")->trigger();
+    settle();
+    ASSERT_EQ(unit->GetSheetCount(), pagesBefore + 1);
+    model::TSheetNode* fresh = w->ActiveSheetNode();
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->GetTitle(), QStringLiteral("导入页"));
+    ASSERT_TRUE(windowAction(w, "actBudget_ImportExcel")->isEnabled());
+    windowAction(w, "actBudget_ImportExcel")->trigger();
+    settle();
+    app::SetDialogAnswerer({});
+    ASSERT_TRUE(importRan);
+    EXPECT_TRUE(messages.contains(QStringLiteral("导入完成"))) << messages.join(u'|').toStdString();
+    ASSERT_EQ(w->ActiveSheetNode(), fresh);
+    ASSERT_EQ(fresh->NodeCount(), 1);
+    EXPECT_EQ(fresh->Nodes(0)->View->GetName(), QStringLiteral("导入的分部"));
+    calculateAgainAndAgain(active);
+    // 乳胶漆 keeps the unit's market price of 30 typed on 工料机汇总 above.
+    const TUnitPrice hand = priceByHand(lib, imported, rates, {{QStringLiteral("13050001"), 30}});
+    double sum = 0;
+    for (const TBillPlan& b : imported) {
+        const QByteArray code = (b.Code + QStringLiteral("001")).toLatin1();
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), code.constData()), hand.Bills.at(b.Code).UnitPrice, 0.001)
+            << code.constData();
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), code.constData()), hand.Bills.at(b.Code).Total, 0.001)
+            << code.constData();
+        sum += hand.Bills.at(b.Code).Total;
+    }
+    double pageTotal = 0;
+    ASSERT_TRUE(w->ActiveSheetNode()->GetValueByCode(QStringLiteral("综合合价"), pageTotal));
+    EXPECT_NEAR(pageTotal, sum, 0.001);
 }
 
 }  // namespace
