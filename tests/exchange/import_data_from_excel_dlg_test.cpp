@@ -176,5 +176,15 @@ TEST_F(ImportDataFromExcelDlgTest, AnXlsConvertedByLibreOfficeReadsAlike) {
     EXPECT_EQ(dlg.Rows().Cell(4, 6), QStringLiteral("120.5"));
 }
 
+// Shows the dialog with a sheet loaded for a look under a real display (QV_SHOW_DIALOG set).
+TEST_F(ImportDataFromExcelDlgTest, ShownForALook) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOW_DIALOG"))
+        GTEST_SKIP() << "only on request";
+    TImportDataFromExcelDlg dlg(file, page);
+    ASSERT_TRUE(dlg.OpenWorkbook(book));
+    dlg.show();
+    QTest::qWait(4000);
+}
+
 }  // namespace
 }  // namespace qv::exchange
