@@ -21,8 +21,8 @@
 #include "project_window/resources/prices/basic_price_rules.h"
 #include "tests/project_window/basic_list_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
-#include "tools/editing/resources/batch_check_flags.h"
-#include "tools/editing/resources/batch_check_flags_dlg.h"
+#include "tools/editing/resources/summary/batch_check_flags.h"
+#include "tools/editing/resources/summary/batch_check_flags_dlg.h"
 
 #include <QAction>
 #include <QCheckBox>

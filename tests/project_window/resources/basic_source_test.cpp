@@ -14,7 +14,7 @@
 #include "project_window/calc/calc_thread.h"
 #include "project_window/resources/basic_list_page.h"
 #include "tests/project_window/project_window_fixture.h"
-#include "tools/editing/resources/basic_item_source_dlg.h"
+#include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -19,7 +19,7 @@
 #include "model/structure/struct_root.h"
 #include "project_window/resources/lines/resource_lines.h"
 #include "tests/support/fixture_project/fixture_project.h"
-#include "tools/editing/resources/ration_material_coef.h"
+#include "tools/editing/resources/lines/ration_material_coef.h"
 
 #include <gtest/gtest.h>
 

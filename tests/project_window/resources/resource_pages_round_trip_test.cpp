@@ -16,7 +16,7 @@
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
 #include "tests/project_window/basic_list_fixture.h"
-#include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/resources/lines/basic_replace_node_dlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -19,7 +19,7 @@
 #include "project_window/resources/bill_resources.h"
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
-#include "tools/editing/resources/find_and_replace_price_dlg.h"
+#include "tools/editing/resources/prices/find_and_replace_price_dlg.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/basic_rows.h"
 #include "tests/project_window/basic_list_fixture.h"

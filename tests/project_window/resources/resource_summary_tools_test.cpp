@@ -29,9 +29,9 @@
 #include "project_window/resources/summary/summary_totals.h"
 #include "tests/project_window/project_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
-#include "tools/editing/resources/basic_filter_edit_dlg.h"
-#include "tools/editing/resources/basic_item_info_dlg.h"
-#include "tools/editing/resources/basic_sort_edit_dlg.h"
+#include "tools/editing/resources/summary/basic_filter_edit_dlg.h"
+#include "tools/editing/resources/summary/basic_item_info_dlg.h"
+#include "tools/editing/resources/summary/basic_sort_edit_dlg.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -13,8 +13,8 @@
 #include "project_window/resources/tender/tender_response_actions.h"
 #include "project_window/resources/tender/undo_response.h"
 #include "tests/project_window/project_window_fixture.h"
-#include "tools/editing/resources/response_material_dlg.h"
-#include "tools/editing/resources/tender_response_dlg.h"
+#include "tools/editing/resources/tender/response_material_dlg.h"
+#include "tools/editing/resources/tender/tender_response_dlg.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
