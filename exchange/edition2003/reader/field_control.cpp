@@ -101,8 +101,20 @@ bool TOrvikFieldControl::FindVariable(TOrvikFieldFactory* context, const QString
 
 Extended TOrvikFieldControl::Evaluate(TOrvikFieldFactory* context, const QString& expression,
                                       const QString& ownReference, bool& error) {
+    // Answering a reference may evaluate another expression (a fee-list row, an object's
+    // quantity) from inside this one: such nesting is bounded in depth and in work, so that
+    // no file can recurse without end.
+    if (depth_ >= kMaxNesting || (depth_ > 0 && ++work_ > kMaxNestedWork)) {
+        error = true;
+        return 0;
+    }
+    if (depth_ == 0) work_ = 0;
     TOrvikMathParser& table = *MathParser;
     const QString text = table.RemoveUnitNames(expression);
+    const int outerCount = table.Parser.EvalCount;
+    const int outerCode = table.ErrorCode;
+    const QString outerText = table.ErrorText;
+    const bool outerError = table.HasError;
     table.Parser.EvalCount = 0;
     table.ErrorCode = -1;
     table.ErrorText.clear();
@@ -111,10 +123,19 @@ Extended TOrvikFieldControl::Evaluate(TOrvikFieldFactory* context, const QString
     table.Context = context;
     table.Parser.ParseString = text;
     table.Parser.ParseLeftString = ownReference;
+    ++depth_;
     table.Parser.Execute();
+    --depth_;
     const Extended value = table.Parser.ParseError ? 0 : table.Parser.ParseValue;
     table.Context = previous;
     error = table.HasError;
+    if (depth_ > 0) {
+        // The enclosing evaluation goes on with its own count and error state.
+        table.Parser.EvalCount = outerCount;
+        table.ErrorCode = outerCode;
+        table.ErrorText = outerText;
+        table.HasError = outerError;
+    }
     return value;
 }
 

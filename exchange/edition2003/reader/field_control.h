@@ -31,8 +31,13 @@ public:
     Extended Evaluate(TOrvikFieldFactory* context, const QString& expression,
                       const QString& ownReference, bool& error);
 
+    static constexpr int kMaxNesting = 64;
+    static constexpr int kMaxNestedWork = 100000;
+
 private:
     std::vector<TOrvikFieldFactory*> objects_;
+    int depth_ = 0;
+    int work_ = 0;
 };
 
 }  // namespace qv::edition2003

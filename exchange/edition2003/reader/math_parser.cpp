@@ -435,6 +435,21 @@ bool TMathParser::prepare(const QString& input, Frame& frame) {
 }
 
 void TMathParser::Execute() {
+    // An evaluation may start another from inside its reference event: the state of the
+    // enclosing one is kept aside and restored.
+    const int outerCircular = circularCount_;
+    const int outerError = firstError_;
+    std::vector<QString> outerCheck = std::move(checkList_);
+    struct Restore {
+        TMathParser* p;
+        int circular, error;
+        std::vector<QString>* check;
+        ~Restore() {
+            p->circularCount_ = circular;
+            p->firstError_ = error;
+            p->checkList_ = std::move(*check);
+        }
+    } restore{this, outerCircular, outerError, &outerCheck};
     circularCount_ = 0;
     firstError_ = -1;
     checkList_.clear();

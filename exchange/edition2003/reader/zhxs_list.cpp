@@ -8,7 +8,7 @@
 
 namespace qv::edition2003 {
 
-TOrvikZhxsItem::TOrvikZhxsItem() : ItemGuid(rtl::NewGuidText()) {}
+TOrvikZhxsItem::TOrvikZhxsItem() : ItemGuid(rtl::NewGuidString()) {}
 
 void TOrvikZhxsItem::ReadFrom(TOrvikReader& r, qint32 v) {
     fcl = r.ReadExtended();
