@@ -325,7 +325,6 @@ bool TOrvikBudget::LoadFromBytes(const QByteArray& fileBytes) {
     ClearFeeLists();
     TaskNames.clear();
     FeeListNames.clear();
-    PercentPriceChanges.clear();
 
     bool result = false;
     const std::unique_ptr<TOrvikStorage> storage = TOrvikStorage::FromFileBytes(fileBytes);

@@ -98,10 +98,6 @@ public:
     void DoFeeChanged();
     void DoAzZhxsUpdate(TOrvikObject* item, bool needBuildAll);
 
-    // Objects whose price change, started by a percentage item, is being recalculated: such
-    // an object is not entered again from inside that recalculation.
-    QSet<const TOrvikObject*> PercentPriceChanges;
-
 private:
     bool readHeader(const TOrvikStorage& storage, qint32 version);
     std::vector<std::unique_ptr<TOrvikTasks>> tasks_;

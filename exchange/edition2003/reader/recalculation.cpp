@@ -148,14 +148,17 @@ void TOrvikObject::CalcPercentItem(TOrvikObject* context, TOrvikObject* parent,
     v.SetValue(0, e);
     v.SetValue(1, v.GetValue(5));
     v.SetValue(2, v.GetValue(6));
+    // The item's price follows. Its parent is being aggregated at this moment and rolls the
+    // item up right after, so the change re-enters nothing: the item's resources are
+    // withdrawn and registered again at the new price, without a nested upward
+    // recalculation that would add the item to its parent twice.
     const Extended price = e + v.GetValue(5) + v.GetValue(6);
-    TOrvikBudget* budget = item->GetBudget();
-    if (budget && !budget->PercentPriceChanges.contains(item)) {
-        // The price change recalculates the parent that is being aggregated; the item is not
-        // entered again from inside that recalculation.
-        budget->PercentPriceChanges.insert(item);
-        v.SetPrice(price);
-        budget->PercentPriceChanges.remove(item);
+    if (std::fabs(double(price - item->Data->fValue3)) >= 1e-7) {
+        item->UnregisterResources();
+        v.SetValue(25, price);
+        item->Data->fValue3 = price;
+        item->RegisterResources();
+        if (TOrvikBudget* budget = item->GetBudget()) budget->DoUpdate(item);
     } else {
         v.SetValue(25, price);
     }
