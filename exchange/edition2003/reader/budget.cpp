@@ -262,6 +262,33 @@ void TOrvikBudget::DoAzZhxsUpdate(TOrvikObject* item, bool needBuildAll) {
     if (OnAzZhxsUpdate && CalcEnabled) OnAzZhxsUpdate(this, item, needBuildAll);
 }
 
+void TOrvikBudget::AssignBillSuffixes(TOrvikObject* book) {
+    // Bills without a suffix get one at a time in tree order, from the codes the other bills
+    // of the book hold so far (no bill asks another back); the codes are kept counted so
+    // that a book of many bills is numbered in one pass.
+    auto codeOf = [](const TOrvikObject* o) {
+        return (o->Data->fCustomCode.isEmpty() ? o->Data->fCode : o->Data->fCustomCode) +
+               o->Data->fsuffix;
+    };
+    QHash<QString, QHash<QString, int>> codes;  // data code -> codes held -> count
+    for (const TOrvikObject* o = book->FirstChild(); o; o = o->GetNext())
+        if (o->GetKind() == 36) ++codes[o->Data->fCode][codeOf(o)];
+    for (TOrvikObject* o = book->FirstChild(); o; o = o->GetNext()) {
+        if (o->GetKind() != 36 || !o->Data->fsuffix.isEmpty() || o->Data->fFlag1 == 2) continue;
+        QHash<QString, int>& held = codes[o->Data->fCode];
+        const QString own = codeOf(o);
+        if (--held[own] <= 0) held.remove(own);
+        for (int n = 1;; ++n) {
+            const QString suffix = QString::number(n).rightJustified(3, QLatin1Char('0'));
+            if (!held.contains(o->Data->fCode + suffix)) {
+                o->Data->fsuffix = suffix;
+                break;
+            }
+        }
+        ++held[codeOf(o)];
+    }
+}
+
 bool TOrvikBudget::readHeader(const TOrvikStorage& storage, qint32 v) {
     const auto stream = storage.Stream(QStringLiteral("预算文件"));
     if (!stream) return false;
@@ -373,10 +400,7 @@ bool TOrvikBudget::LoadFromBytes(const QByteArray& fileBytes) {
         BuildSummaryNames();
         if (v < 27) ZhxsList->AssignMeasureIds(this);
         if (result) {
-            // Bill suffixes are given one bill at a time in tree order.
-            for (int t = 0; t < GetTaskCount(); ++t)
-                for (TOrvikObject* o = GetTask(t)->FirstChild(); o; o = o->GetNext())
-                    if (o->GetKind() == 36) o->View->GetCodeText();
+            for (int t = 0; t < GetTaskCount(); ++t) AssignBillSuffixes(GetTask(t));
             LandAreaList->DistributionOn = Rule->SuperHighActive;
             Recalculate(false, false);
         }

@@ -89,6 +89,7 @@ public:
     void Recalculate(bool rebuildResources, bool billsOnly);
     void RecalcMeasureBook();
     void Notify(TOrvikFieldFactory* sender, int code, int extra) override;
+    void AssignBillSuffixes(TOrvikObject* book);
 
     void DoBeforeAdd(TOrvikObject* parent, TOrvikObject* item, bool& allow);
     void DoAfterAdd(TOrvikObject* parent, TOrvikObject* item);

@@ -22,7 +22,8 @@ bool IsResourceKind(int k) { return k >= 4 && k <= 10; }
 TOrvikObject::TOrvikObject(TOrvikFieldFactory* owner)
     : TOrvikFieldFactory(owner),
       Data(std::make_unique<TOrvikData>(this)),
-      View(std::make_unique<TOrvikView>(this)) {
+      View(std::make_unique<TOrvikView>(this)),
+      budget_(dynamic_cast<TOrvikBudget*>(owner)) {
     fFactoryName = QStringLiteral("预算书");
     fFactoryType = 4;
 }
@@ -63,9 +64,7 @@ TOrvikObject* TOrvikObject::GetRoot() const {
     return const_cast<TOrvikObject*>(o);
 }
 
-TOrvikBudget* TOrvikObject::GetBudget() const {
-    return dynamic_cast<TOrvikBudget*>(GetRoot()->Owner);
-}
+TOrvikBudget* TOrvikObject::GetBudget() const { return GetRoot()->budget_; }
 
 int TOrvikObject::GetDivisionCount() const {
     int n = 0;

@@ -115,6 +115,7 @@ protected:
 private:
     friend class TOrvikView;
     int indexInParent_ = -1;
+    TOrvikBudget* budget_ = nullptr;  // of a book owned by a budget
     void renumberChildren(size_t from);
     void numberSubtree(TOrvikBudget* budget);
 };

@@ -114,7 +114,8 @@ Extended RoundDigits(int digits, Extended value) {
     const Extended biased = value + Extended(1e-10L);
     if (digits == -1) return biased;
     const double x = double(biased);
-    const double factor = std::pow(10.0, -double(digits));
+    static const double small[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
+    const double factor = digits >= 0 && digits <= 10 ? small[digits] : std::pow(10.0, -double(digits));
     const double scaled = x / factor;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return biased;
     const double rounded = std::nearbyint(scaled) * factor;  // default mode: halves to even
@@ -165,14 +166,27 @@ bool isOperatorBefore(char c) { return c == '(' || c == '*' || c == '+' || c == 
 
 }  // namespace
 
+namespace {
+bool isAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
 QString ReplaceUnitWord(const QString& text, const QString& word, const QString& replacement) {
     // Bytes: the test of the character before an occurrence looks at the trailing byte of a
     // Chinese character, which is what keeps "米" inside "平米".
+    if (word.isEmpty() || text.isEmpty()) return text;
+    const bool asciiText = isAscii(text);
+    // A word of Chinese characters has only bytes from 128 up, which a plain text lacks.
+    if (asciiText && !isAscii(word)) return text;
     const QByteArray w = text::toCp936(word);
     const QByteArray rep = text::toCp936(replacement);
     if (w.isEmpty()) return text;
     static const QByteArray marker = QByteArray("\xFF<<0123456789>>\xFF");
-    QByteArray rest = text::toCp936(text);
+    QByteArray rest = asciiText ? text.toLatin1() : text::toCp936(text);
+    if (findCI(rest, w, 0) < 0) return text;
     QByteArray result;
     for (;;) {
         const qsizetype at = findCI(rest, w, 0);

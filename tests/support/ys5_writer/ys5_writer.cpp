@@ -598,6 +598,42 @@ QMap<QString, QByteArray> ProjectSpec::Streams() const {
     return s;
 }
 
+ProjectSpec SampleProject(int bills, qint32 version) {
+    ProjectSpec p;
+    p.version = version;
+    p.taskNames = {QStringLiteral("预算书")};
+    p.feeListNames = {QStringLiteral("单位工程费用")};
+    p.brief = {{1, QStringLiteral("工程概况"), 1, false, false, {},
+                {{QStringLiteral("建筑面积"), QStringLiteral("1200"), QStringLiteral("A1")}}}};
+    ObjectRec book = Book(QStringLiteral("预算书"), version);
+    ObjectRec division = Job(2, {}, QStringLiteral("土石方工程"), version);
+    division.view.amountExpression = QStringLiteral("1");
+    for (int i = 0; i < bills; ++i) {
+        ObjectRec bill = Job(36, QStringLiteral("010101%1").arg(i % 1000, 3, 10, QLatin1Char('0')),
+                             QStringLiteral("清单%1").arg(i), version);
+        bill.data.units = QStringLiteral("m3");
+        bill.view.amountExpression = QStringLiteral("%1+2.5").arg(i % 7 + 1);
+        ObjectRec ration = Job(12, QStringLiteral("1-%1").arg(i % 50), QStringLiteral("定额"), version);
+        ration.view.amountExpression = QStringLiteral("2");
+        ration.view.fee[3] = QStringLiteral("[人工费]*5%");
+        ration.addQuantity = i % 3 == 0 ? 0.5L : 0;
+        ration.Add(Resource(4, QStringLiteral("R%1").arg(i % 20), QStringLiteral("人工"), QStringLiteral("工日"), 30, version))
+            .view.amountExpression = QStringLiteral("1.2");
+        ration.Add(Resource(5, QStringLiteral("C%1").arg(i % 200), QStringLiteral("材料"), QStringLiteral("kg"), 4.5L, version))
+            .view.amountExpression = QStringLiteral("3");
+        bill.Add(ration);
+        division.Add(bill);
+    }
+    book.Add(division);
+    p.books = {book};
+    p.feeLists = {FeeListRec::SummaryList(
+        QStringLiteral("单位工程费用"),
+        {{QStringLiteral("清单项目费"), QStringLiteral("[清单项目费]")},
+         {QStringLiteral("税金"), QStringLiteral("[单位工程费用.清单项目费]*3.41%")},
+         {QStringLiteral("合计"), QStringLiteral("[单位工程费用.清单项目费]+[单位工程费用.税金]")}})};
+    return p;
+}
+
 QByteArray CompoundFileOf(const QMap<QString, QByteArray>& streams) {
     auto file = cfb::CompoundFile::createDetached();
     for (auto it = streams.begin(); it != streams.end(); ++it)

@@ -254,6 +254,10 @@ ObjectRec Job(int kind, const QString& code, const QString& name, qint32 version
 ObjectRec Resource(int kind, const QString& code, const QString& name, const QString& units,
                    Ext price, qint32 version = 41);
 
+// A sample project: one book, one division, `bills` bills each with a ration of two
+// resources (four objects per bill), a fee list over the bills' total and a brief.
+ProjectSpec SampleProject(int bills, qint32 version = 41);
+
 QByteArray CompoundFileOf(const QMap<QString, QByteArray>& streams);
 QByteArray Ys5Of(const QByteArray& compoundFile, int maxBlockSymbols = 65535);
 
