@@ -50,6 +50,8 @@ ys5::ProjectSpec TwoLevelProject(qint32 version = 41) {
 
 bool load(TOrvikBudget& budget, const QByteArray& file) { return budget.LoadFromBytes(file); }
 
+double value(const TOrvikObject* o, int i) { return double(o->View->GetValue(i)); }
+
 TOrvikObject* billOf(TOrvikBudget& b) {
     return b.GetTask(0)->GetChild(0)->GetChild(0);
 }
@@ -130,6 +132,51 @@ TEST(Edition2003Budget, LoadsAndRecalculatesToHandComputedValues) {
     EXPECT_EQ(ration->GetColumnText(QStringLiteral("H")), QStringLiteral("20"));
     EXPECT_EQ(ration->GetColumnText(QStringLiteral("a")), QString());
     EXPECT_EQ(bill->GetColumnText(QStringLiteral("v")), QStringLiteral("60"));
+}
+
+TEST(Edition2003Budget, TwoBooksRecalculatedToHandComputedValues) {
+    // A second book: division > bill 030101001 (4) > ration 1-2 of the installation kind 15
+    // (8, labour 10, management fee [人工费]*10%, answered by the ration itself).
+    ys5::ProjectSpec p = TwoLevelProject();
+    ys5::ObjectRec book = ys5::Book(QStringLiteral("安装工程"));
+    ys5::ObjectRec division = ys5::Job(2, {}, QStringLiteral("机械设备安装"));
+    division.view.amountExpression = QStringLiteral("1");
+    ys5::ObjectRec bill = ys5::Job(36, QStringLiteral("030101001"), QStringLiteral("切削设备"));
+    bill.view.amountExpression = QStringLiteral("4");
+    ys5::ObjectRec ration = ys5::Job(15, QStringLiteral("1-2"), QStringLiteral("安装"));
+    ration.data.values[2] = 10;
+    ration.data.values[4] = 10;
+    ration.view.amountExpression = QStringLiteral("8");
+    ration.view.fee[3] = QStringLiteral("[人工费]*10%");
+    bill.Add(ration);
+    division.Add(bill);
+    book.Add(division);
+    p.books << book;
+    p.taskNames << book.name;
+    TOrvikBudget budget;
+    ASSERT_TRUE(budget.LoadFromBytes(p.Ys5()));
+    ASSERT_EQ(budget.GetTaskCount(), 2);
+    TOrvikObject* second = budget.GetTask(1);
+    TOrvikObject* r2 = second->GetChild(0)->GetChild(0)->GetChild(0);
+    // The ration: 10 x 10 % = 1; the bill: a = 8 / 4 = 2, labour 20, fee 1 x 2 = 2; the
+    // division and the book: 4 bills' worth, labour 80, composite total 2 x 4 = 8.
+    EXPECT_DOUBLE_EQ(value(r2, 22), 1);
+    EXPECT_DOUBLE_EQ(value(second->GetChild(0)->GetChild(0), 0), 20);
+    EXPECT_DOUBLE_EQ(value(second->GetChild(0)->GetChild(0), 15), 2);
+    EXPECT_DOUBLE_EQ(value(second, 0), 80);
+    EXPECT_DOUBLE_EQ(value(second, 15), 8);
+    // The first book is unchanged; the project sums both: 100 + 8, tax 10.8, total 118.8.
+    EXPECT_DOUBLE_EQ(value(budget.GetTask(0), 15), 100);
+    EXPECT_DOUBLE_EQ(double(budget.GetSummaryValue(QStringLiteral("清单项目费"))), 108);
+    EXPECT_DOUBLE_EQ(double(budget.GetFeeList(0)->GetTotal()), 118.8);
+    // With two books the first book's style (10, own kind 12) marks the installation ration.
+    EXPECT_EQ(budget.GetProjectStyle(), 10);
+    EXPECT_EQ(r2->View->GetCodeText(), QStringLiteral("安1-2"));
+    EXPECT_EQ(billOf(budget)->GetChild(0)->View->GetCodeText(), QStringLiteral("1-1"));
+    // Loaded again in a second budget: the same.
+    TOrvikBudget again;
+    ASSERT_TRUE(again.LoadFromBytes(p.Ys5()));
+    EXPECT_DOUBLE_EQ(double(again.GetFeeList(0)->GetTotal()), 118.8);
 }
 
 TEST(Edition2003Budget, LoadedTwiceInOneBudgetOrInTwoAnswersTheSame) {

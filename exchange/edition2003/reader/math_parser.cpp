@@ -1,5 +1,7 @@
 #include "exchange/edition2003/reader/math_parser.h"
 
+#include "platform/rtl/rtl.h"
+
 #include <QHash>
 #include <cmath>
 
@@ -118,12 +120,8 @@ private:
             return;
         }
         if (text.startsWith(QLatin1Char('.'))) text.prepend(QLatin1Char('0'));
-        const QByteArray latin = text.toLatin1();
-        char* end = nullptr;
-        const long double v = std::strtold(latin.constData(), &end);
-        if (end != latin.constData() + latin.size() || !std::isfinite(v)) {
-            // The character where the conversion stopped.
-            pos_ = start + (end ? (end - latin.constData()) : 0);
+        long double v = 0;
+        if (!rtl::TryStrToFloatExt(text, v) || !std::isfinite(v)) {
             math_ = true;
             fail(7);
             tok_ = tkBad;
