@@ -86,9 +86,10 @@ TOrvikBudget::TOrvikBudget() : TOrvikFieldFactory(nullptr) {
 TOrvikBudget::~TOrvikBudget() {
     ClearTasks();
     ClearFeeLists();
-    FieldControl->ClearObjects();
-    Rule->FieldControl = nullptr;
-    FieldControl.reset();
+    // The members unregister themselves as they go, the registry (declared first) last; the
+    // budget's own link goes now, before its registry.
+    FieldControl->UnregisterObject(this);
+    TOrvikFieldFactory::FieldControl = nullptr;
 }
 
 int TOrvikBudget::AddTask(const QString& name) {
