@@ -8,6 +8,7 @@
 #include "tests/support/ys5_writer/lh5_encoder.h"
 #include "tests/support/ys5_writer/ys5_writer.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -322,4 +323,31 @@ TEST(Edition2003Framework, ConstantsTableAnswersConstantsAndReportsErrors) {
     EXPECT_EQ(table.ErrorText, QStringLiteral("表达式为空"));
     control.Evaluate(nullptr, QStringLiteral("1+"), {}, error);
     EXPECT_EQ(table.ErrorText, QStringLiteral("表达式语法错误"));
+}
+
+TEST(Edition2003Container, OurCompoundFilesOpenInAnIndependentReader) {
+    const ys5::ProjectSpec spec = ys5::SampleProject(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unpacked.cfb"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(spec.CompoundFile());
+    f.close();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import olefile,sys; f=olefile.OleFileIO(sys.argv[1]); "
+                                 "names=sorted('/'.join(e) for e in f.listdir()); "
+                                 "sys.stdout.buffer.write(('|'.join(names)).encode('utf-8')); "
+                                 "sys.stdout.buffer.write(b'#'+f.openstream('版本说明').read().hex().encode())"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    const QString out = QString::fromUtf8(python.readAllStandardOutput());
+    const QStringList parts = out.split(QLatin1Char('#'));
+    ASSERT_EQ(parts.size(), 2) << qPrintable(QString::fromUtf8(python.readAllStandardError()));
+    const QStringList names = parts[0].split(QLatin1Char('|'));
+    for (const char* n : {"版本说明", "预算文件", "工程概况", "计算规则", "工料机表", "超高设置",
+                          "项目结构", "送审清单", "综合系数列表", "常量表", "预算书", "单位工程费用"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(n))) << n;
+    EXPECT_EQ(QByteArray::fromHex(parts[1].toLatin1()), spec.Streams().value(QStringLiteral("版本说明")));
 }
