@@ -359,7 +359,7 @@ void CloudWeb()
          QByteArray(1, '\1') + "{\"success\":true,\"data\":[{\"billcode\":\"010101001\",\"price\":35.2}]}");
     Seed(QStringLiteral("cloud_web"), QStringLiteral("feedback"), QByteArray(1, '\2') + "{\"success\":1}");
     Seed(QStringLiteral("cloud_web"), QStringLiteral("materials"),
-         QByteArray(1, '\3') + QStringLiteral("{\"success\":1,\"data\":[{\"name\":\"水泥\",\"spec\":\"P.O42.5\","
+         QByteArray(1, '\3') + QStringLiteral("{\"success\":1,\"data\":[{\"name\":\"水泥\",\"written\":\"P.O42.5\","
                                               "\"unit\":\"t\",\"price\":420,\"inquirydate\":\"2024-03-05 08:09:10\"}]}")
                                    .toUtf8());
 }
@@ -450,7 +450,7 @@ void NodePackage(const QTemporaryDir& dir)
 void Edition2003()
 {
     namespace ys5 = qv::testsupport::ys5;
-    const ys5::ProjectSpec sample = ys5::SampleProject(3);
+    const ys5::WrittenProject sample = ys5::SampleProject(3);
     Seed(QStringLiteral("edition2003"), QStringLiteral("packed.ys5"), sample.Ys5());
     Seed(QStringLiteral("edition2003"), QStringLiteral("blocks.ys5"), sample.Ys5(200));
     Seed(QStringLiteral("edition2003"), QStringLiteral("unpacked.ys5"), sample.CompoundFile());

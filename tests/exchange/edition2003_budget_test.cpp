@@ -16,8 +16,8 @@ namespace {
 // Book "预算书": division (expression 1) > bill 010101001 (expression 10, m3) > ration 1-1
 // (kind 12, expression 20, prices 100 = 30 + 50 + 20, management fee expression 5).
 // Fee list "单位工程费用" (style 1): 清单项目费, 税金 = 10 % of it, 合计.
-ys5::ProjectSpec TwoLevelProject(qint32 version = 41) {
-    ys5::ProjectSpec p;
+ys5::WrittenProject TwoLevelProject(qint32 version = 41) {
+    ys5::WrittenProject p;
     p.version = version;
     p.areaStyle = 1;
     p.fileStyle = 0;
@@ -137,7 +137,7 @@ TEST(Edition2003Budget, LoadsAndRecalculatesToHandComputedValues) {
 TEST(Edition2003Budget, TwoBooksRecalculatedToHandComputedValues) {
     // A second book: division > bill 030101001 (4) > ration 1-2 of the installation kind 15
     // (8, labour 10, management fee [人工费]*10%, answered by the ration itself).
-    ys5::ProjectSpec p = TwoLevelProject();
+    ys5::WrittenProject p = TwoLevelProject();
     ys5::ObjectRec book = ys5::Book(QStringLiteral("安装工程"));
     ys5::ObjectRec division = ys5::Job(2, {}, QStringLiteral("机械设备安装"));
     division.view.amountExpression = QStringLiteral("1");
@@ -200,10 +200,10 @@ TEST(Edition2003Budget, LoadedTwiceInOneBudgetOrInTwoAnswersTheSame) {
 }
 
 TEST(Edition2003Budget, TheRuleStartsFromItsDefaultsAtEachLoad) {
-    ys5::ProjectSpec first = TwoLevelProject();
+    ys5::WrittenProject first = TwoLevelProject();
     first.digits[0] = 1;
     first.showIdentityName = true;
-    ys5::ProjectSpec second = TwoLevelProject(17);  // stores neither
+    ys5::WrittenProject second = TwoLevelProject(17);  // stores neither
     TOrvikBudget budget;
     ASSERT_TRUE(load(budget, first.Ys5()));
     EXPECT_EQ(budget.Rule->Precision.QuantityDigits, 1);
@@ -222,9 +222,9 @@ TEST(Edition2003Budget, VersionGatesOfTheLists) {
         int converted;
     } cases[] = {{8, false, 1}, {22, false, 1}, {23, true, 1}, {26, true, 1}, {27, true, 0}};
     for (const Case& c : cases) {
-        ys5::ProjectSpec p = TwoLevelProject(c.version);
+        ys5::WrittenProject p = TwoLevelProject(c.version);
         p.books[0].children[0].data.directoryId = QStringLiteral("0101");
-        ys5::ProjectSpec::ZhxsItem item;
+        ys5::WrittenProject::ZhxsItem item;
         item.name = QStringLiteral("脚手架");
         item.range = QStringLiteral("01;x;y");
         const QString older = c.version < 9 ? QStringLiteral("安装综合系数")
@@ -248,7 +248,7 @@ TEST(Edition2003Budget, VersionGatesOfTheLists) {
         EXPECT_DOUBLE_EQ(double(billOf(budget)->View->GetValue(15)), 10) << c.version;
     }
     // A missing audit list fails a file of version 23.
-    ys5::ProjectSpec p = TwoLevelProject(23);
+    ys5::WrittenProject p = TwoLevelProject(23);
     p.omit << QStringLiteral("送审清单");
     TOrvikBudget budget;
     EXPECT_FALSE(load(budget, p.Ys5()));
@@ -260,7 +260,7 @@ TEST(Edition2003Budget, SummaryNamesAndBriefValues) {
         long double value;
     } cases[] = {{QStringLiteral("125.5"), 125.5L}, {QStringLiteral("1,5"), 0}};
     for (const Case& c : cases) {
-        ys5::ProjectSpec p = TwoLevelProject();
+        ys5::WrittenProject p = TwoLevelProject();
         p.brief = {{0, QStringLiteral("说明"), 0, false, false, QByteArray("doc"), {}},
                    {1, QStringLiteral("概况"), 1, false, false, {},
                     {{QStringLiteral("总建筑面积"), c.area, QStringLiteral("A1")}}}};
@@ -269,7 +269,7 @@ TEST(Edition2003Budget, SummaryNamesAndBriefValues) {
         EXPECT_DOUBLE_EQ(double(budget.GetSummaryValue(QStringLiteral("建筑面积"))), double(c.value));
     }
     // An area style other than 1 leaves the tables empty: no name resolves.
-    ys5::ProjectSpec p = TwoLevelProject();
+    ys5::WrittenProject p = TwoLevelProject();
     p.areaStyle = 0;
     TOrvikBudget budget;
     ASSERT_TRUE(load(budget, p.Ys5()));
@@ -287,7 +287,7 @@ TEST(Edition2003Budget, SummaryNamesAndBriefValues) {
 }
 
 TEST(Edition2003Budget, FeeListsOfKindOneAndNamesGivenTwice) {
-    ys5::ProjectSpec p = TwoLevelProject();
+    ys5::WrittenProject p = TwoLevelProject();
     ys5::FeeListRec second = ys5::FeeListRec::SummaryList(
         QStringLiteral("另一费用"), {{QStringLiteral("合计"), QStringLiteral("7")}});
     p.feeLists << second;
@@ -307,7 +307,7 @@ TEST(Edition2003Budget, FeeListsOfKindOneAndNamesGivenTwice) {
 }
 
 TEST(Edition2003Budget, NoBooks) {
-    ys5::ProjectSpec p = TwoLevelProject();
+    ys5::WrittenProject p = TwoLevelProject();
     p.taskNames.clear();
     TOrvikBudget budget;
     ASSERT_TRUE(load(budget, p.Ys5()));
@@ -336,7 +336,7 @@ TEST(Edition2003Budget, EveryCutOfAWrittenFileGivesFalse) {
 TEST(Edition2003Budget, HostileStructuresGiveFalse) {
     // 65 nested records.
     auto nested = [](int depth) {
-        ys5::ProjectSpec p = TwoLevelProject();
+        ys5::WrittenProject p = TwoLevelProject();
         ys5::ObjectRec chain = ys5::Job(3, "x", "x");
         for (int i = 0; i < depth - 2; ++i) {
             ys5::ObjectRec parent = ys5::Job(3, "x", "x");
@@ -353,7 +353,7 @@ TEST(Edition2003Budget, HostileStructuresGiveFalse) {
 
     // A count past the stream, a class marker other than 0 and 1, a brief item marker 2.
     {
-        ys5::ProjectSpec p = TwoLevelProject();
+        ys5::WrittenProject p = TwoLevelProject();
         ys5::ValueWriter w;
         w.Header(41, 6, QStringLiteral("工料机表"), QString());
         w.Bool(true);
@@ -365,18 +365,18 @@ TEST(Edition2003Budget, HostileStructuresGiveFalse) {
         EXPECT_FALSE(load(budget, p.CompoundFile()));
     }
     {
-        ys5::ProjectSpec p = TwoLevelProject();
+        ys5::WrittenProject p = TwoLevelProject();
         p.books[0].children[0].children[0].forcedClass = 2;
         EXPECT_FALSE(load(budget, p.CompoundFile()));
     }
     {
-        ys5::ProjectSpec p = TwoLevelProject();
+        ys5::WrittenProject p = TwoLevelProject();
         p.brief = {{2, QStringLiteral("x"), 1, false, false, {}, {}}};
         EXPECT_FALSE(load(budget, p.CompoundFile()));
     }
     // A fee list with eleven text columns has no slots for the last.
     {
-        ys5::ProjectSpec p = TwoLevelProject();
+        ys5::WrittenProject p = TwoLevelProject();
         ys5::FeeListRec& list = p.feeLists[0];
         while (list.columns.size() < 12) list.columns << list.columns[0];
         EXPECT_FALSE(load(budget, p.CompoundFile()));

@@ -83,8 +83,8 @@ TEST(Edition2003Container, AnnouncedSizeOfZeroOrLessReadsTheFileItself) {
     // Zero bytes announced, but the rest is no compound file.
     EXPECT_FALSE(TOrvikStorage::FromFileBytes(QByteArray(600, '\0')));
 
-    ys5::ProjectSpec spec;
-    const QByteArray cfb = spec.CompoundFile();
+    ys5::WrittenProject written;
+    const QByteArray cfb = written.CompoundFile();
     ASSERT_LT(qFromLittleEndian<qint32>(cfb.constData()), 0);  // reads as a negative size
     auto storage = TOrvikStorage::FromFileBytes(cfb);
     ASSERT_TRUE(storage);
@@ -94,7 +94,7 @@ TEST(Edition2003Container, AnnouncedSizeOfZeroOrLessReadsTheFileItself) {
 
     // And through a file name: the packed and the unpacked form.
     QTemporaryDir dir;
-    for (const QByteArray& bytes : {spec.Ys5(), cfb}) {
+    for (const QByteArray& bytes : {written.Ys5(), cfb}) {
         QFile f(dir.filePath("p.ys5"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
@@ -108,8 +108,8 @@ TEST(Edition2003Container, AnnouncedSizeOfZeroOrLessReadsTheFileItself) {
 }
 
 TEST(Edition2003Container, IndirectNameAndMissingStreams) {
-    ys5::ProjectSpec spec;
-    auto streams = spec.Streams();
+    ys5::WrittenProject written;
+    auto streams = written.Streams();
     ys5::ValueWriter w;
     w.Str(QStringLiteral("另一版本"));
     streams.insert(QStringLiteral("域工厂名"), w.bytes());
@@ -326,12 +326,12 @@ TEST(Edition2003Framework, ConstantsTableAnswersConstantsAndReportsErrors) {
 }
 
 TEST(Edition2003Container, OurCompoundFilesOpenInAnIndependentReader) {
-    const ys5::ProjectSpec spec = ys5::SampleProject(2);
+    const ys5::WrittenProject written = ys5::SampleProject(2);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("unpacked.cfb"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(spec.CompoundFile());
+    f.write(written.CompoundFile());
     f.close();
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
@@ -349,5 +349,5 @@ TEST(Edition2003Container, OurCompoundFilesOpenInAnIndependentReader) {
     for (const char* n : {"版本说明", "预算文件", "工程概况", "计算规则", "工料机表", "超高设置",
                           "项目结构", "送审清单", "综合系数列表", "常量表", "预算书", "单位工程费用"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(n))) << n;
-    EXPECT_EQ(QByteArray::fromHex(parts[1].toLatin1()), spec.Streams().value(QStringLiteral("版本说明")));
+    EXPECT_EQ(QByteArray::fromHex(parts[1].toLatin1()), written.Streams().value(QStringLiteral("版本说明")));
 }

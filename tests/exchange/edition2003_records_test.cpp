@@ -65,7 +65,7 @@ TEST(Edition2003Data, TradeLabels) {
 }
 
 TEST(Edition2003Brief, ReferencesByNameAndByPosition) {
-    ys5::ProjectSpec p;
+    ys5::WrittenProject p;
     p.brief = {{1, QStringLiteral("甲"), 1, false, false, {}, {{QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("c0")}}},
                {0, QStringLiteral("文档"), 0, false, false, QByteArray("DOC"), {}},
                {1, QStringLiteral("概况"), 1, false, false, {},
@@ -100,7 +100,7 @@ TEST(Edition2003Rule, FieldsByVersion) {
                  {18, {4, 5, 6, 7, 8, 0, 2}, false}, {31, {4, 5, 6, 7, 8, 0, 2}, false},
                  {32, {4, 5, 6, 7, 8, 0, 2}, true}, {35, {4, 5, 6, 7, 8, 9, 1}, true}};
     for (const Case& c : cases) {
-        ys5::ProjectSpec p;
+        ys5::WrittenProject p;
         p.version = c.version;
         const int digits[7] = {4, 5, 6, 7, 8, 9, 1};
         std::copy(std::begin(digits), std::end(digits), p.digits);
@@ -132,7 +132,7 @@ TEST(Edition2003Zhxs, ChapterRanges) {
 
 TEST(Edition2003Objects, RecordsByVersionAndClassMarkers) {
     for (const qint32 v : {20, 21, 32, 33, 41}) {
-        ys5::ProjectSpec p;
+        ys5::WrittenProject p;
         p.version = v;
         p.taskNames = {QStringLiteral("预算书")};
         ys5::ObjectRec book = ys5::Book(QStringLiteral("预算书"), v);
@@ -265,7 +265,7 @@ TEST(Edition2003Resources, LinesAreSharedAndQuantitiesWithdrawnToZero) {
 }
 
 TEST(Edition2003Resources, QuotePricesAndStream) {
-    ys5::ProjectSpec p;
+    ys5::WrittenProject p;
     ys5::BasicLineRec line;
     line.id = 3;
     line.key = QStringLiteral("AbC");

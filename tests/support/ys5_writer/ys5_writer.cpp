@@ -369,7 +369,7 @@ ObjectRec Resource(int kind, const QString& code, const QString& name, const QSt
 }
 
 namespace {
-void writeZhxs(ValueWriter& w, const QList<ProjectSpec::ZhxsItem>& items, qint32 v) {
+void writeZhxs(ValueWriter& w, const QList<WrittenProject::ZhxsItem>& items, qint32 v) {
     w.Int(qint32(items.size()));
     for (const auto& it : items) {
         w.Ext80(0);
@@ -401,7 +401,7 @@ void writeZhxs(ValueWriter& w, const QList<ProjectSpec::ZhxsItem>& items, qint32
 }
 }  // namespace
 
-QMap<QString, QByteArray> ProjectSpec::Streams() const {
+QMap<QString, QByteArray> WrittenProject::Streams() const {
     const qint32 v = version;
     QMap<QString, QByteArray> s;
     {
@@ -598,8 +598,8 @@ QMap<QString, QByteArray> ProjectSpec::Streams() const {
     return s;
 }
 
-ProjectSpec SampleProject(int bills, qint32 version) {
-    ProjectSpec p;
+WrittenProject SampleProject(int bills, qint32 version) {
+    WrittenProject p;
     p.version = version;
     p.taskNames = {QStringLiteral("预算书")};
     p.feeListNames = {QStringLiteral("单位工程费用")};
@@ -648,8 +648,8 @@ QByteArray Ys5Of(const QByteArray& compoundFile, int maxBlockSymbols) {
     return out;
 }
 
-QByteArray ProjectSpec::CompoundFile() const { return CompoundFileOf(Streams()); }
+QByteArray WrittenProject::CompoundFile() const { return CompoundFileOf(Streams()); }
 
-QByteArray ProjectSpec::Ys5(int maxBlockSymbols) const { return Ys5Of(CompoundFile(), maxBlockSymbols); }
+QByteArray WrittenProject::Ys5(int maxBlockSymbols) const { return Ys5Of(CompoundFile(), maxBlockSymbols); }
 
 }  // namespace qv::testsupport::ys5

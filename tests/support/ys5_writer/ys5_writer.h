@@ -175,7 +175,7 @@ struct BasicLineRec {
     Ext basePrice = 0;
 };
 
-struct ProjectSpec {
+struct WrittenProject {
     qint32 version = 41;
     // Version record.
     qint32 copyRight = 0, model = 0;
@@ -256,7 +256,7 @@ ObjectRec Resource(int kind, const QString& code, const QString& name, const QSt
 
 // A sample project: one book, one division, `bills` bills each with a ration of two
 // resources (four objects per bill), a fee list over the bills' total and a brief.
-ProjectSpec SampleProject(int bills, qint32 version = 41);
+WrittenProject SampleProject(int bills, qint32 version = 41);
 
 QByteArray CompoundFileOf(const QMap<QString, QByteArray>& streams);
 QByteArray Ys5Of(const QByteArray& compoundFile, int maxBlockSymbols = 65535);
