@@ -1,0 +1,23 @@
+#pragma once
+// The main window's cloud commands and the cloud steps of a save: uploading the active
+// project, refreshing the work groups, the cloud platform page. Installed on the main
+// window's actions by the program wiring.
+
+namespace qv::app {
+class TBaseChildwin;
+class TMainDlg;
+}  // namespace qv::app
+
+namespace qv::cloud {
+
+void InstallCloudMainActions(app::TMainDlg& main);
+
+// "上传工程" and the save of a new or plain project: the upload road of the active window.
+void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window);
+// Uploads the saved project of the window as a new cloud project and reloads the window
+// from the stamped file.
+void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window);
+// After a save of an existing file; wasModified is the document's state before the save.
+void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wasModified);
+
+}  // namespace qv::cloud

@@ -1,0 +1,205 @@
+// "上传工程" of the main window on a real project window: the information dialog, the upload
+// dialog, the in-memory cloud-project service, and the window reloaded as a cloud project.
+#include "app/frame/action_list.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
+#include "app/windows/base_childwin.h"
+#include "app/wiring/program_wiring.h"
+#include "cloud/coop_account.h"
+#include "cloud/coop_project_requests.h"
+#include "cloud/projects/coop_cloud_project_info_dlg.h"
+#include "cloud/projects/coop_local_paths.h"
+#include "cloud/projects/coop_upload_project_dlg.h"
+#include "cloud_fixture.h"
+#include "documents/files/project_file.h"
+#include "documents/files/version.h"
+#include "model/structure/joint_class.h"
+#include "model/structure/struct_root.h"
+#include "tests/support/coop_server/cloud_project_service.h"
+#include "tests/support/fixture_project/fixture_project.h"
+#include "tests/support/object_store/object_test_store.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::cloud;
+using namespace qv::cloud::test;
+
+namespace {
+
+class CloudUploadWindowTest : public CloudTest {
+protected:
+    void SetUp() override {
+        CloudTest::SetUp();
+        test_support::RegisterClassesOnce();
+        savedMain = app::MainDlgHooks();
+        savedOpenSave = app::OpenSaveHooks();
+        InstallProgramHooks();
+        app::MainDlgHooks().AutoLogin = [] { return false; };
+        system->FOssEndpoint = store.endpoint();
+        system->FOssAccessKeyId = QStringLiteral("K");
+        system->FOssAccessKeySecret = QStringLiteral("S");
+        system->FJointHost = server.host();
+        system->FJointPort = server.port();
+        server.setDefaultHandler(service.handler());
+        QDir().mkpath(system->GetTempDir());
+        path = tmp.filePath(QStringLiteral("住宅楼.yss"));
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        ASSERT_TRUE(file.Savetofile(path));
+        main = std::make_unique<app::TMainDlg>();
+    }
+    void TearDown() override {
+        app::SetDialogAnswerer({});
+        if (main)
+            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget()))
+                    w->SetModified(false);
+        main.reset();
+        app::MainDlgHooks() = savedMain;
+        app::OpenSaveHooks() = savedOpenSave;
+        CloudTest::TearDown();
+    }
+    void signIn(int kind) {
+        user().JointLoginName = QStringLiteral("zhang");
+        TCoopAccount a = ReadCoopAccount(user());
+        a.JointUserId = QStringLiteral("ID-1");
+        a.JointStoreKind = 2;
+        a.JointUserKind = kind;
+        WriteCoopAccount(user(), a);
+    }
+    app::TBaseChildwin* window() const { return qobject_cast<app::TBaseChildwin*>(main->ActiveDocWidget()); }
+    documents::TProjectFile* project() const {
+        return window() ? dynamic_cast<documents::TProjectFile*>(window()->Document()->BaseFile()) : nullptr;
+    }
+    QAction* action(const char* name) {
+        main->ActionList().UpdateActions();
+        return main->ActionList()[QString::fromLatin1(name)];
+    }
+    // Answers the information dialog with a name and a remark, runs the upload dialog.
+    void answerUpload(const QString& name, bool okInfo = true) {
+        app::SetDialogAnswerer([this, name, okInfo](QDialog* dialog) {
+            if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+                ++infoShown;
+                proposedName = info->edtPrjName->text();
+                if (!okInfo)
+                    return int(QDialog::Rejected);
+                info->edtPrjName->setText(name);
+                info->mmoRemark->setPlainText(QStringLiteral("备注"));
+                QTest::mouseClick(info->btnOK, Qt::LeftButton);
+                return info->result();
+            }
+            if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+                up->tmr1Timer();
+                return up->result();
+            }
+            ADD_FAILURE() << "unexpected dialog";
+            return int(QDialog::Rejected);
+        });
+    }
+
+    qv::testing::CloudProjectService service;
+    qv::testing::ObjectTestStore store{QStringLiteral("K"), QStringLiteral("S")};
+    app::TMainDlgHooks savedMain;
+    app::TOpenSaveHooks savedOpenSave;
+    std::unique_ptr<app::TMainDlg> main;
+    QString path;
+    QString proposedName;
+    int infoShown = 0;
+};
+
+}  // namespace
+
+TEST_F(CloudUploadWindowTest, UploadTurnsTheOpenProjectIntoACloudProject) {
+    signIn(2);
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    ASSERT_NE(project(), nullptr);
+    ASSERT_TRUE(action("actxtfile_New")->isEnabled());
+    answerUpload(QStringLiteral("云上的住宅楼"));
+    action("actxtfile_New")->trigger();
+    EXPECT_EQ(proposedName, QStringLiteral("住宅楼"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("上传完成")});
+    ASSERT_EQ(service.projects().size(), 1);
+    EXPECT_TRUE(service.projects()[0].complete);
+    EXPECT_EQ(service.projects()[0].name, QStringLiteral("云上的住宅楼"));
+    // The window shows the stamped file, its creator recorded.
+    ASSERT_NE(project(), nullptr);
+    EXPECT_TRUE(project()->Version->IsCloudProject);
+    ASSERT_NE(project()->StructRoot()->GetJointClass(), nullptr);
+    EXPECT_EQ(project()->StructRoot()->GetJointClass()->ProjectKey, service.projects()[0].id);
+    EXPECT_GE(IndexOfProjectCreatorAttachment(*project()), 0);
+    EXPECT_EQ(window()->FileName, path);
+}
+
+TEST_F(CloudUploadWindowTest, ACancelledUploadAfterASaveIsNotOfferedAgain) {
+    signIn(2);
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    answerUpload(QString(), false);
+    window()->Document()->SetModified(true);
+    action("actfile_save")->trigger();
+    EXPECT_EQ(infoShown, 1);
+    const TUploadDeclinedList declined(system->GetTempDir(), QStringLiteral("zhang"));
+    EXPECT_TRUE(declined.Contains(path));
+    window()->Document()->SetModified(true);
+    action("actfile_save")->trigger();
+    EXPECT_EQ(infoShown, 1);
+    EXPECT_TRUE(service.projects().isEmpty());
+    // "上传工程" itself still asks.
+    action("actxtfile_New")->trigger();
+    EXPECT_EQ(infoShown, 2);
+}
+
+TEST_F(CloudUploadWindowTest, ACloudProjectWithoutRootRecordLosesItsFlagOnUpload) {
+    signIn(2);
+    {
+        documents::TVersion v;
+        ASSERT_TRUE(v.LoadfromStroageFile(path));
+        v.IsCloudProject = true;
+        ASSERT_TRUE(v.SavetoStroageFile(path));
+    }
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    answerUpload(QStringLiteral("x"));
+    action("actxtfile_New")->trigger();
+    EXPECT_EQ(infoShown, 0);
+    EXPECT_TRUE(service.commands().isEmpty());
+    EXPECT_FALSE(project()->Version->IsCloudProject);
+    window()->Document()->ReleaseFile();
+    documents::TVersion v;
+    ASSERT_TRUE(v.LoadfromStroageFile(path));
+    EXPECT_FALSE(v.IsCloudProject);
+}
+
+TEST_F(CloudUploadWindowTest, SignInItemShownOnlyWhileSignedInAndWorkGroupsRefresh) {
+    QAction* login = action("actxt_UserLogin");
+    EXPECT_FALSE(login->isVisible());
+    signIn(2);
+    login = action("actxt_UserLogin");
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(login->text(), QStringLiteral("注销(ID-1)"));
+
+    int asked = 0;
+    app::MainDlgHooks().GetWorkGroups = [&](const QString& login) {
+        ++asked;
+        EXPECT_EQ(login, QStringLiteral("zhang"));
+        return QList<QPair<QString, QString>>{{QStringLiteral("G1"), QStringLiteral("一组")},
+                                              {QStringLiteral("G2"), QStringLiteral("二组")}};
+    };
+    main->FillWorkGroupMenu();
+    QAction* refresh = action("actxt_RefreshWorkGroup");
+    ASSERT_TRUE(refresh->isEnabled());
+    refresh->trigger();
+    EXPECT_EQ(asked, 2);
+    QStringList captions;
+    for (QAction* a : main->Menus().tbxsbmntmWorkGroup->actions())
+        captions << a->text();
+    EXPECT_EQ(captions.count(QStringLiteral("一组")), 1);
+    EXPECT_EQ(captions.count(QStringLiteral("二组")), 1);
+}
