@@ -124,7 +124,7 @@ const TMainAction kMainActions[] = {
     {"act_MoveNext", "下一个", cBar8, "", P, 0, ""},
     // Cloud.
     {"actxtfile_New", "上传工程", cCloud, "", 0, 0, ""},
-    {"actxtfile_Open", "下载打开", cCloud, "", P, 0, ""},
+    {"actxtfile_Open", "下载打开", cCloud, "", 0, 0, ""},
     {"actxt_diruploadfile", "企业共享盘", cCloud, "", P, 0, ""},
     {"actxt_PassWord", "修改用户密码", cCloud, "", P, 0, ""},
     {"acttxt_UpdatetoSrv", "协同更新", cCloud, "", P, 0, ""},

@@ -2,6 +2,7 @@
 
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
 #include "app/system/client_system.h"
 #include "app/system/hooks.h"
 #include "app/system/user_class.h"
@@ -12,6 +13,7 @@
 #include "cloud/coop_session.h"
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
+#include "cloud/projects/coop_open_file_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
@@ -20,6 +22,9 @@
 #include "model/structure/struct_root.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -97,6 +102,13 @@ bool userEditsAnyNode(const documents::TProjectFile& project) {
                 return true;
     }
     return false;
+}
+
+// Opens the login dialog when nobody is signed in; true when somebody is afterwards.
+bool ensureSignIn(app::TMainDlg& main) {
+    if (!signedIn())
+        main.actxt_UserLoginExecute();
+    return signedIn();
 }
 
 void runSubmit(app::TMainDlg& main) { main.ActionList().Execute(QStringLiteral("acttxt_SubmitfromSrv")); }
@@ -239,6 +251,37 @@ void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wa
     }
 }
 
+void OpenCloudProject(app::TMainDlg& main) {
+    if (!ensureSignIn(main))
+        return;
+    QString file;
+    int version = 0;
+    if (!ShowCoopOpenFileVer(file, version))
+        return;
+    documents::TVersion record;
+    if (!record.LoadfromStroageFile(file)) {
+        // Renamed aside, not deleted: the folder keeps it under the time of the failure.
+        const QString aside = QFileInfo(file).absolutePath() + QLatin1Char('/') +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        QFile::remove(aside);
+        QFile::rename(file, aside);
+        app::ShowInfo(QStringLiteral("文件打开出错, 请重新下载"));
+        return;
+    }
+    const bool stamp = !record.IsCloudProject || version != 0;
+    record.IsCloudProject = true;
+    if (version != 0)
+        record.CloudVersion = version;
+    if (stamp && !record.SavetoStroageFile(file)) {
+        app::ShowError(QStringLiteral("保存文件失败：") + file);
+        return;
+    }
+    if (!main.Routines().OpenDocumentFile(file, false, false))
+        return;
+    if (documents::TProjectFile* project = projectOf(activeProjectWindow()))
+        AddProjectCreatorAttachment(*project);
+}
+
 void InstallCloudMainActions(app::TMainDlg& main) {
     app::TActionList& a = main.ActionList();
     app::TMainDlg* m = &main;
@@ -247,6 +290,7 @@ void InstallCloudMainActions(app::TMainDlg& main) {
         UploadToCloud(*m, activeProjectWindow());
     });
     a.SetUpdate(QStringLiteral("actxtfile_New"), [](QAction* act) { act->setEnabled(activeProjectWindow()); });
+    a.SetExecute(QStringLiteral("actxtfile_Open"), [m](QAction*) { OpenCloudProject(*m); });
     a.SetExecute(QStringLiteral("actxt_RefreshWorkGroup"), [m](QAction*) { refreshWorkGroups(*m); });
     a.SetUpdate(QStringLiteral("actxt_RefreshWorkGroup"), [](QAction* act) { act->setEnabled(true); });
     a.SetExecute(QStringLiteral("actxt_loginPlat"), [m](QAction*) { enterPlatform(*m); });

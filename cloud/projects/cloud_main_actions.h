@@ -17,6 +17,8 @@ void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window);
 // Uploads the saved project of the window as a new cloud project and reloads the window
 // from the stamped file.
 void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window);
+// "下载打开": the cloud project dialog, then the chosen local copy opened as a cloud project.
+void OpenCloudProject(app::TMainDlg& main);
 // After a save of an existing file; wasModified is the document's state before the save.
 void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wasModified);
 
