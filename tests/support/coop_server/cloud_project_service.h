@@ -6,9 +6,11 @@
 
 #include "tests/support/coop_server/coop_test_server.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <functional>
 
 namespace qv::testing {
 
@@ -24,6 +26,12 @@ struct CloudProject {
     qint64 fileSize = 0;
     QList<UploadedElement> elements;
     bool complete = false;  // the walk ended with its final "0"
+    // Kept by the service beside the upload.
+    int version = 1;        // the modification version the list shows
+    int versionFloor = 0;   // the floor "[getprojectversion]" reports
+    bool deleted = false;
+    QString manager;        // the account id shown as "管理员"
+    QString modified = QStringLiteral("2026-12-17 10:00:00");
 };
 
 class CloudProjectService {
@@ -34,6 +42,26 @@ public:
     QList<CloudProject> projects() const;
     QStringList commands() const;
 
+    // A project as the server lists it, without an upload.
+    void addProject(const CloudProject& project);
+    CloudProject* find(const QString& id);  // under no lock: for the test's own thread only
+    void setDeleted(const QString& id, bool deleted);
+    void setVersion(const QString& id, int version, int floor);
+
+    // The user kind the list requests come from: kind 2 sends four more lines.
+    void setKindTwo(bool value);
+    // The lines each list request received after its command word, the latest last.
+    QList<QStringList> listRequests() const;
+
+    // The file store behind the service: the objects of the uploads (bucket "yolv").
+    std::function<QByteArray(const QString& key)> FetchObject;
+    std::function<void(const QString& key, const QByteArray& bytes)> PutObject;
+    // The collaboration record of a node storage of a download (stream form).
+    std::function<QByteArray(const CloudProject& project, const UploadedElement& storage)> RecordFor;
+
+    // "[openproject]": the reply code ("0" goes on).
+    void setOpenCode(const QString& code);
+
     // Faults of "[SaveProjectFileToSvr]": the two answers and the final reply.
     void setUploadAnswers(const QString& count, const QString& rights);
     void setUploadFinalReply(const QString& reply);
@@ -41,6 +69,14 @@ public:
 private:
     void serveUpload(CoopPeer& peer);
     void serveManager(CoopPeer& peer);
+    void serveCount(CoopPeer& peer);
+    void servePage(CoopPeer& peer);
+    void serveDelete(CoopPeer& peer);
+    void serveVersion(CoopPeer& peer);
+    void serveOpen(CoopPeer& peer);
+    void serveLogAndJoint(CoopPeer& peer);
+    QList<CloudProject> listed(const QString& owner, const QString& search, bool deleted) const;
+    void sendTree(CoopPeer& peer, const CloudProject& p, const QString& parentId);
 
     mutable QMutex fMutex;
     QList<CloudProject> fProjects;
@@ -48,6 +84,9 @@ private:
     QString fCountAnswer = QStringLiteral("-1");
     QString fRightsAnswer = QStringLiteral("-1");
     QString fFinalReply = QStringLiteral("0");
+    QString fOpenCode = QStringLiteral("0");
+    bool fKindTwo = false;
+    QList<QStringList> fListRequests;
 };
 
 }  // namespace qv::testing
