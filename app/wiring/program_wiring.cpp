@@ -54,12 +54,12 @@ void InstallCloudHooks() {
     };
     app::OpenSaveHooks().AfterSaveCloudSync = [](app::TBaseChildwin* window, bool wasModified) {
         if (app::TMainDlg* main = app::MainDlg())
-            cloud::AfterSaveCloudSync(*main, window, wasModified);
+            cloud::GuardCloudRequest([&] { cloud::AfterSaveCloudSync(*main, window, wasModified); });
     };
     app::OpenSaveHooks().UploadToCloud = [](app::TBaseChildwin* window) {
         if (app::TMainDlg* main = app::MainDlg()) {
             main->FUploadAfterSave = true;
-            cloud::UploadToCloud(*main, window);
+            cloud::GuardCloudRequest([&] { cloud::UploadToCloud(*main, window); });
         }
     };
 }

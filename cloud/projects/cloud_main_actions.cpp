@@ -8,6 +8,7 @@
 #include "app/system/user_class.h"
 #include "app/windows/base_childwin.h"
 #include "app/windows/message_boxes.h"
+#include "cloud/budget_tcp_client.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_session.h"
@@ -130,7 +131,19 @@ void enterPlatform(app::TMainDlg& main) {
         app::ShowError(QStringLiteral("平台路径:") + address + QStringLiteral("不正确!"));
 }
 
+void guarded(const std::function<void()>& run) { GuardCloudRequest(run); }
+
 }  // namespace
+
+void GuardCloudRequest(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const ESocketError& e) {
+        app::ShowError(QString::fromUtf8(e.what()));
+    } catch (const ECoopError& e) {
+        app::ShowError(e.message());
+    }
+}
 
 void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window) {
     documents::TProjectFile* project = projectOf(window);
@@ -287,13 +300,13 @@ void InstallCloudMainActions(app::TMainDlg& main) {
     app::TMainDlg* m = &main;
     a.SetExecute(QStringLiteral("actxtfile_New"), [m](QAction*) {
         m->FUploadAfterSave = false;
-        UploadToCloud(*m, activeProjectWindow());
+        guarded([m] { UploadToCloud(*m, activeProjectWindow()); });
     });
     a.SetUpdate(QStringLiteral("actxtfile_New"), [](QAction* act) { act->setEnabled(activeProjectWindow()); });
-    a.SetExecute(QStringLiteral("actxtfile_Open"), [m](QAction*) { OpenCloudProject(*m); });
-    a.SetExecute(QStringLiteral("actxt_RefreshWorkGroup"), [m](QAction*) { refreshWorkGroups(*m); });
+    a.SetExecute(QStringLiteral("actxtfile_Open"), [m](QAction*) { guarded([m] { OpenCloudProject(*m); }); });
+    a.SetExecute(QStringLiteral("actxt_RefreshWorkGroup"), [m](QAction*) { guarded([m] { refreshWorkGroups(*m); }); });
     a.SetUpdate(QStringLiteral("actxt_RefreshWorkGroup"), [](QAction* act) { act->setEnabled(true); });
-    a.SetExecute(QStringLiteral("actxt_loginPlat"), [m](QAction*) { enterPlatform(*m); });
+    a.SetExecute(QStringLiteral("actxt_loginPlat"), [m](QAction*) { guarded([m] { enterPlatform(*m); }); });
     a.SetUpdate(QStringLiteral("actxt_loginPlat"), [](QAction* act) {
         const app::TUserClass* user = app::UserClass();
         const int kind = user ? ReadCoopAccount(*user).JointUserKind : 0;

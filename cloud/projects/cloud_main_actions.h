@@ -3,6 +3,8 @@
 // project, refreshing the work groups, the cloud platform page. Installed on the main
 // window's actions by the program wiring.
 
+#include <functional>
+
 namespace qv::app {
 class TBaseChildwin;
 class TMainDlg;
@@ -11,6 +13,10 @@ class TMainDlg;
 namespace qv::cloud {
 
 void InstallCloudMainActions(app::TMainDlg& main);
+
+// Runs a cloud step; a server that cannot be reached (its socket error) ends it, told in the
+// socket layer's own words.
+void GuardCloudRequest(const std::function<void()>& run);
 
 // "上传工程" and the save of a new or plain project: the upload road of the active window.
 void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window);

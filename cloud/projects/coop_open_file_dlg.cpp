@@ -3,6 +3,7 @@
 #include "app/system/user_class.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
+#include "cloud/budget_tcp_client.h"
 #include "cloud/coop_account.h"
 #include "cloud/projects/coop_project_open.h"
 
@@ -320,10 +321,16 @@ void TCoopOpenFileDlg::act_OpenFileExecute() {
     QCoreApplication::processEvents();
     QString file;
     int version = 0;
-    const bool opened = CoopOpenProject(row, List.DeletedMode, OpenFlag, file, version, [this] {
-        pb1->setValue(pb1->value() + 1);
-        QCoreApplication::processEvents();
-    });
+    bool opened = false;
+    try {
+        opened = CoopOpenProject(row, List.DeletedMode, OpenFlag, file, version, [this] {
+            pb1->setValue(pb1->value() + 1);
+            QCoreApplication::processEvents();
+        });
+    } catch (const ESocketError& e) {
+        // The version query raises when the server cannot be reached; the dialog stays.
+        app::ShowError(QString::fromUtf8(e.what()));
+    }
     pnlProg->hide();
     if (!opened)
         return;

@@ -55,6 +55,7 @@ bool TCoopProjectList::FetchPageCount() {
         }
     } catch (const ECoopReplyError&) {
     } catch (const ECoopFieldError&) {
+    } catch (const ESocketError&) {
     }
     app::ShowWarning(QStringLiteral("取出数据出错"));
     return false;
@@ -100,6 +101,8 @@ bool TCoopProjectList::FetchProjectPage(int page) {
         // A cut reply keeps the rows that arrived whole.
     } catch (const ECoopFieldError&) {
         return false;
+    } catch (const ESocketError&) {
+        // A connection lost mid-page keeps the rows that arrived whole.
     }
     CurrentPage = page;
     return true;
@@ -120,6 +123,8 @@ bool TCoopProjectList::SetDeletedFlag(const QString& projectId, bool deleted) {
     } catch (const ECoopReplyError&) {
         return false;
     } catch (const ECoopFieldError&) {
+        return false;
+    } catch (const ESocketError&) {
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "cloud/coop_project_requests.h"
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
+#include "cloud/projects/coop_open_file_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "cloud_fixture.h"
 #include "documents/files/project_file.h"
@@ -27,7 +28,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace qv;
 using namespace qv::cloud;
@@ -202,4 +205,65 @@ TEST_F(CloudUploadWindowTest, SignInItemShownOnlyWhileSignedInAndWorkGroupsRefre
         captions << a->text();
     EXPECT_EQ(captions.count(QStringLiteral("一组")), 1);
     EXPECT_EQ(captions.count(QStringLiteral("二组")), 1);
+}
+
+TEST_F(CloudUploadWindowTest, DownloadOpenShowsTheUploadedProjectInASecondWindow) {
+    signIn(2);
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    answerUpload(QStringLiteral("住宅楼"));
+    action("actxtfile_New")->trigger();
+    ASSERT_EQ(service.projects().size(), 1);
+    service.setKindTwo(true);
+    service.FetchObject = [this](const QString& key) { return store.object(QStringLiteral("yolv"), key); };
+    service.PutObject = [this](const QString& key, const QByteArray& b) { store.putObject(QStringLiteral("yolv"), key, b); };
+    app::TBaseChildwin* first = window();
+
+    ASSERT_TRUE(action("actxtfile_Open")->isEnabled());
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopOpenFileDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dlg->lst_ProjectList->topLevelItemCount(), 1);
+        EXPECT_EQ(dlg->lst_ProjectList->topLevelItem(0)->text(1), QStringLiteral("住宅楼"));
+        emit dlg->lst_ProjectList->itemDoubleClicked(dlg->lst_ProjectList->topLevelItem(0), 1);
+        return dlg->result();
+    });
+    messages.clear();
+    action("actxtfile_Open")->trigger();
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString() << service.commands().join(' ').toStdString();
+    ASSERT_NE(window(), first);
+    ASSERT_NE(project(), nullptr);
+    EXPECT_TRUE(project()->Version->IsCloudProject);
+    EXPECT_EQ(project()->Version->CloudVersion, 1);
+    EXPECT_EQ(project()->StructRoot()->GetJointClass()->ProjectKey, service.projects()[0].id);
+    EXPECT_TRUE(window()->FileName.startsWith(system->GetTempDir()));
+    EXPECT_EQ(project()->StructRoot()->GetStructCount(), 2);
+}
+
+TEST_F(CloudUploadWindowTest, AnUnreadableDownloadIsRenamedAside) {
+    signIn(2);
+    service.setKindTwo(true);
+    const QString folder = tmp.filePath(QStringLiteral("下载"));
+    QDir().mkpath(folder);
+    const QString bad = folder + QStringLiteral("/坏文件");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a project");
+    }
+    app::SetDialogAnswerer([bad](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopOpenFileDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->ResultFile = bad;
+        dlg->ResultVersion = 3;
+        return int(QDialog::Accepted);
+    });
+    action("actxtfile_Open")->trigger();
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("文件打开出错, 请重新下载"));
+    EXPECT_FALSE(QFile::exists(bad));
+    const QStringList left = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(left[0]).hasMatch()) << left[0].toStdString();
+    EXPECT_EQ(window(), nullptr);
 }

@@ -33,6 +33,12 @@ CoopHandler CloudProjectService::handler() {
             serveOpen(peer);
         else if (command == QLatin1String("[bsc_getlogandjoint]"))
             serveLogAndJoint(peer);
+        else if (command == QLatin1String("[getprojectdynamicinfo]"))
+            serveDynamicInfo(peer);
+        else if (command == QLatin1String("[getprojectcomments]")) {
+            peer.readLine();
+            peer.sendLines({QStringLiteral("0")});  // no comments
+        }
     };
 }
 
@@ -297,6 +303,17 @@ void CloudProjectService::serveLogAndJoint(CoopPeer& peer) {
     const QByteArray bytes = text::toCp936(log);
     peer.sendLines({QStringLiteral("-1"), QStringLiteral("0"), key, QString::number(bytes.size())});
     peer.sendRaw(bytes);
+}
+
+void CloudProjectService::serveDynamicInfo(CoopPeer& peer) {
+    const QStringList f = peer.readLine().split(QStringLiteral("@*@"));
+    if (!peer.ok())
+        return;
+    QMutexLocker lock(&fMutex);
+    const CloudProject* p = find(f.value(2));
+    const int version = p ? p->version : 0;
+    lock.unlock();
+    peer.sendLines({QString::number(version)});
 }
 
 void CloudProjectService::serveManager(CoopPeer& peer) {

@@ -75,6 +75,7 @@ private:
     void serveVersion(CoopPeer& peer);
     void serveOpen(CoopPeer& peer);
     void serveLogAndJoint(CoopPeer& peer);
+    void serveDynamicInfo(CoopPeer& peer);
     QList<CloudProject> listed(const QString& owner, const QString& search, bool deleted) const;
     void sendTree(CoopPeer& peer, const CloudProject& p, const QString& parentId);
 
