@@ -15,6 +15,7 @@
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
 #include "cloud/projects/coop_open_file_dlg.h"
+#include "cloud/projects/coop_update_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
@@ -295,6 +296,18 @@ void OpenCloudProject(app::TMainDlg& main) {
         AddProjectCreatorAttachment(*project);
 }
 
+void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window) {
+    documents::TProjectFile* project = projectOf(window);
+    if (!project || !ensureSignIn(main))
+        return;
+    bool reopen = false;
+    if (!ShowCoopUpdatetoSrvfDlg(project, window->FileName, reopen) || !reopen)
+        return;
+    if (!window->OpenFile(window->FileName, false, false))
+        app::ShowError(window->LastError());
+    main.UpdateCheckedCaption();
+}
+
 void InstallCloudMainActions(app::TMainDlg& main) {
     app::TActionList& a = main.ActionList();
     app::TMainDlg* m = &main;
@@ -304,6 +317,12 @@ void InstallCloudMainActions(app::TMainDlg& main) {
     });
     a.SetUpdate(QStringLiteral("actxtfile_New"), [](QAction* act) { act->setEnabled(activeProjectWindow()); });
     a.SetExecute(QStringLiteral("actxtfile_Open"), [m](QAction*) { guarded([m] { OpenCloudProject(*m); }); });
+    a.SetExecute(QStringLiteral("acttxt_UpdatetoSrv"),
+                 [m](QAction*) { guarded([m] { UpdateFromServer(*m, activeProjectWindow()); }); });
+    a.SetUpdate(QStringLiteral("acttxt_UpdatetoSrv"), [](QAction* act) {
+        const documents::TProjectFile* project = projectOf(activeProjectWindow());
+        act->setEnabled(project && project->Version && project->Version->IsCloudProject);
+    });
     a.SetExecute(QStringLiteral("actxt_RefreshWorkGroup"), [m](QAction*) { guarded([m] { refreshWorkGroups(*m); }); });
     a.SetUpdate(QStringLiteral("actxt_RefreshWorkGroup"), [](QAction* act) { act->setEnabled(true); });
     a.SetExecute(QStringLiteral("actxt_loginPlat"), [m](QAction*) { guarded([m] { enterPlatform(*m); }); });

@@ -25,6 +25,9 @@ void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window);
 void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window);
 // "下载打开": the cloud project dialog, then the chosen local copy opened as a cloud project.
 void OpenCloudProject(app::TMainDlg& main);
+// "协同更新": the update dialog for the window's project; the window loads its file again
+// when the update asks for it.
+void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window);
 // After a save of an existing file; wasModified is the document's state before the save.
 void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wasModified);
 

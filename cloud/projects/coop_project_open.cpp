@@ -102,7 +102,7 @@ TOpenRoad DecideOpenRoad(int rowVersion, int localVersion, int floor) {
 }
 
 bool DownloadWholeProject(const QString& projectId, const QString& path, bool openFlag,
-                          const std::function<void()>& onEntry) {
+                          const std::function<void()>& onEntry, const QString& spaceLine) {
     TCoopConnection c;
     if (!connectTo(c))
         return false;
@@ -110,7 +110,9 @@ bool DownloadWholeProject(const QString& projectId, const QString& path, bool op
     if (!user)
         return false;
     const TCoopAccount account = ReadCoopAccount(*user);
-    const QString space = account.JointWorkGroupId.isEmpty() ? user->JointLoginName : account.JointWorkGroupId;
+    const QString space = !spaceLine.isEmpty()                ? spaceLine
+                          : account.JointWorkGroupId.isEmpty() ? user->JointLoginName
+                                                               : account.JointWorkGroupId;
     try {
         c.SendCommand(QStringLiteral("[openproject]"));
         c.SendLine(QString::number(CoopProtocolVersion));

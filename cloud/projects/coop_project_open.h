@@ -24,8 +24,9 @@ TOpenRoad DecideOpenRoad(int rowVersion, int localVersion, int floor);
 
 // The whole project into path through a file built beside it; an earlier file stays as it
 // was on any failure (each told). onEntry runs once per tree entry.
+// space: the space line's value; empty: the current work group, or the login name.
 bool DownloadWholeProject(const QString& projectId, const QString& path, bool openFlag,
-                          const std::function<void()>& onEntry = {});
+                          const std::function<void()>& onEntry = {}, const QString& space = {});
 
 // Brings the copy at path up to date node by node and stamps it with rowVersion (kept when it
 // is no number). True when every fetched package applied (or nothing carried rights).

@@ -7,6 +7,9 @@
 #include "cloud/projects/coop_open_file_dlg.h"
 #include "cloud/projects/coop_project_list.h"
 #include "cloud/projects/coop_project_open.h"
+#include "cloud/projects/coop_project_rights.h"
+#include "cloud/projects/coop_update_from_server.h"
+#include "cloud/coop_project_requests.h"
 #include "cloud/projects/coop_upload_walk.h"
 #include "cloud_fixture.h"
 #include "documents/files/project_file.h"
@@ -359,4 +362,86 @@ TEST_F(CoopOpenTest, AWholeDownloadReplacesAnOlderCopy) {
     ASSERT_TRUE(j);
     EXPECT_EQ(j->ProjectKey, p.id);
     EXPECT_EQ(j->ServerVersion, 5);
+}
+
+TEST(CoopProjectRights, WholeItemsCaseIgnoredEditFirst) {
+    struct Case {
+        const char* text;
+        int power;
+    };
+    const Case cases[] = {{"N1=1@*@N1=2", 2}, {"N1=1", 1}, {"n1=2", 2}, {"XN1=2@*@N1=20", 0},
+                          {"A=2@*@N1=1@*@", 1}, {"", 0}, {"9", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CoopNodePower(QString::fromUtf8(c.text), QStringLiteral("N1")), c.power) << c.text;
+}
+
+TEST_F(CoopOpenTest, UpdateShowsNoContentPerNodeAndSavesNothing) {
+    const QString path = tmp.filePath(QStringLiteral("更新.yss"));
+    {
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        ASSERT_TRUE(file.Savetofile(path));
+    }
+    QString stamped;
+    ASSERT_TRUE(RunCoopUpload(nullptr, path, QStringLiteral("更新"), {}, {}, stamped));
+    const CloudProject p = service.projects().last();
+    documents::TProjectFile project;
+    ASSERT_TRUE(project.Loadfromfile(path));
+    const model::TJointClass* unit2 = project.StructRoot()->GetStructNodes(1)->GetJointClass();
+    ASSERT_TRUE(unit2);
+    service.setRights(unit2->NodeGUID, QStringLiteral("=1"));
+    const QByteArray before = readFile(path);
+
+    TCoopProjectUpdate update(&project, path);
+    update.RightsText = CoopGetUserProjectPower(p.id, QStringLiteral("zhang"));
+    update.FillTree();
+    ASSERT_EQ(update.Rows.size(), 3);
+    EXPECT_EQ(update.Rows[0].Rights, QStringLiteral("编辑"));
+    EXPECT_EQ(update.Rows[2].Rights, QStringLiteral("只读"));
+    EXPECT_EQ(project.StructRoot()->GetStructNodes(1)->GetJointClass()->Powers, int(model::jpRead));
+    messages.clear();
+    update.Run();
+    for (const TUpdateRow& row : update.Rows)
+        EXPECT_EQ(row.Status, QStringLiteral("无内容更新")) << row.Name.toStdString();
+    EXPECT_FALSE(update.Result);
+    EXPECT_FALSE(update.Reopen);
+    EXPECT_FALSE(update.Closes);
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(CoopOpenTest, AnOlderCopyIsUpdatedAsAWholeProject) {
+    const QString path = tmp.filePath(QStringLiteral("整体.yss"));
+    {
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        ASSERT_TRUE(file.Savetofile(path));
+    }
+    QString stamped;
+    ASSERT_TRUE(RunCoopUpload(nullptr, path, QStringLiteral("整体"), {}, {}, stamped));
+    const CloudProject p = service.projects().last();
+    service.setVersion(p.id, 3, 0);
+    {
+        documents::TProjectFile project;
+        ASSERT_TRUE(project.Loadfromfile(path));
+        project.StructRoot()->GetStructNodes(0)->View->Name = QStringLiteral("本地改名");
+        ASSERT_TRUE(project.Savetofile(path));
+    }
+    documents::TProjectFile project;
+    ASSERT_TRUE(project.Loadfromfile(path));
+    TCoopProjectUpdate update(&project, path);
+    update.RightsText = CoopGetUserProjectPower(p.id, QStringLiteral("zhang"));
+    update.FillTree();
+    messages.clear();
+    update.Run();
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(update.Result);
+    EXPECT_TRUE(update.Reopen);
+    EXPECT_TRUE(update.Closes);
+    EXPECT_EQ(cloudVersionOf(path), 3);
+    project.ReleaseFile();
+    documents::TProjectFile reloaded;
+    ASSERT_TRUE(reloaded.Loadfromfile(path));
+    EXPECT_EQ(reloaded.StructRoot()->GetStructNodes(0)->View->Name, QStringLiteral("单位工程1"));
+    EXPECT_EQ(reloaded.StructRoot()->GetStructNodes(0)->GetJointClass()->ServerVersion, 3);
 }

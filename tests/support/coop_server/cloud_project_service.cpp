@@ -33,6 +33,12 @@ CoopHandler CloudProjectService::handler() {
             serveOpen(peer);
         else if (command == QLatin1String("[bsc_getlogandjoint]"))
             serveLogAndJoint(peer);
+        else if (command == QLatin1String("[projectexist]"))
+            serveExists(peer);
+        else if (command == QLatin1String("[getuserprojectpower]"))
+            servePower(peer);
+        else if (command == QLatin1String("[loadstructnodesfromsvr]"))
+            serveNodes(peer);
         else if (command == QLatin1String("[getprojectdynamicinfo]"))
             serveDynamicInfo(peer);
         else if (command == QLatin1String("[getprojectcomments]")) {
@@ -303,6 +309,70 @@ void CloudProjectService::serveLogAndJoint(CoopPeer& peer) {
     const QByteArray bytes = text::toCp936(log);
     peer.sendLines({QStringLiteral("-1"), QStringLiteral("0"), key, QString::number(bytes.size())});
     peer.sendRaw(bytes);
+}
+
+void CloudProjectService::serveExists(CoopPeer& peer) {
+    peer.readLine();
+    const QString id = peer.readLine();
+    if (!peer.ok())
+        return;
+    QMutexLocker lock(&fMutex);
+    const CloudProject* p = find(id);
+    const bool known = p && !p->deleted;
+    const int version = p ? p->version : 0;
+    lock.unlock();
+    if (!known)
+        peer.sendLines({QStringLiteral("1")});
+    else
+        peer.sendLines({QStringLiteral("0"), QStringLiteral("1"), QString::number(version), QStringLiteral("0")});
+}
+
+void CloudProjectService::servePower(CoopPeer& peer) {
+    peer.readLine();
+    const QString id = peer.readLine();
+    peer.readLine();  // the login name
+    if (!peer.ok())
+        return;
+    QMutexLocker lock(&fMutex);
+    const CloudProject* p = find(id);
+    if (!p) {
+        lock.unlock();
+        peer.sendLines({QStringLiteral("9")});
+        return;
+    }
+    QStringList items;
+    for (const UploadedElement& e : p->elements)
+        if (e.storage && bearsRecord(e.name))
+            items << e.id + (fRights.contains(e.id) ? fRights.value(e.id) : QStringLiteral("=2"));
+    lock.unlock();
+    peer.sendLines({QStringLiteral("0"), items.join(QStringLiteral("@*@"))});
+}
+
+void CloudProjectService::setRights(const QString& nodeId, const QString& suffix) {
+    QMutexLocker lock(&fMutex);
+    fRights.insert(nodeId, suffix);
+}
+
+void CloudProjectService::serveNodes(CoopPeer& peer) {
+    peer.readLine();  // "36"
+    for (;;) {
+        const QString line = peer.readLine();
+        if (!peer.ok() || line == QLatin1String("[@*@end]"))
+            return;
+        if (line != QLatin1String("[@*@begin]"))
+            return;
+        const QStringList f = peer.readLine().split(QStringLiteral("@*@"));
+        QMutexLocker lock(&fMutex);
+        const CloudProject* p = find(f.value(0));
+        const int version = p ? p->version : -1;
+        lock.unlock();
+        peer.sendLines({QString::number(version)});
+        if (peer.readLine() != QLatin1String("[@*@continue]"))
+            continue;
+        // Packages are not kept here: the node is refused with a code.
+        peer.readLine();
+        peer.sendLines({QStringLiteral("4")});
+    }
 }
 
 void CloudProjectService::serveDynamicInfo(CoopPeer& peer) {

@@ -7,6 +7,7 @@
 #include "tests/support/coop_server/coop_test_server.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -59,6 +60,9 @@ public:
     // The collaboration record of a node storage of a download (stream form).
     std::function<QByteArray(const CloudProject& project, const UploadedElement& storage)> RecordFor;
 
+    // "[getuserprojectpower]": the item of a node, "=2" unless set ("=1", "=0", ...).
+    void setRights(const QString& nodeId, const QString& suffix);
+
     // "[openproject]": the reply code ("0" goes on).
     void setOpenCode(const QString& code);
 
@@ -76,6 +80,9 @@ private:
     void serveOpen(CoopPeer& peer);
     void serveLogAndJoint(CoopPeer& peer);
     void serveDynamicInfo(CoopPeer& peer);
+    void serveExists(CoopPeer& peer);
+    void servePower(CoopPeer& peer);
+    void serveNodes(CoopPeer& peer);
     QList<CloudProject> listed(const QString& owner, const QString& search, bool deleted) const;
     void sendTree(CoopPeer& peer, const CloudProject& p, const QString& parentId);
 
@@ -87,6 +94,7 @@ private:
     QString fFinalReply = QStringLiteral("0");
     QString fOpenCode = QStringLiteral("0");
     bool fKindTwo = false;
+    QHash<QString, QString> fRights;
     QList<QStringList> fListRequests;
 };
 
