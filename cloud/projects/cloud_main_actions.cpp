@@ -24,6 +24,7 @@
 #include "model/structure/struct_root.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -308,6 +309,28 @@ void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window) {
     main.UpdateCheckedCaption();
 }
 
+QString BuildCloudSearchAddress(const QString& searchUrl, const QString& text, const QString& loginName) {
+    const QByteArray name = QUrl::toPercentEncoding(QString::fromLatin1(text.toUtf8().toBase64()));
+    // The password field stays empty: a digest of the password would be a password
+    // equivalent left in browser histories and server logs; the page asks for it.
+    return searchUrl + QStringLiteral("getListComms&sech_name=") + QString::fromLatin1(name) +
+           QStringLiteral("&username=") + QString::fromLatin1(QUrl::toPercentEncoding(loginName)) +
+           QStringLiteral("&userpwd=");
+}
+
+void RunCloudSearch(app::TMainDlg& main, const QString& text) {
+    if (!signedIn()) {
+        app::ShowWarning(QStringLiteral("请登录Tesmor云，才能使用智慧搜索"));
+        return;
+    }
+    const app::TClientSystem* system = app::ClientSystem();
+    const QString address =
+        BuildCloudSearchAddress(system ? system->FCloudSearchUrl : QString(), text, app::UserClass()->JointLoginName);
+    const QString scheme = QUrl(address).scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !main.OpenWebPage(address))
+        app::ShowError(QStringLiteral("平台路径:") + address + QStringLiteral("不正确!"));
+}
+
 void InstallCloudMainActions(app::TMainDlg& main) {
     app::TActionList& a = main.ActionList();
     app::TMainDlg* m = &main;
@@ -323,6 +346,11 @@ void InstallCloudMainActions(app::TMainDlg& main) {
         const documents::TProjectFile* project = projectOf(activeProjectWindow());
         act->setEnabled(project && project->Version && project->Version->IsCloudProject);
     });
+    a.SetExecute(QStringLiteral("actxt_nrvsearch"), [m](QAction*) {
+        RunCloudSearch(*m, m->Menus().tbxdtmNrvSearch ? m->Menus().tbxdtmNrvSearch->text() : QString());
+    });
+    if (QLineEdit* box = main.Menus().tbxdtmNrvSearch)
+        QObject::connect(box, &QLineEdit::returnPressed, &main, [m, box] { RunCloudSearch(*m, box->text()); });
     a.SetExecute(QStringLiteral("actxt_RefreshWorkGroup"), [m](QAction*) { guarded([m] { refreshWorkGroups(*m); }); });
     a.SetUpdate(QStringLiteral("actxt_RefreshWorkGroup"), [](QAction* act) { act->setEnabled(true); });
     a.SetExecute(QStringLiteral("actxt_loginPlat"), [m](QAction*) { guarded([m] { enterPlatform(*m); }); });

@@ -3,6 +3,7 @@
 // project, refreshing the work groups, the cloud platform page. Installed on the main
 // window's actions by the program wiring.
 
+#include <QString>
 #include <functional>
 
 namespace qv::app {
@@ -28,6 +29,9 @@ void OpenCloudProject(app::TMainDlg& main);
 // "协同更新": the update dialog for the window's project; the window loads its file again
 // when the update asks for it.
 void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window);
+// The cloud search: the address of the search page for a text, and the search itself.
+QString BuildCloudSearchAddress(const QString& searchUrl, const QString& text, const QString& loginName);
+void RunCloudSearch(app::TMainDlg& main, const QString& text);
 // After a save of an existing file; wasModified is the document's state before the save.
 void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wasModified);
 

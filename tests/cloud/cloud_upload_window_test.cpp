@@ -7,6 +7,7 @@
 #include "app/wiring/program_wiring.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_project_requests.h"
+#include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
 #include "cloud/projects/coop_open_file_dlg.h"
@@ -266,4 +267,23 @@ TEST_F(CloudUploadWindowTest, AnUnreadableDownloadIsRenamedAside) {
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(left[0]).hasMatch()) << left[0].toStdString();
     EXPECT_EQ(window(), nullptr);
+}
+
+TEST(CloudSearchAddress, TextAsBase64OfUtf8EscapedAndNoPassword) {
+    // "a" is "YQ==" in Base64; "钢筋" is E9 92 A2 E7 AD 8B, "6ZKi562L".
+    EXPECT_EQ(BuildCloudSearchAddress(QStringLiteral("http://s.example.cn/q?act="), QStringLiteral("a"),
+                                      QStringLiteral("张三")),
+              QStringLiteral("http://s.example.cn/q?act=getListComms&sech_name=YQ%3D%3D&username=%E5%BC%A0%E4%B8%89"
+                             "&userpwd="));
+    EXPECT_EQ(BuildCloudSearchAddress(QStringLiteral("https://s/"), QStringLiteral("钢筋"), QStringLiteral("li")),
+              QStringLiteral("https://s/getListComms&sech_name=6ZKi562L&username=li&userpwd="));
+    EXPECT_EQ(BuildCloudSearchAddress(QStringLiteral("https://s/"), QString(), QStringLiteral("li")),
+              QStringLiteral("https://s/getListComms&sech_name=&username=li&userpwd="));
+}
+
+TEST_F(CloudUploadWindowTest, CloudSearchAsksForTheSignIn) {
+    main->Menus().tbxdtmNrvSearch->setText(QStringLiteral("钢筋"));
+    ASSERT_TRUE(action("actxt_nrvsearch")->isEnabled());
+    action("actxt_nrvsearch")->trigger();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("请登录Tesmor云，才能使用智慧搜索")});
 }
