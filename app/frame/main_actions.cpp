@@ -64,7 +64,7 @@ const TMainAction kMainActions[] = {
     {"actfile_BasicNodeRateProject", "人材机含量调整", cFile, "", P, 0, ""},
     {"actfile_BasicNodePriceProject", "人材机单价调整", cFile, "", P, 0, ""},
     {"actfile_ProjectComparisonAndAnalysis", "工程对比分析", cFile, "", P, 0, ""},
-    {"actfile_savetocommonproject", "另存为普通工程", cFile, "", P | fHidden, 0, ""},
+    {"actfile_savetocommonproject", "另存为普通工程", cFile, "", fHidden, 0, ""},
     {"actfile_exit", "退出", cFile, "Alt+F4", 0, 0, ""},
     // Project options.
     {"act_Project_ShowParamMenu", "工程参数(&R)", cParams, "", P, 0, ""},

@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -331,6 +332,44 @@ void RunCloudSearch(app::TMainDlg& main, const QString& text) {
         app::ShowError(QStringLiteral("平台路径:") + address + QStringLiteral("不正确!"));
 }
 
+void SaveAsCommonProject(app::TMainDlg& main, app::TBaseChildwin* window) {
+    documents::TProjectFile* project = projectOf(window);
+    model::TStructNode* root = project ? project->StructRoot() : nullptr;
+    if (!root || !root->GetJointClass())
+        return;
+    if (IndexOfProjectCreatorAttachment(*project) < 0) {
+        app::ShowWarning(QStringLiteral("该工程不是登录帐号创建，不能转为普通工程"));
+        return;
+    }
+    const QString proposed = QFileInfo(window->FileName).isFile()
+                                 ? QFileInfo(window->FileName).completeBaseName()
+                                 : app::CleanProposedName(window->Document()->RootName());
+    const QString ext = app::DocumentExtForKind(1);
+    const QString filter = app::SaveFilterForKind(1);
+    const QString dir = QFileInfo(window->FileName).absolutePath();
+    const QString file = app::OpenSaveHooks().AskSaveFileName
+                             ? app::OpenSaveHooks().AskSaveFileName(ext, filter, proposed, dir)
+                             : QFileDialog::getSaveFileName(nullptr, QString(), QDir(dir).filePath(proposed), filter);
+    if (file.isEmpty())
+        return;
+    ClearCloudProjectFlag(*project);
+    root->DeleteJointClass();
+    for (int i = 0; i < root->GetStructCount(); ++i) {
+        model::TStructNode* unit = root->GetStructNodes(i);
+        unit->DeleteJointClass();
+        for (int k = 0; k < unit->GetStructCount(); ++k)
+            unit->GetStructNodes(k)->DeleteJointClass();
+    }
+    window->Document()->SetModified(true);
+    if (!window->SaveFile(file, kSaveVersion, true)) {
+        app::ShowError(window->LastError());
+        return;
+    }
+    main.UpdateCheckedCaption();
+    main.Routines().RefreshRecentFileMenu();
+    main.Routines().RefreshStartPageRecentFiles();
+}
+
 void InstallCloudMainActions(app::TMainDlg& main) {
     app::TActionList& a = main.ActionList();
     app::TMainDlg* m = &main;
@@ -351,6 +390,8 @@ void InstallCloudMainActions(app::TMainDlg& main) {
     });
     if (QLineEdit* box = main.Menus().tbxdtmNrvSearch)
         QObject::connect(box, &QLineEdit::returnPressed, &main, [m, box] { RunCloudSearch(*m, box->text()); });
+    a.SetExecute(QStringLiteral("actfile_savetocommonproject"),
+                 [m](QAction*) { SaveAsCommonProject(*m, activeProjectWindow()); });
     a.SetExecute(QStringLiteral("actxt_RefreshWorkGroup"), [m](QAction*) { guarded([m] { refreshWorkGroups(*m); }); });
     a.SetUpdate(QStringLiteral("actxt_RefreshWorkGroup"), [](QAction* act) { act->setEnabled(true); });
     a.SetExecute(QStringLiteral("actxt_loginPlat"), [m](QAction*) { guarded([m] { enterPlatform(*m); }); });

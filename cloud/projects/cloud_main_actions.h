@@ -29,6 +29,9 @@ void OpenCloudProject(app::TMainDlg& main);
 // "协同更新": the update dialog for the window's project; the window loads its file again
 // when the update asks for it.
 void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window);
+// "另存为普通工程" (run by the program): a cloud project its user created, saved as a plain
+// project under a new name.
+void SaveAsCommonProject(app::TMainDlg& main, app::TBaseChildwin* window);
 // The cloud search: the address of the search page for a text, and the search itself.
 QString BuildCloudSearchAddress(const QString& searchUrl, const QString& text, const QString& loginName);
 void RunCloudSearch(app::TMainDlg& main, const QString& text);

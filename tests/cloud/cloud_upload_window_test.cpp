@@ -287,3 +287,34 @@ TEST_F(CloudUploadWindowTest, CloudSearchAsksForTheSignIn) {
     action("actxt_nrvsearch")->trigger();
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("请登录Tesmor云，才能使用智慧搜索")});
 }
+
+TEST_F(CloudUploadWindowTest, ACloudProjectOfItsCreatorIsSavedAsAPlainProject) {
+    signIn(2);
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    answerUpload(QStringLiteral("住宅楼"));
+    action("actxtfile_New")->trigger();
+    ASSERT_TRUE(project()->Version->IsCloudProject);
+    const QString plain = tmp.filePath(QStringLiteral("普通.yss"));
+    app::OpenSaveHooks().AskSaveFileName = [plain](const QString&, const QString&, const QString& proposed,
+                                                   const QString&) {
+        EXPECT_EQ(proposed, QStringLiteral("住宅楼"));
+        return plain;
+    };
+    SaveAsCommonProject(*main, window());
+    EXPECT_EQ(window()->FileName, plain);
+    EXPECT_FALSE(project()->Version->IsCloudProject);
+    EXPECT_EQ(project()->StructRoot()->GetJointClass(), nullptr);
+    window()->Document()->ReleaseFile();
+    documents::TProjectFile saved;
+    ASSERT_TRUE(saved.Loadfromfile(plain));
+    EXPECT_FALSE(saved.Version->IsCloudProject);
+    EXPECT_EQ(saved.StructRoot()->GetJointClass(), nullptr);
+    EXPECT_EQ(saved.StructRoot()->GetStructNodes(0)->GetJointClass(), nullptr);
+
+    // Without the creator's record it is refused.
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    RemoveProjectCreatorAttachment(*project());
+    messages.clear();
+    SaveAsCommonProject(*main, window());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("该工程不是登录帐号创建，不能转为普通工程")});
+}
