@@ -18,6 +18,7 @@
 #include "model/structure/joint_class.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
+#include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 #include "tests/support/coop_server/cloud_project_service.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -444,4 +445,45 @@ TEST_F(CoopOpenTest, AnOlderCopyIsUpdatedAsAWholeProject) {
     ASSERT_TRUE(reloaded.Loadfromfile(path));
     EXPECT_EQ(reloaded.StructRoot()->GetStructNodes(0)->View->Name, QStringLiteral("单位工程1"));
     EXPECT_EQ(reloaded.StructRoot()->GetStructNodes(0)->GetJointClass()->ServerVersion, 3);
+}
+
+TEST_F(CoopOpenTest, AServerProjectOfVersion140IsRefusedAnd139GoesOn) {
+    const auto record = [](int version) {
+        documents::TVersion v;
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        {
+            filer::TWriter w(&b);
+            v.WriteToWriter(w, version);
+        }
+        return bytes;
+    };
+    CoopTestServer scripted;
+    system->FJointPort = scripted.port();
+    const auto versionReply = [&](int version) {
+        const QByteArray r = record(version);
+        return QList<CoopStep>{CoopStep::expect("[getprojectversion]"), CoopStep::expect("36"), CoopStep::expect("P-1"),
+                               CoopStep::send({"0", QString::number(r.size())}), CoopStep::sendRaw(r),
+                               CoopStep::send({CoopMD5(r), "0"})};
+    };
+    scripted.addConnection(versionReply(140));
+    scripted.addConnection(versionReply(139));
+    // 139 passes the version gate and asks for the rights of a fresh copy.
+    scripted.addConnection({CoopStep::expect("[bsc_getlogandjoint]"), CoopStep::expectAny(), CoopStep::send({"0"})});
+    TJoinProject row;
+    row.ProjectId = QStringLiteral("P-1");
+    row.Name = QStringLiteral("高版本");
+    row.ModifyVersion = QStringLiteral("x");
+    QString file;
+    int version = 0;
+    EXPECT_FALSE(CoopOpenProject(row, false, true, file, version));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("不能打开高版本的文件，请升级你的软件。")});
+    messages.clear();
+    EXPECT_FALSE(CoopOpenProject(row, false, true, file, version));
+    EXPECT_EQ(version, 1);  // no number: 1
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Tesmor云平台工作群没有设置您可以新建工程上传权限"),
+                                           QStringLiteral("获取工程权限信息失败")}));
+    EXPECT_TRUE(scripted.waitFinished());
+    EXPECT_TRUE(scripted.failures().isEmpty()) << scripted.failures().join('\n').toStdString();
 }

@@ -1,6 +1,7 @@
 // Uploading a project file as a new cloud project: the exchange against the in-memory cloud
 // project service, the streams in the object store double, and the stamped local file.
 #include "cloud/coop_account.h"
+#include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_project_info_text.h"
 #include "cloud/projects/coop_upload_walk.h"
 #include "cloud_fixture.h"
@@ -16,7 +17,11 @@
 #include "tests/support/object_store/object_test_store.h"
 
 #include <QCryptographicHash>
+#include <QComboBox>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace qv;
 using namespace qv::cloud;
@@ -262,4 +267,43 @@ TEST_F(CoopUploadTest, ServerRefusalsAndAFailedStoreLeaveAPlainFile) {
     EXPECT_FALSE(projects[0].complete);
     EXPECT_FALSE(projects[1].complete);
     EXPECT_GT(projects[0].elements.size(), 0);
+}
+
+TEST_F(CoopUploadTest, TheInformationDialogChecksTheNameUntrimmedAndCancelChangesNothing) {
+    CoopWorkGroups() = {{QStringLiteral("0123456789abcdef0123456789abcdef0123"), QStringLiteral("造价一组"), 1}};
+    documents::TProjectFile file;
+    struct Case {
+        const char* name;
+        bool ok;
+        QStringList messages;
+    };
+    const Case cases[] = {{"", false, {QStringLiteral("工程名称不能为空")}}, {"   ", true, {}}, {"楼", true, {}}};
+    for (const Case& c : cases) {
+        messages.clear();
+        app::SetDialogAnswerer([&](QDialog* dialog) {
+            auto* dlg = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(dlg->cbbspace->count(), 2);  // "个人云" and the group
+            dlg->cbbspace->setCurrentIndex(1);
+            dlg->edtPrjName->setText(QString::fromUtf8(c.name));
+            dlg->mmoRemark->setPlainText(QStringLiteral("两行\n备注"));
+            dlg->btnOK->click();
+            return dlg->result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QString name = QStringLiteral("原名"), info = QStringLiteral("原信息"), remark = QStringLiteral("原备注");
+        EXPECT_EQ(ShowCoopCloudProjectInfoDlg(name, info, remark, file), c.ok) << c.name;
+        EXPECT_EQ(messageTexts(), c.messages);
+        if (c.ok) {
+            EXPECT_EQ(name, QString::fromUtf8(c.name));
+            EXPECT_EQ(remark, QStringLiteral("两行\n备注"));
+            EXPECT_EQ(info, BuildProjectInfo(file));
+        } else {
+            EXPECT_EQ(name, QStringLiteral("原名"));
+            EXPECT_EQ(info, QStringLiteral("原信息"));
+            EXPECT_EQ(remark, QStringLiteral("原备注"));
+        }
+        // The chosen place is the user's current work group.
+        EXPECT_EQ(ReadCoopAccount(user()).JointWorkGroupId, QStringLiteral("0123456789abcdef0123456789abcdef0123"));
+    }
 }
