@@ -44,6 +44,7 @@ TCoopUpdatetoSrvfDlg::TCoopUpdatetoSrvfDlg(documents::TProjectFile* project, con
     pnlProp->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pnlProp, 1);
+    buttons->addStretch();
     buttons->addWidget(btnupdate);
     buttons->addWidget(btn1);
     auto* layout = new QVBoxLayout(this);
