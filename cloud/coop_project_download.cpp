@@ -14,12 +14,8 @@
 #include "platform/text/codepage.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace qv::cloud {

@@ -1,5 +1,6 @@
-// "上传工程" of the main window on a real project window: the information dialog, the upload
-// dialog, the in-memory cloud-project service, and the window reloaded as a cloud project.
+// The main window's cloud actions on real project windows against the in-memory cloud-project
+// service: "上传工程" with its dialogs and the save's upload, "下载打开", "协同更新", the
+// sign-in item, "刷新工作群", the cloud search and "另存为普通工程".
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
 #include "app/frame/open_save.h"
@@ -11,6 +12,7 @@
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
 #include "cloud/projects/coop_open_file_dlg.h"
+#include "cloud/projects/coop_update_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "cloud_fixture.h"
 #include "documents/files/project_file.h"
@@ -22,6 +24,7 @@
 #include "tests/support/object_store/object_test_store.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -39,7 +42,7 @@ using namespace qv::cloud::test;
 
 namespace {
 
-class CloudUploadWindowTest : public CloudTest {
+class CloudProjectActionsTest : public CloudTest {
 protected:
     void SetUp() override {
         CloudTest::SetUp();
@@ -122,7 +125,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CloudUploadWindowTest, UploadTurnsTheOpenProjectIntoACloudProject) {
+TEST_F(CloudProjectActionsTest, UploadTurnsTheOpenProjectIntoACloudProject) {
     signIn(2);
     ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
     ASSERT_NE(project(), nullptr);
@@ -143,7 +146,7 @@ TEST_F(CloudUploadWindowTest, UploadTurnsTheOpenProjectIntoACloudProject) {
     EXPECT_EQ(window()->FileName, path);
 }
 
-TEST_F(CloudUploadWindowTest, ACancelledUploadAfterASaveIsNotOfferedAgain) {
+TEST_F(CloudProjectActionsTest, ACancelledUploadAfterASaveIsNotOfferedAgain) {
     signIn(2);
     ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
     answerUpload(QString(), false);
@@ -161,7 +164,7 @@ TEST_F(CloudUploadWindowTest, ACancelledUploadAfterASaveIsNotOfferedAgain) {
     EXPECT_EQ(infoShown, 2);
 }
 
-TEST_F(CloudUploadWindowTest, ACloudProjectWithoutRootRecordLosesItsFlagOnUpload) {
+TEST_F(CloudProjectActionsTest, ACloudProjectWithoutRootRecordLosesItsFlagOnUpload) {
     signIn(2);
     {
         documents::TVersion v;
@@ -181,7 +184,7 @@ TEST_F(CloudUploadWindowTest, ACloudProjectWithoutRootRecordLosesItsFlagOnUpload
     EXPECT_FALSE(v.IsCloudProject);
 }
 
-TEST_F(CloudUploadWindowTest, SignInItemShownOnlyWhileSignedInAndWorkGroupsRefresh) {
+TEST_F(CloudProjectActionsTest, SignInItemShownOnlyWhileSignedInAndWorkGroupsRefresh) {
     QAction* login = action("actxt_UserLogin");
     EXPECT_FALSE(login->isVisible());
     signIn(2);
@@ -208,7 +211,7 @@ TEST_F(CloudUploadWindowTest, SignInItemShownOnlyWhileSignedInAndWorkGroupsRefre
     EXPECT_EQ(captions.count(QStringLiteral("二组")), 1);
 }
 
-TEST_F(CloudUploadWindowTest, DownloadOpenShowsTheUploadedProjectInASecondWindow) {
+TEST_F(CloudProjectActionsTest, DownloadOpenShowsTheUploadedProjectInASecondWindow) {
     signIn(2);
     ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
     answerUpload(QStringLiteral("住宅楼"));
@@ -241,7 +244,7 @@ TEST_F(CloudUploadWindowTest, DownloadOpenShowsTheUploadedProjectInASecondWindow
     EXPECT_EQ(project()->StructRoot()->GetStructCount(), 2);
 }
 
-TEST_F(CloudUploadWindowTest, AnUnreadableDownloadIsRenamedAside) {
+TEST_F(CloudProjectActionsTest, AnUnreadableDownloadIsRenamedAside) {
     signIn(2);
     service.setKindTwo(true);
     const QString folder = tmp.filePath(QStringLiteral("下载"));
@@ -281,14 +284,14 @@ TEST(CloudSearchAddress, TextAsBase64OfUtf8EscapedAndNoPassword) {
               QStringLiteral("https://s/getListComms&sech_name=&username=li&userpwd="));
 }
 
-TEST_F(CloudUploadWindowTest, CloudSearchAsksForTheSignIn) {
+TEST_F(CloudProjectActionsTest, CloudSearchAsksForTheSignIn) {
     main->Menus().tbxdtmNrvSearch->setText(QStringLiteral("钢筋"));
     ASSERT_TRUE(action("actxt_nrvsearch")->isEnabled());
     action("actxt_nrvsearch")->trigger();
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("请登录Tesmor云，才能使用智慧搜索")});
 }
 
-TEST_F(CloudUploadWindowTest, ACloudProjectOfItsCreatorIsSavedAsAPlainProject) {
+TEST_F(CloudProjectActionsTest, ACloudProjectOfItsCreatorIsSavedAsAPlainProject) {
     signIn(2);
     ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
     answerUpload(QStringLiteral("住宅楼"));
@@ -317,4 +320,47 @@ TEST_F(CloudUploadWindowTest, ACloudProjectOfItsCreatorIsSavedAsAPlainProject) {
     messages.clear();
     SaveAsCommonProject(*main, window());
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("该工程不是登录帐号创建，不能转为普通工程")});
+}
+
+TEST_F(CloudProjectActionsTest, UpdateFromTheServerReloadsTheWindowAfterAWholeProjectUpdate) {
+    signIn(2);
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    EXPECT_FALSE(action("acttxt_UpdatetoSrv")->isEnabled());  // a plain project
+    answerUpload(QStringLiteral("住宅楼"));
+    action("actxtfile_New")->trigger();
+    ASSERT_EQ(service.projects().size(), 1);
+    const QString id = service.projects()[0].id;
+    service.FetchObject = [this](const QString& key) { return store.object(QStringLiteral("yolv"), key); };
+    service.RecordFor = [](const qv::testing::CloudProject& p, const qv::testing::UploadedElement& e) {
+        model::TJointClass j;
+        j.NodeGUID = e.id;
+        j.ProjectKey = p.id;
+        j.ServerVersion = p.version;
+        j.SetPowers(model::jpEdit);
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        j.SaveToStream(&b);
+        return bytes;
+    };
+    service.setVersion(id, 2, 0);
+    ASSERT_TRUE(action("acttxt_UpdatetoSrv")->isEnabled());
+    int shown = 0;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopUpdatetoSrvfDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++shown;
+        EXPECT_EQ(dlg->lstStruct->topLevelItemCount(), 1);
+        dlg->btnupdate->click();
+        return dlg->result();
+    });
+    messages.clear();
+    action("acttxt_UpdatetoSrv")->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
+    ASSERT_NE(project(), nullptr);
+    EXPECT_EQ(project()->Version->CloudVersion, 2);
+    EXPECT_EQ(project()->StructRoot()->GetJointClass()->ServerVersion, 2);
+    EXPECT_EQ(window()->FileName, path);
 }
