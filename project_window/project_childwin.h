@@ -230,6 +230,8 @@ public:
     void ImportHideOnEscape(QWidget* AWindow) override { HideOnEscape(AWindow); }
     // "从Excel导入项目...": the workbook import for the active page.
     void actBudget_ImportFromExcelExecute();
+    // "导出JSON文件" (administrators): the focused line with its subtree as JSON.
+    void actBudget_ExportJSONExecute();
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid

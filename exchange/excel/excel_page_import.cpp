@@ -270,8 +270,7 @@ std::unique_ptr<TObjectNode> TExcelPageImport::makeBill(const QString& ACode) {
 
 std::unique_ptr<TObjectNode> TExcelPageImport::makeRation(const QString& ACode, bool* AFromLibrary) {
     *AFromLibrary = false;
-    QString code = NormalizeRationCode(ACode);
-    code.remove(QStringLiteral("换"));
+    QString code = ACode;
     if (fDb)
         code = fDb->ApplyShortCutMap(code);
     const QString bids = fUnit ? fUnit->DataBaseIndexStr : QString();
@@ -379,16 +378,14 @@ bool TExcelPageImport::Run(model::TSheetNode* APage, model::TStructNode* AUnit) 
         if (kind == model::saBill) {
             node = makeBill(code);
         } else if (kind == model::saRation) {
-            QString base = code, suffix;
-            for (QChar mark : {QChar(u'*'), QChar(u'×')}) {
-                const qsizetype at = NormalizeRationCode(code).indexOf(mark);
-                if (at >= 0) {
-                    const QString c = NormalizeRationCode(code);
-                    base = c.left(at);
-                    suffix = c.mid(at + 1);
+            QString base = NormalizeRationCode(code), suffix;
+            base.remove(QStringLiteral("换"));
+            for (QChar mark : {QChar(u'*'), QChar(u'×')})
+                if (const qsizetype at = base.indexOf(mark); at >= 0) {
+                    suffix = base.mid(at + 1);
+                    base = base.left(at);
                     break;
                 }
-            }
             bool fromLibrary = false;
             node = makeRation(base, &fromLibrary);
             if (node && fromLibrary && !suffix.isEmpty())

@@ -65,6 +65,7 @@ public:
 
 private:
     std::unique_ptr<model::TObjectNode> makeBill(const QString& ACode);
+    // ACode: normalised, without conversion marks and coefficient suffix.
     std::unique_ptr<model::TObjectNode> makeRation(const QString& ACode, bool* AFromLibrary);
     std::unique_ptr<model::TObjectNode> fetch(const QString& ACode, int AFileType, const QString& ABids,
                                               bool APrefix, bool* ARefused);
