@@ -109,22 +109,32 @@ TEST_F(ImportDataFromExcelDlgTest, ViewsListSheetsAndColumnsAsTheirReadersDo) {
 }
 
 TEST_F(ImportDataFromExcelDlgTest, CodeSelectorMovesTheNextFourAndDamagedFilesSayWhy) {
-    TImportDataFromExcelDlg dlg(file, page);
-    dlg.cbbCode->setCurrentIndex(23);
-    emit dlg.cbbCode->activated(23);
-    EXPECT_EQ(dlg.cbbName->currentText(), QStringLiteral("X"));
-    EXPECT_EQ(dlg.cbbUnits->currentText(), QStringLiteral("Z"));
-    EXPECT_EQ(dlg.cbbAmount->currentText(), QString());
-    const QString broken = dir.filePath(QStringLiteral("broken.xlsx"));
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("PK\x03\x04 not really a workbook");
-    f.close();
-    messages.clear();
-    EXPECT_FALSE(dlg.OpenWorkbook(broken));
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("打开Excel报错")));
-    EXPECT_EQ(dlg.tsSheet->count(), 0);
+    file.FileRule->HasAutoCalc = true;
+    file.FileCalcOption->BillZyDlg = true;
+    const QStringList before = test_support::LineCodes(small.Units[0]);
+    {
+        TImportDataFromExcelDlg dlg(file, page);
+        dlg.cbbCode->setCurrentIndex(23);
+        emit dlg.cbbCode->activated(23);
+        EXPECT_EQ(dlg.cbbName->currentText(), QStringLiteral("X"));
+        EXPECT_EQ(dlg.cbbUnits->currentText(), QStringLiteral("Z"));
+        EXPECT_EQ(dlg.cbbAmount->currentText(), QString());
+        const QString broken = dir.filePath(QStringLiteral("broken.xlsx"));
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 not really a workbook");
+        f.close();
+        messages.clear();
+        EXPECT_FALSE(dlg.OpenWorkbook(broken));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("打开Excel报错")));
+        EXPECT_EQ(dlg.tsSheet->count(), 0);
+        EXPECT_FALSE(dlg.Session().Finish());
+    }
+    // After the damaged workbook the project is as it was and its settings are back.
+    EXPECT_EQ(test_support::LineCodes(small.Units[0]), before);
+    EXPECT_TRUE(file.FileRule->HasAutoCalc);
+    EXPECT_TRUE(file.FileCalcOption->BillZyDlg);
 }
 
 TEST_F(ImportDataFromExcelDlgTest, DataImportBuildsThePageFromTheRows) {
