@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -150,6 +151,24 @@ TEST_F(ImportActionsTest, ExcelImportWithoutSubmittedValuesLeavesTheColumnsAsThe
     EXPECT_EQ(page->Nodes(0)->Nodes(0)->View->AmountExpression, QStringLiteral("12"));
     EXPECT_EQ(shownColumns(), before);
     EXPECT_TRUE(w->IsModified());
+}
+
+// The grid's "功能菜单" opened with its import and export entries, for a look under a real
+// display (QV_SHOW_DIALOG set).
+TEST_F(ImportActionsTest, FunctionMenuShownForALook) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOW_DIALOG"))
+        GTEST_SKIP() << "only on request";
+    TProjectChildwin* w = open(makeProject(QStringLiteral("菜单.yss")));
+    ASSERT_TRUE(w);
+    w->HasAdminAccount = true;
+    w->FocusNode(w->ActiveSheetNode()->GetNext2());
+    w->actlst1->UpdateActions();
+    auto* tools = w->findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"));
+    ASSERT_TRUE(tools);
+    main->show();
+    QTest::qWait(500);
+    tools->popup(w->mapToGlobal(QPoint(300, 120)));
+    QTest::qWait(4000);
 }
 
 }  // namespace
