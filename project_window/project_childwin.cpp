@@ -85,8 +85,6 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildLayout();
     buildActions();
     buildSidePageActions();
-    // A structure change of another window's cloud project is no change of this one.
-    app::CloudStructureChanged() = false;
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
