@@ -109,8 +109,16 @@ TReportDesingDlg::TReportDesingDlg(TDesignInputs inputs, QWidget* parent)
     auto* design = new QWidget;
     tabs_->addTab(settings, QStringLiteral("设置"));
     tabs_->addTab(design, QStringLiteral("报表格式"));
-    preview_ = new qv::rpt::TPreviewWidget;
-    tabs_->addTab(preview_, QStringLiteral("预览"));
+    auto* previewPage = new QWidget;
+    auto* pl = new QVBoxLayout(previewPage);
+    pl->setContentsMargins(0, 0, 0, 0);
+    progress_ = new QLabel(QStringLiteral("进度..."), previewPage);
+    progress_->setFrameShape(QFrame::Panel);
+    progress_->hide();
+    pl->addWidget(progress_);
+    preview_ = new qv::rpt::TPreviewWidget(previewPage);
+    pl->addWidget(preview_, 1);
+    tabs_->addTab(previewPage, QStringLiteral("预览"));
     logs_ = new QPlainTextEdit;
     logs_->setReadOnly(true);
     tabs_->addTab(logs_, QStringLiteral("错误信息"));
@@ -937,7 +945,16 @@ void TReportDesingDlg::ShowPreview() {
     }
     if (!in_.Preview) return;
     QString error;
-    prepared_ = in_.Preview(&error);
+    // The panel shows the page being built and lets the window repaint; the end hides it.
+    struct THide {
+        QLabel* panel;
+        ~THide() { panel->hide(); }
+    } hide{progress_};
+    prepared_ = in_.Preview(&error, [this](int page) {
+        progress_->setText(QStringLiteral("生成第%1页").arg(page));
+        progress_->show();
+        progress_->repaint();
+    });
     if (prepared_) preview_->SetReport(prepared_);
     updateActions();
 }

@@ -2,6 +2,8 @@
 // mappings, the picker's result, and the editor window over a real model, in process and
 // through the loaded report library.
 
+#include "platform/report/prepared.h"
+#include "platform/report/preview_widget.h"
 #include "report_engine/cellgrid/cell_grid.h"
 #include "report_engine/designer/cell_property_dialog.h"
 #include "report_engine/designer/design_grid_ops.h"
@@ -24,6 +26,7 @@
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -475,4 +478,58 @@ TEST(ReportEditor, ThroughTheLoadedLibraryOkWithoutChangesKeepsTheStream) {
     }
     *lib.LibraryDialogHooks()() = TLibraryDialogs();
     report->Release();
+}
+
+// The preview tab lays the edited model out through the loaded library on either engine: a
+// page per printed model page, the panel "进度..." telling the page being built and hidden
+// at the end.
+TEST(ReportEditor, ThePreviewTabCountsPagesOnEitherEngine) {
+    TReportLibrary lib;
+    QString error;
+    ASSERT_TRUE(lib.Load(QStringLiteral(QV_NRVREPORT_PATH), &error)) << error.toStdString();
+    TLibraryDialogs& hooks = *lib.LibraryDialogHooks()();
+    for (bool second : {false, true}) {
+        IReprotIntf* report = nullptr;
+        lib.CreateReport()(&report, 0);
+        TReportItem item;
+        TzpReport& m = *item.Model;
+        m.OldFormat = false;
+        m.FastReportEngine = second;
+        m.Page(0)->Cell(0, 0)->Memo = QStringList(QStringLiteral("第一页"));
+        for (const char* text : {"第二页", "不打印的页"}) {
+            m.AddPage(std::make_unique<TzpReportPage>(QString::fromUtf8(text)));
+            m.Page(m.PageCount() - 1)->Cell(0, 0)->Memo = QStringList(QString::fromUtf8(text));
+        }
+        m.Page(2)->PagePrint = false;
+        QBuffer in;
+        in.open(QIODevice::ReadWrite);
+        WriteTemplateStream(item, &in, kTemplateVersion);
+        in.seek(0);
+        TDeviceStream stream(&in);
+        ASSERT_TRUE(report->LoadReportFromStream(&stream));
+        int pages = -1;
+        QString progress;
+        bool progressHidden = false;
+        hooks.DesignDialog = [&](QDialog& d) {
+            auto* tabs = d.findChild<QTabWidget*>();
+            tabs->setCurrentIndex(2);
+            for (QWidget* w : d.findChildren<QWidget*>())
+                if (w->inherits("qv::rpt::TPreviewWidget"))
+                    if (auto shown = static_cast<qv::rpt::TPreviewWidget*>(w)->Report()) pages = shown->PageCount();
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("生成第"))) {
+                    progress = l->text();
+                    progressHidden = l->isHidden();
+                }
+            tabs->setCurrentIndex(1);
+            d.findChild<QAction*>(QStringLiteral("actFile_Ok"))->trigger();
+            return d.result() == QDialog::Accepted;
+        };
+        EXPECT_TRUE(report->DesignReport());
+        EXPECT_EQ(pages, 2) << (second ? "second engine" : "first engine");
+        EXPECT_EQ(progress, QStringLiteral("生成第2页"));
+        EXPECT_TRUE(progressHidden);
+        report->Release();
+    }
+    *lib.LibraryDialogHooks()() = TLibraryDialogs();
 }
