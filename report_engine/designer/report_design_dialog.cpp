@@ -31,6 +31,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,6 +141,13 @@ TReportDesingDlg::TReportDesingDlg(TDesignInputs inputs, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     resize(1200, 800);
     updateActions();
+    // Menus and buttons follow the selection as the program's actions do: from an idle timer.
+    auto* idle = new QTimer(this);
+    idle->setInterval(200);
+    connect(idle, &QTimer::timeout, this, [this] {
+        if (isVisible()) updateActions();
+    });
+    idle->start();
 }
 
 TReportDesingDlg::~TReportDesingDlg() {
@@ -584,7 +592,8 @@ void TReportDesingDlg::buildActions() {
     textBox_ = new QLineEdit(formatBar_);
     textBox_->setToolTip(QStringLiteral("按回车确定修改值"));
     formatBar_->addWidget(textBox_);
-    connect(textBox_, &QLineEdit::returnPressed, this, [this] { actions_.value(QStringLiteral("actCell_EnterEditCell"))->trigger(); });
+    // The action's state is brought up to date first: a click on a cell does not update it.
+    connect(textBox_, &QLineEdit::returnPressed, this, [this] { Action(QStringLiteral("actCell_EnterEditCell"))->trigger(); });
     formatBar_->addAction(actions_.value(QStringLiteral("actCell_EnterEditCell")));
     formatBar_->addAction(QStringLiteral("显示->"), this, [this] { help_->setVisible(!help_->isVisible()); })
         ->setToolTip(QStringLiteral("显示关闭报表编辑说明"));

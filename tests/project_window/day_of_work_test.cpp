@@ -53,6 +53,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -1031,7 +1032,11 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             EXPECT_TRUE(box);
             if (box) {
                 box->selectAll();
-                QTest::keyClicks(box, QStringLiteral("合价金额"));
+                // Keys that carry their text, as an input method delivers Chinese characters.
+                for (const QChar ch : QStringLiteral("合价金额")) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(box, &press);
+                }
                 QTest::keyClick(box, Qt::Key_Return);
             }
         }

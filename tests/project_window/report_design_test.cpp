@@ -29,12 +29,14 @@
 #include "tests/project_window/side_pages_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -42,10 +44,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -111,6 +115,16 @@ QPoint cellWith(report::TzpReportPage& APage, const QString& AText) {
     return {-1, -1};
 }
 
+// Keys that carry their text, as an input method delivers Chinese characters.
+void typeText(QWidget* AInto, const QString& AText) {
+    for (const QChar ch : AText) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(AInto, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(AInto, &release);
+    }
+}
+
 // The editor's pieces found through the widgets it is made of.
 struct TEditor {
     QDialog& Dialog;
@@ -135,7 +149,7 @@ struct TEditor {
         auto* box = qobject_cast<QLineEdit*>(ByTip(QStringLiteral("按回车确定修改值")));
         ASSERT_TRUE(box);
         box->selectAll();
-        QTest::keyClicks(box, AText);
+        typeText(box, AText);
         QTest::keyClick(box, Qt::Key_Return);
     }
     // The boundary of a model column dragged in the letters' row by ADelta pixels.
@@ -284,12 +298,18 @@ TEST_F(ReportDesignTest, EveryStoredReportOfTheSampleKeepsItsBytesUnlessChanged)
     TReportPanel& p = *w->ReportPanel;
     report::TLibraryDialogs& dialogs = libraryDialogs();
     dialogs.Message = [](auto...) { return QMessageBox::Yes; };
+    // The unit's reports, then the root's.
     QStringList names;
-    for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
-        p.tbxcmbxtmReportClass->setCurrentIndex(k);
-        for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
-            if (!(*it)->text(1).isEmpty() && !(*it)->text(1).startsWith(u'*'))
-                names << (*it)->text(1);
+    model::TStructNode* unit = w->SelectedStructNode();
+    for (model::TStructNode* node : {unit, static_cast<model::TStructNode*>(w->ProFile()->StructRoot())}) {
+        w->tvStructTree->setCurrentItem(w->StructItemOf(node));
+        ASSERT_TRUE(showTabOfKind(w, 32, QStringLiteral("Report")));
+        for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
+            p.tbxcmbxtmReportClass->setCurrentIndex(k);
+            for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+                if (!(*it)->text(1).isEmpty() && !(*it)->text(1).startsWith(u'*') && !names.contains((*it)->text(1)))
+                    names << (*it)->text(1);
+        }
     }
     for (const char* standard : {"封面", "总说明", "单位工程投标报价汇总表", kTable08, "综合单价分析表",
                                  "总价措施项目清单与计价表", "其他项目清单与计价汇总表", "规费、税金项目计价表",
@@ -297,7 +317,6 @@ TEST_F(ReportDesignTest, EveryStoredReportOfTheSampleKeepsItsBytesUnlessChanged)
         EXPECT_TRUE(names.contains(QString::fromUtf8(standard))) << standard;
     for (const QString& name : names) {
         // The root's reports are designed on the root.
-        model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
         w->tvStructTree->setCurrentItem(w->StructItemOf(unit));
         ASSERT_TRUE(showTabOfKind(w, 32, QStringLiteral("Report")));
         if (!row(w, name)) {
@@ -515,6 +534,50 @@ TEST_F(ReportDesignTest, ANewReportLaidOutFromItsEmptyPageListsEveryBill) {
                 ++seen;
         EXPECT_EQ(seen, 1) << code;
     }
+    w->SetModified(false);
+}
+
+// A wheel turned over the report list or the structure tree also scrolls a many-page preview
+// by one step; one over the preview scrolls it exactly one step; none reaches it while the
+// window updates.
+TEST_F(ReportDesignTest, WheelsElsewhereInTheWindowReachThePreviewOnce) {
+    TProjectChildwin* w = openSample();
+    ASSERT_TRUE(w && w->ReportPanel->FReportIntf);
+    TReportPanel& p = *w->ReportPanel;
+    w->resize(1200, 800);
+    preview(w, QStringLiteral("综合单价分析表"));
+    ASSERT_GE(p.FReportIntf->GetPageCount(), 2) << "one analysis per bill";
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* c : p.pnlReport->findChildren<QWidget*>())
+        if (c->inherits("qv::rpt::TPreviewWidget"))
+            area = static_cast<QAbstractScrollArea*>(c);
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    // One notch: the scroll area moves by the wheel's lines of single steps.
+    const int step = QApplication::wheelScrollLines() * bar->singleStep();
+    ASSERT_LT(step, bar->maximum());
+    auto turn = [](QWidget* AOver) {
+        const QPointF at(AOver->width() / 2.0, AOver->height() / 2.0);
+        QWheelEvent e(at, AOver->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(AOver, &e);
+    };
+    turn(p.lstReportList->viewport());
+    EXPECT_EQ(bar->value(), step) << "a turn over the report list";
+    turn(w->tvStructTree->viewport());
+    EXPECT_EQ(bar->value(), 2 * step) << "a turn over the structure tree";
+    turn(area->viewport());
+    EXPECT_EQ(bar->value(), 3 * step) << "a turn over the preview: one step, not two";
+    w->updating = true;
+    turn(p.lstReportList->viewport());
+    w->updating = false;
+    EXPECT_EQ(bar->value(), 3 * step) << "none while the window updates";
+    p.pnlReport->setEnabled(false);
+    turn(p.lstReportList->viewport());
+    p.pnlReport->setEnabled(true);
+    EXPECT_EQ(bar->value(), 3 * step) << "none while the panel is disabled";
     w->SetModified(false);
 }
 
