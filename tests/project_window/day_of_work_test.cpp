@@ -1052,12 +1052,19 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     QStringList texts = previewTexts(*panel);
     EXPECT_TRUE(texts.contains(QStringLiteral("合价金额"))) << texts.join(u'|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("合价")));
+    // The editor was a window of its own: the project window is made active again.
+    for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+        if (sub->widget() == w)
+            main->MdiArea()->setActiveSubWindow(sub);
+    main->activateWindow();
+    settle();
+    ASSERT_EQ(window(), w);
     mainAction("actfile_save")->trigger();
     settle();
     EXPECT_FALSE(w->IsModified()) << messages.join(u'|').toStdString();
     main->MdiArea()->closeActiveSubWindow();
     settle();
-    ASSERT_FALSE(window());
+    ASSERT_FALSE(window()) << messages.join(u'|').toStdString();
     mainAction("actfile_open")->trigger();
     settle();
     w = window();

@@ -11,6 +11,7 @@
 #include "report_engine/ui/wait_window.h"
 #include "report_engine/designer/report_design_dialog.h"
 #include "platform/dataset/client_data_set.h"
+#include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
 
 #include <QApplication>
@@ -195,4 +196,36 @@ TEST(Screens, ReportStyleEditor) {
     shoot(&dlg, QStringLiteral("report_style_editor"));
     dlg.Tabs()->setCurrentIndex(0);
     shoot(&dlg, QStringLiteral("report_style_editor_settings"));
+}
+
+// The preview tab while a page is built (the panel "进度...") and with the pages built.
+TEST(Screens, ReportStyleEditorPreview) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOTS_DIR")) GTEST_SKIP();
+    TzpReport m;
+    m.OldFormat = false;
+    designer::TReportDesingDlg* shown = nullptr;
+    designer::TDesignInputs in{&m};
+    in.Preview = [&](QString*, const std::function<void(int)>& progress) {
+        auto out = std::make_shared<qv::rpt::TPreparedReport>();
+        for (int i = 1; i <= 2; ++i) {
+            progress(i);
+            qv::rpt::TPreparedPage page;
+            qv::rpt::TPreparedObject o;
+            o.Rect = QRectF(100, 100, 500, 60);
+            o.Text = QStringLiteral("第%1页").arg(i);
+            o.Lines = QStringList(o.Text);
+            o.Style = std::make_shared<qv::rpt::TTextStyle>();
+            page.Objects.push_back(o);
+            out->Pages.push_back(page);
+        }
+        shoot(shown, QStringLiteral("report_style_editor_progress"));
+        return std::shared_ptr<const qv::rpt::TPreparedReport>(out);
+    };
+    designer::TReportDesingDlg dlg(in);
+    shown = &dlg;
+    dlg.setWindowState(Qt::WindowNoState);
+    dlg.resize(1200, 800);
+    dlg.show();
+    dlg.Tabs()->setCurrentIndex(2);
+    shoot(&dlg, QStringLiteral("report_style_editor_preview"));
 }
