@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qv::report;
@@ -265,6 +267,83 @@ TEST(CellPropertyDialog, PlusThenOkGivesOneDefaultEntry) {
     EXPECT_EQ(cell.Highlights[0], NewHighlightEntry());
     EXPECT_EQ(cell.FontStyle, 2);
     EXPECT_TRUE(cell.Flag(flUnderlines));
+}
+
+// Colours are chosen in the colour dialog (answered here): the format tab's font and fill
+// colours, and an entry of "条件显示" edited through every control of that tab.
+TEST(CellPropertyDialog, ColoursAndTheControlsOfAConditionalEntry) {
+    TAnswers answers;
+    TzpReportMemoView cell;
+    cell.FillColor = clNone;
+    // An entry the cell has: shown when the dialog opens.
+    TfrHighlightAttr kept = NewHighlightEntry();
+    kept.Condition = QStringLiteral("cdsMaster.\"类型\"=6");
+    kept.Selected = true;
+    kept.FontStyle = 4;
+    cell.Highlights = {kept};
+    QColor next;  // what the colour dialog answers
+    LibraryDialogs().DesignDialog = [&](QDialog& d) {
+        if (auto* colours = qobject_cast<QColorDialog*>(&d)) {
+            colours->setCurrentColor(next);
+            colours->accept();
+            return true;
+        }
+        auto& dlg = static_cast<TRepMemoPropertyDlg&>(d);
+        auto colourBox = [&](const char* name) { return dlg.findChild<QToolButton*>(QString::fromUtf8(name)); };
+        EXPECT_TRUE(dlg.Box(QStringLiteral("透明"))->isChecked());
+        EXPECT_FALSE(colourBox("背色：")->isEnabled()) << "no fill: the colour box is off";
+        EXPECT_TRUE(dlg.HighlightBox(QStringLiteral("下划线"))->isChecked()) << "the cell's entry is shown";
+        next = QColor(255, 0, 0);
+        colourBox("字色：")->click();
+        dlg.Box(QStringLiteral("透明"))->setChecked(false);
+        EXPECT_TRUE(colourBox("背色：")->isEnabled());
+        next = QColor(0x11, 0x22, 0x33);
+        colourBox("背色：")->click();
+
+        dlg.AddHighlight();
+        EXPECT_EQ(dlg.HighlightList()->currentRow(), 1);
+        EXPECT_TRUE(dlg.HighlightBox(QStringLiteral("透明"))->isChecked());
+        EXPECT_FALSE(colourBox("背景色：")->isEnabled());
+        for (const char* line : {"上线", "下线", "左线", "右线"})
+            EXPECT_TRUE(dlg.HighlightBox(QString::fromUtf8(line))->isChecked()) << "frame bits 15: " << line;
+        next = QColor(0, 0, 255);
+        colourBox("字体色：")->click();
+        dlg.HighlightBox(QStringLiteral("透明"))->setChecked(false);
+        next = QColor(0, 255, 0);
+        colourBox("背景色：")->click();
+        dlg.HighlightBox(QStringLiteral("粗体"))->setChecked(true);
+        dlg.HighlightBox(QStringLiteral("删除线"))->setChecked(true);
+        for (const char* line : {"下线", "左线"}) dlg.HighlightBox(QString::fromUtf8(line))->setChecked(false);
+        dlg.HighlightBox(QStringLiteral("右角线"))->setChecked(true);
+        dlg.HighlightFormat()->setText(QStringLiteral("0.0"));
+        emit dlg.HighlightFormat()->textEdited(QStringLiteral("0.0"));
+        dlg.HighlightText()->setText(QStringLiteral("超额"));
+        emit dlg.HighlightText()->textEdited(QStringLiteral("超额"));
+        dlg.HighlightAlign()->setCurrentIndex(2);  // 居中
+        // A third entry, then the second shown again with its values.
+        dlg.AddHighlight();
+        dlg.HighlightList()->setCurrentRow(1);
+        EXPECT_TRUE(dlg.HighlightBox(QStringLiteral("粗体"))->isChecked());
+        EXPECT_FALSE(dlg.HighlightBox(QStringLiteral("透明"))->isChecked());
+        EXPECT_EQ(dlg.HighlightAlign()->currentText(), QStringLiteral("居中"));
+        dlg.accept();
+        return true;
+    };
+    ASSERT_TRUE(EditCellProperty(cell, {}));
+    EXPECT_EQ(cell.FontColor, 0x0000FF);  // red as 0x00BBGGRR
+    EXPECT_EQ(cell.FillColor, 0x332211);
+    ASSERT_EQ(cell.Highlights.size(), 3);
+    EXPECT_EQ(cell.Highlights[0], kept);
+    TfrHighlightAttr want = NewHighlightEntry();
+    want.FontColor = 0xFF0000;  // blue
+    want.BackColor = 0x00FF00;
+    want.FontStyle = 2 | 8;      // bold, strike-out in the engine's encoding
+    want.FrameTyp = 8 | 1 | 16;  // top, right, the right diagonal
+    want.FormatStr = QStringLiteral("0.0");
+    want.Text = QStringLiteral("超额");
+    want.Alignment = 10;
+    EXPECT_EQ(cell.Highlights[1], want);
+    EXPECT_EQ(cell.Highlights[2], NewHighlightEntry());
 }
 
 TEST(FieldPicker, Results) {

@@ -9,6 +9,8 @@
 #include "report_engine/ui/data_designer.h"
 #include "report_engine/ui/preview_dialog.h"
 #include "report_engine/ui/wait_window.h"
+#include "report_engine/designer/cell_property_dialog.h"
+#include "report_engine/designer/cell_property_form.h"
 #include "report_engine/designer/report_design_dialog.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/report/prepared.h"
@@ -228,4 +230,26 @@ TEST(Screens, ReportStyleEditorPreview) {
     dlg.show();
     dlg.Tabs()->setCurrentIndex(2);
     shoot(&dlg, QStringLiteral("report_style_editor_preview"));
+}
+
+// The cell property dialog's format tab with its colour boxes and the tab "条件显示".
+TEST(Screens, CellPropertyDialog) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOTS_DIR")) GTEST_SKIP();
+    TzpReportMemoView cell;
+    cell.Memo = QStringList(QStringLiteral("[cdsMaster.\"名称\"]"));
+    cell.FontColor = 0x0000C0;
+    cell.FillColor = 0xE0FFFF;
+    TfrHighlightAttr e;
+    e.Condition = QStringLiteral("cdsMaster.\"类型\"=6");
+    e.Selected = true;
+    e.FontStyle = 2;
+    e.FontColor = 0xFF0000;
+    e.FrameTyp = 15;
+    e.Alignment = 10;
+    cell.Highlights = {e, designer::NewHighlightEntry()};
+    designer::TRepMemoPropertyDlg dlg(cell, {});
+    dlg.Tabs()->setCurrentIndex(2);
+    shoot(&dlg, QStringLiteral("cell_property_format"));
+    dlg.Tabs()->setCurrentIndex(3);
+    shoot(&dlg, QStringLiteral("cell_property_conditions"));
 }
