@@ -6,9 +6,11 @@
 #include "platform/rtl/rtl.h"
 #include "report_engine/cellgrid/cell_grid.h"
 #include "report_engine/designer/cell_property_dialog.h"
+#include "report_engine/designer/color_box.h"
 #include "report_engine/designer/design_grid_ops.h"
 #include "report_engine/designer/field_picker.h"
 #include "report_engine/designer/row_property_dialog.h"
+#include "report_engine/designer/water_font_dialog.h"
 #include "report_engine/ui/library_dialogs.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabBar>
@@ -189,6 +192,12 @@ void TReportDesingDlg::buildSettings(QWidget* page) {
     auto* wl = new QFormLayout(water);
     wl->addRow(remember(QStringLiteral("打印水印"), new QCheckBox(QStringLiteral("打印水印"), water)));
     wl->addRow(remember(QStringLiteral("水印文本"), new QPlainTextEdit(water)));
+    auto* waterFont = new QPushButton(QStringLiteral("字体"), water);
+    wl->addRow(remember(QStringLiteral("水印字体"), waterFont));
+    connect(waterFont, &QPushButton::clicked, this, [this] {
+        // The font goes into the model at once; 取消 of the editor gives the model back whole.
+        if (EditWaterFont(model_.Water, this)) showWaterFont();
+    });
     for (const char* caption : {"纵向数：", "横向数：", "左移：", "上移："})
         wl->addRow(QString::fromUtf8(caption), remember(QString::fromUtf8(caption), new QLineEdit(water)));
     auto* centred = new QCheckBox(QStringLiteral("居中"), water);
@@ -690,6 +699,7 @@ void TReportDesingDlg::fillSettings() {
     edit("右下方小字文本", model_.FootText);
     check("打印水印", model_.Water.Print);
     static_cast<QPlainTextEdit*>(Control(QStringLiteral("水印文本")))->setPlainText(model_.Water.Lines.join(u'\n'));
+    showWaterFont();
     edit("纵向数：", qv::rtl::IntToStr(model_.Water.Rows));
     edit("横向数：", qv::rtl::IntToStr(model_.Water.Columns));
     edit("左移：", qv::rtl::IntToStr(model_.Water.LeftShift));
@@ -706,6 +716,14 @@ void TReportDesingDlg::fillSettings() {
     edit("宽：", qv::rtl::IntToStr(model_.PaperWidth));
     edit("高：", qv::rtl::IntToStr(model_.PaperHeight));
     check("满页打印", model_.FillPage);
+}
+
+void TReportDesingDlg::showWaterFont() {
+    auto* memo = static_cast<QPlainTextEdit*>(Control(QStringLiteral("水印文本")));
+    memo->setFont(WaterFont(model_.Water));
+    QPalette p = memo->palette();
+    p.setColor(QPalette::Text, TemplateColorToQt(model_.Water.FontColor));
+    memo->setPalette(p);
 }
 
 void TReportDesingDlg::storeSettings() {

@@ -89,6 +89,7 @@ private:
                        std::function<bool()> enabled = {});
     void fillSettings();
     void storeSettings();
+    void showWaterFont();  // the watermark memo in the watermark's font and colour
     void fillPageTabs();
     void updatePageTab(int index);
     void updateActions();

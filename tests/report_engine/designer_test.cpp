@@ -6,10 +6,12 @@
 #include "platform/report/preview_widget.h"
 #include "report_engine/cellgrid/cell_grid.h"
 #include "report_engine/designer/cell_property_dialog.h"
+#include "report_engine/designer/color_box.h"
 #include "report_engine/designer/design_grid_ops.h"
 #include "report_engine/designer/edit_report_style.h"
 #include "report_engine/designer/field_picker.h"
 #include "report_engine/designer/row_property_dialog.h"
+#include "report_engine/designer/water_font_dialog.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/ui/library_dialogs.h"
@@ -21,11 +23,15 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -611,4 +617,51 @@ TEST(ReportEditor, ThePreviewTabCountsPagesOnEitherEngine) {
         report->Release();
     }
     *lib.LibraryDialogHooks()() = TLibraryDialogs();
+}
+
+// "字体" of the watermark: name, size, style and colour chosen in its dialog go into the
+// model's watermark and show on its memo; the editor's 取消 gives them back.
+TEST(ReportEditor, TheWatermarkFontIsChosenInItsDialog) {
+    TAnswers answers;
+    auto m = modelOf(2, 2);
+    LibraryDialogs().Message = [](auto...) { return QMessageBox::Yes; };
+    const QString family = QFontDatabase::families().value(0);
+    QFont shown;
+    for (const char* close : {"actFile_Ok", "actFile_Cancel"}) {
+        m->Water = TWaterContent();
+        LibraryDialogs().DesignDialog = [&](QDialog& d) {
+            if (auto* colours = qobject_cast<QColorDialog*>(&d)) {
+                colours->setCurrentColor(QColor(0, 0, 128));
+                colours->accept();
+                return true;
+            }
+            if (d.windowTitle() == QStringLiteral("字体")) {
+                auto& f = static_cast<TWaterFontDlg&>(d);
+                EXPECT_EQ(f.SizeBox()->value(), 15);
+                f.NameBox()->setCurrentIndex(f.NameBox()->findText(family));
+                f.SizeBox()->setValue(28);
+                f.StyleBox(QStringLiteral("粗体"))->setChecked(true);
+                f.StyleBox(QStringLiteral("下划线"))->setChecked(true);
+                f.ColorBox()->click();
+                return true;
+            }
+            auto& dlg = static_cast<TReportDesingDlg&>(d);
+            static_cast<QPushButton*>(dlg.Control(QStringLiteral("水印字体")))->click();
+            shown = static_cast<QPlainTextEdit*>(dlg.Control(QStringLiteral("水印文本")))->font();
+            dlg.Action(close)->trigger();
+            return d.result() == QDialog::Accepted;
+        };
+        EditReportStyle({m.get()});
+        EXPECT_EQ(shown.family(), family);
+        EXPECT_EQ(shown.pointSize(), 28);
+        EXPECT_TRUE(shown.bold() && shown.underline() && !shown.italic());
+        if (QString::fromLatin1(close) == u"actFile_Ok") {
+            EXPECT_EQ(m->Water.FontName, family);
+            EXPECT_EQ(m->Water.FontSize, 28);
+            EXPECT_EQ(m->Water.FontStyle, 1 | 4);
+            EXPECT_EQ(m->Water.FontColor, 0x800000);  // navy as 0x00BBGGRR
+        } else {
+            EXPECT_EQ(m->Water, TWaterContent());
+        }
+    }
 }
