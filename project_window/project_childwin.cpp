@@ -526,6 +526,14 @@ void TProjectChildwin::RefreshSerialNumbers() {
     if (FBillTools)
         FBillTools->RefreshSerialNumbers();
 }
+void TProjectChildwin::RenumberRows() {
+    if (FBillTools)
+        FBillTools->RenumberAllPages();
+}
+void TProjectChildwin::RecalcAmountExpressions(int AKind) {
+    if (FBillTools)
+        FBillTools->RecalcAmountExpressions(AKind);
+}
 void TProjectChildwin::LoadExchangeTree(TObjectNode* n) { pgcBudgetBottom->LoadExchangeTree(n); }
 void TProjectChildwin::FillFeeList(TObjectNode* n) { pgcBudgetBottom->FillFeeList(n); }
 void TProjectChildwin::FillAmountExpressionList(TObjectNode* n) { pgcBudgetBottom->Details->FocusedRowChanged(n); }

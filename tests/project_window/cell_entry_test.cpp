@@ -8,7 +8,7 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 #include "tests/project_window/project_window_fixture.h"
 
 #include <QApplication>
@@ -126,23 +126,23 @@ TEST_F(CellEntryTest, ANewProjectTakesABillCodeTypedOnItsFirstRowAndNumbersItAtO
     settle();
     ASSERT_EQ(sheet->NodeCount(), 1);
     TObjectNode* division = sheet->Nodes(0);
-    EXPECT_EQ(RowKind(division), model::saPart);
+    EXPECT_EQ(app::RowKind(division), model::saPart);
     TObjectNode* input = w->FocusedNode();
     ASSERT_TRUE(input);
     EXPECT_EQ(input->ParentNode(), division);
-    EXPECT_EQ(RowKind(input), model::saBlank);
+    EXPECT_EQ(app::RowKind(input), model::saBlank);
 
     typeInto(w, input, 4, QStringLiteral("010101001"), Qt::Key_Return);
     TObjectNode* first = nodeWithCode(sheet, QStringLiteral("010101001001"));
     ASSERT_TRUE(first) << "the typed code was not looked up in the bill library";
-    EXPECT_EQ(RowKind(first), model::saBill);
+    EXPECT_EQ(app::RowKind(first), model::saBill);
     EXPECT_EQ(first->ParentNode(), division);
     EXPECT_EQ(first->View->GetName(), QStringLiteral("平整场地"));
     EXPECT_EQ(first->View->GetUnits(), QStringLiteral("m2"));
     // Numbered without the grid being filled again.
     EXPECT_EQ(first->LineNo, QStringLiteral("1"));
     EXPECT_EQ(cell(w, first, 0), QStringLiteral("1"));
-    EXPECT_EQ(RowKind(division->GetLastChild2()), model::saBlank);
+    EXPECT_EQ(app::RowKind(division->GetLastChild2()), model::saBlank);
 
     // The next bill on the division's input row: numbered 2 at once.
     typeInto(w, lastChild(division), 4, QStringLiteral("010101002"), Qt::Key_Return);
@@ -171,7 +171,7 @@ TEST_F(CellEntryTest, CellEditsEndThroughTheViewThatOpenedThem) {
     model::TSheetNode* sheet = w->ActiveSheetNode();
     ASSERT_TRUE(sheet);
     TObjectNode* bill = sheet->Nodes(1);
-    ASSERT_EQ(RowKind(bill), model::saBill);
+    ASSERT_EQ(app::RowKind(bill), model::saBill);
     ASSERT_GT(bill->NodeCount(), 0);
     TObjectNode* ration = bill->Nodes(0);
     loggedMessages().clear();

@@ -6,6 +6,7 @@
 #include "app/system/client_system.h"
 #include "app/frame/main_dlg.h"
 #include "app/frame/open_save.h"
+#include "app/frame/project_window_intf.h"
 #include "app/system/user_class.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
@@ -71,6 +72,30 @@ TEST_F(MainWindowFlowTest, CalculateFromTheMainWindowThenEditAgain) {
     ASSERT_TRUE(run("actFlow_F5"));
     EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);
     EXPECT_EQ(w->Source().RowCount(0), w->ActiveSheetNode()->NodeCount());
+}
+
+// The frame's commands reach the project window through its interface on the active window.
+TEST_F(MainWindowFlowTest, TheFrameFindsTheActiveProjectWindow) {
+    documents::TProjectFile file;
+    test_support::BuildSmallProject(file);
+    const QString path = docPath(QStringLiteral("接口.yss"));
+    ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    auto* w = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+    ASSERT_TRUE(w);
+    app::IProjectWindow* p = app::ActiveProjectWindow();
+    ASSERT_EQ(p, static_cast<app::IProjectWindow*>(w));
+    EXPECT_EQ(p->WindowActions(), w->actlst1);
+    model::TStructNode* root = w->ProFile()->StructRoot();
+    model::TStructNode* unit = root->GetStructNodes(0);
+    ASSERT_TRUE(unit);
+    p->SelectStructNode(root);
+    EXPECT_EQ(w->SelectedStructNode(), root);
+    ASSERT_TRUE(p->SelectTreeNodeByID(unit->ID));
+    EXPECT_EQ(p->SelectedStructNode(), unit);
+    EXPECT_FALSE(p->SelectTreeNodeByID(unit->ID));  // selected already
+    EXPECT_FALSE(p->SelectTreeNodeByID(-12345));
+    EXPECT_EQ(w->SelectedStructNode(), unit);
 }
 
 // F2 ("结构") hides and shows the structure panel of the active project window; the check

@@ -15,7 +15,7 @@
 #include "model/structure/struct_root.h"
 #include "project_window/project_childwin.h"
 #include "project_window/structure/struct_tree_delegate.h"
-#include "project_window/structure/struct_tree_fill.h"
+#include "app/grid/struct_tree_fill.h"
 #include "project_window/structure/struct_tree_style.h"
 #include "project_window/window_rules.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -145,18 +145,18 @@ TEST(StructTreeFill, CaptionsCarryTheFixedCodeAndTheBuildingCount) {
     p.Units[1]->Codeid = QStringLiteral("U00002");
     file.StructRoot()->Expanded = true;
     QTreeWidget tree;
-    FillStructTree(&tree, file.StructRoot());
+    app::FillStructTree(&tree, file.StructRoot());
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     QTreeWidgetItem* top = tree.topLevelItem(0);
     EXPECT_TRUE(top->isExpanded());
-    EXPECT_EQ(TreeItemNode(top), file.StructRoot());
-    EXPECT_EQ(top->data(0, kStructImageRole).toInt(), 0);
+    EXPECT_EQ(app::TreeItemNode(top), file.StructRoot());
+    EXPECT_EQ(top->data(0, app::kStructImageRole).toInt(), 0);
     ASSERT_EQ(top->childCount(), 2);  // no pages
     EXPECT_EQ(top->child(0)->text(0), QStringLiteral("U1  3×单位工程1"));
     EXPECT_EQ(top->child(1)->text(0), QStringLiteral("U000单位工程2"));
-    EXPECT_EQ(top->child(0)->data(0, kStructSelectedImageRole).toInt(), 3);
+    EXPECT_EQ(top->child(0)->data(0, app::kStructSelectedImageRole).toInt(), 3);
     p.Units[0]->BuildingCount = 1;
-    SetStructTreeNode(top->child(0), p.Units[0]);
+    app::SetStructTreeNode(top->child(0), p.Units[0]);
     EXPECT_EQ(top->child(0)->text(0), QStringLiteral("U1  单位工程1"));
 }
 
@@ -181,33 +181,33 @@ TEST(StructTreeFill, PagesAppearOnlyWithAShownBillTabAndSelectFromTheTree) {
     tab(4, 7, true);
     tab(4, 8, false);
     tab(4, 8, true);   // only the first bill tab of a number counts
-    EXPECT_TRUE(IsSheetTabShown(tabs, 7));
-    EXPECT_FALSE(IsSheetTabShown(tabs, 8));
-    EXPECT_FALSE(IsSheetTabShown(tabs, 9));
+    EXPECT_TRUE(app::IsSheetTabShown(tabs, 7));
+    EXPECT_FALSE(app::IsSheetTabShown(tabs, 8));
+    EXPECT_FALSE(app::IsSheetTabShown(tabs, 9));
 
     QTreeWidget tree;
-    FillStructTreeWithSheets(&file, &tree);
+    app::FillStructTreeWithSheets(&file, &tree);
     QTreeWidgetItem* unitItem = tree.topLevelItem(0)->child(0);
-    ASSERT_EQ(TreeItemNode(unitItem), unit);
+    ASSERT_EQ(app::TreeItemNode(unitItem), unit);
     ASSERT_EQ(unitItem->childCount(), 1);
-    EXPECT_EQ(TreeItemNode(unitItem->child(0)), first);
-    EXPECT_EQ(unitItem->child(0)->data(0, kStructImageRole).toInt(), 6);
+    EXPECT_EQ(app::TreeItemNode(unitItem->child(0)), first);
+    EXPECT_EQ(unitItem->child(0)->data(0, app::kStructImageRole).toInt(), 6);
 
-    SelectSheetInTree(first, &tree);
+    app::SelectSheetInTree(first, &tree);
     EXPECT_EQ(tree.currentItem(), unitItem->child(0));
     // A page whose item is missing changes nothing.
-    SelectSheetInTree(second, &tree);
+    app::SelectSheetInTree(second, &tree);
     EXPECT_EQ(tree.currentItem(), unitItem->child(0));
     QTreeWidget empty;
-    SelectSheetInTree(first, &empty);
+    app::SelectSheetInTree(first, &empty);
     EXPECT_EQ(empty.currentItem(), nullptr);
 }
 
 TEST(StructTreeFill, ImageIndexesOfEveryKind) {
     const int images[] = {-1, -1, 0, 2, 4, 6, 8, 10, 12, -1, 14, 16, 18, 20, 22, -1};
     for (int kind = 0; kind < 16; ++kind) {
-        EXPECT_EQ(GetNodeImageIndex(kind), images[kind]) << kind;
-        EXPECT_EQ(GetNodeSelectedIndex(kind), images[kind] < 0 ? -1 : images[kind] + 1) << kind;
+        EXPECT_EQ(app::GetNodeImageIndex(kind), images[kind]) << kind;
+        EXPECT_EQ(app::GetNodeSelectedIndex(kind), images[kind] < 0 ? -1 : images[kind] + 1) << kind;
     }
 }
 
@@ -225,11 +225,11 @@ TEST(StructTreeFill, AnalysisTreeListsAnalysisChildrenWithChildren) {
     QTreeWidget tree;
     auto* top = new QTreeWidgetItem(&tree);
     new QTreeWidgetItem(top);  // a stale child goes
-    FillAnalysisTree(bill, top, &tree);
+    app::FillAnalysisTree(bill, top, &tree);
     ASSERT_EQ(top->childCount(), 1);
-    EXPECT_EQ(TreeItemNode(top->child(0)), p.FirstRation);
+    EXPECT_EQ(app::TreeItemNode(top->child(0)), p.FirstRation);
     EXPECT_EQ(top->child(0)->text(0), p.FirstRation->View->GetTreeName());
-    EXPECT_EQ(top->child(0)->data(0, kStructImageRole).toInt(), 12);
+    EXPECT_EQ(top->child(0)->data(0, app::kStructImageRole).toInt(), 12);
     EXPECT_TRUE(top->isExpanded());
 }
 

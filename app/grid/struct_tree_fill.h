@@ -19,7 +19,7 @@ class TSheetNode;
 class TStructNode;
 }  // namespace qv::model
 
-namespace qv::project_window {
+namespace qv::app {
 
 // Where an item keeps its model node (a void* to the TObjectNode) and its two image indexes.
 constexpr int kStructNodeRole = Qt::UserRole + 1;
@@ -58,4 +58,4 @@ void SelectSheetInTree(model::TSheetNode* ASheet, QTreeWidget* ATree);
 // Lists the analysis children of a node that have children themselves, as a subtree of AItem.
 void FillAnalysisTree(model::TObjectNode* ANode, QTreeWidgetItem* AItem, QTreeWidget* ATree);
 
-}  // namespace qv::project_window
+}  // namespace qv::app

@@ -1,5 +1,5 @@
-#include "project_window/structure/struct_tree_fill.h"
-#include "project_window/row_kind.h"
+#include "app/grid/struct_tree_fill.h"
+#include "app/grid/row_kind.h"
 
 #include "app/system/client_utils.h"
 #include "documents/files/project_file.h"
@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-namespace qv::project_window {
+namespace qv::app {
 
 namespace {
 
@@ -140,4 +140,4 @@ void FillAnalysisTree(model::TObjectNode* n, QTreeWidgetItem* item, QTreeWidget*
         item->setExpanded(true);
 }
 
-}  // namespace qv::project_window
+}  // namespace qv::app

@@ -4,8 +4,8 @@
 
 #include "model/nodes/object_node.h"
 
-namespace qv::project_window {
+namespace qv::app {
 
 inline int RowKind(const model::TObjectNode* n) { return n ? int(n->Attrib) % 128 : 0; }
 
-}  // namespace qv::project_window
+}  // namespace qv::app
