@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include <QTreeWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -664,4 +666,57 @@ TEST(ReportEditor, TheWatermarkFontIsChosenInItsDialog) {
             EXPECT_EQ(m->Water, TWaterContent());
         }
     }
+}
+
+// "导出PDF文件..." of the preview asks for the file in a save dialog ("test.pdf" nowhere
+// written by itself) and writes the prepared pages there.
+TEST(ReportEditor, ThePreviewsPdfExportAsksForItsFile) {
+    TReportLibrary lib;
+    QString error;
+    ASSERT_TRUE(lib.Load(QStringLiteral(QV_NRVREPORT_PATH), &error)) << error.toStdString();
+    TLibraryDialogs& hooks = *lib.LibraryDialogHooks()();
+    IReprotIntf* report = nullptr;
+    lib.CreateReport()(&report, 0);
+    TReportItem item;
+    item.Model->OldFormat = false;
+    item.Model->Page(0)->Cell(0, 0)->Memo = QStringList(QStringLiteral("导出的页"));
+    QBuffer in;
+    in.open(QIODevice::ReadWrite);
+    WriteTemplateStream(item, &in, kTemplateVersion);
+    in.seek(0);
+    TDeviceStream stream(&in);
+    ASSERT_TRUE(report->LoadReportFromStream(&stream));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("预览.pdf"));
+    QStringList asked;
+    QString answer;
+    hooks.FileName = [&](QWidget*, const QString& caption, const QString&, bool save) {
+        asked << caption + (save ? u'+' : u'-');
+        return answer;
+    };
+    bool enabledBefore = true;
+    hooks.DesignDialog = [&](QDialog& d) {
+        QAction* exportPdf = d.findChild<QAction*>(QStringLiteral("actPrv_ExportPDF"));
+        enabledBefore = exportPdf->isEnabled();
+        d.findChild<QTabWidget*>()->setCurrentIndex(2);
+        exportPdf->trigger();  // cancelled: nothing written
+        answer = pdf;
+        exportPdf->trigger();
+        d.findChild<QAction*>(QStringLiteral("actFile_Ok"))->trigger();
+        return d.result() == QDialog::Accepted;
+    };
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    EXPECT_TRUE(report->DesignReport());
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(enabledBefore) << "nothing prepared yet";
+    EXPECT_EQ(asked, QStringList({QStringLiteral("导出PDF文件...+"), QStringLiteral("导出PDF文件...+")}));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("test.pdf"))));
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("导出的页")));
+    *lib.LibraryDialogHooks()() = TLibraryDialogs();
+    report->Release();
 }
