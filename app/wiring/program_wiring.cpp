@@ -12,7 +12,7 @@
 #include "project_window/project_childwin.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
-#include "tools/editing/resources/batch_set_basic_price_dlg.h"
+#include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 
 namespace qv {
 
