@@ -978,7 +978,7 @@ void TReportDesingDlg::ShowPreview() {
         ~THide() { panel->hide(); }
     } hide{progress_};
     prepared_ = in_.Preview(&error, [this](int page) {
-        progress_->setText(QStringLiteral("生成第%1页").arg(page));
+        progress_->setText(QStringLiteral("生成第%1页").arg(qv::rtl::IntToStr(page)));
         progress_->show();
         progress_->repaint();
     });
