@@ -8,6 +8,9 @@
 #include "app/windows/message_boxes.h"
 #include "app/frame/open_save.h"
 #include "app/windows/share_data.h"
+#include "app/system/user_class.h"
+#include "cloud/coop_session.h"
+#include "model/structure/joint_class.h"
 #include "documents/records/data_source_list.h"
 #include "documents/files/project_file.h"
 #include "documents/records/report_list.h"
@@ -567,6 +570,39 @@ TEST_F(ReportPanelTest, OlderFilesGetTheirTemplatesConvertedByTheEngine) {
     empty.open(QIODevice::WriteOnly);
     w->ReportPanel->ProFileReportStreamToVersion(w->ProFile()->ReportList->GetItems(0), 17, &empty);
     EXPECT_TRUE(none.isEmpty());
+}
+
+
+TEST_F(ReportPanelTest, ACloudProjectsReportsAreEditableOnlyInAGroupOfKindZero) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("云报表.yss"), 0));
+    ASSERT_TRUE(w);
+    documents::TProjectFile* f = w->ProFile();
+    const QString key = QStringLiteral("0123456789abcdef0123456789abcdef0123");
+    f->Version->IsCloudProject = true;
+    f->StructRoot()->CreateJointClass()->ProjectKey = key;
+    const bool ownUser = !app::UserClass();
+    if (ownUser)
+        app::CreateUserClass(QString(), docPath(QString()));
+    app::UserClass()->FAccountId = QStringLiteral("ID-1");
+    struct Case {
+        QList<cloud::TWorkGroupInfo> groups;
+        bool editable;
+    };
+    const Case cases[] = {
+        {{{key, QStringLiteral("一组"), 0}}, true},
+        {{{key, QStringLiteral("一组"), 1}}, false},
+        {{{QStringLiteral("other"), QStringLiteral("二组"), 0}}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        cloud::CoopWorkGroups() = c.groups;
+        EXPECT_EQ(w->ReportPanel->CanEditReports(), c.editable) << c.groups.size();
+    }
+    cloud::CoopWorkGroups().clear();
+    app::UserClass()->FAccountId.clear();
+    if (ownUser)
+        app::FreeUserClass();
+    w->SetModified(false);
 }
 
 }  // namespace
