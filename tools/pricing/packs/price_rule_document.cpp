@@ -17,12 +17,9 @@ namespace {
 constexpr qint64 MaxRuleFileBytes = 4 * 1024 * 1024;
 const QByteArray EmptyDocument = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<data>\r\n</data>\r\n");
 
-bool gb2312Holds(QChar c) {
-    if (c.unicode() < 0x80)
-        return true;
-    const QString s(c);
-    return text::fromGb2312(text::toGb2312(s)) == s;
-}
+// The program's GB2312 files are written through the code page 936 encoder, so what that
+// code page holds is written as it is.
+bool gb2312Holds(QChar c) { return c.unicode() < 0x80 || text::cp936CanHold(QString(c)); }
 
 // An attribute value escaped for XML; what GB2312 cannot hold becomes a character reference.
 QString escaped(const QString& AText) {
