@@ -1,9 +1,11 @@
 #pragma once
 // The document window of a project ("工程项目"): the dock "项目结构" with the structure tree,
 // the page tabs of the selected node, the notebook of pages and on a bill page the sheet tabs,
-// the division index and the bill and norm grid; the status bar. The window is thin: column
-// sets, rows, cell rules, row commands, page tabs and structure rules are plain classes
-// beside it.
+// the division index and the bill and norm grid; the status bar. The window is a shell: it
+// lays out its widgets, creates its parts and keeps its interface; the structure tree, the
+// page and sheet tabs, the bill grid's rows, the row, structure and sheet commands, the
+// document events, the background calculation and the status bar are roles of their own
+// (structure/, pages/, events/, calc/, status_bar.h) that it owns and calls.
 
 #include "app/windows/base_childwin.h"
 #include "platform/messages/messages.h"
@@ -74,7 +76,16 @@ class TNodeLeavingFanOut;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
-struct TStructItemDraw;
+class TStructTreePresenter;
+class TStructActions;
+class TPageTabs;
+class TSheetActions;
+class TBillGridView;
+class TRowActions;
+class TWindowDocumentEvents;
+class TBackgroundCalcView;
+class TProjectStatusBar;
+class TLibraryBox;
 
 // What message 1324 (locate an object) carries; kind 0 is a node of the bill grid.
 using TLocateObjectRecord = messages::TLocateObjectRecord;
@@ -296,7 +307,7 @@ public:
     // The page "BasicList": the resource summary of the selected node.
     TBasicListPage* BasicListPage = nullptr;
     // The signed-in user holds a node of this cloud project.
-    bool UserHoldsNode() const { return FUserOwnsAny; }
+    bool UserHoldsNode() const;
 
     TBudgetNodeSource& Source() { return FSource; }
     // Told of every node about to leave the document's tree, before it is freed. The window's
@@ -321,44 +332,54 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The roles of the window reach its widgets and its shared state.
+    friend class TStructTreePresenter;
+    friend class TStructActions;
+    friend class TPageTabs;
+    friend class TSheetActions;
+    friend class TBillGridView;
+    friend class TRowActions;
+    friend class TWindowDocumentEvents;
+    friend class TBackgroundCalcView;
+    friend class TProjectStatusBar;
+    friend class TLibraryBox;
+
     tools::editing::TBasicReplaceHistory fBasicReplaceHistory;
     int fBasicReplaceTabIndex = 1;
     void buildLayout();
+    // The window's actions and its toolbars (window_actions.cpp).
     void buildActions();
-    void wireDocument();
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);
     // The side pages' actions join the action list once it exists.
     void buildSidePageActions();
+    // Runs AReaction once the model call under way has returned (with the others queued).
     void queue(std::function<void()> AReaction);
+    // Runs AReaction with the row of ANode's id once the model call has returned, while the
+    // page shown now still is; the row may be gone by then (null).
+    void queueForRow(model::TObjectNode* ANode, std::function<void(model::TObjectNode*)> AReaction);
     // The window's holders let go of what they keep of a node that leaves the tree; what they
     // dropped is filled again once the model call is over.
     void nodeLeaving(const TLeavingNode& ANode);
     // The panels of the focused row filled again after the model call (once for many calls).
     void queueRowPanels();
-    // Hides the load or save wait window once the document is neither loading nor saving.
-    void hideWaitWhenDocumentIdle();
-    void afterCommit(model::TObjectNode* ANode, int AId, const struct TCommitResult& AResult);
-    void lstBudgetNodeEditing(app::TTreeListRow ARow, int ACol, bool& AAllow);
-    void lstBudgetNodeEdited(app::TTreeListRow ARow, int ACol);
-    void rememberRow();
     // The panels under and beside the grid show the row (the focused row changed, or a fill
     // that held the row events focused it).
     void showRowPanels(model::TObjectNode* ANode);
-    void fillSheetTabs(model::TStructNode* n, model::TBudgetTabSetItem* entry);
     void showFocusedRowPanels();
-    void loadProjectView();
-    bool isFeeUnitPriceColumn(int AId) const;
     void updateActions();
-    bool divisionAllowed(bool ANeedsRow) const;
-    void addTrailingBlank(model::TObjectNode* ANode);
-    model::TObjectNode* rowAbove(model::TObjectNode* ANode) const;
-    void placeCopy(model::TStructNode* ASource, model::TStructNode* ATarget);
-    void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
-    TStructItemDraw describeStructItem(const QModelIndex& AIndex) const;
-    void selectLibraryBoxEntry();
 
+    std::unique_ptr<TStructTreePresenter> FStructTree;
+    std::unique_ptr<TStructActions> FStructActions;
+    std::unique_ptr<TPageTabs> FPageTabs;
+    std::unique_ptr<TSheetActions> FSheetActions;
+    std::unique_ptr<TBillGridView> FGridView;
+    std::unique_ptr<TRowActions> FRowActions;
+    std::unique_ptr<TWindowDocumentEvents> FWindowEvents;
+    std::unique_ptr<TBackgroundCalcView> FCalcView;
+    std::unique_ptr<TProjectStatusBar> FStatusBar;
+    std::unique_ptr<TLibraryBox> FLibraryBox;
     TBudgetNodeSource FSource;
     std::unique_ptr<TBillGridTools> FBillTools;
     std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
@@ -367,20 +388,12 @@ private:
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
-    bool FUserOwnsAny = false;
-    // The cloud comments of the project ("structnode" elements by cloud node id).
-    std::unique_ptr<app::TXmlElement> FCloudComments;
-    bool FCloudCommentsLoaded = false;
+    // Set while many rows arrive at once (a paste): no trailing blank rows, no dialogs.
     bool FBulk = false;
     // Set while an undo or redo puts nodes back as they were.
     bool FReplaying = false;
-    bool FWaitShown = false;
-    int FFeeSlot = -1;
-    QString FFeeUnitPriceName;
     QHash<QString, int> FNotebookPages;
     std::vector<QPointer<QWidget>> FEscapeHidden;
-    // The focused row of each page, for the session.
-    QHash<const model::TSheetNode*, int> FSheetRows;
 };
 
 // Fills the open routine's factory hook so that project documents open in this window;

@@ -12,6 +12,7 @@
 #include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/info/file_info_page.h"
+#include "project_window/pages/page_tabs.h"
 #include "project_window/project_childwin.h"
 
 #include <QMetaObject>
@@ -118,7 +119,7 @@ model::TBudgetTabSetItem* TProjectChildwin::GetActiveSheetTabItem() const {
     const int tab = sptbxtbstBudgetPage->currentIndex();
     if (!n || tab < 0)
         return nullptr;
-    return n->TabSets.GetItems(sptbxtbstBudgetPage->tabData(tab).toList().value(0).toInt());
+    return n->TabSets.GetItems(PageTabTag(sptbxtbstBudgetPage, tab));
 }
 
 void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {
@@ -146,12 +147,7 @@ void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {
         }
         // A strip left as it was keeps its active tab: the table's tab is chosen here.
         if (n == SelectedStructNode() && sptbxtbstBudgetPage->currentIndex() != tab) {
-            const model::TFlagGuard guard(updating, false);
-            {
-                const model::TFlagGuard quiet(updating, true);
-                sptbxtbstBudgetPage->setCurrentIndex(tab);
-            }
-            SwitchPageByTab(n, tab);
+            FPageTabs->Open(n, tab);
         } else if (n == SelectedStructNode() && CurrentNotebookPage() != QStringLiteral("CostTableList")) {
             const model::TFlagGuard guard(updating, false);
             SwitchPageByTab(n, tab);

@@ -432,7 +432,8 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
     const std::vector<TEntry> entries = {
         {"actRep_Prvew", "预览(双击)", [this] { actRep_PrvewExecute(); },
          [=, this] { return node() && item() && !isHeading(FocusedReport()); }},
-        {"actRep_Design", "报表设计", [this] { actRep_DesignExecute(); }, later},
+        {"actRep_Design", "报表设计", [this] { actRep_DesignExecute(); },
+         [=, this] { return node() && FCurrentReport && edit(); }},
         {"actRep_Print", "打印", [this] { actRep_PrintExecute(); },
          [=, this] { return node() && FPreparedReport; }},
         {"actRep_Excel", "导出Excel", [this] { actRep_ExcelExecute(); },

@@ -12,6 +12,9 @@
 #include "report_engine/host/library_state.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/ui/wait_window.h"
+#include "report_engine/designer/edit_report_style.h"
+
+#include <QApplication>
 
 #include <QBuffer>
 #include <QFile>
@@ -378,9 +381,59 @@ void TReportOpr::EndBatch() {
     batch_ = false;
 }
 
+// ---- the style designer ----------------------------------------------------------------------
 bool TReportOpr::Design() {
-    unavailable(QStringLiteral("设计报表样式"));
-    return false;
+    if (busy_) return false;
+    using qv::dataset::TClientDataSet;
+    // The field list: the field labels, or else the fields of every active data set.
+    TClientDataSet& fields = host_->Fields();
+    if (fields.State() != qv::dataset::TDataSetState::dsBrowse) fields.Post();
+    fields.EmptyDataSet();
+    if (template_->FieldLables.isEmpty()) {
+        for (int i = 0; i < kEngineDataSetCount; ++i)
+            if (TClientDataSet* set = host_->DataSet(i); set && set->Active()) host_->FillFieldList(*set);
+    } else {
+        for (const TFieldLable& label : template_->FieldLables)
+            fields.AppendRecord({label.Name, label.Caption, label.Value, label.DataSetName});
+    }
+    template_->DataDesign = fields.Data();
+    bool central = false;
+    if (IBackCallIntf2* cb = Library().Slot2.get()) {
+        double l = 0, r = 0, t = 0, b = 0;
+        cb->GetPageMargins(&central, &l, &r, &t, &b);
+    }
+    designer::TReportfields list;
+    TClientDataSet packet(QStringLiteral("cdsDesign"));
+    try {
+        packet.SetData(template_->DataDesign);
+        for (packet.First(); !packet.Eof(); packet.Next()) {
+            if (packet.AsInteger(QStringLiteral("ZTYPE")) == 9) continue;
+            list.append({packet.AsString(QStringLiteral("ZNAME")), packet.AsString(QStringLiteral("ZCODE")),
+                         int32_t(packet.AsInteger(QStringLiteral("ZTYPE"))), 0,
+                         packet.AsString(QStringLiteral("ZDATASET"))});
+        }
+    } catch (const std::exception&) {
+        host_->AddError(QStringLiteral("数据设计不能识别。"));
+    }
+    const bool designEmpty = list.isEmpty();
+    // Custom variables: their data type is not used.
+    for (const auto& v : variables_.Items()) list.append({v.first, v.first, 0, 1, QString()});
+    designer::TDesignInputs inputs;
+    inputs.Model = template_->Model.get();
+    inputs.CentralMargins = central;
+    inputs.LogList = &Library().ErrorList;
+    inputs.Preview = [this](QString* error) -> std::shared_ptr<const qv::rpt::TPreparedReport> {
+        if (!PrepareEngineReport()) {
+            if (error && !Library().ErrorList.isEmpty()) *error = Library().ErrorList.front();
+            return nullptr;
+        }
+        return prepared_;
+    };
+    inputs.DataDesigner = [this] { EditDataScript(); };
+    QWidget* parent = QApplication::activeWindow();
+    // On OK the template changed: the caller saves it back.
+    return designEmpty ? designer::EditReportStyle(std::move(inputs), parent)
+                       : designer::EditReportStyleEx(std::move(inputs), list, parent);
 }
 bool TReportOpr::DesignReport() { return Design(); }
 

@@ -3,8 +3,6 @@
 // report variables and the batch print settings, and runs every output operation through
 // its preparation step: the model is built into the page engine's layout, prepared over
 // the host's data sets, and shown, printed, saved or exported.
-//
-// Not in this build: the style designer (Design, DesignReport).
 
 #include "report_engine/host/engine_host.h"
 #include "report_engine/report_interface.h"

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -53,6 +55,21 @@ void LibraryOpenUrl(const QUrl& url) {
     if (LibraryDialogs().OpenUrl) return LibraryDialogs().OpenUrl(url);
     if (unanswerable()) return;
     QDesktopServices::openUrl(url);
+}
+
+bool LibraryDesignDialog(QDialog& dialog) {
+    if (LibraryDialogs().DesignDialog) return LibraryDialogs().DesignDialog(dialog);
+    if (unanswerable()) return false;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool LibraryInput(QWidget* parent, const QString& caption, const QString& prompt, QString& value) {
+    if (LibraryDialogs().Input) return LibraryDialogs().Input(parent, caption, prompt, value);
+    if (unanswerable()) return false;
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok) value = answer;
+    return ok;
 }
 
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options) {

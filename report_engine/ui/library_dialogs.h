@@ -28,6 +28,11 @@ struct TLibraryDialogs {
     std::function<void(QPrinter& printer)> PrinterReady;
     // Answers an Excel options dialog (the real dialog, to tick and accept): true for OK.
     std::function<bool(QDialog& dialog)> ExcelDialog;
+    // Answers a window of the style designer (the editor "报表编辑器" and its dialogs, the
+    // real windows, to drive and close): true for OK.
+    std::function<bool(QDialog& dialog)> DesignDialog;
+    // Answers an input box: true with the value set for OK.
+    std::function<bool(QWidget* parent, const QString& caption, const QString& prompt, QString& value)> Input;
     // Opens a written workbook ("open Excel after export"); unset: the desktop's handler.
     std::function<void(const QUrl& url)> OpenUrl;
 };
@@ -42,6 +47,9 @@ QMessageBox::StandardButton LibraryMessage(QWidget* parent, QMessageBox::Icon ic
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 QString LibraryFileName(QWidget* parent, const QString& caption, const QString& filter, bool save);
 void LibraryOpenUrl(const QUrl& url);
+// Runs a designer window modally through the answerer (refused where nobody can answer).
+bool LibraryDesignDialog(QDialog& dialog);
+bool LibraryInput(QWidget* parent, const QString& caption, const QString& prompt, QString& value);
 bool LibraryPrintDialog(QWidget* parent, QPrinter& printer, qv::rpt::TPrintOptions& options);
 
 }  // namespace qv::report

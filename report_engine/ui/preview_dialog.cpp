@@ -70,21 +70,16 @@ void TPreviewDialogBase::addButton(const QString& text, std::function<void()> fn
     actions_.push_back(a);
 }
 
-void TPreviewDialogBase::PrintCommand() {
-    if (!Allow) {
-        LibraryMessage(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("请计算检查后再进行打印。"));
-        return;
-    }
-    if (OnPrint) OnPrint();
+void TPreviewDialogBase::addZoomButtons(int pressed) {
+    // "100%" stands for a fixed zoom; the other two for their zoom modes.
+    addZoomButton(QStringLiteral("100%"), [this] { preview_->SetZoom(1.0); }, pressed == TPreviewWidget::zmFactor);
+    addZoomButton(QStringLiteral("全页"), [this] { preview_->SetZoomMode(TPreviewWidget::zmWholePage); },
+                  pressed == TPreviewWidget::zmWholePage);
+    addZoomButton(QStringLiteral("等宽"), [this] { preview_->SetZoomMode(TPreviewWidget::zmPageWidth); },
+                  pressed == TPreviewWidget::zmPageWidth);
 }
 
-// ---- second path ------------------------------------------------------------------------------
-TPriview4Dlg::TPriview4Dlg(std::shared_ptr<const qv::rpt::TPreparedReport> report,
-                           const qv::rpt::TExportFilters& filters, QWidget* parent)
-    : TPreviewDialogBase(std::move(report), parent), filters_(filters) {
-    addZoomButton(QStringLiteral("100%"), [this] { preview_->SetZoom(1.0); }, true);
-    addZoomButton(QStringLiteral("全页"), [this] { preview_->SetZoomMode(TPreviewWidget::zmWholePage); }, false);
-    addZoomButton(QStringLiteral("等宽"), [this] { preview_->SetZoomMode(TPreviewWidget::zmPageWidth); }, false);
+void TPreviewDialogBase::addPageAndCommandButtons(std::function<void()> save) {
     bar_->addSeparator();
     addButton(QStringLiteral("第一页"), [this] { preview_->First(); });
     addButton(QStringLiteral("上一页"), [this] { preview_->Prior(); });
@@ -92,8 +87,27 @@ TPriview4Dlg::TPriview4Dlg(std::shared_ptr<const qv::rpt::TPreparedReport> repor
     addButton(QStringLiteral("最后一页"), [this] { preview_->Last(); });
     bar_->addSeparator();
     addButton(QStringLiteral("打印..."), [this] { PrintCommand(); });
-    addButton(QStringLiteral("另存为"), [this] { SaveCommand(); });
+    addButton(QStringLiteral("另存为"), std::move(save));
     addButton(QStringLiteral("关闭"), [this] { accept(); });
+}
+
+bool TPreviewDialogBase::allowed(const QString& refusal) {
+    if (Allow) return true;
+    LibraryMessage(this, QMessageBox::Warning, QStringLiteral("提示"), refusal);
+    return false;
+}
+
+void TPreviewDialogBase::PrintCommand() {
+    if (!allowed(QStringLiteral("请计算检查后再进行打印。"))) return;
+    if (OnPrint) OnPrint();
+}
+
+// ---- second path ------------------------------------------------------------------------------
+TPriview4Dlg::TPriview4Dlg(std::shared_ptr<const qv::rpt::TPreparedReport> report,
+                           const qv::rpt::TExportFilters& filters, QWidget* parent)
+    : TPreviewDialogBase(std::move(report), parent), filters_(filters) {
+    addZoomButtons(TPreviewWidget::zmFactor);
+    addPageAndCommandButtons([this] { SaveCommand(); });
     saveMenu_ = new QMenu(this);
     saveMenu_->addAction(QStringLiteral("另存Excel(推荐使用Office2003以上)"), this,
                          [this] { exportKind(TExportKind::XmlSpreadsheet); });
@@ -119,10 +133,7 @@ TPriview4Dlg::TPriview4Dlg(std::shared_ptr<const qv::rpt::TPreparedReport> repor
 }
 
 void TPriview4Dlg::SaveCommand() {
-    if (!Allow) {
-        LibraryMessage(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("请计算检查后再另存为。"));
-        return;
-    }
+    if (!allowed(QStringLiteral("请计算检查后再另存为。"))) return;
     QToolButton* b = Button(QStringLiteral("另存为"));
     const QPoint at = b ? b->mapToGlobal(QPoint(0, b->height())) : mapToGlobal(QPoint(0, 0));
     saveMenu_->popup(at);
@@ -145,18 +156,8 @@ void TPriview4Dlg::SavePrepared() {
 // ---- first path ------------------------------------------------------------------------------
 TPriviewDlg::TPriviewDlg(std::shared_ptr<const qv::rpt::TPreparedReport> report, QWidget* parent)
     : TPreviewDialogBase(std::move(report), parent) {
-    addZoomButton(QStringLiteral("100%"), [this] { preview_->SetZoom(1.0); }, false);
-    addZoomButton(QStringLiteral("全页"), [this] { preview_->SetZoomMode(TPreviewWidget::zmWholePage); }, false);
-    addZoomButton(QStringLiteral("等宽"), [this] { preview_->SetZoomMode(TPreviewWidget::zmPageWidth); }, true);
-    bar_->addSeparator();
-    addButton(QStringLiteral("第一页"), [this] { preview_->First(); });
-    addButton(QStringLiteral("上一页"), [this] { preview_->Prior(); });
-    addButton(QStringLiteral("下一页"), [this] { preview_->Next(); });
-    addButton(QStringLiteral("最后一页"), [this] { preview_->Last(); });
-    bar_->addSeparator();
-    addButton(QStringLiteral("打印..."), [this] { PrintCommand(); });
-    addButton(QStringLiteral("另存为"), [this] { SaveCommand(); });
-    addButton(QStringLiteral("关闭"), [this] { accept(); });
+    addZoomButtons(TPreviewWidget::zmPageWidth);
+    addPageAndCommandButtons([this] { SaveCommand(); });
 }
 
 bool TPriviewDlg::event(QEvent* e) {
@@ -180,10 +181,7 @@ bool TPriviewDlg::event(QEvent* e) {
 void TPriviewDlg::changeEvent(QEvent* e) { TPreviewDialogBase::changeEvent(e); }
 
 void TPriviewDlg::SaveCommand() {
-    if (!Allow) {
-        LibraryMessage(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("请计算检查后再另存为。"));
-        return;
-    }
+    if (!allowed(QStringLiteral("请计算检查后再另存为。"))) return;
     const QString name = LibraryFileName(
         this, QStringLiteral("另存为"),
         QStringLiteral("PDF 文件 (*.pdf);;HTML 文件 (*.html *.htm);;PNG 图片 (*.png);;JPEG 图片 (*.jpg *.jpeg);;"

@@ -36,6 +36,12 @@ public:
 protected:
     void addZoomButton(const QString& hint, std::function<void()> fn, bool down);
     void addButton(const QString& text, std::function<void()> fn);
+    // The three zoom buttons, the one of the given zoom mode pressed.
+    void addZoomButtons(int pressed);
+    // The page buttons, then "打印...", "另存为" (running save) and "关闭".
+    void addPageAndCommandButtons(std::function<void()> save);
+    // True when printing and saving are allowed; otherwise shows the refusal.
+    bool allowed(const QString& refusal);
     std::shared_ptr<const qv::rpt::TPreparedReport> report_;
     qv::rpt::TPreviewWidget* preview_ = nullptr;
     QToolBar* bar_ = nullptr;

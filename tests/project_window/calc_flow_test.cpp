@@ -159,6 +159,10 @@ TEST_F(CalcFlowTest, EveryCalculationGivesTheSameSummaryFigures) {
     const double labourCost = tradeRation->View->Rgf;
     for (int round = 1; round <= 2; ++round) {
         tradeRation->View->Rgf = labourCost + 999;
+        // The key acts once the window is active and the idle update has enabled the action;
+        // a loaded machine may not have come to either yet.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_TRUE(enabled("actFlow_F5"));
         QTest::keyClick(w->lstBudgetNode, Qt::Key_F5);
         EXPECT_DOUBLE_EQ(tradeRation->View->Rgf, labourCost) << "F5 calculated";
         expectFigures(w, "after F5");

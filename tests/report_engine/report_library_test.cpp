@@ -248,8 +248,8 @@ TEST_F(ReportLibrary, OutputEntriesOfTheLoadedLibrary) {
     report->AddFieldLable("HJ", "合计", "0.00", 1, 7);  // stored with an empty data-set name
     report->ClearFieldLables();
     report->SetAllFontName("黑体");
+    // The style designer opens; nobody answers it here, so it is refused and the template stays.
     EXPECT_FALSE(report->DesignReport());
-    EXPECT_TRUE(errors().contains(QStringLiteral("此版本的报表库不能设计报表样式")));
     // A first-generation template: no PDF, no prepared file.
     QTemporaryDir dir;
     const QByteArray pdf = dir.filePath("x.pdf").toUtf8();

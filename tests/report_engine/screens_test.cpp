@@ -9,6 +9,7 @@
 #include "report_engine/ui/data_designer.h"
 #include "report_engine/ui/preview_dialog.h"
 #include "report_engine/ui/wait_window.h"
+#include "report_engine/designer/report_design_dialog.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/report/preview_widget.h"
 
@@ -163,4 +164,35 @@ TEST(Screens, LibraryWindows) {
     TReportDBMemoViewDlg viewer(*report->Host().DataSet(0), QStringLiteral("名称"));
     shoot(&viewer, "field_viewer");
     report->Release();
+}
+
+TEST(Screens, ReportStyleEditor) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOTS_DIR")) GTEST_SKIP();
+    TzpReport m;
+    m.OldFormat = false;
+    TzpReportPage& p = *m.Page(0);
+    for (int c = 1; c < 6; ++c) p.AddCol();
+    for (int r = 1; r < 6; ++r) p.AddRow();
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+            p.Cell(c, r)->Memo = QStringList(QStringLiteral("单元%1%2").arg(r).arg(c));
+            p.Cell(c, r)->Width = 90;
+            p.Cell(c, r)->FontName = QStringLiteral("宋体");
+            p.Cell(c, r)->FrameTyp = 15;
+        }
+    p.Cell(0, 0)->Memo = QStringList(QStringLiteral("分部分项工程量清单与计价表"));
+    p.Cell(0, 0)->MergeExtents[TzpReportMemoView::msRight] = 5;
+    p.Cell(0, 0)->Alignment = 10;
+    p.Cell(0, 0)->FontSize = 14;
+    p.Row(0)->Height = 40;
+    p.Row(2)->RowType = 5;
+    p.Row(2)->BandName = QStringLiteral("MasterData1");
+    m.AddPage(std::make_unique<TzpReportPage>(QStringLiteral("页面2")));
+    designer::TReportDesingDlg dlg({&m});
+    dlg.setWindowState(Qt::WindowNoState);
+    dlg.resize(1500, 900);
+    dlg.SelectGridCells(5, 3, 6, 4);
+    shoot(&dlg, QStringLiteral("report_style_editor"));
+    dlg.Tabs()->setCurrentIndex(0);
+    shoot(&dlg, QStringLiteral("report_style_editor_settings"));
 }

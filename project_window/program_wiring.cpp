@@ -1,0 +1,118 @@
+// The project window in the program: its factory for the open routine and the main window's
+// flow actions (edit, calculate, calculation options, check, F5) and the structure panel's
+// switch, which act on the active document window.
+
+#include "app/windows/base_dlg.h"
+#include "app/frame/action_list.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
+#include "app/windows/base_childwin.h"
+#include "app/windows/child_document.h"
+#include "app/windows/message_boxes.h"
+#include "documents/files/project_file.h"
+#include "documents/files/version.h"
+#include "documents/records/file_rule.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/calc/cale_option_dlg.h"
+#include "project_window/project_childwin.h"
+#include "project_window/window_rules.h"
+
+#include <QAction>
+#include <QDockWidget>
+
+namespace qv::project_window {
+
+namespace {
+
+app::TBaseChildwin* activeDocumentWindow() {
+    return qobject_cast<app::TBaseChildwin*>(app::ActiveChildwin());
+}
+
+void installFlowActions(app::TMainDlg& main) {
+    app::TActionList& a = main.ActionList();
+    auto state = [](TFlowAction action) {
+        app::TBaseChildwin* w = activeDocumentWindow();
+        const bool doc = w && w->Document();
+        return FlowActionEnabled(action, w ? w->DocumentKind : 0, doc,
+                                 doc ? w->Document()->Version().StatusMod : 0,
+                                 doc && w->Document()->HasAutoCalc());
+    };
+    a.SetExecute(QStringLiteral("actFlow_Calc"), [](QAction*) {
+        if (app::TBaseChildwin* w = activeDocumentWindow())
+            StartDocumentCalculation(w, true);
+    });
+    a.SetExecute(QStringLiteral("actFlow_F5"), [](QAction*) {
+        if (app::TBaseChildwin* w = activeDocumentWindow())
+            CalculateInPlace(w);
+    });
+    a.SetExecute(QStringLiteral("actFlow_Cale_Option"), [](QAction*) {
+        app::TBaseChildwin* w = activeDocumentWindow();
+        if (!w)
+            return;
+        bool rebuild = true;
+        if (!ShowCaleOptionDlg(rebuild))
+            return;
+        StartDocumentCalculation(w, rebuild);
+    });
+    a.SetExecute(QStringLiteral("actFlow_Edit"), [](QAction*) {
+        app::TBaseChildwin* w = activeDocumentWindow();
+        auto* doc = w ? dynamic_cast<app::TFileDocument*>(w->Document()) : nullptr;
+        if (!doc)
+            return;
+        const QString password = doc->File()->FileRule->EditPasswd;
+        if (!password.isEmpty() && !w->EditPasswdAccepted) {
+            QString answer;
+            if (!app::ShowInputQueryPassword(QStringLiteral("编辑密码保护"), QStringLiteral("输入密码:"), answer) ||
+                !app::PasswordMatches(password, answer))
+                return;
+            w->EditPasswdAccepted = true;
+        }
+        w->SetFileStatusMod(documents::fstEdit);
+        w->UpdateChildwin();
+    });
+    // 检查: the checked state that printing asks for. The check window with its findings is not
+    // built yet, so the check finds nothing and leaves the document checked.
+    a.SetExecute(QStringLiteral("actFlow_Check"), [](QAction*) {
+        app::TBaseChildwin* w = activeDocumentWindow();
+        if (!w || !w->Document() || w->Document()->Version().StatusMod != documents::fstCalc)
+            return;
+        w->SetFileStatusMod(documents::fstCheck);
+        w->UpdateChildwin();
+    });
+    const struct {
+        const char* name;
+        TFlowAction action;
+    } updates[] = {{"actFlow_Edit", TFlowAction::Edit},     {"actFlow_Calc", TFlowAction::Calc},
+                   {"actFlow_Cale_Option", TFlowAction::CalcOption}, {"actFlow_Check", TFlowAction::Check},
+                   {"actFlow_Check_view", TFlowAction::CheckView},   {"actFlow_F5", TFlowAction::F5}};
+    for (const auto& u : updates)
+        a.SetUpdate(QString::fromLatin1(u.name), [state, action = u.action](QAction* act) {
+            act->setEnabled(!CalculationRunning() && state(action));
+        });
+    // "结构" (F2): the check mark, already inverted by the trigger, shows or hides the panel.
+    a.SetExecute(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
+        if (auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow()))
+            p->tbxdckblpnlProStruct->setVisible(act->isChecked());
+    });
+    a.SetUpdate(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
+        auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow());
+        act->setEnabled(p && p->ProFile());
+        if (p && p->ProFile())
+            act->setChecked(p->ProFile()->ShowProjectStructure);
+    });
+}
+
+}  // namespace
+
+void InstallProjectWindow() {
+    app::ProjectWindowFactory() = [] { return new TProjectChildwin(); };
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        installFlowActions(main);
+    };
+}
+
+}  // namespace qv::project_window

@@ -1,0 +1,478 @@
+// The style designer: the design grid's operations on a report model page, the dialogs'
+// mappings, the picker's result, and the editor window over a real model, in process and
+// through the loaded report library.
+
+#include "report_engine/cellgrid/cell_grid.h"
+#include "report_engine/designer/cell_property_dialog.h"
+#include "report_engine/designer/design_grid_ops.h"
+#include "report_engine/designer/edit_report_style.h"
+#include "report_engine/designer/field_picker.h"
+#include "report_engine/designer/row_property_dialog.h"
+#include "report_engine/loader/report_library.h"
+#include "report_engine/model/report_item.h"
+#include "report_engine/ui/library_dialogs.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv::report;
+using namespace qv::report::designer;
+
+namespace {
+
+// A page of cols x rows cells, texts "r,c".
+std::unique_ptr<TzpReport> modelOf(int cols, int rows) {
+    auto m = std::make_unique<TzpReport>();
+    m->OldFormat = false;
+    TzpReportPage* p = m->Page(0);
+    for (int c = 1; c < cols; ++c) p->AddCol();
+    for (int r = 1; r < rows; ++r) p->AddRow();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            p->Cell(c, r)->Memo = QStringList(QStringLiteral("%1,%2").arg(r).arg(c));
+            p->Cell(c, r)->Width = 50 + c;
+            p->Cell(c, r)->FrameTyp = 0;
+        }
+    return m;
+}
+
+void select(TdsrCellGridModel& g, int c1, int r1, int c2, int r2) {
+    g.FocusCell(c1, r1, true);
+    g.FocusCell(c2, r2, false);
+}
+
+struct TAnswers {
+    TAnswers() { LibraryDialogs() = TLibraryDialogs(); }
+    ~TAnswers() { LibraryDialogs() = TLibraryDialogs(); }
+};
+
+}  // namespace
+
+TEST(DesignGrid, ColumnLettersAndFormats) {
+    const std::pair<int, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {52, "BA"}, {255, "IV"}, {256, ""}};
+    for (const auto& [index, letters] : cases) EXPECT_EQ(ColumnLetter(index), QString::fromLatin1(letters)) << index;
+    EXPECT_EQ(FormatForPlaces(2, false), QStringLiteral("0.00"));
+    EXPECT_EQ(FormatForPlaces(2, true), QStringLiteral("#.##"));
+    EXPECT_EQ(FormatForPlaces(0, true), QStringLiteral("#"));
+}
+
+TEST(DesignGrid, LoadingAPageRebuildsMergedAreasClampedToThePage) {
+    auto m = modelOf(4, 3);
+    TzpReportPage& page = *m->Page(0);
+    // The cell (2,1) reaches one left and five right and down: the page ends first.
+    page.Cell(2, 1)->MergeExtents[TzpReportMemoView::msLeft] = 1;
+    page.Cell(2, 1)->MergeExtents[TzpReportMemoView::msRight] = 5;
+    page.Cell(2, 1)->MergeExtents[TzpReportMemoView::msBottom] = 5;
+    page.Cell(2, 1)->Memo = QStringList(QStringLiteral("合并"));
+    TdsrCellGridModel g;
+    LoadPage(g, *m, page);
+    EXPECT_EQ(g.ColCount(), 4 + kHeaderCols);
+    EXPECT_EQ(g.RowCount(), 3 + kHeaderRows);
+    EXPECT_EQ(g.ColWidths(2), 60);
+    EXPECT_EQ(g.ColWidths(kHeaderCols + 3), 53);
+    const TGridRect block = g.BlockOf(kHeaderCols + 3, kHeaderRows + 2);
+    EXPECT_EQ(block, (TGridRect{kHeaderCols + 1, kHeaderRows + 1, kHeaderCols + 3, kHeaderRows + 2}));
+    // The area is carried by its top-left cell, with the extents cut to the page.
+    const TzpReportMemoView* topLeft = page.Cell(1, 1);
+    EXPECT_EQ(topLeft->Memo, QStringList(QStringLiteral("合并")));
+    EXPECT_EQ(std::vector<int>(topLeft->MergeExtents, topLeft->MergeExtents + 4), (std::vector<int>{0, 2, 0, 1}));
+    EXPECT_EQ(std::vector<int>(page.Cell(2, 1)->MergeExtents, page.Cell(2, 1)->MergeExtents + 4),
+              (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_FALSE(page.Cell(3, 2)->Shown);
+}
+
+TEST(DesignGrid, MergeTakesTheFirstNonEmptyCellWhenTheMasterIsEmpty) {
+    auto m = modelOf(3, 3);
+    TzpReportPage& page = *m->Page(0);
+    page.Cell(0, 0)->Memo.clear();
+    page.Cell(0, 1)->Memo.clear();
+    page.Cell(1, 0)->FontSize = 14;
+    TdsrCellGridModel g;
+    LoadPage(g, *m, page);
+    select(g, kHeaderCols, kHeaderRows, kHeaderCols + 1, kHeaderRows + 1);
+    MergeSelectedCells(g, page);
+    // Column by column, top to bottom: (0,0) and (0,1) are empty, (1,0) is next.
+    EXPECT_EQ(page.Cell(0, 0)->Memo, QStringList(QStringLiteral("0,1")));
+    EXPECT_EQ(page.Cell(0, 0)->FontSize, 14);
+    EXPECT_EQ(std::vector<int>(page.Cell(0, 0)->MergeExtents, page.Cell(0, 0)->MergeExtents + 4),
+              (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_FALSE(page.Cell(1, 1)->Shown);
+    SplitSelectedCells(g, page);
+    EXPECT_EQ(page.Cell(0, 0)->MergeExtents[1], 0);
+    EXPECT_TRUE(page.Cell(1, 1)->Shown);
+    EXPECT_FALSE(g.IsMerged(kHeaderCols, kHeaderRows));
+}
+
+TEST(DesignGrid, FormattingChangesOnlyWhatTheyName) {
+    auto m = modelOf(3, 1);
+    TzpReportPage& page = *m->Page(0);
+    std::vector<TzpReportMemoView*> cells = {page.Cell(0, 0), page.Cell(1, 0), page.Cell(2, 0)};
+    page.Cell(0, 0)->FrameTyp = 4 | 2;
+    SetFrameBit(cells, 4, true);
+    EXPECT_EQ(page.Cell(0, 0)->FrameTyp, 6);
+    EXPECT_EQ(page.Cell(1, 0)->FrameTyp, 4);
+    SetFrameBit({page.Cell(1, 0), page.Cell(2, 0)}, 2, false);
+    EXPECT_EQ(page.Cell(1, 0)->FrameTyp, 4);
+    EXPECT_EQ(page.Cell(2, 0)->FrameTyp, 4);
+    const TzpReportMemoView before = *page.Cell(2, 0);
+    SetFontName({page.Cell(2, 0)}, QStringLiteral("黑体"));
+    SetFontSize({page.Cell(2, 0)}, 18);
+    SetFrameBit({page.Cell(2, 0)}, 16, true);
+    const TzpReportMemoView& after = *page.Cell(2, 0);
+    EXPECT_EQ(after.FontName, QStringLiteral("黑体"));
+    EXPECT_EQ(after.FontSize, 18);
+    EXPECT_EQ(after.FrameTyp, before.FrameTyp | 16);
+    EXPECT_EQ(after.Alignment, before.Alignment);
+    EXPECT_EQ(after.FontStyle, before.FontStyle);
+    EXPECT_EQ(after.Memo, before.Memo);
+    SetNumberFormat(cells);
+    EXPECT_EQ(page.Cell(1, 0)->Format, kNumberFormat);
+    EXPECT_TRUE(page.Cell(1, 0)->Flag(kFormattedFlag));
+    SetHorizontalAlign(cells, 2);
+    page.Cell(0, 0)->Alignment = 16 | 1;
+    SetHorizontalAlign({page.Cell(0, 0)}, 2);
+    EXPECT_EQ(page.Cell(0, 0)->Alignment, 18);
+}
+
+TEST(DesignGrid, ThickBorderAndTheCopyOfChangedProperties) {
+    auto m = modelOf(3, 3);
+    TzpReportPage& page = *m->Page(0);
+    TdsrCellGridModel g;
+    LoadPage(g, *m, page);
+    select(g, kHeaderCols, kHeaderRows, kHeaderCols + 2, kHeaderRows + 2);
+    ThickBorder(g, page);
+    EXPECT_EQ(page.Cell(0, 0)->FrameTyp, 4 | 8);
+    EXPECT_EQ(page.Cell(0, 0)->SideWidths[0], 3.0f);
+    EXPECT_EQ(page.Cell(1, 1)->FrameTyp, 0);
+    EXPECT_EQ(page.Cell(2, 2)->FrameTyp, 1 | 2);
+    EXPECT_EQ(page.Cell(2, 2)->SideWidths[2], 3.0f);
+
+    TzpReportMemoView a, b, target;
+    b.Alignment = 2;
+    b.FontColor = 255;
+    b.Memo = QStringList(QStringLiteral("新"));
+    b.Name = QStringLiteral("x");          // never copied to several cells
+    b.MergeExtents[1] = 3;
+    target.Memo = QStringList(QStringLiteral("旧"));
+    target.FontSize = 20;
+    CopyChangedProperties(a, b, target);
+    EXPECT_EQ(target.Alignment, 2);
+    EXPECT_EQ(target.FontColor, 255);
+    EXPECT_EQ(target.Memo, QStringList(QStringLiteral("新")));
+    EXPECT_EQ(target.FontSize, 20);
+    EXPECT_TRUE(target.Name.isEmpty());
+    EXPECT_EQ(target.MergeExtents[1], 0);
+}
+
+TEST(DesignGrid, HeaderEditsStoreRowAndColumnSettings) {
+    auto m = modelOf(2, 2);
+    TzpReportPage& page = *m->Page(0);
+    EXPECT_EQ(HeaderEditText(page, 1, kHeaderRows), QStringLiteral("1"));
+    EXPECT_TRUE(StoreEditText(*m, page, 1, kHeaderRows, QStringLiteral("x")));
+    EXPECT_FALSE(page.Row(0)->Print);  // a non-number stores 0
+    page.ColPrints[1] = false;
+    EXPECT_TRUE(StoreEditText(*m, page, kHeaderCols + 1, 1, QStringLiteral("x")));
+    EXPECT_TRUE(page.ColPrint(1));      // a non-number stores 1
+    EXPECT_TRUE(StoreEditText(*m, page, 2, kHeaderRows + 1, QStringLiteral("5")));
+    EXPECT_EQ(page.Row(1)->RowType, 5);
+    EXPECT_FALSE(StoreEditText(*m, page, 2, kHeaderRows + 1, QStringLiteral("y")));
+    EXPECT_EQ(HeaderEditText(page, 2, kHeaderRows + 1), QStringLiteral("5"));
+    EXPECT_FALSE(StoreEditText(*m, page, kHeaderCols, kHeaderRows, QStringLiteral("0,0")));
+    EXPECT_TRUE(StoreEditText(*m, page, kHeaderCols, kHeaderRows, QStringLiteral("新")));
+    EXPECT_EQ(page.Cell(0, 0)->Memo, QStringList(QStringLiteral("新")));
+}
+
+TEST(CellPropertyForm, StoreMappings) {
+    TzpReportMemoView cell;
+    TCellPropertyForm f = FillCellForm(cell);
+    f.VAlign = 2;  // 居下
+    f.HAlign = 1;  // 居中
+    for (bool& line : f.Lines) line = true;
+    f.Transparent = true;
+    f.SideWidths[0] = QStringLiteral("abc");
+    f.Extents[1] = QStringLiteral("?");
+    StoreCellForm(f, cell);
+    EXPECT_EQ(cell.Alignment, 18);
+    EXPECT_EQ(cell.FrameTyp, 63);
+    EXPECT_EQ(cell.FillColor, clNone);
+    EXPECT_FLOAT_EQ(cell.SideWidths[0], 0.1f);
+    EXPECT_EQ(cell.MergeExtents[1], 0);
+    EXPECT_EQ(FillCellForm(cell).VAlign, 2);
+    EXPECT_EQ(FillCellForm(cell).HAlign, 1);
+
+    TCellPropertyForm places;
+    ChoosePlaces(places, 2);
+    EXPECT_EQ(places.FormatStr, QStringLiteral("0.00"));
+    EXPECT_TRUE(places.Number);
+    places.FormatStr = QStringLiteral("#");
+    ChoosePlaces(places, 2);
+    EXPECT_EQ(places.FormatStr, QStringLiteral("#.##"));
+    StoreCellForm(places, cell);
+    EXPECT_EQ(cell.Format, kNumberFormat);
+    EXPECT_TRUE(FillCellForm(cell).Number);
+
+    const TfrHighlightAttr plus = NewHighlightEntry();
+    EXPECT_EQ(plus.Condition, QStringLiteral("条件?"));
+    EXPECT_FALSE(plus.Selected);
+    EXPECT_EQ(plus.BackColor, clNone);
+    EXPECT_EQ(plus.FrameTyp, 15);
+    EXPECT_EQ(plus.Alignment, -1);
+
+    TzpReportMemoView picture;
+    picture.StyleKind = 2;
+    picture.Memo = QStringList(QStringLiteral("QUJD"));
+    TCellPropertyForm pf = FillCellForm(picture);
+    EXPECT_TRUE(pf.TextReadOnly);
+    ChooseStyle(pf, 0);
+    EXPECT_TRUE(pf.Text.isEmpty());
+    EXPECT_FALSE(pf.TextReadOnly);
+    ChooseStyle(pf, 2, QByteArray(60, 'a'));
+    EXPECT_EQ(pf.Text.count(QStringLiteral("\r\n")), 2);  // 80 Base64 characters: 76, then 4
+
+    EXPECT_TRUE(ScriptAccepted(QStringLiteral("begin\r\n  x := 1;\r\n end; ")));
+    EXPECT_FALSE(ScriptAccepted(QStringLiteral("end;\r\nbegin")));
+}
+
+TEST(CellPropertyDialog, PlusThenOkGivesOneDefaultEntry) {
+    TAnswers answers;
+    TzpReportMemoView cell;
+    LibraryDialogs().DesignDialog = [](QDialog& d) {
+        auto& dlg = static_cast<TRepMemoPropertyDlg&>(d);
+        EXPECT_EQ(dlg.HighlightList()->count(), 0);
+        dlg.AddHighlight();
+        dlg.StyleBox(QStringLiteral("粗体"))->setChecked(true);
+        dlg.Box(QStringLiteral("下划线"))->setChecked(true);  // the cell flag, not the font style
+        return true;
+    };
+    ASSERT_TRUE(EditCellProperty(cell, {}));
+    ASSERT_EQ(cell.Highlights.size(), 1);
+    EXPECT_EQ(cell.Highlights[0], NewHighlightEntry());
+    EXPECT_EQ(cell.FontStyle, 2);
+    EXPECT_TRUE(cell.Flag(flUnderlines));
+}
+
+TEST(FieldPicker, Results) {
+    struct TCase {
+        TPickerChoice choice;
+        bool ok;
+        const char* text;
+    } cases[] = {
+        {{0, true, QStringLiteral("cdsTable"), QStringLiteral("A"), false, {}, {}}, true, "[cdsTable.\"A\"]"},
+        {{0, true, QStringLiteral("cdsTable"), QStringLiteral("A"), true, {}, {}}, true, "<cdsTable.\"A\">"},
+        {{0, false, {}, QStringLiteral("HJ"), false, {}, {}}, true, "[HJ]"},
+        {{0, false, {}, QString(), false, {}, {}}, false, ""},
+        {{1, false, {}, {}, false, QString(), {}}, false, ""},
+        {{1, false, {}, {}, false, QStringLiteral("工程名称"), {}}, true, "[工程名称]"},
+        {{2, false, {}, {}, false, {}, PickerConstants()[0]}, true, "第 [PAGE#] 页 共 [TOTALPAGES] 页"},
+    };
+    for (const TCase& k : cases) {
+        QString text = QStringLiteral("不变");
+        EXPECT_EQ(PickerResult(k.choice, &text), k.ok);
+        EXPECT_EQ(text, k.ok ? QString::fromUtf8(k.text) : QStringLiteral("不变"));
+    }
+}
+
+TEST(FieldPicker, TableFiltersFieldsAndSelectingFillsTheName) {
+    TReportfields fields = {{QStringLiteral("合价"), QStringLiteral("HJ"), 1, 0, QStringLiteral("cdsTable")},
+                            {QStringLiteral("名称"), QStringLiteral("MC"), 0, 0, QStringLiteral("cdsMaster")},
+                            {QStringLiteral("V"), QStringLiteral("V"), 0, 1, QString()}};
+    TzpReprotFieldDlg dlg(fields);
+    EXPECT_EQ(dlg.FieldList()->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.VariableList()->count(), 1);
+    dlg.TableBox()->setCurrentText(QStringLiteral("CDSTABLE"));
+    dlg.TableBox()->setCurrentIndex(1);
+    EXPECT_TRUE(dlg.PrefixBox()->isChecked());
+    ASSERT_EQ(dlg.FieldList()->topLevelItemCount(), 1);
+    dlg.FieldList()->setCurrentItem(dlg.FieldList()->topLevelItem(0));
+    EXPECT_EQ(dlg.NameBox()->text(), QStringLiteral("HJ"));
+    QString text;
+    ASSERT_TRUE(PickerResult(dlg.Choice(), &text));
+    EXPECT_EQ(text, QStringLiteral("[cdsTable.\"HJ\"]"));
+}
+
+TEST(RowPropertyDialog, TablesAndTheDataSetList) {
+    ASSERT_EQ(RowTypeItems().size(), 23);
+    EXPECT_EQ(RowTypeItems()[5], QStringLiteral("5=主表数据 "));
+    EXPECT_EQ(RowTypeItems()[13], QStringLiteral("13=覆盖"));
+    ASSERT_EQ(DataSetItems().size(), 13);
+    EXPECT_EQ(DataSetItems()[3].Text, QStringLiteral("cdsTable2 (2)   "));
+    EXPECT_EQ(DataSetItems()[9].Stored, QStringLiteral("fdsQrytemp"));
+    EXPECT_EQ(DataSetIndex(QStringLiteral("FDSTABLE")), 2);
+
+    TzpReport model;
+    TzpReportRow& row = *model.Page(0)->Row(0);
+    row.RowType = 4;
+    row.DataSet = QStringLiteral("fdsElsewhere");
+    TzpRepRowPropertyDlg dlg(model, row);
+    EXPECT_FALSE(dlg.DataSetBox()->isEnabled());
+    EXPECT_EQ(dlg.DataSetBox()->currentIndex(), -1);
+    dlg.TypeBox()->setCurrentIndex(5);
+    EXPECT_TRUE(dlg.DataSetBox()->isEnabled());
+    EXPECT_TRUE(dlg.DataSetLabel()->isEnabled());
+    dlg.HeightBox()->setText(QStringLiteral("高"));
+    dlg.Store();
+    EXPECT_EQ(row.RowType, 5);
+    EXPECT_EQ(row.DataSet, QStringLiteral("fdsElsewhere"));
+    EXPECT_EQ(row.Height, 30);
+}
+
+TEST(ReportEditor, CancelAndTheCloseBoxGiveTheModelBack) {
+    TAnswers answers;
+    auto m = modelOf(3, 3);
+    const QByteArray before = m->SaveModelStream();
+    int asked = 0;
+    LibraryDialogs().Message = [&](QWidget*, QMessageBox::Icon, const QString&, const QString& text, auto) {
+        EXPECT_EQ(text, QStringLiteral("是否取消修改内容"));
+        ++asked;
+        return QMessageBox::Yes;
+    };
+    for (bool closeBox : {false, true}) {
+        LibraryDialogs().DesignDialog = [&](QDialog& d) {
+            auto& dlg = static_cast<TReportDesingDlg&>(d);
+            dlg.CurrentPage()->Cell(0, 0)->Memo = QStringList(QStringLiteral("改"));
+            dlg.Action(QStringLiteral("actPage_Add"))->trigger();
+            dlg.Action(QStringLiteral("actGrid_AddRow"))->trigger();
+            static_cast<QCheckBox*>(dlg.Control(QStringLiteral("满页打印")))->setChecked(true);
+            if (closeBox) dlg.close();
+            else dlg.Action(QStringLiteral("actFile_Cancel"))->trigger();
+            return d.result() == QDialog::Accepted;
+        };
+        EXPECT_FALSE(EditReportStyle({m.get()}));
+        EXPECT_EQ(m->SaveModelStream(), before) << (closeBox ? "close box" : "cancel");
+    }
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(ReportEditor, EditsKeptOnOk) {
+    TAnswers answers;
+    auto m = modelOf(3, 2);
+    m->LeftMargin = 12.5;
+    LibraryDialogs().Message = [](auto...) { return QMessageBox::Yes; };
+    LibraryDialogs().DesignDialog = [&](QDialog& d) {
+        auto& dlg = static_cast<TReportDesingDlg&>(d);
+        EXPECT_FALSE(dlg.Action(QStringLiteral("actPage_Del"))->isEnabled());  // one page
+        EXPECT_TRUE(dlg.MarginGroup()->title().endsWith(QStringLiteral("统一设置边距")));
+        auto& grid = dlg.Grid()->Grid();
+        grid.SetColWidths(kHeaderCols + 1, 90);
+        // "插入列" before model column 1: widths follow their columns, the new one takes 90.
+        dlg.SelectGridCells(kHeaderCols + 1, kHeaderRows, kHeaderCols + 1, kHeaderRows);
+        dlg.Action(QStringLiteral("actGrid_InsertColumn"))->trigger();
+        // A text typed into a data cell and a row type into its header cell.
+        QAbstractItemModel* items = dlg.Grid()->model();
+        items->setData(items->index(kHeaderRows + 1, kHeaderCols), QStringLiteral("标题"));
+        items->setData(items->index(kHeaderRows, 2), QStringLiteral("4"));
+        static_cast<QLineEdit*>(dlg.Control(QStringLiteral("左")))->setText(QStringLiteral("30"));
+        static_cast<QCheckBox*>(dlg.Control(QStringLiteral("两遍读取(主要用于取页总数)")))->setChecked(false);
+        dlg.Action(QStringLiteral("actFile_Ok"))->trigger();
+        return d.result() == QDialog::Accepted;
+    };
+    TDesignInputs in{m.get()};
+    in.CentralMargins = true;
+    ASSERT_TRUE(EditReportStyle(in));
+    TzpReportPage& page = *m->Page(0);
+    ASSERT_EQ(page.ColCount(), 4);
+    EXPECT_EQ(page.ColWidth(0), 50);
+    EXPECT_EQ(page.ColWidth(1), 90);
+    EXPECT_EQ(page.ColWidth(2), 90);
+    EXPECT_EQ(page.ColWidth(3), 52);
+    EXPECT_EQ(page.Cell(0, 1)->Memo, QStringList(QStringLiteral("标题")));
+    EXPECT_EQ(page.Row(0)->RowType, 4);
+    EXPECT_FALSE(m->TwoPasses);
+    EXPECT_EQ(m->LeftMargin, 12.5);  // margins set centrally stay as they are
+}
+
+TEST(ReportEditor, StyleFilesSaveOpenAndRefuseDamage) {
+    TAnswers answers;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("样式"));
+    auto m = modelOf(2, 2);
+    m->Page(0)->Name = QStringLiteral("保存的");
+    QString message;
+    LibraryDialogs().Message = [&](QWidget*, QMessageBox::Icon, const QString&, const QString& text, auto) {
+        message = text;
+        return QMessageBox::Yes;
+    };
+    QString answer = file;
+    LibraryDialogs().FileName = [&](QWidget*, const QString&, const QString&, bool) { return answer; };
+    LibraryDialogs().DesignDialog = [&](QDialog& d) {
+        auto& dlg = static_cast<TReportDesingDlg&>(d);
+        dlg.Action(QStringLiteral("actfile_saveto"))->trigger();
+        dlg.CurrentPage()->Name = QStringLiteral("改了");
+        answer = file + QStringLiteral(".bbys");
+        dlg.Action(QStringLiteral("actfile_Open"))->trigger();
+        EXPECT_EQ(dlg.PageTabs()->tabText(0), QStringLiteral("保存的"));
+        QFile damaged(dir.filePath(QStringLiteral("坏.bbys")));
+        damaged.open(QIODevice::WriteOnly);
+        damaged.write(QByteArray("\x1d\x00\x00\x00garbage", 11));
+        damaged.close();
+        answer = damaged.fileName();
+        dlg.Action(QStringLiteral("actfile_Open"))->trigger();
+        EXPECT_EQ(message, QStringLiteral("打开错误"));
+        EXPECT_EQ(dlg.PageTabs()->count(), 1);
+        dlg.Action(QStringLiteral("actFile_Ok"))->trigger();
+        return true;
+    };
+    ASSERT_TRUE(EditReportStyle({m.get()}));
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".bbys")));
+    EXPECT_EQ(m->Page(0)->Name, QStringLiteral("保存的"));
+}
+
+TEST(ReportEditor, ThroughTheLoadedLibraryOkWithoutChangesKeepsTheStream) {
+    TReportLibrary lib;
+    QString error;
+    ASSERT_TRUE(lib.Load(QStringLiteral(QV_NRVREPORT_PATH), &error)) << error.toStdString();
+    IReprotIntf* report = nullptr;
+    lib.CreateReport()(&report, 0);
+    TReportItem item;
+    item.Model->OldFormat = false;
+    item.Model->Page(0)->AddCol();
+    item.Model->Page(0)->AddRow();
+    item.Model->Page(0)->Cell(0, 0)->Memo = QStringList(QStringLiteral("表头"));
+    item.Model->Page(0)->Cell(0, 0)->MergeExtents[TzpReportMemoView::msRight] = 1;
+    QBuffer in;
+    in.open(QIODevice::ReadWrite);
+    WriteTemplateStream(item, &in, kTemplateVersion);
+    in.seek(0);
+    TDeviceStream stream(&in);
+    ASSERT_TRUE(report->LoadReportFromStream(&stream));
+    auto modelBytes = [&] {
+        QBuffer out;
+        out.open(QIODevice::ReadWrite);
+        TDeviceStream s(&out);
+        report->SaveReportToStreamVer(&s, kTemplateVersion);
+        out.seek(0);
+        TReportItem back;
+        ReadTemplateStream(back, &out);
+        return back.Model->SaveModelStream();
+    };
+    const QByteArray before = modelBytes();
+    TLibraryDialogs& hooks = *lib.LibraryDialogHooks()();
+    hooks.Message = [](auto...) { return QMessageBox::Yes; };
+    for (const char* close : {"actFile_Ok", "actFile_Cancel"}) {
+        hooks.DesignDialog = [&](QDialog& d) {
+            if (QString::fromLatin1(close) == u"actFile_Cancel") {
+                QTableView* grid = d.findChild<QTableView*>();
+                grid->model()->setData(grid->model()->index(kHeaderRows, kHeaderCols), QStringLiteral("改"));
+            }
+            d.findChild<QAction*>(QString::fromLatin1(close))->trigger();
+            return d.result() == QDialog::Accepted;
+        };
+        EXPECT_EQ(report->DesignReport(), QString::fromLatin1(close) == u"actFile_Ok") << close;
+        EXPECT_EQ(modelBytes(), before) << close;
+    }
+    *lib.LibraryDialogHooks()() = TLibraryDialogs();
+    report->Release();
+}
