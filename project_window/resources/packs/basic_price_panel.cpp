@@ -569,7 +569,7 @@ void TBasicPricePanel::btnBtnPricePackClick() {
     // The editor rewrites pack files: the panel lets go of its packs first and reads them again.
     ClearPricePackList();
     tools::pricing::ShowEditPricePackDlg(window());
-    actBasicList_LoadPricePack->trigger();
+    actBasicList_LoadPricePackExecute();
 }
 
 void TBasicPricePanel::btnEditPriceRuleClick() {

@@ -765,6 +765,8 @@ void ShowEditPricePackDlg(QWidget* AParent) {
     TEditPricePackDlg dlg(system->GetMyPricePackDir(), system->GetPricePackDir(), system->FPricePackAreaName,
                           QDir(system->GetEnterpriseQuotaDir()).filePath(QStringLiteral("SearchKey.txt")), AParent);
     app::ExecDialog(&dlg);
+    // However the window went, changed packs are written.
+    dlg.Editor().SaveModifiedPacks();
 }
 
 }  // namespace qv::tools::pricing
