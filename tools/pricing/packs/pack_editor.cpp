@@ -4,6 +4,8 @@
 #include "documents/records/price_pack.h"
 #include "model/nodes/price_node.h"
 #include "tools/pricing/packs/pack_rows.h"
+#include "tools/pricing/packs/parse_pack_xml.h"
+#include "platform/inet/price_pack_download.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,6 +221,76 @@ bool TPackEditor::SaveAsUserPack(TListedPricePack& APack, const QString& ATarget
         return false;
     }
     return true;
+}
+
+int TPackEditor::DownloadPacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog) {
+    int failed = 0;
+    const auto fail = [&](const QString& ALine) {
+        ++failed;
+        if (ALog)
+            ALog(ALine);
+    };
+    QDir().mkpath(FAreaDir);
+    for (const QString& entry : AEntries) {
+        QString xml;
+        // No request leaves for an entry that is no GUID.
+        const int code = !inet::IsPackGuid(entry) ? inet::PackRefused : AFetch ? AFetch(entry.trimmed(), &xml) : inet::PackTransferError;
+        if (code != 0) {
+            fail(QStringLiteral("D2%1 %2").arg(code).arg(entry));
+            continue;
+        }
+        TPricePack pack;
+        if (!ParsePackXml(pack, xml)) {
+            fail(QStringLiteral("D1 ") + entry);
+            continue;
+        }
+        const QString path = UniquePackPath(FAreaDir, SafePackFileName(pack.Name));
+        if (!pack.Savetofile(path, PackDataVersion))
+            fail(QStringLiteral("D2 ") + entry);
+    }
+    ListPricePacks();
+    return failed;
+}
+
+int TPackEditor::UpdatePacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog) {
+    int failed = 0;
+    const auto fail = [&](const QString& ALine) {
+        ++failed;
+        if (ALog)
+            ALog(ALine);
+    };
+    // Changes of the listed packs are kept before their files are replaced.
+    SaveModifiedPacks();
+    for (const QString& entry : AEntries) {
+        bool listedInfo = false;
+        for (const TPricePackGroup& g : FPacks.Groups())
+            for (const TListedPricePack& p : g.Packs)
+                listedInfo = listedInfo || (p.Pack->Published && p.Pack->FileName == entry);
+        if (!listedInfo || !QFileInfo::exists(entry)) {
+            fail(entry + QStringLiteral("D3"));
+            continue;
+        }
+        try {
+            TPricePack pack;
+            if (!pack.Loadfromfile(entry, false)) {
+                fail(entry + QStringLiteral("D4"));
+                continue;
+            }
+            QString xml;
+            const int code = AFetch ? AFetch(pack.Guid, &xml) : inet::PackTransferError;
+            if (code != 0) {
+                fail(QStringLiteral("D6%1 %2").arg(code).arg(entry));
+                continue;
+            }
+            if (!ParsePackXml(pack, xml) || !pack.Savetofile(entry, PackDataVersion))
+                fail(QStringLiteral("D5") + entry);
+        } catch (...) {
+            // One entry's failure never ends the run.
+            fail(QStringLiteral("D5") + entry);
+        }
+    }
+    ListPricePacks();
+    return failed;
 }
 
 void TPackEditor::CopyRows(const std::vector<const model::TObjectNode*>& ANodes) {

@@ -6,6 +6,9 @@
 #include "tools/pricing/packs/price_pack_list.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -63,6 +66,18 @@ public:
     // A new own pack (no information flag, version 1, no GUID, areas or date) with a deep copy
     // of the pack's entries.
     bool SaveAsUserPack(TListedPricePack& APack, const QString& ATarget, QString* AError);
+
+    // ---- download and update ------------------------------------------------------------
+    // Asks the price service for a pack's XML by its GUID: 0 and the text, or an error number.
+    using TPackFetch = std::function<int(const QString& AGuid, QString* AXml)>;
+    using TPackLog = std::function<void(const QString& ALine)>;
+    // Each entry a pack GUID: the pack read from its XML is written into the price-pack folder
+    // under its name as a bare file name, never over an existing file ("(n)" after the name).
+    // Failed entries are logged ("D1", "D2"); the count of failures. The list is rebuilt.
+    int DownloadPacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog);
+    // Each entry the file of a listed information pack: its content replaced from the service
+    // and written back. Entries that are no such file are logged "D3" and not touched.
+    int UpdatePacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog);
 
     // ---- rows ---------------------------------------------------------------------------
     // Deep copies taken now, so that a later delete of the rows does not touch them.
