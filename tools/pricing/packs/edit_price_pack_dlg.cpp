@@ -6,6 +6,7 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/price_node.h"
 #include "tools/pricing/packs/calc_price_weighted_dlg.h"
+#include "tools/pricing/packs/merger_pack_dlg.h"
 #include "tools/pricing/packs/pack_rows.h"
 
 #include <QAction>
@@ -69,7 +70,8 @@ TEditPricePackDlg::TEditPricePackDlg(const QString& AOwnDir, const QString& AAre
                                      const QString& ASearchKeyFile, QWidget* AParent)
     : app::TBaseDlg(AParent),
       FEditor(std::make_unique<TPackEditor>(AOwnDir, AAreaDir, APreferredArea)),
-      FSearchKeyFile(ASearchKeyFile) {
+      FSearchKeyFile(ASearchKeyFile),
+      FPreferredArea(APreferredArea) {
     setObjectName(QStringLiteral("EditPricePackDlg"));
     setWindowTitle(QStringLiteral("信息价格包"));
     resize(1200, 720);
@@ -194,8 +196,10 @@ void TEditPricePackDlg::buildWindow() {
     connect(actPrice_ShowAll, &QAction::triggered, this, [this] { showFocusedPack(); });
     connect(actPrice_CopyRow, &QAction::triggered, this, [this] { actPrice_CopyRowExecute(); });
     connect(actPrice_PasteRow, &QAction::triggered, this, [this] { actPrice_PasteRowExecute(); });
-    // The cross-year merge comes with its own dialog; until then the action stays off.
-    actPack_MergerPack->setVisible(false);
+    connect(actPack_MergerPack, &QAction::triggered, this, [this] {
+        if (RunMergePackDialog(FEditor->OwnDir(), FEditor->AreaDir(), FPreferredArea, this))
+            ListPricePacks();
+    });
 }
 
 // ---- pack list -----------------------------------------------------------------------------

@@ -99,6 +99,7 @@ private:
 
     std::unique_ptr<TPackEditor> FEditor;
     QString FSearchKeyFile;
+    QString FPreferredArea;
     const documents::TPricePack* FShown = nullptr;
     bool FFilling = false;
 };
