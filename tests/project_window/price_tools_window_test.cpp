@@ -237,6 +237,8 @@ TEST_F(PriceToolsWindowTest, LoaderPricesFromASheetAndLetsGoOfAClosedWindow) {
     ASSERT_TRUE(loader->OpenSource(xlsx));
     EXPECT_EQ(loader->lstExcel->topLevelItemCount(), 2);
     EXPECT_EQ(loader->lstExcel->headerItem()->text(6), QStringLiteral("F"));
+    if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT"))
+        QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
     // Search and reset work on the snapshot.
     loader->edtsearchkey->setText(QStringLiteral("水泥"));
     loader->actExcel_search->trigger();

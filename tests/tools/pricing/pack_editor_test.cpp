@@ -206,6 +206,7 @@ TEST_F(PricingTest, WeightingDialogRefusesUntilTheChoiceIsComplete) {
         auto* w = qobject_cast<TCalcPriceWeightedDlg*>(d);
         if (!w)
             return int(QDialog::Rejected);
+        holdForPicture(w);
         w->BtnOK->click();  // no mode
         w->rbCopyPrice->setChecked(true);
         w->BtnOK->click();  // no source
@@ -404,6 +405,7 @@ TEST_F(EditorWindowTest, NewPackEditedRowByRowAndWrittenOnClose) {
     EXPECT_FALSE(rowOf(*d, QStringLiteral("型钢")));
     EXPECT_EQ(d->PriceRowCount(), 2);
 
+    holdForPicture(d.get());
     // The file still has no rows; closing writes the pack without a question.
     TPricePack before;
     ASSERT_TRUE(before.Loadfromfile(path, false));

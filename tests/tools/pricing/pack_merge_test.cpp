@@ -138,6 +138,7 @@ TEST_F(PackMergeTest, DialogLaysCheckedPacksIntoTheirOwnGroups) {
     d.chkMonths[1][1]->setChecked(true);  // area pack: February 101
     d.edtWeights[1][1]->setText(QStringLiteral("3"));
     d.chkName->setChecked(true);
+    holdForPicture(&d);
     d.edtPackName->setText(QStringLiteral("a/b"));
     d.btnCreatePack->click();
     EXPECT_EQ(messages.value(0), QStringLiteral("文件名非法"));

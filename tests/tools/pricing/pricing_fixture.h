@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -80,6 +81,15 @@ inline void writePack(const QString& APath, bool APublished, const QString& AAre
 inline QByteArray fileBytes(const QString& APath) {
     QFile f(APath);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// QV_SHOT_WAIT=<ms> holds a window on screen for a picture.
+inline void holdForPicture(QWidget* AWindow) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOT_WAIT"))
+        return;
+    AWindow->show();
+    AWindow->raise();
+    QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
 }
 
 class PricingTest : public app::test::ChildwinTest {

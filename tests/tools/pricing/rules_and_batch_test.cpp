@@ -107,6 +107,7 @@ TEST_F(PricingTest, RuleEditorSavesOnOkOnlyAndRefusesABrokenFile) {
         r->cbbPrices[1]->setCurrentIndex(5);
         r->edts[1]->setText(QStringLiteral("2"));
         r->lstRule->currentItem()->setText(0, QStringLiteral("加权价"));
+        holdForPicture(r);
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(EditPriceRules(areaDir()), 16);
@@ -242,6 +243,7 @@ TEST_F(BatchImportTest, DialogOverARealPack) {
         EXPECT_EQ(b->lstPriceList->topLevelItemCount(), 2);
         // The user leaves labour out.
         b->lstPriceList->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        holdForPicture(b);
         b->btn1->click();
         return b->result();
     });

@@ -126,11 +126,14 @@ void TEditPricePackDlg::buildWindow() {
     for (QAction* a : {actPack_New, actPack_Open, actPack_Del, actPack_ReName, actPack_Saveto,
                        actPack_SavetoUserPack, actPack_CreateByPack, actPack_MergerPack})
         tbPack->addAction(a);
-    tbPack->addSeparator();
+    sheetLayout->addWidget(tbPack);
+    // The row actions on a bar of their own, so that neither bar hides items.
+    auto* tbPrice = new QToolBar(sheet);
+    tbPrice->setObjectName(QStringLiteral("tbPrice"));
     for (QAction* a : {actPrice_Add, actPrice_Ins, actPrice_AddClass, actPrice_InsertPack, actPrice_Del,
                        actPrice_CopyRow, actPrice_PasteRow, actPrice_CalcPrice, actPrice_Save})
-        tbPack->addAction(a);
-    sheetLayout->addWidget(tbPack);
+        tbPrice->addAction(a);
+    sheetLayout->addWidget(tbPrice);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("查询内容:"), sheet));
     cbbsearch = new QComboBox(sheet);
