@@ -3,15 +3,14 @@
 // another project's resources), the row that matches a resource, the unit and tax roads by
 // which the row's price becomes the resource's, and the run over many resources.
 
+#include "app/system/client_system.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
 
-namespace qv::app {
-struct TUnitExchangeRate;
-}
 namespace qv::documents {
 class TBaseFile;
 }
