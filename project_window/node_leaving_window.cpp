@@ -8,8 +8,8 @@
 #include "project_window/library_dock.h"
 #include "project_window/node_leaving.h"
 #include "project_window/project_childwin.h"
-#include "project_window/structure/struct_tree_fill.h"
-#include "tools/editing/resources/basic_item_source_dlg.h"
+#include "app/grid/struct_tree_fill.h"
+#include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -72,12 +72,12 @@ void TProjectChildwin::nodeLeaving(const TLeavingNode& leaving) {
     // The source window is one for the program: it forgets only the nodes it named.
     if (tools::editing::TBasicItemProSourceDlg* source = tools::editing::ExistingBasicItemProSourceDlg())
         source->ForgetNodes(goes);
-    if (dropItems(lstReference, kStructNodeRole, leaving))
+    if (dropItems(lstReference, app::kStructNodeRole, leaving))
         queue([this] { FillDivisionIndex(); });
     // A structure node that goes was handed over before (see TBillGridTools::BeforeDeleteNode);
     // its item and those below it go with it.
     if (leaving.Node()->NodeType == model::ntStruct)
-        dropItems(tvStructTree, kStructNodeRole, leaving);
+        dropItems(tvStructTree, app::kStructNodeRole, leaving);
     FSource.NodeLeaving(leaving.Node());
 }
 

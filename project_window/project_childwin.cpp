@@ -41,7 +41,7 @@
 #include "project_window/library_dock.h"
 #include "project_window/node_leaving.h"
 #include "project_window/window_rules.h"
-#include "tools/editing/resources/basic_item_source_dlg.h"
+#include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -521,6 +521,14 @@ void TProjectChildwin::FillBasicList(TStructNode* ANode) {
 void TProjectChildwin::RefreshSerialNumbers() {
     if (FBillTools)
         FBillTools->RefreshSerialNumbers();
+}
+void TProjectChildwin::RenumberRows() {
+    if (FBillTools)
+        FBillTools->RenumberAllPages();
+}
+void TProjectChildwin::RecalcAmountExpressions(int AKind) {
+    if (FBillTools)
+        FBillTools->RecalcAmountExpressions(AKind);
 }
 void TProjectChildwin::LoadExchangeTree(TObjectNode* n) { pgcBudgetBottom->LoadExchangeTree(n); }
 void TProjectChildwin::FillFeeList(TObjectNode* n) { pgcBudgetBottom->FillFeeList(n); }

@@ -7,11 +7,12 @@
 // document events, the background calculation and the status bar are roles of their own
 // (structure/, pages/, events/, calc/, status_bar.h) that it owns and calls.
 
+#include "app/frame/project_window_intf.h"
 #include "app/windows/base_childwin.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
-#include "tools/editing/resources/basic_item_source.h"
-#include "tools/editing/resources/basic_replace_node.h"
+#include "tools/editing/resources/summary/basic_item_source.h"
+#include "tools/editing/resources/lines/basic_replace_node.h"
 
 #include <QHash>
 #include <QPointer>
@@ -91,6 +92,7 @@ class TLibraryBox;
 using TLocateObjectRecord = messages::TLocateObjectRecord;
 
 class TProjectChildwin : public app::TBaseChildwin,
+                         public app::IProjectWindow,
                          public tools::editing::IBasicReplaceHost,
                          public tools::editing::IBasicItemSourceHost {
     Q_OBJECT
@@ -127,10 +129,10 @@ public:
     // ---- structure --------------------------------------------------------------------
     void LoadProjectView();
     void FillStructTree();
-    model::TStructNode* SelectedStructNode() const;
-    void SelectStructNode(model::TStructNode* ANode);
+    model::TStructNode* SelectedStructNode() const override;
+    void SelectStructNode(model::TStructNode* ANode) override;
     void LoadStructNode(model::TStructNode* ANode);
-    bool SelectTreeNodeByID(int AId);
+    bool SelectTreeNodeByID(int AId) override;
     QTreeWidgetItem* StructItemOf(const model::TObjectNode* ANode) const;
 
     // ---- pages ------------------------------------------------------------------------
@@ -215,7 +217,10 @@ public:
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
-    void RefreshSerialNumbers();                            // serial numbers of the rows
+    void RefreshSerialNumbers() override;                   // serial numbers of the rows
+    void RenumberRows() override;
+    void RecalcAmountExpressions(int AKind) override;
+    app::TActionList* WindowActions() const override { return actlst1; }
     void LoadExchangeTree(model::TObjectNode* ANode);       // conversion tree and panel
     void FillFeeList(model::TObjectNode* ANode);            // unit-price composition
     void FillAmountExpressionList(model::TObjectNode* ANode);

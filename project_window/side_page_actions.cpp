@@ -4,6 +4,7 @@
 #include "project_window/project_childwin.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QWidget>
 
 namespace qv::project_window {
@@ -23,6 +24,19 @@ QAction* AddSidePageAction(TProjectChildwin* w, QWidget* owner, const QString& n
             act->setEnabled(w->Document() && (!enabled || enabled()));
     });
     a->setEnabled(false);
+    return a;
+}
+
+TSidePageActionGroup::TSidePageActionGroup(TProjectChildwin* w, QWidget* owner, const QString& category,
+                                           QToolBar* bar)
+    : FWindow(w), FOwner(owner), FCategory(category), FBar(bar) {}
+
+QAction* TSidePageActionGroup::operator()(const char* name, const char* caption, std::function<void()> run,
+                                          std::function<bool()> enabled) const {
+    QAction* a = AddSidePageAction(FWindow, FOwner, QString::fromLatin1(name), QString::fromUtf8(caption), FCategory,
+                                   std::move(run), std::move(enabled));
+    if (FBar)
+        FBar->addAction(a);
     return a;
 }
 

@@ -3,12 +3,14 @@
 #include "app/windows/message_boxes.h"
 #include "app/windows/select_dialogs.h"
 #include "app/system/skin_source.h"
+#include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QPainter>
 #include <QStringList>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 namespace qv::project_window {
@@ -32,6 +34,19 @@ void DrawValueListMark(QPainter* p, const QRect& cell) {
 }
 
 QColor InfoBackground() { return QColor(0xFF, 0xFF, 0xE1); }
+
+TCellLook BaseCellLook(bool readOnly, bool selected) {
+    TCellLook look;
+    if (readOnly && !selected)
+        look.Background = InfoBackground();
+    return look;
+}
+
+void RenumberTopRows(QTreeWidget* grid, bool& updating) {
+    const model::TFlagGuard guard(updating, true);
+    for (int i = 0; i < grid->topLevelItemCount(); ++i)
+        grid->topLevelItem(i)->setText(0, QString::number(i + 1));
+}
 
 QColor ThemeColor(int n) { return app::TColorToQColor(app::GetThemeColor(n)); }
 

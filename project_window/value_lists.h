@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPainter;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QPoint;
 class QRect;
@@ -44,6 +45,14 @@ struct TCellLook {
     bool Mark = false;       // the value-list corner mark
     bool HideText = false;   // a "0" shown empty
 };
+
+// The look every side-grid cell starts from: the read-only background while the window is
+// read-only, except on selected cells, which keep the selection's colours.
+TCellLook BaseCellLook(bool AReadOnly, bool ASelected);
+
+// Numbers the grid's top rows 1, 2, ... in the first column; AUpdating is set meanwhile, so
+// that the page's edit handlers take the texts for no edit.
+void RenumberTopRows(QTreeWidget* AGrid, bool& AUpdating);
 
 class TSideGridDelegate : public QStyledItemDelegate {
 public:

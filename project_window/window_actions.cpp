@@ -14,7 +14,7 @@
 #include "project_window/pages/row_actions.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include <QAction>
 #include <QTabBar>
@@ -67,7 +67,7 @@ void TProjectChildwin::buildActions() {
          [=, this] { return editable() && FocusedNode(); }},
         {"actBudget_AddSubNode", "插入子行", &rows, {}, [this] { actBudget_AddSubNodeExecute(); },
          [=, this] {
-             const int k = RowKind(FocusedNode());
+             const int k = app::RowKind(FocusedNode());
              return editable() && (k == model::saPart || k == model::saBill);
          }},
         {"actBudget_DelNode", "删除行", &rows, QKeySequence(Qt::CTRL | Qt::Key_Delete),
@@ -76,7 +76,7 @@ void TProjectChildwin::buildActions() {
              TObjectNode* n = FocusedNode();
              if (!editable() || !n)
                  return false;
-             return !(RowKind(n) == model::saBill && ProFile() && ProFile()->FileCalcOption->LockBill);
+             return !(app::RowKind(n) == model::saBill && ProFile() && ProFile()->FileCalcOption->LockBill);
          }},
         {"actBudget_Undo", "撤消", &rows, QKeySequence::Undo, [this] { actBudget_UndoExecute(); },
          [this] { return ActiveSheetNode() && ActiveSheetNode()->CanUndo() && !IsReadOnly(); }},

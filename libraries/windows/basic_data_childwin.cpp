@@ -49,11 +49,6 @@ TBasicDataChildwin::TBasicDataChildwin(QWidget* parent)
     FRows->Apply = [](TObjectNode* n, int c, const QString& t) { return ApplyBasicEdit(n, c, t); };
     FRows->ShowChild = [](TObjectNode* n) { return !n->IsAnalysis() && n->PostionMode != model::pmtExchagnePage; };
     FAnalysis->Fill = [](TObjectNode* n) { return AnalysisRowTexts(n, n->IndexInParent()); };
-    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
-        if (c == 2 && TextDiffers(n->Data()->Code, t))
-            QTimer::singleShot(0, this, [this, n, t] { ReplaceAnalysisByCode(n, t); });
-        return c == 9 && ApplyAnalysisAmount(n, t);
-    };
     FRows->OnStored = [this] { SetModified(true); };
     FAnalysis->OnStored = [this] { SetModified(true); };
     buildLayout();
@@ -84,15 +79,8 @@ void TBasicDataChildwin::buildLayout() {
     pgcDetail->setObjectName(QStringLiteral("pgcDetail"));
     lstBasicfx = new app::TBudgetTreeList;
     lstBasicfx->setObjectName(QStringLiteral("lstBasicfx"));
-    const QStringList captions = AnalysisCaptions();
     const int widths[] = {3, 4, 7, 18, 5, 8, 4, 6, 6, 7};
-    const int unit = fontMetrics().horizontalAdvance(QStringLiteral("测"));
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* c = lstBasicfx->AddColumn(i >= 7 ? app::TColumnKind::Number : app::TColumnKind::Text, captions[i]);
-        c->AbsoluteIndex = i;
-        c->DataIndexOverride = i;
-        c->SetWidth(widths[i] * unit + 8);
-    }
+    addFixedColumns(lstBasicfx, AnalysisCaptions(), widths, [](int i) { return i >= 7; });
     lstBasicfx->SetSource(FAnalysis.get());
     // Only "编号" (2) and "用量" (9) of an analysis line are typed into.
     InstallRowColours(lstBasicfx, *FAnalysis, [this] { return IsReadOnly(); },
@@ -121,10 +109,9 @@ void TBasicDataChildwin::buildLayout() {
     };
     connect(lstBasicList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { focusChanged(); });
-    lstBasicfx->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
-        const int id = columnId(lstBasicfx, aCol);
-        allow = !IsReadOnly() && FAnalysis->NodeOf(row) && (id == 2 || id == 9);
-    };
+    bindCompositionEdits(
+        lstBasicfx, *FAnalysis, 2, 9, [this](TObjectNode* n, const QString& t) { ReplaceAnalysisByCode(n, t); },
+        [](TObjectNode* n, const QString& t) { return ApplyAnalysisAmount(n, t); });
 }
 
 TBasicDataChildwin::TBatchPriceTool& TBasicDataChildwin::BatchPriceTool() {
@@ -201,15 +188,8 @@ void TBasicDataChildwin::buildActions() {
         }, [this] { PasteRows(); }),
         makeAction(QStringLiteral("actBasic_RowCut"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); }),
         nullptr,
-        makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable, [this] {
-            if (RunIntermediateImport(TIntermediateKind::Resource, this, [this](const model::TStructRoot& imported) {
-                    TFlagGuard guard(updating, true);
-                    Root()->Copyfrom(&imported, false, false, false);
-                })) {
-                RebuildSheetTabs();
-                SetModified(true);
-            }
-        }),
+        makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable,
+                   [this] { importIntermediate(TIntermediateKind::Resource, [this] { RebuildSheetTabs(); }); }),
         makeAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据..."), writable, [this] {
             bool done = false;
             {
@@ -275,8 +255,7 @@ void TBasicDataChildwin::BeforeSaveFile() {
 }
 
 void TBasicDataChildwin::buildColumns() {
-    if (Document() && Document()->ColumnSet())
-        BuildGridColumns(lstBasicList, *Document()->ColumnSet());
+    buildColumnsOf(lstBasicList);
 }
 
 void TBasicDataChildwin::InitAfterCreate() {
@@ -334,10 +313,7 @@ bool TBasicDataChildwin::LocateNode(TObjectNode* node) {
     const TTreeListRow row = FRows->FindRow(node);
     if (!row)
         return false;
-    for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
-        lstBasicList->ExpandNode(p, true);
-    lstBasicList->SetFocusedNode(row);
-    lstBasicList->scrollTo(lstBasicList->currentIndex());
+    revealRow(lstBasicList, *FRows, row);
     return true;
 }
 
@@ -408,53 +384,25 @@ void TBasicDataChildwin::showAnalysis(TObjectNode* item) {
 
 void TBasicDataChildwin::showRowOf(TObjectNode* node) {
     ShowSheet(CurrentPage());
-    if (TTreeListRow row = FRows->FindRow(node)) {
-        for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
-            lstBasicList->ExpandNode(p, true);
-        lstBasicList->SetFocusedNode(row);
-        lstBasicList->scrollTo(lstBasicList->currentIndex());
-    }
+    if (TTreeListRow row = FRows->FindRow(node))
+        revealRow(lstBasicList, *FRows, row);
 }
 
 TObjectNode* TBasicDataChildwin::AddItem(model::TAttrib kind) {
-    model::TSheetNode* page = CurrentPage();
-    TObjectNode* parent = BasicAddParent(FocusedNode(), page);
-    if (!parent)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(kind, model::ntBasic);
-    TObjectNode* raw = node.get();
-    parent->AddNode(std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(BasicAddParent(FocusedNode(), CurrentPage()), nullptr, NewLibraryNode(kind, model::ntBasic));
 }
 
 TObjectNode* TBasicDataChildwin::InsertItem(model::TAttrib kind) {
     TObjectNode* focused = FocusedNode();
-    if (!focused || !focused->ParentNode())
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(kind, model::ntBasic);
-    TObjectNode* raw = node.get();
-    focused->ParentNode()->InsertNode(focused->IndexInParent(), std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(focused ? focused->ParentNode() : nullptr, focused, NewLibraryNode(kind, model::ntBasic));
 }
 
 TObjectNode* TBasicDataChildwin::AddPart(bool insert) {
     model::TSheetNode* page = CurrentPage();
-    if (!page)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
-    TObjectNode* raw = node.get();
     TObjectNode* focused = FocusedNode();
-    if (insert && focused && focused->ParentNode() == page)
-        page->InsertNode(page->IndexOf(focused), std::move(node));
-    else
-        page->AddNode(std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    // Inserted before the focused row only when that row lies on the page itself.
+    return placeNewRow(page, insert && focused && focused->ParentNode() == page ? focused : nullptr,
+                       NewLibraryNode(model::saPart));
 }
 
 int TBasicDataChildwin::DeleteSelected() {

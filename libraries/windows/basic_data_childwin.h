@@ -92,7 +92,7 @@ private:
     void renumber();
     void focusChanged();
     void showAnalysis(model::TObjectNode* item);
-    void showRowOf(model::TObjectNode* node);
+    void showRowOf(model::TObjectNode* node) override;
 
     std::unique_ptr<TNodeRows> FRows;
     std::unique_ptr<TNodeRows> FAnalysis;

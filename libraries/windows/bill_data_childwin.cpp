@@ -10,7 +10,7 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/mht_document.h"
-#include "app/windows/share_data.h"
+#include "libraries/windows/notes_editor.h"
 #include "documents/files/version.h"
 #include "model/nodes/bill_node.h"
 #include "model/storage/budget_clipboard.h"
@@ -22,10 +22,8 @@
 #include "model/structure/struct_root.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,17 +38,6 @@ namespace qv::libraries {
 
 using app::TTreeListRow;
 using model::TObjectNode;
-
-namespace {
-constexpr int kDataRole = Qt::UserRole + 1;
-
-QStringList linesOf(const model::TtheStringList& list) {
-    QStringList out;
-    for (int i = 0; i < list.Count(); ++i)
-        out << list.Strings(i);
-    return out;
-}
-}  // namespace
 
 TBillDataChildwin::TBillDataChildwin(QWidget* parent)
     : TLibraryChildwin(2, parent), FRows(std::make_unique<TNodeRows>()) {
@@ -87,33 +74,24 @@ void TBillDataChildwin::buildLayout() {
     lstBillList = new app::TBudgetTreeList(top);
     lstBillList->setObjectName(QStringLiteral("lstBillList"));
     lstBillList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const QStringList captions = BillColumnCaptions();
     const int widths[] = {4, 6, 6, 9, 24, 5, 5, 5, 8, 6};
-    const int unit = fontMetrics().horizontalAdvance(QStringLiteral("测"));
-    for (int i = 0; i < captions.size(); ++i) {
-        const bool number = i == bcSortCode || i == bcAmount || i == bcIndexRate || i == bcKind;
-        auto* c = lstBillList->AddColumn(number ? app::TColumnKind::Number : app::TColumnKind::Text,
-                                         captions[i]);
-        c->AbsoluteIndex = i;
-        c->DataIndexOverride = i;
-        c->SetWidth(widths[i] * unit + 8);
-        c->SetReadOnly(i == bcKind || i == bcAmount);
-    }
+    addFixedColumns(
+        lstBillList, BillColumnCaptions(), widths,
+        [](int i) { return i == bcSortCode || i == bcAmount || i == bcIndexRate || i == bcKind; },
+        [](int i) { return i == bcKind || i == bcAmount; });
     lstBillList->SetSource(FRows.get());
     trackExpansion(lstBillList, *FRows);
     InstallRowColours(lstBillList, *FRows, nullptr);
     topLayout->addWidget(lstBillList);
     auto* moves = new QHBoxLayout;
-    auto* up = new QPushButton(QStringLiteral("上移"), top);
-    auto* down = new QPushButton(QStringLiteral("下移"), top);
+    auto* up = actionButton(QStringLiteral("上移"), QStringLiteral("actBill_MoveUp"), top);
+    auto* down = actionButton(QStringLiteral("下移"), QStringLiteral("actBill_MoveDown"), top);
     up->setObjectName(QStringLiteral("btnMoveUp"));
     down->setObjectName(QStringLiteral("btnMoveDown"));
     moves->addWidget(up);
     moves->addWidget(down);
     moves->addStretch();
     topLayout->addLayout(moves);
-    connect(up, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actBill_MoveUp"))->trigger(); });
-    connect(down, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actBill_MoveDown"))->trigger(); });
 
     auto* details = new QTabWidget(vsplit);
     auto* page = new QWidget;
@@ -126,18 +104,10 @@ void TBillDataChildwin::buildLayout() {
     mmoContent->setObjectName(QStringLiteral("mmoContent"));
     mmoCalcRate = new QPlainTextEdit(page);
     mmoCalcRate->setObjectName(QStringLiteral("mmoCalcRate"));
-    auto labelled = [page](const QString& caption, QWidget* w) {
-        auto* box = new QWidget(page);
-        auto* l = new QVBoxLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new QLabel(caption, box));
-        l->addWidget(w);
-        return box;
-    };
-    pageLayout->addWidget(labelled(QStringLiteral("特征"), lstIndName), 1);
-    pageLayout->addWidget(labelled(QStringLiteral("特征值"), mmoIndValues), 1);
-    pageLayout->addWidget(labelled(QStringLiteral("工作内容"), mmoContent), 2);
-    pageLayout->addWidget(labelled(QStringLiteral("计算规则"), mmoCalcRate), 2);
+    pageLayout->addWidget(labelledBox(QStringLiteral("特征"), lstIndName, page), 1);
+    pageLayout->addWidget(labelledBox(QStringLiteral("特征值"), mmoIndValues, page), 1);
+    pageLayout->addWidget(labelledBox(QStringLiteral("工作内容"), mmoContent, page), 2);
+    pageLayout->addWidget(labelledBox(QStringLiteral("计算规则"), mmoCalcRate, page), 2);
     details->addTab(page, QStringLiteral(" 特征、内容、计算规则 "));
     vsplit->setStretchFactor(0, 3);
     vsplit->setStretchFactor(1, 1);
@@ -145,44 +115,28 @@ void TBillDataChildwin::buildLayout() {
 
     auto* notes = new QWidget;
     auto* notesLayout = new QVBoxLayout(notes);
-    pnlRemarkEdit = new QWidget(notes);
+    // Shown by "章节说明编辑".
+    const TNotesEditor editor = MakeNotesEditor(notes, QStringLiteral("打开HTML"), QStringLiteral("BtnOpenHTML1"));
+    pnlRemarkEdit = editor.Panel;
     pnlRemarkEdit->setObjectName(QStringLiteral("pnlRemarkEdit"));
-    auto* editLayoutNotes = new QVBoxLayout(pnlRemarkEdit);
-    editLayoutNotes->setContentsMargins(0, 0, 0, 0);
-    mmoRemark = new QPlainTextEdit(pnlRemarkEdit);
-    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
-    editLayoutNotes->addWidget(mmoRemark);
-    auto* hintRow = new QHBoxLayout;
-    hintRow->addWidget(new QLabel(QStringLiteral("第一行为{%html%} 则表示是html格式内容，否则是text内容。"), pnlRemarkEdit), 1);
-    auto* openHtml = new QPushButton(QStringLiteral("打开HTML"), pnlRemarkEdit);
-    openHtml->setObjectName(QStringLiteral("BtnOpenHTML1"));
-    hintRow->addWidget(openHtml);
-    editLayoutNotes->addLayout(hintRow);
-    pnlRemarkEdit->hide();  // shown by "章节说明编辑"
+    mmoRemark = editor.Memo;
     notesLayout->addWidget(pnlRemarkEdit, 1);
     wbRemark = new TNotesBrowser(notes);
     wbRemark->setObjectName(QStringLiteral("wbRemark"));
     notesLayout->addWidget(wbRemark, 2);
     pgcClient->addTab(notes, QStringLiteral("章节说明"));
-    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
-        if (updating || IsReadOnly() || !File() || !File()->FileRule)
-            return;
-        const QStringList lines = mmoRemark->toPlainText().split(u'\n');
+    storeEdits(mmoRemark, [this](const QString& text) {
+        if (!File() || !File()->FileRule)
+            return false;
+        const QStringList lines = text.split(u'\n');
         File()->FileRule->LibraryRemark.Assign(lines);
         wbRemark->ShowNotes(lines, false);
-        SetModified(true);
+        return true;
     });
-    connect(openHtml, &QPushButton::clicked, this, [this] {
-        const QString path = app::ShareData() ? app::ShareData()->AskOpenFileName(
-                                 QStringLiteral("html"), QStringLiteral("html文件(*.html)|*.html"), QString())
-                                              : QString();
-        QFile f(path);
-        if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    connect(editor.Open, &QPushButton::clicked, this, [this] {
+        QStringList lines;
+        if (!AskNotesFileLines(QStringLiteral("html"), QStringLiteral("html文件(*.html)|*.html"), lines))
             return;
-        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-        for (QString& l : lines)
-            if (l.endsWith(u'\r'))
-                l.chop(1);
         lines.prepend(QStringLiteral("{%html%}"));
         if (File() && File()->FileRule)
             File()->FileRule->LibraryRemark.Assign(lines);
@@ -214,30 +168,28 @@ void TBillDataChildwin::buildLayout() {
         auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
         TFlagGuard guard(updating, true);
         mmoIndValues->setPlainText(bill && row >= 0 && row < bill->Inds.ItemCount()
-                                       ? linesOf(bill->Inds.Items(row)->Values).join(u'\n')
+                                       ? bill->Inds.Items(row)->Values.ToStringList().join(u'\n')
                                        : QString());
     });
-    connect(mmoIndValues, &QPlainTextEdit::textChanged, this, [this] {
+    storeEdits(mmoIndValues, [this](const QString& text) {
         auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
         const int row = lstIndName->currentRow();
-        if (updating || IsReadOnly() || !bill || row < 0 || row >= bill->Inds.ItemCount())
-            return;
-        bill->Inds.Items(row)->Values.Assign(mmoIndValues->toPlainText().split(u'\n'));
-        SetModified(true);
+        if (!bill || row < 0 || row >= bill->Inds.ItemCount())
+            return false;
+        bill->Inds.Items(row)->Values.Assign(text.split(u'\n'));
+        return true;
     });
-    connect(mmoContent, &QPlainTextEdit::textChanged, this, [this] {
+    storeEdits(mmoContent, [this](const QString& text) {
         auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
-        if (updating || IsReadOnly() || !bill)
-            return;
-        bill->Content.Assign(mmoContent->toPlainText().split(u'\n'));
-        SetModified(true);
+        if (bill)
+            bill->Content.Assign(text.split(u'\n'));
+        return bill != nullptr;
     });
-    connect(mmoCalcRate, &QPlainTextEdit::textChanged, this, [this] {
+    storeEdits(mmoCalcRate, [this](const QString& text) {
         auto* bill = dynamic_cast<model::TBillNode*>(FocusedNode());
-        if (updating || IsReadOnly() || !bill)
-            return;
-        bill->CalcRate = mmoCalcRate->toPlainText();
-        SetModified(true);
+        if (bill)
+            bill->CalcRate = text;
+        return bill != nullptr;
     });
 }
 
@@ -257,15 +209,8 @@ void TBillDataChildwin::buildActions() {
         if (app::ShowInputQueryCode(QStringLiteral("重命名"), QStringLiteral("册(章)名称"), name, code))
             RenameSelectedSheet(name, code);
     });
-    auto* imp = makeAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"), writable, [this] {
-        if (RunIntermediateImport(TIntermediateKind::Bill, this, [this](const model::TStructRoot& imported) {
-                TFlagGuard guard(updating, true);
-                Root()->Copyfrom(&imported, false, false, false);
-            })) {
-            LoadSheetTree();
-            SetModified(true);
-        }
-    });
+    auto* imp = makeAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"), writable,
+                           [this] { importIntermediate(TIntermediateKind::Bill, [this] { LoadSheetTree(); }); });
     auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
     auto* print = pendingAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."));
     auto* loadZy = makeAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"), writable, [this] {
@@ -359,7 +304,7 @@ void TBillDataChildwin::InitAfterCreate() {
 void TBillDataChildwin::AfterFileLoaded() {
     TLibraryChildwin::AfterFileLoaded();
     LoadSheetTree();
-    setNotes(File() && File()->FileRule ? linesOf(File()->FileRule->LibraryRemark) : QStringList());
+    setNotes(File() && File()->FileRule ? File()->FileRule->LibraryRemark.ToStringList() : QStringList());
     SetFileStatusMod(File() ? File()->Version->StatusMod : 0);
 }
 
@@ -376,12 +321,7 @@ void TBillDataChildwin::setNotes(const QStringList& lines) {
     wbRemark->ShowNotes(lines, false);
 }
 
-model::TSheetNode* TBillDataChildwin::SelectedPage() const {
-    QTreeWidgetItem* item = tvSheetList->currentItem();
-    if (!item || !item->parent())
-        return nullptr;
-    return static_cast<model::TSheetNode*>(item->data(0, kDataRole).value<void*>());
-}
+model::TSheetNode* TBillDataChildwin::SelectedPage() const { return currentChapter(tvSheetList); }
 
 TObjectNode* TBillDataChildwin::FocusedNode() const { return FRows->NodeOf(lstBillList->FocusedNode()); }
 
@@ -389,20 +329,7 @@ void TBillDataChildwin::LoadSheetTree() {
     QTreeWidgetItem* first = nullptr;
     {
         TFlagGuard guard(updating, true);
-        tvSheetList->clear();
-        model::TStructRoot* root = Root();
-        auto* top = new QTreeWidgetItem(tvSheetList, {LibraryLabel()});
-        top->setData(0, kDataRole, QVariant::fromValue<void*>(root));
-        for (int i = 0; root && i < root->NodeCount(); ++i) {
-            auto* page = dynamic_cast<model::TSheetNode*>(root->Nodes(i));
-            if (!page)
-                continue;
-            auto* item = new QTreeWidgetItem(top, {BillSheetLabel(page)});
-            item->setData(0, kDataRole, QVariant::fromValue<void*>(page));
-            if (!first)
-                first = item;
-        }
-        top->setExpanded(true);
+        first = fillChapterTree(tvSheetList, [](model::TSheetNode* page) { return BillSheetLabel(page); });
         FShownPage = nullptr;
         FRows->ClearRows();
         if (first)
@@ -417,14 +344,7 @@ void TBillDataChildwin::LoadBillList(model::TSheetNode* page, bool force) {
         return;
     {
         TFlagGuard guard(updating, true);
-        FRows->BeginUpdate();
-        FRows->ClearRows();
-        for (int i = 0; page && i < page->NodeCount(); ++i)
-            if (FRows->ShowChild(page->Nodes(i)))
-                FRows->AddNode(0, page->Nodes(i), true);
-        FRows->EndUpdate();
-        for (TTreeListRow r : FRows->AllRows())
-            lstBillList->ExpandNode(r, FRows->NodeOf(r)->Expanded);
+        fillPageRows(lstBillList, *FRows, page);
         FShownPage = page;
     }
     if (FRows->RowCount(0) > 0) {
@@ -439,7 +359,7 @@ void TBillDataChildwin::showDetails(TObjectNode* node) {
     lstIndName->clear();
     auto* bill = dynamic_cast<model::TBillNode*>(node);
     mmoIndValues->clear();
-    mmoContent->setPlainText(bill ? linesOf(bill->Content).join(u'\n') : QString());
+    mmoContent->setPlainText(bill ? bill->Content.ToStringList().join(u'\n') : QString());
     mmoCalcRate->setPlainText(bill ? bill->CalcRate : QString());
     if (!bill)
         return;
@@ -449,26 +369,18 @@ void TBillDataChildwin::showDetails(TObjectNode* node) {
     }
     if (bill->Inds.ItemCount() > 0) {
         lstIndName->setCurrentRow(0);
-        mmoIndValues->setPlainText(linesOf(bill->Inds.Items(0)->Values).join(u'\n'));
+        mmoIndValues->setPlainText(bill->Inds.Items(0)->Values.ToStringList().join(u'\n'));
     }
 }
 
 void TBillDataChildwin::showRowOf(TObjectNode* node) {
     LoadBillList(SelectedPage(), true);
-    if (TTreeListRow row = FRows->FindRow(node)) {
-        for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
-            lstBillList->ExpandNode(p, true);
-        lstBillList->SetFocusedNode(row);
-    }
+    if (TTreeListRow row = FRows->FindRow(node))
+        revealRow(lstBillList, *FRows, row, false);
 }
 
 model::TSheetNode* TBillDataChildwin::AddSheet(const QString& name, bool insertBefore) {
-    model::TSheetNode* page = addChapterNode(name, SelectedPage(), insertBefore);
-    if (!page)
-        return nullptr;
-    LoadSheetTree();
-    selectChapterItem(tvSheetList, kDataRole, page);
-    return page;
+    return addChapterNode(tvSheetList, name, insertBefore, [this] { LoadSheetTree(); });
 }
 
 void TBillDataChildwin::RenameSelectedSheet(const QString& name, const QString& code) {
@@ -502,37 +414,19 @@ void TBillDataChildwin::DeleteSelectedSheet() {
 }
 
 TObjectNode* TBillDataChildwin::AddPart() {
-    TObjectNode* parent = BillPartParent(FocusedNode(), SelectedPage());
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saPart);
-    TObjectNode* raw = node.get();
-    parent->AddNode(std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(BillPartParent(FocusedNode(), SelectedPage()), nullptr, NewLibraryNode(model::saPart));
 }
 
 TObjectNode* TBillDataChildwin::AddBill() {
     TObjectNode* parent = BillItemParent(FocusedNode(), SelectedPage());
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saBill);
-    TObjectNode* raw = node.get();
-    parent->AddNode(std::move(node));
-    parent->Expanded = true;
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    if (parent)
+        parent->Expanded = true;  // the new bill shows below its part
+    return placeNewRow(parent, nullptr, NewLibraryNode(model::saBill));
 }
 
 TObjectNode* TBillDataChildwin::InsertBill() {
     TObjectNode* focused = FocusedNode();
-    TObjectNode* parent = BillInsertParent(focused);
-    if (!parent)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(model::saBill);
-    TObjectNode* raw = node.get();
-    parent->InsertNode(parent->IndexOf(focused), std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(BillInsertParent(focused), focused, NewLibraryNode(model::saBill));
 }
 
 bool TBillDataChildwin::DeleteFocused() {

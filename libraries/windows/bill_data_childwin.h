@@ -68,7 +68,7 @@ private:
     void buildLayout();
     void buildActions();
     void showDetails(model::TObjectNode* node);
-    void showRowOf(model::TObjectNode* node);
+    void showRowOf(model::TObjectNode* node) override;
     void setNotes(const QStringList& lines);
     model::TObjectNode* focusedFeatureOwner() const;
 

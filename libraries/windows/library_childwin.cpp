@@ -8,20 +8,28 @@
 #include "app/windows/message_boxes.h"
 #include "documents/files/base_file.h"
 #include "documents/files/version.h"
+#include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "model/storage/budget_clipboard.h"
+#include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
+#include "model/core/model_document.h"
 #include "model/nodes/object_node.h"
+#include "model/structure/budget_column.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_root.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -175,7 +183,9 @@ bool TLibraryChildwin::pasteBefore(model::TObjectNode* focused, model::TObjectNo
     return true;
 }
 
-model::TSheetNode* TLibraryChildwin::addChapterNode(const QString& name, model::TSheetNode* before, bool insert) {
+model::TSheetNode* TLibraryChildwin::addChapterNode(QTreeWidget* tree, const QString& name, bool insert,
+                                                    const std::function<void()>& refill) {
+    model::TSheetNode* before = currentChapter(tree);
     model::TStructRoot* root = Root();
     const int index = before ? root->IndexOf(before) : -1;
     if (!root || (insert && index < 0))
@@ -189,13 +199,15 @@ model::TSheetNode* TLibraryChildwin::addChapterNode(const QString& name, model::
     else
         root->AddNode(std::move(node));
     SetModified(true);
+    refill();
+    selectChapterItem(tree, page);
     return page;
 }
 
-void TLibraryChildwin::selectChapterItem(QTreeWidget* tree, int role, const model::TObjectNode* node) {
+void TLibraryChildwin::selectChapterItem(QTreeWidget* tree, const model::TObjectNode* node) {
     QTreeWidgetItem* top = tree->topLevelItem(0);
     for (int i = 0; top && i < top->childCount(); ++i)
-        if (top->child(i)->data(0, role).value<void*>() == node)
+        if (top->child(i)->data(0, kChapterRole).value<void*>() == node)
             tree->setCurrentItem(top->child(i));
 }
 
@@ -243,6 +255,141 @@ void TLibraryChildwin::trackExpansion(app::TBudgetTreeList* grid, TNodeRows& row
     };
     QObject::connect(grid, &QTreeView::expanded, grid, [keep](const QModelIndex& i) { keep(i, true); });
     QObject::connect(grid, &QTreeView::collapsed, grid, [keep](const QModelIndex& i) { keep(i, false); });
+}
+
+QTreeWidgetItem* TLibraryChildwin::fillChapterTree(QTreeWidget* tree,
+                                                   const std::function<QString(model::TSheetNode*)>& label) {
+    tree->clear();
+    model::TStructRoot* root = Root();
+    auto* top = new QTreeWidgetItem(tree, {LibraryLabel()});
+    top->setData(0, kChapterRole, QVariant::fromValue<void*>(root));
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0; root && i < root->NodeCount(); ++i) {
+        auto* chapter = dynamic_cast<model::TSheetNode*>(root->Nodes(i));
+        if (!chapter)
+            continue;
+        auto* item = new QTreeWidgetItem(top, {label(chapter)});
+        item->setData(0, kChapterRole, QVariant::fromValue<void*>(chapter));
+        if (!first)
+            first = item;
+    }
+    top->setExpanded(true);
+    return first;
+}
+
+model::TSheetNode* TLibraryChildwin::currentChapter(const QTreeWidget* tree) {
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!item || !item->parent())
+        return nullptr;
+    return static_cast<model::TSheetNode*>(item->data(0, kChapterRole).value<void*>());
+}
+
+void TLibraryChildwin::fillPageRows(app::TBudgetTreeList* grid, TNodeRows& rows, model::TObjectNode* page) {
+    rows.BeginUpdate();
+    rows.ClearRows();
+    for (int i = 0; page && i < page->NodeCount(); ++i)
+        if (rows.ShowChild(page->Nodes(i)))
+            rows.AddNode(0, page->Nodes(i), true);
+    rows.EndUpdate();
+    for (app::TTreeListRow r : rows.AllRows())
+        grid->ExpandNode(r, rows.NodeOf(r)->Expanded);
+}
+
+void TLibraryChildwin::revealRow(app::TBudgetTreeList* grid, TNodeRows& rows, app::TTreeListRow row, bool scroll) {
+    for (app::TTreeListRow p = rows.Parent(row); p; p = rows.Parent(p))
+        grid->ExpandNode(p, true);
+    grid->SetFocusedNode(row);
+    if (scroll)
+        grid->scrollTo(grid->currentIndex());
+}
+
+model::TObjectNode* TLibraryChildwin::placeNewRow(model::TObjectNode* parent, const model::TObjectNode* before,
+                                                  std::unique_ptr<model::TObjectNode> node) {
+    if (!parent)
+        return nullptr;
+    model::TObjectNode* raw = node.get();
+    if (before)
+        parent->InsertNodeBefore(before, std::move(node));
+    else
+        parent->AddNode(std::move(node));
+    showRowOf(raw);
+    SetModified(true);
+    return raw;
+}
+
+bool TLibraryChildwin::importIntermediate(TIntermediateKind kind, const std::function<void()>& refill) {
+    if (!RunIntermediateImport(kind, this, [this](const model::TStructRoot& imported) {
+            TFlagGuard guard(updating, true);
+            Root()->Copyfrom(&imported, false, false, false);
+        }))
+        return false;
+    refill();
+    SetModified(true);
+    return true;
+}
+
+void TLibraryChildwin::storeEdits(QPlainTextEdit* memo, std::function<bool(const QString&)> store) {
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, store = std::move(store)] {
+        if (!updating && !IsReadOnly() && store(memo->toPlainText()))
+            SetModified(true);
+    });
+}
+
+void TLibraryChildwin::bindCompositionEdits(app::TBudgetTreeList* grid, TNodeRows& lines, int codeColumn,
+                                            int amountColumn,
+                                            std::function<void(model::TObjectNode*, const QString&)> replace,
+                                            std::function<bool(model::TObjectNode*, const QString&)> store) {
+    lines.Apply = [this, codeColumn, amountColumn, replace = std::move(replace), store = std::move(store)](
+                      model::TObjectNode* n, int column, const QString& text) {
+        // The grid still edits the line's row: the line is replaced after the edit.
+        if (column == codeColumn && TextDiffers(n->Data()->Code, text))
+            QTimer::singleShot(0, this, [replace, n, text] { replace(n, text); });
+        return column == amountColumn && store(n, text);
+    };
+    grid->OnEditing = [this, grid, &lines, codeColumn, amountColumn](app::TBudgetTreeList*, app::TTreeListRow row,
+                                                                    int aCol, bool& allow) {
+        const int id = columnId(grid, aCol);
+        allow = !IsReadOnly() && lines.NodeOf(row) && (id == codeColumn || id == amountColumn);
+    };
+}
+
+void TLibraryChildwin::buildColumnsOf(app::TBudgetTreeList* grid) {
+    if (Document() && Document()->ColumnSet())
+        BuildGridColumns(grid, *Document()->ColumnSet());
+}
+
+void TLibraryChildwin::addFixedColumns(app::TBudgetTreeList* grid, const QStringList& captions, const int* widths,
+                                       const std::function<bool(int)>& number,
+                                       const std::function<bool(int)>& readOnly) {
+    const int unit = charUnit();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* c = grid->AddColumn(number(i) ? app::TColumnKind::Number : app::TColumnKind::Text, captions[i]);
+        c->AbsoluteIndex = i;
+        c->DataIndexOverride = i;
+        c->SetWidth(widths[i] * unit + 8);
+        if (readOnly)
+            c->SetReadOnly(readOnly(i));
+    }
+}
+
+int TLibraryChildwin::charUnit() const { return fontMetrics().horizontalAdvance(QStringLiteral("测")); }
+
+QWidget* TLibraryChildwin::labelledBox(const QString& caption, QWidget* content, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(caption, box));
+    l->addWidget(content);
+    return box;
+}
+
+QPushButton* TLibraryChildwin::actionButton(const QString& caption, const QString& action, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    connect(b, &QPushButton::clicked, this, [this, action] {
+        if (QAction* a = Action(action))
+            a->trigger();
+    });
+    return b;
 }
 
 }  // namespace qv::libraries

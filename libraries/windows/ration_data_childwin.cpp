@@ -13,6 +13,7 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/mht_document.h"
+#include "libraries/windows/notes_editor.h"
 #include "libraries/windows/reference_libraries.h"
 #include "documents/files/basic_file.h"
 #include "libraries/windows/ration_library.h"
@@ -31,7 +32,6 @@
 #include <QMimeData>
 #include <QSet>
 #include <QTimer>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -51,12 +51,6 @@ namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 const QString kCompositionFormat = QStringLiteral("application/x-quantiva-composition-line");
 
-QStringList linesOf(const model::TtheStringList& list) {
-    QStringList out;
-    for (int i = 0; i < list.Count(); ++i)
-        out << list.Strings(i);
-    return out;
-}
 
 QWidget* pendingPage(const QString& text) {
     auto* label = new QLabel(text);
@@ -83,11 +77,6 @@ TRationDataChildwin::TRationDataChildwin(QWidget* parent)
     };
     FRows->ShowChild = [](TObjectNode* n) { return IsRationGridChild(n); };
     FAnalysis->Fill = [](TObjectNode* n) { return CompositionRowTexts(n); };
-    FAnalysis->Apply = [this](TObjectNode* n, int c, const QString& t) {
-        if (c == 1 && TextDiffers(n->Data()->Code, t))
-            QTimer::singleShot(0, this, [this, n, t] { replaceLineByCode(n, t); });
-        return c == 6 && ApplyCompositionAmount(n, t);
-    };
     FRows->OnStored = [this] { SetModified(true); };
     FAnalysis->OnStored = [this] { SetModified(true); };
     buildLayout();
@@ -120,13 +109,8 @@ void TRationDataChildwin::buildLayout() {
         auto* row = new QHBoxLayout;
         for (const QPair<QString, QString>& button : buttons) {
             // A named copy for the lambda: not every compiler captures a structured binding.
-            const QString action = button.first;
-            auto* b = new QPushButton(button.second, page);
-            b->setProperty("qvAction", action);
-            connect(b, &QPushButton::clicked, this, [this, action] {
-                if (QAction* a = Action(action))
-                    a->trigger();
-            });
+            auto* b = actionButton(button.second, button.first, page);
+            b->setProperty("qvAction", button.first);
             row->addWidget(b);
         }
         row->addStretch();
@@ -180,8 +164,8 @@ void TRationDataChildwin::buildLayout() {
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     auto* nav = new QHBoxLayout;
-    auto* prev = new QPushButton(QStringLiteral("上一条定额"), lower);
-    auto* next = new QPushButton(QStringLiteral("下一条定额"), lower);
+    auto* prev = actionButton(QStringLiteral("上一条定额"), QStringLiteral("actRation_Prev"), lower);
+    auto* next = actionButton(QStringLiteral("下一条定额"), QStringLiteral("actRation_Next"), lower);
     prev->setObjectName(QStringLiteral("btnPrev"));
     next->setObjectName(QStringLiteral("btnNext"));
     nav->addWidget(prev);
@@ -196,16 +180,8 @@ void TRationDataChildwin::buildLayout() {
     lstRationfx = new app::TBudgetTreeList(fx);
     lstRationfx->setObjectName(QStringLiteral("lstRationfx"));
     lstRationfx->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const QStringList captions = CompositionCaptions();
     const int widths[] = {4, 7, 12, 7, 4, 6, 7};
-    const int unit = fontMetrics().horizontalAdvance(QStringLiteral("测"));
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* c = lstRationfx->AddColumn(i >= 5 ? app::TColumnKind::Number : app::TColumnKind::Text,
-                                         captions[i]);
-        c->AbsoluteIndex = i;
-        c->DataIndexOverride = i;
-        c->SetWidth(widths[i] * unit + 8);
-    }
+    addFixedColumns(lstRationfx, CompositionCaptions(), widths, [](int i) { return i >= 5; });
     lstRationfx->SetSource(FAnalysis.get());
     // Items of the resource and reference trees are dropped onto the composition grid, and
     // its own lines are moved by dragging.
@@ -220,7 +196,7 @@ void TRationDataChildwin::buildLayout() {
     pnlBasicTotal = new QLabel(QStringLiteral("人工：1  材料 ：1  机械：1"), fx);
     pnlBasicTotal->setObjectName(QStringLiteral("pnlBasicTotal"));
     pnlBasicTotal->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    pnlBasicTotal->setMinimumWidth(16 * unit);
+    pnlBasicTotal->setMinimumWidth(16 * charUnit());
     fxLayout->addWidget(pnlBasicTotal);
     pgcDetail->addTab(fx, QStringLiteral("定额含量"));
     for (const QString& tab : {QStringLiteral("换算内容"), QStringLiteral("脚本"), QStringLiteral("关联子目")}) {
@@ -233,15 +209,8 @@ void TRationDataChildwin::buildLayout() {
     mmoJobContent->setObjectName(QStringLiteral("mmoJobContent"));
     mmoAnNote = new QPlainTextEdit(job);
     mmoAnNote->setObjectName(QStringLiteral("mmoAnNote"));
-    for (auto [caption, memo] : {std::pair{QStringLiteral("工作内容"), mmoJobContent},
-                                 std::pair{QStringLiteral("附注"), mmoAnNote}}) {
-        auto* box = new QWidget(job);
-        auto* l = new QVBoxLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new QLabel(caption, box));
-        l->addWidget(memo);
-        jobLayout->addWidget(box);
-    }
+    jobLayout->addWidget(labelledBox(QStringLiteral("工作内容"), mmoJobContent, job));
+    jobLayout->addWidget(labelledBox(QStringLiteral("附注"), mmoAnNote, job));
     pgcDetail->addTab(job, QStringLiteral("工作内容、附注"));
     lowerLayout->addWidget(pgcDetail);
     edit->setStretchFactor(0, 3);
@@ -250,38 +219,18 @@ void TRationDataChildwin::buildLayout() {
 
     auto* notes = new QWidget;
     auto* notesLayout = new QVBoxLayout(notes);
-    mmoRemark = new QPlainTextEdit(notes);
-    mmoRemark->setObjectName(QStringLiteral("mmoRemark"));
+    // The editor panel is shown on demand.
+    const TNotesEditor editor = MakeNotesEditor(notes, QStringLiteral("打开mht"), QStringLiteral("BtnOpenHTML"));
+    mmoRemark = editor.Memo;
     mmoRemark->setMaximumHeight(120);
-    auto* remarkPanel = new QWidget(notes);
-    auto* remarkLayout = new QVBoxLayout(remarkPanel);
-    remarkLayout->setContentsMargins(0, 0, 0, 0);
-    remarkLayout->addWidget(mmoRemark);
-    auto* hintRow = new QHBoxLayout;
-    hintRow->addWidget(new QLabel(QStringLiteral("第一行为{%html%} 则表示是html格式内容，否则是text内容。"), remarkPanel), 1);
-    auto* openMht = new QPushButton(QStringLiteral("打开mht"), remarkPanel);
-    openMht->setObjectName(QStringLiteral("BtnOpenHTML"));
-    hintRow->addWidget(openMht);
-    remarkLayout->addLayout(hintRow);
-    remarkPanel->hide();  // the editor panel is shown on demand
-    FRemarkPanel = remarkPanel;
-    notesLayout->addWidget(remarkPanel);
-    connect(openMht, &QPushButton::clicked, this, [this] {
-        const QString path = app::ShareData() ? app::ShareData()->AskOpenFileName(
-                                 QStringLiteral("mht"), QStringLiteral("mht文件|*.mht"), QString())
-                                              : QString();
-        QFile f(path);
-        if (path.isEmpty() || !f.open(QIODevice::ReadOnly) || !tvSheetList->currentItem())
+    FRemarkPanel = editor.Panel;
+    notesLayout->addWidget(FRemarkPanel);
+    connect(editor.Open, &QPushButton::clicked, this, [this] {
+        QStringList lines;
+        if (!AskNotesFileLines(QStringLiteral("mht"), QStringLiteral("mht文件|*.mht"), lines) ||
+            !tvSheetList->currentItem())
             return;
-        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-        for (QString& l : lines)
-            if (l.endsWith(u'\r'))
-                l.chop(1);
-        if (model::TSheetNode* chapter = SelectedChapter())
-            chapter->PageNote.Assign(lines);
-        else if (File() && File()->FileRule)
-            File()->FileRule->LibraryRemark.Assign(lines);
-        showNotes(lines);
+        storeNotes(lines);
         SetModified(true);
     });
     wb1 = new TNotesBrowser(notes);
@@ -290,8 +239,6 @@ void TRationDataChildwin::buildLayout() {
     sbxpgcRationClient->addTab(notes, QStringLiteral("章节说明"));
     ClientLayout()->addWidget(split);
 
-    connect(prev, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actRation_Prev"))->trigger(); });
-    connect(next, &QPushButton::clicked, this, [this] { Action(QStringLiteral("actRation_Next"))->trigger(); });
     connect(tvSheetList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
                 if (updating || !item)
@@ -303,7 +250,7 @@ void TRationDataChildwin::buildLayout() {
                         tvSheetList->setCurrentItem(previous);
                         return;
                     }
-                    showNotes(File() && File()->FileRule ? linesOf(File()->FileRule->LibraryRemark) : QStringList());
+                    showNotes(File() && File()->FileRule ? File()->FileRule->LibraryRemark.ToStringList() : QStringList());
                     return;
                 }
                 model::TSheetNode* chapter = SelectedChapter();
@@ -324,34 +271,27 @@ void TRationDataChildwin::buildLayout() {
     };
     connect(lstRationList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { focusChanged(); });
-    lstRationfx->OnEditing = [this](app::TBudgetTreeList*, TTreeListRow row, int aCol, bool& allow) {
-        const int id = columnId(lstRationfx, aCol);
-        allow = !IsReadOnly() && FAnalysis->NodeOf(row) && (id == 1 || id == 6);
-    };
-    connect(mmoJobContent, &QPlainTextEdit::textChanged, this, [this] {
+    // A composition line takes a typed code ("编号", 1) and amount ("用量", 6).
+    bindCompositionEdits(
+        lstRationfx, *FAnalysis, 1, 6, [this](TObjectNode* n, const QString& t) { replaceLineByCode(n, t); },
+        [](TObjectNode* n, const QString& t) { return ApplyCompositionAmount(n, t); });
+    storeEdits(mmoJobContent, [this](const QString& text) {
         auto* r = dynamic_cast<model::TRationNode*>(focusedRation());
-        if (updating || IsReadOnly() || !r)
-            return;
-        r->JobContent = mmoJobContent->toPlainText();
-        SetModified(true);
+        if (r)
+            r->JobContent = text;
+        return r != nullptr;
     });
-    connect(mmoAnNote, &QPlainTextEdit::textChanged, this, [this] {
+    storeEdits(mmoAnNote, [this](const QString& text) {
         auto* r = dynamic_cast<model::TRationNode*>(focusedRation());
-        if (updating || IsReadOnly() || !r)
-            return;
-        r->AnNote = mmoAnNote->toPlainText();
-        SetModified(true);
+        if (r)
+            r->AnNote = text;
+        return r != nullptr;
     });
-    connect(mmoRemark, &QPlainTextEdit::textChanged, this, [this] {
-        if (updating || IsReadOnly() || !tvSheetList->currentItem())
-            return;
-        const QStringList lines = mmoRemark->toPlainText().split(u'\n');
-        if (model::TSheetNode* chapter = SelectedChapter())
-            chapter->PageNote.Assign(lines);
-        else if (File() && File()->FileRule)
-            File()->FileRule->LibraryRemark.Assign(lines);
-        showNotes(lines);
-        SetModified(true);
+    storeEdits(mmoRemark, [this](const QString& text) {
+        if (!tvSheetList->currentItem())
+            return false;
+        storeNotes(text.split(u'\n'));
+        return true;
     });
 }
 
@@ -379,15 +319,8 @@ void TRationDataChildwin::buildActions() {
     });
     makeMenu(tvSheetList, {add, ins, del, ren, nullptr,
                            pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
-                           makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), writable, [this] {
-                               if (RunIntermediateImport(TIntermediateKind::Ration, this, [this](const model::TStructRoot& imported) {
-                                       TFlagGuard guard(updating, true);
-                                       Root()->Copyfrom(&imported, false, false, false);
-                                   })) {
-                                   FillSheetTree();
-                                   SetModified(true);
-                               }
-                           }),
+                           makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), writable,
+                                      [this] { importIntermediate(TIntermediateKind::Ration, [this] { FillSheetTree(); }); }),
                            pendingAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据...")),
                            pendingAction(QStringLiteral("actSheet_ImportFrom07"), QStringLiteral("导入07用户数据...")),
                            nullptr, toggle});
@@ -477,8 +410,7 @@ void TRationDataChildwin::buildActions() {
 void TRationDataChildwin::InitColumnSets(model::TBudgetColumn& columns) { DefineRationColumns(columns); }
 
 void TRationDataChildwin::buildColumns() {
-    if (Document() && Document()->ColumnSet())
-        BuildGridColumns(lstRationList, *Document()->ColumnSet());
+    buildColumnsOf(lstRationList);
 }
 
 void TRationDataChildwin::InitAfterCreate() {
@@ -514,12 +446,7 @@ void TRationDataChildwin::SetFileStatusMod(int mode) {
         m->setReadOnly(ro);
 }
 
-model::TSheetNode* TRationDataChildwin::SelectedChapter() const {
-    QTreeWidgetItem* item = tvSheetList->currentItem();
-    if (!item || !item->parent())
-        return nullptr;
-    return static_cast<model::TSheetNode*>(item->data(0, kDataRole).value<void*>());
-}
+model::TSheetNode* TRationDataChildwin::SelectedChapter() const { return currentChapter(tvSheetList); }
 
 TObjectNode* TRationDataChildwin::FocusedNode() const { return FRows->NodeOf(lstRationList->FocusedNode()); }
 
@@ -534,20 +461,7 @@ void TRationDataChildwin::FillSheetTree() {
     QTreeWidgetItem* first = nullptr;
     {
         TFlagGuard guard(updating, true);
-        tvSheetList->clear();
-        model::TStructRoot* root = Root();
-        auto* top = new QTreeWidgetItem(tvSheetList, {LibraryLabel()});
-        top->setData(0, kDataRole, QVariant::fromValue<void*>(root));
-        for (int i = 0; root && i < root->NodeCount(); ++i) {
-            auto* chapter = dynamic_cast<model::TSheetNode*>(root->Nodes(i));
-            if (!chapter)
-                continue;
-            auto* item = new QTreeWidgetItem(top, {chapter->GetTitle()});
-            item->setData(0, kDataRole, QVariant::fromValue<void*>(chapter));
-            if (!first)
-                first = item;
-        }
-        top->setExpanded(true);
+        first = fillChapterTree(tvSheetList, [](model::TSheetNode* chapter) { return chapter->GetTitle(); });
         FShownSheet = nullptr;
         FRows->ClearRows();
         FAnalysis->ClearRows();
@@ -565,6 +479,14 @@ void TRationDataChildwin::showNotes(const QStringList& lines) {
     wb1->ShowNotes(lines, true);
 }
 
+void TRationDataChildwin::storeNotes(const QStringList& lines) {
+    if (model::TSheetNode* chapter = SelectedChapter())
+        chapter->PageNote.Assign(lines);
+    else if (File() && File()->FileRule)
+        File()->FileRule->LibraryRemark.Assign(lines);
+    showNotes(lines);
+}
+
 void TRationDataChildwin::ShowSheet(model::TSheetNode* chapter, bool force) {
     if (!chapter) {
         FRows->ClearRows();
@@ -573,31 +495,19 @@ void TRationDataChildwin::ShowSheet(model::TSheetNode* chapter, bool force) {
         return;
     }
     if (!force && chapter == FShownSheet && FRows->RowCount(0) > 0) {
-        showNotes(linesOf(chapter->PageNote));
+        showNotes(chapter->PageNote.ToStringList());
         return;
     }
     {
         TFlagGuard guard(updating, true);
-        FRows->BeginUpdate();
-        FRows->ClearRows();
-        for (int i = 0; i < chapter->NodeCount(); ++i)
-            if (IsRationGridChild(chapter->Nodes(i)))
-                FRows->AddNode(0, chapter->Nodes(i), true);
-        FRows->EndUpdate();
-        for (TTreeListRow r : FRows->AllRows())
-            lstRationList->ExpandNode(r, FRows->NodeOf(r)->Expanded);
+        fillPageRows(lstRationList, *FRows, chapter);  // the rows IsRationGridChild takes
         FShownSheet = chapter;
         const QList<TTreeListRow> rows = FRows->AllRows();
         const int index = FFocusIndex.value(chapter, 0);
-        if (!rows.isEmpty()) {
-            const TTreeListRow row = rows.value(index >= 0 && index < rows.size() ? index : 0);
-            for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
-                lstRationList->ExpandNode(p, true);
-            lstRationList->SetFocusedNode(row);
-            lstRationList->scrollTo(lstRationList->currentIndex());
-        }
+        if (!rows.isEmpty())
+            revealRow(lstRationList, *FRows, rows.value(index >= 0 && index < rows.size() ? index : 0));
     }
-    showNotes(linesOf(chapter->PageNote));
+    showNotes(chapter->PageNote.ToStringList());
     focusChanged();
 }
 
@@ -628,21 +538,12 @@ void TRationDataChildwin::ShowAnalysis(TObjectNode* ration) {
 
 void TRationDataChildwin::showRowOf(TObjectNode* node) {
     ShowSheet(SelectedChapter(), true);
-    if (TTreeListRow row = FRows->FindRow(node)) {
-        for (TTreeListRow p = FRows->Parent(row); p; p = FRows->Parent(p))
-            lstRationList->ExpandNode(p, true);
-        lstRationList->SetFocusedNode(row);
-        lstRationList->scrollTo(lstRationList->currentIndex());
-    }
+    if (TTreeListRow row = FRows->FindRow(node))
+        revealRow(lstRationList, *FRows, row);
 }
 
 model::TSheetNode* TRationDataChildwin::AddChapter(const QString& name, bool insertBefore) {
-    model::TSheetNode* chapter = addChapterNode(name, SelectedChapter(), insertBefore);
-    if (!chapter)
-        return nullptr;
-    FillSheetTree();
-    selectChapterItem(tvSheetList, kDataRole, chapter);
-    return chapter;
+    return addChapterNode(tvSheetList, name, insertBefore, [this] { FillSheetTree(); });
 }
 
 void TRationDataChildwin::DeleteSelectedChapter() {
@@ -668,35 +569,21 @@ void TRationDataChildwin::DeleteSelectedChapter() {
 }
 
 TObjectNode* TRationDataChildwin::AddRation() {
-    return placeNewRow(RationAddParent(FocusedNode(), SelectedChapter()), nullptr, model::saRation);
-}
-
-TObjectNode* TRationDataChildwin::placeNewRow(TObjectNode* parent, const TObjectNode* before, model::TAttrib kind) {
-    if (!parent)
-        return nullptr;
-    std::unique_ptr<TObjectNode> node = NewLibraryNode(kind);
-    TObjectNode* raw = node.get();
-    if (before)
-        parent->InsertNodeBefore(before, std::move(node));
-    else
-        parent->AddNode(std::move(node));
-    showRowOf(raw);
-    SetModified(true);
-    return raw;
+    return placeNewRow(RationAddParent(FocusedNode(), SelectedChapter()), nullptr, NewLibraryNode(model::saRation));
 }
 
 TObjectNode* TRationDataChildwin::AddPart() {
-    return placeNewRow(RationPartParent(FocusedNode(), SelectedChapter()), nullptr, model::saPart);
+    return placeNewRow(RationPartParent(FocusedNode(), SelectedChapter()), nullptr, NewLibraryNode(model::saPart));
 }
 
 TObjectNode* TRationDataChildwin::InsertRation() {
     TObjectNode* focused = FocusedNode();
-    return placeNewRow(RationInsertParent(focused), focused, model::saRation);
+    return placeNewRow(RationInsertParent(focused), focused, NewLibraryNode(model::saRation));
 }
 
 TObjectNode* TRationDataChildwin::InsertPart() {
     TObjectNode* focused = FocusedNode();
-    return placeNewRow(RationInsertPartParent(focused), focused, model::saPart);
+    return placeNewRow(RationInsertPartParent(focused), focused, NewLibraryNode(model::saPart));
 }
 
 int TRationDataChildwin::DeleteSelected() {

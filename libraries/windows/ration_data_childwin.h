@@ -117,11 +117,10 @@ private:
     void buildActions();
     void buildColumns();
     void focusChanged();
-    void showRowOf(model::TObjectNode* node);
-    // A new library row of the kind under parent, before a row or at the end; shown, marked.
-    model::TObjectNode* placeNewRow(model::TObjectNode* parent, const model::TObjectNode* before,
-                                    model::TAttrib kind);
+    void showRowOf(model::TObjectNode* node) override;
     void showNotes(const QStringList& lines);
+    // The lines become the selected chapter's notes, on the library item the library's, and show.
+    void storeNotes(const QStringList& lines);
     model::TObjectNode* focusedRation() const;
     model::TObjectNode* focusedAnalysis() const;
 

@@ -156,10 +156,8 @@ void TBasicNode::Calculate() {
     if (CalcType == cat_Script || CalcType == cat_None)
         return;
     TModelDocument* doc = BaseFile();
-    if (!doc)
-        return;
-    const bool library = doc->FileType == ftRation || doc->FileType == ftBasic;
-    if (library && !doc->HasAutoCalc())
+    bool library = false;
+    if (!LineCalculates(doc, library))
         return;
     INodeKindHost& host = KindHost(doc);
     FireCalcEvent(doc, &INodeKindHost::OnBeforeCalcNode, this);

@@ -59,4 +59,12 @@ void FireCalcEvent(TModelDocument* ADocument,
         event(ANode);
 }
 
+bool LineCalculates(TModelDocument* ADocument, bool& ALibrary) {
+    ALibrary = false;
+    if (!ADocument)
+        return false;
+    ALibrary = ADocument->FileType == ftRation || ADocument->FileType == ftBasic;
+    return !ALibrary || ADocument->HasAutoCalc();
+}
+
 }  // namespace qv::model

@@ -130,4 +130,9 @@ INodeKindHost& KindHost(TModelDocument* ADocument);
 void FireCalcEvent(TModelDocument* ADocument,
                    std::function<void(TObjectNode*)> INodeKindHost::*AEvent, TObjectNode* ANode);
 
+// Whether a line of ADocument calculates its own price: not without a document, nor in a
+// ration or resource library whose automatic calculation is off. ALibrary tells where the
+// line works: a library line on its record, any other line on its view.
+bool LineCalculates(TModelDocument* ADocument, bool& ALibrary);
+
 }  // namespace qv::model

@@ -33,6 +33,17 @@ QString WithoutLeadingDigits(const QString& AUnits) {
     return AUnits.mid(i);
 }
 
+// Before a price is built again: a library norm item's record prices, else its view values
+// with the script's dynamic values.
+void ClearCalculatedPrices(TObjectNode& ANode, bool ALibrary) {
+    if (ALibrary) {
+        ANode.Data()->ClearPrices();
+    } else {
+        ANode.View->InitView();
+        ANode.View->DynamicValues.Clear();
+    }
+}
+
 }  // namespace
 
 TRationNode::TRationNode() {
@@ -93,12 +104,7 @@ void TRationNode::CalculateParts(bool ALibrary) {
         }
         return;
     }
-    if (ALibrary) {
-        d->ClearPrices();
-    } else {
-        v.InitView();
-        v.DynamicValues.Clear();
-    }
+    ClearCalculatedPrices(*this, ALibrary);
     double acc[PartCount] = {}, normAcc[PartCount] = {}, zgf = 0;
     for (int i = 0; i < NodeCount(); ++i) {
         TObjectNode* child = Nodes(i);
@@ -160,19 +166,12 @@ void TRationNode::Calculate() {
     if (CalcType == cat_None)
         return;
     TModelDocument* doc = BaseFile();
-    if (!doc)
-        return;
-    const bool library = doc->FileType == ftRation || doc->FileType == ftBasic;
-    if (library && !doc->HasAutoCalc())
+    bool library = false;
+    if (!LineCalculates(doc, library))
         return;
     FireCalcEvent(doc, &INodeKindHost::OnBeforeCalcNode, this);
     if (CalcType == cat_Script) {
-        if (library) {
-            Data()->ClearPrices();
-        } else {
-            View->InitView();
-            View->DynamicValues.Clear();
-        }
+        ClearCalculatedPrices(*this, library);
         Recalc();
         if (HasChild()) {
             CalcType = cat_Base;

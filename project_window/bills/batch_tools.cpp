@@ -1,5 +1,5 @@
 #include "project_window/bills/batch_tools.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "model/nodes/object_node.h"
 #include "model/content/un_data.h"
@@ -30,14 +30,14 @@ void preorder(TObjectNode* root, F visit) {
 }  // namespace
 
 bool IsProtectedRow(const TObjectNode* n, bool tenderProject, bool tenderLocked) {
-    return RowKind(n) == model::saBlank || (tenderProject && !tenderLocked && n->GetHasZanguNode());
+    return app::RowKind(n) == model::saBlank || (tenderProject && !tenderLocked && n->GetHasZanguNode());
 }
 
 std::vector<TObjectNode*> BillChildren(const std::vector<TObjectNode*>& selected) {
     std::vector<TObjectNode*> out;
     QSet<const TObjectNode*> seen;
     for (TObjectNode* b : selected)
-        if (RowKind(b) == model::saBill)
+        if (app::RowKind(b) == model::saBill)
             for (int i = 0; i < b->NodeCount(); ++i)
                 if (TObjectNode* c = b->Nodes(i); !c->IsAnalysis() && !seen.contains(c)) {
                     seen.insert(c);
@@ -50,13 +50,13 @@ std::vector<TObjectNode*> RationsOf(const std::vector<TObjectNode*>& selected) {
     std::vector<TObjectNode*> out;
     QSet<const TObjectNode*> seen;
     auto take = [&](TObjectNode* n) {
-        if (RowKind(n) == model::saRation && !n->IsAnalysis() && !seen.contains(n)) {
+        if (app::RowKind(n) == model::saRation && !n->IsAnalysis() && !seen.contains(n)) {
             seen.insert(n);
             out.push_back(n);
         }
     };
     for (TObjectNode* n : selected) {
-        const int k = RowKind(n);
+        const int k = app::RowKind(n);
         if (k == model::saRation)
             take(n);
         else if (k == model::saBill || k == model::saPart)
@@ -68,7 +68,7 @@ std::vector<TObjectNode*> RationsOf(const std::vector<TObjectNode*>& selected) {
 std::vector<TObjectNode*> BillsOf(const std::vector<TObjectNode*>& selected) {
     std::vector<TObjectNode*> out;
     for (TObjectNode* n : selected)
-        if (RowKind(n) == model::saBill)
+        if (app::RowKind(n) == model::saBill)
             out.push_back(n);
     return out;
 }
@@ -82,7 +82,7 @@ std::vector<TObjectNode*> ProvisionalTargets(const std::vector<TObjectNode*>& se
 std::vector<TObjectNode*> TemplateRations(const std::vector<TObjectNode*>& selected) {
     std::vector<TObjectNode*> out;
     for (TObjectNode* n : selected)
-        if (RowKind(n) == model::saRation && n->UnData && n->UnData->GetHasSelected())
+        if (app::RowKind(n) == model::saRation && n->UnData && n->UnData->GetHasSelected())
             out.push_back(n);
     return out;
 }

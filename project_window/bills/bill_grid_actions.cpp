@@ -2,7 +2,7 @@
 // on the grid's toolbar.
 
 #include "project_window/bills/bill_grid_tools.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "project_window/bills/bill_dialogs.h"
 #include "project_window/bills/row_tools.h"
@@ -156,15 +156,15 @@ void TBillGridTools::buildActions() {
     });
     auto partAllowPart = [options] { return options() && options()->PartAllowPart; };
     addAction("actBudget_DownGrade", "分部降级", rows, {}, [this] { DivisionDown(); },
-              [=] { return editable() && RowKind(focused()) == model::saPart && partAllowPart(); });
+              [=] { return editable() && app::RowKind(focused()) == model::saPart && partAllowPart(); });
     addAction("actBudget_UpGrade", "分部升级", rows, {}, [this] { DivisionUp(); }, [=] {
         TObjectNode* n = focused();
-        return editable() && RowKind(n) == model::saPart && RowKind(n->ParentNode()) == model::saPart && partAllowPart();
+        return editable() && app::RowKind(n) == model::saPart && app::RowKind(n->ParentNode()) == model::saPart && partAllowPart();
     });
     addAction("actBudget_AddSubPart", "插入子分部", rows, QKeySequence(Qt::ALT | Qt::Key_I), [this] { AddSubPart(); },
               [=] {
                   TObjectNode* n = focused();
-                  return editable() && hasPage() && n && n->GetPartNode() && RowKind(n) == model::saPart &&
+                  return editable() && hasPage() && n && n->GetPartNode() && app::RowKind(n) == model::saPart &&
                          partAllowPart();
               });
     addAction("actBudget_DelSameNode", "删除相同编号项", rows, {}, [this] { DeleteSameCodeNodes(); }, editable);
@@ -185,7 +185,7 @@ void TBillGridTools::buildActions() {
               editable);
     addAction("actBudget_SetZG", "设置/取消暂估价", rows, {}, [this] { ToggleProvisional(); }, [=, this] {
         TObjectNode* n = focused();
-        return editable() && !(tenderLocked() && unit() && unit()->IsTender) && n && RowKind(n) != model::saBlank;
+        return editable() && !(tenderLocked() && unit() && unit()->IsTender) && n && app::RowKind(n) != model::saBlank;
     });
     addAction("actBudget_BatchSetUnPos", "批量选取模板位置", rows, {}, [this] { BatchSetTemplatePosition(); }, [=, this] {
         return unit() && editable() && BillGridDialogs().Available(TBillDialog::PickNodePosition);
@@ -227,9 +227,9 @@ void TBillGridTools::buildActions() {
         TObjectNode* n = focused();
         if (!editable() || !n)
             return false;
-        if (RowKind(n) == model::saBlank)
+        if (app::RowKind(n) == model::saBlank)
             return dialogs(TBillDialog::NewTempNode);
-        return n->Origin == model::OtTemp && RowKind(n) != model::saPart && dialogs(TBillDialog::EditAddTempNode);
+        return n->Origin == model::OtTemp && app::RowKind(n) != model::saPart && dialogs(TBillDialog::EditAddTempNode);
     });
     W.actlst1->SetHint(W.actlst1->Action(QStringLiteral("actBudget_AddTemp")), QStringLiteral("增加或编辑暂估的项目"));
     addAction("actBudget_AddScriptNode", "脚本项目...", rows, {}, [this] { AddScriptNode(); }, [=] {
@@ -237,7 +237,7 @@ void TBillGridTools::buildActions() {
         if (!editable() || !n)
             return false;
         return n->HasScriptCalc() ? dialogs(TBillDialog::EditScriptNode)
-                                  : RowKind(n) == model::saBlank && dialogs(TBillDialog::NewScriptNode);
+                                  : app::RowKind(n) == model::saBlank && dialogs(TBillDialog::NewScriptNode);
     });
     W.actlst1->SetHint(W.actlst1->Action(QStringLiteral("actBudget_AddScriptNode")), QStringLiteral("增加或编辑脚本项目"));
     addAction("actBudget_UnNode", "模板计算", rows, {}, [this] { RunTemplate(); }, [=] {

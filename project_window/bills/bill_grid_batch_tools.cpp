@@ -3,7 +3,7 @@
 // expressions, the norm items' unit tools and the number of identical buildings.
 
 #include "project_window/bills/bill_grid_tools.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "project_window/bills/batch_tools.h"
 #include "project_window/bills/bill_dialogs.h"
@@ -100,7 +100,7 @@ void TBillGridTools::ClearSameCodeRationAmounts() {
     W.lstBudgetNode->setFocus();
     std::vector<TObjectNode*> start;
     for (TObjectNode* n : selected()) {
-        const int k = RowKind(n);
+        const int k = app::RowKind(n);
         if (k != model::saRation && k != model::saBlank) {
             app::ShowWarning(QStringLiteral("选择行中含有非定额节点，不能删除！"));
             return;
@@ -260,7 +260,7 @@ void TBillGridTools::RecalcAmountExpressions(int kind) {
         stack.pop_back();
         if (n->IsAnalysis())
             continue;
-        if (RowKind(n) == kind && n->View) {
+        if (app::RowKind(n) == kind && n->View) {
             f->ReevaluateAmount(n);
             if (auto* s = dynamic_cast<TStructNode*>(n->StructNode()); s && !seen.contains(s)) {
                 seen.insert(s);
@@ -322,7 +322,7 @@ void TBillGridTools::BranchOneUnit() {
         TUnitFrame frame(f, page());
         for (TObjectNode* n : selected()) {
             auto* r = dynamic_cast<model::TRationNode*>(n);
-            if (!r || RowKind(r) != model::saRation || r->View->UnitsRate == 1)
+            if (!r || app::RowKind(r) != model::saRation || r->View->UnitsRate == 1)
                 continue;
             const int rate = r->View->UnitsRate;
             const QString expression = r->View->AmountExpression;
@@ -344,7 +344,7 @@ void TBillGridTools::BranchLibraryUnit() {
         TUnitFrame frame(f, page());
         for (TObjectNode* n : selected()) {
             auto* r = dynamic_cast<model::TRationNode*>(n);
-            if (!r || RowKind(r) != model::saRation)
+            if (!r || app::RowKind(r) != model::saRation)
                 continue;
             const QString library = LibraryUnitsOfRation(r);
             const TLibraryUnitStep step = PlanLibraryUnit(r->View->GetUnits(), r->View->UnitsRate, library);

@@ -2,7 +2,7 @@
 // nodes dragged in from the panels. Only drags of this process are taken.
 
 #include "project_window/bills/bill_grid_tools.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "project_window/bills/drop_rules.h"
 #include "project_window/project_childwin.h"
@@ -184,7 +184,7 @@ void TBillGridTools::DropOn(const TBillDragData& d, TObjectNode* target) {
         std::unique_ptr<TObjectNode> clone = d.Node->Clone();
         if (!clone->TenderGUID.isEmpty()) {
             // A tender material becomes a main material line of tender origin priced like the row.
-            const int sourceKind = RowKind(clone.get());
+            const int sourceKind = app::RowKind(clone.get());
             if (clone->View->Price == 0)
                 clone->View->Price = target->View->Price;
             const double libraryPrice = target->Data() ? target->Data()->Price : 0;
@@ -195,11 +195,11 @@ void TBillGridTools::DropOn(const TBillDragData& d, TObjectNode* target) {
             clone->Origin = model::OtTender;
             clone->Attrib = model::saZC;
         }
-        if (RowKind(target) == model::saZC) {
+        if (app::RowKind(target) == model::saZC) {
             clone->View->AmountExpression = target->View->AmountExpression;
             parent->AddNode(std::move(clone));
             target->DeleteSelf();
-        } else if (RowKind(parent) != model::saBill) {
+        } else if (app::RowKind(parent) != model::saBill) {
             clone->View->AmountExpression = QStringLiteral("Q");
             parent->InsertNodeBefore(target, std::move(clone));
             if (f->HasAutoCalc())
@@ -207,7 +207,7 @@ void TBillGridTools::DropOn(const TBillDragData& d, TObjectNode* target) {
         } else {
             clone->PostionMode = model::TPostionModeType(2);  // an attached line of the bill
             TObjectNode* last = parent->NodeCount() ? parent->GetLastChild2() : nullptr;
-            if (last && RowKind(last) == model::saBlank)
+            if (last && app::RowKind(last) == model::saBlank)
                 parent->InsertNodeBefore(last, std::move(clone));
             else
                 parent->AddNode(std::move(clone));

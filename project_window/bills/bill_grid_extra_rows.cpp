@@ -2,7 +2,7 @@
 // calculation and its project-wide recalculation, main-material and equipment lines.
 
 #include "project_window/bills/bill_grid_tools.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "project_window/bills/batch_tools.h"
 #include "project_window/bills/bill_dialogs.h"
@@ -56,15 +56,15 @@ void TBillGridTools::AddTemp() {
     if (!n || !f || readOnly())
         return;
     IBillGridDialogs& dialogs = BillGridDialogs();
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     if (kind == model::saBlank) {
         std::unique_ptr<TObjectNode> made = dialogs.NewTempNode(n);
         if (!made)
             return;
         TObjectNode* parent = n->ParentNode();
-        if (!parent || !f->CanAddChild(RowKind(parent), RowKind(made.get()))) {
+        if (!parent || !f->CanAddChild(app::RowKind(parent), app::RowKind(made.get()))) {
             app::ShowWarning(QStringLiteral("不能在%1下增加%2")
-                                 .arg(NodeKindName(RowKind(parent)), NodeKindName(RowKind(made.get()))));
+                                 .arg(NodeKindName(app::RowKind(parent)), NodeKindName(app::RowKind(made.get()))));
             return;
         }
         TObjectNode* raw = made.get();
@@ -134,7 +134,7 @@ void TBillGridTools::AddScriptNode() {
         W.SetModified(true);
         return;
     }
-    if (RowKind(n) != model::saBlank || !n->ParentNode())
+    if (app::RowKind(n) != model::saBlank || !n->ParentNode())
         return;
     std::unique_ptr<TObjectNode> made = dialogs.NewScriptNode(n);
     if (!made)
@@ -214,7 +214,7 @@ void TBillGridTools::RecalcTemplates() {
         s->Calc();
     for (int id : parents)
         if (TObjectNode* p = f->StructRoot()->GetObjectByID(id);
-            p && p->NodeType != model::ntStruct && RowKind(p) != model::saSheet && HasOnlyBlankChildren(p))
+            p && p->NodeType != model::ntStruct && app::RowKind(p) != model::saSheet && HasOnlyBlankChildren(p))
             p->DeleteSelf();
     afterRowsChanged();
     W.SetModified(true);
@@ -229,7 +229,7 @@ void TBillGridTools::InsertMainMaterial(bool equipment) {
         return;
     const int lineKind = equipment ? model::saSB : model::saZC;
     const QString code = equipment ? QStringLiteral("设备") : QStringLiteral("主材");
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     auto make = [&](const TMaterialLine& l) {
         std::unique_ptr<TObjectNode> line = model::CreateObjectNode(model::ntBasic);
         line->Attrib = model::TAttrib(lineKind);
@@ -243,7 +243,7 @@ void TBillGridTools::InsertMainMaterial(bool equipment) {
     };
     if ((kind == model::saBill || kind == model::saRation) && f->CanAddChild(kind, lineKind)) {
         TObjectNode* last = n->NodeCount() ? n->GetLastChild2() : nullptr;
-        const bool beforeBlank = kind == model::saBill && last && RowKind(last) == model::saBlank;
+        const bool beforeBlank = kind == model::saBill && last && app::RowKind(last) == model::saBlank;
         const TMaterialLine l =
             MaterialLineOf(n->View->GetName(), n->View->GetUnits(), equipment, beforeBlank, n->View->GetAmount());
         if (beforeBlank) {
@@ -270,15 +270,15 @@ void TBillGridTools::InsertMainMaterial(bool equipment) {
         return;
     }
     TObjectNode* parent = n->ParentNode();
-    if (kind == model::saBlank && parent && f->CanAddChild(RowKind(parent), lineKind)) {
+    if (kind == model::saBlank && parent && f->CanAddChild(app::RowKind(parent), lineKind)) {
         TMaterialLine l;
         l.Expression = rtl::FloatToStr(parent->View->GetAmount());
         if (!equipment) {
             TObjectNode* bill = parent;
-            while (bill && RowKind(bill) != model::saBill && RowKind(bill) != model::saSheet)
+            while (bill && app::RowKind(bill) != model::saBill && app::RowKind(bill) != model::saSheet)
                 bill = bill->ParentNode();
             QString text;
-            if (bill && RowKind(bill) == model::saBill && BillGridDialogs().ShowChangeBasicNameByBillIndStr(bill, text)) {
+            if (bill && app::RowKind(bill) == model::saBill && BillGridDialogs().ShowChangeBasicNameByBillIndStr(bill, text)) {
                 text = text.trimmed();
                 if (f->FileCalcOption->BasicNameSplit && text.contains(u' '))
                     SplitNameSpec(text, l.Name, l.Spec);

@@ -3,7 +3,7 @@
 // a node deletion the model is about to make.
 
 #include "project_window/bills/bill_grid_tools.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "project_window/bills/row_tools.h"
 #include "project_window/project_childwin.h"
@@ -170,7 +170,7 @@ void TBillGridTools::divisionMoved(int AId) {
 void TBillGridTools::DivisionDown() {
     TObjectNode* d = W.FocusedNode();
     documents::TProjectFile* f = file();
-    if (!f || RowKind(d) != model::saPart || readOnly())
+    if (!f || app::RowKind(d) != model::saPart || readOnly())
         return;
     TObjectNode* target = DivisionDownTarget(d);
     if (!target) {
@@ -187,7 +187,7 @@ void TBillGridTools::DivisionDown() {
 void TBillGridTools::DivisionUp() {
     TObjectNode* d = W.FocusedNode();
     documents::TProjectFile* f = file();
-    if (!f || RowKind(d) != model::saPart || readOnly())
+    if (!f || app::RowKind(d) != model::saPart || readOnly())
         return;
     TObjectNode* parent = nullptr;
     TObjectNode* before = nullptr;
@@ -204,7 +204,7 @@ void TBillGridTools::DivisionUp() {
 void TBillGridTools::AddSubPart() {
     TObjectNode* d = W.FocusedNode();
     documents::TProjectFile* f = file();
-    if (!f || RowKind(d) != model::saPart || !f->FileCalcOption->PartAllowPart || readOnly())
+    if (!f || app::RowKind(d) != model::saPart || !f->FileCalcOption->PartAllowPart || readOnly())
         return;
     std::unique_ptr<TObjectNode> part = model::CreateObjectNode(model::ntPart);
     part->Attrib = model::saPart;

@@ -1,5 +1,5 @@
 #include "project_window/bills/cell_editing.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
@@ -91,7 +91,7 @@ TEditRowFacts RowFacts(TObjectNode* n, documents::TProjectFile* file, model::TSt
     f.ReadOnly = readOnly;
     if (!n)
         return f;
-    f.Kind = RowKind(n);
+    f.Kind = app::RowKind(n);
     f.CanEdit = n->GetCanEdit();
     f.Provisional = n->GetHasZanguNode();
     f.FromTemplateSurcharge = n->Unid >= 0;
@@ -155,7 +155,7 @@ bool AllowCellEdit(const TEditRowFacts& f, int id, const model::TColumn* def, bo
 
 TNextEdit NextEditColumns(TObjectNode* n, int id) {
     TNextEdit r;
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     const bool selfMade = n && n->Origin == model::OtTemp;
     const bool priced = kind == model::saBill || kind == model::saRation ||
                         (kind >= model::saRG && kind <= model::saSB);
@@ -189,7 +189,7 @@ TNextEdit NextEditColumns(TObjectNode* n, int id) {
         while (sibling && sibling->IsAnalysis())
             sibling = sibling->GetNextSibling2();
         TObjectNode* next = n->GetNofxNext2();
-        if (sibling && RowKind(sibling) == model::saRation) {
+        if (sibling && app::RowKind(sibling) == model::saRation) {
             TObjectNode* last = nullptr;
             for (int i = n->NodeCount() - 1; i >= 0 && !last; --i)
                 if (!n->Nodes(i)->IsAnalysis())
@@ -198,11 +198,11 @@ TNextEdit NextEditColumns(TObjectNode* n, int id) {
                 r.Focus = last;
                 r.TabStops = {11};
             }
-        } else if (next && RowKind(next) >= model::saRG && RowKind(next) <= model::saSB) {
+        } else if (next && app::RowKind(next) >= model::saRG && app::RowKind(next) <= model::saSB) {
             r.CloseEditor = true;
             r.Focus = next;
             r.TabStops = {kFeeUnitPriceId};
-        } else if (next && RowKind(next) == model::saBlank) {
+        } else if (next && app::RowKind(next) == model::saBlank) {
             r.TabStops = {4};
         } else {
             r.TabStops = {11};
@@ -211,7 +211,7 @@ TNextEdit NextEditColumns(TObjectNode* n, int id) {
     }
     case 15: {
         TObjectNode* next = n ? n->GetNofxNext2() : nullptr;
-        if (next && RowKind(next) >= model::saRG && RowKind(next) <= model::saSB)
+        if (next && app::RowKind(next) >= model::saRG && app::RowKind(next) <= model::saSB)
             r.TabStops = {kFeeUnitPriceId};
         else
             r.TabStops = {4};
@@ -273,9 +273,9 @@ void feeUnitPrice(TCommitContext& c, TObjectNode* n, const QString& text, TCommi
     double v = 0;
     if (!number(text, v))
         return;
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     if (kind == model::saBlank) {
-        if (n->ParentNode() && RowKind(n->ParentNode()) == model::saBill && v != 0)
+        if (n->ParentNode() && app::RowKind(n->ParentNode()) == model::saBill && v != 0)
             provisionalRation(c, n, v, r);
         r.Revert = true;
         return;
@@ -299,7 +299,7 @@ void feeUnitPrice(TCommitContext& c, TObjectNode* n, const QString& text, TCommi
 
 void quantityExpression(TCommitContext& c, TObjectNode* n, const QString& typed, TCommitResult& r) {
     const QString text = NormaliseExpressionText(typed);
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     model::TObjView* v = n->View.get();
     r.SetNext = c.EnterPressed;
     r.NextId = 11;
@@ -330,7 +330,7 @@ void quantityExpression(TCommitContext& c, TObjectNode* n, const QString& typed,
 }
 
 void nameColumn(TCommitContext& c, TObjectNode* n, const QString& text, TCommitResult& r) {
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     model::TObjView* v = n->View.get();
     QString current = v->GetName();
     if ((kind == model::saZC || kind == model::saSB) && !v->SpecName.isEmpty())
@@ -339,7 +339,7 @@ void nameColumn(TCommitContext& c, TObjectNode* n, const QString& text, TCommitR
         return;
     TObjectNode* parent = n->ParentNode();
     if (kind == model::saBlank) {
-        if (parent && c.File && c.File->CanAddChild(RowKind(parent), model::saRation) &&
+        if (parent && c.File && c.File->CanAddChild(app::RowKind(parent), model::saRation) &&
             !text.isEmpty()) {
             std::unique_ptr<TObjectNode> ration = newLine(model::ntRation, model::saRation);
             ration->View->Name = ration->FData->Name = text;
@@ -380,7 +380,7 @@ void nameColumn(TCommitContext& c, TObjectNode* n, const QString& text, TCommitR
 void codeColumn(TCommitContext& c, TObjectNode* n, QString text, TCommitResult& r) {
     r.SetNext = true;
     r.NextId = 4;
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     if (sameText(text, n->View->GetCode()))
         return;
     if (kind == model::saBill && lockBill(c)) {
@@ -404,9 +404,9 @@ void codeColumn(TCommitContext& c, TObjectNode* n, QString text, TCommitResult& 
     const int asNumber = text.toInt(&positive);
     positive = positive && asNumber > 0;
     TObjectNode* division = n->ParentNode();
-    if (division && RowKind(division) != model::saPart)
+    if (division && app::RowKind(division) != model::saPart)
         division = division->ParentNode();
-    if (positive && division && RowKind(division) == model::saPart && division->PartID != -1 &&
+    if (positive && division && app::RowKind(division) == model::saPart && division->PartID != -1 &&
         text.size() != 9)
         text = QString::number(division->PartID) + u'-' + text;
     TObjectNode* placed = c.CodeEntry ? c.CodeEntry(n, text) : nullptr;
@@ -435,7 +435,7 @@ TCommitResult CommitCell(TCommitContext& c, TObjectNode* n, int id, const QStrin
         return r;
     const QString text = typed.trimmed();
     model::TObjView* v = n->View.get();
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     const bool bill = kind == model::saBill;
     double d = 0;
     if (AFeeUnitPriceColumn) {

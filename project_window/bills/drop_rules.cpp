@@ -1,5 +1,5 @@
 #include "project_window/bills/drop_rules.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
@@ -23,7 +23,7 @@ bool AcceptDrop(const TBillDragData& d, TObjectNode* target, const TDropFacts& f
     if (facts.ReadOnly || d.FromQuickPricing || !target)
         return false;
     TObjectNode* parent = target->ParentNode();
-    const int parentKind = RowKind(parent);
+    const int parentKind = app::RowKind(parent);
     switch (d.Source) {
     case TDragSource::TreeNode:
         return parentKind == model::saBill || parentKind == model::saRation;
@@ -36,19 +36,19 @@ bool AcceptDrop(const TBillDragData& d, TObjectNode* target, const TDropFacts& f
         TObjectNode* dragged = d.Node;
         if (!dragged || inside(target, dragged))
             return false;
-        const int kind = RowKind(dragged);
+        const int kind = app::RowKind(dragged);
         if ((kind == model::saBill && facts.LockBill) || kind == model::saBlank || kind == model::saPart)
             return false;
         if (!parent || !canAdd(parentKind, kind))
             return false;
-        return !(isResource(RowKind(target)) && !isResource(kind));
+        return !(isResource(app::RowKind(target)) && !isResource(kind));
     }
     case TDragSource::ListEntry:
         if (d.EntryKind < 8 || d.EntryKind > 14 || !parent || !canAdd(parentKind, d.EntryKind))
             return false;
         return !(d.EntryKind == model::saRation && parentKind == model::saRation && !parent->IsAnalysis());
     case TDragSource::ListBillPrice:
-        return d.Node && parent && canAdd(parentKind, RowKind(d.Node));
+        return d.Node && parent && canAdd(parentKind, app::RowKind(d.Node));
     }
     return false;
 }
@@ -57,15 +57,15 @@ TRowMove PlanRowMove(TObjectNode* dragged, TObjectNode* target, const TCanAdd& c
     TRowMove m;
     if (!dragged || !target || inside(target, dragged) || !target->ParentNode())
         return m;
-    const int kind = RowKind(dragged), targetKind = RowKind(target);
+    const int kind = app::RowKind(dragged), targetKind = app::RowKind(target);
     if (kind == targetKind) {
         m.Parent = target->ParentNode();
         m.Before = target;
     } else if (targetKind != model::saBlank && canAdd(targetKind, kind)) {
         m.Parent = target;
         TObjectNode* last = target->NodeCount() ? target->GetLastChild2() : nullptr;
-        m.Before = last && RowKind(last) == model::saBlank ? last : nullptr;
-    } else if (targetKind == model::saBlank && canAdd(RowKind(target->ParentNode()), kind)) {
+        m.Before = last && app::RowKind(last) == model::saBlank ? last : nullptr;
+    } else if (targetKind == model::saBlank && canAdd(app::RowKind(target->ParentNode()), kind)) {
         m.Parent = target->ParentNode();
         m.Before = target;
     }
@@ -78,7 +78,7 @@ void PrepareBillPriceCopy(TObjectNode* bill) {
     bill->View->AmountExpression = QStringLiteral("1");
     for (int i = 0; i < bill->NodeCount(); ++i) {
         TObjectNode* c = bill->Nodes(i);
-        if (RowKind(c) == model::saBlank || !c->View)
+        if (app::RowKind(c) == model::saBlank || !c->View)
             continue;
         c->View->AmountExpression = rtl::FloatToStr(c->View->GetAmount()) + QStringLiteral("*Q");
     }

@@ -1,5 +1,5 @@
 #include "project_window/bills/grid_expansion.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "model/nodes/object_node.h"
 
@@ -37,7 +37,7 @@ void walkRows(const TObjectNode* page, const TRowFilter& f, F visit) {
 
 bool hasRows(const TObjectNode* n, const TRowFilter& f, int AAbove = -1) {
     for (int i = 0; i < n->NodeCount(); ++i)
-        if (shown(n->Nodes(i), f) && RowKind(n->Nodes(i)) > AAbove)
+        if (shown(n->Nodes(i), f) && app::RowKind(n->Nodes(i)) > AAbove)
             return true;
     return false;
 }
@@ -65,7 +65,7 @@ TExpandedSet ExpandToLevel(const TObjectNode* page, int level, const TRowFilter&
     if (!page)
         return set;
     walkRows(page, f, [&](const TObjectNode* n, int) {
-        const int kind = RowKind(n);
+        const int kind = app::RowKind(n);
         if (kind < level) {
             if (hasRows(n, f, model::saBlank))
                 set.insert(n);
@@ -74,7 +74,7 @@ TExpandedSet ExpandToLevel(const TObjectNode* page, int level, const TRowFilter&
         if (level == model::saPart && kind == model::saPart) {
             bool holdsDivision = false;
             for (int i = 0; i < n->NodeCount() && !holdsDivision; ++i)
-                holdsDivision = shown(n->Nodes(i), f) && RowKind(n->Nodes(i)) == model::saPart;
+                holdsDivision = shown(n->Nodes(i), f) && app::RowKind(n->Nodes(i)) == model::saPart;
             if (holdsDivision)
                 set.insert(n);
             return holdsDivision;  // a folded division's rows stay folded

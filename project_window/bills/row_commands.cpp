@@ -1,5 +1,5 @@
 #include "project_window/bills/row_commands.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "model/nodes/object_node.h"
 
@@ -22,7 +22,7 @@ bool hasSelectedAncestor(const TObjectNode* n, const std::unordered_set<const TO
 bool hasContent(const TObjectNode* n) {
     for (int i = 0; i < n->NodeCount(); ++i) {
         const TObjectNode* c = n->Nodes(i);
-        if (RowKind(c) != model::saBlank || hasContent(c))
+        if (app::RowKind(c) != model::saBlank || hasContent(c))
             return true;
     }
     return false;
@@ -59,7 +59,7 @@ TDeletePlan PlanDelete(const std::vector<TObjectNode*>& selected,
         if (!n || hasSelectedAncestor(n, set))
             continue;
         TDeleteEntry entry{n, nullptr};
-        if (RowKind(n) == model::saPart && hasContent(n)) {
+        if (app::RowKind(n) == model::saPart && hasContent(n)) {
             if (!asked) {
                 asked = true;
                 plan.Keep = askKeep && askKeep();
@@ -67,7 +67,7 @@ TDeletePlan PlanDelete(const std::vector<TObjectNode*>& selected,
             if (plan.Keep) {
                 // A division that goes itself, or lies inside one that goes, cannot take it.
                 for (TObjectNode* up = rowAbove(n); up; up = rowAbove(up))
-                    if (RowKind(up) == model::saPart && !set.count(up) && !hasSelectedAncestor(up, set) &&
+                    if (app::RowKind(up) == model::saPart && !set.count(up) && !hasSelectedAncestor(up, set) &&
                         up != n->ParentNode()) {
                         entry.Target = up;
                         break;
@@ -90,12 +90,12 @@ bool ExecuteDelete(const TDeletePlan& plan) {
         if (plan.Keep && e.Target) {
             // Before the target's trailing blank row, which stays its input row.
             const TObjectNode* blank = e.Target->NodeCount() > 0 &&
-                                               RowKind(e.Target->GetLastChild2()) == model::saBlank
+                                               app::RowKind(e.Target->GetLastChild2()) == model::saBlank
                                            ? e.Target->GetLastChild2()
                                            : nullptr;
             for (int i = 0; i < e.Node->NodeCount(); ++i) {
                 const TObjectNode* c = e.Node->Nodes(i);
-                if (RowKind(c) == model::saBlank && !hasContent(c))
+                if (app::RowKind(c) == model::saBlank && !hasContent(c))
                     continue;
                 if (blank)
                     e.Target->InsertNodeBefore(blank, c->Clone());
@@ -116,18 +116,18 @@ std::vector<TPasteStep> PlanPaste(TObjectNode* focused, TObjectNode* page,
         TObjectNode* parent = focused->ParentNode();
         TObjectNode* grand = parent->ParentNode();
         for (const TObjectNode* n : nodes) {
-            const int kind = RowKind(n);
-            if (canAdd(RowKind(parent), kind))
+            const int kind = app::RowKind(n);
+            if (canAdd(app::RowKind(parent), kind))
                 steps.push_back({n, parent, focused});
-            else if (grand && canAdd(RowKind(grand), kind))
+            else if (grand && canAdd(app::RowKind(grand), kind))
                 steps.push_back({n, grand, parent->GetNextSibling2()});
         }
         return steps;
     }
-    if (!page || nodes.empty() || !canAdd(RowKind(page), RowKind(nodes.front())))
+    if (!page || nodes.empty() || !canAdd(app::RowKind(page), app::RowKind(nodes.front())))
         return steps;
     for (const TObjectNode* n : nodes)
-        if (canAdd(RowKind(page), RowKind(n)))
+        if (canAdd(app::RowKind(page), app::RowKind(n)))
             steps.push_back({n, page, nullptr});
     return steps;
 }

@@ -1,5 +1,5 @@
 #include "project_window/bills/row_tools.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
@@ -36,7 +36,7 @@ std::vector<TObjectNode*> topRows(const std::vector<TObjectNode*>& selected) {
 }
 }  // namespace
 
-bool IsLockedBill(const TObjectNode* n, bool lockBill) { return lockBill && RowKind(n) == model::saBill; }
+bool IsLockedBill(const TObjectNode* n, bool lockBill) { return lockBill && app::RowKind(n) == model::saBill; }
 
 bool CanCutRow(TObjectNode* n, bool readOnly, bool lockBill, bool tenderLocked) {
     if (readOnly || !n || IsLockedBill(n, lockBill))
@@ -116,14 +116,14 @@ std::vector<TObjectNode*> WithoutNested(const std::vector<TObjectNode*>& list) {
 
 TObjectNode* DivisionDownTarget(TObjectNode* d) {
     for (TObjectNode* p = d ? d->GetPrevSibling2() : nullptr; p; p = p->GetPrevSibling2())
-        if (RowKind(p) == model::saPart)
+        if (app::RowKind(p) == model::saPart)
             return p;
     return nullptr;
 }
 
 bool DivisionUpPlace(TObjectNode* d, TObjectNode*& parent, TObjectNode*& before) {
     TObjectNode* p = d ? d->ParentNode() : nullptr;
-    if (!p || RowKind(p) != model::saPart || !p->ParentNode())
+    if (!p || app::RowKind(p) != model::saPart || !p->ParentNode())
         return false;
     parent = p->ParentNode();
     before = p->GetNextSibling2();
@@ -132,11 +132,11 @@ bool DivisionUpPlace(TObjectNode* d, TObjectNode*& parent, TObjectNode*& before)
 
 TObjectNode* SubDivisionBefore(TObjectNode* d) {
     TObjectNode* last = d && d->NodeCount() > 0 ? d->GetLastChild2() : nullptr;
-    return last && RowKind(last) == model::saBlank ? last : nullptr;
+    return last && app::RowKind(last) == model::saBlank ? last : nullptr;
 }
 
 bool DivisionHoldsBill(const TObjectNode* n, const std::function<bool(const TObjectNode*)>& shown) {
-    if (RowKind(n) != model::saPart)
+    if (app::RowKind(n) != model::saPart)
         return false;
     std::vector<const TObjectNode*> stack;
     for (int i = 0; i < n->NodeCount(); ++i)
@@ -146,7 +146,7 @@ bool DivisionHoldsBill(const TObjectNode* n, const std::function<bool(const TObj
         stack.pop_back();
         if (c->IsAnalysis() || (shown && !shown(c)))
             continue;
-        if (RowKind(c) == model::saBill)
+        if (app::RowKind(c) == model::saBill)
             return true;
         for (int i = 0; i < c->NodeCount(); ++i)
             stack.push_back(c->Nodes(i));

@@ -18,6 +18,7 @@
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
+#include "project_window/side_page_layout.h"
 #include "project_window/value_lists.h"
 
 #include <QAction>
@@ -49,13 +50,9 @@ QString formulaDir() { return app::ClientSystem() ? app::ClientSystem()->GetForm
 
 TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWindow(w) {
     setObjectName(QStringLiteral("CostTableList"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    v->addWidget(split);
-    auto* left = new QWidget(split);
-    auto* lv = new QVBoxLayout(left);
-    lv->setContentsMargins(0, 0, 0, 0);
+    QSplitter* split = SidePageSplitter(this);
+    QVBoxLayout* lv = nullptr;
+    QWidget* left = SidePageColumn(split, lv);
     auto* listBar = new QToolBar(left);
     listBar->setObjectName(QStringLiteral("tbxtlbrCostTableList"));
     lv->addWidget(listBar);
@@ -75,10 +72,8 @@ TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(p
                                      tenderLock());
     };
     listLook->Look = [this](const QModelIndex& at, bool selected) {
-        TCellLook look;
+        TCellLook look = BaseCellLook(FWindow->IsReadOnly(), selected);
         TCostTable* t = tableOf(lstCostTableList->topLevelItem(at.row()));
-        if (FWindow->IsReadOnly() && !selected)
-            look.Background = InfoBackground();
         if (t && t->HasTotalTable()) {
             look.Background = ThemeColor(20);
             look.Font = ThemeColor(21);
@@ -90,9 +85,8 @@ TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(p
     mmoCostTableNote->setObjectName(QStringLiteral("mmoCostTableNote"));
     leftSplit->setStretchFactor(0, 3);
     leftSplit->setStretchFactor(1, 1);
-    auto* right = new QWidget(split);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rv = nullptr;
+    QWidget* right = SidePageColumn(split, rv);
     tbxtlbrCostTable = new QToolBar(right);
     tbxtlbrCostTable->setObjectName(QStringLiteral("tbxtlbrCostTable"));
     rv->addWidget(tbxtlbrCostTable);
@@ -110,11 +104,9 @@ TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(p
                CostCellEditable(FWindow->IsReadOnly(), t, t->indexof(r), at.column());
     };
     gridLook->Look = [this](const QModelIndex& at, bool selected) {
-        TCellLook look;
+        TCellLook look = BaseCellLook(FWindow->IsReadOnly(), selected);
         TCostTable* t = FocusedTable();
         const TCostTableItem* r = rowOf(lstCostTable->itemFromIndex(at.siblingAtColumn(0)));
-        if (FWindow->IsReadOnly() && !selected)
-            look.Background = InfoBackground();
         if (r && r->fTotalRow) {
             look.Background = ThemeColor(20);
             look.Font = ThemeColor(21);
@@ -167,10 +159,7 @@ void TCostTablePage::BuildActions() {
     QToolBar* listBar = FListBar;
     auto unit = [this] { return !FWindow->IsReadOnly() && TableList() != nullptr; };
     auto focused = [=, this] { return unit() && FocusedTable(); };
-    auto listAction = [&](const char* name, const char* caption, std::function<void()> run, std::function<bool()> on) {
-        return AddSidePageAction(FWindow, lstCostTableList, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                 kList, std::move(run), std::move(on));
-    };
+    const TSidePageActionGroup listAction(FWindow, lstCostTableList, kList);
     // The new-table and edit dialogs are another part's: present and disabled until then.
     listAction("actCostTableList_New", "新建...", [] {}, [] { return false; });
     listAction("actCostTableList_CopyToParse", "复制并粘贴", [this] { actCostTableList_CopyToParseExecute(); }, focused);
@@ -194,10 +183,7 @@ void TCostTablePage::BuildActions() {
     listBar->addAction(down);
 
     auto editableTable = [=, this] { return focused() && canEdit(FocusedTable()); };
-    auto tableAction = [&](const char* name, const char* caption, std::function<void()> run, std::function<bool()> on) {
-        return AddSidePageAction(FWindow, lstCostTable, QString::fromLatin1(name), QString::fromUtf8(caption), kTable,
-                                 std::move(run), std::move(on));
-    };
+    const TSidePageActionGroup tableAction(FWindow, lstCostTable, kTable);
     QAction* column = tableAction("actCostTable_SetColumn", "列开关", [this] { actCostTable_SetColumnExecute(); },
                                   [this] {
                                       return TableList() && FocusedTable() &&
@@ -461,11 +447,7 @@ void TCostTablePage::lstCostTableListEdited(QTreeWidgetItem* item, int col) {
         FWindow->SetModified(true);
 }
 
-void TCostTablePage::renumberList() {
-    const model::TFlagGuard guard(FWindow->updating, true);
-    for (int i = 0; i < lstCostTableList->topLevelItemCount(); ++i)
-        lstCostTableList->topLevelItem(i)->setText(0, QString::number(i + 1));
-}
+void TCostTablePage::renumberList() { RenumberTopRows(lstCostTableList, FWindow->updating); }
 
 // ---- list actions --------------------------------------------------------------------------------
 
@@ -499,12 +481,8 @@ void TCostTablePage::actCostTableList_AddExecute() {
     if (path.isEmpty())
         return;
     auto scratch = std::make_unique<TCostTable>();
-    const TOutsideRead read = ReadOutsideFile(*scratch, path);
-    if (!read.Ok()) {
-        if (!ShowTooNew(read))
-            app::ShowError(QStringLiteral("文件打开出错"));
+    if (!ReportOutsideRead(ReadOutsideFile(*scratch, path), QStringLiteral("文件打开出错")))
         return;
-    }
     TCostTable* added = list->Add();
     added->Clone(scratch.get());
     added->GroupID = entry->Tag;
@@ -587,12 +565,8 @@ void TCostTablePage::actCostTableList_LoadListExecute() {
     if (path.isEmpty())
         return;
     TCostTableList scratch;
-    const TOutsideRead read = ReadOutsideFile(scratch, path);
-    if (!read.Ok()) {
-        if (!ShowTooNew(read))
-            app::ShowWarning(QStringLiteral("文件格式出错，无法打开"));
+    if (!ReportOutsideRead(ReadOutsideFile(scratch, path), QStringLiteral("文件格式出错，无法打开"), true))
         return;
-    }
     documents::TProjectFile* f = FWindow->ProFile();
     const bool templ = f && f->TemplateMode();
     {
@@ -732,12 +706,8 @@ void TCostTablePage::actCostTable_OpenExecute() {
         return;
     // A damaged file leaves the table as it was and marks nothing modified.
     TCostTable scratch;
-    const TOutsideRead read = ReadOutsideFile(scratch, path);
-    if (!read.Ok()) {
-        if (!ShowTooNew(read))
-            app::ShowError(QStringLiteral("文件打开出错"));
+    if (!ReportOutsideRead(ReadOutsideFile(scratch, path), QStringLiteral("文件打开出错")))
         return;
-    }
     t->Clone(&scratch);
     documents::TProjectFile* f = FWindow->ProFile();
     if (model::TBudgetTabSetItem* entry = CurrentPageEntry(); entry && !(f && f->TemplateMode()))

@@ -55,6 +55,18 @@ bool ShowTooNew(const TOutsideRead& ARead) {
     return true;
 }
 
+bool ReportOutsideRead(const TOutsideRead& ARead, const QString& AMessage, bool AWarning) {
+    if (ARead.Ok())
+        return true;
+    if (!ShowTooNew(ARead)) {
+        if (AWarning)
+            app::ShowWarning(AMessage);
+        else
+            app::ShowError(AMessage);
+    }
+    return false;
+}
+
 bool CopyThroughStream(model::TBudgetStroage& ASource, model::TBudgetStroage& ATarget) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -29,6 +29,9 @@ TOutsideRead ReadOutside(const std::function<bool()>& ARead);
 TOutsideRead ReadOutsideFile(model::TBudgetStroage& AScratch, const QString& APath);
 // Shows the refusal of a too new file as an error; true when it did.
 bool ShowTooNew(const TOutsideRead& ARead);
+// After a read: nothing shown and true when it succeeded; else the refusal of a too new
+// file, or AMessage (an error, or a warning when AWarning), and false.
+bool ReportOutsideRead(const TOutsideRead& ARead, const QString& AMessage, bool AWarning = false);
 
 // Copies a record through its stream form at the stored version (every field the file
 // carries, nothing more).

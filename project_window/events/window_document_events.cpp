@@ -20,8 +20,8 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/summary/summary_page_tools.h"
-#include "project_window/row_kind.h"
-#include "project_window/structure/struct_tree_fill.h"
+#include "app/grid/row_kind.h"
+#include "app/grid/struct_tree_fill.h"
 
 #include <QTabBar>
 #include <QThread>
@@ -52,7 +52,7 @@ void TWindowDocumentEvents::hideWaitWhenDocumentIdle() {
 
 void TWindowDocumentEvents::addTrailingBlank(TObjectNode* n) {
     documents::TProjectFile* file = W.ProFile();
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     // An undo or redo puts back the node as it was: a blank row it never had would be a row
     // more than before.
     if (!file || W.FBulk || W.FReplaying || file->Pasteing || (kind != model::saPart && kind != model::saBill))
@@ -61,7 +61,7 @@ void TWindowDocumentEvents::addTrailingBlank(TObjectNode* n) {
     for (int i = n->NodeCount() - 1; i >= 0 && !last; --i)
         if (!n->Nodes(i)->IsAnalysis())
             last = n->Nodes(i);
-    if (last && RowKind(last) == model::saBlank)
+    if (last && app::RowKind(last) == model::saBlank)
         return;
     const model::TFlagGuard noUndo(file->Undoing, true);
     n->AddNode(NewGridRow(false));
@@ -122,14 +122,14 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
             W.queueForRow(n, [this](TObjectNode* row) { W.FBillTools->NumberInsertedRow(row); });
         documents::TProjectFile* file = W.ProFile();
         // A bill with several units asks which one, once the model call has returned.
-        if (n && RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
+        if (n && app::RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
             n->View->GetUnits().contains(u'/'))
             W.queueForRow(n, [this](TObjectNode* bill) {
                 if (bill && ProjectDialogs().UnitChoice(bill))
                     W.SetModified(true);
             });
         // The bill guidance opens after an inserted bill when the options ask for it.
-        if (n && RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
+        if (n && app::RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
             file->FileCalcOption->BillZyDlg)
             W.queueForRow(n, [this](TObjectNode* bill) {
                 if (bill && ProjectDialogs().BillGuidance(bill, 1))
@@ -158,7 +158,7 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
     f->OnAfterReplaceNode = [this](TObjectNode* n) {
         if (!inGuiThread(&W) || !n)
             return;
-        if (RowKind(n) == model::saSheet) {
+        if (app::RowKind(n) == model::saSheet) {
             if (n == W.ActiveSheetNode())
                 W.LoadSheetNodeToTreeList(W.ActiveSheetNode());
             return;
@@ -172,7 +172,7 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         W.FSource.MarkChanged(n);
         if (n->NodeType == model::ntStruct)
             if (QTreeWidgetItem* item = W.StructItemOf(n))
-                SetStructTreeNode(item, n);
+                app::SetStructTreeNode(item, n);
     };
     f->OnAfterUndo = [this](TObjectNode*, TObjectNode*, int) {
         if (!inGuiThread(&W))
@@ -235,7 +235,7 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
     f->OnGetBillAmountPos = [unitDecimals, f](TObjectNode* n, bool& allow, int& decimals) {
         int pos = decimals;
         allow = n && n->View &&
-                BillAmountDecimals(RowKind(n), n->View->GetUnits(), n->View->UnitsRate,
+                BillAmountDecimals(app::RowKind(n), n->View->GetUnits(), n->View->UnitsRate,
                                    f->FileCalcOption->RationAmountPos, unitDecimals, pos);
         if (allow)
             decimals = pos;
@@ -243,9 +243,9 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
 }
 
 void TWindowDocumentEvents::convertReplacementUnits(TObjectNode* old, TObjectNode* n) {
-    const int kind = RowKind(n);
+    const int kind = app::RowKind(n);
     if (!old || !n || kind < model::saBasic || kind > model::saSB || n->Origin == model::OtTender ||
-        RowKind(old) < model::saBasic || RowKind(old) > model::saSB)
+        app::RowKind(old) < model::saBasic || app::RowKind(old) > model::saSB)
         return;
     const QString oldUnits = old->View->GetUnits(), newUnits = n->View->GetUnits();
     if (oldUnits == newUnits ||

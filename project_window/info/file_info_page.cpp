@@ -16,6 +16,7 @@
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
+#include "project_window/side_page_layout.h"
 #include "project_window/value_lists.h"
 
 #include <QAction>
@@ -67,13 +68,9 @@ QStringList optionLines(const TFileInfo* page) {
 
 TFileInfoPage::TFileInfoPage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWindow(w) {
     setObjectName(QStringLiteral("FileInfo"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    v->addWidget(split);
-    auto* left = new QWidget(split);
-    auto* lv = new QVBoxLayout(left);
-    lv->setContentsMargins(0, 0, 0, 0);
+    QSplitter* split = SidePageSplitter(this);
+    QVBoxLayout* lv = nullptr;
+    QWidget* left = SidePageColumn(split, lv);
     lv->setSpacing(0);
     FPageBar = new QToolBar(left);
     FPageBar->setObjectName(QStringLiteral("tbFileInfoList"));
@@ -108,10 +105,8 @@ TFileInfoPage::TFileInfoPage(TProjectChildwin* w, QWidget* parent) : QWidget(par
         return FileInfoCellEditable(FWindow->IsReadOnly(), itemOf(lstProInfos->topLevelItem(at.row())), at.column());
     };
     look->Look = [this](const QModelIndex& at, bool selected) {
-        TCellLook l;
+        TCellLook l = BaseCellLook(FWindow->IsReadOnly(), selected);
         const TFileInfoItem* item = itemOf(lstProInfos->topLevelItem(at.row()));
-        if (FWindow->IsReadOnly() && !selected)
-            l.Background = InfoBackground();
         if (!item)
             return l;
         if (item->fCode == QStringLiteral("*")) {
@@ -139,9 +134,8 @@ TFileInfoPage::TFileInfoPage(TProjectChildwin* w, QWidget* parent) : QWidget(par
     redtFileDoc->setAcceptRichText(true);
     dv->addWidget(redtFileDoc, 1);
     pgcInfo->addWidget(pnlFileDoc);
-    auto* right = new QWidget(split);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rv = nullptr;
+    QWidget* right = SidePageColumn(split, rv);
     FAttachBar = new QToolBar(right);
     rv->addWidget(FAttachBar);
     lvAttach = new QListWidget(right);
@@ -173,12 +167,7 @@ TFileInfoPage::TFileInfoPage(TProjectChildwin* w, QWidget* parent) : QWidget(par
 void TFileInfoPage::BuildActions() {
     auto node = [this] { return FWindow->SelectedStructNode() != nullptr; };
     auto edit = [this] { return !FWindow->IsReadOnly(); };
-    auto page = [&](const char* name, const char* caption, std::function<void()> run, std::function<bool()> on) {
-        QAction* a = AddSidePageAction(FWindow, tsFileInfoList, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                       kPages, std::move(run), std::move(on));
-        FPageBar->addAction(a);
-        return a;
-    };
+    const TSidePageActionGroup page(FWindow, tsFileInfoList, kPages, FPageBar);
     page("actFileInfoList_Add", "新增信息表", [this] { actFileInfoList_AddExecute(false); }, [=] { return edit() && node(); });
     page("actFileInfoList_AddDoc", "新增编制说明", [this] { actFileInfoList_AddExecute(true); },
          [=, this] { return edit() && node() && nodeList(); });
@@ -204,12 +193,7 @@ void TFileInfoPage::BuildActions() {
          [this] { return tsFileInfoList->currentIndex() >= 0; });
 
     auto table = [this] { return CurrentFileInfo() && !isDocument(CurrentFileInfo()); };
-    auto row = [&](const char* name, const char* caption, std::function<void()> run, std::function<bool()> on) {
-        QAction* a = AddSidePageAction(FWindow, lstProInfos, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                       kRows, std::move(run), std::move(on));
-        FRowBar->addAction(a);
-        return a;
-    };
+    const TSidePageActionGroup row(FWindow, lstProInfos, kRows, FRowBar);
     row("actfileinfo_add", "增加行", [this] { actfileinfo_addExecute(); }, [=] { return edit() && table(); });
     row("actfileinfo_ins", "插入行", [this] { actfileinfo_insExecute(); },
         [=, this] { return edit() && table() && FocusedItem(); });
@@ -228,12 +212,7 @@ void TFileInfoPage::BuildActions() {
     row("actfileinfo_saveto", "另存为...", [this] { actfileinfo_savetoExecute(); }, [] { return true; });
     row("actfileinfo_open", "打开...", [this] { actfileinfo_openExecute(); }, edit);
 
-    auto rich = [&](const char* name, const char* caption, std::function<void()> run, std::function<bool()> on) {
-        QAction* a = AddSidePageAction(FWindow, redtFileDoc, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                       kPages, std::move(run), std::move(on));
-        tbRich->addAction(a);
-        return a;
-    };
+    const TSidePageActionGroup rich(FWindow, redtFileDoc, kPages, tbRich);
     rich("actRich_Print", "打印", [this] { actRich_PrintExecute(); }, [this] { return CurrentFileInfo() != nullptr; });
     rich("actRich_FontEdit1", "设置字体", [this] { actRich_FontEditExecute(); }, edit);
     auto format = [&](const char* name, const char* caption, std::function<void(QTextCharFormat&, bool)> change) {
@@ -270,11 +249,7 @@ void TFileInfoPage::BuildActions() {
     rich("actRich_EditPaste1", "粘贴", [this] { redtFileDoc->paste(); }, edit);
     rich("actRich_EditUndo1", "撤消", [this] { redtFileDoc->undo(); }, edit);
 
-    auto attach = [&](const char* name, const char* caption, std::function<void()> run, std::function<bool()> on) {
-        QAction* a = AddSidePageAction(FWindow, lvAttach, QString::fromLatin1(name), QString::fromUtf8(caption), kAttach,
-                                       std::move(run), std::move(on));
-        FAttachBar->addAction(a);
-    };
+    const TSidePageActionGroup attach(FWindow, lvAttach, kAttach, FAttachBar);
     attach("actAttach_AddFile", "增加附件", [this] { actAttach_AddFileExecute(); }, edit);
     attach("actAttach_DelFile", "删除附件", [this] { actAttach_DelFileExecute(); },
            [=, this] { return edit() && SelectedAttachment(); });
@@ -376,11 +351,7 @@ void TFileInfoPage::FillFileInfoRows(TFileInfo* page) {
         lstProInfos->setCurrentItem(lstProInfos->topLevelItem(0));
 }
 
-void TFileInfoPage::renumber() {
-    const model::TFlagGuard guard(FWindow->updating, true);
-    for (int i = 0; i < lstProInfos->topLevelItemCount(); ++i)
-        lstProInfos->topLevelItem(i)->setText(0, QString::number(i + 1));
-}
+void TFileInfoPage::renumber() { RenumberTopRows(lstProInfos, FWindow->updating); }
 
 // ---- page actions ----------------------------------------------------------------------------------
 

@@ -22,9 +22,9 @@
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/tender/response_material_launcher.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 #include "project_window/grid_columns.h"
-#include "project_window/structure/struct_tree_fill.h"
+#include "app/grid/struct_tree_fill.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -72,7 +72,7 @@ void TBillGridView::Connect() {
                          // locked bill, not in a read-only document).
                          documents::TProjectFile* f = W.ProFile();
                          if (n && W.lstBudgetNode->hasFocus() && !W.IsReadOnly() &&
-                             !(RowKind(n) == model::saBill && f && f->FileCalcOption->LockBill))
+                             !(app::RowKind(n) == model::saBill && f && f->FileCalcOption->LockBill))
                              QTimer::singleShot(0, &W, [this, id = n->ID, sheet = W.ActiveSheetNode()] {
                                  app::TBudgetTreeList* g = W.lstBudgetNode;
                                  if (W.updating || !sheet || sheet != W.ActiveSheetNode() || !g->hasFocus())
@@ -229,11 +229,11 @@ void TBillGridView::FillDivisionIndex() {
             TObjectNode* c = parent->Nodes(i);
             if (c->IsAnalysis())
                 break;
-            if (RowKind(c) != model::saPart)
+            if (app::RowKind(c) != model::saPart)
                 continue;
             auto* item = at ? new QTreeWidgetItem(at) : new QTreeWidgetItem(index);
             item->setText(0, c->View->GetName());
-            item->setData(0, kStructNodeRole, QVariant::fromValue(static_cast<void*>(c)));
+            item->setData(0, app::kStructNodeRole, QVariant::fromValue(static_cast<void*>(c)));
             walk(c, item);
         }
     };
@@ -279,13 +279,13 @@ void TBillGridView::Editing(app::TTreeListRow row, int col, bool& allow) {
     const bool fee = FFeeSlot >= 0 && col >= FFeeSlot;
     allow = AllowCellEdit(facts, col, def, fee);
     // The division index follows the row being edited (blank rows leave it).
-    if (n && RowKind(n) != model::saBlank) {
+    if (n && app::RowKind(n) != model::saBlank) {
         TObjectNode* division = n;
-        while (division && RowKind(division) != model::saPart)
+        while (division && app::RowKind(division) != model::saPart)
             division = division->ParentNode();
         if (division)
             for (QTreeWidgetItemIterator it(W.lstReference); *it; ++it)
-                if ((*it)->data(0, kStructNodeRole).value<void*>() == division) {
+                if ((*it)->data(0, app::kStructNodeRole).value<void*>() == division) {
                     W.lstReference->setCurrentItem(*it);
                     W.lstReference->scrollToItem(*it);
                     break;
@@ -337,7 +337,7 @@ void TBillGridView::afterCommit(TObjectNode* n, int id, const TCommitResult& r) 
     if (r.Changed)
         W.SetModified(true);
     W.FSource.MarkAllChanged();
-    if (r.Changed && id == 5 && RowKind(n) == model::saPart)
+    if (r.Changed && id == 5 && app::RowKind(n) == model::saPart)
         FillDivisionIndex();
     if (!r.SetNext || !W.FSource.IsShown(n))
         return;

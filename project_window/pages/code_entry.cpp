@@ -16,7 +16,7 @@
 #include "project_window/bills/column_sets.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/project_childwin.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
     if (!f || !row || !row->ParentNode())
         return nullptr;
     QString code = typed.trimmed();
-    const int rowKind = RowKind(row);
+    const int rowKind = app::RowKind(row);
     if (code.endsWith(u'.') && code.size() > 1 && rowKind != model::saBlank) {
         // A code typed with a full stop is kept as typed.
         code.chop(1);
@@ -78,14 +78,14 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
     if (!found) {
         std::unique_ptr<TObjectNode> provisional =
             ProjectDialogs().ProvisionalItem(row, code, int(f->FileRule->BudgetCalcRuleStyle));
-        if (provisional && f->CanAddChild(RowKind(row->ParentNode()), RowKind(provisional.get()))) {
+        if (provisional && f->CanAddChild(app::RowKind(row->ParentNode()), app::RowKind(provisional.get()))) {
             row->ParentNode()->InsertNodeBefore(row, std::move(provisional));
             W.SetModified(true);
         }
         return nullptr;
     }
     TObjectNode* node = found.get();
-    const int kind = RowKind(node);
+    const int kind = app::RowKind(node);
     if (keepTexts || ((rowKind == model::saBill || rowKind == model::saRation) &&
                       f->FileCalcOption->SaveNameIndUnits)) {
         node->View->Name = row->View->GetName();
@@ -108,7 +108,7 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
     node->View->AmountExpression = row->View->AmountExpression;
     TObjectNode* parent = row->ParentNode();
     TObjectNode* grand = parent->ParentNode();
-    const int parentKind = RowKind(parent);
+    const int parentKind = app::RowKind(parent);
     auto warn = [&](int p, int c) {
         app::ShowWarning(QStringLiteral("不能在当前%1节点下增加%2内容").arg(NodeKindName(p), NodeKindName(c)));
     };
@@ -125,8 +125,8 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
         std::unique_ptr<TObjectNode> bill = ProjectDialogs().RationToBill(node);
         if (!bill)
             return nullptr;
-        if (!f->CanAddChild(parentKind, RowKind(bill.get()))) {
-            warn(parentKind, RowKind(bill.get()));
+        if (!f->CanAddChild(parentKind, app::RowKind(bill.get()))) {
+            warn(parentKind, app::RowKind(bill.get()));
             return nullptr;
         }
         bill->View->AmountExpression = expression;
@@ -138,13 +138,13 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
     if (lastBlank) {
         if (f->CanAddChild(parentKind, kind)) {
             parent->InsertNodeBefore(row, std::move(found));
-        } else if (kind == model::saBill && grand && f->CanAddChild(RowKind(grand), model::saBill)) {
+        } else if (kind == model::saBill && grand && f->CanAddChild(app::RowKind(grand), model::saBill)) {
             afterParent(std::move(found));
         } else if (kind == model::saRation) {
             TObjectNode* prev = row->GetPrevSibling2();
-            if (!f->FileCalcOption->RationLockBill && prev && f->CanAddChild(RowKind(prev), model::saRation)) {
+            if (!f->FileCalcOption->RationLockBill && prev && f->CanAddChild(app::RowKind(prev), model::saRation)) {
                 TObjectNode* last = prev->NodeCount() ? prev->GetLastChild2() : nullptr;
-                if (last && RowKind(last) == model::saBlank)
+                if (last && app::RowKind(last) == model::saBlank)
                     prev->InsertNodeBefore(last, std::move(found));
                 else
                     prev->AddNode(std::move(found));
@@ -159,7 +159,7 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
             return nullptr;
         }
     } else if (f->CanAddChild(parentKind, kind)) {
-        if (kind == model::saBill && grand && f->CanAddChild(RowKind(grand), model::saBill) &&
+        if (kind == model::saBill && grand && f->CanAddChild(app::RowKind(grand), model::saBill) &&
             parentKind == model::saBill)
             afterParent(std::move(found));
         else

@@ -13,7 +13,7 @@
 #include "model/structure/struct_node.h"
 #include "project_window/bills/row_commands.h"
 #include "project_window/project_childwin.h"
-#include "project_window/row_kind.h"
+#include "app/grid/row_kind.h"
 
 #include <QApplication>
 
@@ -63,7 +63,7 @@ void TRowActions::AddNode() {
         return;
     TObjectNode* focused = W.FocusedNode();
     TObjectNode* parent = focused ? focused->ParentNode() : sheet;
-    std::unique_ptr<TObjectNode> n = NewGridRow(!focused || RowKind(focused) == model::saPart);
+    std::unique_ptr<TObjectNode> n = NewGridRow(!focused || app::RowKind(focused) == model::saPart);
     TObjectNode* added = n.get();
     parent->AddNode(std::move(n));
     W.SetModified(true);
@@ -72,7 +72,7 @@ void TRowActions::AddNode() {
     // so the cursor goes to the input row under it.
     if (!focused && W.FocusedNode() == added && added->NodeCount() > 0) {
         TObjectNode* input = added->GetLastChild2();
-        if (RowKind(input) == model::saBlank)
+        if (app::RowKind(input) == model::saBlank)
             W.FocusNode(input, 4);
     }
 }
@@ -97,7 +97,7 @@ bool TRowActions::DivisionAllowed(bool needsRow) const {
     TObjectNode* focused = W.FocusedNode();
     if (!focused)
         return !needsRow;  // no focused row: a division appended to the page
-    const int kind = RowKind(focused);
+    const int kind = app::RowKind(focused);
     if (f->FileCalcOption->PartAllowPart)
         return kind == model::saPart || kind == model::saBill;
     // Divisions only directly under the page.
@@ -118,7 +118,7 @@ void TRowActions::InsNode() {
     TObjectNode* focused = W.FocusedNode();
     if (!focused || W.IsReadOnly())
         return;
-    focused->ParentNode()->InsertNodeBefore(focused, NewGridRow(RowKind(focused) == model::saPart));
+    focused->ParentNode()->InsertNodeBefore(focused, NewGridRow(app::RowKind(focused) == model::saPart));
     W.SetModified(true);
     W.ProcessQueued();
 }
@@ -226,7 +226,7 @@ void TRowActions::Paste() {
     // Many rows show the wait window (nodes counted level by level, not below norm items).
     std::function<int(const TObjectNode*)> count = [&](const TObjectNode* n) {
         int c = 1;
-        if (RowKind(n) != model::saRation)
+        if (app::RowKind(n) != model::saRation)
             for (int i = 0; i < n->NodeCount(); ++i)
                 c += count(n->Nodes(i));
         return c;

@@ -18,7 +18,7 @@
 #include "project_window/library_dock.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/project_childwin.h"
-#include "project_window/structure/struct_tree_fill.h"
+#include "app/grid/struct_tree_fill.h"
 #include "project_window/structure/struct_tree_style.h"
 #include "project_window/window_rules.h"
 
@@ -36,7 +36,7 @@ using model::TStructNode;
 
 namespace {
 TStructNode* structOf(QTreeWidgetItem* item) {
-    TObjectNode* n = TreeItemNode(item);
+    TObjectNode* n = app::TreeItemNode(item);
     return n && n->NodeType == model::ntStruct ? static_cast<TStructNode*>(n) : nullptr;
 }
 }  // namespace
@@ -119,7 +119,7 @@ void TStructTreePresenter::Fill() {
         W.tvStructTree->clear();
         return;
     }
-    FillStructTree(W.tvStructTree,
+    app::FillStructTree(W.tvStructTree,
                    f->TemplateMode() && f->TemplateNodeRoot() ? f->TemplateNodeRoot() : f->StructRoot());
 }
 

@@ -185,6 +185,22 @@ TEST_F(LibraryWindowsTest, BillLibraryOpensEditsAndSaves) {
     EXPECT_EQ(saved->Nodes(4)->Data()->Name, QStringLiteral("场地平整"));
 }
 
+// A library without pages has nothing to add a division or bill item to: the calls add
+// nothing and leave the document unmarked (they used to write through a null page).
+TEST_F(LibraryWindowsTest, BillRowsNeedAPage) {
+    test::TLibraryBuilder lib(model::ftBill);
+    const QString path = file(QStringLiteral("空清单库.qds"));
+    ASSERT_TRUE(lib.SaveDocument(path));
+    auto* w = open<TBillDataChildwin>(path);
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(w->SelectedPage());
+    EXPECT_FALSE(w->AddPart());
+    EXPECT_FALSE(w->AddBill());
+    EXPECT_FALSE(w->InsertBill());
+    EXPECT_EQ(w->Root()->NodeCount(), 0);
+    EXPECT_FALSE(w->IsModified());
+}
+
 TEST_F(LibraryWindowsTest, RationLibraryShowsCompositionAndDeletesZeroAmounts) {
     const QString path = rationLibrary(file(QStringLiteral("定额库.deks")));
     auto* w = open<TRationDataChildwin>(path);

@@ -15,7 +15,7 @@
 #include "project_window/resources/prices/price_load_link.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
 #include "app/windows/message_boxes.h"
-#include "tools/editing/resources/batch_check_flags_dlg.h"
+#include "tools/editing/resources/summary/batch_check_flags_dlg.h"
 
 #include <QAction>
 #include <QMenu>
