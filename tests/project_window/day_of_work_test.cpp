@@ -41,6 +41,12 @@
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
 #include "project_window/resources/basic_list_page.h"
+#include "documents/records/price_pack.h"
+#include "model/nodes/price_node.h"
+#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/prices/basic_price_actions.h"
+#include "tools/pricing/packs/batch_import_price_dlg.h"
+#include "tools/pricing/packs/load_price_by_excel_dlg.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
@@ -66,6 +72,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -972,6 +979,131 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             << whole->View->Name.toStdString();
     }
 
+    // ---- prices from a pack and a sheet on 工料机汇总: 面砖 by double-click from a pack the
+    // test made (the unit lists its mortars, not cement itself), the listed resources by
+    // "批量载价", 腻子粉 (kg) from a sheet priced per t by "从Excel载价"; calculated twice,
+    // every total moves by the difference the hand works out
+    ASSERT_TRUE(clickStructNode(w, unit));
+    settle();
+    // The project was saved calculated: 编辑 first.
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    settle();
+    ASSERT_FALSE(w->IsReadOnly());
+    {
+        documents::TPricePack pack;
+        const struct {
+            const char* name;
+            const char* spec;
+            const char* units;
+            double info;
+        } entries[] = {{"面砖", "200×300", "m2", 48}, {"轻钢龙骨", "不上人型", "m2", 30}, {"地砖", "600×600", "m2", 0}};
+        for (const auto& e : entries) {
+            model::TPriceNode* n = pack.RootNode()->AddPriceNode();
+            n->View->Name = QString::fromUtf8(e.name);
+            n->View->SpecName = QString::fromUtf8(e.spec);
+            n->View->Units = QString::fromUtf8(e.units);
+            n->InfoPrice = e.info;
+        }
+        system->FMyPricePackDir = tmp.filePath(QStringLiteral("我的价格包"));
+        QDir().mkpath(system->GetMyPricePackDir());
+        ASSERT_TRUE(pack.Savetofile(QDir(system->GetMyPricePackDir()).filePath(QStringLiteral("当月价.nrvj")), 139));
+    }
+    system->FUnitExchangeRates = {{QStringLiteral("t"), QStringLiteral("kg"), 1000, 2, 2}};
+    const QString priceSheet = docPath(QStringLiteral("材料价.xlsx"));
+    {
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl,sys\nwb=openpyxl.Workbook(); ws=wb.active\n"
+                                 "ws.append(['序号','编码','名称','规格','单位','单价'])\n"
+                                 "ws.append([1,'N1','腻子粉',None,'t',2800])\nwb.save(sys.argv[1])\n"),
+                  priceSheet});
+        ASSERT_TRUE(py.waitForFinished(60000));
+        ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    }
+    ASSERT_TRUE(clickPageTab(w, 8));
+    settle();
+    TBasicListPage* prices = w->BasicListPage;
+    auto rowOf = [prices](const char* ACode) {
+        for (int i = 0; i < prices->RowCount(); ++i)
+            if (prices->ItemOfRow(i) && prices->ItemOfRow(i)->Code == QLatin1String(ACode))
+                return i;
+        return -1;
+    };
+    const int tileRow = rowOf("07010001");
+    ASSERT_GE(tileRow, 0) << "面砖 is on the summary";
+    ASSERT_GE(rowOf("08010001"), 0) << "轻钢龙骨 is on the summary";
+    ASSERT_GE(rowOf("13330001"), 0) << "腻子粉 is on the summary";
+    ASSERT_GE(rowOf("07050001"), 0) << "地砖 is on the summary";
+    const double floorTilePrice = prices->ItemOfRow(rowOf("07050001"))->NewPrice;
+    prices->lstBasicList->SetFocusedNode(prices->lstBasicList->Source()->Row(0, tileRow));
+    TBasicPricePanel* pricePanel = prices->PricePanel;
+    ASSERT_TRUE(pricePanel);
+    if (pricePanel->isHidden())
+        pricePanel->tbxvsbltytgltm4->trigger();
+    pricePanel->actBasicList_LoadPricePackExecute();
+    ASSERT_TRUE(pricePanel->FocusPack(QStringLiteral("当月价")));
+    pricePanel->tvpriceselect->setCurrentItem(pricePanel->tvpriceselect->topLevelItem(1));  // 信息价
+    ASSERT_GE(pricePanel->PriceNodeCount(), 1);
+    pricePanel->FocusPriceNode(0);
+    pricePanel->lstPriceNodeDblClick();
+    settle();
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("07010001"))->NewPrice, 48);
+    EXPECT_EQ(prices->ItemOfRow(rowOf("07010001"))->PriceSource, QStringLiteral("当月价-信息价"));
+
+    QString batchFound;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* b = qobject_cast<tools::pricing::TBatchImportPriceDlg*>(d);
+        if (!b)
+            return int(QDialog::Rejected);
+        b->btnImport->click();
+        batchFound = b->lblMsg->text();
+        b->btn1->click();
+        return b->result();
+    });
+    pricePanel->UpdateActions();
+    ASSERT_TRUE(pricePanel->actPricePack_batchImportPrice->isEnabled());
+    pricePanel->actPricePack_batchImportPrice->trigger();
+    app::SetDialogAnswerer({});
+    settle();
+    // 面砖 and 轻钢龙骨 found; 地砖 is priced 0 in the pack and keeps its price.
+    EXPECT_EQ(batchFound, QStringLiteral("共搜索到 2 条价格"));
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("08010001"))->NewPrice, 30);
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("07050001"))->NewPrice, floorTilePrice);
+
+    prices->lstBasicList->SetFocusedNode(prices->lstBasicList->Source()->Row(0, rowOf("13330001")));
+    prices->PriceActions->UpdateActions();
+    ASSERT_TRUE(prices->PriceActions->actBasicList_LoadfromExcel->isEnabled());
+    prices->PriceActions->actBasicList_LoadfromExcel->trigger();
+    tools::pricing::TLoadPriceByExcelDlg* loader = tools::pricing::PriceLoadDialog();
+    ASSERT_TRUE(loader->OpenSource(priceSheet));
+    loader->rball->setChecked(true);
+    loader->chkUnit->setChecked(false);  // per t in the sheet, per kg in the project
+    messages.clear();
+    EXPECT_EQ(loader->LoadPrices(), 1);
+    EXPECT_EQ(messages.value(0), QStringLiteral("载价结束!共载价1个."));
+    loader->close();
+    settle();
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("13330001"))->NewPrice, 2800.0 / 1000);
+
+    calculateAgainAndAgain(active);
+    const TUnitPrice loaded = priceByHand(lib, bills, rates,
+                                          {{QStringLiteral("13050001"), 30},
+                                           {QStringLiteral("07010001"), 48},
+                                           {QStringLiteral("08010001"), 30},
+                                           {QStringLiteral("13330001"), 2.8}});
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    expectBills(loaded, "prices from a pack and a sheet");
+    for (const auto& [code, bill] : loaded.Bills)
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), code.toLatin1().constData()) - priced.Bills.at(code).Total,
+                    bill.Total - priced.Bills.at(code).Total, 0.001)
+            << code.toStdString();
+    expectCostTable(loaded, "prices from a pack and a sheet");
+    EXPECT_NEAR(costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")) - priced.Total,
+                loaded.Total - priced.Total, 0.001);
+
     // ---- 报表设计 on 表-08: its caption 合价 changed in the style editor, OK; the preview shows
     // it, the project is modified; saved, closed and opened again the caption stays and the
     // report's total is the hand-computed one
@@ -1081,8 +1213,8 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_TRUE(previewReport(*w->ReportPanel, table08));
     texts = previewTexts(*w->ReportPanel);
     EXPECT_TRUE(texts.contains(QStringLiteral("合价金额"))) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.contains(thousands(priced.PartItems)))
-        << thousands(priced.PartItems).toStdString() << '\n' << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(thousands(loaded.PartItems)))
+        << thousands(loaded.PartItems).toStdString() << '\n' << texts.join(u'|').toStdString();
 
     // ---- a bill of quantities from a workbook: three bills with norm codes and quantities,
     // made by openpyxl, brought into a new empty page of the decoration unit by "数据导入";
@@ -1159,8 +1291,12 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_EQ(fresh->NodeCount(), 1);
     EXPECT_EQ(fresh->Nodes(0)->View->GetName(), QStringLiteral("导入的分部"));
     calculateAgainAndAgain(active);
-    // 乳胶漆 keeps the unit's market price of 30 typed on 工料机汇总 above.
-    const TUnitPrice hand = priceByHand(lib, imported, rates, {{QStringLiteral("13050001"), 30}});
+    // The unit's market prices typed and loaded on 工料机汇总 above stay.
+    const TUnitPrice hand = priceByHand(lib, imported, rates,
+                                        {{QStringLiteral("13050001"), 30},
+                                         {QStringLiteral("07010001"), 48},
+                                         {QStringLiteral("08010001"), 30},
+                                         {QStringLiteral("13330001"), 2.8}});
     double sum = 0;
     for (const TBillPlan& b : imported) {
         const QByteArray code = (b.Code + QStringLiteral("001")).toLatin1();
