@@ -85,8 +85,6 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildLayout();
     buildActions();
     buildSidePageActions();
-    // A structure change of another window's cloud project is no change of this one.
-    app::CloudStructureChanged() = false;
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
@@ -277,6 +275,8 @@ void TProjectChildwin::InitAfterCreate() {
     if (documents::TProjectFile* file = ProFile()) {
         UpgradeBasicColumnSet(*file->SummaryColumns);
         FWindowEvents->Wire(*file);
+        // Structure edits count from the window's creation; another window's stay its own.
+        file->CloudStructureChanged = false;
     }
     ReportPanel->BindEngine();
     if (documents::TProjectFile* file = ProFile())

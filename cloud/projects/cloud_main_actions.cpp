@@ -15,6 +15,7 @@
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
 #include "cloud/projects/coop_open_file_dlg.h"
+#include "cloud/projects/coop_submit_dlg.h"
 #include "cloud/projects/coop_update_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "documents/files/project_file.h"
@@ -310,6 +311,14 @@ void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window) {
     main.UpdateCheckedCaption();
 }
 
+void SubmitToServer(app::TMainDlg& main, app::TBaseChildwin* window) {
+    documents::TProjectFile* project = projectOf(window);
+    if (!project || !ensureSignIn(main))
+        return;
+    ShowCoopSubmitfromSrvDlg(project, window->FileName);
+    main.UpdateCheckedCaption();
+}
+
 QString BuildCloudSearchAddress(const QString& searchUrl, const QString& text, const QString& loginName) {
     const QByteArray name = QUrl::toPercentEncoding(QString::fromLatin1(text.toUtf8().toBase64()));
     // The password field stays empty: a digest of the password would be a password
@@ -382,6 +391,12 @@ void InstallCloudMainActions(app::TMainDlg& main) {
     a.SetExecute(QStringLiteral("acttxt_UpdatetoSrv"),
                  [m](QAction*) { guarded([m] { UpdateFromServer(*m, activeProjectWindow()); }); });
     a.SetUpdate(QStringLiteral("acttxt_UpdatetoSrv"), [](QAction* act) {
+        const documents::TProjectFile* project = projectOf(activeProjectWindow());
+        act->setEnabled(project && project->Version && project->Version->IsCloudProject);
+    });
+    a.SetExecute(QStringLiteral("acttxt_SubmitfromSrv"),
+                 [m](QAction*) { guarded([m] { SubmitToServer(*m, activeProjectWindow()); }); });
+    a.SetUpdate(QStringLiteral("acttxt_SubmitfromSrv"), [](QAction* act) {
         const documents::TProjectFile* project = projectOf(activeProjectWindow());
         act->setEnabled(project && project->Version && project->Version->IsCloudProject);
     });
