@@ -98,6 +98,10 @@ bool WriteNodeStreams(model::TStructNode* node, cfb::Storage* package, int versi
         return false;
     if (!node->SheetsLoaded)
         node->LoadSheetByLazy(version, true);
+    // A page still unread would travel empty and replace the server's page.
+    for (int i = 0; i < node->GetSheetCount(); ++i)
+        if (!node->GetSheetNodes(i)->GetIsReLoad())
+            return false;
     QByteArray self;
     {
         QBuffer buffer(&self);
