@@ -249,7 +249,7 @@ void TCoopProjectSubmit::runPerNode(const std::function<void(int)>& onRow) {
     note.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     try {
         c.SendCommand(QStringLiteral("[savestructnodestosvr]"));
-        c.SendFieldsJoined({QString::number(CoopProtocolVersion), spaceId, note});
+        c.SendFieldsJoined({spaceId, note});
         for (int index : collected) {
             TSubmitRow& row = Rows[index];
             model::TStructNode* node = row.Node;
@@ -317,7 +317,7 @@ bool TCoopProjectSubmit::submitPackage(TSubmitRow& row, TCoopConnection& c, int 
                                 : WriteNodeStreams(node, package->root(), dataVersion)) &&
              package->commit();
         if (ok) {
-            c.SendFieldsJoined({j->ProjectKey, j->NodeGUID, j->SubmitUser});
+            c.SendLine(QStringList{j->ProjectKey, j->NodeGUID, j->SubmitUser}.join(CoopFieldSeparator));
             if (!c.WaitReply(CoopLongReplyTimeout)) {
                 ok = false;
             } else if (const QString code = c.ReadWholeLine(); code != QLatin1String("0")) {
@@ -445,7 +445,7 @@ bool TCoopProjectSubmit::SubmitStructure(const std::function<void(const QString&
         if (connected) {
             try {
                 c.SendCommand(QStringLiteral("[changeprojectstructtosvr]"));
-                c.SendFieldsJoined({QString::number(CoopProtocolVersion), loginName(), rj->JointText, rj->ProjectKey,
+                c.SendFieldsJoined({loginName(), rj->JointText, rj->ProjectKey,
                                     QString::number(int(Rows.size()) - 1)});
                 size_t next = 0;
                 std::function<bool(cfb::Storage&, const QString&, int, bool)> walk =

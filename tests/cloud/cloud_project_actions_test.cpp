@@ -358,7 +358,7 @@ TEST_F(CloudProjectActionsTest, UpdateFromTheServerReloadsTheWindowAfterAWholePr
     });
     messages.clear();
     action("acttxt_UpdatetoSrv")->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown, 1) << service.commands().join(' ').toStdString();
     EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
     ASSERT_NE(project(), nullptr);
     EXPECT_EQ(project()->Version->CloudVersion, 2);
@@ -390,7 +390,7 @@ TEST_F(CloudProjectActionsTest, SavingAChangedCloudProjectSubmitsItsChangedNodes
     messages.clear();
     window()->Document()->SetModified(true);
     action("actfile_save")->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown, 1) << service.commands().join(' ').toStdString();
     EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
     const QList<qv::testing::CloudProject> all = service.projects();
     ASSERT_EQ(all.last().submits.size(), 1);

@@ -193,9 +193,9 @@ TEST_F(CoopSubmitTest, ANewUnitMakesAStructureSubmitWithoutRecordsAndGivesItOne)
 
     const QStringList lines = service.structureLines().last();
     const QStringList header = lines.first().split(QStringLiteral("@*@"));
-    EXPECT_EQ(header.value(3), project.StructRoot()->GetJointClass()->JointText);
-    EXPECT_EQ(header.value(4), p.id);
-    EXPECT_EQ(header.value(5), QStringLiteral("3"));  // rows counted from 0
+    EXPECT_EQ(header, (QStringList{QStringLiteral("36"), QStringLiteral("zhang"),
+                                   project.StructRoot()->GetJointClass()->JointText, p.id,
+                                   QStringLiteral("3")}));  // rows counted from 0
     const model::TJointClass* nj = added->GetJointClass();
     ASSERT_TRUE(nj);
     EXPECT_EQ(nj->ServerVersion, 1);

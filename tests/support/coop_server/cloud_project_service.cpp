@@ -45,7 +45,12 @@ CoopHandler CloudProjectService::handler() {
             serveSubmitNodes(peer);
         else if (command == QLatin1String("[changeprojectstructtosvr]"))
             serveChangeStructure(peer);
-        else if (command == QLatin1String("[GetprojectVer]"))
+        else if (command == QLatin1String("[getbudgetuser]")) {
+            peer.readLine();  // "36"
+            peer.readLine();
+            peer.sendLines({QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("zhang"), QStringLiteral("张三"),
+                            QString(), QString(), QStringLiteral("li"), QStringLiteral("李四"), QString(), QString()});
+        } else if (command == QLatin1String("[GetprojectVer]"))
             serveProjectVer(peer);
         else if (command == QLatin1String("[getprojectcomments]")) {
             peer.readLine();
@@ -595,7 +600,7 @@ void CloudProjectService::serveChangeStructure(CoopPeer& peer) {
     }
     QMutexLocker lock(&fMutex);
     fStructureLines << lines;
-    CloudProject* p = find(header.value(4));
+    CloudProject* p = find(header.value(3));
     if (!p) {
         lock.unlock();
         peer.sendLines({QStringLiteral("1")});
