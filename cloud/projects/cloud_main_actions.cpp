@@ -116,7 +116,6 @@ bool ensureSignIn(app::TMainDlg& main) {
     return signedIn();
 }
 
-void runSubmit(app::TMainDlg& main) { main.ActionList().Execute(QStringLiteral("acttxt_SubmitfromSrv")); }
 
 void refreshWorkGroups(app::TMainDlg& main) {
     main.ClearWorkGroupMenu();
@@ -255,7 +254,7 @@ void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wa
     const bool cloud = project->Version && project->Version->IsCloudProject;
     if (wasModified && signedIn() && cloud && userEditsAnyNode(*project)) {
         if (CanUserEditProject(app::UserClass()->JointLoginName, *project))
-            runSubmit(main);
+            SubmitToServer(main, window);
         else if (isEnterpriseProject(*project) && !ownedByRootUser(*project))
             app::ShowInfo(QStringLiteral("该工程是企业云工程, 多人编辑, 不允许再次上传"));
         else
@@ -264,7 +263,7 @@ void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wa
         main.FUploadAfterSave = true;
         UploadToCloud(main, window);
     } else if (!wasModified && IsCloudProjectChanged(*project)) {
-        runSubmit(main);
+        SubmitToServer(main, window);
     }
 }
 
