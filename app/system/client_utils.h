@@ -62,5 +62,4 @@ void ProbeServerAddresses(TClientSystem& system, inet::IInet& client, bool usePr
 void ProbeServerAddresses(TClientSystem& system, inet::IInet& client, bool useProxy,
                           const QList<TServerEndpoint>& endpoints);
 
-
 }  // namespace qv::app
