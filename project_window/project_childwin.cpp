@@ -280,6 +280,8 @@ void TProjectChildwin::InitAfterCreate() {
     if (documents::TProjectFile* file = ProFile()) {
         UpgradeBasicColumnSet(*file->SummaryColumns);
         FWindowEvents->Wire(*file);
+        // Structure edits count from the window's creation; another window's stay its own.
+        file->CloudStructureChanged = false;
     }
     ReportPanel->BindEngine();
     if (documents::TProjectFile* file = ProFile())

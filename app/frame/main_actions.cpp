@@ -128,7 +128,7 @@ const TMainAction kMainActions[] = {
     {"actxt_diruploadfile", "企业共享盘", cCloud, "", P, 0, ""},
     {"actxt_PassWord", "修改用户密码", cCloud, "", P, 0, ""},
     {"acttxt_UpdatetoSrv", "协同更新", cCloud, "", 0, 0, ""},
-    {"acttxt_SubmitfromSrv", "提交到协同服务器", cCloud, "", P | fHidden, 0, ""},
+    {"acttxt_SubmitfromSrv", "提交到协同服务器", cCloud, "", fHidden, 0, ""},
     {"actxt_SetUserPower", "协同权限", cCloud, "", P, 0, ""},
     {"actxt_loginPlat", "进入Tesmor云", cCloud, "", 0, 0, ""},
     {"actxt_RefreshWorkGroup", "刷新工作群", cCloud, "", 0, 0, ""},

@@ -15,6 +15,7 @@
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
 #include "cloud/projects/coop_open_file_dlg.h"
+#include "cloud/projects/coop_submit_dlg.h"
 #include "cloud/projects/coop_update_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "documents/files/project_file.h"
@@ -115,7 +116,6 @@ bool ensureSignIn(app::TMainDlg& main) {
     return signedIn();
 }
 
-void runSubmit(app::TMainDlg& main) { main.ActionList().Execute(QStringLiteral("acttxt_SubmitfromSrv")); }
 
 void refreshWorkGroups(app::TMainDlg& main) {
     main.ClearWorkGroupMenu();
@@ -254,7 +254,7 @@ void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wa
     const bool cloud = project->Version && project->Version->IsCloudProject;
     if (wasModified && signedIn() && cloud && userEditsAnyNode(*project)) {
         if (CanUserEditProject(app::UserClass()->JointLoginName, *project))
-            runSubmit(main);
+            SubmitToServer(main, window);
         else if (isEnterpriseProject(*project) && !ownedByRootUser(*project))
             app::ShowInfo(QStringLiteral("该工程是企业云工程, 多人编辑, 不允许再次上传"));
         else
@@ -263,7 +263,7 @@ void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wa
         main.FUploadAfterSave = true;
         UploadToCloud(main, window);
     } else if (!wasModified && IsCloudProjectChanged(*project)) {
-        runSubmit(main);
+        SubmitToServer(main, window);
     }
 }
 
@@ -307,6 +307,14 @@ void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window) {
         return;
     if (!window->OpenFile(window->FileName, false, false))
         app::ShowError(window->LastError());
+    main.UpdateCheckedCaption();
+}
+
+void SubmitToServer(app::TMainDlg& main, app::TBaseChildwin* window) {
+    documents::TProjectFile* project = projectOf(window);
+    if (!project || !ensureSignIn(main))
+        return;
+    ShowCoopSubmitfromSrvDlg(project, window->FileName);
     main.UpdateCheckedCaption();
 }
 
@@ -382,6 +390,12 @@ void InstallCloudMainActions(app::TMainDlg& main) {
     a.SetExecute(QStringLiteral("acttxt_UpdatetoSrv"),
                  [m](QAction*) { guarded([m] { UpdateFromServer(*m, activeProjectWindow()); }); });
     a.SetUpdate(QStringLiteral("acttxt_UpdatetoSrv"), [](QAction* act) {
+        const documents::TProjectFile* project = projectOf(activeProjectWindow());
+        act->setEnabled(project && project->Version && project->Version->IsCloudProject);
+    });
+    a.SetExecute(QStringLiteral("acttxt_SubmitfromSrv"),
+                 [m](QAction*) { guarded([m] { SubmitToServer(*m, activeProjectWindow()); }); });
+    a.SetUpdate(QStringLiteral("acttxt_SubmitfromSrv"), [](QAction* act) {
         const documents::TProjectFile* project = projectOf(activeProjectWindow());
         act->setEnabled(project && project->Version && project->Version->IsCloudProject);
     });

@@ -36,6 +36,8 @@ void SaveAsCommonProject(app::TMainDlg& main, app::TBaseChildwin* window);
 QString BuildCloudSearchAddress(const QString& searchUrl, const QString& text, const QString& loginName);
 void RunCloudSearch(app::TMainDlg& main, const QString& text);
 // After a save of an existing file; wasModified is the document's state before the save.
+// "提交到协同服务器" for the project of window.
+void SubmitToServer(app::TMainDlg& main, app::TBaseChildwin* window);
 void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wasModified);
 
 }  // namespace qv::cloud

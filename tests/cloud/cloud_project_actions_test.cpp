@@ -12,6 +12,7 @@
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
 #include "cloud/projects/coop_open_file_dlg.h"
+#include "cloud/projects/coop_submit_dlg.h"
 #include "cloud/projects/coop_update_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "cloud_fixture.h"
@@ -357,10 +358,64 @@ TEST_F(CloudProjectActionsTest, UpdateFromTheServerReloadsTheWindowAfterAWholePr
     });
     messages.clear();
     action("acttxt_UpdatetoSrv")->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown, 1) << service.commands().join(' ').toStdString();
     EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
     ASSERT_NE(project(), nullptr);
     EXPECT_EQ(project()->Version->CloudVersion, 2);
     EXPECT_EQ(project()->StructRoot()->GetJointClass()->ServerVersion, 2);
     EXPECT_EQ(window()->FileName, path);
+}
+
+TEST_F(CloudProjectActionsTest, SavingAChangedCloudProjectSubmitsItsChangedNodes) {
+    signIn(2);
+    service.FetchObject = [this](const QString& key) { return store.object(QStringLiteral("yolv"), key); };
+    service.PutObject = [this](const QString& key, const QByteArray& b) { store.putObject(QStringLiteral("yolv"), key, b); };
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    answerUpload(QStringLiteral("住宅楼"));
+    action("actxtfile_New")->trigger();
+    ASSERT_EQ(service.projects().size(), 1);
+    ASSERT_TRUE(project()->Version->IsCloudProject);
+    model::TJointClass* unit = project()->StructRoot()->GetStructNodes(0)->GetJointClass();
+    ASSERT_NE(unit, nullptr);
+    unit->Changed = true;
+    int shown = 0;
+    app::SetDialogAnswerer([&shown](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopSubmitfromSrvDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++shown;
+        QTest::mouseClick(dlg->btnSubmit, Qt::LeftButton);
+        return dlg->result();
+    });
+    messages.clear();
+    window()->Document()->SetModified(true);
+    action("actfile_save")->trigger();
+    EXPECT_EQ(shown, 1) << service.commands().join(' ').toStdString();
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
+    const QList<qv::testing::CloudProject> all = service.projects();
+    // The unit goes; the root too when the save left its record changed, and always first.
+    QStringList sent;
+    for (const auto& node : all.last().submits)
+        sent << node.nodeId;
+    const QString rootId = project()->StructRoot()->GetJointClass()->NodeGUID;
+    const QString unitId = project()->StructRoot()->GetStructNodes(0)->GetJointClass()->NodeGUID;
+    EXPECT_TRUE(sent == QStringList{unitId} || sent == (QStringList{rootId, unitId})) << sent.join(' ').toStdString();
+    EXPECT_FALSE(project()->StructRoot()->GetStructNodes(0)->GetJointClass()->Changed);
+}
+
+TEST_F(CloudProjectActionsTest, AStructureChangeOfOneWindowSurvivesTheOpeningOfAnother) {
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    documents::TProjectFile* first = project();
+    ASSERT_NE(first, nullptr);
+    first->CloudStructureChanged = true;
+    const QString other = tmp.filePath(QStringLiteral("办公楼.yss"));
+    {
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        ASSERT_TRUE(file.Savetofile(other));
+    }
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(other, false, false));
+    ASSERT_NE(project(), first);
+    EXPECT_FALSE(project()->CloudStructureChanged);
+    EXPECT_TRUE(first->CloudStructureChanged);
 }

@@ -41,6 +41,17 @@ CoopHandler CloudProjectService::handler() {
             serveNodes(peer);
         else if (command == QLatin1String("[getprojectdynamicinfo]"))
             serveDynamicInfo(peer);
+        else if (command == QLatin1String("[savestructnodestosvr]"))
+            serveSubmitNodes(peer);
+        else if (command == QLatin1String("[changeprojectstructtosvr]"))
+            serveChangeStructure(peer);
+        else if (command == QLatin1String("[getbudgetuser]")) {
+            peer.readLine();  // "36"
+            peer.readLine();
+            peer.sendLines({QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("zhang"), QStringLiteral("张三"),
+                            QString(), QString(), QStringLiteral("li"), QStringLiteral("李四"), QString(), QString()});
+        } else if (command == QLatin1String("[GetprojectVer]"))
+            serveProjectVer(peer);
         else if (command == QLatin1String("[getprojectcomments]")) {
             peer.readLine();
             peer.sendLines({QStringLiteral("0")});  // no comments
@@ -469,6 +480,137 @@ void CloudProjectService::serveUpload(CoopPeer& peer) {
     p.manager = p.login;
     keep();
     peer.sendLines({finalReply});
+}
+
+void CloudProjectService::setSubmitBeginReply(const QString& reply) {
+    QMutexLocker lock(&fMutex);
+    fBeginReply = reply;
+}
+
+QList<QStringList> CloudProjectService::structureLines() const {
+    QMutexLocker lock(&fMutex);
+    return fStructureLines;
+}
+
+void CloudProjectService::serveProjectVer(CoopPeer& peer) {
+    peer.readLine();  // "36"
+    const QString id = peer.readLine();
+    if (!peer.ok())
+        return;
+    QMutexLocker lock(&fMutex);
+    const CloudProject* p = find(id);
+    const int version = p ? p->dataVersion : 0;
+    lock.unlock();
+    peer.sendLines({QStringLiteral("0"), QString::number(version)});
+}
+
+void CloudProjectService::serveSubmitNodes(CoopPeer& peer) {
+    const QStringList header = peer.readLine().split(QStringLiteral("@*@"));
+    if (!peer.ok() || header.value(0) != QLatin1String("36"))
+        return;
+    for (;;) {
+        const QString line = peer.readLine();
+        if (!peer.ok() || line == QLatin1String("[@*@end]"))
+            return;
+        if (line != QLatin1String("[@*@begin]"))
+            return;
+        QString begin;
+        {
+            QMutexLocker lock(&fMutex);
+            begin = fBeginReply;
+        }
+        peer.sendLines({begin});
+        if (begin == QLatin1String("13")) {
+            peer.readLine();  // "[@*@end]"
+            return;
+        }
+        const QStringList f = peer.readLine().split(QStringLiteral("@*@"));
+        if (!peer.ok())
+            return;
+        SubmittedNode node;
+        node.projectId = f.value(0);
+        node.nodeId = f.value(1);
+        node.editor = f.value(2);
+        node.note = header.value(2);
+        QMutexLocker lock(&fMutex);
+        CloudProject* p = find(node.projectId);
+        lock.unlock();
+        if (!p) {
+            peer.sendLines({QStringLiteral("4")});
+            continue;
+        }
+        peer.sendLines({QStringLiteral("0")});
+        for (;;) {
+            const QString e = peer.readLine();
+            if (!peer.ok())
+                return;  // a walk that stopped keeps nothing
+            if (e == QLatin1String("0"))
+                break;
+            const QStringList ef = e.split(QStringLiteral("@*@"));
+            SubmittedElement se;
+            se.kind = ef.value(1);
+            se.attach = ef.value(2);
+            se.name = ef.value(3);
+            se.size = ef.value(4).toLongLong();
+            se.key = peer.readLine();
+            se.md5 = peer.readLine();
+            node.elements << se;
+        }
+        lock.relock();
+        p = find(node.projectId);
+        const int version = p ? ++p->version : 0;
+        lock.unlock();
+        peer.sendLines({QString::number(version), QString::number(version)});
+        node.assignee = peer.readLine();
+        peer.sendLines({QStringLiteral("2")});
+        lock.relock();
+        if ((p = find(node.projectId)))
+            p->submits << node;
+        lock.unlock();
+    }
+}
+
+void CloudProjectService::serveChangeStructure(CoopPeer& peer) {
+    const QStringList header = peer.readLine().split(QStringLiteral("@*@"));
+    if (!peer.ok() || header.value(0) != QLatin1String("36"))
+        return;
+    QStringList lines{header.join(QStringLiteral("@*@"))};
+    QList<UploadedElement> elements;
+    for (;;) {
+        const QString line = peer.readLine();
+        if (!peer.ok())
+            return;
+        if (line == QLatin1String("0"))
+            break;
+        lines << line;
+        const QStringList f = line.split(QStringLiteral("@*@"));
+        UploadedElement e;
+        e.storage = f.value(1) == QLatin1String("0");
+        e.id = f.value(2);
+        e.parentId = f.value(3);
+        e.name = f.value(4);
+        e.size = f.value(5).toLongLong();
+        if (!e.storage) {
+            e.md5 = f.value(8);
+            e.key = peer.readLine();
+            if (!peer.ok() || e.key.isEmpty())
+                return;
+        }
+        elements << e;
+    }
+    QMutexLocker lock(&fMutex);
+    fStructureLines << lines;
+    CloudProject* p = find(header.value(3));
+    if (!p) {
+        lock.unlock();
+        peer.sendLines({QStringLiteral("1")});
+        return;
+    }
+    p->elements = elements;
+    p->structureSubmits++;
+    const int version = ++p->version;
+    lock.unlock();
+    peer.sendLines({QStringLiteral("0"), QString::number(version)});
 }
 
 }  // namespace qv::testing

@@ -21,6 +21,17 @@ struct UploadedElement {
     qint64 size = 0;
 };
 
+// One node package of a "[savestructnodestosvr]" exchange, as announced.
+struct SubmittedElement {
+    QString kind, attach, name, key, md5;
+    qint64 size = 0;
+    QString storage;  // the enclosing storage of the package (empty at the top)
+};
+struct SubmittedNode {
+    QString projectId, nodeId, editor, note, assignee;
+    QList<SubmittedElement> elements;
+};
+
 struct CloudProject {
     QString id, login, space, software, name, remark, attributes;
     int dataVersion = 0;
@@ -33,6 +44,8 @@ struct CloudProject {
     bool deleted = false;
     QString manager;        // the account id shown as "管理员"
     QString modified = QStringLiteral("2026-12-17 10:00:00");
+    QList<SubmittedNode> submits;  // node packages that went through
+    int structureSubmits = 0;      // "[changeprojectstructtosvr]" that went through
 };
 
 class CloudProjectService {
@@ -70,7 +83,15 @@ public:
     void setUploadAnswers(const QString& count, const QString& rights);
     void setUploadFinalReply(const QString& reply);
 
+    // "[savestructnodestosvr]": the reply after "[@*@begin]" ("13": another submit runs).
+    void setSubmitBeginReply(const QString& reply);
+    // The notes and the raw lines of the structure submits.
+    QList<QStringList> structureLines() const;
+
 private:
+    void serveSubmitNodes(CoopPeer& peer);
+    void serveChangeStructure(CoopPeer& peer);
+    void serveProjectVer(CoopPeer& peer);
     void serveUpload(CoopPeer& peer);
     void serveManager(CoopPeer& peer);
     void serveCount(CoopPeer& peer);
@@ -96,6 +117,8 @@ private:
     bool fKindTwo = false;
     QHash<QString, QString> fRights;
     QList<QStringList> fListRequests;
+    QString fBeginReply = QStringLiteral("0");
+    QList<QStringList> fStructureLines;
 };
 
 }  // namespace qv::testing
