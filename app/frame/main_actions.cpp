@@ -109,10 +109,10 @@ const TMainAction kMainActions[] = {
     {"actTool_backupuserdata", "备份企业定额", cTool, "", P, 0, ""},
     {"actTool_recoveruserData", "恢复企业定额", cTool, "", P, 0, ""},
     // Help.
-    {"actHelp_About", "关于软件", cHelp, "", P, 0, ""},
+    {"actHelp_About", "关于软件", cHelp, "", 0, 0, ""},
     {"actnet_Upgrade", "软件升级", cHelp, "", P, 0, ""},
-    {"actHelp_SoftVersion", "版本注释", cHelp, "", P, 0, ""},
-    {"actHelp_chm", "帮助文档", cHelp, "F1", P, 0, ""},
+    {"actHelp_SoftVersion", "版本注释", cHelp, "", 0, 0, ""},
+    {"actHelp_chm", "帮助文档", cHelp, "F1", 0, 0, ""},
     // Work flow and structure selector (toolbar).
     {"actFlow_Edit", "编辑", cBar8, "", P, 0, ""},
     {"actFlow_Calc", "计算", cBar8, "", P, 0, ""},
@@ -152,10 +152,10 @@ const TMainAction kMainActions[] = {
     {"actfile_IndexTableSaveto", "保存经济指标模块...", cIndex, "", P, 0, ""},
     // Others, not offered by the shortcut dialog.
     {"actxt_UserLogin", "用户登录", cOther, "", 0, 0, ""},
-    {"actHelp_DeDug", "调试信息...", cOther, "", P, 0, ""},
+    {"actHelp_DeDug", "调试信息...", cOther, "", 0, 0, ""},
     {"acthelp_Script", "变量说明", cOther, "", P, 0, ""},
-    {"actHelp_CompanyNet", "公司网站", cOther, "", P, 0, ""},
-    {"actHelp_QQ", "在线咨询", cOther, "", P, 0, ""},
+    {"actHelp_CompanyNet", "公司网站", cOther, "", 0, 0, ""},
+    {"actHelp_QQ", "在线咨询", cOther, "", 0, 0, ""},
     {"actfile_Importbudget2007", "导入计价2007文件...", cOther, "", P, 0, ""},
     {"actFile_importbudget2003", "导入计价2003文件...", cOther, "", P, 0, ""},
     {"actfile_openbadfile", "打开受损文件...", cOther, "", 0, 0, ""},

@@ -3,6 +3,9 @@
 #include "app/frame/main_dlg.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
+#include "app/frame/help_actions.h"
+#include "app/start/start_page.h"
+#include "app/windows/set_password_dlg.h"
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
 #include "cloud/coop_session.h"
@@ -75,11 +78,25 @@ void InstallLibraryToolHooks() {
         };
 }
 
+// The help commands and the file-password dialog of the main window.
+void InstallHelpAndPasswordHooks() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        app::InstallHelpActions(main);
+    };
+    app::OpenSaveHooks().EditFilePasswords = [](app::TFilePasswordEdit& p) { return app::ShowSetPassword(p); };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
     app::RegisterModelClasses();
     app::InstallMainWindowHooks();
+    app::InstallStartPage();
+    InstallHelpAndPasswordHooks();
     app::InstallSystemClipboard();
     InstallCloudHooks();
     InstallNewFileHooks();
