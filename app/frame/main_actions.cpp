@@ -120,8 +120,8 @@ const TMainAction kMainActions[] = {
     {"actFlow_F5", "F5计算", cBar8, "F5", P, -1, ""},
     {"actFlow_Check_view", "检查结果", cBar8, "Ctrl+F5", P, 0, ""},
     {"actFlow_Cale_Option", "计算选项...", cBar8, "", P, 0, ""},
-    {"act_MovePrev", "上一个", cBar8, "", P, 0, ""},
-    {"act_MoveNext", "下一个", cBar8, "", P, 0, ""},
+    {"act_MovePrev", "上一个", cBar8, "", fDisabled, 0, ""},
+    {"act_MoveNext", "下一个", cBar8, "", fDisabled, 0, ""},
     // Cloud.
     {"actxtfile_New", "上传工程", cCloud, "", P, 0, ""},
     {"actxtfile_Open", "下载打开", cCloud, "", P, 0, ""},

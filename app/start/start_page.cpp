@@ -163,7 +163,7 @@ void TStartChildwinDlgByCloseNet::InitAfterCreate() {
     content->setFixedWidth(1001);
     centre->addWidget(content);
     centre->addStretch(1);
-    outer->addSpacing(60);
+    outer->addSpacing(20);
     outer->addLayout(centre);
     outer->addStretch(1);
 

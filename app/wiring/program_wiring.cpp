@@ -4,6 +4,7 @@
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/frame/help_actions.h"
+#include "app/frame/struct_selector.h"
 #include "app/start/start_page.h"
 #include "app/windows/set_password_dlg.h"
 #include "app/system/system_clipboard.h"
@@ -78,15 +79,17 @@ void InstallLibraryToolHooks() {
         };
 }
 
-// The help commands and the file-password dialog of the main window.
-void InstallHelpAndPasswordHooks() {
+// The help commands, the file-password dialog and the structure selector of the main window.
+void InstallFrameToolHooks() {
     app::TMainDlgHooks& h = app::MainDlgHooks();
     auto previous = h.InstallActions;
     h.InstallActions = [previous](app::TMainDlg& main) {
         if (previous)
             previous(main);
         app::InstallHelpActions(main);
+        app::InstallStructSelector(main);
     };
+    app::InstallStructSelectorHooks();
     app::OpenSaveHooks().EditFilePasswords = [](app::TFilePasswordEdit& p) { return app::ShowSetPassword(p); };
 }
 
@@ -96,7 +99,7 @@ void InstallProgramHooks() {
     app::RegisterModelClasses();
     app::InstallMainWindowHooks();
     app::InstallStartPage();
-    InstallHelpAndPasswordHooks();
+    InstallFrameToolHooks();
     app::InstallSystemClipboard();
     InstallCloudHooks();
     InstallNewFileHooks();
