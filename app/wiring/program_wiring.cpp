@@ -4,6 +4,7 @@
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/frame/help_actions.h"
+#include "app/frame/project_options.h"
 #include "app/frame/struct_selector.h"
 #include "app/start/start_page.h"
 #include "app/windows/set_password_dlg.h"
@@ -79,7 +80,8 @@ void InstallLibraryToolHooks() {
         };
 }
 
-// The help commands, the file-password dialog and the structure selector of the main window.
+// The help commands, the file-password dialog, the structure selector and the project options
+// of the main window.
 void InstallFrameToolHooks() {
     app::TMainDlgHooks& h = app::MainDlgHooks();
     auto previous = h.InstallActions;
@@ -88,6 +90,7 @@ void InstallFrameToolHooks() {
             previous(main);
         app::InstallHelpActions(main);
         app::InstallStructSelector(main);
+        app::InstallProjectOptionActions(main);
     };
     app::InstallStructSelectorHooks();
     app::OpenSaveHooks().EditFilePasswords = [](app::TFilePasswordEdit& p) { return app::ShowSetPassword(p); };
