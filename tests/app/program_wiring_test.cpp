@@ -34,8 +34,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
-    {"OpenSaveHooks.AfterSaveCloudSync", "cloud project update"},
-    {"OpenSaveHooks.UploadToCloud", "cloud project upload"},
     {"ChildwinHooks.ShowNotice", "pop-up notices"},
     {"ChildwinHooks.EditMacros", "the macro list editor"},
 };
