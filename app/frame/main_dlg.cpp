@@ -1,4 +1,5 @@
 #include "app/frame/main_dlg.h"
+#include "app/frame/struct_selector.h"
 
 #include "app/frame/first_start.h"
 #include "app/frame/action_list.h"
@@ -864,7 +865,10 @@ bool TMainDlg::event(QEvent* e) {
         RenderWindowList();
         break;
     case messages::WM_STRUCTURE_CHANGED:
-        if (MainDlgHooks().RefillStructList)
+        // 1: the structure panel's check mark, 2: the current node's entry, else a new list.
+        if (TStructSelector* s = StructSelectorOf(*this); s && (m->WParam == 1 || m->WParam == 2))
+            s->StructureMessage(m->WParam);
+        else if (MainDlgHooks().RefillStructList)
             MainDlgHooks().RefillStructList(*this);
         break;
     default:

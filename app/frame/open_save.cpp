@@ -743,11 +743,17 @@ void TDocumentRoutines::actfile_SetPasswdExecute() {
     TBaseChildwin* window = FHost.ActiveDocumentWindow();
     if (!CanSetPasswd() || !OpenSaveHooks().EditFilePasswords)
         return;
-    QString openPassword, editPassword;
-    if (!OpenSaveHooks().EditFilePasswords(openPassword, editPassword))
+    TFilePasswordEdit passwords;
+    passwords.OpenSet = !window->Document()->Version().OpenPassword.isEmpty();
+    passwords.EditSet = !window->Document()->EditPasswd().isEmpty();
+    if (!OpenSaveHooks().EditFilePasswords(passwords))
         return;
-    window->Document()->Version().OpenPassword = PasswordForStorage(openPassword);
-    window->Document()->SetEditPasswd(PasswordForStorage(editPassword));
+    // An empty password means none; a group left alone keeps what is stored.
+    auto stored = [](const QString& plain) { return plain.isEmpty() ? QString() : PasswordForStorage(plain); };
+    if (passwords.OpenChanged)
+        window->Document()->Version().OpenPassword = stored(passwords.Open);
+    if (passwords.EditChanged)
+        window->Document()->SetEditPasswd(stored(passwords.Edit));
     window->SetModified(true);
 }
 

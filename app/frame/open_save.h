@@ -5,6 +5,7 @@
 // backups left behind by a crashed run.
 
 #include "app/windows/base_dlg.h"
+#include "app/windows/file_password_edit.h"
 
 #include <QList>
 #include <QString>
@@ -83,8 +84,9 @@ struct TOpenSaveHooks {
     std::function<bool(int& version)> ChooseSaveVersion;
     // The restore dialog of backups; the chosen backup path or empty.
     std::function<QString()> ChooseBackupFile;
-    // The file-password dialog: edits the open and the edit password; false cancels.
-    std::function<bool(QString& openPassword, QString& editPassword)> EditFilePasswords;
+    // The file-password dialog: edits the open and the edit password; false cancels. A group
+    // not marked changed keeps its stored password.
+    std::function<bool(TFilePasswordEdit& passwords)> EditFilePasswords;
     // Windows that forbid new documents while they are open.
     std::function<bool()> FileCheckWindowOpen;
     std::function<bool()> ProjectImportShowing;

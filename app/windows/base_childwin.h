@@ -62,6 +62,7 @@ public:
     virtual QString AdminPasswd() const = 0;
     // The file rule's edit password, stored as given.
     virtual void SetEditPasswd(const QString& /*value*/) {}
+    virtual QString EditPasswd() const { return {}; }
     // Projects: the template part is loaded so that a save writes it.
     virtual void SetTemplateLoaded(bool /*value*/) {}
     virtual bool TemplateLoaded() const { return true; }

@@ -124,6 +124,7 @@ documents::TVersion& TFileDocument::Version() { return *FFile->Version; }
 bool TFileDocument::HasAutoCalc() const { return FFile->HasAutoCalc(); }
 QString TFileDocument::AdminPasswd() const { return FFile->FileRule->AdminPasswd; }
 void TFileDocument::SetEditPasswd(const QString& value) { FFile->FileRule->EditPasswd = value; }
+QString TFileDocument::EditPasswd() const { return FFile->FileRule->EditPasswd; }
 
 void TFileDocument::SetTemplateLoaded(bool value) {
     if (documents::TProjectFile* p = asProject(FFile.get()))

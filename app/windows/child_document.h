@@ -32,6 +32,7 @@ public:
     bool HasAutoCalc() const override;
     QString AdminPasswd() const override;
     void SetEditPasswd(const QString& value) override;
+    QString EditPasswd() const override;
     void SetTemplateLoaded(bool value) override;
     bool TemplateLoaded() const override;
     bool LoadAllPages(QString* error) override;

@@ -3,6 +3,11 @@
 #include "app/frame/main_dlg.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
+#include "app/frame/help_actions.h"
+#include "app/frame/project_options.h"
+#include "app/frame/struct_selector.h"
+#include "app/start/start_page.h"
+#include "app/windows/set_password_dlg.h"
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
 #include "cloud/coop_session.h"
@@ -93,11 +98,29 @@ void InstallLibraryToolHooks() {
         };
 }
 
+// The help commands, the file-password dialog, the structure selector and the project options
+// of the main window.
+void InstallFrameToolHooks() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        app::InstallHelpActions(main);
+        app::InstallStructSelector(main);
+        app::InstallProjectOptionActions(main);
+    };
+    app::InstallStructSelectorHooks();
+    app::OpenSaveHooks().EditFilePasswords = [](app::TFilePasswordEdit& p) { return app::ShowSetPassword(p); };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
     app::RegisterModelClasses();
     app::InstallMainWindowHooks();
+    app::InstallStartPage();
+    InstallFrameToolHooks();
     app::InstallSystemClipboard();
     InstallCloudHooks();
     InstallNewFileHooks();

@@ -111,6 +111,7 @@ public:
     QStringList Lines;
     QString RootText = QStringLiteral("示例工程");
     QString AdminPassword;
+    QString EditPassword;
     // Test switches.
     bool FailSave = false;
     bool FailSnapshotWrite = false;
@@ -164,6 +165,8 @@ public:
     documents::TVersion& Version() override { return Record; }
     bool HasAutoCalc() const override { return false; }
     QString AdminPasswd() const override { return AdminPassword; }
+    void SetEditPasswd(const QString& value) override { EditPassword = value; }
+    QString EditPasswd() const override { return EditPassword; }
     QString RootName() const override { return RootText; }
 };
 

@@ -1,5 +1,6 @@
 #include "app/windows/auto_save_thread.h"
 #include "app/frame/open_save.h"
+#include "app/windows/set_password_dlg.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/app/document_area.h"
 
@@ -444,9 +445,10 @@ TEST_F(NewDocumentTest, FilePasswordIsStoredProtectedAndOpensWithoutRegardToCase
     const QString file = makeFile(QStringLiteral("密码.yss"), 1, {});
     ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
     TBaseChildwin* w = host->ActiveDocumentWindow();
-    OpenSaveHooks().EditFilePasswords = [](QString& open, QString& edit) {
-        open = QStringLiteral("Open1");
-        edit = QStringLiteral("Edit1");
+    OpenSaveHooks().EditFilePasswords = [](TFilePasswordEdit& p) {
+        p.Open = QStringLiteral("Open1");
+        p.Edit = QStringLiteral("Edit1");
+        p.OpenChanged = p.EditChanged = true;
         return true;
     };
     routines->actfile_SetPasswdExecute();
@@ -461,6 +463,42 @@ TEST_F(NewDocumentTest, FilePasswordIsStoredProtectedAndOpensWithoutRegardToCase
     typePassword(QStringLiteral("OPEN1"));
     EXPECT_TRUE(routines->OpenDocumentFile(file, false, false)) << messages.join(QLatin1Char('|')).toStdString();
     SetDialogAnswerer({});
+}
+
+TEST_F(NewDocumentTest, ThePasswordDialogKeepsWhatItsUserLeavesAlone) {
+    const QString file = makeFile(QStringLiteral("两组密码.yss"), 1, {});
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    const QString open = PasswordForStorage(QStringLiteral("Open1"));
+    const QString edit = PasswordForStorage(QStringLiteral("Edit1"));
+    doc(w)->Record.OpenPassword = open;
+    doc(w)->EditPassword = edit;
+    OpenSaveHooks().EditFilePasswords = [](TFilePasswordEdit& p) { return ShowSetPassword(p); };
+
+    // Cancel: nothing stored changes and the document stays unmodified.
+    SetDialogAnswerer([](QDialog* d) {
+        static_cast<TSetPasswordDlg*>(d)->btnCancel->click();
+        return d->result();
+    });
+    routines->actfile_SetPasswdExecute();
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_EQ(doc(w)->Record.OpenPassword, open);
+
+    // OK with the open group untouched and a new edit password typed twice, in another case.
+    SetDialogAnswerer([](QDialog* d) {
+        auto* dlg = static_cast<TSetPasswordDlg*>(d);
+        EXPECT_EQ(dlg->edtPasswd->text(), TSetPasswordDlg::kMask);
+        dlg->edteditpw->setText(QStringLiteral("Neu2"));
+        dlg->edteditpw2->setText(QStringLiteral("NEU2"));
+        dlg->btnOk->click();
+        return d->result();
+    });
+    routines->actfile_SetPasswdExecute();
+    SetDialogAnswerer({});
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_EQ(doc(w)->Record.OpenPassword, open);
+    EXPECT_TRUE(PasswordMatches(doc(w)->EditPassword, QStringLiteral("neu2")));
+    EXPECT_FALSE(PasswordMatches(doc(w)->EditPassword, QStringLiteral("Edit1")));
 }
 
 TEST_F(NewDocumentTest, AnotherEditionsProjectOpensAsAModifiedProjectWithoutFolder) {

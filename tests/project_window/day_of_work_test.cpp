@@ -14,12 +14,14 @@
 #include "app/frame/main_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "app/frame/open_save.h"
+#include "app/frame/project_options.h"
 #include "app/windows/share_data.h"
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
 #include "app/windows/base_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
+#include "documents/records/file_rule.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
@@ -1215,6 +1217,72 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     EXPECT_TRUE(texts.contains(QStringLiteral("合价金额"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(thousands(loaded.PartItems)))
         << thousands(loaded.PartItems).toStdString() << '\n' << texts.join(u'|').toStdString();
+
+    // ---- "量小数" and "刷新序号" from the options menu: a bill quantity typed with three
+    // places keeps its unit's decimals, 工程造价 moves by the hand's difference, the bills are
+    // numbered 1, 2, ... and a second calculation keeps every figure
+    app::InstallProjectOptionActions(*main);
+    // Square metres keep two places: the settings' unit decimals, which a window reads when it
+    // opens its file.
+    system->FUnitDecimals << QStringLiteral("m2=2");
+    if (w->IsModified()) {
+        mainAction("actfile_save")->trigger();
+        settle();
+    }
+    main->MdiArea()->closeActiveSubWindow();
+    settle();
+    openAnswer = path;
+    mainAction("actfile_open")->trigger();
+    settle();
+    w = window();
+    ASSERT_TRUE(w);
+    unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    model::TSheetNode* billPage = nullptr;
+    TObjectNode* floor = nullptr;
+    for (int i = 0; i < unit->GetSheetCount() && !floor; ++i)
+        if ((floor = rowWithCode(unit->GetSheetNodes(i), QStringLiteral("011101001"))))
+            billPage = unit->GetSheetNodes(i);
+    ASSERT_TRUE(floor && billPage);
+    ASSERT_EQ(floor->View->GetUnits(), QStringLiteral("m2"));
+    w->ProFile()->FileCalcOption->BillAmountPos = false;
+    floor->View->AmountExpression = QStringLiteral("420.126");
+    answers = {true};
+    ASSERT_TRUE(mainAction("actProject_BillAmountPos")->isEnabled());
+    mainAction("actProject_BillAmountPos")->trigger();
+    settle();
+    EXPECT_TRUE(w->ProFile()->FileCalcOption->BillAmountPos);
+    const double rounded = 420.13;
+    EXPECT_NEAR(floor->View->GetAmount(), rounded, 1e-9);
+    pressF5(active);
+    billPlan("011101001") = plan("011101001", rounded, {"11-1"});
+    const TUnitPrice decimals = priceByHand(lib, bills, rates,
+                                            {{QStringLiteral("13050001"), 30},
+                                             {QStringLiteral("07010001"), 48},
+                                             {QStringLiteral("08010001"), 30},
+                                             {QStringLiteral("13330001"), 2.8}});
+    ASSERT_TRUE(clickStructNode(w, unit));
+    settle();
+    EXPECT_NEAR(costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")) - priced.Total,
+                decimals.Total - priced.Total, 0.001);
+    expectCostTable(decimals, "量小数");
+
+    for (TObjectNode* n = billPage->GetNext2(); n; n = n->GetNext2())
+        if (n->Attrib == model::saBill)
+            n->SetLineNoStr(QStringLiteral("99"));
+    answers = {true};
+    mainAction("actProject_UpdateLineNo")->trigger();
+    settle();
+    int expected = 0;
+    for (TObjectNode* n = billPage->GetNext2(); n; n = n->GetNext2())
+        if (n->Attrib == model::saBill)
+            EXPECT_EQ(n->LineNo, QString::number(++expected)) << n->View->GetCode().toStdString();
+    EXPECT_EQ(expected, 12);
+    const QString numbered = figures(w->ProFile()->StructRoot()).join(u'\n');
+    pressF5(active);
+    EXPECT_EQ(figures(w->ProFile()->StructRoot()).join(u'\n').toStdString(), numbered.toStdString());
+    expectCostTable(decimals, "刷新序号, F5");
 
     // ---- a bill of quantities from a workbook: three bills with norm codes and quantities,
     // made by openpyxl, brought into a new empty page of the decoration unit by "数据导入";

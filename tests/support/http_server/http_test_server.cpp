@@ -55,7 +55,9 @@ void HttpServer::run() {
     server.listen(QHostAddress::LocalHost, 0);
     fPort = server.serverPort();
     while (!fStop) {
-        if (!server.waitForNewConnection(50)) continue;
+        // Connections that arrived together wait in the server's own queue: a wait for a new
+        // one would not see them.
+        if (!server.hasPendingConnections() && !server.waitForNewConnection(50)) continue;
         std::unique_ptr<QTcpSocket> s(server.nextPendingConnection());
         QByteArray data;
         while (!data.contains("\r\n\r\n") && s->waitForReadyRead(2000)) data += s->readAll();
