@@ -1,10 +1,13 @@
 #include "app/wiring/program_wiring.h"
 
+#include "app/check/check_file_data_dlg.h"
+#include "app/check/file_checker.h"
 #include "app/frame/main_dlg.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
+#include "cloud/cloud_web_api.h"
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
 #include "libraries/library_windows.h"
@@ -75,6 +78,22 @@ void InstallLibraryToolHooks() {
         };
 }
 
+// The file check: its window keeps the main window from switching documents, and kind 15
+// asks the collaboration service for the bills' price limits when the user is signed in.
+void InstallFileCheckHooks() {
+    app::MainDlgHooks().IsFileCheckOpen = [] { return app::IsCheckFileDataShowing(); };
+    app::FileCheckHooks().BillLimits = [](const QStringList& codes) {
+        QHash<QString, app::TBillPriceLimit> out;
+        const app::TUserClass* user = app::UserClass();
+        QHash<QString, cloud::TNrvyunBillPriceLimit> limits;
+        if (!user || !user->IsJointLoggedIn() || !cloud::CloudGetBillLimits(codes, limits))
+            return out;
+        for (auto it = limits.cbegin(); it != limits.cend(); ++it)
+            out.insert(it.key(), {it->Max, it->Min});
+        return out;
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -86,6 +105,7 @@ void InstallProgramHooks() {
     project_window::InstallProjectWindow();
     libraries::InstallLibraryWindows();
     InstallLibraryToolHooks();
+    InstallFileCheckHooks();
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // The program as app/main.cpp wires it: every hook that is still empty waits for a feature
 // that is not built yet, and every hook whose feature has landed is filled.
 
+#include "app/check/file_checker.h"
 #include "app/windows/base_childwin.h"
 #include "app/system/hooks.h"
 #include "app/frame/main_dlg.h"
@@ -29,7 +30,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.CreateHelpWindow", "the help window"},
     {"ProgramHooks.CreateStartPage", "the start page"},
     {"ProgramHooks.FinalizeStartPage", "the start page"},
-    {"MainDlgHooks.IsFileCheckOpen", "the file check window"},
     {"MainDlgHooks.IsProjectImportShowing", "the project import window"},
     {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
     {"MainDlgHooks.RefillStructList", "the structure selector"},
@@ -113,6 +113,7 @@ std::vector<THookState> AllHooks() {
     add("ChildwinHooks.UpdateMainCaption", bool(c.UpdateMainCaption));
     add("ChildwinHooks.ShowNotice", bool(c.ShowNotice));
     add("ChildwinHooks.EditMacros", bool(c.EditMacros));
+    add("FileCheckHooks.BillLimits", bool(FileCheckHooks().BillLimits));
     add("ChildDocumentFactory", bool(ChildDocumentFactory()));
     add("ProjectWindowFactory", bool(ProjectWindowFactory()));
     add("LibraryWindowFactory", bool(LibraryWindowFactory()));
@@ -128,6 +129,7 @@ protected:
         MainDlgHooks() = {};
         OpenSaveHooks() = {};
         ChildwinHooks() = {};
+        FileCheckHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
     }
