@@ -104,7 +104,7 @@ void TProjectChildwin::buildActions() {
          }},
         // The find window searches the lines of the page shown in the grid.
         {"actBudget_FindandReplace", "查找替换", &rows, QKeySequence(Qt::CTRL | Qt::Key_F),
-         [this] { app::ShowFindAndReplaceDlg(ActiveSheetNode()); }, [=, this] { return node() && ActiveSheetNode(); }},
+         [this] { app::ShowFindAndReplaceDlg(ActiveSheetNode(), {}, this); }, [=, this] { return node() && ActiveSheetNode(); }},
         {"actBudget_ExporttoExcel", "导出Excel", &rows, {}, [this] { actBudget_ExporttoExcelExecute(); },
          [] { return true; }},
         {"actBudget_FastPrice", "清单快速组价", &rows, {}, [this] { actBudget_FastPriceExecute(); },

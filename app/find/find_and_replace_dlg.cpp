@@ -41,8 +41,6 @@ namespace {
 
 constexpr int kObjectRole = Qt::UserRole + 1;
 
-TBaseChildwin* activeDocumentWindow() { return qobject_cast<TBaseChildwin*>(ActiveChildwin()); }
-
 QString amountText(double AValue) { return rtl::FloatToStr(AValue); }
 
 }  // namespace
@@ -196,7 +194,7 @@ QString TFindAndReplaceDlg::HistoryFile() const {
     return system ? QDir(system->GetEnterpriseQuotaDir()).filePath(QStringLiteral("FindKey.txt")) : QString();
 }
 
-void TFindAndReplaceDlg::initialise(const QString& AText) {
+void TFindAndReplaceDlg::initialise(const QString& AText, QWidget* AChildwin) {
     const QString history = HistoryFile();
     if (!history.isEmpty() && QFile::exists(history)) {
         const QString current = cbbFind->currentText();
@@ -208,30 +206,30 @@ void TFindAndReplaceDlg::initialise(const QString& AText) {
         cbbFind->setCurrentText(AText);
     tabs->setCurrentIndex(0);
     ApplyFontSize(false);
-    FChildwin = ActiveChildwin();
+    FChildwin = AChildwin ? AChildwin : ActiveChildwin();
     updateButtons();
     show();
     raise();
     QCoreApplication::processEvents();
 }
 
-void TFindAndReplaceDlg::ShowForNode(model::TObjectNode* AStart, const QString& AText) {
+void TFindAndReplaceDlg::ShowForNode(model::TObjectNode* AStart, const QString& AText, QWidget* AChildwin) {
     FStart = AStart;
     FList = nullptr;
     chkExpression->setEnabled(true);
     tabs->setTabVisible(1, true);
     setWindowTitle(QStringLiteral("查找并替换"));
-    initialise(AText);
+    initialise(AText, AChildwin);
 }
 
-void TFindAndReplaceDlg::ShowForSummary(model::TBasicList* AList, const QString& AText) {
+void TFindAndReplaceDlg::ShowForSummary(model::TBasicList* AList, const QString& AText, QWidget* AChildwin) {
     mmoIndContent->hide();
     FStart = nullptr;
     FList = AList;
     setWindowTitle(QStringLiteral("查找提示"));
     chkExpression->setEnabled(false);
     tabs->setTabVisible(1, false);
-    initialise(AText);
+    initialise(AText, AChildwin);
 }
 
 documents::TBaseFile* TFindAndReplaceDlg::targetFile() const {
@@ -426,7 +424,7 @@ void TFindAndReplaceDlg::act_ShowSetExecute() {
 
 bool TFindAndReplaceDlg::lstFindListDblClick() {
     QTreeWidgetItem* row = lstFindList->currentItem();
-    TBaseChildwin* w = activeDocumentWindow();
+    auto* w = qobject_cast<TBaseChildwin*>(FChildwin.data());
     if (!row || !w)
         return false;
     pruneFreed();
@@ -483,12 +481,12 @@ TFindAndReplaceDlg* FindAndReplaceDlg() {
     return theWindow();
 }
 
-void ShowFindAndReplaceDlg(model::TObjectNode* AStart, const QString& AText) {
-    FindAndReplaceDlg()->ShowForNode(AStart, AText);
+void ShowFindAndReplaceDlg(model::TObjectNode* AStart, const QString& AText, QWidget* AChildwin) {
+    FindAndReplaceDlg()->ShowForNode(AStart, AText, AChildwin);
 }
 
-void ShowFindInResourceList(model::TBasicList* AList, const QString& AText) {
-    FindAndReplaceDlg()->ShowForSummary(AList, AText);
+void ShowFindInResourceList(model::TBasicList* AList, const QString& AText, QWidget* AChildwin) {
+    FindAndReplaceDlg()->ShowForSummary(AList, AText, AChildwin);
 }
 
 bool IsFindAndReplaceShowing() { return theWindow() && theWindow()->isVisible(); }

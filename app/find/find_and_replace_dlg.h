@@ -41,8 +41,9 @@ class TFindAndReplaceDlg : public TBaseDlg {
 public:
     explicit TFindAndReplaceDlg(QWidget* parent = nullptr);
 
-    void ShowForNode(model::TObjectNode* AStart, const QString& AText);
-    void ShowForSummary(model::TBasicList* AList, const QString& AText);
+    // AChildwin: the document window of the target (the active one when not given).
+    void ShowForNode(model::TObjectNode* AStart, const QString& AText, QWidget* AChildwin = nullptr);
+    void ShowForSummary(model::TBasicList* AList, const QString& AText, QWidget* AChildwin = nullptr);
     // Forgets the row of a node about to be deleted.
     void RemoveNode(model::TObjectNode* ANode);
     bool ResourceMode() const { return FList != nullptr; }
@@ -83,7 +84,7 @@ public:
 
 private:
     documents::TBaseFile* targetFile() const;
-    void initialise(const QString& AText);
+    void initialise(const QString& AText, QWidget* AChildwin);
     void fillRow(QTreeWidgetItem* ARow, model::TCustomNode* AObject, int AIndex);
     void fillFooter();
     void updateButtons();
@@ -96,8 +97,8 @@ private:
 };
 
 TFindAndReplaceDlg* FindAndReplaceDlg();
-void ShowFindAndReplaceDlg(model::TObjectNode* AStart, const QString& AText = {});
-void ShowFindInResourceList(model::TBasicList* AList, const QString& AText = {});
+void ShowFindAndReplaceDlg(model::TObjectNode* AStart, const QString& AText = {}, QWidget* AChildwin = nullptr);
+void ShowFindInResourceList(model::TBasicList* AList, const QString& AText = {}, QWidget* AChildwin = nullptr);
 bool IsFindAndReplaceShowing();
 bool HideFindAndReplaceDlg();
 void FindAndReplaceRemoveNode(model::TObjectNode* ANode);

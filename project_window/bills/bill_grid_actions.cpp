@@ -216,7 +216,7 @@ void TBillGridTools::buildActions() {
 
     // The structure tree's find and replace searches every line under the chosen node.
     addAction("actStructTree_FindAndReplace", "查找替换", QStringLiteral("1、项目结构"), {},
-              [this] { app::ShowFindAndReplaceDlg(W.SelectedStructNode()); }, [] { return true; });
+              [this] { app::ShowFindAndReplaceDlg(W.SelectedStructNode(), {}, &W); }, [] { return true; });
     W.actlst1->SetUpdate(QStringLiteral("actStructTree_FindAndReplace"), [this](QAction* a) {
         a->setVisible(file() && file()->FileRule->MultiProject);
         a->setEnabled(file() && W.SelectedStructNode());
