@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,39 +68,90 @@ QByteArray jointBytes(const model::TJointClass& record) {
 
 // ---- download ---------------------------------------------------------------------------------
 
-bool ReadPackageTree(cfb::Storage* storage, TCoopConnection& connection, int depth) {
-    bool ok = storage != nullptr;
-    const int count = ReadCoopInt(connection.ReadWholeLine(), 0);
-    if (count <= 0) return ok;
-    // Beyond these bounds the reply is no package of ours and cannot be followed any further.
-    if (depth >= NodePackageMaxDepth || count > NodePackageMaxEntries)
-        throw ECoopReplyError(QStringLiteral("更新包的结构超出范围").toStdString());
-    for (int i = 0; i < count; ++i) {
-        const QStringList fields = connection.ReadWholeLine().split(CoopFieldSeparator);
-        const QString kind = fields.value(0);
-        const QString name = fields.value(1);
-        // Server names become element names only when they keep the compound-file rules;
-        // no server text ever becomes a path.
-        const bool validName = cfb::IsValidElementName(name);
-        if (kind == QLatin1String("0")) {
-            cfb::Storage* sub = ok && validName ? storage->createStorage(name) : nullptr;
-            if (!sub) ok = false;
-            if (!ReadPackageTree(sub, connection, depth + 1)) ok = false;
-            continue;
-        }
-        const QString key = connection.ReadWholeLine();
-        const QString md5 = connection.ReadWholeLine();
-        if (!ok || !validName) {
-            ok = false;
-            continue;
-        }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadWrite);
-        // A stream whose object cannot be fetched fails the package; the tree is still read.
-        if (!StoreDownloadChecked(key, md5, &buffer, 0) || !storage->writeStream(name, bytes)) ok = false;
+namespace {
+
+// The tree of a package or of a whole project: a count line, then per entry a line
+// "kind@*@name@*@size" (kind 0 a sub-storage read the same way; any other kind a stream
+// followed by its object key and MD5 lines, fetched from the file store). In a project
+// tree the storages "root" and "u<n>" carry the length and bytes of their collaboration
+// record before their own tree. Every announced line is read even after a failure, so that
+// the exchange stays in step.
+struct TTreeRead {
+    TCoopConnection& connection;
+    bool projectRecords;
+    int maxDepth;
+    int maxEntries;
+    const std::function<void()>* onEntry;
+    int entries = 0;
+
+    static bool bearsRecord(const QString& name) {
+        if (name == QLatin1String("root"))
+            return true;
+        if (name.size() < 2 || !name.startsWith(QLatin1Char('u')))
+            return false;
+        bool number = false;
+        name.mid(1).toInt(&number);
+        return number;
     }
-    return ok;
+
+    bool read(cfb::Storage* storage, int depth) {
+        bool ok = storage != nullptr;
+        const int count = ReadCoopInt(connection.ReadWholeLine(), 0);
+        if (count <= 0) return ok;
+        // Beyond these bounds the reply is no tree of ours and cannot be followed any further.
+        entries += count;
+        if (depth >= maxDepth || count > maxEntries || entries > maxEntries)
+            throw ECoopReplyError(QStringLiteral("更新包的结构超出范围").toStdString());
+        for (int i = 0; i < count; ++i) {
+            if (onEntry && *onEntry) (*onEntry)();
+            const QStringList fields = connection.ReadWholeLine().split(CoopFieldSeparator);
+            const QString kind = fields.value(0);
+            const QString name = fields.value(1);
+            // Server names become element names only when they keep the compound-file rules;
+            // no server text ever becomes a path.
+            const bool validName = cfb::IsValidElementName(name);
+            if (kind == QLatin1String("0")) {
+                const bool record = projectRecords && bearsRecord(name);
+                QByteArray recordBytes;
+                if (record) {
+                    const qint64 size = ReadCoopInt(connection.ReadWholeLine(), 0);
+                    if (size < 0 || size > NodePackageMaxRecordBytes)
+                        throw ECoopReplyError(QStringLiteral("更新包的结构超出范围").toStdString());
+                    recordBytes = connection.ReadBlock(size);
+                    if (recordBytes.size() != size) throw ECoopReplyError(QStringLiteral("连接已断开").toStdString());
+                }
+                cfb::Storage* sub = ok && validName ? storage->createStorage(name) : nullptr;
+                if (!sub) ok = false;
+                if (!read(sub, depth + 1)) ok = false;
+                if (ok && record && !sub->writeStream(QStringLiteral("j"), recordBytes)) ok = false;
+                continue;
+            }
+            const QString key = connection.ReadWholeLine();
+            const QString md5 = connection.ReadWholeLine();
+            if (!ok || !validName) {
+                ok = false;
+                continue;
+            }
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadWrite);
+            // A stream whose object cannot be fetched fails the tree; the tree is still read.
+            if (!StoreDownloadChecked(key, md5, &buffer, 0) || !storage->writeStream(name, bytes)) ok = false;
+        }
+        return ok;
+    }
+};
+
+}  // namespace
+
+bool ReadPackageTree(cfb::Storage* storage, TCoopConnection& connection, int depth) {
+    TTreeRead r{connection, false, NodePackageMaxDepth, NodePackageMaxEntries, nullptr};
+    return r.read(storage, depth);
+}
+
+bool ReadProjectTree(cfb::Storage* storage, TCoopConnection& connection, const std::function<void()>& onEntry) {
+    TTreeRead r{connection, true, ProjectTreeMaxDepth, ProjectTreeMaxEntries, &onEntry};
+    return r.read(storage, 0);
 }
 
 bool DownloadNodePackage(model::TStructNode* node, TCoopConnection& connection, QString& status,

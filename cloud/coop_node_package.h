@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace qv::cfb {
 class Storage;
@@ -41,6 +42,16 @@ bool DownloadNodePackage(model::TStructNode* node, TCoopConnection& connection, 
 // result is true only when every element was made and every object arrived whole. A null
 // storage only consumes the tree.
 bool ReadPackageTree(cfb::Storage* storage, TCoopConnection& connection, int depth = 0);
+
+// Bounds of a whole project's tree, as of the structure download.
+inline constexpr int ProjectTreeMaxDepth = 64;
+inline constexpr int ProjectTreeMaxEntries = 200000;
+
+// Reads a whole project's tree ("[openproject]") into storage like a package tree; the
+// storages "root" and "u<n>" carry their collaboration record (a length line and the bytes)
+// before their own tree, written to their stream "j". onEntry runs once per entry.
+bool ReadProjectTree(cfb::Storage* storage, TCoopConnection& connection,
+                     const std::function<void()>& onEntry = {});
 
 // Merges a package laid out like a project file into the project of root: the version
 // record, the file records, the root's own record with its pages and records, and the

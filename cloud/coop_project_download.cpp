@@ -6,6 +6,7 @@
 #include "app/system/user_class.h"
 #include "cloud/cloud_file_store.h"
 #include "cloud/coop_account.h"
+#include "cloud/coop_file_build.h"
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_protocol.h"
 #include "model/structure/joint_class.h"
@@ -13,12 +14,8 @@
 #include "platform/text/codepage.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace qv::cloud {
@@ -141,60 +138,43 @@ bool CoopDownloadProjectStructure(const QString& targetPath, const QString& stru
     const app::TUserClass* user = CoopUser();
     if (!user) return false;
     const TCoopAccount account = ReadCoopAccount(*user);
-    // Built at a temporary name beside the target; the target is replaced only when complete.
-    const QFileInfo target(targetPath);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-                         QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".tmp");
-    std::unique_ptr<cfb::CompoundFile> file;
     try {
-        file = cfb::CompoundFile::create(temp);
-    } catch (...) {
-    }
-    if (!file) {
-        app::ShowInfo(QStringLiteral("创建文件失败"));
-        return false;
-    }
-    const auto abandon = [&]() {
-        file->discard();
-        file.reset();
-        QFile::remove(temp);
-        return false;
-    };
-    try {
-        QByteArray structure;
-        QBuffer structureStream(&structure);
-        structureStream.open(QIODevice::WriteOnly);
-        if (!IsPlainStoreKey(structKey) || !StoreDownloadFile(structKey, &structureStream, 0)) {
-            app::ShowError(QStringLiteral("下载工程结构失败"));
-            return abandon();
-        }
-        const QString spaceId = account.JointWorkGroupId.isEmpty() ? user->JointLoginName : account.JointWorkGroupId;
-        logAndJoint->seek(0);
-        const std::unique_ptr<app::TXmlElement> root = app::ParseXml(text::fromCp936(structure));
-        const std::unique_ptr<app::TXmlElement> log = app::ParseXml(text::fromCp936(logAndJoint->readAll()));
-        if (!root || !log) {
+        bool created = false;
+        bool told = false;
+        // Built at a temporary name beside the target; the target is replaced only when complete.
+        const bool ok = BuildCompoundFileBeside(targetPath, [&](cfb::Storage* rootStorage) {
+            QByteArray structure;
+            QBuffer structureStream(&structure);
+            structureStream.open(QIODevice::WriteOnly);
+            if (!IsPlainStoreKey(structKey) || !StoreDownloadFile(structKey, &structureStream, 0)) {
+                app::ShowError(QStringLiteral("下载工程结构失败"));
+                told = true;
+                return false;
+            }
+            const QString spaceId = account.JointWorkGroupId.isEmpty() ? user->JointLoginName : account.JointWorkGroupId;
+            logAndJoint->seek(0);
+            const std::unique_ptr<app::TXmlElement> root = app::ParseXml(text::fromCp936(structure));
+            const std::unique_ptr<app::TXmlElement> log = app::ParseXml(text::fromCp936(logAndJoint->readAll()));
+            if (!root || !log) {
+                app::ShowError(QStringLiteral("文件下载失败"));
+                told = true;
+                return false;
+            }
+            app::ShowWaitForm(QStringLiteral("正在下载文件"), ReadCoopInt(root->Attr(QStringLiteral("rowcount")), 0));
+            TStructureBuild build(*log, user->JointLoginName, spaceId);
+            const bool built = build.Build(rootStorage, *root, 0);
+            app::HideWaitForm();
+            return built;
+        }, &created);
+        if (!created)
+            app::ShowInfo(QStringLiteral("创建文件失败"));
+        else if (!ok && !told)
             app::ShowError(QStringLiteral("文件下载失败"));
-            return abandon();
-        }
-        app::ShowWaitForm(QStringLiteral("正在下载文件"), ReadCoopInt(root->Attr(QStringLiteral("rowcount")), 0));
-        TStructureBuild build(*log, user->JointLoginName, spaceId);
-        const bool built = build.Build(file->root(), *root, 0);
-        app::HideWaitForm();
-        if (!built || !file->commit()) {
-            app::ShowError(QStringLiteral("文件下载失败"));
-            return abandon();
-        }
-        file.reset();
-        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-            QFile::remove(temp);
-            app::ShowError(QStringLiteral("文件下载失败"));
-            return false;
-        }
-        return true;
+        return ok;
     } catch (const std::exception& e) {
         app::HideWaitForm();
         app::ShowError(QString::fromUtf8(e.what()));
-        return abandon();
+        return false;
     }
 }
 

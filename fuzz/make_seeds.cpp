@@ -18,6 +18,7 @@
 #include "report_engine/model/report_item.h"
 #include "tests/library_import/intermediate_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
+#include "tests/support/ys5_writer/ys5_writer.h"
 
 #include <bson/bson.h>
 
@@ -358,7 +359,7 @@ void CloudWeb()
          QByteArray(1, '\1') + "{\"success\":true,\"data\":[{\"billcode\":\"010101001\",\"price\":35.2}]}");
     Seed(QStringLiteral("cloud_web"), QStringLiteral("feedback"), QByteArray(1, '\2') + "{\"success\":1}");
     Seed(QStringLiteral("cloud_web"), QStringLiteral("materials"),
-         QByteArray(1, '\3') + QStringLiteral("{\"success\":1,\"data\":[{\"name\":\"水泥\",\"spec\":\"P.O42.5\","
+         QByteArray(1, '\3') + QStringLiteral("{\"success\":1,\"data\":[{\"name\":\"水泥\",\"written\":\"P.O42.5\","
                                               "\"unit\":\"t\",\"price\":420,\"inquirydate\":\"2024-03-05 08:09:10\"}]}")
                                    .toUtf8());
 }
@@ -444,6 +445,23 @@ void NodePackage(const QTemporaryDir& dir)
 
 }  // namespace
 
+// 2003-edition project files from our own writer: packed, unpacked, in several blocks, at
+// an old version; and expressions of that edition's parser.
+void Edition2003()
+{
+    namespace ys5 = qv::testsupport::ys5;
+    const ys5::WrittenProject sample = ys5::SampleProject(3);
+    Seed(QStringLiteral("edition2003"), QStringLiteral("packed.ys5"), sample.Ys5());
+    Seed(QStringLiteral("edition2003"), QStringLiteral("blocks.ys5"), sample.Ys5(200));
+    Seed(QStringLiteral("edition2003"), QStringLiteral("unpacked.ys5"), sample.CompoundFile());
+    Seed(QStringLiteral("edition2003"), QStringLiteral("v20.ys5"), ys5::SampleProject(2, 20).Ys5());
+    const char* const texts[] = {"50%*[清单项目费]", "10<m3>*2+ROUND(2.5)", "7 MOD (3)*-2^2",
+                                 "[费用.甲]*2", "{x}+[P1.k.s]", "SQRT(ABS(-4))/(1-1)"};
+    int n = 0;
+    for (const char* t : texts)
+        Seed(QStringLiteral("edition2003_parser"), QStringLiteral("e%1").arg(++n), QByteArray(t));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -471,6 +489,7 @@ int main(int argc, char** argv)
     ObjectStore();
     GridFs();
     NodePackage(dir);
+    Edition2003();
     Seed(QStringLiteral("template_catalog"), QStringLiteral("project"),
          qv::fuzz::SmallProjectImage(dir.filePath(QStringLiteral("template.yss"))));
     Seed(QStringLiteral("dataset"), QStringLiteral("packet"), DataSetPacket());

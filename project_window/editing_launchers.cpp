@@ -20,8 +20,8 @@
 #include "tools/editing/conversions/exchange_calc.h"
 #include "tools/editing/conversions/exchange_calc_dlg.h"
 #include "tools/editing/bills/pick_object_node_dlg.h"
-#include "tools/editing/resources/change_basic_name.h"
-#include "tools/editing/resources/change_basic_name_dlg.h"
+#include "tools/editing/resources/summary/change_basic_name.h"
+#include "tools/editing/resources/summary/change_basic_name_dlg.h"
 
 namespace qv::project_window {
 

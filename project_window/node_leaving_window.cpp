@@ -9,7 +9,7 @@
 #include "project_window/node_leaving.h"
 #include "project_window/project_childwin.h"
 #include "app/grid/struct_tree_fill.h"
-#include "tools/editing/resources/basic_item_source_dlg.h"
+#include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

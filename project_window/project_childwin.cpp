@@ -41,7 +41,7 @@
 #include "project_window/library_dock.h"
 #include "project_window/node_leaving.h"
 #include "project_window/window_rules.h"
-#include "tools/editing/resources/basic_item_source_dlg.h"
+#include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
 #include <QApplication>
 #include <QComboBox>

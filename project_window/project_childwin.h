@@ -11,8 +11,8 @@
 #include "app/windows/base_childwin.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
-#include "tools/editing/resources/basic_item_source.h"
-#include "tools/editing/resources/basic_replace_node.h"
+#include "tools/editing/resources/summary/basic_item_source.h"
+#include "tools/editing/resources/lines/basic_replace_node.h"
 
 #include <QHash>
 #include <QPointer>

@@ -13,11 +13,11 @@
 #include "model/structure/struct_node.h"
 #include "project_window/project_childwin.h"
 #include "platform/rtl/rtl.h"
-#include "tools/editing/resources/batch_set_basic_price_dlg.h"
-#include "tools/editing/resources/copy_price_to_other_pro_dlg.h"
-#include "tools/editing/resources/edit_zcsb_price_dlg.h"
-#include "tools/editing/resources/find_and_replace_price_dlg.h"
-#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+#include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
+#include "tools/editing/resources/prices/copy_price_to_other_pro_dlg.h"
+#include "tools/editing/resources/prices/edit_zcsb_price_dlg.h"
+#include "tools/editing/resources/prices/find_and_replace_price_dlg.h"
+#include "tools/editing/resources/lines/save_node_to_user_data_dlg.h"
 
 #include <algorithm>
 

@@ -666,9 +666,8 @@ void TMainDlg::actxt_UserLoginUpdate(QAction* action) {
     const bool signedIn = user && user->IsJointLoggedIn();
     action->setText(signedIn ? QStringLiteral("注销(") + user->FAccountId + QLatin1Char(')')
                              : QStringLiteral("用户登录"));
-    // Shown while signed out too: until the other cloud actions check the sign-in and open the
-    // login dialog themselves, this item is the way to it.
-    action->setVisible(true);
+    // Every cloud action checks the sign-in and opens the login dialog itself.
+    action->setVisible(signedIn);
 }
 
 void TMainDlg::ClearWorkGroupMenu() {

@@ -29,6 +29,7 @@ const QString kDefaultSkin = QStringLiteral("默认皮肤.nrvface");
 const QString kWebAddress = QStringLiteral("http://www.tesmorpelvan.cn");
 const QString kRegisterUrl = QStringLiteral("http://www.tesmorpelvan.cn/user/register.html");
 const QString kForgetUrl = QStringLiteral("http://www.tesmorpelvan.cn/user/forget.html");
+const QString kCloudSearchUrl = QStringLiteral("http://www.tesmorpelvan.cn/search/index.php?act=");
 const QString kCommonProblemUrl =
     QStringLiteral("http://www.tesmorpelvan.cn/help/faq.html?ver=%s&user=%s&id=%d");
 const QString kQQServiceUrl = QStringLiteral("http://www.tesmorpelvan.cn/service.html");
@@ -162,6 +163,7 @@ TClientSystem::TClientSystem(const QString& programDir, const QString& exeDir)
     FTempFiles << joinProgram(QStringLiteral("baks"));
     FRegisterUrl = kRegisterUrl;
     FForgetUrl = kForgetUrl;
+    FCloudSearchUrl = kCloudSearchUrl;
     FCommonProblemUrl = kCommonProblemUrl;
     FQQServiceUrl = kQQServiceUrl;
     FDownloadUrl1 = kDownloadUrl1;
@@ -571,6 +573,7 @@ void TClientSystem::LoadSystemXml() {
     FPubCloudPort = r.ReadText(QStringLiteral("PubCloud/port"), QStringLiteral("5940"));
     FRegisterUrl = r.ReadText(QStringLiteral("PubCloud/Url"), kRegisterUrl);
     FForgetUrl = r.ReadText(QStringLiteral("PubCloud/ForgetUrl"), kForgetUrl);
+    FCloudSearchUrl = r.ReadText(QStringLiteral("PubCloud/searchurl"), kCloudSearchUrl);
     FUsePersonalCloud = r.ReadBool(QStringLiteral("PubCloud/usepersonalcloud"), true);
     FCloudWebHost = r.ReadText(QStringLiteral("PubCloud/webhost"));
     FCloudTokenWord = r.ReadText(QStringLiteral("PubCloud/tokenword"));
@@ -632,6 +635,7 @@ void TClientSystem::SaveSystemXml(bool takeOfferedUpgrade) {
     cloud->AddText(QStringLiteral("port"), FPubCloudPort);
     cloud->AddText(QStringLiteral("Url"), FRegisterUrl);
     cloud->AddText(QStringLiteral("ForgetUrl"), FForgetUrl);
+    cloud->AddText(QStringLiteral("searchurl"), FCloudSearchUrl);
     cloud->AddBool(QStringLiteral("usepersonalcloud"), FUsePersonalCloud);
     cloud->AddText(QStringLiteral("webhost"), FCloudWebHost);
     cloud->AddText(QStringLiteral("tokenword"), FCloudTokenWord);

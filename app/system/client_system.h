@@ -166,6 +166,9 @@ public:
     QString FPubCloudHost;
     QString FPubCloudPort = QStringLiteral("5940");
     QString FRegisterUrl, FForgetUrl, FCommonProblemUrl;
+    // The cloud search page up to its query (system.xml PubCloud/searchurl); the search
+    // appends "getListComms&sech_name=...&username=...&userpwd=".
+    QString FCloudSearchUrl;
     bool FUsePersonalCloud = true;
     // The cloud web service: its host (a host name or address with an optional port) and the
     // word its request tokens are made with (a shared setting, never logged).

@@ -10,12 +10,13 @@
 #include "cloud/cloud_web_api.h"
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
+#include "cloud/projects/cloud_main_actions.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "project_window/project_childwin.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
-#include "tools/editing/resources/batch_set_basic_price_dlg.h"
+#include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 
 namespace qv {
 
@@ -47,6 +48,22 @@ void InstallCloudHooks() {
     app::OpenSaveHooks().CloudUserSignedIn = [] {
         const app::TUserClass* user = app::UserClass();
         return user && user->IsJointLoggedIn();
+    };
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        cloud::InstallCloudMainActions(main);
+    };
+    app::OpenSaveHooks().AfterSaveCloudSync = [](app::TBaseChildwin* window, bool wasModified) {
+        if (app::TMainDlg* main = app::MainDlg())
+            cloud::GuardCloudRequest([&] { cloud::AfterSaveCloudSync(*main, window, wasModified); });
+    };
+    app::OpenSaveHooks().UploadToCloud = [](app::TBaseChildwin* window) {
+        if (app::TMainDlg* main = app::MainDlg()) {
+            main->FUploadAfterSave = true;
+            cloud::GuardCloudRequest([&] { cloud::UploadToCloud(*main, window); });
+        }
     };
 }
 

@@ -22,8 +22,8 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/resources/basic_rows.h"
 #include "project_window/resources/float_rate.h"
-#include "tools/editing/resources/batch_set_basic_price.h"
-#include "tools/editing/resources/copy_price_to_other_pro.h"
+#include "tools/editing/resources/prices/batch_set_basic_price.h"
+#include "tools/editing/resources/prices/copy_price_to_other_pro.h"
 
 #include <benchmark/benchmark.h>
 

@@ -95,6 +95,10 @@ public:
     // The cloud project changed in a way its structure nodes' records do not show; not stored,
     // so false after every load.
     bool CloudChanged = false;
+    // The structure of this cloud project changed (nodes moved, added or deleted) since its
+    // window opened it or its last structure submit: its next submit sends the whole
+    // structure. Not stored; each document keeps its own.
+    bool CloudStructureChanged = false;
     std::unique_ptr<TMacroList> SummaryMacros;  // the resource summary's menu
     std::unique_ptr<model::TzpStringHash> BillIndexCode;  // library code -> last serial
     // name=value lines: node id -> tender GUID of files older than version 67.

@@ -10,7 +10,7 @@
 #include "documents/files/version.h"
 #include "model/structure/struct_root.h"
 #include "project_window/project_childwin.h"
-#include "tools/editing/resources/basic_item_source_dlg.h"
+#include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
 #include <QDateTime>
 #include <QPointer>

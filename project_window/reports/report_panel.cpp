@@ -8,6 +8,7 @@
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
+#include "cloud/coop_session.h"
 #include "app/system/skin_source.h"
 #include "documents/files/project_file.h"
 #include "documents/records/report_list.h"
@@ -283,8 +284,11 @@ bool TReportPanel::CanEditReports() const {
     model::TStructNode* root = f->StructRoot();
     model::TJointClass* joint = root ? root->GetJointClass() : nullptr;
     const bool signedIn = app::UserClass() && app::UserClass()->IsJointLoggedIn();
-    // The work groups of the signed-in user are not fetched yet: none is known.
-    const bool restricted = joint && WorkGroupRestricted(joint->ProjectKey, {});
+    // The signed-in user's work groups of the session, each with its kind.
+    QList<QPair<QString, int>> groups;
+    for (const cloud::TWorkGroupInfo& g : cloud::CoopWorkGroups())
+        groups.append({g.ID, g.Kind});
+    const bool restricted = joint && WorkGroupRestricted(joint->ProjectKey, groups);
     return project_window::CanEditReports(f->Version->IsCloudProject, joint != nullptr, signedIn, restricted);
 }
 

@@ -8,7 +8,7 @@
 #include "model/structure/struct_root.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
-#include "tools/editing/resources/basic_item_source_dlg.h"
+#include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
 #include <QAction>
 #include <QMenu>

@@ -38,8 +38,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
     {"OpenSaveHooks.EditFilePasswords", "the file-password dialog"},
-    {"OpenSaveHooks.AfterSaveCloudSync", "cloud project update"},
-    {"OpenSaveHooks.UploadToCloud", "cloud project upload"},
     {"OpenSaveHooks.RefreshStructureSelector", "the structure selector"},
     {"ChildwinHooks.ShowNotice", "pop-up notices"},
     {"ChildwinHooks.EditMacros", "the macro list editor"},

@@ -44,7 +44,7 @@ protected:
 TEST_F(CloudMainWindowTest, SignInThroughTheDialogAndOutWithYesOnly) {
     refresh();
     EXPECT_EQ(login()->text(), QStringLiteral("用户登录"));
-    EXPECT_TRUE(login()->isVisible());
+    EXPECT_FALSE(login()->isVisible());  // the cloud actions open the login themselves
 
     server.addConnection(loginScript("张三@*@p4ss", "ID-9@*@2@*@单位B", "1", "0",
                                      {"3", "账户", "张工", "1", "store.example.com", "27018"}));
@@ -63,9 +63,8 @@ TEST_F(CloudMainWindowTest, SignInThroughTheDialogAndOutWithYesOnly) {
         QTest::keyClick(dlg->edt_psw, Qt::Key_Return);
         return dlg->result();
     });
-    ASSERT_TRUE(login()->isEnabled());
     ASSERT_TRUE(bool(app::MainDlgHooks().ShowLoginDialog));
-    login()->trigger();
+    main->actxt_UserLoginExecute();  // as every cloud action does while signed out
     expectServerDone();
     EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
     ASSERT_TRUE(user().IsJointLoggedIn());

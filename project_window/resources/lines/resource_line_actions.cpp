@@ -23,11 +23,11 @@
 #include "project_window/value_lists.h"
 #include "tools/editing/bills/add_script_node_dlg.h"
 #include "tools/editing/bills/pick_object_node_dlg.h"
-#include "tools/editing/resources/basic_replace_node.h"
-#include "tools/editing/resources/basic_replace_node_dlg.h"
-#include "tools/editing/resources/change_basic_name_dlg.h"
-#include "tools/editing/resources/ration_material_coef_dlg.h"
-#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+#include "tools/editing/resources/lines/basic_replace_node.h"
+#include "tools/editing/resources/lines/basic_replace_node_dlg.h"
+#include "tools/editing/resources/summary/change_basic_name_dlg.h"
+#include "tools/editing/resources/lines/ration_material_coef_dlg.h"
+#include "tools/editing/resources/lines/save_node_to_user_data_dlg.h"
 
 #include <QAction>
 #include <QBoxLayout>

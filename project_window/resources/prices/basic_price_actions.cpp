@@ -12,7 +12,7 @@
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/prices/basic_price_rules.h"
-#include "tools/editing/resources/batch_check_flags_dlg.h"
+#include "tools/editing/resources/summary/batch_check_flags_dlg.h"
 
 #include <QAction>
 #include <QMenu>

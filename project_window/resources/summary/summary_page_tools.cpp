@@ -24,10 +24,10 @@
 #include "project_window/resources/summary/analysis_switch.h"
 #include "project_window/resources/summary/filter_tree.h"
 #include "project_window/resources/summary/summary_totals.h"
-#include "tools/editing/resources/basic_filter_edit_dlg.h"
-#include "tools/editing/resources/basic_item_info_dlg.h"
-#include "tools/editing/resources/basic_sort_edit.h"
-#include "tools/editing/resources/basic_sort_edit_dlg.h"
+#include "tools/editing/resources/summary/basic_filter_edit_dlg.h"
+#include "tools/editing/resources/summary/basic_item_info_dlg.h"
+#include "tools/editing/resources/summary/basic_sort_edit.h"
+#include "tools/editing/resources/summary/basic_sort_edit_dlg.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "model/structure/struct_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/project_childwin.h"
-#include "tools/editing/resources/response_material_dlg.h"
+#include "tools/editing/resources/tender/response_material_dlg.h"
 
 #include <QApplication>
 #include <QPointer>

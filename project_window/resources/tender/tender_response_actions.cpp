@@ -13,8 +13,8 @@
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/tender/undo_response.h"
-#include "tools/editing/resources/tender_response.h"
-#include "tools/editing/resources/tender_response_dlg.h"
+#include "tools/editing/resources/tender/tender_response.h"
+#include "tools/editing/resources/tender/tender_response_dlg.h"
 
 #include <QAction>
 #include <QMenu>

@@ -68,6 +68,18 @@ void CoopTestServer::addConnection(const QList<CoopStep>& script) {
     connections_.append(c);
 }
 
+void CoopTestServer::addConnection(const CoopHandler& handler) {
+    std::lock_guard lock(mutex_);
+    Connection c;
+    c.handler = handler;
+    connections_.append(c);
+}
+
+void CoopTestServer::setDefaultHandler(const CoopHandler& handler) {
+    std::lock_guard lock(mutex_);
+    defaultHandler_ = handler;
+}
+
 bool CoopTestServer::waitFinished(int timeoutMs) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
@@ -186,15 +198,75 @@ void sendAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
+namespace {
+
+class SocketPeer : public CoopPeer {
+public:
+    SocketPeer(int fd, const std::atomic<bool>& stop,
+               std::function<void(const QByteArray&, const QString*)> record)
+        : fd_(fd), reader_{fd, stop, {}}, record_(std::move(record)) {}
+    QString readLine() override {
+        QByteArray raw;
+        char c;
+        bool whole = false;
+        while (ok_ && reader_.readByte(c) == 1) {
+            raw.append(c);
+            if (raw.endsWith("\r\n")) {
+                whole = true;
+                break;
+            }
+        }
+        const QString line = qv::text::fromCp936(raw.left(raw.size() - (whole ? 2 : 0)));
+        record_(raw, &line);
+        ok_ = ok_ && whole;
+        return line;
+    }
+    QByteArray readBytes(qint64 count) override {
+        QByteArray raw;
+        while (ok_ && raw.size() < count) {
+            const QByteArray part = reader_.readUpTo(count - raw.size());
+            if (part.isEmpty())
+                break;
+            raw += part;
+        }
+        record_(raw, nullptr);
+        ok_ = ok_ && raw.size() == count;
+        return raw;
+    }
+    void sendLines(const QStringList& lines) override {
+        QByteArray out;
+        for (const QString& l : lines)
+            out += qv::text::toCp936(l) + "\r\n";
+        sendAll(fd_, out);
+    }
+    void sendRaw(const QByteArray& bytes) override { sendAll(fd_, bytes); }
+    bool ok() const override { return ok_; }
+
+private:
+    int fd_;
+    Reader reader_;
+    std::function<void(const QByteArray&, const QString*)> record_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
 void CoopTestServer::serve(int fd, int index) {
     QList<CoopStep> script;
+    CoopHandler handler;
     {
         std::lock_guard lock(mutex_);
         if (index >= connections_.size()) {
-            failures_ << QStringLiteral("unscripted connection %1").arg(index);
-            return;
+            if (!defaultHandler_) {
+                failures_ << QStringLiteral("unscripted connection %1").arg(index);
+                return;
+            }
+            Connection c;
+            c.handler = defaultHandler_;
+            connections_.append(c);
         }
         script = connections_[index].script;
+        handler = connections_[index].handler;
     }
     auto record = [&](const QByteArray& bytes, const QString* line) {
         std::lock_guard lock(mutex_);
@@ -206,6 +278,11 @@ void CoopTestServer::serve(int fd, int index) {
         std::lock_guard lock(mutex_);
         failures_ << QStringLiteral("connection %1: %2").arg(index).arg(what);
     };
+    if (handler) {
+        SocketPeer peer(fd, stop_, record);
+        handler(peer);
+        return;
+    }
     Reader reader{fd, stop_, {}};
     for (const CoopStep& step : script) {
         switch (step.kind) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +34,20 @@ struct CoopStep {
     static CoopStep close();
 };
 
+// The far end of a connection served by a handler function: lines and bytes as the client
+// sends them, lines and bytes back. Reads are bounded; ok() turns false once the client is
+// gone or a read came short.
+class CoopPeer {
+public:
+    virtual ~CoopPeer() = default;
+    virtual QString readLine() = 0;
+    virtual QByteArray readBytes(qint64 count) = 0;
+    virtual void sendLines(const QStringList& lines) = 0;
+    virtual void sendRaw(const QByteArray& bytes) = 0;
+    virtual bool ok() const = 0;
+};
+using CoopHandler = std::function<void(CoopPeer&)>;
+
 class CoopTestServer {
 public:
     CoopTestServer();
@@ -45,6 +60,10 @@ public:
 
     // The script of the next connection not yet scripted.
     void addConnection(const QList<CoopStep>& script);
+    // The next connection not yet scripted is served by handler (on the server's thread).
+    void addConnection(const CoopHandler& handler);
+    // Every connection after the scripted ones is served by handler.
+    void setDefaultHandler(const CoopHandler& handler);
     // Waits until every scripted connection has finished its script.
     bool waitFinished(int timeoutMs = 10000);
 
@@ -60,6 +79,7 @@ public:
 private:
     struct Connection {
         QList<CoopStep> script;
+        CoopHandler handler;
         QByteArray received;
         QStringList lines;
         bool finished = false;
@@ -76,6 +96,7 @@ private:
     QList<Connection> connections_;
     int accepted_ = 0;
     QStringList failures_;
+    CoopHandler defaultHandler_;
 };
 
 }  // namespace qv::testing

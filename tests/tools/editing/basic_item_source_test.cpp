@@ -7,7 +7,7 @@
 #include "model/core/budget_utils.h"
 #include "platform/rtl/rtl.h"
 #include "tests/tools/editing/editing_fixture.h"
-#include "tools/editing/resources/basic_item_source.h"
+#include "tools/editing/resources/summary/basic_item_source.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "model/structure/budget_column.h"
 #include "model/structure/column.h"
 #include "tests/tools/editing/editing_fixture.h"
-#include "tools/editing/resources/basic_filter_edit.h"
-#include "tools/editing/resources/basic_filter_edit_dlg.h"
-#include "tools/editing/resources/basic_item_info.h"
-#include "tools/editing/resources/basic_item_info_dlg.h"
-#include "tools/editing/resources/basic_sort_edit.h"
-#include "tools/editing/resources/basic_sort_edit_dlg.h"
+#include "tools/editing/resources/summary/basic_filter_edit.h"
+#include "tools/editing/resources/summary/basic_filter_edit_dlg.h"
+#include "tools/editing/resources/summary/basic_item_info.h"
+#include "tools/editing/resources/summary/basic_item_info_dlg.h"
+#include "tools/editing/resources/summary/basic_sort_edit.h"
+#include "tools/editing/resources/summary/basic_sort_edit_dlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "documents/records/file_rule.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/resource_line_fixture.h"
-#include "tools/editing/resources/change_basic_name.h"
-#include "tools/editing/resources/change_basic_name_dlg.h"
+#include "tools/editing/resources/summary/change_basic_name.h"
+#include "tools/editing/resources/summary/change_basic_name_dlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "model/summary/basic_list.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/resource_line_fixture.h"
-#include "tools/editing/resources/edit_zcsb_price.h"
-#include "tools/editing/resources/edit_zcsb_price_dlg.h"
+#include "tools/editing/resources/prices/edit_zcsb_price.h"
+#include "tools/editing/resources/prices/edit_zcsb_price_dlg.h"
 
 #include "app/windows/share_data.h"
 

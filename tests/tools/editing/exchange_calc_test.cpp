@@ -7,7 +7,7 @@
 #include "tools/editing/conversions/exchange_calc.h"
 #include "tools/editing/conversions/exchange_calc2_dlg.h"
 #include "tools/editing/conversions/exchange_calc_dlg.h"
-#include "tools/editing/resources/basic_replace_node_dlg.h"
+#include "tools/editing/resources/lines/basic_replace_node_dlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -11,8 +11,8 @@
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tests/tools/editing/program_road_fixture.h"
-#include "tools/editing/resources/batch_set_basic_price.h"
-#include "tools/editing/resources/batch_set_basic_price_dlg.h"
+#include "tools/editing/resources/prices/batch_set_basic_price.h"
+#include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -35,7 +35,7 @@ TEST_F(ProStructEditTest, MovesFollowTheLevelsOfUnitsAndTrades) {
     // One place up among siblings.
     EXPECT_EQ(e.MoveUp(T1b), TStructMove::Moved);
     EXPECT_EQ(structNames(U1), (QStringList{QStringLiteral("安装"), QStringLiteral("建筑")}));
-    EXPECT_TRUE(app::CloudStructureChanged());
+    EXPECT_TRUE(file.CloudStructureChanged);
     // The first trade of the first unit may not go to the top without the option.
     file.FileCalcOption->ProInRoot = false;
     EXPECT_EQ(e.MoveUp(T1b), TStructMove::Refused);
@@ -248,6 +248,21 @@ TEST_F(ProStructEditTest, ACloudProjectIsEditableForTheManagerTheServerNames) {
         ShowProStructEditDlg(&file, false);
         EXPECT_EQ(readOnly, manager != QStringLiteral("张三")) << manager.toStdString();
     }
+}
+
+
+TEST_F(ProStructEditTest, AStructureChangeStaysWithItsOwnDocument) {
+    EXPECT_FALSE(file.CloudStructureChanged);
+    TProStructEdit e(&file, false);
+    ASSERT_EQ(e.MoveUp(T1b), TStructMove::Moved);
+    EXPECT_TRUE(file.CloudStructureChanged);
+    documents::TProjectFile other;
+    buildStructure(other);
+    // Another project, and a new document beside it, know nothing of it; A keeps its change.
+    documents::TProjectFile opened;
+    EXPECT_FALSE(other.CloudStructureChanged);
+    EXPECT_FALSE(opened.CloudStructureChanged);
+    EXPECT_TRUE(file.CloudStructureChanged);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include "tests/tools/editing/window_fixture.h"
 #include "tools/editing/bills/add_script_node_dlg.h"
 #include "tools/editing/bills/pick_object_node_dlg.h"
-#include "tools/editing/resources/change_basic_name_dlg.h"
-#include "tools/editing/resources/ration_material_coef_dlg.h"
-#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+#include "tools/editing/resources/summary/change_basic_name_dlg.h"
+#include "tools/editing/resources/lines/ration_material_coef_dlg.h"
+#include "tools/editing/resources/lines/save_node_to_user_data_dlg.h"
 
 #include <QLineEdit>
 #include <QListWidget>

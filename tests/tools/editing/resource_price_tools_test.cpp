@@ -6,12 +6,12 @@
 #include "model/summary/basic_list.h"
 #include "model/core/budget_utils.h"
 #include "tests/tools/editing/editing_fixture.h"
-#include "tools/editing/resources/batch_set_basic_price.h"
-#include "tools/editing/resources/batch_set_basic_price_dlg.h"
-#include "tools/editing/resources/copy_price_to_other_pro.h"
-#include "tools/editing/resources/copy_price_to_other_pro_dlg.h"
-#include "tools/editing/resources/find_and_replace_price.h"
-#include "tools/editing/resources/find_and_replace_price_dlg.h"
+#include "tools/editing/resources/prices/batch_set_basic_price.h"
+#include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
+#include "tools/editing/resources/prices/copy_price_to_other_pro.h"
+#include "tools/editing/resources/prices/copy_price_to_other_pro_dlg.h"
+#include "tools/editing/resources/prices/find_and_replace_price.h"
+#include "tools/editing/resources/prices/find_and_replace_price_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,8 +9,8 @@
 #include "model/nodes/sheet_node.h"
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/tools/editing/editing_fixture.h"
-#include "tools/editing/resources/save_node_to_user_data.h"
-#include "tools/editing/resources/save_node_to_user_data_dlg.h"
+#include "tools/editing/resources/lines/save_node_to_user_data.h"
+#include "tools/editing/resources/lines/save_node_to_user_data_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,10 +12,10 @@
 #include "model/content/obj_view.h"
 #include "tests/tools/editing/editing_fixture.h"
 #include "tools/editing/conversions/exchange_tender_dlg.h"
-#include "tools/editing/resources/response_material.h"
-#include "tools/editing/resources/response_material_dlg.h"
-#include "tools/editing/resources/tender_response.h"
-#include "tools/editing/resources/tender_response_dlg.h"
+#include "tools/editing/resources/tender/response_material.h"
+#include "tools/editing/resources/tender/response_material_dlg.h"
+#include "tools/editing/resources/tender/tender_response.h"
+#include "tools/editing/resources/tender/tender_response_dlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -9,8 +9,8 @@
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
-#include "tools/editing/resources/basic_replace_node_dlg.h"
-#include "tools/editing/resources/change_basic_name_dlg.h"
+#include "tools/editing/resources/lines/basic_replace_node_dlg.h"
+#include "tools/editing/resources/summary/change_basic_name_dlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -255,7 +255,7 @@ bool TProStructEdit::moveToParent(TStructNode* n, TObjectNode* parent, int index
 }
 
 void TProStructEdit::afterMove(TStructNode* n) {
-    app::CloudStructureChanged() = true;
+    FFile->CloudStructureChanged = true;
     if (model::TJointClass* joint = n->GetJointClass())
         joint->Changed = true;
     FModelChanged = true;
@@ -441,7 +441,7 @@ void TProStructEdit::ApplyDeletions() {
     DeleteListedNodes(FDeletedNodes);
     FModelChanged = true;
     if (FFile->Version->IsCloudProject)
-        app::CloudStructureChanged() = true;
+        FFile->CloudStructureChanged = true;
 }
 
 void TProStructEdit::RevertAdditions() {
