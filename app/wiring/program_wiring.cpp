@@ -2,7 +2,9 @@
 
 #include "app/check/check_file_data_dlg.h"
 #include "app/check/file_checker.h"
+#include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
+#include "app/tools/calc_and_char_dlg.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/system/system_clipboard.h"
@@ -111,6 +113,17 @@ void InstallFileCheckHooks() {
     };
 }
 
+// "特符与品牌产地" (and message 1235) opens the character window.
+void InstallToolWindowActions() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        main.ActionList().SetExecute(QStringLiteral("actTool_CalcandChar"), [](QAction*) { app::ShowCalcAndCharDlg(); });
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -123,6 +136,7 @@ void InstallProgramHooks() {
     libraries::InstallLibraryWindows();
     InstallLibraryToolHooks();
     InstallFileCheckHooks();
+    InstallToolWindowActions();
 }
 
 }  // namespace qv
