@@ -817,7 +817,7 @@ QPointer<TCheckFileDataDlg>& theWindow() {
 TCheckFileDataDlg* CheckFileDataDlg() {
     QPointer<TCheckFileDataDlg>& dlg = theWindow();
     if (!dlg)
-        dlg = new TCheckFileDataDlg(qobject_cast<QWidget*>(QApplication::activeWindow()));
+        dlg = new TCheckFileDataDlg(MainWindow());
     return dlg;
 }
 
