@@ -83,10 +83,12 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setObjectName(QStringLiteral("ProjectChildwin"));
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
+    // Wheels over the structure tree and the report list also reach the report preview.
+    tvStructTree->viewport()->installEventFilter(this);
+    if (ReportPanel)
+        ReportPanel->lstReportList->viewport()->installEventFilter(this);
     buildActions();
     buildSidePageActions();
-    // A structure change of another window's cloud project is no change of this one.
-    app::CloudStructureChanged() = false;
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
@@ -601,6 +603,12 @@ void TProjectChildwin::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TProjectChildwin::eventFilter(QObject* watched, QEvent* e) {
+    // Filters sit on the viewports only: a wheel the view takes stops there, so each turn is
+    // forwarded once, and one over the preview itself is never sent again.
+    if (e->type() == QEvent::Wheel && ReportPanel &&
+        (watched == lstBudgetNode->viewport() || watched == tvStructTree->viewport() ||
+         watched == ReportPanel->lstReportList->viewport()))
+        ReportPanel->ForwardWheel(*static_cast<QWheelEvent*>(e));
     if (watched == lstBudgetNode->viewport() && e->type() == QEvent::Wheel) {
         // One line per notch of the wheel.
         const int notches = static_cast<QWheelEvent*>(e)->angleDelta().y() / 120;

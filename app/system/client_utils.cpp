@@ -43,11 +43,6 @@ bool IsValidFileName(const QString& name) {
     return true;
 }
 
-bool& CloudStructureChanged() {
-    static bool changed = false;
-    return changed;
-}
-
 bool HasMultiByteChar(const QString& text) {
     for (QChar c : text)
         if (c.unicode() > 0x7F)

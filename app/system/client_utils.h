@@ -62,9 +62,4 @@ void ProbeServerAddresses(TClientSystem& system, inet::IInet& client, bool usePr
 void ProbeServerAddresses(TClientSystem& system, inet::IInet& client, bool useProxy,
                           const QList<TServerEndpoint>& endpoints);
 
-// Program-wide: the structure of an open cloud project changed (structure nodes deleted or
-// moved). The cloud submit reads it and clears it after a successful submit; a new project
-// window clears it.
-bool& CloudStructureChanged();
-
 }  // namespace qv::app

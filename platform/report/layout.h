@@ -58,6 +58,9 @@ struct TLayoutObject {
     QImage Picture;
     QList<TTextRun> Runs;     // rich text
     QStringList Script;       // before-print lines (kept; the second path's procedures)
+    // Named properties scripts read and set; they change no printing.
+    QString MyCode, Tag, DataField;
+    int BandAlign = 0;
 };
 
 struct TLayoutBand {

@@ -183,6 +183,19 @@ struct TMemoState {
     std::shared_ptr<TTextStyle> Style;  // null: the layout's (or a highlight's) style
     QRectF Rect;
     uint32_t Flags = 0;
+    QString MyCode, Tag, DataField;
+    int BandAlign = 0;
+    static TMemoState Of(const TLayoutObject& o) {
+        TMemoState m;
+        m.Text = o.Text;
+        m.Rect = o.Rect;
+        m.Flags = o.Flags;
+        m.MyCode = o.MyCode;
+        m.Tag = o.Tag;
+        m.DataField = o.DataField;
+        m.BandAlign = o.BandAlign;
+        return m;
+    }
 };
 
 using TMemoChanges = std::vector<std::pair<TMemoProperty, QVariant>>;
@@ -210,6 +223,10 @@ QVariant propertyOf(const TMemoState& m, const TTextStyle& st, double bandTop, T
     case TMemoProperty::GapY: return st.GapY;
     case TMemoProperty::LineSpacing: return st.LineSpacing;
     case TMemoProperty::CharSpacing: return st.CharSpacing;
+    case TMemoProperty::MyCode: return m.MyCode;
+    case TMemoProperty::Tag: return m.Tag;
+    case TMemoProperty::DataField: return m.DataField;
+    case TMemoProperty::BandAlign: return m.BandAlign;
     default: return (m.Flags & flagOf(p)) != 0;
     }
 }
@@ -249,6 +266,10 @@ void applyChanges(TMemoState& m, const TTextStyle& base, double bandTop, const T
         case TMemoProperty::GapY: style().GapY = std::clamp(i32(v), 0, 1000); break;
         case TMemoProperty::LineSpacing: style().LineSpacing = std::clamp(i32(v), -1000, 1000); break;
         case TMemoProperty::CharSpacing: style().CharSpacing = std::clamp(i32(v), -1000, 1000); break;
+        case TMemoProperty::MyCode: m.MyCode = qv::dataset::TextOf(v); break;
+        case TMemoProperty::Tag: m.Tag = qv::dataset::TextOf(v); break;
+        case TMemoProperty::DataField: m.DataField = qv::dataset::TextOf(v); break;
+        case TMemoProperty::BandAlign: m.BandAlign = std::clamp(i32(v), 0, 255); break;
         default:
             if (qv::dataset::TruthOf(v)) m.Flags |= flagOf(p);
             else m.Flags &= ~flagOf(p);
@@ -680,10 +701,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     bool make(TCompiledObject& co, double bandTop, double dy, bool stretch, const TMemoChanges* changes,
               TPreparedObject& p) {
         const TLayoutObject& o = *co.Obj;
-        TMemoState m;
-        m.Text = o.Text;
-        m.Rect = o.Rect;
-        m.Flags = o.Flags;
+        TMemoState m = TMemoState::Of(o);
         p.Name = o.Name;
         p.Kind = o.Kind;
         p.Style = o.Style;
@@ -866,10 +884,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     QVariant memoProperty(const QString& name, TMemoProperty prop) {
         TCompiledObject* co = ObjectsByName.value(name.toLower());
         if (!co) return QVariant();
-        TMemoState m;
-        m.Text = co->Obj->Text;
-        m.Rect = co->Obj->Rect;
-        m.Flags = co->Obj->Flags;
+        TMemoState m = TMemoState::Of(*co->Obj);
         if (const auto c = MemoChanges.constFind(name.toLower()); c != MemoChanges.cend())
             applyChanges(m, *co->Obj->Style, co->BandTop, *c);
         return propertyOf(m, m.Style ? *m.Style : *co->Obj->Style, co->BandTop, prop);

@@ -29,6 +29,7 @@ enum class TMemoProperty {
     GapX, GapY, LineSpacing, CharSpacing,
     Stretched, WordWrap, WordBreak, AutoWidth, TextOnly, Suppress, HideZeros, Underlines,
     NoEnterGetRowChar, NoBlankGetRowChar, BillStandardUnitPos,
+    MyCode, Tag, DataField, BandAlign,                  // kept for scripts, no print effect
 };
 
 // What a band's own script may do while the band is about to print.

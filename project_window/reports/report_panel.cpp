@@ -28,7 +28,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QWheelEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -263,6 +265,26 @@ void TReportPanel::placePreview() {
         FReportIntf->SetPreviewBounds(0, 0, pnlReport->width(), pnlReport->height());
     pnlReportProgress->move((pnlReport->width() - pnlReportProgress->width()) / 2,
                             (pnlReport->height() - pnlReportProgress->height()) / 2);
+}
+
+void TReportPanel::ForwardWheel(const QWheelEvent& AEvent) {
+    if (!FPreviewHandle || !pnlReport->isEnabled() || updating())
+        return;
+    const int tab = fWindow->sptbxtbstBudgetPage->currentIndex();
+    const int group = fWindow->sptbxtbstBudgetPage->tabData(tab).toList().value(1).toInt();
+    if (tab < 0 || group < 320 || group > 330)
+        return;
+    // The handle is only compared, never followed, until it is found among the panel's widgets.
+    QWidget* target = nullptr;
+    for (QWidget* c : pnlReport->findChildren<QWidget*>())
+        if (reinterpret_cast<report::TWindowHandle>(c) == FPreviewHandle)
+            target = c;
+    if (!target)
+        return;
+    QWheelEvent copy(target->mapFromGlobal(AEvent.globalPosition()), AEvent.globalPosition(), AEvent.pixelDelta(),
+                     AEvent.angleDelta(), AEvent.buttons(), AEvent.modifiers(), AEvent.phase(), AEvent.inverted(),
+                     AEvent.source(), AEvent.pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
 }
 
 void TReportPanel::PageShown(bool AReportPage) {

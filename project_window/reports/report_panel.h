@@ -22,6 +22,7 @@ class QMainWindow;
 class QMenu;
 class QToolBar;
 class QTreeWidget;
+class QWheelEvent;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -64,6 +65,10 @@ public:
     void ReleaseEngine();
     // The page "Report" became the current page or stopped being it.
     void PageShown(bool AReportPage);
+    // A wheel turned over another part of the window also reaches the embedded preview while
+    // a report tab is active, the preview exists, the panel is enabled and the window is not
+    // updating.
+    void ForwardWheel(const QWheelEvent& AEvent);
 
     // ---- list ---------------------------------------------------------------------------
     void FillReportList(model::TStructNode* ANode);

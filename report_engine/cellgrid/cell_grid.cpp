@@ -268,6 +268,33 @@ bool TdsrCellGrid::grabZone(const QPoint& pos, bool* columns, int* index) const 
     return false;
 }
 
+bool TdsrCellGrid::moveZone(const QPoint& pos, bool* columns, int* index) const {
+    const TdsrCellGridModel& g = *grid_;
+    const QPoint cell = MouseToCell(pos);
+    if (cell.x() < 0) return false;
+    if ((g.Options() & goColMoving) && cell.y() < g.FixedRows() && cell.x() >= g.FixedCols()) {
+        *columns = true;
+        *index = cell.x();
+        return true;
+    }
+    if ((g.Options() & goRowMoving) && cell.x() < g.FixedCols() && cell.y() >= g.FixedRows()) {
+        *columns = false;
+        *index = cell.y();
+        return true;
+    }
+    return false;
+}
+
+// The scrolling row or column under the pointer, held to the grid's ends.
+int TdsrCellGrid::moveTarget(const QPoint& pos) const {
+    const bool columns = state_ == gsColMoving;
+    const int first = columns ? grid_->FixedCols() : grid_->FixedRows();
+    const int last = (columns ? grid_->ColCount() : grid_->RowCount()) - 1;
+    int at = columns ? columnAt(pos.x()) : rowAt(pos.y());
+    if (at < 0) at = (columns ? pos.x() : pos.y()) < 0 ? first : last;
+    return std::clamp(at, first, last);
+}
+
 bool TdsrCellGrid::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave && state_ == gsNormal) viewport()->unsetCursor();
     return QTableView::viewportEvent(event);
@@ -298,6 +325,14 @@ void TdsrCellGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     hint_->hide();
+    if (moveZone(pos, &columns, &index)) {
+        state_ = columns ? gsColMoving : gsRowMoving;
+        moveFrom_ = moveTo_ = index;
+        lastPointer_ = pos;
+        scrollTimer_->start();
+        viewport()->update();
+        return;
+    }
     const QPoint cell = MouseToCell(pos);
     if (cell.x() < 0) return;
     const bool extend = (event->modifiers() & Qt::ShiftModifier) && (grid_->Options() & goRangeSelect);
@@ -315,6 +350,11 @@ void TdsrCellGrid::mouseMoveEvent(QMouseEvent* event) {
         sizingLine_ = (columns ? pos.x() : pos.y()) + sizingOffset_;
         hint_->setText(columns ? ColumnHint(sizingLine_ - referenceEdge_) : RowHint(sizingLine_ - referenceEdge_));
         hint_->adjustSize();
+        viewport()->update();
+        return;
+    }
+    if (state_ == gsColMoving || state_ == gsRowMoving) {
+        moveTo_ = moveTarget(pos);
         viewport()->update();
         return;
     }
@@ -343,6 +383,22 @@ void TdsrCellGrid::mouseReleaseEvent(QMouseEvent* event) {
         else grid_->SetRowHeights(sizingIndex_, size);
         return;
     }
+    if (state_ == gsColMoving || state_ == gsRowMoving) {
+        const bool columns = state_ == gsColMoving;
+        state_ = gsNormal;
+        viewport()->update();
+        if (moveTo_ == moveFrom_) return;
+        const int from = moveFrom_, to = moveTo_;
+        if (columns) {
+            grid_->MoveColumn(from, to);
+            if (grid_->OnColumnMoved) grid_->OnColumnMoved(from, to);
+        } else {
+            grid_->MoveRow(from, to);
+            if (grid_->OnRowMoved) grid_->OnRowMoved(from, to);
+        }
+        Relayout();
+        return;
+    }
     state_ = gsNormal;
     QTableView::mouseReleaseEvent(event);
 }
@@ -356,8 +412,21 @@ void TdsrCellGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TdsrCellGrid::autoScrollStep() {
-    if (state_ != gsSelecting) return;
     const QRect area = viewport()->rect();
+    if (state_ == gsColMoving || state_ == gsRowMoving) {
+        // Outside the visible cells the grid scrolls one line per tick towards the pointer.
+        QScrollBar* bar = state_ == gsColMoving ? horizontalScrollBar() : verticalScrollBar();
+        const int p = state_ == gsColMoving ? lastPointer_.x() : lastPointer_.y();
+        const int low = state_ == gsColMoving ? area.left() : area.top();
+        const int high = state_ == gsColMoving ? area.right() : area.bottom();
+        if (p < low) bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (p > high) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else return;
+        moveTo_ = moveTarget(lastPointer_);
+        viewport()->update();
+        return;
+    }
+    if (state_ != gsSelecting) return;
     int dc = 0, dr = 0;
     if (lastPointer_.x() < area.left()) dc = -1;
     else if (lastPointer_.x() > area.right()) dc = 1;
@@ -452,6 +521,20 @@ void TdsrCellGrid::wheelEvent(QWheelEvent* event) {
 
 void TdsrCellGrid::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
+    if (state_ == gsColMoving || state_ == gsRowMoving) {
+        // The drop position: a dotted line of width 5 on the target's leading edge (its
+        // trailing edge when moving towards the end).
+        QPainter p(viewport());
+        p.setPen(QPen(Qt::black, 5, Qt::DotLine));
+        if (state_ == gsColMoving) {
+            const int x = columnViewportPosition(moveTo_) + (moveTo_ > moveFrom_ ? columnWidth(moveTo_) : 0);
+            p.drawLine(x, 0, x, viewport()->height());
+        } else {
+            const int y = rowViewportPosition(moveTo_) + (moveTo_ > moveFrom_ ? rowHeight(moveTo_) : 0);
+            p.drawLine(0, y, viewport()->width(), y);
+        }
+        return;
+    }
     if (state_ != gsColSizing && state_ != gsRowSizing) return;
     QPainter p(viewport());
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));

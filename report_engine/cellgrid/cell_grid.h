@@ -62,8 +62,11 @@ protected:
 
 private:
     friend class TCellGridDelegate;
-    enum TState { gsNormal, gsSelecting, gsRowSizing, gsColSizing };
+    enum TState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
     bool grabZone(const QPoint& pos, bool* columns, int* index) const;
+    // A fixed header cell of a scrolling row or column that may be dragged.
+    bool moveZone(const QPoint& pos, bool* columns, int* index) const;
+    int moveTarget(const QPoint& pos) const;
     void autoScrollStep();
     void moveTo(int col, int row, bool extend);
     void showCurrent();
@@ -75,6 +78,7 @@ private:
     QTimer* scrollTimer_ = nullptr;
     TState state_ = gsNormal;
     int sizingIndex_ = -1;
+    int moveFrom_ = -1, moveTo_ = -1;
     int sizingOffset_ = 0;
     int sizingLine_ = 0;
     int referenceEdge_ = 0;

@@ -135,6 +135,10 @@ public:
     std::function<void(int col, int row, QString& value)> OnGetEditText;
     std::function<void(int col, int row, const QString& value)> OnSetEditText;
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    // A row or column the user dragged by its fixed header to another place (sizes, current
+    // cell and anchor have moved): whoever keeps data per row or column moves it here.
+    std::function<void(int from, int to)> OnRowMoved;
+    std::function<void(int from, int to)> OnColumnMoved;
     // Window hooks: repaint everything, one block, or lay out sizes and counts again.
     std::function<void()> OnRepaint;
     std::function<void(int col, int row)> OnRepaintCell;

@@ -1,5 +1,6 @@
 #include "report_engine/designer/cell_property_dialog.h"
 
+#include "report_engine/designer/color_box.h"
 #include "report_engine/designer/design_grid_ops.h"
 #include "report_engine/designer/field_picker.h"
 #include "report_engine/ui/library_dialogs.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -36,6 +39,24 @@ QStringList fontSizes() {
     return sizes;
 }
 
+// The entry's style boxes in the engine's encoding, its line boxes as frame bits, and its
+// alignment choices (empty keeps the cell's).
+const std::pair<const char*, uint16_t> kHighlightStyles[] = {{"粗体", 2}, {"下划线", 4}, {"斜体", 1}, {"删除线", 8}};
+const std::pair<const char*, int32_t> kHighlightLines[] = {{"上线", 8}, {"下线", 2}, {"左线", 4},
+                                                           {"右线", 1}, {"右角线", 16}, {"左角线", 32}};
+const int32_t kHighlightAligns[] = {-1, 8, 10, 9};
+
+QIcon selectedMark(bool selected) {
+    QPixmap mark(12, 12);
+    mark.fill(Qt::transparent);
+    QPainter p(&mark);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(selected ? QColor(0, 160, 0) : QColor(190, 190, 190));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(mark.rect().adjusted(1, 1, -1, -1));
+    p.end();
+    return QIcon(mark);
+}
 QStringList screenFontsLastToFirst() {
     QStringList families = QFontDatabase::families();
     std::reverse(families.begin(), families.end());
@@ -129,7 +150,14 @@ TRepMemoPropertyDlg::TRepMemoPropertyDlg(const TzpReportMemoView& cell, const TR
         styles->addWidget(b);
     }
     fgl->addRow(QStringLiteral("样式："), styles);
-    fgl->addRow(new QCheckBox(QStringLiteral("透明"), fontGroup));
+    fontColorBox_ = new TColorBox(QStringLiteral("字色："), fontGroup);
+    fgl->addRow(QStringLiteral("字色："), fontColorBox_);
+    auto* fill = new QHBoxLayout;
+    fillColorBox_ = new TColorBox(QStringLiteral("背色："), fontGroup);
+    fill->addWidget(fillColorBox_);
+    fill->addWidget(new QCheckBox(QStringLiteral("透明"), fontGroup));
+    fill->addStretch(1);
+    fgl->addRow(QStringLiteral("背色："), fill);
     fl->addWidget(fontGroup, 0, 0);
     auto* lineGroup = new QGroupBox(QStringLiteral("画线"), format);
     auto* lgl = new QGridLayout(lineGroup);
@@ -177,6 +205,7 @@ TRepMemoPropertyDlg::TRepMemoPropertyDlg(const TzpReportMemoView& cell, const TR
     auto* cond = new QWidget;
     auto* kl = new QGridLayout(cond);
     highlights_ = new QListWidget(cond);
+    highlights_->setMinimumWidth(180);
     kl->addWidget(highlights_, 0, 0, 4, 1);
     auto* plus = new QPushButton(QStringLiteral("+"), cond);
     auto* minus = new QPushButton(QStringLiteral("-"), cond);
@@ -187,6 +216,44 @@ TRepMemoPropertyDlg::TRepMemoPropertyDlg(const TzpReportMemoView& cell, const TR
     kl->addWidget(new QLabel(QStringLiteral("条件："), cond), 1, 2);
     condition_ = new QLineEdit(cond);
     kl->addWidget(condition_, 1, 3);
+    // The entry's look; the boxes are named apart from the format tab's boxes of equal text.
+    auto named = [](QCheckBox* b) {
+        b->setObjectName(QStringLiteral("条件") + b->text());
+        return b;
+    };
+    kl->addWidget(new QLabel(QStringLiteral("字体色："), cond), 2, 2);
+    highlightFont_ = new TColorBox(QStringLiteral("字体色："), cond);
+    kl->addWidget(highlightFont_, 2, 3, Qt::AlignLeft);
+    kl->addWidget(new QLabel(QStringLiteral("背景色："), cond), 3, 2);
+    auto* back = new QHBoxLayout;
+    highlightBack_ = new TColorBox(QStringLiteral("背景色："), cond);
+    back->addWidget(highlightBack_);
+    back->addWidget(named(new QCheckBox(QStringLiteral("透明"), cond)));
+    back->addStretch(1);
+    kl->addLayout(back, 3, 3);
+    kl->addWidget(new QLabel(QStringLiteral("样式："), cond), 4, 2);
+    auto* hs = new QHBoxLayout;
+    for (const char* s : {"粗体", "下划线", "斜体", "删除线"}) hs->addWidget(named(new QCheckBox(QString::fromUtf8(s), cond)));
+    hs->addStretch(1);
+    kl->addLayout(hs, 4, 3);
+    kl->addWidget(new QLabel(QStringLiteral("数据格式："), cond), 5, 2);
+    highlightFormat_ = new QLineEdit(cond);
+    highlightFormat_->setToolTip(QStringLiteral("只有自动行高才能生效"));
+    kl->addWidget(highlightFormat_, 5, 3);
+    kl->addWidget(new QLabel(QStringLiteral("画线："), cond), 6, 2);
+    auto* hl = new QHBoxLayout;
+    for (const char* s : {"上线", "下线", "左线", "右线", "右角线", "左角线"}) hl->addWidget(named(new QCheckBox(QString::fromUtf8(s), cond)));
+    hl->addStretch(1);
+    kl->addLayout(hl, 6, 3);
+    kl->addWidget(new QLabel(QStringLiteral("内容："), cond), 7, 2);
+    highlightText_ = new QLineEdit(cond);
+    highlightText_->setToolTip(QStringLiteral("自动行高才能生效"));
+    kl->addWidget(highlightText_, 7, 3);
+    kl->addWidget(new QLabel(QStringLiteral("水平位置："), cond), 8, 2);
+    highlightAlign_ = new QComboBox(cond);
+    highlightAlign_->addItems({QString(), QStringLiteral("居左"), QStringLiteral("居中"), QStringLiteral("居右")});
+    kl->addWidget(highlightAlign_, 8, 3, Qt::AlignLeft);
+    kl->setRowStretch(9, 1);
     tabs_->addTab(cond, QStringLiteral("条件显示"));
 
     auto* buttons = new QDialogButtonBox(this);
@@ -216,8 +283,18 @@ TRepMemoPropertyDlg::TRepMemoPropertyDlg(const TzpReportMemoView& cell, const TR
         delete highlights_->takeItem(i);
     });
     connect(highlights_, &QListWidget::currentRowChanged, this, [this](int i) { showHighlight(i); });
+    // Every edit of the entry's controls stores all its values at once.
     connect(condition_, &QLineEdit::textEdited, this, [this] { storeHighlight(); });
     connect(conditionSelected_, &QCheckBox::toggled, this, [this] { storeHighlight(); });
+    for (QCheckBox* b : cond->findChildren<QCheckBox*>())
+        if (b->objectName().startsWith(QStringLiteral("条件"))) connect(b, &QCheckBox::toggled, this, [this] { storeHighlight(); });
+    for (TColorBox* c : {highlightFont_, highlightBack_}) connect(c, &TColorBox::ColorChosen, this, [this] { storeHighlight(); });
+    for (QLineEdit* e : {highlightFormat_, highlightText_}) connect(e, &QLineEdit::textEdited, this, [this] { storeHighlight(); });
+    connect(highlightAlign_, &QComboBox::currentIndexChanged, this, [this] { storeHighlight(); });
+    connect(fontColorBox_, &TColorBox::ColorChosen, this, [this](int32_t c) { fontColor_ = c; });
+    connect(fillColorBox_, &TColorBox::ColorChosen, this, [this](int32_t c) { fillColor_ = c; });
+    connect(Box(QStringLiteral("透明")), &QCheckBox::toggled, fillColorBox_, &QWidget::setDisabled);
+    showHighlight(highlights_->currentRow());  // the first entry, selected before the wiring
     connect(style_, &QComboBox::activated, this, [this](int kind) {
         TCellPropertyForm f = Form();
         QByteArray bytes;
@@ -253,7 +330,9 @@ TRepMemoPropertyDlg::TRepMemoPropertyDlg(const TzpReportMemoView& cell, const TR
 
 QCheckBox* TRepMemoPropertyDlg::Box(const QString& caption) const {
     for (QCheckBox* b : findChildren<QCheckBox*>())
-        if (b->text() == caption && !b->objectName().startsWith(QStringLiteral("字体"))) return b;
+        if (b->text() == caption && !b->objectName().startsWith(QStringLiteral("字体")) &&
+            !b->objectName().startsWith(QStringLiteral("条件")))
+            return b;
     return nullptr;
 }
 
@@ -284,7 +363,10 @@ void TRepMemoPropertyDlg::show(const TCellPropertyForm& f) {
     StyleBox(QStringLiteral("删除线"))->setChecked(f.StrikeOut);
     fontColor_ = f.FontColor;
     fillColor_ = f.FillColor;
+    fontColorBox_->SetColor(f.FontColor);
+    fillColorBox_->SetColor(f.FillColor);
     Box(QStringLiteral("透明"))->setChecked(f.Transparent);
+    fillColorBox_->setDisabled(f.Transparent);
     const char* h[3] = {"居左", "居中", "居右"};
     const char* v[3] = {"居上", "居中", "居下"};
     Radio(QStringLiteral("水平位置"), QString::fromUtf8(h[f.HAlign]))->setChecked(true);
@@ -309,7 +391,10 @@ void TRepMemoPropertyDlg::show(const TCellPropertyForm& f) {
     format_->setText(f.FormatStr);
     entries_ = f.Highlights;
     highlights_->clear();
-    for (const TfrHighlightAttr& e : entries_) highlights_->addItem(e.Condition);
+    for (const TfrHighlightAttr& e : entries_) {
+        highlights_->addItem(e.Condition);
+        highlights_->item(highlights_->count() - 1)->setIcon(selectedMark(e.Selected));
+    }
     updating_ = false;
     if (!entries_.isEmpty()) highlights_->setCurrentRow(0);
     lineSpacing_ = f.LineSpacing;
@@ -363,23 +448,57 @@ TCellPropertyForm TRepMemoPropertyDlg::Form() const {
 void TRepMemoPropertyDlg::AddHighlight() {
     entries_.append(NewHighlightEntry());
     highlights_->addItem(entries_.last().Condition);
+    highlights_->item(highlights_->count() - 1)->setIcon(selectedMark(entries_.last().Selected));
     highlights_->setCurrentRow(int(entries_.size()) - 1);
+}
+
+QCheckBox* TRepMemoPropertyDlg::HighlightBox(const QString& caption) const {
+    return findChild<QCheckBox*>(QStringLiteral("条件") + caption);
 }
 
 void TRepMemoPropertyDlg::showHighlight(int index) {
     if (index < 0 || index >= entries_.size()) return;
+    const TfrHighlightAttr& e = entries_[index];
     updating_ = true;
-    condition_->setText(entries_[index].Condition);
-    conditionSelected_->setChecked(entries_[index].Selected);
+    condition_->setText(e.Condition);
+    conditionSelected_->setChecked(e.Selected);
+    highlightFont_->SetColor(e.FontColor);
+    const bool transparent = e.BackColor == clNone;
+    HighlightBox(QStringLiteral("透明"))->setChecked(transparent);
+    highlightBack_->SetColor(transparent ? 0xFFFFFF : e.BackColor);
+    highlightBack_->setDisabled(transparent);
+    for (const auto& [caption, bit] : kHighlightStyles) HighlightBox(QString::fromUtf8(caption))->setChecked(e.FontStyle & bit);
+    for (const auto& [caption, bit] : kHighlightLines) HighlightBox(QString::fromUtf8(caption))->setChecked(e.FrameTyp & bit);
+    highlightFormat_->setText(e.FormatStr);
+    highlightText_->setText(e.Text);
+    int align = 0;
+    for (int i = 0; i < 4; ++i)
+        if (kHighlightAligns[i] == e.Alignment) align = i;
+    highlightAlign_->setCurrentIndex(align);
     updating_ = false;
 }
 
 void TRepMemoPropertyDlg::storeHighlight() {
     const int i = highlights_->currentRow();
     if (updating_ || i < 0 || i >= entries_.size()) return;
-    entries_[i].Condition = condition_->text();
-    entries_[i].Selected = conditionSelected_->isChecked();
-    highlights_->item(i)->setText(entries_[i].Condition);
+    TfrHighlightAttr& e = entries_[i];
+    e.Condition = condition_->text();
+    e.Selected = conditionSelected_->isChecked();
+    e.FontColor = highlightFont_->Color();
+    const bool transparent = HighlightBox(QStringLiteral("透明"))->isChecked();
+    highlightBack_->setDisabled(transparent);
+    e.BackColor = transparent ? clNone : highlightBack_->Color();
+    e.FontStyle = 0;
+    for (const auto& [caption, bit] : kHighlightStyles)
+        if (HighlightBox(QString::fromUtf8(caption))->isChecked()) e.FontStyle |= bit;
+    e.FrameTyp = 0;
+    for (const auto& [caption, bit] : kHighlightLines)
+        if (HighlightBox(QString::fromUtf8(caption))->isChecked()) e.FrameTyp |= bit;
+    e.FormatStr = highlightFormat_->text();
+    e.Text = highlightText_->text();
+    e.Alignment = kHighlightAligns[std::clamp(highlightAlign_->currentIndex(), 0, 3)];
+    highlights_->item(i)->setText(e.Condition);
+    highlights_->item(i)->setIcon(selectedMark(e.Selected));
 }
 
 void TRepMemoPropertyDlg::CheckScript() {

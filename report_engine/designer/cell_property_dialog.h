@@ -17,6 +17,8 @@ class QTabWidget;
 
 namespace qv::report::designer {
 
+class TColorBox;
+
 class TRepMemoPropertyDlg : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +37,11 @@ public:
     QCheckBox* StyleBox(const QString& caption) const;
     QRadioButton* Radio(const QString& group, const QString& caption) const;
     QListWidget* HighlightList() const { return highlights_; }
+    // The boxes of the tab "条件显示" ("透明", the style and line boxes) by caption.
+    QCheckBox* HighlightBox(const QString& caption) const;
+    QLineEdit* HighlightFormat() const { return highlightFormat_; }
+    QLineEdit* HighlightText() const { return highlightText_; }
+    QComboBox* HighlightAlign() const { return highlightAlign_; }
     void AddHighlight();
     void CheckScript();
     void SelectVariable();
@@ -66,6 +73,13 @@ private:
     QListWidget* highlights_ = nullptr;
     QLineEdit* condition_ = nullptr;
     QCheckBox* conditionSelected_ = nullptr;
+    TColorBox* fontColorBox_ = nullptr;
+    TColorBox* fillColorBox_ = nullptr;
+    TColorBox* highlightFont_ = nullptr;
+    TColorBox* highlightBack_ = nullptr;
+    QLineEdit* highlightFormat_ = nullptr;
+    QLineEdit* highlightText_ = nullptr;
+    QComboBox* highlightAlign_ = nullptr;
 };
 
 // Shows the dialog on the cell; stores everything and answers true on OK.

@@ -6,9 +6,11 @@
 #include "platform/rtl/rtl.h"
 #include "report_engine/cellgrid/cell_grid.h"
 #include "report_engine/designer/cell_property_dialog.h"
+#include "report_engine/designer/color_box.h"
 #include "report_engine/designer/design_grid_ops.h"
 #include "report_engine/designer/field_picker.h"
 #include "report_engine/designer/row_property_dialog.h"
+#include "report_engine/designer/water_font_dialog.h"
 #include "report_engine/ui/library_dialogs.h"
 
 #include <QAction>
@@ -27,10 +29,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -109,8 +113,16 @@ TReportDesingDlg::TReportDesingDlg(TDesignInputs inputs, QWidget* parent)
     auto* design = new QWidget;
     tabs_->addTab(settings, QStringLiteral("设置"));
     tabs_->addTab(design, QStringLiteral("报表格式"));
-    preview_ = new qv::rpt::TPreviewWidget;
-    tabs_->addTab(preview_, QStringLiteral("预览"));
+    auto* previewPage = new QWidget;
+    auto* pl = new QVBoxLayout(previewPage);
+    pl->setContentsMargins(0, 0, 0, 0);
+    progress_ = new QLabel(QStringLiteral("进度..."), previewPage);
+    progress_->setFrameShape(QFrame::Panel);
+    progress_->hide();
+    pl->addWidget(progress_);
+    preview_ = new qv::rpt::TPreviewWidget(previewPage);
+    pl->addWidget(preview_, 1);
+    tabs_->addTab(previewPage, QStringLiteral("预览"));
     logs_ = new QPlainTextEdit;
     logs_->setReadOnly(true);
     tabs_->addTab(logs_, QStringLiteral("错误信息"));
@@ -132,6 +144,13 @@ TReportDesingDlg::TReportDesingDlg(TDesignInputs inputs, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
     resize(1200, 800);
     updateActions();
+    // Menus and buttons follow the selection as the program's actions do: from an idle timer.
+    auto* idle = new QTimer(this);
+    idle->setInterval(200);
+    connect(idle, &QTimer::timeout, this, [this] {
+        if (isVisible()) updateActions();
+    });
+    idle->start();
 }
 
 TReportDesingDlg::~TReportDesingDlg() {
@@ -173,6 +192,12 @@ void TReportDesingDlg::buildSettings(QWidget* page) {
     auto* wl = new QFormLayout(water);
     wl->addRow(remember(QStringLiteral("打印水印"), new QCheckBox(QStringLiteral("打印水印"), water)));
     wl->addRow(remember(QStringLiteral("水印文本"), new QPlainTextEdit(water)));
+    auto* waterFont = new QPushButton(QStringLiteral("字体"), water);
+    wl->addRow(remember(QStringLiteral("水印字体"), waterFont));
+    connect(waterFont, &QPushButton::clicked, this, [this] {
+        // The font goes into the model at once; 取消 of the editor gives the model back whole.
+        if (EditWaterFont(model_.Water, this)) showWaterFont();
+    });
     for (const char* caption : {"纵向数：", "横向数：", "左移：", "上移："})
         wl->addRow(QString::fromUtf8(caption), remember(QString::fromUtf8(caption), new QLineEdit(water)));
     auto* centred = new QCheckBox(QStringLiteral("居中"), water);
@@ -576,7 +601,8 @@ void TReportDesingDlg::buildActions() {
     textBox_ = new QLineEdit(formatBar_);
     textBox_->setToolTip(QStringLiteral("按回车确定修改值"));
     formatBar_->addWidget(textBox_);
-    connect(textBox_, &QLineEdit::returnPressed, this, [this] { actions_.value(QStringLiteral("actCell_EnterEditCell"))->trigger(); });
+    // The action's state is brought up to date first: a click on a cell does not update it.
+    connect(textBox_, &QLineEdit::returnPressed, this, [this] { Action(QStringLiteral("actCell_EnterEditCell"))->trigger(); });
     formatBar_->addAction(actions_.value(QStringLiteral("actCell_EnterEditCell")));
     formatBar_->addAction(QStringLiteral("显示->"), this, [this] { help_->setVisible(!help_->isVisible()); })
         ->setToolTip(QStringLiteral("显示关闭报表编辑说明"));
@@ -673,6 +699,7 @@ void TReportDesingDlg::fillSettings() {
     edit("右下方小字文本", model_.FootText);
     check("打印水印", model_.Water.Print);
     static_cast<QPlainTextEdit*>(Control(QStringLiteral("水印文本")))->setPlainText(model_.Water.Lines.join(u'\n'));
+    showWaterFont();
     edit("纵向数：", qv::rtl::IntToStr(model_.Water.Rows));
     edit("横向数：", qv::rtl::IntToStr(model_.Water.Columns));
     edit("左移：", qv::rtl::IntToStr(model_.Water.LeftShift));
@@ -689,6 +716,14 @@ void TReportDesingDlg::fillSettings() {
     edit("宽：", qv::rtl::IntToStr(model_.PaperWidth));
     edit("高：", qv::rtl::IntToStr(model_.PaperHeight));
     check("满页打印", model_.FillPage);
+}
+
+void TReportDesingDlg::showWaterFont() {
+    auto* memo = static_cast<QPlainTextEdit*>(Control(QStringLiteral("水印文本")));
+    memo->setFont(WaterFont(model_.Water));
+    QPalette p = memo->palette();
+    p.setColor(QPalette::Text, TemplateColorToQt(model_.Water.FontColor));
+    memo->setPalette(p);
 }
 
 void TReportDesingDlg::storeSettings() {
@@ -937,7 +972,16 @@ void TReportDesingDlg::ShowPreview() {
     }
     if (!in_.Preview) return;
     QString error;
-    prepared_ = in_.Preview(&error);
+    // The panel shows the page being built and lets the window repaint; the end hides it.
+    struct THide {
+        QLabel* panel;
+        ~THide() { panel->hide(); }
+    } hide{progress_};
+    prepared_ = in_.Preview(&error, [this](int page) {
+        progress_->setText(QStringLiteral("生成第%1页").arg(qv::rtl::IntToStr(page)));
+        progress_->show();
+        progress_->repaint();
+    });
     if (prepared_) preview_->SetReport(prepared_);
     updateActions();
 }

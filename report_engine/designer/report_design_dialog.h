@@ -15,6 +15,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -40,8 +41,11 @@ struct TDesignInputs {
     TReportfields Fields;
     bool CentralMargins = false;
     QStringList* LogList = nullptr;
-    // Lays the model out over the current data; null with the engine's error line.
-    std::function<std::shared_ptr<const qv::rpt::TPreparedReport>(QString* error)> Preview;
+    // Lays the model out over the current data, telling each page it builds; null with the
+    // engine's error line.
+    std::function<std::shared_ptr<const qv::rpt::TPreparedReport>(QString* error,
+                                                                  const std::function<void(int page)>& progress)>
+        Preview;
     // "数据设计": the data designer of the report object.
     std::function<void()> DataDesigner;
 };
@@ -58,6 +62,8 @@ public:
     QTabBar* PageTabs() const { return pageTabs_; }
     qv::cellgrid::TdsrCellGrid* Grid() const { return grid_; }
     qv::rpt::TPreviewWidget* PreviewWidget() const { return preview_; }
+    // "进度...": shown while the preview is built, with the page being built.
+    QLabel* ProgressPanel() const { return progress_; }
     QWidget* Control(const QString& name) const;  // settings controls by caption
     QToolButton* BarButton(const QString& text) const;
     QGroupBox* MarginGroup() const { return marginGroup_; }
@@ -83,6 +89,7 @@ private:
                        std::function<bool()> enabled = {});
     void fillSettings();
     void storeSettings();
+    void showWaterFont();  // the watermark memo in the watermark's font and colour
     void fillPageTabs();
     void updatePageTab(int index);
     void updateActions();
@@ -107,6 +114,7 @@ private:
     QTabBar* pageTabs_ = nullptr;
     qv::cellgrid::TdsrCellGrid* grid_ = nullptr;
     qv::rpt::TPreviewWidget* preview_ = nullptr;
+    QLabel* progress_ = nullptr;
     QPlainTextEdit* logs_ = nullptr;
     QPlainTextEdit* help_ = nullptr;
     QToolBar* topBar_ = nullptr;

@@ -163,6 +163,12 @@ qv::pascal::TScriptClass* addMemoClasses(qv::pascal::TScriptEngine& eng, TBandSc
         {"Height", TMemoProperty::Height}, {"x", TMemoProperty::Left}, {"y", TMemoProperty::Top},
         {"dx", TMemoProperty::Width}, {"dy", TMemoProperty::Height}};
     for (const auto& [name, p] : geometry) add(memo, name, "Double", p);
+    // The view's named properties "MYCODE", "TAG", "DATAFIELD" and "BANDALIGN" (names without
+    // regard to letter case, as every script name).
+    add(memo, "MyCode", "string", TMemoProperty::MyCode);
+    add(memo, "Tag", "string", TMemoProperty::Tag);
+    add(memo, "DataField", "string", TMemoProperty::DataField);
+    add(memo, "BandAlign", "Integer", TMemoProperty::BandAlign);
     add(memo, "GapX", "Integer", TMemoProperty::GapX);
     add(memo, "GapY", "Integer", TMemoProperty::GapY);
     add(memo, "LineSpacing", "Integer", TMemoProperty::LineSpacing);

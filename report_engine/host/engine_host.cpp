@@ -204,6 +204,7 @@ void TEditScriptDlg::ShowProgress(const QString& title, int max) {
 }
 
 void TEditScriptDlg::HideProgress() {
+    if (PageProgress) return;  // the editor hides its own panel
     if (Callback2) Callback2->HideProgress();
     else if (HideWait) HideWait();
 }

@@ -85,6 +85,9 @@ public:
     // The library's progress window (set by the report object); the host's callback wins.
     std::function<void(const QString& title, int max)> ShowWait;
     std::function<void()> HideWait;
+    // The style editor's preview takes the page progress for the time of its run, in place of
+    // the callback and the progress window.
+    std::function<void(int page)> PageProgress;
 
     // Sets the script variables and runs the template's data script when runScript is set.
     // indStr null: "IndStr" keeps its last value. False when the script could not run.

@@ -140,7 +140,8 @@ QStringList TEnginePrepareContext::LayoutLines(const QString& text, uint32_t fla
 }
 
 void TEnginePrepareContext::Progress(int page) {
-    if (host_.Callback2) host_.Callback2->ShowProgress(page);
+    if (host_.PageProgress) host_.PageProgress(page);
+    else if (host_.Callback2) host_.Callback2->ShowProgress(page);
     else if (host_.ShowWait) host_.ShowWait(QStringLiteral("生成第%1页").arg(page), 0);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - lastPump_ >= PumpInterval) {

@@ -422,7 +422,14 @@ bool TReportOpr::Design() {
     inputs.Model = template_->Model.get();
     inputs.CentralMargins = central;
     inputs.LogList = &Library().ErrorList;
-    inputs.Preview = [this](QString* error) -> std::shared_ptr<const qv::rpt::TPreparedReport> {
+    inputs.Preview = [this](QString* error, const std::function<void(int)>& progress)
+        -> std::shared_ptr<const qv::rpt::TPreparedReport> {
+        // The editor's panel takes the progress for this run only.
+        struct TRestore {
+            TEditScriptDlg& host;
+            ~TRestore() { host.PageProgress = nullptr; }
+        } restore{*host_};
+        host_->PageProgress = progress;
         if (!PrepareEngineReport()) {
             if (error && !Library().ErrorList.isEmpty()) *error = Library().ErrorList.front();
             return nullptr;

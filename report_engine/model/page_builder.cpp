@@ -89,6 +89,10 @@ struct TPageBuild {
         o.Text = ApplyPageOffset(cell.Memo.join(QStringLiteral("\r\n")), M.PageNumberOffset, Profile);
         o.UnitCondition = cell.UnitCondition;
         o.UnitVariable = cell.UnitVariable;
+        o.MyCode = cell.MyCode;
+        o.Tag = cell.Tag;
+        o.DataField = cell.DataField;
+        o.BandAlign = cell.BandAlign;
         // The second path keeps a cell script only as a before-print procedure.
         if (fr() || hasBeginEnd(cell.Script)) o.Script = cell.Script;
         for (const TfrHighlightAttr& h : cell.Highlights) {

@@ -30,6 +30,8 @@
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
+#include "platform/report/prepared.h"
+#include "platform/report/preview_widget.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/cost_tables/cost_table_page.h"
@@ -53,6 +55,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -64,6 +67,7 @@
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -968,6 +972,118 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                     0.001)
             << whole->View->Name.toStdString();
     }
+
+    // ---- 报表设计 on 表-08: its caption 合价 changed in the style editor, OK; the preview shows
+    // it, the project is modified; saved, closed and opened again the caption stays and the
+    // report's total is the hand-computed one
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 32));
+    settle();
+    TReportPanel* panel = w->ReportPanel;
+    const QString table08 = QStringLiteral("分部分项工程和单价措施项目清单与计价表");
+    auto previewReport = [&](TReportPanel& p, const QString& AName) {
+        for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
+            p.tbxcmbxtmReportClass->setCurrentIndex(k);
+            settle();
+            for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+                if ((*it)->text(1) == AName) {
+                    p.lstReportList->setCurrentItem(*it);
+                    emit p.lstReportList->itemDoubleClicked(*it, 1);
+                    settle();
+                    return true;
+                }
+        }
+        return false;
+    };
+    // What the embedded preview shows, object by object.
+    auto previewTexts = [](TReportPanel& p) {
+        QStringList out;
+        for (QWidget* c : p.pnlReport->findChildren<QWidget*>())
+            if (c->inherits("qv::rpt::TPreviewWidget"))
+                if (auto shownReport = static_cast<rpt::TPreviewWidget*>(c)->Report())
+                    for (const rpt::TPreparedPage& page : shownReport->Pages)
+                        for (const rpt::TPreparedObject& o : page.Objects)
+                            out << o.Text.trimmed();
+        return out;
+    };
+    ASSERT_TRUE(previewReport(*panel, table08));
+    ASSERT_TRUE(panel->FPreparedReport) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(previewTexts(*panel).contains(QStringLiteral("合价")));
+    report::TLibraryDialogs& designHooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
+    int designed = 0;
+    designHooks.DesignDialog = [&](QDialog& d) {
+        if (d.windowTitle() != QStringLiteral("报表编辑器"))
+            return false;
+        ++designed;
+        d.show();
+        // The caption's cell clicked on the design grid, the text box of the bar typed into.
+        auto* grid = d.findChild<QTableView*>();
+        QModelIndex at;
+        for (int r = 0; r < grid->model()->rowCount() && !at.isValid(); ++r)
+            for (int c = 4; c < grid->model()->columnCount(); ++c)
+                if (grid->model()->index(r, c).data().toString().trimmed() == QStringLiteral("合价")) {
+                    at = grid->model()->index(r, c);
+                    break;
+                }
+        EXPECT_TRUE(at.isValid()) << "the design grid shows the caption 合价";
+        if (at.isValid()) {
+            grid->scrollTo(at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+            QLineEdit* box = nullptr;
+            for (QLineEdit* e : d.findChildren<QLineEdit*>())
+                if (e->toolTip() == QStringLiteral("按回车确定修改值"))
+                    box = e;
+            EXPECT_TRUE(box);
+            if (box) {
+                box->selectAll();
+                // Keys that carry their text, as an input method delivers Chinese characters.
+                for (const QChar ch : QStringLiteral("合价金额")) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(box, &press);
+                }
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        }
+        d.findChild<QAction*>(QStringLiteral("actFile_Ok"))->trigger();
+        return d.result() == QDialog::Accepted;
+    };
+    w->SetModified(false);
+    windowAction(w, "actRep_Design")->trigger();
+    settle();
+    designHooks.DesignDialog = {};
+    EXPECT_EQ(designed, 1);
+    EXPECT_TRUE(w->IsModified()) << "a designed report marks the project modified";
+    QStringList texts = previewTexts(*panel);
+    EXPECT_TRUE(texts.contains(QStringLiteral("合价金额"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("合价")));
+    // The editor was a window of its own: the project window is made active again.
+    for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+        if (sub->widget() == w)
+            main->MdiArea()->setActiveSubWindow(sub);
+    main->activateWindow();
+    settle();
+    ASSERT_EQ(window(), w);
+    mainAction("actfile_save")->trigger();
+    settle();
+    EXPECT_FALSE(w->IsModified()) << messages.join(u'|').toStdString();
+    main->MdiArea()->closeActiveSubWindow();
+    settle();
+    ASSERT_FALSE(window()) << messages.join(u'|').toStdString();
+    mainAction("actfile_open")->trigger();
+    settle();
+    w = window();
+    ASSERT_TRUE(w);
+    unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 32));
+    settle();
+    ASSERT_TRUE(previewReport(*w->ReportPanel, table08));
+    texts = previewTexts(*w->ReportPanel);
+    EXPECT_TRUE(texts.contains(QStringLiteral("合价金额"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(thousands(priced.PartItems)))
+        << thousands(priced.PartItems).toStdString() << '\n' << texts.join(u'|').toStdString();
 
     // ---- 检查: after 计算 the file check runs the project's scheme to its score
     {

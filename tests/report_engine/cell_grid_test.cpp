@@ -244,3 +244,80 @@ TEST(CellGridWidget, MergedBlocksAreSpansAndTheEditorCoversThem) {
     QTest::keyClick(&grid, Qt::Key_F2);
     EXPECT_TRUE(grid.EditorMode());
 }
+
+// Rows and columns dragged by their fixed header: sizes, current cell and anchor move with
+// them and the grid tells the move; a press released on its own header moves nothing.
+TEST(CellGridWidget, RowsAndColumnsMoveByTheirFixedHeader) {
+    TdsrCellGrid grid;
+    auto& g = grid.Grid();
+    g.SetOptions(g.Options() | goColMoving | goRowMoving);
+    g.SetColWidths(1, 70);
+    g.SetColWidths(3, 90);
+    g.SetRowHeights(3, 40);
+    g.FocusCell(1, 1, true);
+    grid.resize(600, 400);
+    grid.show();
+    std::vector<std::pair<int, int>> colMoves, rowMoves;
+    g.OnColumnMoved = [&](int from, int to) { colMoves.push_back({from, to}); };
+    g.OnRowMoved = [&](int from, int to) { rowMoves.push_back({from, to}); };
+    QWidget* vp = grid.viewport();
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), vp->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+    };
+    const int headerY = grid.rowViewportPosition(0) + grid.rowHeight(0) / 2;
+    const int headerX = grid.columnViewportPosition(0) + grid.columnWidth(0) / 2;
+    // Column 1 onto column 3: the widths 64 and 90 move up, 70 lands at 3, the current cell too.
+    drag({grid.columnViewportPosition(1) + 20, headerY}, {grid.columnViewportPosition(3) + 20, headerY});
+    EXPECT_EQ(colMoves, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(g.ColWidths(1), 64);
+    EXPECT_EQ(g.ColWidths(2), 90);
+    EXPECT_EQ(g.ColWidths(3), 70);
+    EXPECT_EQ(g.Col(), 3);
+    EXPECT_EQ(g.AnchorCol(), 3);
+    EXPECT_EQ(grid.columnWidth(3), 70) << "the view follows";
+    // Row 3 onto row 1.
+    drag({headerX, grid.rowViewportPosition(3) + 10}, {headerX, grid.rowViewportPosition(1) + 5});
+    EXPECT_EQ(rowMoves, (std::vector<std::pair<int, int>>{{3, 1}}));
+    EXPECT_EQ(g.RowHeights(1), 40);
+    EXPECT_EQ(g.RowHeights(3), 24);
+    EXPECT_EQ(g.Row(), 2);
+    // Pressed and released on its own header: nothing moves.
+    drag({grid.columnViewportPosition(2) + 10, headerY}, {grid.columnViewportPosition(2) + 30, headerY});
+    EXPECT_EQ(colMoves.size(), 1u);
+    // Without the options the header press selects nothing and moves nothing.
+    g.SetOptions(g.Options() & ~(goColMoving | goRowMoving));
+    drag({grid.columnViewportPosition(1) + 20, headerY}, {grid.columnViewportPosition(3) + 20, headerY});
+    EXPECT_EQ(colMoves.size(), 1u);
+    EXPECT_EQ(g.ColWidths(3), 70);
+}
+
+// Held below the cells while selecting, the selection moves a row towards the pointer every
+// 60 ms until the button is released.
+TEST(CellGridWidget, SelectingAutoScrollsWhileThePointerIsOutside) {
+    TdsrCellGrid grid;
+    auto& g = grid.Grid();
+    g.SetRowCount(200);
+    grid.resize(400, 300);
+    grid.show();
+    QWidget* vp = grid.viewport();
+    const QPoint start(grid.columnViewportPosition(1) + 10, grid.rowViewportPosition(1) + 5);
+    QTest::mousePress(vp, Qt::LeftButton, {}, start);
+    ASSERT_EQ(g.Row(), 1);
+    const QPointF below(start.x(), vp->height() + 30);
+    QMouseEvent move(QEvent::MouseMove, below, vp->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    const int before = g.Row();
+    QTest::qWait(400);
+    const int held = g.Row();
+    EXPECT_GT(held, before) << "the timer moved the selection down";
+    EXPECT_EQ(g.AnchorRow(), 1) << "the selection grows from its anchor";
+    EXPECT_EQ(g.Col(), 1);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, below.toPoint());
+    const int released = g.Row();
+    QTest::qWait(200);
+    EXPECT_EQ(g.Row(), released) << "release stops the timer";
+}

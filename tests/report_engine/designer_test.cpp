@@ -2,12 +2,16 @@
 // mappings, the picker's result, and the editor window over a real model, in process and
 // through the loaded report library.
 
+#include "platform/report/prepared.h"
+#include "platform/report/preview_widget.h"
 #include "report_engine/cellgrid/cell_grid.h"
 #include "report_engine/designer/cell_property_dialog.h"
+#include "report_engine/designer/color_box.h"
 #include "report_engine/designer/design_grid_ops.h"
 #include "report_engine/designer/edit_report_style.h"
 #include "report_engine/designer/field_picker.h"
 #include "report_engine/designer/row_property_dialog.h"
+#include "report_engine/designer/water_font_dialog.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/ui/library_dialogs.h"
@@ -16,16 +20,25 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qv::report;
@@ -264,6 +277,83 @@ TEST(CellPropertyDialog, PlusThenOkGivesOneDefaultEntry) {
     EXPECT_TRUE(cell.Flag(flUnderlines));
 }
 
+// Colours are chosen in the colour dialog (answered here): the format tab's font and fill
+// colours, and an entry of "条件显示" edited through every control of that tab.
+TEST(CellPropertyDialog, ColoursAndTheControlsOfAConditionalEntry) {
+    TAnswers answers;
+    TzpReportMemoView cell;
+    cell.FillColor = clNone;
+    // An entry the cell has: shown when the dialog opens.
+    TfrHighlightAttr kept = NewHighlightEntry();
+    kept.Condition = QStringLiteral("cdsMaster.\"类型\"=6");
+    kept.Selected = true;
+    kept.FontStyle = 4;
+    cell.Highlights = {kept};
+    QColor next;  // what the colour dialog answers
+    LibraryDialogs().DesignDialog = [&](QDialog& d) {
+        if (auto* colours = qobject_cast<QColorDialog*>(&d)) {
+            colours->setCurrentColor(next);
+            colours->accept();
+            return true;
+        }
+        auto& dlg = static_cast<TRepMemoPropertyDlg&>(d);
+        auto colourBox = [&](const char* name) { return dlg.findChild<QToolButton*>(QString::fromUtf8(name)); };
+        EXPECT_TRUE(dlg.Box(QStringLiteral("透明"))->isChecked());
+        EXPECT_FALSE(colourBox("背色：")->isEnabled()) << "no fill: the colour box is off";
+        EXPECT_TRUE(dlg.HighlightBox(QStringLiteral("下划线"))->isChecked()) << "the cell's entry is shown";
+        next = QColor(255, 0, 0);
+        colourBox("字色：")->click();
+        dlg.Box(QStringLiteral("透明"))->setChecked(false);
+        EXPECT_TRUE(colourBox("背色：")->isEnabled());
+        next = QColor(0x11, 0x22, 0x33);
+        colourBox("背色：")->click();
+
+        dlg.AddHighlight();
+        EXPECT_EQ(dlg.HighlightList()->currentRow(), 1);
+        EXPECT_TRUE(dlg.HighlightBox(QStringLiteral("透明"))->isChecked());
+        EXPECT_FALSE(colourBox("背景色：")->isEnabled());
+        for (const char* line : {"上线", "下线", "左线", "右线"})
+            EXPECT_TRUE(dlg.HighlightBox(QString::fromUtf8(line))->isChecked()) << "frame bits 15: " << line;
+        next = QColor(0, 0, 255);
+        colourBox("字体色：")->click();
+        dlg.HighlightBox(QStringLiteral("透明"))->setChecked(false);
+        next = QColor(0, 255, 0);
+        colourBox("背景色：")->click();
+        dlg.HighlightBox(QStringLiteral("粗体"))->setChecked(true);
+        dlg.HighlightBox(QStringLiteral("删除线"))->setChecked(true);
+        for (const char* line : {"下线", "左线"}) dlg.HighlightBox(QString::fromUtf8(line))->setChecked(false);
+        dlg.HighlightBox(QStringLiteral("右角线"))->setChecked(true);
+        dlg.HighlightFormat()->setText(QStringLiteral("0.0"));
+        emit dlg.HighlightFormat()->textEdited(QStringLiteral("0.0"));
+        dlg.HighlightText()->setText(QStringLiteral("超额"));
+        emit dlg.HighlightText()->textEdited(QStringLiteral("超额"));
+        dlg.HighlightAlign()->setCurrentIndex(2);  // 居中
+        // A third entry, then the second shown again with its values.
+        dlg.AddHighlight();
+        dlg.HighlightList()->setCurrentRow(1);
+        EXPECT_TRUE(dlg.HighlightBox(QStringLiteral("粗体"))->isChecked());
+        EXPECT_FALSE(dlg.HighlightBox(QStringLiteral("透明"))->isChecked());
+        EXPECT_EQ(dlg.HighlightAlign()->currentText(), QStringLiteral("居中"));
+        dlg.accept();
+        return true;
+    };
+    ASSERT_TRUE(EditCellProperty(cell, {}));
+    EXPECT_EQ(cell.FontColor, 0x0000FF);  // red as 0x00BBGGRR
+    EXPECT_EQ(cell.FillColor, 0x332211);
+    ASSERT_EQ(cell.Highlights.size(), 3);
+    EXPECT_EQ(cell.Highlights[0], kept);
+    TfrHighlightAttr want = NewHighlightEntry();
+    want.FontColor = 0xFF0000;  // blue
+    want.BackColor = 0x00FF00;
+    want.FontStyle = 2 | 8;      // bold, strike-out in the engine's encoding
+    want.FrameTyp = 8 | 1 | 16;  // top, right, the right diagonal
+    want.FormatStr = QStringLiteral("0.0");
+    want.Text = QStringLiteral("超额");
+    want.Alignment = 10;
+    EXPECT_EQ(cell.Highlights[1], want);
+    EXPECT_EQ(cell.Highlights[2], NewHighlightEntry());
+}
+
 TEST(FieldPicker, Results) {
     struct TCase {
         TPickerChoice choice;
@@ -473,6 +563,160 @@ TEST(ReportEditor, ThroughTheLoadedLibraryOkWithoutChangesKeepsTheStream) {
         EXPECT_EQ(report->DesignReport(), QString::fromLatin1(close) == u"actFile_Ok") << close;
         EXPECT_EQ(modelBytes(), before) << close;
     }
+    *lib.LibraryDialogHooks()() = TLibraryDialogs();
+    report->Release();
+}
+
+// The preview tab lays the edited model out through the loaded library on either engine: a
+// page per printed model page, the panel "进度..." telling the page being built and hidden
+// at the end.
+TEST(ReportEditor, ThePreviewTabCountsPagesOnEitherEngine) {
+    TReportLibrary lib;
+    QString error;
+    ASSERT_TRUE(lib.Load(QStringLiteral(QV_NRVREPORT_PATH), &error)) << error.toStdString();
+    TLibraryDialogs& hooks = *lib.LibraryDialogHooks()();
+    for (bool second : {false, true}) {
+        IReprotIntf* report = nullptr;
+        lib.CreateReport()(&report, 0);
+        TReportItem item;
+        TzpReport& m = *item.Model;
+        m.OldFormat = false;
+        m.FastReportEngine = second;
+        m.Page(0)->Cell(0, 0)->Memo = QStringList(QStringLiteral("第一页"));
+        for (const char* text : {"第二页", "不打印的页"}) {
+            m.AddPage(std::make_unique<TzpReportPage>(QString::fromUtf8(text)));
+            m.Page(m.PageCount() - 1)->Cell(0, 0)->Memo = QStringList(QString::fromUtf8(text));
+        }
+        m.Page(2)->PagePrint = false;
+        QBuffer in;
+        in.open(QIODevice::ReadWrite);
+        WriteTemplateStream(item, &in, kTemplateVersion);
+        in.seek(0);
+        TDeviceStream stream(&in);
+        ASSERT_TRUE(report->LoadReportFromStream(&stream));
+        int pages = -1;
+        QString progress;
+        bool progressHidden = false;
+        hooks.DesignDialog = [&](QDialog& d) {
+            auto* tabs = d.findChild<QTabWidget*>();
+            tabs->setCurrentIndex(2);
+            for (QWidget* w : d.findChildren<QWidget*>())
+                if (w->inherits("qv::rpt::TPreviewWidget"))
+                    if (auto shown = static_cast<qv::rpt::TPreviewWidget*>(w)->Report()) pages = shown->PageCount();
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("生成第"))) {
+                    progress = l->text();
+                    progressHidden = l->isHidden();
+                }
+            tabs->setCurrentIndex(1);
+            d.findChild<QAction*>(QStringLiteral("actFile_Ok"))->trigger();
+            return d.result() == QDialog::Accepted;
+        };
+        EXPECT_TRUE(report->DesignReport());
+        EXPECT_EQ(pages, 2) << (second ? "second engine" : "first engine");
+        EXPECT_EQ(progress, QStringLiteral("生成第2页"));
+        EXPECT_TRUE(progressHidden);
+        report->Release();
+    }
+    *lib.LibraryDialogHooks()() = TLibraryDialogs();
+}
+
+// "字体" of the watermark: name, size, style and colour chosen in its dialog go into the
+// model's watermark and show on its memo; the editor's 取消 gives them back.
+TEST(ReportEditor, TheWatermarkFontIsChosenInItsDialog) {
+    TAnswers answers;
+    auto m = modelOf(2, 2);
+    LibraryDialogs().Message = [](auto...) { return QMessageBox::Yes; };
+    const QString family = QFontDatabase::families().value(0);
+    QFont shown;
+    for (const char* close : {"actFile_Ok", "actFile_Cancel"}) {
+        m->Water = TWaterContent();
+        LibraryDialogs().DesignDialog = [&](QDialog& d) {
+            if (auto* colours = qobject_cast<QColorDialog*>(&d)) {
+                colours->setCurrentColor(QColor(0, 0, 128));
+                colours->accept();
+                return true;
+            }
+            if (d.windowTitle() == QStringLiteral("字体")) {
+                auto& f = static_cast<TWaterFontDlg&>(d);
+                EXPECT_EQ(f.SizeBox()->value(), 15);
+                f.NameBox()->setCurrentIndex(f.NameBox()->findText(family));
+                f.SizeBox()->setValue(28);
+                f.StyleBox(QStringLiteral("粗体"))->setChecked(true);
+                f.StyleBox(QStringLiteral("下划线"))->setChecked(true);
+                f.ColorBox()->click();
+                return true;
+            }
+            auto& dlg = static_cast<TReportDesingDlg&>(d);
+            static_cast<QPushButton*>(dlg.Control(QStringLiteral("水印字体")))->click();
+            shown = static_cast<QPlainTextEdit*>(dlg.Control(QStringLiteral("水印文本")))->font();
+            dlg.Action(close)->trigger();
+            return d.result() == QDialog::Accepted;
+        };
+        EditReportStyle({m.get()});
+        EXPECT_EQ(shown.family(), family);
+        EXPECT_EQ(shown.pointSize(), 28);
+        EXPECT_TRUE(shown.bold() && shown.underline() && !shown.italic());
+        if (QString::fromLatin1(close) == u"actFile_Ok") {
+            EXPECT_EQ(m->Water.FontName, family);
+            EXPECT_EQ(m->Water.FontSize, 28);
+            EXPECT_EQ(m->Water.FontStyle, 1 | 4);
+            EXPECT_EQ(m->Water.FontColor, 0x800000);  // navy as 0x00BBGGRR
+        } else {
+            EXPECT_EQ(m->Water, TWaterContent());
+        }
+    }
+}
+
+// "导出PDF文件..." of the preview asks for the file in a save dialog ("test.pdf" nowhere
+// written by itself) and writes the prepared pages there.
+TEST(ReportEditor, ThePreviewsPdfExportAsksForItsFile) {
+    TReportLibrary lib;
+    QString error;
+    ASSERT_TRUE(lib.Load(QStringLiteral(QV_NRVREPORT_PATH), &error)) << error.toStdString();
+    TLibraryDialogs& hooks = *lib.LibraryDialogHooks()();
+    IReprotIntf* report = nullptr;
+    lib.CreateReport()(&report, 0);
+    TReportItem item;
+    item.Model->OldFormat = false;
+    item.Model->Page(0)->Cell(0, 0)->Memo = QStringList(QStringLiteral("导出的页"));
+    QBuffer in;
+    in.open(QIODevice::ReadWrite);
+    WriteTemplateStream(item, &in, kTemplateVersion);
+    in.seek(0);
+    TDeviceStream stream(&in);
+    ASSERT_TRUE(report->LoadReportFromStream(&stream));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("预览.pdf"));
+    QStringList asked;
+    QString answer;
+    hooks.FileName = [&](QWidget*, const QString& caption, const QString&, bool save) {
+        asked << caption + (save ? u'+' : u'-');
+        return answer;
+    };
+    bool enabledBefore = true;
+    hooks.DesignDialog = [&](QDialog& d) {
+        QAction* exportPdf = d.findChild<QAction*>(QStringLiteral("actPrv_ExportPDF"));
+        enabledBefore = exportPdf->isEnabled();
+        d.findChild<QTabWidget*>()->setCurrentIndex(2);
+        exportPdf->trigger();  // cancelled: nothing written
+        answer = pdf;
+        exportPdf->trigger();
+        d.findChild<QAction*>(QStringLiteral("actFile_Ok"))->trigger();
+        return d.result() == QDialog::Accepted;
+    };
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    EXPECT_TRUE(report->DesignReport());
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(enabledBefore) << "nothing prepared yet";
+    EXPECT_EQ(asked, QStringList({QStringLiteral("导出PDF文件...+"), QStringLiteral("导出PDF文件...+")}));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("test.pdf"))));
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("导出的页")));
     *lib.LibraryDialogHooks()() = TLibraryDialogs();
     report->Release();
 }

@@ -927,3 +927,27 @@ TEST_F(ReportObject, CostTotalAndSerialNumbersKeepTheirFiguresInPdfAndWorkbooks)
     EXPECT_DOUBLE_EQ(totalCell["value"].toDouble(), 123890.16);
     EXPECT_EQ(totalCell["format"].toString(), "#,##0.00_ ");
 }
+
+// The view's named properties: a script reads the code text, tag, data field and band
+// alignment the cell stores, sets them for one print (names in any letter case), and the
+// memo prints as before.
+TEST_F(ReportObject, ScriptsReadAndSetTheNamedPropertiesOnBothPaths) {
+    for (const bool secondPath : {false, true}) {
+        SCOPED_TRACE(secondPath ? "second path" : "first path");
+        scripted(secondPath, {"  if n = 2 then begin", "    mvno.MYCODE := 'C' + IntToStr(n);", "    mvno.tag := 'T2';",
+                              "    mvno.DataField := 'F2';", "    mvno.bandalign := 5;", "  end;",
+                              "  mvname.Text := mvno.MyCode + '|' + mvno.TAG + '|' + mvno.datafield + '|' +",
+                              "    IntToStr(mvno.BANDALIGN);"});
+        TzpReportMemoView& cell = *report->Template().Model->Page(0)->Cell(0, 1);
+        cell.MyCode = QStringLiteral("编码A");
+        cell.Tag = QStringLiteral("t1");
+        cell.DataField = QStringLiteral("编号");
+        cell.BandAlign = 2;
+        ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+        EXPECT_TRUE(Library().ErrorList.isEmpty()) << errors().toStdString();
+        const auto& prepared = *report->Prepared();
+        const QString stored = QStringLiteral("编码A|t1|编号|2");
+        EXPECT_EQ(memoTexts(prepared, "mvname"), QStringList({stored, QStringLiteral("C2|T2|F2|5"), stored}));
+        EXPECT_EQ(memoTexts(prepared, "mvno"), QStringList({"1", "2", "3"}));
+    }
+}

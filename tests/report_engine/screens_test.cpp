@@ -9,8 +9,11 @@
 #include "report_engine/ui/data_designer.h"
 #include "report_engine/ui/preview_dialog.h"
 #include "report_engine/ui/wait_window.h"
+#include "report_engine/designer/cell_property_dialog.h"
+#include "report_engine/designer/cell_property_form.h"
 #include "report_engine/designer/report_design_dialog.h"
 #include "platform/dataset/client_data_set.h"
+#include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
 
 #include <QApplication>
@@ -195,4 +198,58 @@ TEST(Screens, ReportStyleEditor) {
     shoot(&dlg, QStringLiteral("report_style_editor"));
     dlg.Tabs()->setCurrentIndex(0);
     shoot(&dlg, QStringLiteral("report_style_editor_settings"));
+}
+
+// The preview tab while a page is built (the panel "进度...") and with the pages built.
+TEST(Screens, ReportStyleEditorPreview) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOTS_DIR")) GTEST_SKIP();
+    TzpReport m;
+    m.OldFormat = false;
+    designer::TReportDesingDlg* shown = nullptr;
+    designer::TDesignInputs in{&m};
+    in.Preview = [&](QString*, const std::function<void(int)>& progress) {
+        auto out = std::make_shared<qv::rpt::TPreparedReport>();
+        for (int i = 1; i <= 2; ++i) {
+            progress(i);
+            qv::rpt::TPreparedPage page;
+            qv::rpt::TPreparedObject o;
+            o.Rect = QRectF(100, 100, 500, 60);
+            o.Text = QStringLiteral("第%1页").arg(i);
+            o.Lines = QStringList(o.Text);
+            o.Style = std::make_shared<qv::rpt::TTextStyle>();
+            page.Objects.push_back(o);
+            out->Pages.push_back(page);
+        }
+        shoot(shown, QStringLiteral("report_style_editor_progress"));
+        return std::shared_ptr<const qv::rpt::TPreparedReport>(out);
+    };
+    designer::TReportDesingDlg dlg(in);
+    shown = &dlg;
+    dlg.setWindowState(Qt::WindowNoState);
+    dlg.resize(1200, 800);
+    dlg.show();
+    dlg.Tabs()->setCurrentIndex(2);
+    shoot(&dlg, QStringLiteral("report_style_editor_preview"));
+}
+
+// The cell property dialog's format tab with its colour boxes and the tab "条件显示".
+TEST(Screens, CellPropertyDialog) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOTS_DIR")) GTEST_SKIP();
+    TzpReportMemoView cell;
+    cell.Memo = QStringList(QStringLiteral("[cdsMaster.\"名称\"]"));
+    cell.FontColor = 0x0000C0;
+    cell.FillColor = 0xE0FFFF;
+    TfrHighlightAttr e;
+    e.Condition = QStringLiteral("cdsMaster.\"类型\"=6");
+    e.Selected = true;
+    e.FontStyle = 2;
+    e.FontColor = 0xFF0000;
+    e.FrameTyp = 15;
+    e.Alignment = 10;
+    cell.Highlights = {e, designer::NewHighlightEntry()};
+    designer::TRepMemoPropertyDlg dlg(cell, {});
+    dlg.Tabs()->setCurrentIndex(2);
+    shoot(&dlg, QStringLiteral("cell_property_format"));
+    dlg.Tabs()->setCurrentIndex(3);
+    shoot(&dlg, QStringLiteral("cell_property_conditions"));
 }
