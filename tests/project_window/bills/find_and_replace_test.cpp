@@ -48,8 +48,11 @@ TEST_F(ProjectWindowTest, FindAndReplaceOverThePage) {
     ASSERT_TRUE(find);
     w->actlst1->UpdateActions();
     ASSERT_TRUE(find->isEnabled());
-    find->trigger();
+    // The history starts empty: the window and its file outlive earlier tests.
     app::TFindAndReplaceDlg* dlg = app::FindAndReplaceDlg();
+    QFile::remove(dlg->HistoryFile());
+    dlg->cbbFind->clear();
+    find->trigger();
     ASSERT_TRUE(app::IsFindAndReplaceShowing());
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("查找并替换"));
 
