@@ -9,6 +9,7 @@
 
 #include "app/frame/project_window_intf.h"
 #include "app/windows/base_childwin.h"
+#include "exchange/import_host.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/budget_rows.h"
 #include "tools/editing/resources/summary/basic_item_source.h"
@@ -94,7 +95,8 @@ using TLocateObjectRecord = messages::TLocateObjectRecord;
 class TProjectChildwin : public app::TBaseChildwin,
                          public app::IProjectWindow,
                          public tools::editing::IBasicReplaceHost,
-                         public tools::editing::IBasicItemSourceHost {
+                         public tools::editing::IBasicItemSourceHost,
+                         public exchange::IProjectImportHost {
     Q_OBJECT
 public:
     explicit TProjectChildwin(QWidget* parent = nullptr);
@@ -214,6 +216,22 @@ public:
     void BasicSourceLocate(model::TObjectNode* ANode) override;
     void BasicSourceModified() override;
     void BasicSourceHideOnEscape(QWidget* AWindow) override;
+
+    // ---- what the import windows ask of the window (exchange_launchers.cpp) -------------
+    documents::TProjectFile* ImportProjectFile() const override { return ProFile(); }
+    model::TSheetNode* ImportActivePage() const override { return ActiveSheetNode(); }
+    model::TStructNode* ImportStructNode() const override { return SelectedStructNode(); }
+    model::TObjectNode* ImportFocusedNode() const override { return FocusedNode(); }
+    void ImportFocusNode(model::TObjectNode* ANode) override { FocusNode(ANode); }
+    void ImportSetModified() override { SetModified(true); }
+    void ImportRefreshSerialNumbers() override { RefreshSerialNumbers(); }
+    void ImportReloadPage() override;
+    bool& ImportUpdating() override { return updating; }
+    void ImportHideOnEscape(QWidget* AWindow) override { HideOnEscape(AWindow); }
+    // "从Excel导入项目...": the workbook import for the active page.
+    void actBudget_ImportFromExcelExecute();
+    // "导出JSON文件" (administrators): the focused line with its subtree as JSON.
+    void actBudget_ExportJSONExecute();
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
@@ -354,6 +372,7 @@ private:
     void buildLayout();
     // The window's actions and its toolbars (window_actions.cpp).
     void buildActions();
+    void buildImportActions();
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);

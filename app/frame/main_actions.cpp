@@ -104,7 +104,7 @@ const TMainAction kMainActions[] = {
     {"actTool_DataBase", "数据库索引", cTool, "", P, 0, "挂接数据库文件..."},
     {"actTool_MainShortCut", "主窗口快捷键", cTool, "", P, 0, ""},
     {"actTool_ProjectShortCut", "工程快捷键", cTool, "", P, 0, ""},
-    {"actTool_EditPricePack", "信息价管理", cTool, "", P | fHidden, 0, ""},
+    {"actTool_EditPricePack", "信息价管理", cTool, "", fHidden, 0, ""},
     {"actTool_TemplateEditor", "编辑模板", cTool, "", P, 0, ""},
     {"actTool_backupuserdata", "备份企业定额", cTool, "", P, 0, ""},
     {"actTool_recoveruserData", "恢复企业定额", cTool, "", P, 0, ""},

@@ -578,6 +578,7 @@ void TClientSystem::LoadSystemXml() {
     FCloudWebHost = r.ReadText(QStringLiteral("PubCloud/webhost"));
     FCloudTokenWord = r.ReadText(QStringLiteral("PubCloud/tokenword"));
     FOssEndpoint = r.ReadText(QStringLiteral("PubCloud/oss/endpoint"));
+    FPricePackUrl = r.ReadText(QStringLiteral("PubCloud/packurl"));
     FOssAccessKeyId = r.ReadText(QStringLiteral("PubCloud/oss/keyid"));
     // A clear value is taken as it is and stored protected next time.
     FOssAccessKeySecret = secret::unseal(r.ReadText(QStringLiteral("PubCloud/oss/keysecret")));
@@ -639,6 +640,7 @@ void TClientSystem::SaveSystemXml(bool takeOfferedUpgrade) {
     cloud->AddBool(QStringLiteral("usepersonalcloud"), FUsePersonalCloud);
     cloud->AddText(QStringLiteral("webhost"), FCloudWebHost);
     cloud->AddText(QStringLiteral("tokenword"), FCloudTokenWord);
+    cloud->AddText(QStringLiteral("packurl"), FPricePackUrl);
     TXmlElement* oss = cloud->Add(QStringLiteral("oss"));
     oss->AddText(QStringLiteral("endpoint"), FOssEndpoint);
     oss->AddText(QStringLiteral("keyid"), FOssAccessKeyId);

@@ -184,6 +184,8 @@ public:
     QString FQQServiceUrl;
     QStringList FConstVarList;  // "code=value"
     QString FDownloadUrl1, FDownloadUrl2;
+    // The price service's pack download: an https address holding "{guid}".
+    QString FPricePackUrl;
 
 private:
     void rebuildUnitDecimals();

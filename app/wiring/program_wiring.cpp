@@ -16,6 +16,7 @@
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/packs/price_pack_tool.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
@@ -133,6 +134,7 @@ void InstallProgramHooks() {
     InstallCloudHooks();
     InstallNewFileHooks();
     project_window::InstallProjectWindow();
+    project_window::InstallPricePackTool();
     libraries::InstallLibraryWindows();
     InstallLibraryToolHooks();
     InstallFileCheckHooks();

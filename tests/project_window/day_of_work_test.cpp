@@ -18,9 +18,11 @@
 #include "app/windows/share_data.h"
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
+#include "app/windows/base_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
 #include "documents/records/check_list.h"
+#include "exchange/excel/import_data_from_excel_dlg.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
@@ -37,9 +39,16 @@
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/library_dock.h"
+#include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
 #include "project_window/resources/basic_list_page.h"
+#include "documents/records/price_pack.h"
+#include "model/nodes/price_node.h"
+#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/prices/basic_price_actions.h"
+#include "tools/pricing/packs/batch_import_price_dlg.h"
+#include "tools/pricing/packs/load_price_by_excel_dlg.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
@@ -65,6 +74,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -973,6 +984,131 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             << whole->View->Name.toStdString();
     }
 
+    // ---- prices from a pack and a sheet on 工料机汇总: 面砖 by double-click from a pack the
+    // test made (the unit lists its mortars, not cement itself), the listed resources by
+    // "批量载价", 腻子粉 (kg) from a sheet priced per t by "从Excel载价"; calculated twice,
+    // every total moves by the difference the hand works out
+    ASSERT_TRUE(clickStructNode(w, unit));
+    settle();
+    // The project was saved calculated: 编辑 first.
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    settle();
+    ASSERT_FALSE(w->IsReadOnly());
+    {
+        documents::TPricePack pack;
+        const struct {
+            const char* name;
+            const char* spec;
+            const char* units;
+            double info;
+        } entries[] = {{"面砖", "200×300", "m2", 48}, {"轻钢龙骨", "不上人型", "m2", 30}, {"地砖", "600×600", "m2", 0}};
+        for (const auto& e : entries) {
+            model::TPriceNode* n = pack.RootNode()->AddPriceNode();
+            n->View->Name = QString::fromUtf8(e.name);
+            n->View->SpecName = QString::fromUtf8(e.spec);
+            n->View->Units = QString::fromUtf8(e.units);
+            n->InfoPrice = e.info;
+        }
+        system->FMyPricePackDir = tmp.filePath(QStringLiteral("我的价格包"));
+        QDir().mkpath(system->GetMyPricePackDir());
+        ASSERT_TRUE(pack.Savetofile(QDir(system->GetMyPricePackDir()).filePath(QStringLiteral("当月价.nrvj")), 139));
+    }
+    system->FUnitExchangeRates = {{QStringLiteral("t"), QStringLiteral("kg"), 1000, 2, 2}};
+    const QString priceSheet = docPath(QStringLiteral("材料价.xlsx"));
+    {
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl,sys\nwb=openpyxl.Workbook(); ws=wb.active\n"
+                                 "ws.append(['序号','编码','名称','规格','单位','单价'])\n"
+                                 "ws.append([1,'N1','腻子粉',None,'t',2800])\nwb.save(sys.argv[1])\n"),
+                  priceSheet});
+        ASSERT_TRUE(py.waitForFinished(60000));
+        ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    }
+    ASSERT_TRUE(clickPageTab(w, 8));
+    settle();
+    TBasicListPage* prices = w->BasicListPage;
+    auto rowOf = [prices](const char* ACode) {
+        for (int i = 0; i < prices->RowCount(); ++i)
+            if (prices->ItemOfRow(i) && prices->ItemOfRow(i)->Code == QLatin1String(ACode))
+                return i;
+        return -1;
+    };
+    const int tileRow = rowOf("07010001");
+    ASSERT_GE(tileRow, 0) << "面砖 is on the summary";
+    ASSERT_GE(rowOf("08010001"), 0) << "轻钢龙骨 is on the summary";
+    ASSERT_GE(rowOf("13330001"), 0) << "腻子粉 is on the summary";
+    ASSERT_GE(rowOf("07050001"), 0) << "地砖 is on the summary";
+    const double floorTilePrice = prices->ItemOfRow(rowOf("07050001"))->NewPrice;
+    prices->lstBasicList->SetFocusedNode(prices->lstBasicList->Source()->Row(0, tileRow));
+    TBasicPricePanel* pricePanel = prices->PricePanel;
+    ASSERT_TRUE(pricePanel);
+    if (pricePanel->isHidden())
+        pricePanel->tbxvsbltytgltm4->trigger();
+    pricePanel->actBasicList_LoadPricePackExecute();
+    ASSERT_TRUE(pricePanel->FocusPack(QStringLiteral("当月价")));
+    pricePanel->tvpriceselect->setCurrentItem(pricePanel->tvpriceselect->topLevelItem(1));  // 信息价
+    ASSERT_GE(pricePanel->PriceNodeCount(), 1);
+    pricePanel->FocusPriceNode(0);
+    pricePanel->lstPriceNodeDblClick();
+    settle();
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("07010001"))->NewPrice, 48);
+    EXPECT_EQ(prices->ItemOfRow(rowOf("07010001"))->PriceSource, QStringLiteral("当月价-信息价"));
+
+    QString batchFound;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* b = qobject_cast<tools::pricing::TBatchImportPriceDlg*>(d);
+        if (!b)
+            return int(QDialog::Rejected);
+        b->btnImport->click();
+        batchFound = b->lblMsg->text();
+        b->btn1->click();
+        return b->result();
+    });
+    pricePanel->UpdateActions();
+    ASSERT_TRUE(pricePanel->actPricePack_batchImportPrice->isEnabled());
+    pricePanel->actPricePack_batchImportPrice->trigger();
+    app::SetDialogAnswerer({});
+    settle();
+    // 面砖 and 轻钢龙骨 found; 地砖 is priced 0 in the pack and keeps its price.
+    EXPECT_EQ(batchFound, QStringLiteral("共搜索到 2 条价格"));
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("08010001"))->NewPrice, 30);
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("07050001"))->NewPrice, floorTilePrice);
+
+    prices->lstBasicList->SetFocusedNode(prices->lstBasicList->Source()->Row(0, rowOf("13330001")));
+    prices->PriceActions->UpdateActions();
+    ASSERT_TRUE(prices->PriceActions->actBasicList_LoadfromExcel->isEnabled());
+    prices->PriceActions->actBasicList_LoadfromExcel->trigger();
+    tools::pricing::TLoadPriceByExcelDlg* loader = tools::pricing::PriceLoadDialog();
+    ASSERT_TRUE(loader->OpenSource(priceSheet));
+    loader->rball->setChecked(true);
+    loader->chkUnit->setChecked(false);  // per t in the sheet, per kg in the project
+    messages.clear();
+    EXPECT_EQ(loader->LoadPrices(), 1);
+    EXPECT_EQ(messages.value(0), QStringLiteral("载价结束!共载价1个."));
+    loader->close();
+    settle();
+    EXPECT_DOUBLE_EQ(prices->ItemOfRow(rowOf("13330001"))->NewPrice, 2800.0 / 1000);
+
+    calculateAgainAndAgain(active);
+    const TUnitPrice loaded = priceByHand(lib, bills, rates,
+                                          {{QStringLiteral("13050001"), 30},
+                                           {QStringLiteral("07010001"), 48},
+                                           {QStringLiteral("08010001"), 30},
+                                           {QStringLiteral("13330001"), 2.8}});
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    expectBills(loaded, "prices from a pack and a sheet");
+    for (const auto& [code, bill] : loaded.Bills)
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), code.toLatin1().constData()) - priced.Bills.at(code).Total,
+                    bill.Total - priced.Bills.at(code).Total, 0.001)
+            << code.toStdString();
+    expectCostTable(loaded, "prices from a pack and a sheet");
+    EXPECT_NEAR(costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")) - priced.Total,
+                loaded.Total - priced.Total, 0.001);
+
     // ---- 报表设计 on 表-08: its caption 合价 changed in the style editor, OK; the preview shows
     // it, the project is modified; saved, closed and opened again the caption stays and the
     // report's total is the hand-computed one
@@ -1082,8 +1218,102 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_TRUE(previewReport(*w->ReportPanel, table08));
     texts = previewTexts(*w->ReportPanel);
     EXPECT_TRUE(texts.contains(QStringLiteral("合价金额"))) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.contains(thousands(priced.PartItems)))
-        << thousands(priced.PartItems).toStdString() << '\n' << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(thousands(loaded.PartItems)))
+        << thousands(loaded.PartItems).toStdString() << '\n' << texts.join(u'|').toStdString();
+
+    // ---- a bill of quantities from a workbook: three bills with norm codes and quantities,
+    // made by openpyxl, brought into a new empty page of the decoration unit by "数据导入";
+    // calculated twice, each bill is priced as the hand prices it and the page sums them
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    const TTableText norms = readTable("TB_DEK");
+    auto normUnit = [&](const char* ACode) {
+        for (const QStringList& r : norms.Rows)
+            if (r.value(norms.Col("ZCODE")) == QLatin1String(ACode))
+                return r.value(norms.Col("ZUNITS"));
+        ADD_FAILURE() << ACode;
+        return QString();
+    };
+    const std::vector<TBillPlan> imported = {plan("011407001", 200, {"14-2"}), plan("011301001", 50, {"13-1"}),
+                                             plan("011102003", 30, {"11-2"})};
+    QString rows;
+    for (const TBillPlan& b : imported) {
+        rows += QStringLiteral("ws.append([None, '") + b.Code + QStringLiteral("001', '清单%1', None, 'm2', %2])\n")
+                                                              .arg(b.Code, rtl::FloatToStr(b.Quantity));
+        for (const auto& [code, amount] : b.Norms)
+            rows += QStringLiteral("ws.append([None, '%1', '定额%1', None, '%2', %3])\n")
+                        .arg(code, normUnit(code.toLatin1().constData()), rtl::FloatToStr(amount));
+    }
+    const QString workbook = QDir(system->GetTempDir()).filePath(QStringLiteral("导入清单.xlsx"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                                                       "ws.append(['序号', '项目编码', '项目名称', '项目特征', '计量单位', '工程量'])\n"
+                                                       "ws.append([None, None, '导入的分部'])\n") +
+                                           rows + QStringLiteral("wb.save(r'%1')\n").arg(workbook)});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const int pagesBefore = unit->GetSheetCount();
+    bool importRan = false;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        if (auto* query = qobject_cast<app::TInputQuery*>(dialog)) {
+            query->edValue->setText(QStringLiteral("导入页"));
+            return int(QDialog::Accepted);
+        }
+        auto* excel = qobject_cast<exchange::TImportDataFromExcelDlg*>(dialog);
+        if (!excel)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(excel->OpenWorkbook(workbook)) << messages.join(u'|').toStdString();
+        auto* button = excel->findChild<QPushButton*>(QStringLiteral("btnImport"));
+        EXPECT_TRUE(button && button->isEnabled());
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        importRan = true;
+        return int(QDialog::Accepted);
+    });
+    // The project opened again may be read-only after the calculations: 编辑 first.
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    settle();
+    w->actlst1->UpdateActions();
+    ASSERT_FALSE(w->IsReadOnly());
+    ASSERT_TRUE(windowAction(w, "actSheet_Add")->isEnabled());
+    windowAction(w, "actSheet_Add")->trigger();
+    settle();
+    ASSERT_EQ(unit->GetSheetCount(), pagesBefore + 1);
+    model::TSheetNode* fresh = w->ActiveSheetNode();
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->GetTitle(), QStringLiteral("导入页"));
+    ASSERT_TRUE(windowAction(w, "actBudget_ImportExcel")->isEnabled());
+    windowAction(w, "actBudget_ImportExcel")->trigger();
+    settle();
+    app::SetDialogAnswerer({});
+    ASSERT_TRUE(importRan);
+    EXPECT_TRUE(messages.contains(QStringLiteral("导入完成"))) << messages.join(u'|').toStdString();
+    ASSERT_EQ(w->ActiveSheetNode(), fresh);
+    ASSERT_EQ(fresh->NodeCount(), 1);
+    EXPECT_EQ(fresh->Nodes(0)->View->GetName(), QStringLiteral("导入的分部"));
+    calculateAgainAndAgain(active);
+    // The unit's market prices typed and loaded on 工料机汇总 above stay.
+    const TUnitPrice hand = priceByHand(lib, imported, rates,
+                                        {{QStringLiteral("13050001"), 30},
+                                         {QStringLiteral("07010001"), 48},
+                                         {QStringLiteral("08010001"), 30},
+                                         {QStringLiteral("13330001"), 2.8}});
+    double sum = 0;
+    for (const TBillPlan& b : imported) {
+        const QByteArray code = (b.Code + QStringLiteral("001")).toLatin1();
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), code.constData()), hand.Bills.at(b.Code).UnitPrice, 0.001)
+            << code.constData();
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), code.constData()), hand.Bills.at(b.Code).Total, 0.001)
+            << code.constData();
+        sum += hand.Bills.at(b.Code).Total;
+    }
+    double pageTotal = 0;
+    ASSERT_TRUE(w->ActiveSheetNode()->GetValueByCode(QStringLiteral("综合合价"), pageTotal));
+    EXPECT_NEAR(pageTotal, sum, 0.001);
 
     // ---- 检查: after 计算 the file check runs the project's scheme to its score
     {

@@ -13,7 +13,11 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/packs/pack_batch_import.h"
 #include "project_window/resources/packs/price_pack_search.h"
+#include "tools/pricing/packs/add_self_price_rule_dlg.h"
+#include "tools/pricing/packs/batch_import_price_dlg.h"
+#include "tools/pricing/packs/edit_price_pack_dlg.h"
 #include "tools/editing/conversions/exchange_tender_dlg.h"
 
 #include <QAction>
@@ -31,6 +35,13 @@
 #include <QTreeWidget>
 
 namespace qv::project_window {
+
+using tools::pricing::EnsurePackEntries;
+using tools::pricing::FixedPriceKindCount;
+using tools::pricing::PriceKindCaptions;
+using tools::pricing::PriceRulePath;
+using tools::pricing::TListedPricePack;
+using tools::pricing::TPricePackGroup;
 
 using model::TBasicItem;
 using model::TPriceNode;
@@ -131,10 +142,6 @@ void TBasicPricePanel::buildSheet() {
     btnBtnPricePack->setObjectName(QStringLiteral("btnBtnPricePack"));
     btnEditPriceRule = new QPushButton(QStringLiteral("自定义价格"), packs);
     btnEditPriceRule->setObjectName(QStringLiteral("btnEditPriceRule"));
-    // The pack editor and the price-rule dialog come with the price-pack windows; until then
-    // their buttons show and stay disabled.
-    btnBtnPricePack->setEnabled(false);
-    btnEditPriceRule->setEnabled(false);
     for (QPushButton* b : {btnBasicList_LoadPricePack, btnBtnPricePack, btnEditPriceRule})
         buttons->addWidget(b);
     pv->addLayout(buttons);
@@ -214,6 +221,18 @@ void TBasicPricePanel::buildSheet() {
     split->setSizes({tvpriceselect->minimumWidth() * 2, tvpriceselect->minimumWidth(), 1000});
 
     connect(actBasicList_LoadPricePack, &QAction::triggered, this, [this] { actBasicList_LoadPricePackExecute(); });
+    connect(btnBtnPricePack, &QPushButton::clicked, this, [this] { btnBtnPricePackClick(); });
+    connect(btnEditPriceRule, &QPushButton::clicked, this, [this] { btnEditPriceRuleClick(); });
+    connect(actPricePack_batchImportPrice, &QAction::triggered, this, [this] {
+        UpdateActions();
+        if (actPricePack_batchImportPrice->isEnabled())
+            batchImportPrice(FocusedPack(), PriceKind());
+    });
+    connect(actBasicList_btachImportPrice, &QAction::triggered, this, [this] {
+        UpdateActions();
+        if (actBasicList_btachImportPrice->isEnabled())
+            batchImportPrice(nullptr, 3);
+    });
     connect(btnBasicList_LoadPricePack, &QPushButton::clicked, actBasicList_LoadPricePack, &QAction::trigger);
     connect(actBasicList_LoadPriceByBasicItem, &QAction::triggered, this,
             [this] { actBasicList_LoadPriceByBasicItemExecute(); });
@@ -259,7 +278,7 @@ void TBasicPricePanel::FreePriceRules() { FRules.clear(); }
 void TBasicPricePanel::LoadPriceRules(const QString& APath) {
     FreePriceRules();
     QString error;
-    FRules = project_window::LoadPriceRules(APath, &error);
+    FRules = tools::pricing::LoadPriceRules(APath, &error);
     if (!error.isEmpty())
         FWindow->WriteErrorLog(error);
 }
@@ -362,7 +381,7 @@ void TBasicPricePanel::showEvent(QShowEvent* AEvent) {
 // ---- search --------------------------------------------------------------------------------
 
 double TBasicPricePanel::GetPeriodPrice(const TPriceNode& ANode) const {
-    return project_window::GetPeriodPrice(ANode, PriceKind(), FRules);
+    return tools::pricing::GetPeriodPrice(ANode, PriceKind(), FRules);
 }
 
 void TBasicPricePanel::clearPriceNodes() {
@@ -540,10 +559,53 @@ void TBasicPricePanel::UpdateActions() {
     actPricePack_NextBasicItem->setEnabled(at >= 0 && at < FPage->RowCount() - 1);
     actPricePack_PrveBasicItem->setEnabled(at > 0);
     actBasicList_LoadPriceByBasicItem->setEnabled(FocusedPack() != nullptr);
-    // The batch import dialog comes with the price-pack windows: both forms of "批量载价"
-    // stay disabled until then (the step around the dialog is BatchImportPrices).
-    actPricePack_batchImportPrice->setEnabled(false);
-    actBasicList_btachImportPrice->setEnabled(false);
+    actPricePack_batchImportPrice->setEnabled(FocusedPack() != nullptr && tvpriceselect->currentItem() != nullptr);
+    actBasicList_btachImportPrice->setEnabled(!FWindow->IsReadOnly());
+}
+
+// ---- the pack editor, the rule editor and batch import ------------------------------------
+
+void TBasicPricePanel::btnBtnPricePackClick() {
+    // The editor rewrites pack files: the panel lets go of its packs first and reads them again.
+    ClearPricePackList();
+    tools::pricing::ShowEditPricePackDlg(window());
+    actBasicList_LoadPricePackExecute();
+}
+
+void TBasicPricePanel::btnEditPriceRuleClick() {
+    if (const app::TClientSystem* system = app::ClientSystem())
+        PriceRulesChanged(tools::pricing::EditPriceRules(system->GetPricePackDir(), window()));
+}
+
+bool TBasicPricePanel::batchImportPrice(documents::TPricePack* APack, int AKind) {
+    documents::TProjectFile* file = FWindow->ProFile();
+    if (!file)
+        return false;
+    TBatchImportRequest request;
+    for (int i = 0; i < FPage->RowCount(); ++i)
+        if (TBasicItem* item = FPage->ItemOfRow(i))
+            request.Items.push_back(item);
+    request.Pack = APack;
+    request.Kind = AKind;
+    request.Rules = &FRules;
+    model::TStructNode* unit = FWindow->SelectedStructNode();
+    const TBatchImportResult r = BatchImportPrices(*file, unit, request, [this](const TBatchImportRequest& ARequest) {
+        return tools::pricing::RunBatchImportPrice(ARequest.Items, ARequest.Pack, ARequest.Kind, *ARequest.Rules,
+                                                   window());
+    });
+    if (!r.Warning.isEmpty()) {
+        app::ShowWarning(r.Warning);
+        return false;
+    }
+    if (!r.Changed)
+        return false;
+    FWindow->SetModified(true);
+    {
+        const model::TFlagGuard guard(FUpdating, true);
+        FPage->FillBasicList(unit);
+    }
+    UpdateActions();
+    return true;
 }
 
 // ---- on the page ---------------------------------------------------------------------------

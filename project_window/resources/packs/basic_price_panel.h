@@ -6,8 +6,8 @@
 // the plain classes beside it.
 
 #include "app/grid/tree_list_rows.h"
-#include "project_window/resources/packs/price_pack_list.h"
-#include "project_window/resources/packs/price_rules.h"
+#include "tools/pricing/packs/price_pack_list.h"
+#include "tools/pricing/packs/price_rules.h"
 
 #include <QWidget>
 
@@ -33,6 +33,9 @@ class TPricePack;
 
 namespace qv::project_window {
 
+using tools::pricing::TNewPriceRuleArray;
+using tools::pricing::TPricePackList;
+
 class TProjectChildwin;
 class TBasicListPage;
 
@@ -52,6 +55,14 @@ public:
     void PriceRulesChanged(int ADialogResult);
     // The selected kind's number (1-based); 0 without a selection.
     int PriceKind() const;
+
+    // "信息价格包...": the pack editor, then the pack list read again.
+    void btnBtnPricePackClick();
+    // "自定义价格": the rule editor, then the kinds read again when it saved.
+    void btnEditPriceRuleClick();
+    // Batch import over the page's lines from APack (null: without a pack); true when prices
+    // changed.
+    bool batchImportPrice(documents::TPricePack* APack, int AKind);
 
     // ---- packs ------------------------------------------------------------------------
     void FillPricePackList(const QString& AOwnDir, const QString& AAreaDir);

@@ -3,7 +3,7 @@
 // batch import dialog with automatic calculation switched off, and one recalculation of the
 // shown unit afterwards when the dialog changed prices and the calculation was on.
 
-#include "project_window/resources/packs/price_rules.h"
+#include "tools/pricing/packs/price_rules.h"
 
 #include <QString>
 
@@ -20,6 +20,8 @@ class TProjectFile;
 }  // namespace qv::documents
 
 namespace qv::project_window {
+
+using tools::pricing::TNewPriceRuleArray;
 
 struct TBatchImportRequest {
     std::vector<model::TBasicItem*> Items;

@@ -12,6 +12,8 @@
 
 namespace qv::project_window {
 
+using tools::pricing::GetPeriodPrice;
+
 using model::TBasicItem;
 using model::TPriceNode;
 
@@ -113,7 +115,11 @@ TPackPriceResult TakePackPrice(const TBasicEditContext& c, TBasicItem* AItem, TP
         // A rate from the entry's unit to the resource's divides, the reverse multiplies.
         target->InputType = model::int_MarkPack;
         target->SetNewPrice(X / factor);
-    } else if (!AAsk || !AAsk(AItem, AEntry, X)) {
+    } else if (AAsk && AAsk(target, AEntry, X)) {
+        // The asked coefficient prices the target, as the other two roads do: under the
+        // one-price rule that is the whole project's line, not the unit's.
+        target->InputType = model::int_MarkPack;
+    } else {
         // Cancelled: no price, so no price source either.
         return res;
     }

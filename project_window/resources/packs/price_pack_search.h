@@ -3,7 +3,7 @@
 // window: which entries a key finds and in which order, the nine cells of a result row, the
 // key a resource is searched by, and what taking a price stores in the resource summary.
 
-#include "project_window/resources/packs/price_rules.h"
+#include "tools/pricing/packs/price_rules.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,8 @@ class TPricePack;
 }
 
 namespace qv::project_window {
+
+using tools::pricing::TNewPriceRuleArray;
 
 struct TBasicEditContext;
 struct TUnitRate;
@@ -63,13 +65,13 @@ struct TPackPriceResult {
 };
 
 // Asks for the coefficient between a resource's unit and an entry's and stores coefficient ×
-// price as the resource's market price; false when the user cancels.
+// price as the market price of the line it is given; false when the user cancels.
 using TAskPackCoefficient =
     std::function<bool(model::TBasicItem* AItem, model::TPriceNode* AEntry, double APrice)>;
 
 // Takes a pack price into a resource: the price target (the whole project's line under the
 // one-price rule) gets it as a price-pack price when the units agree or a unit rate converts
-// it; otherwise AAsk restates it for the resource itself. ASourceText (the pack's name, "-"
+// it; otherwise AAsk restates it for the same target. ASourceText (the pack's name, "-"
 // and the kind's caption; empty without a focused pack) becomes the target's price source.
 TPackPriceResult TakePackPrice(const TBasicEditContext& AContext, model::TBasicItem* AItem,
                                model::TPriceNode* AEntry, double APrice, const std::vector<TUnitRate>& ARates,

@@ -12,6 +12,9 @@
 #include "project_window/resources/basic_cell_rules.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/prices/basic_price_rules.h"
+#include "project_window/resources/prices/price_load_link.h"
+#include "tools/pricing/packs/load_price_by_excel_dlg.h"
+#include "app/windows/message_boxes.h"
 #include "tools/editing/resources/summary/batch_check_flags_dlg.h"
 
 #include <QAction>
@@ -31,7 +34,7 @@ QList<app::TUnitExchangeRate> unitRates() {
 }  // namespace
 
 TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* AWindow, QMenu* AMenu)
-    : QObject(APage), FPage(APage), FWindow(AWindow) {
+    : QObject(APage), FPage(APage), FWindow(AWindow), FLoadLink(std::make_unique<TPriceLoadLink>(APage, AWindow)) {
     const auto action = [AMenu](const char* name, const char* caption) {
         QAction* a = AMenu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
@@ -42,7 +45,7 @@ TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* 
     actBasicList_Afor->setCheckable(true);
     actBasicList_Relevance = action("actBasicList_Relevance", "批量设置打勾项");
     AMenu->addSeparator();
-    // The loading, bulk-material and tax dialogs are not built yet: their actions stay disabled.
+    // The bulk-material and tax dialogs are not built yet: their actions stay disabled.
     actBasicList_LoadfromExcel = action("actBasicList_LoadfromExcel", "从Excel载价");
     actBasicList_LoadfromProject = action("actBasicList_LoadfromProject", "从工程文件载价");
     actBasic_SelectdcItem = action("actBasic_SelectdcItem", "设置大材号(整体)");
@@ -52,6 +55,8 @@ TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* 
     actBasicList_TaxRateAndCoefficientAdjustment =
         action("actBasicList_TaxRateAndCoefficientAdjustment", "税率及计价系数调整");
     connect(actBasicList_Afor, &QAction::triggered, this, [this] { actBasicList_AforExecute(); });
+    connect(actBasicList_LoadfromExcel, &QAction::triggered, this, [this] { actBasicList_LoadfromExcelExecute(); });
+    connect(actBasicList_LoadfromProject, &QAction::triggered, this, [this] { actBasicList_LoadfromProjectExecute(); });
     connect(actBasicList_Relevance, &QAction::triggered, this, [this] { actBasicList_RelevanceExecute(); });
     UpdateActions();
 }
@@ -63,11 +68,49 @@ void TBasicPriceActions::UpdateActions() {
     actBasicList_Afor->setEnabled(!ro && focused);
     actBasicList_Afor->setChecked(focused && focused->AllJG);
     actBasicList_Relevance->setEnabled(!ro && focused);
-    for (QAction* a : {actBasicList_LoadfromExcel, actBasicList_LoadfromProject, actBasic_SelectdcItem,
+    actBasicList_LoadfromExcel->setEnabled(!ro && focused);
+    actBasicList_LoadfromProject->setEnabled(!ro && focused);
+    for (QAction* a : {actBasic_SelectdcItem,
                        actBasicList_SetTaxRate, actBasicList_SetMaterialTax, actBasicList_UnMaterialTax,
                        actBasicList_TaxRateAndCoefficientAdjustment})
         a->setEnabled(false);
     actBasicList_SetTaxRate->setVisible(f && f->FileRule->TaxMethod == 1);
+}
+
+TBasicPriceActions::~TBasicPriceActions() = default;
+
+void TBasicPriceActions::actBasicList_LoadfromExcelExecute() {
+    UpdateActions();
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !actBasicList_LoadfromExcel->isEnabled())
+        return;
+    if (f->FileRule->SameBasicSamePrice && !IsWholeProject(FWindow->SelectedStructNode())) {
+        app::ShowWarning(QStringLiteral("选择整体工料机汇总进行载价。"));
+        return;
+    }
+    // The loader's closing puts back the value remembered here.
+    const bool was = f->FileRule->HasAutoCalc;
+    f->FileRule->HasAutoCalc = true;
+    tools::pricing::ShowExcelPriceLoad(FLoadLink.get(), was);
+    f->FileRule->HasAutoCalc = was;
+}
+
+void TBasicPriceActions::actBasicList_LoadfromProjectExecute() {
+    UpdateActions();
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !actBasicList_LoadfromProject->isEnabled())
+        return;
+    model::TStructNode* node = FWindow->SelectedStructNode();
+    if (f->FileRule->SameBasicSamePrice && !IsWholeProject(node)) {
+        app::ShowWarning(QStringLiteral("选择整体工料机汇总进行载价。"));
+        return;
+    }
+    const bool was = f->FileRule->HasAutoCalc;
+    f->FileRule->HasAutoCalc = false;
+    tools::pricing::ShowProjectPriceLoad(FLoadLink.get(), was);
+    f->FileRule->HasAutoCalc = was;
+    if (node)
+        node->Calc();
 }
 
 void TBasicPriceActions::actBasicList_AforExecute() {

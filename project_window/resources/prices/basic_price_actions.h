@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 
@@ -16,12 +18,14 @@ struct TdcItem;
 namespace qv::project_window {
 
 class TBasicListPage;
+class TPriceLoadLink;
 class TProjectChildwin;
 
 class TBasicPriceActions : public QObject {
     Q_OBJECT
 public:
     TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* AWindow, QMenu* AMenu);
+    ~TBasicPriceActions() override;
 
     // Enables, checks and shows the actions by the window's state and the focused item.
     void UpdateActions();
@@ -34,6 +38,9 @@ public:
     // rate its dialog returns (the wait window follows the rows).
     void SetBulkMaterialCodeOfSelection(const documents::TdcItem& AEntry);
     void SetTaxRateOfSelection(double ARate);
+    // "从Excel载价" and "从工程文件载价": the price loader over this page.
+    void actBasicList_LoadfromExcelExecute();
+    void actBasicList_LoadfromProjectExecute();
 
     QAction* actBasicList_Afor;
     QAction* actBasicList_Relevance;
@@ -48,6 +55,7 @@ public:
 private:
     TBasicListPage* FPage;
     TProjectChildwin* FWindow;
+    std::unique_ptr<TPriceLoadLink> FLoadLink;
 };
 
 }  // namespace qv::project_window

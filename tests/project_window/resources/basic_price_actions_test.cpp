@@ -312,7 +312,8 @@ TEST_F(BasicPriceActionsWindowTest, OwnerSupplyAndCheckFlagsFromThePageSavedAndR
     page->UpdateActions();
     EXPECT_TRUE(a->actBasicList_Afor->isEnabled());
     EXPECT_TRUE(a->actBasicList_Relevance->isEnabled());
-    EXPECT_FALSE(a->actBasicList_LoadfromExcel->isEnabled());
+    EXPECT_TRUE(a->actBasicList_LoadfromExcel->isEnabled());
+    EXPECT_TRUE(a->actBasicList_LoadfromProject->isEnabled());
     EXPECT_EQ(a->actBasicList_LoadfromExcel->text(), QStringLiteral("从Excel载价"));
     EXPECT_FALSE(a->actBasicList_SetTaxRate->isVisible());  // tax method 0
     // QV_SHOT_WAIT=<ms> holds the page with its menu open for a picture.

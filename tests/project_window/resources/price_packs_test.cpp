@@ -24,9 +24,9 @@
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/resources/packs/pack_batch_import.h"
-#include "project_window/resources/packs/price_pack_list.h"
+#include "tools/pricing/packs/price_pack_list.h"
 #include "project_window/resources/packs/price_pack_search.h"
-#include "project_window/resources/packs/price_rules.h"
+#include "tools/pricing/packs/price_rules.h"
 #include "tests/project_window/project_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tools/editing/conversions/exchange_tender_dlg.h"
@@ -48,6 +48,8 @@
 
 namespace qv::project_window {
 namespace {
+
+using namespace tools::pricing;
 
 using documents::TPricePack;
 using model::TBasicItem;
@@ -455,13 +457,13 @@ TEST_F(PackTakeOver, PriceTakenByUnitAndTheSummaryRecalculated) {
         EXPECT_NEAR(cement->NewPrice, c.price, 1e-12);
     }
     EXPECT_EQ(asked, 0);
-    // No rate: the user's coefficient, the input kind left as it was.
+    // No rate: the user's coefficient, a pack price like the other roads.
     cement->InputType = model::int_Hand;
     r = TakePackPrice(context(unit), cement, entry("m3"), 420, {{"t", "kg", 1000}}, answer(true), QStringLiteral("包-1月份价"));
     EXPECT_TRUE(r.Changed);
     EXPECT_EQ(asked, 1);
     EXPECT_DOUBLE_EQ(cement->NewPrice, 840);
-    EXPECT_EQ(cement->InputType, model::int_Hand);
+    EXPECT_EQ(cement->InputType, model::int_MarkPack);
     EXPECT_EQ(cement->PriceSource, QStringLiteral("包-1月份价"));
     // Cancelled: neither price nor source.
     r = TakePackPrice(context(unit), cement, entry("m3"), 500, {}, answer(false), QStringLiteral("别的包-信息价"));
@@ -492,6 +494,17 @@ TEST_F(PackTakeOver, OnePriceRuleGoesToTheWholeProjectsItem) {
     EXPECT_DOUBLE_EQ(lineOf(model::SummaryOf(unit), QStringLiteral("R00001"))->NewPrice, 135);
     EXPECT_DOUBLE_EQ(lineOf(model::SummaryOf(small.Units[1]), QStringLiteral("R00001"))->NewPrice, 135);
 
+    // The coefficient road prices the whole project's line too (2 x 140), not the unit's.
+    rootLabour->InputType = model::int_Hand;
+    r = TakePackPrice(context(unit), labour, entry("m3"), 140, {}, answer(true), QStringLiteral("包-2月份价"));
+    ASSERT_TRUE(r.Changed);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(r.Target, rootLabour);
+    EXPECT_DOUBLE_EQ(rootLabour->NewPrice, 280);
+    EXPECT_EQ(rootLabour->InputType, model::int_MarkPack);
+    EXPECT_EQ(rootLabour->PriceSource, QStringLiteral("包-2月份价"));
+    EXPECT_DOUBLE_EQ(lineOf(model::SummaryOf(small.Units[1]), QStringLiteral("R00001"))->NewPrice, 280);
+
     // A line the whole project does not list: the message, nothing changed.
     TBasicItem* cement = lineOf(model::SummaryOf(unit), QStringLiteral("C0111"));
     cement->GLJGUID = QStringLiteral("{only-here}");
@@ -501,7 +514,7 @@ TEST_F(PackTakeOver, OnePriceRuleGoesToTheWholeProjectsItem) {
     EXPECT_FALSE(r.Changed);
     EXPECT_DOUBLE_EQ(cement->NewPrice, before);
     EXPECT_TRUE(cement->PriceSource.isEmpty());
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(PackTakeOver, BatchImportSwitchesTheCalculationOffAndRecalculatesOnce) {
@@ -588,9 +601,9 @@ TEST_F(PricePanelWindowTest, PricesTakenFromAPackByDoubleClickAndSaved) {
     panel->PriceRulesChanged(18);
     ASSERT_EQ(panel->tvpriceselect->topLevelItemCount(), 18);
     EXPECT_EQ(panel->tvpriceselect->topLevelItem(17)->text(0), QStringLiteral("D"));
-    // The dialogs of the price-pack windows are not there yet.
-    EXPECT_FALSE(panel->btnBtnPricePack->isEnabled());
-    EXPECT_FALSE(panel->btnEditPriceRule->isEnabled());
+    // The pack editor and the rule editor open from the panel; batch import wants a pack.
+    EXPECT_TRUE(panel->btnBtnPricePack->isEnabled());
+    EXPECT_TRUE(panel->btnEditPriceRule->isEnabled());
     EXPECT_FALSE(panel->actPricePack_batchImportPrice->isEnabled());
     EXPECT_FALSE(panel->actBasicList_btachImportPrice->isVisible());
 

@@ -294,8 +294,8 @@ TEST_F(ResourcePagesRoundTripTest, MenusOfTheLineListAndTheSummaryPage) {
         {"actBasicList_UndoResponse", false, false}, {"actBasicList_Source", true}, {"actBasicList_Afor", true},
         {"actBasicList_Relevance", true}, {"actBasicList_Split", true}, {"actBasicList_ReLoadBasic", false},
         {"actBasicList_ExportExcel", true}, {"actBasicList_Script", true}, {"actBasicList_Debug", false, false},
+        {"actBasicList_LoadfromExcel", true}, {"actBasicList_LoadfromProject", true},
         // Present, waiting for their dialogs.
-        {"actBasicList_LoadfromExcel", false}, {"actBasicList_LoadfromProject", false},
         {"actBasic_SelectdcItem", false}, {"actBasicList_SetTaxRate", false, false},
         {"actBasicList_SetMaterialTax", false},
         {"actBasicList_UnMaterialTax", false}, {"actBasicList_TaxRateAndCoefficientAdjustment", false},

@@ -1,4 +1,4 @@
-#include "project_window/resources/packs/price_pack_list.h"
+#include "tools/pricing/packs/price_pack_list.h"
 
 #include "documents/records/price_pack.h"
 
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace qv::project_window {
+namespace qv::tools::pricing {
 
 using documents::TPricePack;
 
@@ -40,12 +40,25 @@ std::unique_ptr<TPricePack> readHeader(const QString& ADir, const QString& AFile
 
 }  // namespace
 
+QStringList ListPackFiles(const QString& ADir) {
+    QStringList out;
+    for (const QString& f : packFiles(ADir))
+        out << QDir(ADir).filePath(f);
+    return out;
+}
+
+std::unique_ptr<TPricePack> ReadPackHeader(const QString& APath) {
+    const QFileInfo info(APath);
+    return readHeader(info.absolutePath(), info.fileName());
+}
+
 TPricePackList::TPricePackList() = default;
 TPricePackList::~TPricePackList() = default;
 
 void TPricePackList::Clear() { FGroups.clear(); }
 
-void TPricePackList::Fill(const QString& AOwnDir, const QString& AAreaDir, const QString& APreferredArea) {
+void TPricePackList::Fill(const QString& AOwnDir, const QString& AAreaDir, const QString& APreferredArea,
+                          TPackOrder AOrder) {
     Clear();
     FGroups.push_back({MyPacksCaption, {}, true});
     for (const QString& file : packFiles(AOwnDir)) {
@@ -63,10 +76,15 @@ void TPricePackList::Fill(const QString& AOwnDir, const QString& AAreaDir, const
     }
     if (!area.empty() && !APreferredArea.isEmpty())
         FGroups.push_back({APreferredArea, {}, true});
-    // Later dated names first.
-    std::stable_sort(area.begin(), area.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a->Name, b->Name, Qt::CaseInsensitive) > 0;
-    });
+    if (AOrder == TPackOrder::NameDescending)
+        // Later dated names first.
+        std::stable_sort(area.begin(), area.end(), [](const auto& a, const auto& b) {
+            return QString::localeAwareCompare(a->Name.toLower(), b->Name.toLower()) > 0;
+        });
+    else
+        std::stable_sort(area.begin(), area.end(), [](const auto& a, const auto& b) {
+            return QString::localeAwareCompare(a->GroupName.toLower(), b->GroupName.toLower()) < 0;
+        });
     for (std::unique_ptr<TPricePack>& pack : area) {
         auto group = std::find_if(FGroups.begin(), FGroups.end(),
                                   [&](const TPricePackGroup& g) { return g.Caption == pack->GroupName; });
@@ -105,4 +123,4 @@ bool EnsurePackEntries(TListedPricePack& APack, QString* AError) {
     return true;
 }
 
-}  // namespace qv::project_window
+}  // namespace qv::tools::pricing

@@ -5,6 +5,7 @@
 // the packs; they hold their headers only until a search first reads their entries.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -13,11 +14,12 @@ namespace qv::documents {
 class TPricePack;
 }
 
-namespace qv::project_window {
+namespace qv::tools::pricing {
 
 struct TListedPricePack {
     std::unique_ptr<documents::TPricePack> Pack;
     bool EntriesRead = false;  // the whole file was read (a search needs the entries)
+    bool Modified = false;     // changed in the editor since it was last written
 };
 
 struct TPricePackGroup {
@@ -25,6 +27,10 @@ struct TPricePackGroup {
     std::vector<TListedPricePack> Packs;
     bool Expanded = false;
 };
+
+// How the information packs are ordered before they are laid into their area groups: by name,
+// latest dated names first (the editor and the panel), or by area name (the merge list).
+enum class TPackOrder { NameDescending, AreaAscending };
 
 class TPricePackList {
 public:
@@ -37,7 +43,9 @@ public:
     void Clear();
     // Rebuilds the groups from the own-pack folder and the area-pack folder (files ending in
     // ".nrvj", headers only); APreferredArea is the setting of the preferred price-pack area.
-    void Fill(const QString& AOwnDir, const QString& AAreaDir, const QString& APreferredArea);
+    void Fill(const QString& AOwnDir, const QString& AAreaDir, const QString& APreferredArea,
+              TPackOrder AOrder = TPackOrder::NameDescending);
+    std::vector<TPricePackGroup>& Groups() { return FGroups; }
     bool IsEmpty() const { return FGroups.empty(); }
     const std::vector<TPricePackGroup>& Groups() const { return FGroups; }
     TListedPricePack* Listed(int AGroup, int AIndex);
@@ -48,8 +56,14 @@ private:
     std::vector<TPricePackGroup> FGroups;
 };
 
+// The pack files (".nrvj") of a folder in name order, as full paths.
+QStringList ListPackFiles(const QString& ADir);
+// A pack of a listed file with its header alone read; named by the file name without
+// extension.
+std::unique_ptr<documents::TPricePack> ReadPackHeader(const QString& APath);
+
 // Reads a listed pack's entries on first use; false (and AError: "价格包加载出错" followed by
 // the pack's path) when the file cannot be read.
 bool EnsurePackEntries(TListedPricePack& APack, QString* AError);
 
-}  // namespace qv::project_window
+}  // namespace qv::tools::pricing

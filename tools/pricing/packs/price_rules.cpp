@@ -1,4 +1,4 @@
-#include "project_window/resources/packs/price_rules.h"
+#include "tools/pricing/packs/price_rules.h"
 
 #include "model/nodes/price_node.h"
 #include "platform/rtl/delimited_text.h"
@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
-namespace qv::project_window {
+namespace qv::tools::pricing {
 
 namespace {
 
@@ -118,4 +118,4 @@ double GetPeriodPrice(const model::TPriceNode& ANode, int AKind, const TNewPrice
     return GetWeightedPrice(ANode, r.calcstr, r.count != 0);
 }
 
-}  // namespace qv::project_window
+}  // namespace qv::tools::pricing

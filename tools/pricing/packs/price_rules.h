@@ -12,7 +12,7 @@ namespace qv::model {
 class TPriceNode;
 }
 
-namespace qv::project_window {
+namespace qv::tools::pricing {
 
 struct TNewPriceRule {
     QString calcname;  // shown in the price-kind tree
@@ -47,4 +47,4 @@ double GetWeightedPrice(const model::TPriceNode& ANode, const QString& ATerms, b
 // The price for a kind number (see above); 0 for kinds that are neither fixed nor a rule.
 double GetPeriodPrice(const model::TPriceNode& ANode, int AKind, const TNewPriceRuleArray& ARules);
 
-}  // namespace qv::project_window
+}  // namespace qv::tools::pricing

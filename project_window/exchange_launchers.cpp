@@ -1,0 +1,121 @@
+// The import windows opened from the bill page and the JSON export of a line: "从Excel导入项目..."
+// and "导出JSON文件" in the window's action list and the bill grid's "功能菜单".
+
+#include "app/frame/action_list.h"
+#include "app/system/budget_error.h"
+#include "app/windows/message_boxes.h"
+#include "app/windows/share_data.h"
+#include "documents/files/auto_calc_guard.h"
+#include "documents/files/project_file.h"
+#include "documents/records/file_rule.h"
+#include "exchange/excel/import_data_from_excel_dlg.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
+#include "platform/text/codepage.h"
+#include "project_window/project_childwin.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+
+namespace qv::project_window {
+
+namespace {
+// The submitted-value (送审) columns of the bill column set.
+bool isSubmittedColumn(int AIndex) { return (AIndex >= 45 && AIndex <= 62) || AIndex == 65 || AIndex == 66; }
+}  // namespace
+
+void TProjectChildwin::buildImportActions() {
+    const QString rows = QStringLiteral("3、工程量项目");
+    QAction* excel = actlst1->Add(QStringLiteral("actBudget_ImportExcel"), QStringLiteral("从Excel导入项目..."), rows);
+    QAction* json = actlst1->Add(QStringLiteral("actBudget_ExportJSON"), QStringLiteral("导出JSON文件"), rows);
+    for (QAction* a : {excel, json}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    actlst1->SetExecute(excel->objectName(), [this](QAction*) { actBudget_ImportFromExcelExecute(); });
+    actlst1->SetUpdate(excel->objectName(), [this](QAction* a) {
+        if (!FCalcThread)
+            // An empty page has no row to focus, and filling it is what the import is for.
+            a->setEnabled(Document() && !IsReadOnly() && ActiveSheetNode() &&
+                          (FocusedNode() || ActiveSheetNode()->NodeCount() == 0));
+    });
+    actlst1->SetExecute(json->objectName(), [this](QAction*) { actBudget_ExportJSONExecute(); });
+    actlst1->SetUpdate(json->objectName(), [this](QAction* a) {
+        a->setVisible(HasAdminAccount);
+        if (!FCalcThread)
+            a->setEnabled(Document() && HasAdminAccount && FocusedNode());
+    });
+    if (auto* tools = findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"))) {
+        tools->addSeparator();
+        tools->addAction(excel);
+        tools->addAction(json);
+    }
+}
+
+void TProjectChildwin::actBudget_ImportFromExcelExecute() {
+    model::TStructNode* unit = SelectedStructNode();
+    model::TSheetNode* page = ActiveSheetNode();
+    documents::TProjectFile* file = ProFile();
+    if (!unit || !page || !file || IsReadOnly())
+        return;
+    bool audit = false;
+    bool imported = false;
+    {
+        documents::TAutoCalcGuard batch(file, false);
+        batch.Pasteing().Hold(updating);
+        imported = exchange::ShowImportDataFromExcel(*this, page, &audit);
+    }
+    if (!imported)
+        return;
+    // The grid shows the rows again now that it takes its events.
+    ImportReloadPage();
+    app::WriteDebugLog(QStringLiteral("开始导入数据！"));
+    RefreshSerialNumbers();
+    app::WriteDebugLog(QStringLiteral("刷新序号！"));
+    const int tender = file->FileRule ? file->FileRule->GetTenderType() : 0;
+    if (audit && (tender % 2 == 1 || tender == 2)) {
+        if (model::TBudgetColumn* set = file->Columns.get())
+            for (int i = 0; i < set->GetColumnCount(); ++i)
+                if (isSubmittedColumn(i))
+                    if (model::TColumn* c = set->GetColumns(i))
+                        c->fVisible = true;
+        app::WriteDebugLog(QStringLiteral("开始获取列！"));
+        BuildBudgetColumns(unit);
+        app::WriteDebugLog(QStringLiteral("获取列结束！"));
+        if (model::TSheetNode* shown = ActiveSheetNode()) {
+            for (int i = 0; i < shown->NodeCount(); ++i)
+                shown->Nodes(i)->UpdateVsViews();
+            app::WriteDebugLog(QStringLiteral("开始写入数据！"));
+            LoadSheetNodeToTreeList(shown);
+            app::WriteDebugLog(QStringLiteral("写入数据结束！"));
+        }
+    }
+    SetModified(true);
+    app::WriteDebugLog(QStringLiteral("导入数据结束！"));
+}
+
+void TProjectChildwin::actBudget_ExportJSONExecute() {
+    model::TObjectNode* n = FocusedNode();
+    app::TShareData* data = app::ShareData();
+    if (!n || !data || !HasAdminAccount)
+        return;
+    const QString path = data->AskSaveOtherFileName(QStringLiteral("json"), QStringLiteral("JSON|*.json"), QString(),
+                                                    QFileInfo(GetFileName()).absolutePath());
+    if (path.isEmpty())
+        return;
+    // Written beside the target and renamed over it, so a failed write leaves the old file.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text::toCp936(n->SavetoJSON()) + "\n") < 0 || !out.commit())
+        app::ShowError(QStringLiteral("文件保存失败：") + path);
+}
+
+void TProjectChildwin::ImportReloadPage() {
+    if (model::TSheetNode* page = ActiveSheetNode())
+        LoadSheetNodeToTreeList(page);
+}
+
+}  // namespace qv::project_window
