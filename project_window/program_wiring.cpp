@@ -3,6 +3,7 @@
 // switch, which act on the active document window.
 
 #include "app/windows/base_dlg.h"
+#include "app/check/check_file_data_dlg.h"
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
 #include "app/frame/open_save.h"
@@ -70,14 +71,23 @@ void installFlowActions(app::TMainDlg& main) {
         w->SetFileStatusMod(documents::fstEdit);
         w->UpdateChildwin();
     });
-    // 检查: the checked state that printing asks for. The check window with its findings is not
-    // built yet, so the check finds nothing and leaves the document checked.
+    // 检查: the file check window runs the scheme over the active document, which then
+    // stands in the checked state that printing asks for.
     a.SetExecute(QStringLiteral("actFlow_Check"), [](QAction*) {
         app::TBaseChildwin* w = activeDocumentWindow();
-        if (!w || !w->Document() || w->Document()->Version().StatusMod != documents::fstCalc)
+        auto* doc = w ? dynamic_cast<app::TFileDocument*>(w->Document()) : nullptr;
+        if (!doc || w->Document()->Version().StatusMod != documents::fstCalc)
             return;
+        app::ShowCheckFileData(doc->File(), w->HasAdminAccount, 0);
         w->SetFileStatusMod(documents::fstCheck);
         w->UpdateChildwin();
+    });
+    // 检查结果: the findings of the last check; the state stays.
+    a.SetExecute(QStringLiteral("actFlow_Check_view"), [](QAction*) {
+        app::TBaseChildwin* w = activeDocumentWindow();
+        auto* doc = w ? dynamic_cast<app::TFileDocument*>(w->Document()) : nullptr;
+        if (doc)
+            app::ShowCheckFileData(doc->File(), w->HasAdminAccount, 2);
     });
     const struct {
         const char* name;

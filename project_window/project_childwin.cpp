@@ -498,7 +498,11 @@ bool TProjectChildwin::event(QEvent* e) {
             const auto* record = reinterpret_cast<const TLocateObjectRecord*>(m->LParam);
             if (record && record->Object && record->Kind == 0)
                 m->Result = LocateBudgetNode(static_cast<TObjectNode*>(record->Object)) ? 1 : 0;
-            // Cost tables and resource items are located by their own pages.
+            // A cost table: its page becomes the current one.
+            if (record && record->Object && record->Kind == 1) {
+                ActivateCostTablePage(static_cast<documents::TCostTable*>(record->Object));
+                m->Result = 1;
+            }
             return true;
         }
         // The library index is about to change (1238) and has changed (1233).

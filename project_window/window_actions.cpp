@@ -2,6 +2,7 @@
 // and the sheet tabs with their captions, categories, keys and enable rules, and the two
 // toolbars that show them.
 
+#include "app/find/find_and_replace_dlg.h"
 #include "app/frame/action_list.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
@@ -101,9 +102,9 @@ void TProjectChildwin::buildActions() {
              return editable() && node() && ActiveSheetNode() &&
                     tsSheetPage->currentIndex() < tsSheetPage->count() - 1;
          }},
-        // The find-and-replace window is not built yet: its action stays disabled.
-        {"actBudget_FindandReplace", "查找替换", &rows, QKeySequence(Qt::CTRL | Qt::Key_F), [] {},
-         [] { return false; }},
+        // The find window searches the lines of the page shown in the grid.
+        {"actBudget_FindandReplace", "查找替换", &rows, QKeySequence(Qt::CTRL | Qt::Key_F),
+         [this] { app::ShowFindAndReplaceDlg(ActiveSheetNode(), {}, this); }, [=, this] { return node() && ActiveSheetNode(); }},
         {"actBudget_ExporttoExcel", "导出Excel", &rows, {}, [this] { actBudget_ExporttoExcelExecute(); },
          [] { return true; }},
         {"actBudget_FastPrice", "清单快速组价", &rows, {}, [this] { actBudget_FastPriceExecute(); },

@@ -155,9 +155,10 @@ bool FlowActionEnabled(TFlowAction a, int kind, bool hasDocument, int status, bo
     case TFlowAction::Edit: return document && status != 0;
     case TFlowAction::Calc: return document && (status == 0 || (autoCalc && status == 1));
     case TFlowAction::CalcOption: return kind == 1 && hasDocument;
-    // A check follows a calculation; the results window comes with the file-check window.
+    // A check follows a calculation; its results can be looked at any time (without a
+    // document window the action does nothing).
     case TFlowAction::Check: return document && status == 1;
-    case TFlowAction::CheckView: return false;
+    case TFlowAction::CheckView: return true;
     case TFlowAction::F5: return document;
     }
     return false;

@@ -144,7 +144,7 @@ const TMainAction kMainActions[] = {
     {"WindowTileVertical1", "垂直排列(&T)", cWin, "", fDisabled, 0, ""},
     {"actWindow_StartWin", "起始页", cWin, "F11", fCheck, 0, ""},
     {"actWindow_RuleFile", "政策法规", cWin, "", P | fCheck, 1, ""},
-    {"actTool_CalcandChar", "特符与品牌产地", cData, "", P, 0, ""},
+    {"actTool_CalcandChar", "特符与品牌产地", cData, "", 0, 0, ""},
     // Index tables.
     {"actfile_CreateIndxTable", "生成经济指标", cIndex, "", P, 0, ""},
     {"actfile_CreateIndexByFileName", "打开经济指标模板...", cIndex, "", P, 0, ""},

@@ -539,8 +539,11 @@ void TBaseChildwin::insertText(const QString& text) {
         if (!view->currentIndex().isValid())
             return;
         view->edit(view->currentIndex());
-        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        // The editor opens with its text selected: the text goes after it, not over it.
+        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            editor->end(false);
             editor->insert(text);
+        }
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         memo->setPlainText(memo->toPlainText() + text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {

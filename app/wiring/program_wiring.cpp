@@ -1,6 +1,10 @@
 #include "app/wiring/program_wiring.h"
 
+#include "app/check/check_file_data_dlg.h"
+#include "app/check/file_checker.h"
+#include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
+#include "app/tools/calc_and_char_dlg.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/frame/help_actions.h"
@@ -10,6 +14,7 @@
 #include "app/windows/set_password_dlg.h"
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
+#include "cloud/cloud_web_api.h"
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/projects/cloud_main_actions.h"
@@ -114,6 +119,33 @@ void InstallFrameToolHooks() {
     app::OpenSaveHooks().EditFilePasswords = [](app::TFilePasswordEdit& p) { return app::ShowSetPassword(p); };
 }
 
+// The file check: its window keeps the main window from switching documents, and kind 15
+// asks the collaboration service for the bills' price limits when the user is signed in.
+void InstallFileCheckHooks() {
+    app::MainDlgHooks().IsFileCheckOpen = [] { return app::IsCheckFileDataShowing(); };
+    app::FileCheckHooks().BillLimits = [](const QStringList& codes) {
+        QHash<QString, app::TBillPriceLimit> out;
+        const app::TUserClass* user = app::UserClass();
+        QHash<QString, cloud::TNrvyunBillPriceLimit> limits;
+        if (!user || !user->IsJointLoggedIn() || !cloud::CloudGetBillLimits(codes, limits))
+            return out;
+        for (auto it = limits.cbegin(); it != limits.cend(); ++it)
+            out.insert(it.key(), {it->Max, it->Min});
+        return out;
+    };
+}
+
+// "特符与品牌产地" (and message 1235) opens the character window.
+void InstallToolWindowActions() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        main.ActionList().SetExecute(QStringLiteral("actTool_CalcandChar"), [](QAction*) { app::ShowCalcAndCharDlg(); });
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -128,6 +160,8 @@ void InstallProgramHooks() {
     project_window::InstallPricePackTool();
     libraries::InstallLibraryWindows();
     InstallLibraryToolHooks();
+    InstallFileCheckHooks();
+    InstallToolWindowActions();
 }
 
 }  // namespace qv

@@ -216,25 +216,33 @@ bool TCheckList::LoadfromStream(QIODevice* AStream) {
     if (!AStream)
         return false;
     filer::TReader reader(AStream);
+    // Everything is read aside first: a damaged scheme changes nothing.
+    std::vector<std::unique_ptr<TCheckItem>> items;
+    int score = 0;
+    QString hint = WarnHint;
+    double time = CheckTime;
     try {
         const int version = model::ReadStreamVersion(reader);
-        Score = reader.ReadInteger();
-        ClearItems();
+        score = reader.ReadInteger();
         const qint32 count = reader.ReadInteger();
         for (qint32 i = 0; i < count; ++i) {
             auto item = std::make_unique<TCheckItem>();
             item->fOwner = this;
             if (!item->LoadfromReader(reader, version))
                 return false;
-            fItems.push_back(std::move(item));
+            items.push_back(std::move(item));
         }
         if (version > 66) {
-            WarnHint = reader.ReadString();
-            CheckTime = reader.ReadDate();
+            hint = reader.ReadString();
+            time = reader.ReadDate();
         }
     } catch (const filer::EReadError&) {
         return false;
     }
+    fItems = std::move(items);
+    Score = score;
+    WarnHint = hint;
+    CheckTime = time;
     return true;
 }
 

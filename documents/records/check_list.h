@@ -115,7 +115,7 @@ public:
     bool HasNodeError(const model::TObjectNode* ANode) const;
 
     // The version, Score, the items, the hint and the time. Too new data raises
-    // TBudgetException; short or damaged data gives false and keeps the items read before.
+    // TBudgetException; short or damaged data gives false and changes nothing.
     bool LoadfromStream(QIODevice* AStream) override;
     bool SaveToStream(QIODevice* AStream, int Aver) override;
 

@@ -1,6 +1,7 @@
 // The actions of the bill grid's display and tools, with their enable rules, and their places
 // on the grid's toolbar.
 
+#include "app/find/find_and_replace_dlg.h"
 #include "project_window/bills/bill_grid_tools.h"
 #include "app/grid/row_kind.h"
 
@@ -213,11 +214,12 @@ void TBillGridTools::buildActions() {
                   return u && u->Attrib != model::saRoot && editable() && !(u->IsTender && tenderLocked());
               });
 
-    // The structure tree's find and replace opens the find window, which is not built yet.
-    addAction("actStructTree_FindAndReplace", "查找替换", QStringLiteral("1、项目结构"), {}, [] {}, [] { return false; });
+    // The structure tree's find and replace searches every line under the chosen node.
+    addAction("actStructTree_FindAndReplace", "查找替换", QStringLiteral("1、项目结构"), {},
+              [this] { app::ShowFindAndReplaceDlg(W.SelectedStructNode(), {}, &W); }, [] { return true; });
     W.actlst1->SetUpdate(QStringLiteral("actStructTree_FindAndReplace"), [this](QAction* a) {
         a->setVisible(file() && file()->FileRule->MultiProject);
-        a->setEnabled(false);
+        a->setEnabled(file() && W.SelectedStructNode());
     });
 
     // ---- extra rows ----

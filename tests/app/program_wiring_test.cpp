@@ -1,6 +1,7 @@
 // The program as app/main.cpp wires it: every hook that is still empty waits for a feature
 // that is not built yet, and every hook whose feature has landed is filled.
 
+#include "app/check/file_checker.h"
 #include "app/windows/base_childwin.h"
 #include "app/system/hooks.h"
 #include "app/frame/main_dlg.h"
@@ -27,7 +28,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.FreePluginList", "plug-ins"},
     {"ProgramHooks.LoadPlugins", "plug-ins"},
     {"ProgramHooks.CreateHelpWindow", "the help window"},
-    {"MainDlgHooks.IsFileCheckOpen", "the file check window"},
     {"MainDlgHooks.IsProjectImportShowing", "the project import window"},
     {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
@@ -106,6 +106,7 @@ std::vector<THookState> AllHooks() {
     add("ChildwinHooks.UpdateMainCaption", bool(c.UpdateMainCaption));
     add("ChildwinHooks.ShowNotice", bool(c.ShowNotice));
     add("ChildwinHooks.EditMacros", bool(c.EditMacros));
+    add("FileCheckHooks.BillLimits", bool(FileCheckHooks().BillLimits));
     add("ChildDocumentFactory", bool(ChildDocumentFactory()));
     add("ProjectWindowFactory", bool(ProjectWindowFactory()));
     add("LibraryWindowFactory", bool(LibraryWindowFactory()));
@@ -121,6 +122,7 @@ protected:
         MainDlgHooks() = {};
         OpenSaveHooks() = {};
         ChildwinHooks() = {};
+        FileCheckHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
     }

@@ -5,6 +5,7 @@
 // Every figure is worked out here by hand from the sample library's own tables (consumptions,
 // prices) and the sample template's rates, never taken from a run of the program.
 
+#include "app/check/check_file_data_dlg.h"
 #include "app/frame/action_list.h"
 #include "app/system/budget_error.h"
 #include "app/grid/budget_tree_list.h"
@@ -21,6 +22,7 @@
 #include "app/windows/base_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
+#include "documents/records/check_list.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
 #include "libraries/browser/data_base_view_dlg.h"
@@ -72,6 +74,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -592,6 +595,8 @@ protected:
         ASSERT_TRUE(mainAction("actFlow_Check")->isEnabled());
         mainAction("actFlow_Check")->trigger();
         ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstCheck);
+        // The check window, left open, would keep the project window from closing later.
+        app::CheckFileDataDlg()->close();
         QStringList seen;
         for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
             p.tbxcmbxtmReportClass->setCurrentIndex(k);
@@ -1377,6 +1382,91 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     double pageTotal = 0;
     ASSERT_TRUE(w->ActiveSheetNode()->GetValueByCode(QStringLiteral("综合合价"), pageTotal));
     EXPECT_NEAR(pageTotal, sum, 0.001);
+
+    // ---- 检查: after 计算 the file check runs the project's scheme to its score
+    {
+        documents::TCheckList& scheme = *w->ProFile()->CheckList;
+        auto ensure = [&](int AKind, const QString& AName, bool ABlocking) {
+            for (int i = 0; i < scheme.ItemCount(); ++i)
+                if (scheme.Items(i)->CheckType == AKind)
+                    return scheme.Items(i);
+            auto item = std::make_unique<documents::TCheckItem>();
+            item->CheckType = uint8_t(AKind);
+            item->Name = AName;
+            item->BidBlocking = ABlocking;
+            documents::TCheckItem* raw = item.get();
+            scheme.AddItem(std::move(item));
+            return raw;
+        };
+        documents::TCheckItem* zeroQuantity = ensure(3, QStringLiteral("清单工程量为零"), true);
+        documents::TCheckItem* prices = ensure(13, QStringLiteral("材料报价检查"), false);
+        zeroQuantity->Selected = true;
+        prices->Selected = true;
+        // One bill without a quantity, so that the blocking item has something to find.
+        model::TStructNode* decoration = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        ASSERT_TRUE(decoration && clickStructNode(w, decoration));
+        settle();
+        TObjectNode* zeroBill = nullptr;
+        for (TObjectNode* n = decoration->GetTopitem2(); n && !zeroBill; n = n->GetNofxNext2())
+            if (n->Attrib == model::saBill)
+                zeroBill = n;
+        ASSERT_TRUE(zeroBill);
+        zeroBill->View->Amount = 0;
+        zeroBill->View->AmountExpression.clear();
+        if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        ASSERT_TRUE(mainAction("actFlow_Calc")->isEnabled());
+        mainAction("actFlow_Calc")->trigger();
+        ASSERT_TRUE(waitForCalculation());
+        ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstCalc);
+        // By hand: the bills without a quantity, and the summary lines priced at 0 or off
+        // their norm price by more than nine times.
+        int zeroBills = 0;
+        for (TObjectNode* n = w->ProFile()->StructRoot()->GetTopitem2(); n; n = n->GetNofxNext2())
+            if (n->Attrib == model::saBill && std::abs(n->View->GetAmount()) < 1e-8)
+                ++zeroBills;
+        EXPECT_GE(zeroBills, 1);
+        int oddPrices = 0;
+        if (auto* summary = dynamic_cast<model::TBasicList*>(w->ProFile()->StructRoot()->BasicList.get()))
+            for (int i = 0; i < summary->GetItemCount(); ++i) {
+                auto* b = static_cast<model::IBasicItem*>(summary->GetItems(i));
+                if (b->GetAmount() == 0)
+                    continue;
+                if (b->GetNewPrice() == 0 ||
+                    (b->GetPrice() > 0 && (b->GetRealPrice() > 9 * b->GetPrice() || b->GetPrice() > 9 * b->GetRealPrice())))
+                    ++oddPrices;
+            }
+        int selected = 0;
+        for (int i = 0; i < scheme.ItemCount(); ++i)
+            selected += scheme.Items(i)->Selected ? 1 : 0;
+        const int share = 100 / selected;
+        const int expected = 100 - (zeroBills > 0 ? share : 0) - (oddPrices > 0 ? share / 2 : 0);
+
+        ASSERT_TRUE(mainAction("actFlow_Check")->isEnabled());
+        mainAction("actFlow_Check")->trigger();
+        settle();
+        app::TCheckFileDataDlg* check = app::CheckFileDataDlg();
+        ASSERT_TRUE(app::IsCheckFileDataShowing());
+        EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstCheck);
+        EXPECT_EQ(check->windowTitle(), QStringLiteral("文件检查"));
+        check->btnRun->click();
+        settle();
+        EXPECT_EQ(scheme.Score, expected) << zeroBills << " bills without quantity, " << oddPrices << " odd prices";
+        EXPECT_EQ(zeroQuantity->ResultCount(), zeroBills);
+        EXPECT_EQ(prices->ResultCount(), oddPrices);
+        EXPECT_EQ(check->lblScore->text(), QString::number(expected) + QStringLiteral("分"));
+        // The finding locates its bill in the grid.
+        check->lstCheckProgressDblClick(check->lstCheckProgress->topLevelItem(1));
+        ASSERT_GE(check->lstResultData->topLevelItemCount(), 1);
+        check->lstResultData->setCurrentItem(check->lstResultData->topLevelItem(0));
+        EXPECT_TRUE(check->lstResultDataDblClick());
+        // The checked project prints without asking.
+        messages.clear();
+        EXPECT_TRUE(w->ReportPanel->CheckPrintState());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        check->close();
+        EXPECT_FALSE(app::IsCheckFileDataShowing());
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/find/find_and_replace_dlg.h"
 #include "project_window/resources/summary/summary_page_tools.h"
 
 #include "app/grid/budget_tree_list.h"
@@ -105,7 +106,6 @@ TBasicListPageTools::TBasicListPageTools(TBasicListPage* APage, TProjectChildwin
     lstBasicListSort->viewport()->installEventFilter(this);
 
     actBasicList_FindTxt = makeAction(this, "actBasicList_FindTxt", "查找提示");
-    actBasicList_FindTxt->setEnabled(false);
     actBasicList_Split = makeAction(this, "actBasicList_Split", "筛选");
     actBasicList_ReLoadBasic = makeAction(this, "actBasicList_ReLoadBasic", "重新统计工料机(整体)");
     actBasicList_ExportExcel = makeAction(this, "actBasicList_ExportExcel", "导出Excel");
@@ -127,6 +127,11 @@ TBasicListPageTools::TBasicListPageTools(TBasicListPage* APage, TProjectChildwin
     connect(actBasicList_Filter_Del, &QAction::triggered, this, [this] { actBasicList_Filter_DelExecute(); });
     connect(actBasicList_Sort, &QAction::triggered, this, [this] { actBasicList_SortExecute(); });
     connect(actBasicList_Split, &QAction::triggered, this, [this] { actBasicList_SplitExecute(); });
+    // "查找提示": the find window over the summary the page shows.
+    connect(actBasicList_FindTxt, &QAction::triggered, this, [this] {
+        if (model::TBasicList* list = P->FNode ? model::SummaryOf(P->FNode) : nullptr)
+            app::ShowFindInResourceList(list, {}, W);
+    });
     connect(actBasicList_ReLoadBasic, &QAction::triggered, this, [this] { actBasicList_ReLoadBasicExecute(); });
     connect(actBasicList_ExportExcel, &QAction::triggered, this, [this] { actBasicList_ExportExcelExecute(); });
     connect(actBasicList_Debug, &QAction::triggered, this, [this] { actBasicList_DebugExecute(); });
@@ -349,6 +354,7 @@ void TBasicListPageTools::UpdateActions() {
     actBasicList_Debug->setVisible(W->HasAdminAccount);
     actBasicList_Debug->setEnabled(P->FocusedItem() != nullptr);
     actBasicList_Script->setEnabled(!ro && P->FNode && model::SummaryOf(P->FNode));
+    actBasicList_FindTxt->setEnabled(P->FNode && model::SummaryOf(P->FNode));
 }
 
 void TBasicListPageTools::actBasicList_ReLoadBasicExecute() {

@@ -86,7 +86,7 @@ public:
     QAction* actBasicList_Filter_Edit;
     QAction* actBasicList_Filter_Del;
     QAction* actBasicList_Sort;
-    QAction* actBasicList_FindTxt;  // "查找提示": the find window is not built yet, so disabled
+    QAction* actBasicList_FindTxt;  // "查找提示": the find window over the summary
     QAction* actBasicList_Split;
     QAction* actBasicList_ReLoadBasic;
     QAction* actBasicList_ExportExcel;

@@ -191,7 +191,7 @@ TEST(CheckList, ListRecordAtItsVersionGates) {
     }
 }
 
-// Damaged lists keep the checks read before the failing one; too new ones raise.
+// A damaged list changes nothing of the scheme it was read into; too new ones raise.
 TEST(CheckList, DamagedAndTooNewRecords) {
     TCheckList list;
     for (int i = 0; i < 3; ++i)
@@ -202,9 +202,16 @@ TEST(CheckList, DamagedAndTooNewRecords) {
     const int third = int(bytes.indexOf(QByteArray("THIRD-CHECK-MARK")));
     ASSERT_GT(third, 0);
     TCheckList back;
+    back.AddItem(std::make_unique<TCheckItem>());
+    back.Items(0)->Name = QStringLiteral("kept");
+    back.WarnHint = QStringLiteral("old hint");
+    back.Score = 7;
     model::TtheMemoryStream cut(bytes.left(third));
     EXPECT_FALSE(back.LoadfromStream(&cut));
-    EXPECT_EQ(back.ItemCount(), 2);
+    ASSERT_EQ(back.ItemCount(), 1);
+    EXPECT_EQ(back.Items(0)->Name, QStringLiteral("kept"));
+    EXPECT_EQ(back.WarnHint, QStringLiteral("old hint"));
+    EXPECT_EQ(back.Score, 7);
 
     model::TtheMemoryStream tooNew(listBytes(list, 140));
     EXPECT_THROW(back.LoadfromStream(&tooNew), model::TBudgetException);

@@ -233,6 +233,8 @@ TEST(StatusAndFlowTest, TextsShrinkingAndTheEnableTable) {
     EXPECT_FALSE(FlowActionEnabled(F::Check, 1, true, 2, false));
     EXPECT_FALSE(FlowActionEnabled(F::Check, 6, true, 1, false));
     EXPECT_TRUE(FlowActionEnabled(F::F5, 4, true, 3, false));
+    // The results of the last check can be looked at any time.
+    EXPECT_TRUE(FlowActionEnabled(F::CheckView, 0, false, 0, false));
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // events of the resource summary page "工料机": the plain functions over a real project, and
 // the page in the real window with its dialogs answered.
 
+#include "app/find/find_and_replace_dlg.h"
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
 #include "app/frame/open_save.h"
@@ -411,8 +416,20 @@ TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
     QTest::keyClick(page->edtsplit, Qt::Key_Escape);
     EXPECT_TRUE(page->edtsplit->text().isEmpty());
     EXPECT_EQ(page->RowCount(), 5);
-    // The find window is not there: "查找提示" is present and disabled; so is "列开关".
-    EXPECT_FALSE(tools->actBasicList_FindTxt->isEnabled());
+    // "查找提示" searches the summary, search only; "列开关" is still disabled.
+    tools->UpdateActions();
+    ASSERT_TRUE(tools->actBasicList_FindTxt->isEnabled());
+    tools->actBasicList_FindTxt->trigger();
+    app::TFindAndReplaceDlg* find = app::FindAndReplaceDlg();
+    EXPECT_EQ(find->windowTitle(), QStringLiteral("查找提示"));
+    EXPECT_TRUE(find->ResourceMode());
+    EXPECT_FALSE(find->tabs->isTabVisible(1));
+    find->cbbFind->setCurrentText(QStringLiteral("水泥"));
+    find->btnFind->click();
+    ASSERT_GT(find->lstFindList->topLevelItemCount(), 0);
+    for (int i = 0; i < find->lstFindList->topLevelItemCount(); ++i)
+        EXPECT_TRUE(find->lstFindList->topLevelItem(i)->text(3).contains(QStringLiteral("水泥")));
+    find->CloseFindAndReplaceDlg();
     EXPECT_FALSE(page->actBasicList_SetColumn->isEnabled());
 }
 

@@ -368,7 +368,7 @@ TEST_F(ProjectWindowTest, TheBillGridExportsToAWorkbookUnderThePagesName) {
     });
     w->actlst1->UpdateActions();
     ASSERT_TRUE(w->actlst1->Action(QStringLiteral("actBudget_ExporttoExcel"))->isEnabled());
-    EXPECT_FALSE(w->actlst1->Action(QStringLiteral("actBudget_FindandReplace"))->isEnabled());
+    EXPECT_TRUE(w->actlst1->Action(QStringLiteral("actBudget_FindandReplace"))->isEnabled());  // the find window works
     w->actlst1->Action(QStringLiteral("actBudget_ExporttoExcel"))->trigger();
     app::SetDialogAnswerer({});
     app::SetShareData(nullptr);
