@@ -702,22 +702,21 @@ void TEditPricePackDlg::actPack_ReNameExecute() {
 }
 
 void TEditPricePackDlg::actPack_SavetoExecute() {
-    TListedPricePack* pack = FocusedPack();
-    if (!pack)
-        return;
-    const QString target = choosePackFile(this, true, pack->Pack->Name);
-    if (target.isEmpty())
-        return;
-    if (QFileInfo::exists(target) && !app::ConfirmYesNo(QStringLiteral("价格包已存在,是否覆盖?")))
-        return;
-    QString error;
-    if (FEditor->SavePackFileAs(*pack, target, &error))
-        app::ShowInfo(QStringLiteral("保存成功."));
-    else
-        app::ShowError(error);
+    savePackTo([this](TListedPricePack& pack, const QString& target, QString* error) {
+        return FEditor->SavePackFileAs(pack, target, error);
+    });
 }
 
 void TEditPricePackDlg::actPack_SavetoUserPackExecute() {
+    savePackTo([this](TListedPricePack& pack, const QString& target, QString* error) {
+        return FEditor->SaveAsUserPack(pack, target, error);
+    });
+}
+
+// Both "save as" commands: a file chosen for the focused pack, an existing one only replaced
+// on the user's yes.
+void TEditPricePackDlg::savePackTo(
+    const std::function<bool(TListedPricePack&, const QString&, QString*)>& save) {
     TListedPricePack* pack = FocusedPack();
     if (!pack)
         return;
@@ -727,7 +726,7 @@ void TEditPricePackDlg::actPack_SavetoUserPackExecute() {
     if (QFileInfo::exists(target) && !app::ConfirmYesNo(QStringLiteral("价格包已存在,是否覆盖?")))
         return;
     QString error;
-    if (FEditor->SaveAsUserPack(*pack, target, &error))
+    if (save(*pack, target, &error))
         app::ShowInfo(QStringLiteral("保存成功."));
     else
         app::ShowError(error);

@@ -7,6 +7,7 @@
 #include "app/windows/base_dlg.h"
 #include "tools/pricing/packs/pack_editor.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -88,6 +89,7 @@ private:
     void actPack_OpenExecute();
     void actPack_SavetoExecute();
     void actPack_SavetoUserPackExecute();
+    void savePackTo(const std::function<bool(TListedPricePack&, const QString&, QString*)>& save);
     void actPack_ReNameExecute();
     void actPack_CreateByPackExecute();
     void actPrice_DelExecute();
