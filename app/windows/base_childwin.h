@@ -100,7 +100,8 @@ TChildDocumentFactory& ChildDocumentFactory();
 struct TChildwinHooks {
     // UpdateMainCaption, run when a window's path changes.
     std::function<void()> UpdateMainCaption;
-    // A pop-up notice (kind 2: warning).
+    // A pop-up notice (kind 2: a warning of the backup thread; the start page announces a newer
+    // version with kind 1, a notice that offers "不再提醒").
     std::function<void(int kind, const QString& text)> ShowNotice;
     // Opens the document's macro list (the extension-function list).
     std::function<void(class TBaseChildwin*)> EditMacros;

@@ -7,9 +7,11 @@
 #include "app/tools/calc_and_char_dlg.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
+#include "app/frame/program.h"
 #include "app/frame/help_actions.h"
 #include "app/frame/project_options.h"
 #include "app/frame/struct_selector.h"
+#include "app/start/notice_form.h"
 #include "app/start/start_page.h"
 #include "app/windows/set_password_dlg.h"
 #include "app/system/system_clipboard.h"
@@ -135,6 +137,24 @@ void InstallFileCheckHooks() {
     };
 }
 
+// Pop-up notices: the backup thread's warnings plain, the start page's version announcements
+// with their "不再提醒"; those still open go with the program.
+void InstallNotices() {
+    app::ChildwinHooks().ShowNotice = [](int kind, const QString& text) {
+        if (kind == 2)
+            app::ShowWarningNotice(text);
+        else
+            app::ShowUpdateNotice(text, kind, QString());
+    };
+    app::TProgramHooks& h = app::ProgramHooks();
+    auto destroyOthers = h.DestroyForms;
+    h.DestroyForms = [destroyOthers] {
+        app::FreeOpenNotices();
+        if (destroyOthers)
+            destroyOthers();
+    };
+}
+
 // "特符与品牌产地" (and message 1235) opens the character window.
 void InstallToolWindowActions() {
     app::TMainDlgHooks& h = app::MainDlgHooks();
@@ -162,6 +182,7 @@ void InstallProgramHooks() {
     InstallLibraryToolHooks();
     InstallFileCheckHooks();
     InstallToolWindowActions();
+    InstallNotices();
 }
 
 }  // namespace qv

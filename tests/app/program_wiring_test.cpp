@@ -34,7 +34,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
-    {"ChildwinHooks.ShowNotice", "pop-up notices"},
     {"ChildwinHooks.EditMacros", "the macro list editor"},
 };
 
