@@ -101,6 +101,8 @@ void TCoopNewFileDlg::SetPlatformControlsVisible(bool AVisible) {
 }
 
 void TCoopNewFileDlg::setSource(const QString& AFile, bool ALabels) {
+    if (AFile != SourceFile)
+        NewProjectId.clear();
     SourceFile = AFile;
     if (ALabels && PlatformId.isEmpty()) {
         lblFileName->setText(QFileInfo(AFile).completeBaseName());
@@ -119,7 +121,7 @@ void TCoopNewFileDlg::act_newExecute() {
         pb2->setRange(0, int(qMax<qint64>(1, ATotal / 1024)));
         pb2->setValue(int(ADone / 1024));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    }, &NewProjectId);
     if (local.isEmpty())
         return;
     ResultFile = local;

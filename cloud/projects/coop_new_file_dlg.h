@@ -49,6 +49,8 @@ public:
     QString PlatformId;
     QString PlatformName;
     QString ResultFile;
+    // The server's project once made; a second "确定" only downloads its copy.
+    QString NewProjectId;
 
     void act_newExecute();
     void act_OpenProjectExecute();

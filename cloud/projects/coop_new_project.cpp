@@ -78,8 +78,9 @@ QString CreateCloudProject(const TNewCloudProject& project, const TNewProjectPro
     const QString md5 = fileMD5(project.SourceFile);
     const QString name = project.PlatformId.isEmpty() ? QFileInfo(project.SourceFile).fileName().section(QLatin1Char('.'), 0, 0)
                                                       : project.PlatformName;
-    QString id;
-    {
+    // A project the server made on an earlier try is only downloaded again.
+    QString id = projectId ? *projectId : QString();
+    if (id.isEmpty()) {
         TCoopConnection c;
         try {
             ConnectToJointHost(c);

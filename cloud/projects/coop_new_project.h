@@ -28,7 +28,8 @@ QString NewCloudProjectRefusal(const QString& sourceFile);
 
 // Creates the project and downloads its copy; the local path, or empty after a failure whose
 // message was shown. ProjectId receives the server's id once it answered (the server project
-// then exists even when the download fails).
+// then exists even when the download fails); given a non-empty id, the project is not made
+// again and only its copy is downloaded.
 QString CreateCloudProject(const TNewCloudProject& project, const TNewProjectProgress& progress = {},
                            QString* projectId = nullptr);
 

@@ -255,6 +255,17 @@ TEST_F(CoopNewProjectTest, TheFileGoesUpWholeAndTheServersCopyBecomesTheLocalClo
     EXPECT_NE(e.result(), QDialog::Accepted);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("数据MD5校验出错")});
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(expected).absolutePath() + QStringLiteral("/A.预算1(2)")));
+    EXPECT_EQ(e.NewProjectId, QStringLiteral("NEW-1"));
+
+    // Pressed again, the dialog downloads the project it made; no second project is made.
+    scripted.addConnection({CoopStep::expect("[openproject]"), CoopStep::expect("36"), CoopStep::expect("NEW-1@*@zhang"),
+                            CoopStep::expect("-1"), CoopStep::send({"0", QString::number(copy.size())}),
+                            CoopStep::sendRaw(copy), CoopStep::send({md5(copy)})});
+    e.btnnew->click();
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(QFileInfo(e.ResultFile).fileName(), QStringLiteral("A.预算1(2)"));
+    EXPECT_TRUE(scripted.waitFinished());
+    EXPECT_TRUE(scripted.failures().isEmpty()) << scripted.failures().join('\n').toStdString();
 }
 
 TEST_F(CoopNewProjectTest, KindOneRelatesAPlatformProjectFirst) {
