@@ -2,8 +2,9 @@
 // project windows against the cloud-project service double: a kind-2 user uploads the sample
 // from window 1; "下载打开" opens it in window 2 with window 1's 工程造价; a bill quantity
 // changed there is saved and goes to the server per node, and window 2 shows the 工程造价 computed
-// by hand, twice the same; "协同更新" in window 1 then takes the newer project as a whole and
-// opens it anew.
+// by hand, twice the same; "协同更新" in window 1 then takes the newer project as a whole, opens
+// it anew and shows the same 工程造价; a unit added in window 2 goes as a structure submit, and
+// window 1 then updates as a whole project with it.
 
 #include "app/frame/action_list.h"
 #include "app/frame/first_start.h"
@@ -28,6 +29,8 @@
 #include "project_window/calc/calc_thread.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/project_childwin.h"
+#include "tools/editing/structure/pro_struct_edit.h"
+#include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tests/project_window/sample_hand_prices.h"
 
 #include <QApplication>
@@ -318,9 +321,9 @@ TEST_F(CloudDayOfWorkTest, TwoWindowsShareTheSampleThroughTheCloud) {
     EXPECT_EQ(submitted.nodeId, unit2->GetJointClass()->NodeGUID);
     EXPECT_FALSE(submitted.elements.isEmpty());
 
-    // ---- window 1: "协同更新" finds a newer server version and takes the whole project; the
-    // window is opened anew on the downloaded file (the double serves the project as uploaded,
-    // without the node it was sent, so the uploaded figures come back) and calculates as before
+    // ---- window 1: "协同更新" finds a newer server version and takes the whole project, the
+    // submitted unit in it; the window opens anew on the downloaded file and, calculated, shows
+    // the 工程造价 of the change
     activate(w1);
     ASSERT_EQ(window(), w1);
     const QString file1 = w1->FileName;
@@ -343,12 +346,74 @@ TEST_F(CloudDayOfWorkTest, TwoWindowsShareTheSampleThroughTheCloud) {
     w1 = window();
     ASSERT_TRUE(w1 && w1 != w2);
     EXPECT_EQ(w1->FileName, file1);
+    EXPECT_TRUE(w1->ProFile()->Version->IsCloudProject);
     EXPECT_EQ(w1->ProFile()->Version->CloudVersion, service.projects().last().version);
-    EXPECT_NEAR(calculateTwice(), opened, 0.001);
+    model::TStructNode* unit1 = showUnit(w1);
+    ASSERT_TRUE(unit1);
+    model::TObjectNode* paint1 = rowWithCode(w1->ActiveSheetNode(), QStringLiteral("011407001"));
+    ASSERT_TRUE(paint1);
+    EXPECT_EQ(paint1->View->AmountExpression, QStringLiteral("2100"));
+    EXPECT_NEAR(calculateTwice(), changed, 0.001);
 
-    // ---- window 2 still holds its change
+    // ---- window 2 still holds its change; a unit added there through 项目管理 goes, when
+    // saved, as a structure submit
     activate(w2);
     ASSERT_EQ(window(), w2);
+    EXPECT_NEAR(calculateTwice(), changed, 0.001);
+    const int units = w2->ProFile()->StructRoot()->GetStructCount();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        auto* dlg = qobject_cast<tools::editing::TProStructEditDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->FocusNode(dlg->Edit().Root());
+        dlg->actNewDW->trigger();
+        dlg->btnOK->click();
+        return dlg->result();
+    });
+    w2->actlst1->UpdateActions();
+    QAction* manage = w2->actlst1->Action(QStringLiteral("actStructTree_Manage"));
+    ASSERT_TRUE(manage && manage->isEnabled());
+    manage->trigger();
+    settle();
+    ASSERT_EQ(w2->ProFile()->StructRoot()->GetStructCount(), units + 1);
+    EXPECT_TRUE(w2->ProFile()->CloudStructureChanged);
+    EXPECT_NEAR(calculateTwice(), changed, 0.001) << "a unit added leaves the figures of the others";
+    submits = 0;
+    app::SetDialogAnswerer([&submits](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopSubmitfromSrvDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++submits;
+        QTest::mouseClick(dlg->btnSubmit, Qt::LeftButton);
+        return dlg->result();
+    });
+    messages.clear();
+    action("actfile_save")->trigger();
+    settle();
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(service.projects().last().structureSubmits, 1) << messageTexts().join('\n').toStdString();
+    EXPECT_FALSE(w2->ProFile()->CloudStructureChanged);
+
+    // ---- window 1: "协同更新" takes the new structure as a whole project, the change still in it
+    activate(w1);
+    ASSERT_EQ(window(), w1);
+    updates = 0;
+    app::SetDialogAnswerer([&updates](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopUpdatetoSrvfDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++updates;
+        dlg->btnupdate->click();
+        return dlg->result();
+    });
+    messages.clear();
+    ASSERT_TRUE(action("acttxt_UpdatetoSrv")->isEnabled());
+    action("acttxt_UpdatetoSrv")->trigger();
+    settle();
+    EXPECT_EQ(updates, 1) << messageTexts().join('\n').toStdString();
+    w1 = window();
+    ASSERT_TRUE(w1 && w1 != w2);
+    EXPECT_EQ(w1->ProFile()->StructRoot()->GetStructCount(), units + 1);
     EXPECT_NEAR(calculateTwice(), changed, 0.001);
 }
 
