@@ -1,5 +1,5 @@
-// The import windows opened from the bill page and the JSON export of a line: "从Excel导入项目..."
-// and "导出JSON文件" in the window's action list and the bill grid's "功能菜单".
+// The import windows opened from the bill page and the JSON export of a line: "从Excel导入项目...",
+// "从其他工程导入..." and "导出JSON文件" in the window's action list and the bill grid's "功能菜单".
 
 #include "app/frame/action_list.h"
 #include "app/system/budget_error.h"
@@ -9,6 +9,7 @@
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
+#include "exchange/project_file/import_project_file_dlg.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/budget_column.h"
@@ -31,8 +32,9 @@ bool isSubmittedColumn(int AIndex) { return (AIndex >= 45 && AIndex <= 62) || AI
 void TProjectChildwin::buildImportActions() {
     const QString rows = QStringLiteral("3、工程量项目");
     QAction* excel = actlst1->Add(QStringLiteral("actBudget_ImportExcel"), QStringLiteral("从Excel导入项目..."), rows);
+    QAction* other = actlst1->Add(QStringLiteral("actBudget_ImportFromProject"), QStringLiteral("从其他工程导入..."), rows);
     QAction* json = actlst1->Add(QStringLiteral("actBudget_ExportJSON"), QStringLiteral("导出JSON文件"), rows);
-    for (QAction* a : {excel, json}) {
+    for (QAction* a : {excel, other, json}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
@@ -40,6 +42,12 @@ void TProjectChildwin::buildImportActions() {
     actlst1->SetUpdate(excel->objectName(), [this](QAction* a) {
         if (!FCalcThread)
             // An empty page has no row to focus, and filling it is what the import is for.
+            a->setEnabled(Document() && !IsReadOnly() && ActiveSheetNode() &&
+                          (FocusedNode() || ActiveSheetNode()->NodeCount() == 0));
+    });
+    actlst1->SetExecute(other->objectName(), [this](QAction*) { actBudget_ImportFromProjectExecute(); });
+    actlst1->SetUpdate(other->objectName(), [this](QAction* a) {
+        if (!FCalcThread)
             a->setEnabled(Document() && !IsReadOnly() && ActiveSheetNode() &&
                           (FocusedNode() || ActiveSheetNode()->NodeCount() == 0));
     });
@@ -52,6 +60,7 @@ void TProjectChildwin::buildImportActions() {
     if (auto* tools = findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"))) {
         tools->addSeparator();
         tools->addAction(excel);
+        tools->addAction(other);
         tools->addAction(json);
     }
 }
@@ -96,6 +105,25 @@ void TProjectChildwin::actBudget_ImportFromExcelExecute() {
     }
     SetModified(true);
     app::WriteDebugLog(QStringLiteral("导入数据结束！"));
+}
+
+void TProjectChildwin::actBudget_ImportFromProjectExecute() {
+    if (exchange::IsImportProjectFileShowing()) {
+        app::ShowWarning(QStringLiteral("工程导入窗口已打开。"));
+        return;
+    }
+    documents::TProjectFile* file = ProFile();
+    app::TShareData* data = app::ShareData();
+    if (!file || !data || IsReadOnly())
+        return;
+    documents::TAutoCalcGuard batch(file, false);
+    batch.Pasteing().Hold(updating);
+    const QString path = data->AskOpenFileName(QStringLiteral("yss"), QStringLiteral("计价工程文件(*.yss)|*.yss"),
+                                               QFileInfo(GetFileName()).absolutePath());
+    if (path.isEmpty())
+        return;
+    exchange::ShowImportProjectFile(file, path, ActiveSheetNode(), SelectedStructNode());
+    SetModified(true);
 }
 
 void TProjectChildwin::actBudget_ExportJSONExecute() {
