@@ -13,6 +13,8 @@
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/budget_column.h"
+#include "model/structure/struct_node.h"
+#include <QTabBar>
 #include "model/structure/column.h"
 #include "platform/text/codepage.h"
 #include "project_window/project_childwin.h"
@@ -139,6 +141,20 @@ void TProjectChildwin::actBudget_ExportJSONExecute() {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text::toCp936(n->SavetoJSON()) + "\n") < 0 || !out.commit())
         app::ShowError(QStringLiteral("文件保存失败：") + path);
+}
+
+void TProjectChildwin::ImportShowPage(model::TSheetNode* APage) {
+    model::TStructNode* unit = SelectedStructNode();
+    model::TBudgetTabSetItem* entry = GetActiveSheetTabItem();
+    // The tabs hold their pages: a replaced page's tab is built again.
+    if (!APage || !unit || !entry || APage->ParentNode() != unit)
+        return;
+    FillSheetTabs(unit, entry);
+    for (int t = 0; t < tsSheetPage->count(); ++t)
+        if (tsSheetPage->tabData(t).value<void*>() == static_cast<void*>(APage))
+            tsSheetPage->setCurrentIndex(t);
+    if (ActiveSheetNode() != APage)
+        LoadSheetNodeToTreeList(APage);
 }
 
 void TProjectChildwin::ImportReloadPage() {

@@ -16,6 +16,7 @@
 #include "model/core/budget_exception.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
+#include "model/structure/budget_tab_set.h"
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
@@ -49,6 +50,20 @@ const QString kDone = QStringLiteral("导入完成。");
 
 bool isStructure(const TObjectNode* n) { return n && n->NodeType == model::ntStruct; }
 bool isPage(const TObjectNode* n) { return n && n->NodeType == model::ntSheet; }
+
+// The source's structure with its pages: the pages whose bill tab is shown, and every page
+// of a node that keeps no tab layout (a file written without one shows its pages all the same).
+void fillSourceTree(QTreeWidget* ATree, model::TStructNode* ANode, QTreeWidgetItem* AItem) {
+    app::SetStructTreeNode(AItem, ANode);
+    const bool noLayout = ANode->TabSets.GetItemCount() == 0;
+    for (int i = 0; i < ANode->GetSheetCount(); ++i)
+        if (model::TSheetNode* page = ANode->GetSheetNodes(i);
+            page && (noLayout || app::IsSheetTabShown(ANode->TabSets, page->GroupNo)))
+            app::SetStructTreeNode(new QTreeWidgetItem(AItem), page);
+    for (int i = 0; i < ANode->GetStructCount(); ++i)
+        if (model::TStructNode* c = ANode->GetStructNodes(i))
+            fillSourceTree(ATree, c, new QTreeWidgetItem(AItem));
+}
 
 // Repaints without taking user input: no second import can start inside a running one.
 void repaintOnly() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -301,7 +316,7 @@ bool TImportProjectFileDlg::LoadSourceProject(const QString& APath) {
         return false;
     }
     setCaption();
-    app::FillStructTreeWithSheets(FSource.File(), tvLoadProject);
+    fillSourceTree(tvLoadProject, FSource.File()->StructRoot(), new QTreeWidgetItem(tvLoadProject));
     tvLoadProject->expandAll();
     model::TSheetNode* first = FSource.FirstPage();
     QTreeWidgetItem* item = nullptr;
@@ -391,10 +406,13 @@ void TImportProjectFileDlg::act_impoarAllExecute() {
         return;
     const TImportOutcome o = ImportSourcePage(*FTarget, target, source, chkAppend->isChecked(),
                                               [](const QString& AQuestion) { return app::ConfirmYesNo(AQuestion); });
-    if (o.Node)
+    if (o.Node) {
         // The tree item refers to the page that took the old one's place.
         if (QTreeWidgetItem* item = tvStruct->currentItem())
             app::SetStructTreeNode(item, o.Node);
+        if (IProjectImportHost* host = activeHost())
+            host->ImportShowPage(static_cast<model::TSheetNode*>(o.Node));
+    }
     if (o.Changed)
         afterImport();
     if (!o.Warning.isEmpty())

@@ -25,6 +25,7 @@
 #include "documents/records/check_list.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
+#include "app/grid/struct_tree_fill.h"
 #include "exchange/project_file/import_project_file_dlg.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"

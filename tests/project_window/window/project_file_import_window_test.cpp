@@ -5,6 +5,7 @@
 
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
+#include "app/grid/struct_tree_fill.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
 #include "documents/files/project_file.h"
@@ -20,6 +21,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QToolBar>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
@@ -221,11 +224,16 @@ TEST_F(ProjectFileImportWindowTest, PageImportDoubleClickAndMatchingImportActOnT
     TObjectNode* ration = bill->Nodes(0);
     const QString before = ration->View->GetCode();
     w->FocusNode(ration);
+    ASSERT_EQ(w->FocusedNode(), ration);
     w->SetModified(false);
     QTreeWidgetItem* row = rowOfCode(d->lstLoadInfo, QStringLiteral("ZC001"));
     ASSERT_TRUE(row);
     d->lstLoadInfo->setCurrentItem(row);
+    d->lstLoadInfo->scrollToItem(row);
+    QApplication::processEvents();
     const QRect at = d->lstLoadInfo->visualItemRect(row);
+    ASSERT_TRUE(d->lstLoadInfo->viewport()->rect().contains(at.center()));
+    QTest::mouseClick(d->lstLoadInfo->viewport(), Qt::LeftButton, {}, at.center());
     QTest::mouseDClick(d->lstLoadInfo->viewport(), Qt::LeftButton, {}, at.center());
     EXPECT_EQ(codes(bill), QStringList({QStringLiteral("ZC001"), before}));
     EXPECT_TRUE(w->IsModified());
@@ -254,16 +262,39 @@ TEST_F(ProjectFileImportWindowTest, PageImportDoubleClickAndMatchingImportActOnT
             sourceSecond = *it;
     ASSERT_TRUE(sourceSecond);
     d->tvLoadProject->setCurrentItem(sourceSecond);
-    const QStringList wanted = codes(app::TreeItemNode(sourceSecond));
+    QStringList wanted = codes(app::TreeItemNode(sourceSecond));
+    // The project numbers the last three digits of the bills that come in.
+    for (QString& c : wanted)
+        c = c.left(9);
     d->tvStruct->setCurrentItem(itemOf(d->tvStruct, page));
     messages.clear();
     QTest::mouseClick(button(d, "act_impoarAll"), Qt::LeftButton);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("导入完成。")});
+    // The fixture's tender type (3) asks before tender rows are replaced.
+    EXPECT_EQ(messages, QStringList({QStringLiteral("分部分项导入将会覆盖招标的清单或定额,影响投标是否继续?"),
+                                     QStringLiteral("导入完成。")}));
     model::TSheetNode* now = w->ActiveSheetNode();
     ASSERT_TRUE(now);
-    EXPECT_EQ(codes(now), wanted);
+    QStringList got = codes(now);
+    for (QString& c : got)
+        c = c.left(9);
+    EXPECT_EQ(got, wanted);
     EXPECT_EQ(d->SelectedTarget(), now);
     EXPECT_EQ(w->Source().RowCount(0), now->NodeCount());
+}
+
+// Shown under a virtual screen for a look at its layout (QV_SHOW_DIALOG set).
+TEST_F(ProjectFileImportWindowTest, ShownForALook) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOW_DIALOG"))
+        GTEST_SKIP() << "only on request";
+    const QString source = saveProject(QStringLiteral("源.yss"));
+    TProjectChildwin* w = openProject(saveProject(QStringLiteral("目标.yss")));
+    ASSERT_TRUE(w);
+    w->FocusNode(w->ActiveSheetNode()->Nodes(0));
+    exchange::TImportProjectFileDlg* d = openImport(w, source);
+    ASSERT_TRUE(d);
+    d->edtkeyword->setText(QStringLiteral("A1"));
+    d->act_find->trigger();
+    QTest::qWait(5000);
 }
 
 }  // namespace
