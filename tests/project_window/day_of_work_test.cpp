@@ -1473,7 +1473,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     // ---- a priced bill of another project: the project saved as it stands is the source; a
     // new empty bill of the imported page, named as the imported 011407001 bill, takes that
     // bill's norm items by "清单匹配导入" of the tool window "工程文件导入"; after 计算 its
-    // 综合单价 is the norm item's price by hand over the new bill's own quantity
+    // 综合单价 and 综合合价 are the hand's, the norm item following the new bill's quantity
     {
         ASSERT_TRUE(unit && clickStructNode(w, unit));
         settle();
@@ -1492,7 +1492,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         ASSERT_TRUE(importPage && clickPageTab(w, 4));
         settle();
         for (int t = 0; t < w->tsSheetPage->count(); ++t)
-            if (w->tsSheetPage->tabText(t) == QStringLiteral("导入页"))
+            if (w->tsSheetPage->tabData(t).value<void*>() == static_cast<void*>(importPage))
                 w->tsSheetPage->setCurrentIndex(t);
         settle();
         ASSERT_EQ(w->ActiveSheetNode(), importPage);
@@ -1500,11 +1500,10 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         TObjectNode* division = importPage->Nodes(0);
         TObjectNode* priced = rowWithCode(importPage, QStringLiteral("011407001001"));
         ASSERT_TRUE(priced && priced->NodeCount() > 0);
-        std::unique_ptr<TObjectNode> fresh = model::CreateObjectNode(model::ntBill);
-        fresh->Attrib = model::saBill;
+        // The priced bill copied without its rows, as a user copies a bill line.
+        std::unique_ptr<TObjectNode> fresh = priced->Clone();
+        fresh->ClearChildNodes();
         fresh->View->Code = QStringLiteral("011407001002");
-        fresh->View->Name = priced->View->GetName();
-        fresh->View->Units = priced->View->GetUnits();
         const double freshQuantity = 75;
         fresh->View->SetAmountExpression(rtl::FloatToStr(freshQuantity));
         TObjectNode* empty = fresh.get();
@@ -1512,7 +1511,9 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             division->InsertNodeBefore(last, std::move(fresh));
         else
             division->AddNode(std::move(fresh));
-        ASSERT_EQ(empty->NodeCount(), 0);
+        // A new bill gets its input row, a blank line: it counts as empty.
+        for (int i = 0; i < empty->NodeCount(); ++i)
+            ASSERT_EQ(empty->Nodes(i)->Attrib, model::saBlank);
         w->LoadSheetNodeToTreeList(importPage);
         settle();
         w->FocusNode(empty);
@@ -1550,10 +1551,13 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         settle();
         EXPECT_FALSE(exchange::IsImportProjectFileShowing());
         ASSERT_EQ(empty->NodeCount(), priced->NodeCount());
+        // The norm item's quantity came in as the bill's quantity in its unit ("(Q)/100"): the
+        // copy follows its new bill.
+        ASSERT_EQ(empty->Nodes(0)->View->AmountExpression, priced->Nodes(0)->View->AmountExpression);
+        ASSERT_TRUE(empty->Nodes(0)->View->AmountExpression.contains(u'Q'));
         calculateAgainAndAgain(active);
-        // The norm item keeps the quantity it had under the source bill (200 m2 in its unit).
-        TBillPlan taken{QStringLiteral("011407001"), freshQuantity,
-                        {{QStringLiteral("14-2"), 200 / lib.UnitRate.at(QStringLiteral("14-2"))}}};
+        // By hand: the norm item takes the new bill's 75 m2 in its own unit multiple.
+        const TBillPlan taken = plan("011407001", freshQuantity, {"14-2"});
         const TUnitPrice hand = priceByHand(lib, {taken}, rates,
                                             {{QStringLiteral("13050001"), 30},
                                              {QStringLiteral("07010001"), 48},
