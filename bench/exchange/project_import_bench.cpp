@@ -91,7 +91,8 @@ void BM_ExcelDataImport(benchmark::State& state) {
 }
 BENCHMARK(BM_ExcelDataImport)->Unit(benchmark::kMillisecond);
 
-// The same divisions, bills and norm items made and filled from the rows, each in its parent.
+// The same divisions, bills, norm items and blank lines made and filled from the rows, each in
+// its parent.
 void BM_BuildSameNodesDirectly(benchmark::State& state) {
     registerOnce();
     const qv::exchange::TExcelColumnMap map = columns();
@@ -109,15 +110,25 @@ void BM_BuildSameNodesDirectly(benchmark::State& state) {
             std::unique_ptr<TObjectNode> n = qv::exchange::NewImportNode(kind);
             qv::exchange::FillNodeFromRow(n.get(), table, r, map);
             TObjectNode* raw = n.get();
+            // Divisions and bills end with a blank line, the rows under them go before it.
+            auto under = [](TObjectNode* AParent, std::unique_ptr<TObjectNode> ANode) {
+                TObjectNode* last = AParent->GetLastChild2();
+                if (last && last->Attrib == qv::model::saBlank)
+                    AParent->InsertNodeBefore(last, std::move(ANode));
+                else
+                    AParent->AddNode(std::move(ANode));
+            };
             if (kind == qv::model::saPart) {
-                page->AddNode(std::move(n));
+                under(page, std::move(n));
                 part = raw;
             } else if (kind == qv::model::saBill) {
-                (part ? part : static_cast<TObjectNode*>(page))->AddNode(std::move(n));
+                under(part ? part : static_cast<TObjectNode*>(page), std::move(n));
                 bill = raw;
             } else if (bill) {
-                bill->AddNode(std::move(n));
+                under(bill, std::move(n));
             }
+            if (kind == qv::model::saPart || kind == qv::model::saBill)
+                raw->AddNode(qv::exchange::NewImportNode(qv::model::saBlank));
         }
         benchmark::DoNotOptimize(page->NodeCount());
         state.PauseTiming();

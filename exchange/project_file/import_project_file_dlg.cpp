@@ -291,12 +291,16 @@ void TImportProjectFileDlg::ShowImportProjectFile(documents::TProjectFile* ATarg
     if (auto* host = dynamic_cast<IProjectImportHost*>(app::ActiveChildwin()))
         host->ImportHideOnEscape(this);
     LoadSourceProject(APath);
-    if (!isVisible()) {
-        // First opened in the middle of the screen.
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
     show();
+    if (!FPlaced) {
+        // First opened in the middle of the screen.
+        FPlaced = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     raise();
     UpdateActions();
 }

@@ -119,6 +119,7 @@ private:
     std::vector<QTreeWidgetItem*> FRowOrder;  // the rows in tree order, for the search
     QElapsedTimer FPaint;
     bool FBusy = false;
+    bool FPlaced = false;
 };
 
 // The one window of the program (created on first use, parented to the main window).
