@@ -256,6 +256,12 @@ bool TImportProjectFileDlg::projectReady() const {
 }
 
 void TImportProjectFileDlg::UpdateActions() {
+    // A hidden window may outlive its target project: its tree is not read until it shows again.
+    if (!isVisible()) {
+        for (QAction* a : {act_impoarAll, act_importByBill, act_ImportByBillTotalProject, act_ImportByUnit, act_ImportByPro})
+            a->setEnabled(false);
+        return;
+    }
     const bool ready = !FBusy && projectReady();
     const TObjectNode* target = SelectedTarget();
     const TObjectNode* source = SelectedSource();
