@@ -226,10 +226,12 @@ public:
     void ImportSetModified() override { SetModified(true); }
     void ImportRefreshSerialNumbers() override { RefreshSerialNumbers(); }
     void ImportReloadPage() override;
+    void ImportShowPage(model::TSheetNode* APage) override;
     bool& ImportUpdating() override { return updating; }
     void ImportHideOnEscape(QWidget* AWindow) override { HideOnEscape(AWindow); }
     // "从Excel导入项目...": the workbook import for the active page.
     void actBudget_ImportFromExcelExecute();
+    void actBudget_ImportFromProjectExecute();
     // "导出JSON文件" (administrators): the focused line with its subtree as JSON.
     void actBudget_ExportJSONExecute();
 

@@ -21,6 +21,7 @@
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
+#include "exchange/project_file/import_project_file_dlg.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "project_window/project_childwin.h"
@@ -135,6 +136,12 @@ void InstallFrameToolHooks() {
     app::OpenSaveHooks().EditFilePasswords = [](app::TFilePasswordEdit& p) { return app::ShowSetPassword(p); };
 }
 
+// The project-file import acts on the open project: that project stays open and in front
+// while its window shows.
+void InstallProjectImportHooks() {
+    app::MainDlgHooks().IsProjectImportShowing = [] { return exchange::IsImportProjectFileShowing(); };
+}
+
 // The file check: its window keeps the main window from switching documents, and kind 15
 // asks the collaboration service for the bills' price limits when the user is signed in.
 void InstallFileCheckHooks() {
@@ -195,6 +202,7 @@ void InstallProgramHooks() {
     libraries::InstallLibraryWindows();
     InstallLibraryToolHooks();
     InstallFileCheckHooks();
+    InstallProjectImportHooks();
     InstallToolWindowActions();
     InstallNotices();
 }

@@ -25,6 +25,8 @@
 #include "documents/records/check_list.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
+#include "app/grid/struct_tree_fill.h"
+#include "exchange/project_file/import_project_file_dlg.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
@@ -1311,6 +1313,103 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         check->close();
         EXPECT_FALSE(app::IsCheckFileDataShowing());
+    }
+
+    // ---- a priced bill of another project: the project saved as it stands is the source; a
+    // new empty bill of the imported page, named as the imported 011407001 bill, takes that
+    // bill's norm items by "清单匹配导入" of the tool window "工程文件导入"; after 计算 its
+    // 综合单价 and 综合合价 are the hand's, the norm item following the new bill's quantity
+    {
+        ASSERT_TRUE(unit && clickStructNode(w, unit));
+        settle();
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        mainAction("actfile_save")->trigger();
+        settle();
+        const QString sourceCopy = QDir(system->GetTempDir()).filePath(QStringLiteral("来源工程.yss"));
+        QFile::remove(sourceCopy);
+        ASSERT_TRUE(QFile::copy(w->GetFileName(), sourceCopy));
+        model::TSheetNode* importPage = nullptr;
+        for (int i = 0; i < unit->GetSheetCount(); ++i)
+            if (unit->GetSheetNodes(i)->GetTitle() == QStringLiteral("导入页"))
+                importPage = unit->GetSheetNodes(i);
+        ASSERT_TRUE(importPage && clickPageTab(w, 4));
+        settle();
+        for (int t = 0; t < w->tsSheetPage->count(); ++t)
+            if (w->tsSheetPage->tabData(t).value<void*>() == static_cast<void*>(importPage))
+                w->tsSheetPage->setCurrentIndex(t);
+        settle();
+        ASSERT_EQ(w->ActiveSheetNode(), importPage);
+        ASSERT_TRUE(importPage->NodeCount() > 0);
+        TObjectNode* division = importPage->Nodes(0);
+        TObjectNode* priced = rowWithCode(importPage, QStringLiteral("011407001001"));
+        ASSERT_TRUE(priced && priced->NodeCount() > 0);
+        // The priced bill copied without its rows, as a user copies a bill line.
+        std::unique_ptr<TObjectNode> fresh = priced->Clone();
+        fresh->ClearChildNodes();
+        fresh->View->Code = QStringLiteral("011407001002");
+        const double freshQuantity = 75;
+        fresh->View->SetAmountExpression(rtl::FloatToStr(freshQuantity));
+        TObjectNode* empty = fresh.get();
+        if (TObjectNode* last = division->GetLastChild2(); last && last->Attrib == model::saBlank)
+            division->InsertNodeBefore(last, std::move(fresh));
+        else
+            division->AddNode(std::move(fresh));
+        // A new bill gets its input row, a blank line: it counts as empty.
+        for (int i = 0; i < empty->NodeCount(); ++i)
+            ASSERT_EQ(empty->Nodes(i)->Attrib, model::saBlank);
+        w->LoadSheetNodeToTreeList(importPage);
+        settle();
+        w->FocusNode(empty);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->selectFile(sourceCopy);
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(windowAction(w, "actBudget_ImportFromProject")->isEnabled());
+        windowAction(w, "actBudget_ImportFromProject")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(exchange::IsImportProjectFileShowing()) << messages.join(u'|').toStdString();
+        exchange::TImportProjectFileDlg* tool = exchange::ImportProjectFileDlg();
+        // The target page and the source's page of the same title are selected.
+        for (QTreeWidgetItemIterator it(tool->tvStruct); *it; ++it)
+            if (app::TreeItemNode(*it) == importPage)
+                tool->tvStruct->setCurrentItem(*it);
+        ASSERT_EQ(tool->SelectedTarget(), importPage);
+        for (QTreeWidgetItemIterator it(tool->tvLoadProject); *it; ++it)
+            if (auto* p = dynamic_cast<model::TSheetNode*>(app::TreeItemNode(*it));
+                p && p->GetTitle() == QStringLiteral("导入页") &&
+                p->ParentNode()->View->GetName() == QStringLiteral("装饰工程"))
+                tool->tvLoadProject->setCurrentItem(*it);
+        ASSERT_TRUE(tool->SelectedSource() && tool->SelectedSource()->NodeType == model::ntSheet);
+        tool->UpdateActions();
+        auto* byBill = tool->findChild<QPushButton*>(QStringLiteral("btn_act_importByBill"));
+        ASSERT_TRUE(byBill && byBill->isEnabled());
+        QTest::mouseClick(byBill, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(tool->lblMsg->text(), QStringLiteral("导入完成。"));
+        tool->close();
+        settle();
+        EXPECT_FALSE(exchange::IsImportProjectFileShowing());
+        ASSERT_EQ(empty->NodeCount(), priced->NodeCount());
+        // The norm item's quantity came in as the bill's quantity in its unit ("(Q)/100"): the
+        // copy follows its new bill.
+        ASSERT_EQ(empty->Nodes(0)->View->AmountExpression, priced->Nodes(0)->View->AmountExpression);
+        ASSERT_TRUE(empty->Nodes(0)->View->AmountExpression.contains(u'Q'));
+        calculateAgainAndAgain(active);
+        // By hand: the norm item takes the new bill's 75 m2 in its own unit multiple.
+        const TBillPlan taken = plan("011407001", freshQuantity, {"14-2"});
+        const TUnitPrice hand = priceByHand(lib, {taken}, rates,
+                                            {{QStringLiteral("13050001"), 30},
+                                             {QStringLiteral("07010001"), 48},
+                                             {QStringLiteral("08010001"), 30},
+                                             {QStringLiteral("13330001"), 2.8}});
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), "011407001002"), hand.Bills.at(taken.Code).UnitPrice, 0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), "011407001002"), hand.Bills.at(taken.Code).Total, 0.001);
     }
 }
 
