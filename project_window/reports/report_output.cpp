@@ -20,7 +20,10 @@
 #include "platform/messages/messages.h"
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/project_childwin.h"
-#include "project_window/reports/report_list_fillers.h"
+#include "reports/dialogs/data_source_edit.h"
+#include "reports/dialogs/report_list_fillers.h"
+#include "reports/dialogs/set_data_source_param_dlg.h"
+#include "reports/dialogs/shared_report_library.h"
 #include "project_window/reports/report_rules.h"
 #include "report_engine/loader/report_library.h"
 
@@ -38,6 +41,12 @@
 namespace qv::project_window {
 
 using documents::TReportItem;
+using reports::FillReportItemRow;
+using reports::GetReportGroups;
+using reports::ReportOfRow;
+using reports::rcChecked;
+using reports::rcCount;
+using reports::rcName;
 using report::IReprotIntf;
 
 namespace {
@@ -79,18 +88,8 @@ struct TSecondEngine {
 }  // namespace
 
 std::shared_ptr<report::TReportLibrary> TReportPanel::SharedLibrary() {
-    static std::weak_ptr<report::TReportLibrary> shared;
-    static QString sharedPath;
-    const QString path = LibraryPath();
-    if (std::shared_ptr<report::TReportLibrary> held = shared.lock(); held && sharedPath == path)
-        return held;
-    // Loaded by its full path in the program folder, never through the search path.
-    auto library = std::make_shared<report::TReportLibrary>();
-    if (path.isEmpty() || !library->Load(path))
-        return nullptr;
-    shared = library;
-    sharedPath = path;
-    return library;
+    // One loaded library for the project windows and the library windows' report window.
+    return reports::SharedReportLibrary(LibraryPath());
 }
 
 // Every engine operation of the window: the callback set and the cache emptied before, and
@@ -369,6 +368,33 @@ void TReportPanel::actRep_PageExecute(int AWhich) {
 
 void TReportPanel::actRep_QuickReportExecute() { syncQuickReport(); }
 
+namespace {
+// The data-source dialog on a report's sources; on Cancel they are read back as they were.
+bool editDataSources(TReportItem* AItem) {
+    documents::TDataSourceList* sources = AItem ? AItem->DataSources() : nullptr;
+    if (!sources)
+        return false;
+    reports::TDataSourceEdit copy(*sources);
+    if (reports::ShowDataSourceParam(sources))
+        return true;
+    copy.Restore();
+    return false;
+}
+}  // namespace
+
+void TReportPanel::actRep_CurDataSourceExecute() {
+    if (editDataSources(FocusedReport()))
+        setModified();
+}
+
+void TReportPanel::actRep_DataSourceExecute() {
+    if (updating() || !FCurrentReport || !editDataSources(FCurrentReport))
+        return;
+    const model::TFlagGuard guard(fWindow->updating, true);
+    if (prepareAndShow(FCurrentReport))
+        setModified();
+}
+
 void TReportPanel::ProFileReportStreamToVersion(TReportItem* AItem, int Atover, QIODevice* AStream) {
     if (!FReportIntf || !AItem || !AStream)
         return;
@@ -457,8 +483,10 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_Savefa", "另存报表方案", [this] { actRep_SavefaExecute(); }, [] { return true; }},
         {"actRep_Openfa", "打开报表方案", [this] { actRep_OpenfaExecute(); }, edit},
         {"actRep_ReName", "重命名...", [this] { actRep_ReNameExecute(); }, [=] { return item() && edit(); }},
-        {"actRep_CurDataSource", "数据源", {}, later},
-        {"actRep_DataSource", "数据源", {}, later},
+        {"actRep_CurDataSource", "数据源", [this] { actRep_CurDataSourceExecute(); },
+         [=] { return item() && edit(); }},
+        {"actRep_DataSource", "数据源", [this] { actRep_DataSourceExecute(); },
+         [=, this] { return FCurrentReport && edit(); }},
         {"actRep_Priview_first", "第一页", [this] { actRep_PageExecute(0); }, pageOf(0)},
         {"actRep_Priview_Prio", "上一页", [this] { actRep_PageExecute(1); }, pageOf(1)},
         {"actRep_Privew_Next", "下一页", [this] { actRep_PageExecute(2); }, pageOf(2)},

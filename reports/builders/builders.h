@@ -4,6 +4,9 @@
 
 #include <QString>
 
+namespace qv::dataset {
+class TClientDataSet;
+}
 namespace qv::documents {
 class TDynamicData;
 }
@@ -33,6 +36,11 @@ void BuildCostTableDataSet(TBuildContext& AContext);
 void BuildCheckResultDataSet(TBuildContext& AContext);
 // Kind 9: the cells of a dynamic fee data grid as texts.
 void BuildFeeNormDataSet(TBuildContext& AContext, documents::TDynamicData* AData);
+// Kind 10: a resource library (the context's node is its root) three entries to a master
+// row; ADetail (the fifth set) gets the entries' analysis lines merged per page.
+void BuildResourceLibraryPages(TBuildContext& AContext, dataset::TClientDataSet& ADetail);
+// Kind 12: the first-level rows of each page of a bill library (the node is its root).
+void BuildBillLibraryDataSet(TBuildContext& AContext);
 // Kind 13: one project-information page; AContentOverride, when given, becomes every row's
 // 编辑内容 (the index table's text page).
 void BuildProjectInfoDataSet(TBuildContext& AContext, model::TFileInfo* APage,

@@ -25,6 +25,7 @@
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
+#include "reports/dialogs/set_data_source_param_dlg.h"
 #include "tests/project_window/side_pages_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -602,6 +603,44 @@ TEST_F(ReportPanelTest, ACloudProjectsReportsAreEditableOnlyInAGroupOfKindZero) 
     app::UserClass()->FAccountId.clear();
     if (ownUser)
         app::FreeUserClass();
+    w->SetModified(false);
+}
+
+// The data-source actions: the list menu's on the focused report, the toolbar's on the shown
+// one, which is then prepared again; Cancel leaves the sources as they were.
+TEST_F(ReportPanelTest, DataSourceActionsEditTheFocusedAndTheShownReport) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("数据源.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    TReportPanel& p = *w->ReportPanel;
+    EXPECT_FALSE(act(w, "actRep_DataSource")->isEnabled()) << "nothing shown yet";
+    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    ASSERT_TRUE(act(w, "actRep_CurDataSource")->isEnabled());
+    documents::TReportItem* report = p.FocusedReport();
+    int shown = 0;
+    int result = QDialog::Rejected;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<reports::TSetDataSourceParamDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++shown;
+        dlg->cbbDBCode1->setEditText(QStringLiteral("P9"));
+        return result;
+    });
+    w->SetModified(false);
+    act(w, "actRep_CurDataSource")->trigger();
+    EXPECT_EQ(report->DataSources()->GetItems(0)->Code, QStringLiteral("P1"));
+    EXPECT_FALSE(w->IsModified());
+
+    preview(w, QStringLiteral("分部分项清单表"));
+    ASSERT_TRUE(act(w, "actRep_DataSource")->isEnabled());
+    result = QDialog::Accepted;
+    act(w, "actRep_DataSource")->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(report->DataSources()->GetItems(0)->Code, QStringLiteral("P9"));
+    EXPECT_TRUE(w->IsModified());
+    // Prepared again: no page "P9" gives an empty list, which still prepares.
+    EXPECT_EQ(p.FPreparedReport, report);
+    app::SetDialogAnswerer({});
     w->SetModified(false);
 }
 

@@ -17,7 +17,7 @@ namespace qv::model {
 class TStructNode;
 }
 
-namespace qv::project_window {
+namespace qv::reports {
 
 // Columns of lstReportList.
 enum TReportColumn { rcChecked = 0, rcName, rcIndStr, rcX, rcY, rcZ, rcCount };
@@ -36,4 +36,4 @@ void FillReportGroup(documents::TReportList* AList, QTreeWidget* AGrid, int AKin
 void GetReportGroups(documents::TReportList* AList, int AKind, QStringList& AGroups,
                      model::TStructNode*& ANode);
 
-}  // namespace qv::project_window
+}  // namespace qv::reports

@@ -1,4 +1,4 @@
-#include "project_window/reports/report_list_fillers.h"
+#include "reports/dialogs/report_list_fillers.h"
 
 #include "documents/records/report_list.h"
 #include "model/structure/struct_node.h"
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-namespace qv::project_window {
+namespace qv::reports {
 
 using documents::TReportItem;
 using documents::TReportList;
@@ -119,4 +119,4 @@ void GetReportGroups(TReportList* AList, int AKind, QStringList& AGroups, model:
     }
 }
 
-}  // namespace qv::project_window
+}  // namespace qv::reports
