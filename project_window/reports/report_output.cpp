@@ -21,6 +21,7 @@
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/project_childwin.h"
 #include "reports/dialogs/data_source_edit.h"
+#include "reports/dialogs/report_all_set_page_margin_dlg.h"
 #include "reports/dialogs/report_list_fillers.h"
 #include "reports/dialogs/set_data_source_param_dlg.h"
 #include "reports/dialogs/shared_report_library.h"
@@ -382,6 +383,15 @@ bool editDataSources(TReportItem* AItem) {
 }
 }  // namespace
 
+void TReportPanel::actRep_SetPageMarginExecute() {
+    if (!reports() || !reports::ShowReportAllSetPageMarginDlg(reports()))
+        return;
+    // The shown report takes the new settings at once.
+    if (FReportIntf)
+        actRep_PrvewExecute();
+    setModified();
+}
+
 void TReportPanel::actRep_CurDataSourceExecute() {
     if (editDataSources(FocusedReport()))
         setModified();
@@ -491,7 +501,8 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_Priview_Prio", "上一页", [this] { actRep_PageExecute(1); }, pageOf(1)},
         {"actRep_Privew_Next", "下一页", [this] { actRep_PageExecute(2); }, pageOf(2)},
         {"actRep_Privew_Last", "最后一页", [this] { actRep_PageExecute(3); }, pageOf(3)},
-        {"actRep_SetPageMargin", "统一设置参数", {}, later, "所有的报表都生效。"},
+        {"actRep_SetPageMargin", "统一设置参数", [this] { actRep_SetPageMarginExecute(); }, edit,
+         "所有的报表都生效。"},
         {"actRep_AddTemplateProjectReport", "工程模板增加报表", {}, later},
         {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, later},
         {"actReport_savetoVerstion", "另存低版本报表...", {}, later},

@@ -104,6 +104,7 @@ public:
     void actRep_QuickReportExecute();
     // The data sources of the focused report (list menu) and of the shown one (toolbar).
     void actRep_CurDataSourceExecute();
+    void actRep_SetPageMarginExecute();
     void actRep_DataSourceExecute();
 
     // ---- controls -----------------------------------------------------------------------

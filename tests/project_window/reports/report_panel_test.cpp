@@ -25,6 +25,7 @@
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
+#include "reports/dialogs/report_all_set_page_margin_dlg.h"
 #include "reports/dialogs/set_data_source_param_dlg.h"
 #include "tests/project_window/side_pages_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -640,6 +641,32 @@ TEST_F(ReportPanelTest, DataSourceActionsEditTheFocusedAndTheShownReport) {
     EXPECT_TRUE(w->IsModified());
     // Prepared again: no page "P9" gives an empty list, which still prepares.
     EXPECT_EQ(p.FPreparedReport, report);
+    app::SetDialogAnswerer({});
+    w->SetModified(false);
+}
+
+TEST_F(ReportPanelTest, PageSettingsForAllReportsMarkTheProjectOnOkOnly) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("参数.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    ASSERT_TRUE(act(w, "actRep_SetPageMargin")->isEnabled());
+    int result = QDialog::Rejected;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<reports::TReportAllSetPageMarginDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->chkSet->setChecked(true);
+        dlg->edtMarginLeft->setText(QStringLiteral("25"));
+        return result;
+    });
+    w->SetModified(false);
+    act(w, "actRep_SetPageMargin")->trigger();
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_FALSE(w->ProFile()->ReportList->UseMargins);
+    result = QDialog::Accepted;
+    act(w, "actRep_SetPageMargin")->trigger();
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_TRUE(w->ProFile()->ReportList->UseMargins);
+    EXPECT_DOUBLE_EQ(w->ProFile()->ReportList->MarginLeft, 25);
     app::SetDialogAnswerer({});
     w->SetModified(false);
 }
