@@ -20,6 +20,7 @@
 #include "platform/messages/messages.h"
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/project_childwin.h"
+#include "reports/dialogs/add_template_project_report_dlg.h"
 #include "reports/dialogs/data_source_edit.h"
 #include "reports/dialogs/report_all_set_page_margin_dlg.h"
 #include "reports/dialogs/report_list_fillers.h"
@@ -27,6 +28,7 @@
 #include "reports/dialogs/shared_report_library.h"
 #include "project_window/reports/report_rules.h"
 #include "report_engine/loader/report_library.h"
+#include "tools/editing/structure/new_file_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +44,7 @@
 namespace qv::project_window {
 
 using documents::TReportItem;
+using documents::TReportList;
 using reports::FillReportItemRow;
 using reports::GetReportGroups;
 using reports::ReportOfRow;
@@ -392,6 +395,39 @@ void TReportPanel::actRep_SetPageMarginExecute() {
     setModified();
 }
 
+void TReportPanel::actRep_AddTemplateProjectReportExecute() {
+    model::TStructNode* n = node();
+    TReportList* list = reports();
+    if (!n || !list)
+        return;
+    TReportItem chosen;
+    const auto chooser = [](int& ATab, QString& AFile) { return tools::editing::ShowNewFile(ATab, AFile, false); };
+    if (!reports::ShowAddTemplateProjectReportDlg(&chosen, int(n->Attrib), chooser, fWindow))
+        return;
+    // After the report of the list's last top-level row; with no rows, after the heading of
+    // the class box's class.
+    TReportItem* after = nullptr;
+    if (const int rows = lstReportList->topLevelItemCount(); rows > 0) {
+        after = ReportOfRow(lstReportList->topLevelItem(rows - 1));
+    } else {
+        const QString heading = QStringLiteral("*") + tbxcmbxtmReportClass->currentText();
+        for (int i = 0; i < list->GetItemCount() && !after; ++i)
+            if (TReportItem* r = list->GetItems(i); r && r->Name.compare(heading, Qt::CaseInsensitive) == 0)
+                after = r;
+    }
+    const int index = after ? list->IndexOf(after) : -1;
+    if (index < 0)
+        return;
+    TReportItem* added = index == list->GetItemCount() - 1 ? list->AddItem() : list->InsertItem(index + 1);
+    added->Assign(chosen);
+    added->Level = n->Attrib;
+    auto* row = new QTreeWidgetItem;
+    FillReportItemRow(row, added);
+    lstReportList->addTopLevelItem(row);
+    lstReportList->setCurrentItem(row);
+    setModified();
+}
+
 void TReportPanel::actRep_CurDataSourceExecute() {
     if (editDataSources(FocusedReport()))
         setModified();
@@ -503,7 +539,8 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_Privew_Last", "最后一页", [this] { actRep_PageExecute(3); }, pageOf(3)},
         {"actRep_SetPageMargin", "统一设置参数", [this] { actRep_SetPageMarginExecute(); }, edit,
          "所有的报表都生效。"},
-        {"actRep_AddTemplateProjectReport", "工程模板增加报表", {}, later},
+        {"actRep_AddTemplateProjectReport", "工程模板增加报表", [this] { actRep_AddTemplateProjectReportExecute(); },
+         [=] { return node() && edit(); }},
         {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, later},
         {"actReport_savetoVerstion", "另存低版本报表...", {}, later},
         {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", {}, later},

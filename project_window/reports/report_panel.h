@@ -105,6 +105,7 @@ public:
     // The data sources of the focused report (list menu) and of the shown one (toolbar).
     void actRep_CurDataSourceExecute();
     void actRep_SetPageMarginExecute();
+    void actRep_AddTemplateProjectReportExecute();
     void actRep_DataSourceExecute();
 
     // ---- controls -----------------------------------------------------------------------

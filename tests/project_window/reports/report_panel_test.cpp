@@ -25,7 +25,12 @@
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
+#include "reports/dialogs/add_template_project_report_dlg.h"
 #include "reports/dialogs/report_all_set_page_margin_dlg.h"
+#include "reports/dialogs/report_list_fillers.h"
+#include "tools/editing/structure/new_file_dlg.h"
+#include <QListWidget>
+#include <QPushButton>
 #include "reports/dialogs/set_data_source_param_dlg.h"
 #include "tests/project_window/side_pages_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
@@ -53,6 +58,8 @@
 
 namespace qv::project_window {
 namespace {
+
+using reports::ReportOfRow;
 
 // A list template over the master data set: code, name and quantity of each row.
 QByteArray listTemplate() {
@@ -668,6 +675,70 @@ TEST_F(ReportPanelTest, PageSettingsForAllReportsMarkTheProjectOnOkOnly) {
     EXPECT_TRUE(w->ProFile()->ReportList->UseMargins);
     EXPECT_DOUBLE_EQ(w->ProFile()->ReportList->MarginLeft, 25);
     app::SetDialogAnswerer({});
+    w->SetModified(false);
+}
+
+// "工程模板增加报表": a template project chosen in "新建文件", a report of one of its groups
+// copied after the list's last row; a blank project chosen shows no picker.
+TEST_F(ReportPanelTest, TemplateProjectReportIsCopiedAfterTheLastRow) {
+    const QString templ = makeProject(QStringLiteral("模板.yss"), 0);
+    TProjectChildwin* w = open(makeProject(QStringLiteral("增加.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    ASSERT_TRUE(act(w, "actRep_AddTemplateProjectReport")->isEnabled());
+    documents::TReportList& list = *w->ProFile()->ReportList;
+    const int before = list.GetItemCount();
+    bool blank = true;
+    int pickers = 0;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* nf = qobject_cast<tools::editing::TNewFile*>(d)) {
+            if (blank) {
+                nf->lvBlank->setCurrentRow(0);
+                nf->lvBlank->item(0)->setSelected(true);
+            } else {
+                nf->FOtherTemplateFile = templ;
+            }
+            return int(QDialog::Accepted);
+        }
+        auto* picker = qobject_cast<reports::TAddTemplateProjectReportDlg*>(d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        ++pickers;
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("模板工程报表"));
+        EXPECT_EQ(picker->cbbStructNode->currentText(), QStringLiteral("单位"));
+        EXPECT_EQ(picker->cbbReportType->count(), 2);
+        EXPECT_EQ(picker->cbbReportType->itemText(0), QStringLiteral("单位报表"));  // no "*"
+        EXPECT_EQ(picker->lstReportList->topLevelItemCount(), 2);
+        picker->lstReportList->setCurrentItem(nullptr);
+        picker->btnOk->click();  // nothing chosen: told so, the dialog stays
+        EXPECT_EQ(picker->result(), int(QDialog::Rejected));
+        picker->lstReportList->setCurrentItem(picker->lstReportList->topLevelItem(1));
+        EXPECT_EQ(picker->lstReportList->currentItem()->text(0), QStringLiteral("2"));
+        picker->btnOk->click();
+        return picker->result();
+    });
+    w->SetModified(false);
+    act(w, "actRep_AddTemplateProjectReport")->trigger();
+    EXPECT_EQ(pickers, 0);
+    EXPECT_EQ(list.GetItemCount(), before);
+    EXPECT_FALSE(w->IsModified());
+
+    blank = false;
+    messages.clear();
+    const int rows = w->ReportPanel->lstReportList->topLevelItemCount();
+    documents::TReportItem* last = ReportOfRow(w->ReportPanel->lstReportList->topLevelItem(rows - 1));
+    const int lastIndex = list.IndexOf(last);
+    act(w, "actRep_AddTemplateProjectReport")->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(pickers, 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("请选择报表")));
+    ASSERT_EQ(list.GetItemCount(), before + 1);
+    documents::TReportItem* added = list.GetItems(lastIndex + 1);
+    EXPECT_EQ(added->Name, QStringLiteral("分部分项清单表二"));
+    EXPECT_EQ(added->ReportBytes(), list.GetItems(2)->ReportBytes());  // the same template as stored there
+    EXPECT_EQ(int(added->Level), int(model::saUnit));
+    EXPECT_EQ(added->DataSources()->GetItems(0)->Code, QStringLiteral("P1"));
+    EXPECT_EQ(ReportOfRow(w->ReportPanel->lstReportList->currentItem()), added);
+    EXPECT_TRUE(w->IsModified());
     w->SetModified(false);
 }
 
