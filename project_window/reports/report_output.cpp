@@ -23,6 +23,7 @@
 #include "reports/dialogs/add_template_project_report_dlg.h"
 #include "reports/dialogs/data_source_edit.h"
 #include "reports/dialogs/report_all_set_page_margin_dlg.h"
+#include "reports/dialogs/rep_unitprint_dlg.h"
 #include "reports/dialogs/report_list_fillers.h"
 #include "reports/dialogs/set_data_source_param_dlg.h"
 #include "reports/dialogs/shared_report_library.h"
@@ -340,6 +341,110 @@ void TReportPanel::actRep_BatchExcelExecute() {
     }
 }
 
+namespace {
+// The structure nodes of a kind below ANode, ANode included, in tree order.
+void collectOfKind(model::TStructNode* ANode, model::TAttrib AKind, QList<model::TStructNode*>& ANodes) {
+    if (!ANode)
+        return;
+    if (ANode->Attrib == AKind)
+        ANodes << ANode;
+    for (int i = 0; i < ANode->GetStructCount(); ++i)
+        collectOfKind(ANode->GetStructNodes(i), AKind, ANodes);
+}
+}  // namespace
+
+// The shown report once for each chosen node of the selected node's kind: printed in one
+// batch, or one sheet per node in one workbook.
+void TReportPanel::actRep_BatchUnitprintExecute() {
+    struct TDisabled {
+        QWidget* Panel;
+        ~TDisabled() { Panel->setEnabled(true); }
+    } disabled{pnlReport};
+    pnlReport->setEnabled(false);
+    if (!CheckPrintState() || !needEngine())
+        return;
+    lstReportList->setFocus();  // ends an open cell edit
+    TReportItem* item = FPreparedReport;
+    model::TStructNode* selected = node();
+    documents::TProjectFile* f = file();
+    if (!item || !selected || !f)
+        return;
+    reports::TRepUnitprint dlg(fWindow);
+    QList<model::TStructNode*> all;
+    collectOfKind(f->StructRoot(), selected->Attrib, all);
+    for (model::TStructNode* n : all)
+        dlg.AddNode(n);
+    if (dlg.RowCount() == 0)
+        return;
+    const int result = app::ExecDialog(&dlg);
+    if (result != reports::upPrint && result != reports::upExcel)
+        return;
+    const QList<model::TStructNode*> nodes = dlg.CheckedNodes();
+    app::TShareData* share = app::ShareData();
+    TSecondEngine second;
+    if (!share || !second.Engine) {
+        app::ShowWarning(QString::fromUtf8(kNoEngine));
+        return;
+    }
+    const TEngineFrame frame(*this, second.Library->SetCallBackObject2(), false);
+    // The callbacks answer for the node being printed; cleared on every path.
+    struct TReportNode {
+        model::TStructNode*& Node;
+        ~TReportNode() { Node = nullptr; }
+    } reportNode{FReportValueNode};
+    auto prepareFor = [&](model::TStructNode* n, bool first) {
+        n->LoadAllSheetsByLazy();
+        FReportValueNode = n;
+        const bool ok = share->PrepareReportEx(second.Engine, item, n, 0, first, pnlReportProgress);
+        return ok;
+    };
+    if (result == reports::upPrint) {
+        second.Engine->BeginBatch();
+        bool first = true;
+        for (model::TStructNode* n : nodes) {
+            const bool ok = prepareFor(n, true);
+            FReportValueNode = nullptr;
+            if (!ok)
+                continue;
+            if (first) {
+                first = false;
+                if (!second.Engine->PrintDialog())
+                    break;
+            } else {
+                second.Engine->Print();
+            }
+        }
+        second.Engine->EndBatch();
+        return;
+    }
+    if (nodes.isEmpty())
+        return;
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QStringLiteral("Excel(*.xls)"), QString(),
+                                              ExportFolderOf(fWindow->GetFileName()));
+    if (path.isEmpty())
+        return;
+    const QByteArray bookFile = path.toUtf8();
+    TExcelSheetPlanner planner;
+    bool open = false;  // a workbook was started and is not finished yet
+    for (int i = 0; i < nodes.size(); ++i) {
+        model::TStructNode* n = nodes[i];
+        const bool last = i == nodes.size() - 1;
+        const QString sheet = planner.SheetName(n->Codeid + item->Name);
+        const bool ok = prepareFor(n, !open);
+        FReportValueNode = nullptr;
+        if (!ok) {
+            // The closing call finishes a started workbook with the sheets written so far.
+            if (open && last)
+                second.Engine->ExportExcelSheet(bookFile.constData(), sheet.toUtf8().constData(), 2, 1);
+            continue;
+        }
+        if (!second.Engine->ExportExcelSheet(bookFile.constData(), sheet.toUtf8().constData(),
+                                             TExcelSheetPlanner::Mode(!open, last), 1))
+            return;
+        open = !last;
+    }
+}
+
 void TReportPanel::actRep_DesignExecute() {
     if (updating() || !FCurrentReport || !needEngine())
         return;
@@ -512,7 +617,8 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
          [this] { return lstReportList->currentItem() && FPreparedReport; }},
         {"actRep_Batchprint", "批量打印", [this] { actRep_BatchprintExecute(); }, item},
         {"actRep_BatchExcel", "批量导出Excel", [this] { actRep_BatchExcelExecute(); }, item},
-        {"actRep_BatchUnitprint", "专业套打", {}, later},
+        {"actRep_BatchUnitprint", "专业套打", [this] { actRep_BatchUnitprintExecute(); },
+         [this] { return FPreparedReport != nullptr; }},
         {"actRep_CustomPrint", "成套打印", {}, later},
         {"actRep_Add", "新建报表", [this] { actRep_AddExecute(); }, [=] { return node() && edit(); }},
         {"actRep_Insert", "插入报表", [this] { actRep_InsertExecute(); }, [=] { return item() && edit(); }},

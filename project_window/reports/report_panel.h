@@ -106,6 +106,7 @@ public:
     void actRep_CurDataSourceExecute();
     void actRep_SetPageMarginExecute();
     void actRep_AddTemplateProjectReportExecute();
+    void actRep_BatchUnitprintExecute();
     void actRep_DataSourceExecute();
 
     // ---- controls -----------------------------------------------------------------------

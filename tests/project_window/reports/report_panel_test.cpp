@@ -26,6 +26,7 @@
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "reports/dialogs/add_template_project_report_dlg.h"
+#include "reports/dialogs/rep_unitprint_dlg.h"
 #include "reports/dialogs/report_all_set_page_margin_dlg.h"
 #include "reports/dialogs/report_list_fillers.h"
 #include "tools/editing/structure/new_file_dlg.h"
@@ -740,6 +741,72 @@ TEST_F(ReportPanelTest, TemplateProjectReportIsCopiedAfterTheLastRow) {
     EXPECT_EQ(ReportOfRow(w->ReportPanel->lstReportList->currentItem()), added);
     EXPECT_TRUE(w->IsModified());
     w->SetModified(false);
+}
+
+// "专业套打": the shown report for each unit of the project, printed in one batch to a PDF
+// and exported as one sheet per unit named by its code and the report.
+TEST_F(ReportPanelTest, BatchUnitPrintRunsTheShownReportForEachChosenUnit) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("专业套打.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
+    EXPECT_FALSE(act(w, "actRep_BatchUnitprint")->isEnabled()) << "nothing shown yet";
+    model::TStructRoot* root = w->ProFile()->StructRoot();
+    root->GetStructNodes(0)->Codeid = QStringLiteral("U1");
+    root->GetStructNodes(1)->Codeid = QStringLiteral("U2");
+    preview(w, QStringLiteral("分部分项清单表"));
+    ASSERT_TRUE(act(w, "actRep_BatchUnitprint")->isEnabled());
+    int choice = reports::upPrint;
+    QStringList names;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d)) {
+            files->selectFile(docPath(QStringLiteral("套打.xls")));
+            return int(QDialog::Accepted);
+        }
+        auto* dlg = qobject_cast<reports::TRepUnitprint*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("专业套打"));
+        names.clear();
+        for (int i = 0; i < dlg->lst_BatchZYprint->topLevelItemCount(); ++i)
+            names << dlg->lst_BatchZYprint->topLevelItem(i)->text(2);
+        dlg->chkSelectedAll->click();  // all off
+        EXPECT_TRUE(dlg->CheckedNodes().isEmpty());
+        dlg->chkSelectedAll->click();  // all on again
+        return choice;
+    });
+    const QString pdf = docPath(QStringLiteral("套打.pdf"));
+    int printDialogs = 0;
+    printTo(pdf, &printDialogs);
+    act(w, "actRep_BatchUnitprint")->trigger();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_TRUE(names[0].startsWith(QStringLiteral("U1 "))) << names[0].toStdString();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(w->ReportPanel->FReportValueNode, nullptr);
+    EXPECT_TRUE(w->ReportPanel->pnlReport->isEnabled());
+
+    choice = reports::upExcel;
+    int options = 0;
+    messages.clear();
+    libraryDialogs().ExcelDialog = [&options](QDialog& d) {
+        ++options;
+        for (QCheckBox* box : d.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("快速导出(推荐)"))
+                box->setChecked(false);
+        d.accept();
+        return true;
+    };
+    act(w, "actRep_BatchUnitprint")->trigger();
+    EXPECT_EQ(options, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u';').toStdString();
+    const QJsonObject dump = workbookDump(docPath(QStringLiteral("套打.xlsx")));
+    EXPECT_EQ(sheetNames(dump), QStringList({QStringLiteral("U1分部分项清单表"), QStringLiteral("U2分部分项清单表")}));
+    EXPECT_TRUE(sheetTexts(dump, 0).contains(QStringLiteral("挖一般土方")));
+
+    choice = reports::upCancel;
+    QFile::remove(pdf);
+    act(w, "actRep_BatchUnitprint")->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 }  // namespace
