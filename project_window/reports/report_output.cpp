@@ -21,6 +21,7 @@
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/project_childwin.h"
 #include "reports/dialogs/add_template_project_report_dlg.h"
+#include "reports/dialogs/custom_print_dlg.h"
 #include "reports/dialogs/data_source_edit.h"
 #include "reports/dialogs/report_all_set_page_margin_dlg.h"
 #include "reports/dialogs/rep_unitprint_dlg.h"
@@ -445,6 +446,29 @@ void TReportPanel::actRep_BatchUnitprintExecute() {
     }
 }
 
+// The reports of one group for every structure node, through a second engine of its own.
+void TReportPanel::actRep_CustomPrintExecute() {
+    if (!CheckPrintState())
+        return;
+    TSecondEngine second;
+    if (!second.Engine)
+        return;
+    struct TDisabled {
+        QWidget* Panel;
+        ~TDisabled() { Panel->setEnabled(true); }
+    } disabled{pnlReport};
+    pnlReport->setEnabled(false);
+    reports::TCustomPrintHost host;
+    host.Callback = FCallback.Object;
+    host.GetReportNode = [this] { return FReportValueNode; };
+    host.SetReportNode = [this](model::TStructNode* ANode) {
+        FReportValueNode = ANode;
+        FCallback.Object->FReportNodeCache.clear();  // ids answer for the node being printed
+    };
+    reports::ShowCustomPrintDlg(file(), second.Engine, second.Library->SetCallBackObject2(),
+                                tbxcmbxtmReportClass->currentText(), host, fWindow);
+}
+
 void TReportPanel::actRep_DesignExecute() {
     if (updating() || !FCurrentReport || !needEngine())
         return;
@@ -619,7 +643,7 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_BatchExcel", "批量导出Excel", [this] { actRep_BatchExcelExecute(); }, item},
         {"actRep_BatchUnitprint", "专业套打", [this] { actRep_BatchUnitprintExecute(); },
          [this] { return FPreparedReport != nullptr; }},
-        {"actRep_CustomPrint", "成套打印", {}, later},
+        {"actRep_CustomPrint", "成套打印", [this] { actRep_CustomPrintExecute(); }, [] { return true; }},
         {"actRep_Add", "新建报表", [this] { actRep_AddExecute(); }, [=] { return node() && edit(); }},
         {"actRep_Insert", "插入报表", [this] { actRep_InsertExecute(); }, [=] { return item() && edit(); }},
         {"actRep_Open", "增加报表", [this] { actRep_OpenExecute(); }, [=] { return node() && edit(); }},

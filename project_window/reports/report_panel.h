@@ -107,6 +107,7 @@ public:
     void actRep_SetPageMarginExecute();
     void actRep_AddTemplateProjectReportExecute();
     void actRep_BatchUnitprintExecute();
+    void actRep_CustomPrintExecute();
     void actRep_DataSourceExecute();
 
     // ---- controls -----------------------------------------------------------------------

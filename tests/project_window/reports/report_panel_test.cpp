@@ -26,7 +26,11 @@
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "reports/dialogs/add_template_project_report_dlg.h"
+#include "reports/dialogs/custom_print_dlg.h"
 #include "reports/dialogs/rep_unitprint_dlg.h"
+#include <QButtonGroup>
+#include <QDirIterator>
+#include <QSpinBox>
 #include "reports/dialogs/report_all_set_page_margin_dlg.h"
 #include "reports/dialogs/report_list_fillers.h"
 #include "tools/editing/structure/new_file_dlg.h"
@@ -807,6 +811,114 @@ TEST_F(ReportPanelTest, BatchUnitPrintRunsTheShownReportForEachChosenUnit) {
     act(w, "actRep_BatchUnitprint")->trigger();
     app::SetDialogAnswerer({});
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// "成套打印": the group's reports of both units, checked through their rows, printed as two
+// copies into one PDF and exported in the three modes; node names never lead out of the
+// chosen folder.
+TEST_F(ReportPanelTest, CustomPrintPrintsAndExportsTheGroupForEveryNode) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("成套.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
+    model::TStructRoot* root = w->ProFile()->StructRoot();
+    root->GetStructNodes(0)->Codeid = QStringLiteral("U1");
+    root->GetStructNodes(1)->Codeid = QStringLiteral("U2");
+    ASSERT_TRUE(act(w, "actRep_CustomPrint")->isEnabled());
+    const QString pdf = docPath(QStringLiteral("成套.pdf"));
+    int printDialogs = 0;
+    printTo(pdf, &printDialogs);
+    libraryDialogs().ExcelDialog = [](QDialog& d) {
+        for (QCheckBox* box : d.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("快速导出(推荐)"))
+                box->setChecked(false);
+        d.accept();
+        return true;
+    };
+    const QString out = docPath(QStringLiteral("导出"));
+    QDir().mkpath(out);
+    std::function<void(reports::TCustomPrintDlg&)> work;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d)) {
+            files->selectFile(out + u'/' + QFileInfo(files->selectedFiles().value(0)).fileName());
+            return int(QDialog::Accepted);
+        }
+        if (auto* dlg = qobject_cast<reports::TCustomPrintDlg*>(d))
+            work(*dlg);
+        return int(QDialog::Rejected);
+    });
+    auto unitRow = [](reports::TCustomPrintDlg& d, int AUnit) { return d.lstReportList->topLevelItem(0)->child(AUnit); };
+
+    work = [&](reports::TCustomPrintDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("成套打印"));
+        EXPECT_EQ(d.cbbReportClass->currentText(), QStringLiteral("单位报表"));
+        ASSERT_EQ(d.lstReportList->topLevelItemCount(), 1);
+        QTreeWidgetItem* project = d.lstReportList->topLevelItem(0);
+        ASSERT_EQ(project->childCount(), 2);  // no reports at the project level, two units
+        ASSERT_EQ(unitRow(d, 0)->childCount(), 2);
+        // A unit's check goes to its reports and their 标识.
+        unitRow(d, 0)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(unitRow(d, 0)->child(1)->checkState(0), Qt::Checked);
+        EXPECT_EQ(unitRow(d, 0)->child(1)->text(3), QStringLiteral("true"));
+        EXPECT_EQ(unitRow(d, 1)->child(0)->checkState(0), Qt::Unchecked);
+        // The same names in the other unit.
+        d.SelectSameName();
+        EXPECT_EQ(unitRow(d, 1)->child(1)->text(3), QStringLiteral("true"));
+        d.lstReportList->setCurrentItem(unitRow(d, 1)->child(1));
+        d.CancelSameName();
+        EXPECT_EQ(unitRow(d, 0)->child(1)->text(3), QStringLiteral("false"));
+        d.SetAllChecks(true);
+        d.seprintnum->setValue(2);
+        d.chkContinuousPrint->setChecked(true);
+        d.PrintSelected();
+        EXPECT_TRUE(d.Result());
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(pdfPages(pdf), 8);  // two copies of four one-page reports
+    EXPECT_EQ(w->ReportPanel->FReportValueNode, nullptr);
+
+    // One workbook for everything.
+    work = [&](reports::TCustomPrintDlg& d) {
+        d.SetAllChecks(true);
+        d.RgExcelSet->button(2)->setChecked(true);
+        d.BatchExport();
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    const QString projectName = root->View->GetName();
+    const QJsonObject all = workbookDump(out + u'/' + projectName + QStringLiteral(".xlsx"));
+    EXPECT_EQ(sheetNames(all), QStringList({QStringLiteral("1.分部分项清单表"), QStringLiteral("2.分部分项清单表二"),
+                                            QStringLiteral("3.分部分项清单表"), QStringLiteral("4.分部分项清单表二")}));
+
+    // One workbook per unit: code id and name tell them apart.
+    work = [&](reports::TCustomPrintDlg& d) {
+        d.SetAllChecks(true);
+        d.RgExcelSet->button(0)->setChecked(true);
+        d.BatchExport();
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    const QJsonObject first = workbookDump(out + QStringLiteral("/U1单位工程1.xlsx"));
+    EXPECT_EQ(sheetNames(first), QStringList({QStringLiteral("1.分部分项清单表"), QStringLiteral("2.分部分项清单表二")}));
+    EXPECT_FALSE(sheetNames(workbookDump(out + QStringLiteral("/U2单位工程2.xlsx"))).isEmpty());
+
+    // By the structure: the folders come from the node names made bare, so a project named
+    // "../p" stays below the chosen folder; a unit named "../x" is no file name at all.
+    root->View->Name = QStringLiteral("../p");
+    root->GetStructNodes(0)->View->Name = QStringLiteral("../x");
+    root->GetStructNodes(1)->View->Name = QStringLiteral("x");
+    messages.clear();
+    work = [&](reports::TCustomPrintDlg& d) {
+        d.SetAllChecks(true);
+        d.RgExcelSet->button(1)->setChecked(true);
+        d.BatchExport();
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(messages, QStringList(QStringLiteral("文件名非法")));
+    QStringList written;
+    for (QDirIterator it(docPath(QString()), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString f = it.next(); f.endsWith(QStringLiteral(".xlsx")))
+            written << f.mid(out.size() + 1);
+    EXPECT_TRUE(written.contains(QStringLiteral("__p/x/x.xlsx"))) << written.join(u'|').toStdString();
+    EXPECT_EQ(written.size(), 4) << written.join(u'|').toStdString();  // the three before, this one
 }
 
 }  // namespace
