@@ -50,6 +50,7 @@ public:
     void PrintSelected();
     void BatchExport();
     bool Result() const { return fResult; }
+    report::IReprotIntf* Engine() const { return fEngine; }
 
     static documents::TReportItem* ReportOfRow(const QTreeWidgetItem* ARow);
     static model::TStructNode* NodeOfRow(const QTreeWidgetItem* ARow);
