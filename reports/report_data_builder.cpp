@@ -289,6 +289,10 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
         if (dynamic_cast<documents::TBillFile*>(file) && ANode && ANode == file->StructRoot())
             BuildBillLibraryDataSet(c);
         break;
+    case 17:
+        if (project && ANode)
+            BuildMixAnalysisDataSet(c, model::SummaryOf(ANode));
+        break;
     case 13:
         if (hasCode && ANode) {
             auto* index = dynamic_cast<documents::TIndexTable*>(ANode->GetIndexTable());
@@ -306,7 +310,7 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
             BuildUnitSummaryDataSet(c);
         break;
     default:
-        // Kinds 15, 16 and 17 and the kinds without data build nothing here.
+        // Kinds 15 and 16 and the kinds without data build nothing here.
         break;
     }
 }

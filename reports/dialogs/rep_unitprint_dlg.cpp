@@ -26,7 +26,7 @@ TRepUnitprint::TRepUnitprint(QWidget* AParent) : app::TBaseDlg(AParent) {
     lst_BatchZYprint->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("选择"), QStringLiteral("名称"), QString()});
     lst_BatchZYprint->header()->resizeSection(0, 50);
     lst_BatchZYprint->header()->resizeSection(1, 50);
-    lst_BatchZYprint->header()->resizeSection(2, 300);
+    lst_BatchZYprint->header()->resizeSection(2, 260);
     // Only the check can change, and one click toggles it.
     lst_BatchZYprint->setEditTriggers(QAbstractItemView::NoEditTriggers);
     chkSelectedAll = new QCheckBox(QStringLiteral("全选/取消"), this);
