@@ -289,6 +289,10 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
         if (dynamic_cast<documents::TBillFile*>(file) && ANode && ANode == file->StructRoot())
             BuildBillLibraryDataSet(c);
         break;
+    case 15:
+        if (project && ANode)
+            BuildResourceCompositionDataSet(c, model::SummaryOf(ANode));
+        break;
     case 17:
         if (project && ANode)
             BuildMixAnalysisDataSet(c, model::SummaryOf(ANode));
@@ -310,7 +314,7 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
             BuildUnitSummaryDataSet(c);
         break;
     default:
-        // Kinds 15 and 16 and the kinds without data build nothing here.
+        // Kind 16 and the kinds without data build nothing here.
         break;
     }
 }

@@ -42,6 +42,8 @@ void BuildFeeNormDataSet(TBuildContext& AContext, documents::TDynamicData* AData
 void BuildResourceLibraryPages(TBuildContext& AContext, dataset::TClientDataSet& ADetail);
 // Kind 12: the first-level rows of each page of a bill library (the node is its root).
 void BuildBillLibraryDataSet(TBuildContext& AContext);
+// Kind 15: the components of each analysed item of AList below its first composition node.
+void BuildResourceCompositionDataSet(TBuildContext& AContext, model::TBasicList* AList);
 // Kind 17: the component lines of each analysed item of AList, from the first line using it.
 void BuildMixAnalysisDataSet(TBuildContext& AContext, model::TBasicList* AList);
 // Kind 13: one project-information page; AContentOverride, when given, becomes every row's

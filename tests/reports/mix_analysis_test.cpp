@@ -1,4 +1,4 @@
-// Kind 17 over the fixture project: the cement of the first norm made an analysed item with
+// Kinds 15 and 17 over the fixture project: the cement of the first norm made an analysed item with
 // component lines below it.
 
 #include "tests/reports/reports_fixture.h"
@@ -74,6 +74,38 @@ TEST_F(MixAnalysisTest, OneRowPerComponentLineWithItsRoundedTotal) {
     // Not analysed: nothing.
     cement->Split = false;
     BuildMixAnalysisDataSet(ctx, list);
+    EXPECT_EQ(set.RecordCount(), 0);
+}
+
+TEST_F(MixAnalysisTest, CompositionSumsAComponentsLinesBelowTheFirstCompositionNode) {
+    source->Kind = 15;
+    struct TCase {
+        QStringList Checked;
+        int Rows;
+    };
+    // The cement is a material (11): expanded with 11 or nothing checked, not with 12 alone.
+    for (const TCase& c : {TCase{{}, 1}, TCase{{QStringLiteral("11|材料")}, 1}, TCase{{QStringLiteral("12|机械")}, 0}}) {
+        SCOPED_TRACE(c.Checked.join(u',').toStdString());
+        source->IndStrs.Assign(c.Checked);
+        TBuildContext ctx = context(small.Units[0]);
+        BuildResourceCompositionDataSet(ctx, list);
+        ASSERT_EQ(set.RecordCount(), c.Rows);
+        if (!c.Rows)
+            continue;
+        set.First();
+        EXPECT_EQ(set.AsString(QStringLiteral("主键")), labour->GLJGUID);
+        EXPECT_EQ(set.AsString(QStringLiteral("上级主键")), cement->GLJGUID);
+        EXPECT_NEAR(set.AsFloat(QStringLiteral("单位消耗量")), 0.333 + 2, 1e-9);  // the taken-out line adds nothing
+        EXPECT_DOUBLE_EQ(set.AsFloat(QStringLiteral("消耗量")), labour->Amount);
+    }
+    EXPECT_EQ(fieldNames().mid(0, 8), (QStringList{"代码", "编号", "名称", "简称", "规格型号", "单位", "消耗量", "单位消耗量"}));
+    EXPECT_EQ(field(QStringLiteral("规格型号"))->Size, 800);
+    EXPECT_EQ(fieldNames().indexOf(QStringLiteral("上级主键")), fieldNames().indexOf(QStringLiteral("来源")) + 3);
+    // A component of consumption 0 is no component.
+    source->IndStrs.Assign(QStringList());
+    labour->Amount = 0;
+    TBuildContext ctx = context(small.Units[0]);
+    BuildResourceCompositionDataSet(ctx, list);
     EXPECT_EQ(set.RecordCount(), 0);
 }
 
