@@ -293,6 +293,10 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
         if (project && ANode)
             BuildResourceCompositionDataSet(c, model::SummaryOf(ANode));
         break;
+    case 16:
+        if (hasCode && ANode && dynamic_cast<documents::TIndexTable*>(ANode->GetIndexTable()))
+            BuildIndexTableDataSet(c);
+        break;
     case 17:
         if (project && ANode)
             BuildMixAnalysisDataSet(c, model::SummaryOf(ANode));
@@ -314,7 +318,7 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
             BuildUnitSummaryDataSet(c);
         break;
     default:
-        // Kind 16 and the kinds without data build nothing here.
+        // The kinds without data build nothing here.
         break;
     }
 }

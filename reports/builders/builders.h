@@ -44,6 +44,10 @@ void BuildResourceLibraryPages(TBuildContext& AContext, dataset::TClientDataSet&
 void BuildBillLibraryDataSet(TBuildContext& AContext);
 // Kind 15: the components of each analysed item of AList below its first composition node.
 void BuildResourceCompositionDataSet(TBuildContext& AContext, model::TBasicList* AList);
+// Kind 16: the rows of the named economic-index sheets under the first sheet's columns.
+void BuildIndexTableDataSet(TBuildContext& AContext);
+// The number of "-" in a tree index.
+int CountTreeLevel(const QString& ATreeIndex);
 // Kind 17: the component lines of each analysed item of AList, from the first line using it.
 void BuildMixAnalysisDataSet(TBuildContext& AContext, model::TBasicList* AList);
 // Kind 13: one project-information page; AContentOverride, when given, becomes every row's
