@@ -90,7 +90,7 @@ const TDetailColumn kDetailColumns[] = {
     {"工程量2", dataset::ftFloat, 0, 1},    {"工程量3", dataset::ftFloat, 0, 1},
 };
 
-// The exact key of a detail row: page and the line's code, name, spec, unit and kind, each
+// The exact key of a detail row: page and the line's code, name, 规格 (SpecName), unit and kind, each
 // part kept apart so that no two different keys run together.
 QString detailKey(int APage, const model::TObjData& AData, int AAttrib) {
     return QStringList{QString::number(APage), AData.Code, AData.Name, AData.Specname, AData.Units,
