@@ -13,6 +13,7 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/reference_libraries.h"
+#include "reports/dialogs/report_dlg.h"
 #include "model/storage/budget_clipboard.h"
 #include "model/structure/budget_column.h"
 #include "model/structure/column.h"
@@ -201,7 +202,10 @@ void TBasicDataChildwin::buildActions() {
                 SetModified(true);
             }
         }),
-        pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
+        makeAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出..."), nullptr, [this] {
+            if (File() && reports::ShowReportDlg(File()->ReportList.get(), Root(), this))
+                SetModified(true);
+        }),
         pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
         pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),
     };

@@ -102,6 +102,13 @@ public:
     void actRep_EditExecute();
     void actRep_PageExecute(int AWhich);  // 0 first, 1 prior, 2 next, 3 last
     void actRep_QuickReportExecute();
+    // The data sources of the focused report (list menu) and of the shown one (toolbar).
+    void actRep_CurDataSourceExecute();
+    void actRep_SetPageMarginExecute();
+    void actRep_AddTemplateProjectReportExecute();
+    void actRep_BatchUnitprintExecute();
+    void actRep_CustomPrintExecute();
+    void actRep_DataSourceExecute();
 
     // ---- controls -----------------------------------------------------------------------
     QDockWidget* tbxdckblpnlReportList = nullptr;

@@ -46,6 +46,10 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
+#include "reports/dialogs/custom_print_dlg.h"
+#include "documents/records/report_list.h"
+#include <QButtonGroup>
+#include <QRegularExpression>
 #include "project_window/resources/basic_list_page.h"
 #include "documents/records/price_pack.h"
 #include "model/nodes/price_node.h"
@@ -1410,6 +1414,80 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                                              {QStringLiteral("13330001"), 2.8}});
         EXPECT_NEAR(shown(QStringLiteral("综合单价"), "011407001002"), hand.Bills.at(taken.Code).UnitPrice, 0.001);
         EXPECT_NEAR(shown(QStringLiteral("综合合价"), "011407001002"), hand.Bills.at(taken.Code).Total, 0.001);
+    }
+
+    // ==== Report data II ==================================================================
+    // ---- 成套打印: the report list's group for every node of the project, printed into one
+    // PDF whose pages add up to the pages of each report prepared on its own, then exported
+    // into one workbook with a sheet per report
+    {
+        TReportPanel& p = *w->ReportPanel;
+        const QString group = p.tbxcmbxtmReportClass->currentText();
+        ASSERT_FALSE(group.isEmpty());
+        report::TLibraryDialogs& hooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
+        const QString pdf = docPath(QStringLiteral("成套打印.pdf"));
+        const QString folder = docPath(QStringLiteral("成套导出"));
+        QDir().mkpath(folder);
+        hooks.PrintDialog = [&pdf](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        hooks.ExcelDialog = [](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("快速导出(推荐)"))
+                    box->setChecked(false);
+            d.accept();
+            return true;
+        };
+        int pages = 0;
+        int reportsChecked = 0;
+        QString book;
+        app::SetDialogAnswerer([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                book = folder + u'/' + QFileInfo(files->selectedFiles().value(0)).fileName();
+                files->selectFile(book);
+                return int(QDialog::Accepted);
+            }
+            auto* d = qobject_cast<reports::TCustomPrintDlg*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(d->cbbReportClass->currentText(), group);
+            d->SetAllChecks(true);
+            model::TStructNode* node = nullptr;
+            for (QTreeWidgetItemIterator it(d->lstReportList); *it; ++it) {
+                if (model::TStructNode* n = reports::TCustomPrintDlg::NodeOfRow(*it))
+                    node = n;
+                else if (documents::TReportItem* r = reports::TCustomPrintDlg::ReportOfRow(*it)) {
+                    ++reportsChecked;
+                    EXPECT_TRUE(app::ShareData()->PrepareReport(d->Engine(), r, node, true)) << r->Name.toStdString();
+                    QWidget host;  // laid out into pages in a preview of its own
+                    EXPECT_NE(d->Engine()->PrepareReport(0, reinterpret_cast<report::TWindowHandle>(&host)), 0u);
+                    pages += d->Engine()->GetPageCount();
+                }
+            }
+            d->lstReportList->setCurrentItem(d->lstReportList->topLevelItem(0));
+            d->PrintSelected();
+            d->RgExcelSet->button(reports::beOneFile)->setChecked(true);
+            d->BatchExport();
+            return int(QDialog::Rejected);
+        });
+        messages.clear();
+        windowAction(w, "actRep_CustomPrint")->trigger();
+        app::SetDialogAnswerer({});
+        ASSERT_GE(reportsChecked, 2) << "the group has reports at more than one node";
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << pages << " pages of " << reportsChecked << " reports\n" << out.toStdString();
+        QProcess dump;
+        dump.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"),
+                                                        QStringLiteral("dump"), book + u'x'});
+        dump.waitForFinished(120000);
+        const QJsonArray sheets = QJsonDocument::fromJson(dump.readAllStandardOutput()).object()[QStringLiteral("sheets")].toArray();
+        ASSERT_EQ(sheets.size(), reportsChecked) << book.toStdString() << messages.join(u'|').toStdString();
+        EXPECT_TRUE(sheets.first().toObject()[QStringLiteral("name")].toString().startsWith(QStringLiteral("1.")));
     }
 }
 
