@@ -1,5 +1,7 @@
 #include "project_window/project_childwin.h"
 
+#include "app/settings/setting_actions.h"
+
 #include "project_window/calc/background_calc_view.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/details/detail_pages.h"
@@ -487,6 +489,11 @@ void TProjectChildwin::RefillAfterCalc() { FCalcView->Refill(); }
 void TProjectChildwin::RefreshStatusBar() { FStatusBar->Refresh(); }
 void TProjectChildwin::SetStatusText(const QString& AText) { FStatusBar->SetText(AText); }
 void TProjectChildwin::imgStatusFileStautsClick() { FStatusBar->ToggleLock(); }
+
+void TProjectChildwin::imgStatusFontSizeClick() {
+    app::RunAppSettings();
+    FStatusBar->Refresh();
+}
 void TProjectChildwin::actOther_ChangeTemplateNameExecute() { FStatusBar->ChangeTemplateName(); }
 void TProjectChildwin::RefreshLibraryBox() { FLibraryBox->Refresh(); }
 void TProjectChildwin::tbxcmbxtmDefShutCharChange(int AIndex) { FLibraryBox->Change(AIndex); }
@@ -629,6 +636,9 @@ bool TProjectChildwin::eventFilter(QObject* watched, QEvent* e) {
         return true;
     } else if (watched == lblStatusTemplate && e->type() == QEvent::MouseButtonRelease) {
         actOther_ChangeTemplateNameExecute();
+        return true;
+    } else if (watched == lblStatusFontSize && e->type() == QEvent::MouseButtonRelease) {
+        imgStatusFontSizeClick();
         return true;
     }
     return TBaseChildwin::eventFilter(watched, e);

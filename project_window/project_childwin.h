@@ -284,6 +284,8 @@ public:
     // The message panel's text; its font shrinks until the text is at most 1.3 panel widths.
     void SetStatusText(const QString& AText);
     void imgStatusFileStautsClick();
+    // The font-size panel opens "系统选项" as the tools menu does.
+    void imgStatusFontSizeClick();
     void actOther_ChangeTemplateNameExecute();
 
     app::TActionList* actlst1;

@@ -34,7 +34,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
-    {"ChildwinHooks.EditMacros", "the macro list editor"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.
