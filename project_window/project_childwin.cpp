@@ -1,6 +1,8 @@
 #include "project_window/project_childwin.h"
 
 #include "app/settings/setting_actions.h"
+#include "project_window/extensions/macro_menus.h"
+#include "project_window/resources/locate_basic_item.h"
 
 #include "project_window/calc/background_calc_view.h"
 #include "project_window/cost_tables/cost_table_page.h"
@@ -94,6 +96,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     buildImportActions();
+    FExtensions = std::make_unique<TExtensionMenus>(*this);
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
     FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
     FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });
@@ -295,6 +298,7 @@ void TProjectChildwin::InitAfterCreate() {
     FStructTree->ForgetOwnership();
     LoadProjectView();
     BindLibraryFrames();
+    FExtensions->BuildBasicListMacroMenu();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -306,6 +310,7 @@ void TProjectChildwin::AfterFileLoaded() {
     RefreshCloudInfo();
     actJoint_BudgetCommentsExecute();
     FStructTree->FollowCloudVersion();
+    FExtensions->BuildBasicListMacroMenu();
 }
 
 void TProjectChildwin::UpgradeBillColumns() {
@@ -510,6 +515,9 @@ bool TProjectChildwin::event(QEvent* e) {
                 ActivateCostTablePage(static_cast<documents::TCostTable*>(record->Object));
                 m->Result = 1;
             }
+            // A resource item: the resource page of the unit that holds it, on its row.
+            if (record && record->Object && record->Kind == 2)
+                m->Result = LocateBasicItem(*this, static_cast<model::TBasicItem*>(record->Object)) ? 1 : 0;
             return true;
         }
         // The library index is about to change (1238) and has changed (1233).

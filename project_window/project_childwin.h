@@ -78,6 +78,7 @@ class TNodeLeavingFanOut;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
+class TExtensionMenus;
 class TStructTreePresenter;
 class TStructActions;
 class TPageTabs;
@@ -346,6 +347,8 @@ public:
     bool DivisionIndexShown = true;
     // The bill grid's display and tools.
     TBillGridTools& BillTools() { return *FBillTools; }
+    // The extension menus of the bill grid and the resource summary.
+    TExtensionMenus& Extensions() { return *FExtensions; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -408,6 +411,7 @@ private:
     std::unique_ptr<TLibraryBox> FLibraryBox;
     TBudgetNodeSource FSource;
     std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TExtensionMenus> FExtensions;
     std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::unique_ptr<TNodeLeavingFanOut> FNodeLeaving;
     bool FRowPanelsQueued = false;

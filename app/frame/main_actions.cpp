@@ -143,7 +143,7 @@ const TMainAction kMainActions[] = {
     {"WindowTileHorizontal1", "水平排列(&H)", cWin, "", fDisabled, 0, ""},
     {"WindowTileVertical1", "垂直排列(&T)", cWin, "", fDisabled, 0, ""},
     {"actWindow_StartWin", "起始页", cWin, "F11", fCheck, 0, ""},
-    {"actWindow_RuleFile", "政策法规", cWin, "", P | fCheck, 1, ""},
+    {"actWindow_RuleFile", "政策法规", cWin, "", fCheck, 1, ""},
     {"actTool_CalcandChar", "特符与品牌产地", cData, "", 0, 0, ""},
     // Index tables.
     {"actfile_CreateIndxTable", "生成经济指标", cIndex, "", P, 0, ""},

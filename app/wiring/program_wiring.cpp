@@ -7,6 +7,7 @@
 #include "app/tools/calc_and_char_dlg.h"
 #include "app/settings/setting_actions.h"
 #include "app/macros/edit_macor_list.h"
+#include "app/rules/rule_file_childwin.h"
 #include "app/windows/base_childwin.h"
 #include "documents/files/base_file.h"
 #include "documents/records/macro_list.h"
@@ -170,6 +171,8 @@ void InstallToolWindowActions() {
         main.ActionList().SetExecute(QStringLiteral("actTool_CalcandChar"), [](QAction*) { app::ShowCalcAndCharDlg(); });
         app::InstallSettingActions(main);
     };
+    // "政策法规" opens the regulation browser.
+    app::MainDlgHooks().CreateRuleFileWin = [] { return app::CreateRuleFileWin(); };
     // "新建/编辑扩展功能..." of every document window edits the document's own list.
     app::ChildwinHooks().EditMacros = [](app::TBaseChildwin* window) {
         documents::TBaseFile* file = window && window->Document() ? window->Document()->BaseFile() : nullptr;

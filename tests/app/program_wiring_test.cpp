@@ -29,7 +29,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.LoadPlugins", "plug-ins"},
     {"ProgramHooks.CreateHelpWindow", "the help window"},
     {"MainDlgHooks.IsProjectImportShowing", "the project import window"},
-    {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},

@@ -131,7 +131,7 @@ TEST_F(ColumnSwitchTest, ResourceSummaryColumnsSwitchOff) {
     TBasicListPage* page = w->BasicListPage;
     ASSERT_TRUE(page);
     documents::TProjectFile* f = w->ProFile();
-    // The resource name column (position 2) is shown at first.
+    // The column at position 2 is shown at first.
     ASSERT_TRUE(columnOfId(page->lstBasicList, 2));
     ASSERT_TRUE(columnOfId(page->lstBasicList, 2)->Visible());
     const QString caption = f->SummaryColumns->GetColumns(2)->fCaption;
