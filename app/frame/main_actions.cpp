@@ -106,8 +106,8 @@ const TMainAction kMainActions[] = {
     {"actTool_ProjectShortCut", "工程快捷键", cTool, "", 0, 0, ""},
     {"actTool_EditPricePack", "信息价管理", cTool, "", fHidden, 0, ""},
     {"actTool_TemplateEditor", "编辑模板", cTool, "", P, 0, ""},
-    {"actTool_backupuserdata", "备份企业定额", cTool, "", P, 0, ""},
-    {"actTool_recoveruserData", "恢复企业定额", cTool, "", P, 0, ""},
+    {"actTool_backupuserdata", "备份企业定额", cTool, "", 0, 0, ""},
+    {"actTool_recoveruserData", "恢复企业定额", cTool, "", 0, 0, ""},
     // Help.
     {"actHelp_About", "关于软件", cHelp, "", 0, 0, ""},
     {"actnet_Upgrade", "软件升级", cHelp, "", P, 0, ""},

@@ -6,6 +6,7 @@
 #include "app/frame/main_dlg.h"
 #include "app/tools/calc_and_char_dlg.h"
 #include "app/settings/setting_actions.h"
+#include "app/tools/quota_backup.h"
 #include "app/macros/edit_macor_list.h"
 #include "app/rules/rule_file_childwin.h"
 #include "app/windows/base_childwin.h"
@@ -184,6 +185,7 @@ void InstallToolWindowActions() {
             previous(main);
         main.ActionList().SetExecute(QStringLiteral("actTool_CalcandChar"), [](QAction*) { app::ShowCalcAndCharDlg(); });
         app::InstallSettingActions(main);
+        app::InstallQuotaBackupActions(main);
     };
     // "政策法规" opens the regulation browser.
     app::MainDlgHooks().CreateRuleFileWin = [] { return app::CreateRuleFileWin(); };
