@@ -158,7 +158,7 @@ bool DecodeUserBackup(const QByteArray& bytes, TUserBackup& backup, QString& err
     return true;
 }
 
-bool CollectBackupFiles(const QString& folder, QList<TUserBackupFile>& files, QString& error) {
+bool CollectBackupFiles(const QString& folder, QStringList& files, QString& error) {
     files.clear();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;
@@ -168,12 +168,56 @@ bool CollectBackupFiles(const QString& folder, QList<TUserBackupFile>& files, QS
             error = QStringLiteral("文件名“%1”不能存入备份文件，备份未完成。").arg(info.fileName());
             return false;
         }
-        QFile f(info.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("无法读取文件“%1”，备份未完成。").arg(info.absoluteFilePath());
-            return false;
+        files.append(info.absoluteFilePath());
+    }
+    return true;
+}
+
+bool WriteUserBackupFile(const QString& target, const QStringList& quotaFiles, const QStringList& pricePackFiles,
+                         QString& error) {
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("无法写入文件“%1”。").arg(target);
+        return false;
+    }
+    try {
+        filer::TWriter w(&out);
+        w.WriteInteger(kUserBackupVersion);
+        for (const QStringList* list : {&quotaFiles, &pricePackFiles}) {
+            w.WriteInteger(qint32(list->size()));
+            for (const QString& path : *list) {
+                QFile in(path);
+                if (!in.open(QIODevice::ReadOnly)) {
+                    error = QStringLiteral("无法读取文件“%1”，备份未完成。").arg(path);
+                    out.cancelWriting();
+                    return false;
+                }
+                const qint64 size = in.size();
+                w.WriteAnsiBytes(text::toCp936(QFileInfo(path).fileName()));
+                w.WriteInt64(size);
+                // The content in pieces, exactly as many bytes as the size says.
+                qint64 left = size;
+                while (left > 0) {
+                    const QByteArray piece = in.read(std::min<qint64>(left, 1 << 20));
+                    if (piece.isEmpty()) {
+                        error = QStringLiteral("无法读取文件“%1”，备份未完成。").arg(path);
+                        out.cancelWriting();
+                        return false;
+                    }
+                    w.WriteRaw(piece);
+                    left -= piece.size();
+                }
+            }
         }
-        files.append({info.fileName(), f.readAll()});
+        w.FlushBuffer();
+    } catch (const filer::EWriteError&) {
+        out.cancelWriting();
+        error = QStringLiteral("无法写入文件“%1”。").arg(target);
+        return false;
+    }
+    if (!out.commit()) {
+        error = QStringLiteral("无法写入文件“%1”。").arg(target);
+        return false;
     }
     return true;
 }
@@ -201,10 +245,9 @@ bool BackupUserData() {
         ShowWarning(rtl::Format(QStringLiteral("企业定额目录%s不存在,不无备份"), {quota}));
         return false;
     }
-    TUserBackup backup;
+    QStringList quotaFiles, packFiles;
     QString error;
-    if (!CollectBackupFiles(quota, backup.QuotaFiles, error) ||
-        !CollectBackupFiles(pricePackFolder(), backup.PricePackFiles, error)) {
+    if (!CollectBackupFiles(quota, quotaFiles, error) || !CollectBackupFiles(pricePackFolder(), packFiles, error)) {
         ShowError(error);
         return false;
     }
@@ -216,10 +259,8 @@ bool BackupUserData() {
               : QString();
     if (target.isEmpty())
         return false;
-    const QByteArray bytes = EncodeUserBackup(backup);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        ShowError(QStringLiteral("无法写入文件“%1”。").arg(target));
+    if (!WriteUserBackupFile(target, quotaFiles, packFiles, error)) {
+        ShowError(error);
         return false;
     }
     ShowInfo(QStringLiteral("用户数据备份成功-") + target);

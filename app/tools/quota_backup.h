@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qv::app {
 
@@ -39,9 +40,14 @@ bool DecodeUserBackup(const QByteArray& bytes, TUserBackup& backup, QString& err
 // nothing usable is left (empty, ".", "..", a NUL or a drive colon).
 QString BareBackupName(const QString& stored);
 
-// The files directly in a folder (none when it is missing), in the order the file system
-// gives them; false with `error` set when one cannot be read or its name cannot be stored.
-bool CollectBackupFiles(const QString& folder, QList<TUserBackupFile>& files, QString& error);
+// The paths of the files directly in a folder (none when it is missing), in the order the
+// file system gives them; false with `error` set when a name cannot be stored.
+bool CollectBackupFiles(const QString& folder, QStringList& files, QString& error);
+// Streams a version-2 backup of the files, one after the other, into a file beside the
+// target that replaces it when complete; false with `error` set (and the target untouched)
+// when a file cannot be read or the target cannot be written.
+bool WriteUserBackupFile(const QString& target, const QStringList& quotaFiles, const QStringList& pricePackFiles,
+                         QString& error);
 // Writes the files into the folder (an absolute path, created when missing), each beside its
 // place and then renamed over an existing file; false with `error` set at the first that
 // fails.

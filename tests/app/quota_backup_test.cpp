@@ -159,6 +159,17 @@ TEST_F(QuotaBackupTest, BackupAndRestoreCarryBothFoldersAndReplaceFiles) {
     // "乙.dat" (06 06 + 6, size 03 2C 01, 300 bytes), count B (02 01), "价.nrvj" (06 07 + 7,
     // size 02 04, 4 bytes).
     EXPECT_EQ(readAll(chosen).size(), 4 + (8 + 2 + 9) + (8 + 3 + 300) + 2 + (9 + 2 + 4));
+    // The streamed file holds what the codec makes of the same files in the same order.
+    QStringList quotaFiles, packFiles;
+    QString error;
+    ASSERT_TRUE(CollectBackupFiles(quota, quotaFiles, error));
+    ASSERT_TRUE(CollectBackupFiles(packs, packFiles, error));
+    ASSERT_EQ(quotaFiles.size(), 2);
+    TUserBackup same;
+    for (const QString& f : quotaFiles)
+        same.QuotaFiles.append({QFileInfo(f).fileName(), readAll(f)});
+    same.PricePackFiles.append({QStringLiteral("价.nrvj"), "pack"});
+    EXPECT_EQ(readAll(chosen), EncodeUserBackup(same));
 
     writeAll(quota + QStringLiteral("/甲.dat"), "changed since");
     QFile::remove(quota + QStringLiteral("/乙.dat"));
