@@ -78,6 +78,7 @@ class TNodeLeavingFanOut;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
+class TExtensionMenus;
 class TStructTreePresenter;
 class TStructActions;
 class TPageTabs;
@@ -286,6 +287,8 @@ public:
     // The message panel's text; its font shrinks until the text is at most 1.3 panel widths.
     void SetStatusText(const QString& AText);
     void imgStatusFileStautsClick();
+    // The font-size panel opens "系统选项" as the tools menu does.
+    void imgStatusFontSizeClick();
     void actOther_ChangeTemplateNameExecute();
 
     app::TActionList* actlst1;
@@ -346,6 +349,8 @@ public:
     bool DivisionIndexShown = true;
     // The bill grid's display and tools.
     TBillGridTools& BillTools() { return *FBillTools; }
+    // The extension menus of the bill grid and the resource summary.
+    TExtensionMenus& Extensions() { return *FExtensions; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -408,6 +413,7 @@ private:
     std::unique_ptr<TLibraryBox> FLibraryBox;
     TBudgetNodeSource FSource;
     std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TExtensionMenus> FExtensions;
     std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::unique_ptr<TNodeLeavingFanOut> FNodeLeaving;
     bool FRowPanelsQueued = false;

@@ -5,6 +5,13 @@
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
 #include "app/tools/calc_and_char_dlg.h"
+#include "app/settings/setting_actions.h"
+#include "app/tools/quota_backup.h"
+#include "app/macros/edit_macor_list.h"
+#include "app/rules/rule_file_childwin.h"
+#include "app/windows/base_childwin.h"
+#include "documents/files/base_file.h"
+#include "documents/records/macro_list.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/frame/program.h"
@@ -184,6 +191,16 @@ void InstallToolWindowActions() {
         if (previous)
             previous(main);
         main.ActionList().SetExecute(QStringLiteral("actTool_CalcandChar"), [](QAction*) { app::ShowCalcAndCharDlg(); });
+        app::InstallSettingActions(main);
+        app::InstallQuotaBackupActions(main);
+    };
+    // "政策法规" opens the regulation browser.
+    app::MainDlgHooks().CreateRuleFileWin = [] { return app::CreateRuleFileWin(); };
+    // "新建/编辑扩展功能..." of every document window edits the document's own list.
+    app::ChildwinHooks().EditMacros = [](app::TBaseChildwin* window) {
+        documents::TBaseFile* file = window && window->Document() ? window->Document()->BaseFile() : nullptr;
+        if (file && file->MacroList)
+            app::ShowEditMacorList(*file->MacroList);
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
+#include "app/settings/set_column_dlg.h"
 #include "app/windows/base_dlg.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
@@ -207,7 +208,14 @@ void TBasicDataChildwin::buildActions() {
                 SetModified(true);
         }),
         pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
-        pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),
+        // Resource libraries are data tables to the column switch.
+        makeAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关..."),
+                   [this] { return !IsReadOnly() && Document() && Document()->ColumnSet(); }, [this] {
+                       if (app::ShowSetColumn(*Document()->ColumnSet(), true)) {
+                           ReloadColumns();
+                           SetModified(true);
+                       }
+                   }),
     };
     makeMenu(lstBasicList, menu);
     auto page = [this] { return !IsReadOnly() && CurrentPage(); };

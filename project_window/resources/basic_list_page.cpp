@@ -1,5 +1,7 @@
 #include "project_window/resources/basic_list_page.h"
 
+#include "project_window/dialogs/dialog_service.h"
+
 #include "app/grid/budget_tree_list.h"
 #include "app/system/client_system.h"
 #include "app/system/skin_source.h"
@@ -127,6 +129,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
     connect(actBasicList_SetFee, &QAction::triggered, this, [this] { actBasicList_SetFeeExecute(); });
+    connect(actBasicList_SetColumn, &QAction::triggered, this, [this] { actBasicList_SetColumnExecute(); });
     connect(actBasicList_SetZYCLBySelected, &QAction::triggered, this,
             [this] { actBasicList_SetZYCLBySelectedExecute(); });
     connect(actBasicList_SetZYCLByModifyed, &QAction::triggered, this,
@@ -318,6 +321,16 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
     SummaryTools->AfterFill();
 }
 
+void TBasicListPage::actBasicList_SetColumnExecute() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !f->SummaryColumns || !FNode ||
+        !ProjectDialogs().ColumnSwitch(*f->SummaryColumns, app::TColumnEntry::BasicList, false))
+        return;
+    FColumnsBuilt = false;
+    FillBasicList(FNode);
+    FWindow->SetModified(true);
+}
+
 void TBasicListPage::refill() {
     if (FNode)
         FillBasicList(FNode);
@@ -460,6 +473,8 @@ void TBasicListPage::UpdateActions() {
     actBasicList_CopyPricetoOtherPro->setEnabled(!ro && FNode && FNode->Attrib == model::saPro);
     actBasicList_Findandreplaceprice->setEnabled(!ro && focused);
     actBasicList_Source->setEnabled(focused);
+    actBasicList_SetColumn->setEnabled(f && f->SummaryColumns && FNode &&
+                                       ProjectDialogs().Available(TProjectDialog::ColumnSwitch));
     if (PriceActions)
         PriceActions->UpdateActions();
     // The page's toolbar shows some of the menu's actions: their states follow the page too.

@@ -59,6 +59,8 @@ public:
     std::vector<int> SelectedRows() const;
     // "设置浮动率": the rate on all or the selected rows through the float-rate dialog.
     void actBasicList_SetFeeExecute();
+    // "列开关" over the project's resource column set; OK rebuilds the columns and refills.
+    void actBasicList_SetColumnExecute();
     // "设置主要材料": principal material on for the selected rows, on for the rows whose real
     // price differs from the norm price, off for the selected rows.
     void actBasicList_SetZYCLBySelectedExecute();

@@ -29,12 +29,10 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.FreePluginList", "plug-ins"},
     {"ProgramHooks.LoadPlugins", "plug-ins"},
     {"ProgramHooks.CreateHelpWindow", "the help window"},
-    {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
-    {"ChildwinHooks.EditMacros", "the macro list editor"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.

@@ -6,6 +6,9 @@
 // prices) and the sample template's rates, never taken from a run of the program.
 
 #include "app/check/check_file_data_dlg.h"
+#include "app/settings/app_setting_dlg.h"
+#include "app/settings/set_column_dlg.h"
+#include "app/settings/setting_actions.h"
 #include "app/frame/action_list.h"
 #include "app/system/budget_error.h"
 #include "app/grid/budget_tree_list.h"
@@ -34,6 +37,7 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
+#include "model/structure/budget_column.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/report/prepared.h"
@@ -1488,6 +1492,65 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         const QJsonArray sheets = QJsonDocument::fromJson(dump.readAllStandardOutput()).object()[QStringLiteral("sheets")].toArray();
         ASSERT_EQ(sheets.size(), reportsChecked) << book.toStdString() << messages.join(u'|').toStdString();
         EXPECT_TRUE(sheets.first().toObject()[QStringLiteral("name")].toString().startsWith(QStringLiteral("1.")));
+    }
+
+    // ---- 系统选项 and 列开关: the medium font chosen in the settings reaches the bill grid; a
+    //      bill column switched off in the column switch leaves the grid, kept in the document
+    {
+        app::SetDialogAnswerer([](QDialog* d) {
+            auto* s = qobject_cast<app::TAppSettingDlg*>(d);
+            if (!s)
+                return int(QDialog::Rejected);
+            s->cbbFontSizeSet->setCurrentIndex(1);
+            s->btnOK->click();
+            return s->result();
+        });
+        // The program wires the settings actions at start; this fixture wires them here.
+        app::InstallSettingActions(*main);
+        messages.clear();
+        ASSERT_TRUE(mainAction("actTool_AppSetting")->isEnabled());
+        mainAction("actTool_AppSetting")->trigger();
+        settle();
+        EXPECT_EQ(app::ClientSystem()->FFontSizeIndex, 1) << messages.join(u'|').toStdString();
+        EXPECT_EQ(w->lstBudgetNode->font().pointSize(), 15);
+
+        // Back to editing: a checked document is read-only and its column switch offers no OK.
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        ASSERT_FALSE(w->IsReadOnly());
+        model::TBudgetColumn& set = *w->ProFile()->Columns;
+        int position = -1;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount() && position < 0; ++i) {
+            const app::TBudgetTreeListColumn* c = w->lstBudgetNode->Column(i);
+            if (c->Visible() && c->AbsoluteIndex > 0 && c->AbsoluteIndex < set.GetColumnCount())
+                position = c->AbsoluteIndex;
+        }
+        ASSERT_GE(position, 0);
+        // The switch edits a working copy; its row is found by code and caption.
+        const model::TColumn target = *set.GetColumns(position);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* c = qobject_cast<app::TSetColumn*>(d);
+            if (!c)
+                return int(QDialog::Rejected);
+            for (int r = 0; r < c->lstColumns->rowCount(); ++r)
+                if (c->RecordOf(r)->fCode == target.fCode && c->RecordOf(r)->fCaption == target.fCaption)
+                    c->lstColumns->item(r, app::ecVisible)->setCheckState(Qt::Unchecked);
+            c->btnOK->click();
+            return c->result();
+        });
+        QAction* columns = windowAction(w, "actBudget_Column");
+        ASSERT_TRUE(columns && columns->isEnabled());
+        columns->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        EXPECT_FALSE(set.GetColumns(position)->fVisible);
+        bool shown = false;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->AbsoluteIndex == position && w->lstBudgetNode->Column(i)->Visible())
+                shown = true;
+        EXPECT_FALSE(shown);
+        EXPECT_TRUE(w->IsModified());
     }
 }
 

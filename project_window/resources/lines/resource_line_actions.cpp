@@ -4,6 +4,8 @@
 #include "app/system/client_system.h"
 #include "app/windows/select_dialogs.h"
 #include "app/windows/message_boxes.h"
+#include "libraries/browser/data_base_view_dlg.h"
+#include "project_window/library_dock.h"
 #include "documents/files/auto_calc_guard.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
@@ -30,6 +32,8 @@
 #include "tools/editing/resources/lines/save_node_to_user_data_dlg.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QTabWidget>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -173,6 +177,12 @@ void TResourceLineActions::buildActions() {
                                   TObjectNode* l = FPages->FocusedLine();
                                   return l && !replacedAway(l) && gridNode() && !isBill(gridNode());
                               });
+    // "查找并定位": the resource library frame shows the focused line's library entry.
+    actExChange_LocalBasic = add("actExChange_LocalBasic", "查找并定位", category,
+                                 [this] { actExChange_LocalBasicExecute(); }, [=, this] {
+                                     TObjectNode* l = FPages->FocusedLine();
+                                     return l && !replacedAway(l) && gridNode() && !isBill(gridNode());
+                                 });
     actExChange_RateBasic = add("actExChange_RateBasic", "批量修改材料系数", category,
                                 [this] { actExChange_RateBasicExecute(); },
                                 [=] { return editable() && gridNode() && !isBill(gridNode()); });
@@ -356,6 +366,17 @@ void TResourceLineActions::actExChange_SaveGLJExecute() {
         if (TObjectNode* l = RecordOf<TObjectNode>(item))
             lines.push_back(l);
     tools::editing::SaveNodesToUserData(lines);
+}
+
+void TResourceLineActions::actExChange_LocalBasicExecute() {
+    TObjectNode* line = FPages->FocusedLine();
+    TLibraryDock* dock = FWindow->LibraryDock;
+    libraries::TDataBaseViewDlg* frame = dock ? dock->FrameOfKind(9) : nullptr;
+    if (!line || !frame)
+        return;
+    dock->tbxdckblpnlDB->show();
+    dock->sbxpgcDB->setCurrentWidget(frame);
+    frame->LocateNode(line);
 }
 
 void TResourceLineActions::actExChange_RateBasicExecute() {

@@ -37,6 +37,8 @@ public:
     void actExChange_PasteExecute();
     void actExChange_SaveGLJExecute();
     void actExChange_RateBasicExecute();
+    // "查找并定位": the first resource library frame becomes the active tab and shows the line.
+    void actExChange_LocalBasicExecute();
     void actExChange_AddfxScriptExecute();
     void actExchange_editfxScriptExecute();
     // "X参数", "Y参数", "Z参数" (ALetter 0, 1, 2): the node picker over the selected structure
@@ -70,6 +72,7 @@ public:
     QAction* actExChange_Paste = nullptr;
     QAction* actExChange_SaveGLJ = nullptr;
     QAction* actExChange_RateBasic = nullptr;
+    QAction* actExChange_LocalBasic = nullptr;
     QAction* actExChange_AddfxScript = nullptr;
     QAction* actExchange_editfxScript = nullptr;
     QAction* actBudgetScript_XParam = nullptr;

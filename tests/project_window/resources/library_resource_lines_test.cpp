@@ -3,6 +3,7 @@
 // line), "替换" replaces the focused line, and a norm item taken on a main-material row goes
 // beside that row's norm item.
 
+#include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/share_data.h"
 #include "documents/records/file_rule.h"
@@ -25,6 +26,7 @@
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/support/library_fixture/library_index.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -229,6 +231,56 @@ TEST_F(LibraryResourceLinesTest, ANormItemTakenOnAMainMaterialRowGoesBesideItsNo
     EXPECT_EQ(bill->Nodes(at), ration);
     EXPECT_EQ(bill->Nodes(at + 1)->View->GetCode(), QStringLiteral("1-3"));
 
+}
+
+}  // namespace
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+// "查找并定位" on the line list: the resource library's frame comes to the front on the line's
+// entry; a line that a replacement took away offers nothing to find.
+TEST_F(LibraryResourceLinesTest, FindAndLocateShowsTheLineInTheResourceLibrary) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TDataBaseViewDlg* c = w->LibraryDock->Frames[2];
+    ASSERT_EQ(c->LibraryKind, model::saBasic);
+    openFirstChapter(c);
+    TObjectNode* ration = firstRation(w);
+    ASSERT_TRUE(ration);
+    w->FocusNode(ration);
+    QTreeWidget* grid = w->pgcBudgetBottom->lstBudgetExChange;
+    grid->setCurrentItem(lineRow(w, nullptr));
+    doubleClickRow(c, QStringLiteral("C001"));
+    TObjectNode* sand = childWithCode(ration, QStringLiteral("C001"));
+    ASSERT_TRUE(sand);
+    // Another tab is in front and another row focused before the command.
+    w->LibraryDock->sbxpgcDB->setCurrentIndex(0);
+    c->lstDBBasicList->SetFocusedNode(rowOf(c, QStringLiteral("R002")));
+    grid->setCurrentItem(lineRow(w, sand));
+    w->actlst1->UpdateActions();
+    QAction* locate = w->actlst1->Action(QStringLiteral("actExChange_LocalBasic"));
+    ASSERT_TRUE(locate);
+    EXPECT_TRUE(grid->actions().contains(locate));  // on the list's pop-up menu
+    ASSERT_TRUE(locate->isEnabled());
+    ASSERT_EQ(w->pgcBudgetBottom->FocusedLine(), sand);
+    locate->trigger();
+    EXPECT_EQ(w->LibraryDock->sbxpgcDB->currentWidget(), c);
+    EXPECT_EQ(c->lstDBBasicList->FocusedNode(), rowOf(c, QStringLiteral("C001")));
+
+    // The first cement line replaced by the library's: its row stays, marked as taken away.
+    TObjectNode* cement = ration->Nodes(1);
+    ASSERT_NE(cement, sand);
+    grid->setCurrentItem(lineRow(w, cement));
+    c->lstDBBasicList->SetFocusedNode(rowOf(c, QStringLiteral("C002")));
+    QApplication::processEvents();
+    ASSERT_TRUE(c->BtnRepBasic->isEnabled());
+    QTest::mouseClick(c->BtnRepBasic, Qt::LeftButton);
+    ASSERT_EQ(cement->ExchangeMode, model::emtByRepalce);
+    grid->setCurrentItem(lineRow(w, cement));
+    w->actlst1->UpdateActions();
+    EXPECT_FALSE(locate->isEnabled());
 }
 
 }  // namespace
