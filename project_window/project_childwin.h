@@ -232,6 +232,12 @@ public:
     void actBudget_ImportFromExcelExecute();
     // "导出JSON文件" (administrators): the focused line with its subtree as JSON.
     void actBudget_ExportJSONExecute();
+    // "排序合并...": the sort-and-merge dialog over the active page.
+    void actBudget_OrderUniteExecute();
+    // "设置打勾项", "设置/取消重点清单" and "设置/取消定额换字" over the selected rows.
+    void actBudget_BatchSetABCXzExecute();
+    void actBudget_BatchImportantBillNodeExecute();
+    void actBudget_BatchClearExChangeCharExecute();
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
@@ -373,6 +379,8 @@ private:
     // The window's actions and its toolbars (window_actions.cpp).
     void buildActions();
     void buildImportActions();
+    void buildSortMergeActions();
+    void buildBillToolLaunchers();
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);
