@@ -1,0 +1,173 @@
+// The bill grid's tools of this family as the real project window runs them: "排序合并...",
+// "设置打勾项", "设置/取消重点清单", "设置/取消定额换字", "重刷清单顺序号" and "模板计算".
+
+#include "app/grid/budget_tree_list.h"
+#include "documents/records/file_rule.h"
+#include "model/content/un_data.h"
+#include "model/nodes/bill_node.h"
+#include "model/nodes/ration_node.h"
+#include "tests/tools/editing/window_fixture.h"
+#include "tools/editing/bills/batch_set_abc_dlg.h"
+#include "tools/editing/bills/reorder_serial_number_dlg.h"
+#include "tools/editing/bills/set_un_node_dlg.h"
+#include "tools/editing/sort_merge/order_unite_dlg.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace qv::tools::editing::test {
+namespace {
+
+using BillToolLaunchersTest = ProjectWindowTest;
+
+TEST_F(BillToolLaunchersTest, SortAndMergeMergesTwoEqualBillsAndRestoresTheSerialOption) {
+    TProjectChildwin* w = open([](documents::TProjectFile& f) {
+        // Two bills of one stem, name, unit and price on the first page of unit 1.
+        model::TSheetNode* page = f.StructRoot()->GetStructNodes(0)->GetSheetNodes(0);
+        page->Nodes(1)->View->SetName(page->Nodes(0)->View->GetName());
+    });
+    ASSERT_TRUE(w);
+    model::TSheetNode* page = w->ActiveSheetNode();
+    const int before = page->NodeCount();
+    const double first = page->Nodes(0)->View->GetAmount();
+    const double second = page->Nodes(1)->View->GetAmount();
+    ASSERT_TRUE(w->ProFile()->FileCalcOption->BillAutoincIdx);
+    w->FocusNode(page->Nodes(0));
+    bool seenOff = false;
+    answerDialogs({[&](QDialog* d) {
+        auto* dlg = static_cast<TOrderUniteDlg*>(d);
+        seenOff = !w->ProFile()->FileCalcOption->BillAutoincIdx && w->ProFile()->Pasteing;
+        dlg->chkInnerPart->setChecked(false);
+        dlg->act_BillUite->trigger();
+        return int(QDialog::Accepted);
+    }});
+    QAction* a = action(w, "actBudget_OrderUnite");
+    ASSERT_TRUE(a && a->isEnabled());
+    a->trigger();
+    EXPECT_TRUE(seenOff);
+    EXPECT_TRUE(w->ProFile()->FileCalcOption->BillAutoincIdx);
+    EXPECT_FALSE(w->ProFile()->Pasteing);
+    ASSERT_EQ(page->NodeCount(), before - 1);
+    EXPECT_DOUBLE_EQ(page->Nodes(0)->View->GetAmount(), first + second);
+    EXPECT_TRUE(w->IsModified());
+    // Cancel changes nothing and leaves the option as it was.
+    w->SetModified(false);
+    answerDialogs({[](QDialog* d) {
+        static_cast<TOrderUniteDlg*>(d)->act_RationOrder->trigger();
+        return int(QDialog::Rejected);
+    }});
+    a->trigger();
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_TRUE(w->ProFile()->FileCalcOption->BillAutoincIdx);
+}
+
+TEST_F(BillToolLaunchersTest, CheckItemsWarnWithoutRowsAndRecalculateEvenWhenCancelled) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TSheetNode* page = w->ActiveSheetNode();
+    w->lstBudgetNode->selectionModel()->clear();
+    w->lstBudgetNode->setCurrentIndex(QModelIndex());
+    QAction* a = action(w, "actBudget_BatchSetABCXz");
+    ASSERT_TRUE(a && a->isEnabled());
+    if (w->SelectedNodes().empty()) {
+        a->trigger();
+        EXPECT_TRUE(messages.contains(QStringLiteral("请选择要设置的行。")));
+    }
+    w->FocusNode(page->Nodes(0));
+    w->lstBudgetNode->selectionModel()->select(w->lstBudgetNode->currentIndex(),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(w->SelectedNodes().size(), 1u);
+    // A price changed behind the document's back comes out of the calculation again.
+    const double price = page->Nodes(0)->View->Price;
+    page->Nodes(0)->View->Price = price + 1000;
+    ASSERT_NEAR(page->Nodes(0)->View->Price, price + 1000, 1e-6);
+    answerDialogs({[](QDialog*) { return int(QDialog::Rejected); }});
+    a->trigger();
+    EXPECT_NEAR(page->Nodes(0)->View->Price, price, 1e-6);
+    EXPECT_FALSE(w->IsModified());
+    w->FocusNode(page->Nodes(0));
+    w->lstBudgetNode->selectionModel()->select(w->lstBudgetNode->currentIndex(),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    answerDialogs({[](QDialog* d) {
+        static_cast<TBatchSetABCXZDlg*>(d)->rbSelectLocalCost->click();
+        return int(QDialog::Accepted);
+    }});
+    a->trigger();
+    EXPECT_TRUE(page->Nodes(0)->GetLocalCost());
+    EXPECT_TRUE(w->IsModified());
+}
+
+TEST_F(BillToolLaunchersTest, KeyBillsMixedBecomeAllThenNoneAndConversionMarksInvert) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TSheetNode* page = w->ActiveSheetNode();
+    auto* b0 = dynamic_cast<model::TBillNode*>(page->Nodes(0));
+    auto* b1 = dynamic_cast<model::TBillNode*>(page->Nodes(1));
+    ASSERT_TRUE(b0 && b1);
+    b0->IsKeyBill = true;
+    w->FocusNode(b0);
+    w->lstBudgetNode->selectAll();
+    ASSERT_GE(w->SelectedNodes().size(), 2u);
+    QAction* key = action(w, "actBudget_BatchImportantBillNode");
+    ASSERT_TRUE(key && key->isEnabled());
+    key->trigger();
+    EXPECT_TRUE(b0->IsKeyBill);
+    EXPECT_TRUE(b1->IsKeyBill);
+    key->trigger();
+    EXPECT_FALSE(b0->IsKeyBill);
+    EXPECT_FALSE(b1->IsKeyBill);
+    EXPECT_TRUE(w->IsModified());
+
+    auto* r = dynamic_cast<model::TRationNode*>(b0->Nodes(0));
+    ASSERT_TRUE(r);
+    const bool mark = r->ShowExchangeMark;
+    QAction* marks = action(w, "actBudget_BatchClearExChangeChar");
+    answers = {false};
+    marks->trigger();
+    EXPECT_EQ(r->ShowExchangeMark, mark);
+    answers = {true};
+    marks->trigger();
+    EXPECT_EQ(r->ShowExchangeMark, !mark);
+    EXPECT_TRUE(messages.contains(QStringLiteral("确定要设置或取消定额编号后面的换字吗")));
+}
+
+TEST_F(BillToolLaunchersTest, RenumberingAndTemplateCalculationAreReachable) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TSheetNode* page = w->ActiveSheetNode();
+    w->FocusNode(page->Nodes(0));
+    QAction* renumber = action(w, "actBudget_ReOrder");
+    ASSERT_TRUE(renumber && renumber->isEnabled());
+    w->ProFile()->FileRule->LockTenderProject = false;
+    answerDialogs({[](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("刷新清单流水号"));
+        return int(QDialog::Accepted);
+    }});
+    renumber->trigger();
+    EXPECT_TRUE(page->Nodes(0)->View->GetCode().endsWith(QStringLiteral("001")));
+    EXPECT_TRUE(w->IsModified());
+
+    TObjectNode* ration = page->Nodes(0)->Nodes(0);
+    auto item = std::make_unique<model::TUnDataItem>();
+    item->UnId = 5;
+    item->AmountExp = QStringLiteral("1");
+    ration->UnData->AddItem(std::move(item));
+    w->FocusNode(ration);
+    QAction* templ = action(w, "actBudget_UnNode");
+    ASSERT_TRUE(templ && templ->isEnabled());
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TSetUnNodeDlg*>(d);
+        EXPECT_EQ(dlg->lstUnDataList->rowCount(), 1);
+        return int(QDialog::Rejected);
+    }});
+    w->SetModified(false);
+    templ->trigger();
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_EQ(ration->UnData->GetItemCount(), 1);
+}
+
+}  // namespace
+}  // namespace qv::tools::editing::test
