@@ -466,7 +466,8 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_SetPageMargin", "统一设置参数", {}, later, "所有的报表都生效。"},
         {"actRep_AddTemplateProjectReport", "工程模板增加报表", {}, later},
         {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, later},
-        {"actReport_savetoVerstion", "另存低版本报表...", {}, later},
+        {"actReport_savetoVerstion", "另存低版本报表...", [this] { actReport_savetoVerstionExecute(); },
+         [=] { return node() && item(); }},
         {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", {}, later},
         {"actRep_LoadfromEnrShareDir", "从企业共享盘内打开...", {}, later},
     };

@@ -32,7 +32,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
-    {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
     {"ChildwinHooks.EditMacros", "the macro list editor"},
 };
