@@ -234,7 +234,9 @@ public:
     void actBudget_ExportJSONExecute();
     // "排序合并...": the sort-and-merge dialog over the active page.
     void actBudget_OrderUniteExecute();
-    // "设置打勾项", "设置/取消重点清单" and "设置/取消定额换字" over the selected rows.
+    // "批量设置特项符", "设置打勾项", "设置/取消重点清单" and "设置/取消定额换字" over the selected
+    // rows.
+    void actBudget_BatcSetIndStrExecute();
     void actBudget_BatchSetABCXzExecute();
     void actBudget_BatchImportantBillNodeExecute();
     void actBudget_BatchClearExChangeCharExecute();

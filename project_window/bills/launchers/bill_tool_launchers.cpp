@@ -1,6 +1,6 @@
 // The bill grid's batch tools that the window runs itself or hands to an editing dialog: the
-// check items ("设置打勾项"), key bills ("设置/取消重点清单") and the conversion mark of norm
-// items ("设置/取消定额换字").
+// special marks ("批量设置特项符"), check items ("设置打勾项"), key bills ("设置/取消重点清单")
+// and the conversion mark of norm items ("设置/取消定额换字").
 
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
@@ -12,9 +12,13 @@
 #include "model/nodes/ration_node.h"
 #include "model/structure/struct_node.h"
 #include "project_window/project_childwin.h"
+#include "tools/editing/bills/batch_ind_str_dlg.h"
 #include "tools/editing/bills/batch_set_abc_dlg.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace qv::project_window {
@@ -31,6 +35,8 @@ void TProjectChildwin::buildBillToolLaunchers() {
     };
     auto editable = [this] { return !IsReadOnly(); };
     const TEntry entries[] = {
+        {"actBudget_BatcSetIndStr", "批量设置特项符", &TProjectChildwin::actBudget_BatcSetIndStrExecute,
+         [this] { return !IsReadOnly() && ActiveSheetNode(); }},
         {"actBudget_BatchSetABCXz", "设置打勾项", &TProjectChildwin::actBudget_BatchSetABCXzExecute, editable},
         {"actBudget_BatchImportantBillNode", "设置/取消重点清单",
          &TProjectChildwin::actBudget_BatchImportantBillNodeExecute,
@@ -58,6 +64,29 @@ void TProjectChildwin::buildBillToolLaunchers() {
         if (tools)
             tools->addAction(a);
     }
+}
+
+void TProjectChildwin::actBudget_BatcSetIndStrExecute() {
+    documents::TProjectFile* f = ProFile();
+    if (!f || IsReadOnly() || !ActiveSheetNode())
+        return;
+    tools::editing::TSetBatchIndStrDlg dlg(f->FileRule->IndStrList.ToStringList());
+    if (app::ExecDialog(&dlg) != QDialog::Accepted)
+        return;
+    const QString text = dlg.edtIndStr->text();
+    for (TObjectNode* n : SelectedNodes()) {
+        if (!n || !n->View)
+            continue;
+        const QString mark = n->View->GetIndStr();
+        const QString next = tools::editing::ApplyIndStr(mark, text, dlg.Mode());
+        if (next != mark)
+            n->View->SetIndStr(next);
+        FSource.MarkChanged(n);
+        SetModified(true);
+    }
+    // Edits of the list count only on OK.
+    f->FileRule->IndStrList.Assign(dlg.Marks());
+    lstBudgetNode->viewport()->update();
 }
 
 void TProjectChildwin::actBudget_BatchSetABCXzExecute() {

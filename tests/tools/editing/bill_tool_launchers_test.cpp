@@ -7,12 +7,15 @@
 #include "model/nodes/bill_node.h"
 #include "model/nodes/ration_node.h"
 #include "tests/tools/editing/window_fixture.h"
+#include "tools/editing/bills/batch_ind_str_dlg.h"
 #include "tools/editing/bills/batch_set_abc_dlg.h"
 #include "tools/editing/bills/reorder_serial_number_dlg.h"
 #include "tools/editing/bills/set_un_node_dlg.h"
 #include "tools/editing/sort_merge/order_unite_dlg.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QItemSelectionModel>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -167,6 +170,43 @@ TEST_F(BillToolLaunchersTest, RenumberingAndTemplateCalculationAreReachable) {
     templ->trigger();
     EXPECT_FALSE(w->IsModified());
     EXPECT_EQ(ration->UnData->GetItemCount(), 1);
+}
+
+TEST_F(BillToolLaunchersTest, SpecialMarksRemoveTheFirstOccurrenceAndKeepTheListOnOkOnly) {
+    TProjectChildwin* w = open([](documents::TProjectFile& f) { f.FileRule->IndStrList.Assign({QStringLiteral("※|重点")}); });
+    ASSERT_TRUE(w);
+    model::TSheetNode* page = w->ActiveSheetNode();
+    page->Nodes(0)->View->SetIndStr(QStringLiteral("△※△"));
+    page->Nodes(1)->View->SetIndStr(QStringLiteral("※"));
+    w->FocusNode(page->Nodes(0));
+    w->lstBudgetNode->selectAll();
+    QAction* a = action(w, "actBudget_BatcSetIndStr");
+    ASSERT_TRUE(a && a->isEnabled());
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TSetBatchIndStrDlg*>(d);
+        EXPECT_EQ(dlg->lstIndStr->count(), 1);
+        dlg->lstIndStr->addItem(QStringLiteral("△|暂定"));
+        dlg->edtIndStr->setText(QStringLiteral("△"));
+        dlg->rbRemove->setChecked(true);
+        return int(QDialog::Rejected);
+    }});
+    a->trigger();
+    EXPECT_EQ(page->Nodes(0)->View->GetIndStr(), QStringLiteral("△※△"));
+    EXPECT_EQ(w->ProFile()->FileRule->IndStrList.Count(), 1);
+    answerDialogs({[](QDialog* d) {
+        auto* dlg = static_cast<TSetBatchIndStrDlg*>(d);
+        dlg->lstIndStr->addItem(QStringLiteral("△|暂定"));
+        dlg->edtIndStr->setText(QStringLiteral("△"));
+        dlg->rbRemove->setChecked(true);
+        return int(QDialog::Accepted);
+    }});
+    w->lstBudgetNode->selectAll();
+    a->trigger();
+    EXPECT_EQ(page->Nodes(0)->View->GetIndStr(), QStringLiteral("※△"));
+    EXPECT_EQ(page->Nodes(1)->View->GetIndStr(), QStringLiteral("※"));
+    EXPECT_EQ(w->ProFile()->FileRule->IndStrList.ToStringList(),
+              (QStringList{QStringLiteral("※|重点"), QStringLiteral("△|暂定")}));
+    EXPECT_TRUE(w->IsModified());
 }
 
 }  // namespace
