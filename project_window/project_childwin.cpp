@@ -94,6 +94,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildImportActions();
     buildSortMergeActions();
     buildBillToolLaunchers();
+    buildPanelToggles();
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
     FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
     FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });
@@ -548,7 +549,10 @@ void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->Loa
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }
 void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
-void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }
+void TProjectChildwin::SetupLibraryFrames() {
+    LibraryDock->SetupLibraryFrames();
+    ApplyPanelToggles();
+}
 void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
     if (!n)
         return;

@@ -261,6 +261,8 @@ public:
     // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
     void SetupLibraryFrames();
+    // "库" and "换": the library dock and the pages under the grid as the file keeps them.
+    void ApplyPanelToggles();
     // "定额换算" of a norm item (also after it was entered): the conversion window of the file
     // rule's form; the conversion is applied or the ration's conversion data restored.
     void ShowExchangeWindow(model::TObjectNode* ANode);
@@ -383,6 +385,7 @@ private:
     void buildImportActions();
     void buildSortMergeActions();
     void buildBillToolLaunchers();
+    void buildPanelToggles();
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);

@@ -2,6 +2,8 @@
 // "设置打勾项", "设置/取消重点清单", "设置/取消定额换字", "重刷清单顺序号" and "模板计算".
 
 #include "app/grid/budget_tree_list.h"
+#include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/library_dock.h"
 #include "documents/records/file_rule.h"
 #include "model/content/un_data.h"
 #include "model/nodes/bill_node.h"
@@ -14,6 +16,9 @@
 #include "tools/editing/sort_merge/order_unite_dlg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QItemSelectionModel>
@@ -207,6 +212,36 @@ TEST_F(BillToolLaunchersTest, SpecialMarksRemoveTheFirstOccurrenceAndKeepTheList
     EXPECT_EQ(w->ProFile()->FileRule->IndStrList.ToStringList(),
               (QStringList{QStringLiteral("※|重点"), QStringLiteral("△|暂定")}));
     EXPECT_TRUE(w->IsModified());
+}
+
+TEST_F(BillToolLaunchersTest, LibraryAndExchangeTogglesAreKeptWithTheFile) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    QAction* library = action(w, "tbxvsbltytgltm2");
+    QAction* exchange = action(w, "tbxvsbltytgltm3");
+    ASSERT_TRUE(library && exchange);
+    EXPECT_TRUE(library->isChecked());
+    EXPECT_TRUE(exchange->isChecked());
+    library->trigger();
+    exchange->trigger();
+    EXPECT_TRUE(w->LibraryDock->tbxdckblpnlDB->isHidden());
+    EXPECT_TRUE(w->pgcBudgetBottom->isHidden());
+    EXPECT_FALSE(w->ProFile()->ShowDataBrowser);
+    EXPECT_FALSE(w->ProFile()->ShowExchangePanel);
+    // Saved and opened again: both stay hidden.
+    const QString path = w->GetFileName();
+    w->SetModified(true);
+    ASSERT_TRUE(routines->actfile_saveExecute()) << messages.join(u'|').toStdString();
+    area->closeActiveSubWindow();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(host->ActiveDocumentWindow());
+    TProjectChildwin* again = openByFileMenu(path);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->ProFile()->ShowDataBrowser);
+    EXPECT_TRUE(again->LibraryDock->tbxdckblpnlDB->isHidden());
+    EXPECT_TRUE(again->pgcBudgetBottom->isHidden());
+    EXPECT_FALSE(action(again, "tbxvsbltytgltm2")->isChecked());
+    EXPECT_FALSE(action(again, "tbxvsbltytgltm3")->isChecked());
 }
 
 }  // namespace
