@@ -5,6 +5,8 @@
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
+#include "app/system/hooks.h"
+#include "platform/messages/messages.h"
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "model/nodes/bill_node.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolBar>
 
 namespace qv::project_window {
 
@@ -49,6 +52,15 @@ void TProjectChildwin::buildBillToolLaunchers() {
         {"actBudget_BatchClearExChangeChar", "设置/取消定额换字",
          &TProjectChildwin::actBudget_BatchClearExChangeCharExecute, editable},
     };
+    // "特征字符与品牌产地": the main window's character tool answers message 1235.
+    QAction* chars = actlst1->Add(QStringLiteral("actBudget_CalcAndChar"), QStringLiteral("特征字符与品牌产地"), rows, {},
+                                  QStringLiteral("特征字符与品牌产地"));
+    addAction(chars);
+    actlst1->SetExecute(chars->objectName(), [](QAction*) {
+        if (QWidget* main = app::MainWindow())
+            messages::SendMessage(main, messages::WM_SPECIAL_CHARACTERS);
+    });
+    tbBudget->addAction(chars);
     auto* tools = findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"));
     if (tools)
         tools->addSeparator();

@@ -2,6 +2,8 @@
 // "设置打勾项", "设置/取消重点清单", "设置/取消定额换字", "重刷清单顺序号" and "模板计算".
 
 #include "app/grid/budget_tree_list.h"
+#include "app/system/hooks.h"
+#include "platform/messages/messages.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/library_dock.h"
 #include "documents/records/file_rule.h"
@@ -242,6 +244,34 @@ TEST_F(BillToolLaunchersTest, LibraryAndExchangeTogglesAreKeptWithTheFile) {
     EXPECT_TRUE(again->pgcBudgetBottom->isHidden());
     EXPECT_FALSE(action(again, "tbxvsbltytgltm2")->isChecked());
     EXPECT_FALSE(action(again, "tbxvsbltytgltm3")->isChecked());
+}
+
+// Stands in for the main window: records the numbered messages it receives.
+class TMessageSink : public QWidget {
+public:
+    QList<quint32> Received;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == messages::TMessageEvent::eventType()) {
+            Received << static_cast<messages::TMessageEvent*>(e)->Msg;
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+TEST_F(BillToolLaunchersTest, FeatureCharactersAskTheMainWindow) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TMessageSink sink;
+    const auto previous = app::hooks::MainWindow;
+    app::hooks::MainWindow = [&sink] { return &sink; };
+    QAction* a = action(w, "actBudget_CalcAndChar");
+    ASSERT_TRUE(a && a->isEnabled());
+    a->trigger();
+    app::hooks::MainWindow = previous;
+    EXPECT_EQ(sink.Received, QList<quint32>{messages::WM_SPECIAL_CHARACTERS});
 }
 
 }  // namespace
