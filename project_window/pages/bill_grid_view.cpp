@@ -118,6 +118,7 @@ void TBillGridView::ShowRowPanels(TObjectNode* n) {
     if (n) {
         W.LibraryDock->ShowBillGuidance(n);
         W.LibraryDock->FollowGrid(n);
+        W.LibraryDock->LocateAnswer(n);
     }
 }
 

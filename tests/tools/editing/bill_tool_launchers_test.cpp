@@ -18,6 +18,7 @@
 #include "tools/editing/sort_merge/order_unite_dlg.h"
 
 #include <QCheckBox>
+#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QDockWidget>
@@ -244,6 +245,49 @@ TEST_F(BillToolLaunchersTest, LibraryAndExchangeTogglesAreKeptWithTheFile) {
     EXPECT_TRUE(again->pgcBudgetBottom->isHidden());
     EXPECT_FALSE(action(again, "tbxvsbltytgltm2")->isChecked());
     EXPECT_FALSE(action(again, "tbxvsbltytgltm3")->isChecked());
+}
+
+TEST_F(BillToolLaunchersTest, AssociationsLocateOrFilterTheAnswersOfTheFocusedTenderBill) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    model::TSheetNode* page = w->ActiveSheetNode();
+    auto* unit = dynamic_cast<TStructNode*>(page->StructNode());
+    ASSERT_TRUE(unit);
+    if (documents::TCheckOrName* entry = w->ProFile()->FileRule->GetCheckOrName(4))
+        entry->Shown = true;
+    unit->CustomData = model::CreateObjectNode(model::ntObject);
+    for (const char* guid : {"{G1}", "{G2}"}) {
+        std::unique_ptr<TObjectNode> line = model::CreateObjectNode(model::ntBasic);
+        line->Attrib = model::saCL;
+        line->View->Code = QString::fromLatin1(guid).mid(1, 2);
+        line->AnswerGuid = QString::fromLatin1(guid);
+        unit->CustomData->AddNode(std::move(line));
+    }
+    page->Nodes(0)->TenderGUID = QStringLiteral("{G1}");
+    page->Nodes(1)->TenderGUID = QStringLiteral("{G2}");
+    QTreeWidget* tree = w->LibraryDock->tvCustomData;
+    auto currentGuid = [&] {
+        QTreeWidgetItem* item = tree->currentItem();
+        const auto* n = item ? reinterpret_cast<const TObjectNode*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+        return n ? n->AnswerGuid : QString();
+    };
+    w->LibraryDock->LocateAnswer(page->Nodes(1)->Nodes(0));  // a norm item: its bill counts
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(currentGuid(), QStringLiteral("{G2}"));
+    w->LibraryDock->chkOnlyShowAnswer->setChecked(true);
+    w->LibraryDock->chkOnlyShowAnswerClick();
+    EXPECT_TRUE(w->ProFile()->FileCalcOption->OnlyShowAnswer);
+    // The grid's row change locates it.
+    w->FocusNode(page->Nodes(1));
+    QCoreApplication::processEvents();
+    w->FocusNode(page->Nodes(0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_EQ(currentGuid(), QStringLiteral("{G1}"));
+    w->LibraryDock->chkOnlyShowAnswer->setChecked(false);
+    w->LibraryDock->chkOnlyShowAnswerClick();
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
 }
 
 // Stands in for the main window: records the numbered messages it receives.
