@@ -95,6 +95,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildSortMergeActions();
     buildBillToolLaunchers();
     buildPanelToggles();
+    buildPageFileActions();
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
     FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
     FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });

@@ -240,6 +240,12 @@ public:
     void actBudget_BatchSetABCXzExecute();
     void actBudget_BatchImportantBillNodeExecute();
     void actBudget_BatchClearExChangeCharExecute();
+    // The page tabs' "替换页面...", "页面另存为...", "打开页面...", "设置分组..." and "设置取费号".
+    void actSheet_ReplaceExecute();
+    void actSheet_SaveExecute();
+    void actSheet_OpenExecute();
+    void actSheet_SetGroupIDExecute();
+    void actSheet_SetFeeCodeExecute();
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
@@ -386,6 +392,9 @@ private:
     void buildSortMergeActions();
     void buildBillToolLaunchers();
     void buildPanelToggles();
+    void buildPageFileActions();
+    // After a page file came in: the unit calculated, the page tabs rebuilt, the document marked.
+    void afterPageFileChange(model::TStructNode* AUnit);
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);
