@@ -97,6 +97,10 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     buildImportActions();
     FExtensions = std::make_unique<TExtensionMenus>(*this);
+    buildSortMergeActions();
+    buildBillToolLaunchers();
+    buildPanelToggles();
+    buildPageFileActions();
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
     FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
     FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });
@@ -561,7 +565,10 @@ void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->Loa
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }
 void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
-void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }
+void TProjectChildwin::SetupLibraryFrames() {
+    LibraryDock->SetupLibraryFrames();
+    ApplyPanelToggles();
+}
 void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
     if (!n)
         return;

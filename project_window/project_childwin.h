@@ -235,6 +235,20 @@ public:
     void actBudget_ImportFromProjectExecute();
     // "导出JSON文件" (administrators): the focused line with its subtree as JSON.
     void actBudget_ExportJSONExecute();
+    // "排序合并...": the sort-and-merge dialog over the active page.
+    void actBudget_OrderUniteExecute();
+    // "批量设置特项符", "设置打勾项", "设置/取消重点清单" and "设置/取消定额换字" over the selected
+    // rows.
+    void actBudget_BatcSetIndStrExecute();
+    void actBudget_BatchSetABCXzExecute();
+    void actBudget_BatchImportantBillNodeExecute();
+    void actBudget_BatchClearExChangeCharExecute();
+    // The page tabs' "替换页面...", "页面另存为...", "打开页面...", "设置分组..." and "设置取费号".
+    void actSheet_ReplaceExecute();
+    void actSheet_SaveExecute();
+    void actSheet_OpenExecute();
+    void actSheet_SetGroupIDExecute();
+    void actSheet_SetFeeCodeExecute();
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
@@ -256,6 +270,8 @@ public:
     // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
     void SetupLibraryFrames();
+    // "库" and "换": the library dock and the pages under the grid as the file keeps them.
+    void ApplyPanelToggles();
     // "定额换算" of a norm item (also after it was entered): the conversion window of the file
     // rule's form; the conversion is applied or the ration's conversion data restored.
     void ShowExchangeWindow(model::TObjectNode* ANode);
@@ -380,6 +396,12 @@ private:
     // The window's actions and its toolbars (window_actions.cpp).
     void buildActions();
     void buildImportActions();
+    void buildSortMergeActions();
+    void buildBillToolLaunchers();
+    void buildPanelToggles();
+    void buildPageFileActions();
+    // After a page file came in: the unit calculated, the page tabs rebuilt, the document marked.
+    void afterPageFileChange(model::TStructNode* AUnit);
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);

@@ -35,6 +35,7 @@
 #include "project_window/resources/packs/price_pack_tool.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
+#include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 
 namespace qv {
@@ -114,6 +115,10 @@ void InstallNewFileHooks() {
     };
     h.ShapeNewProjectStructure = [](documents::TProjectFile& file) {
         return tools::editing::ShowProStructEditDlg(&file, true);
+    };
+    // "另存为低版本文件" offers the older versions beside the document's own.
+    h.ChooseSaveVersion = [](const documents::TVersion& document, int& version) {
+        return tools::editing::ShowSavetoFileByVersionDlg(document, version);
     };
 }
 

@@ -672,7 +672,8 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_AddTemplateProjectReport", "工程模板增加报表", [this] { actRep_AddTemplateProjectReportExecute(); },
          [=] { return node() && edit(); }},
         {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, later},
-        {"actReport_savetoVerstion", "另存低版本报表...", {}, later},
+        {"actReport_savetoVerstion", "另存低版本报表...", [this] { actReport_savetoVerstionExecute(); },
+         [=] { return node() && item(); }},
         {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", {}, later},
         {"actRep_LoadfromEnrShareDir", "从企业共享盘内打开...", {}, later},
     };

@@ -1,6 +1,7 @@
 // The report dock and page: layout, the class box and the list, and the list editing.
 
 #include "project_window/reports/report_panel.h"
+#include "tools/editing/structure/save_version_dlg.h"
 
 #include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
@@ -552,6 +553,29 @@ void TReportPanel::actRep_SavetoExecute() {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!focused->SavetoStream(&buffer) || !writeFile(path, bytes))
+        app::ShowWarning(QStringLiteral("另存出现异常错误。"));
+}
+
+void TReportPanel::actReport_savetoVerstionExecute() {
+    if (!FReportIntf) {
+        app::ShowWarning(QStringLiteral("无报表组件。"));
+        return;
+    }
+    TReportItem* focused = FocusedReport();
+    documents::TProjectFile* f = file();
+    if (!focused || !f)
+        return;
+    int version = model::CurrentFileVersion;
+    const documents::TVersion fresh;
+    if (!tools::editing::ShowSavetoFileByVersionDlg(f->Version ? *f->Version : fresh, version))
+        return;
+    const QString path = askSaveFile(QStringLiteral("bb4"), reportFilter(QStringLiteral("bb4")), focused->Name);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!focused->SavetoStreamVer(&buffer, version) || !writeFile(path, bytes))
         app::ShowWarning(QStringLiteral("另存出现异常错误。"));
 }
 

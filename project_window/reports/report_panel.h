@@ -96,6 +96,8 @@ public:
     void actRep_DelExecute();
     void actRep_MoveExecute(int ADirection);
     void actRep_SavetoExecute();
+    // "另存低版本报表...": the focused report as a report file of an older version.
+    void actReport_savetoVerstionExecute();
     void actRep_SavefaExecute();
     void actRep_OpenfaExecute();
     void actRep_ReNameExecute();

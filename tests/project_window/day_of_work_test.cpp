@@ -61,6 +61,7 @@
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "tools/pricing/packs/batch_import_price_dlg.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
+#include "tools/editing/sort_merge/order_unite_dlg.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
@@ -96,6 +97,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1550,6 +1552,93 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             if (w->lstBudgetNode->Column(i)->AbsoluteIndex == position && w->lstBudgetNode->Column(i)->Visible())
                 shown = true;
         EXPECT_FALSE(shown);
+    }
+
+    // ---- 排序合并: the first imported bill copied beside itself by 行复制 and 行粘贴; "合并清单"
+    // leaves one bill of the summed quantity, priced as the hand prices it
+    {
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        model::TStructNode* decoration = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        ASSERT_TRUE(decoration && clickStructNode(w, decoration));
+        settle();
+        ASSERT_TRUE(clickPageTab(w, 4));
+        settle();
+        model::TSheetNode* page = nullptr;
+        for (int t = 0; t < w->tsSheetPage->count() && !(page && page->GetTitle() == QStringLiteral("导入页")); ++t) {
+            w->tsSheetPage->setCurrentIndex(t);
+            settle();
+            page = w->ActiveSheetNode();
+        }
+        ASSERT_TRUE(page && page->GetTitle() == QStringLiteral("导入页"));
+        auto billsOfStem = [&] {
+            std::vector<TObjectNode*> out;
+            for (TObjectNode* n = page->GetTopitem2(); n; n = n->GetNofxNext2())
+                if (n->Attrib == model::saBill && n->View->GetCode().startsWith(QStringLiteral("011407001")))
+                    out.push_back(n);
+            return out;
+        };
+        ASSERT_EQ(billsOfStem().size(), 1u);
+        w->FocusNode(billsOfStem().front());
+        windowAction(w, "actBudget_Copy")->trigger();
+        w->FocusNode(billsOfStem().front());
+        ASSERT_TRUE(windowAction(w, "actBudget_Paste")->isEnabled());
+        windowAction(w, "actBudget_Paste")->trigger();
+        settle();
+        ASSERT_EQ(billsOfStem().size(), 2u);
+        calculateAgainAndAgain(active);
+        settle();
+        double totalBefore = 0;
+        ASSERT_TRUE(page->GetValueByCode(QStringLiteral("综合合价"), totalBefore));
+        w->FocusNode(billsOfStem().front());
+        bool merged = false;
+        app::SetDialogAnswerer([&](QDialog* dialog) {
+            auto* dlg = qobject_cast<tools::editing::TOrderUniteDlg*>(dialog);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(dlg->chkInnerPart->isChecked());
+            dlg->act_BillUite->trigger();
+            merged = true;
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(windowAction(w, "actBudget_OrderUnite")->isEnabled());
+        windowAction(w, "actBudget_OrderUnite")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(merged);
+        ASSERT_EQ(billsOfStem().size(), 1u);
+        TObjectNode* bill = billsOfStem().front();
+        EXPECT_EQ(bill->View->AmountExpression, QStringLiteral("200+200"));
+        EXPECT_DOUBLE_EQ(bill->View->GetAmount(), 400);
+        // The merged bill's norm item stays its own line: a quantity that follows the bill ("Q")
+        // doubles with it, a fixed one stays.
+        ASSERT_GE(bill->NodeCount(), 1);
+        TObjectNode* norm = bill->Nodes(0);
+        const bool followsBill = norm->View->AmountExpression.contains(QLatin1Char('Q'), Qt::CaseInsensitive);
+        const double normAmount = (followsBill ? 400 : 200) / lib.UnitRate.at(QStringLiteral("14-2"));
+        EXPECT_NEAR(norm->View->GetAmount(), normAmount, 1e-9);
+        calculateAgainAndAgain(active);
+        const std::vector<TBillPlan> after = {TBillPlan{QStringLiteral("011407001"), 400, {{QStringLiteral("14-2"), normAmount}}},
+                                              plan("011301001", 50, {"13-1"}), plan("011102003", 30, {"11-2"})};
+        const TUnitPrice byHand = priceByHand(lib, after, rates,
+                                              {{QStringLiteral("13050001"), 30},
+                                               {QStringLiteral("07010001"), 48},
+                                               {QStringLiteral("08010001"), 30},
+                                               {QStringLiteral("13330001"), 2.8}});
+        const QByteArray code = bill->View->GetCode().toLatin1();
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), code.constData()), byHand.Bills.at(QStringLiteral("011407001")).UnitPrice,
+                    0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), code.constData()), byHand.Bills.at(QStringLiteral("011407001")).Total,
+                    0.001);
+        double pageTotal = 0, sum = 0;
+        for (const TBillPlan& b : after)
+            sum += byHand.Bills.at(b.Code).Total;
+        ASSERT_TRUE(page->GetValueByCode(QStringLiteral("综合合价"), pageTotal));
+        EXPECT_NEAR(pageTotal, sum, 0.001);
+        // The norm item follows its bill's quantity, so the page sums to what it did before.
+        if (followsBill)
+            EXPECT_NEAR(pageTotal, totalBefore, 0.001);
         EXPECT_TRUE(w->IsModified());
     }
 }
