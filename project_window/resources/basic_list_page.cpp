@@ -292,8 +292,7 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
     readPaintColours();
     fillFilters();
     buildColumns(ANode);
-    FRows.BeginUpdate();
-    FRows.Clear();
+    FRows.BeginReset();
     FItems.clear();
     FRowOf.clear();
     documents::TProjectFile* f = FWindow->ProFile();
@@ -301,13 +300,9 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
     if (list && f) {
         SummaryTools->SetShownFilter(CurrentFilter());
         FItems = BasicListRows(*list, f->BasicListSorts, edtsplit->text(), SummaryTools->ShownFilter());
-        FRowOf.reserve(int(FItems.size()));
-        for (int i = 0; i < int(FItems.size()); ++i) {
-            FRows.Add(0, FillBasicItemRow(*FItems[size_t(i)], i + 1), FItems[size_t(i)]);
-            FRowOf.insert(FItems[size_t(i)], i);
-        }
+        FRowOf = BasicRowIndex(FItems);
     }
-    FRows.EndUpdate();
+    FRows.EndReset();
     tbxchckbxHasJxSpilt->setChecked(list && list->HasJxSplit);
     tbxchckbxTongSplit->setChecked(list && list->HasTongSplit);
     UpdateActions();
@@ -316,6 +311,13 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
         lstBasicList->SetFocusedNode(FRows.Row(0, row));
     }
     SummaryTools->AfterFill();
+}
+
+void TBasicListPage::LetGoOfLines() {
+    FRows.BeginReset();
+    FItems.clear();
+    FRowOf.clear();
+    FRows.EndReset();
 }
 
 void TBasicListPage::refill() {
@@ -503,7 +505,7 @@ void TBasicListPage::actBasicList_FindandreplacepriceExecute() {
     FWindow->FindAndReplacePrice(FocusedItem());
 }
 
-void TBasicListPage::refreshRows() { RefreshBasicItemRows(FRows, FItems); }
+void TBasicListPage::refreshRows() { FRows.AllChanged(); }
 
 void TBasicListPage::actBasicList_SetFeeExecute() {
     documents::TProjectFile* f = FWindow->ProFile();
