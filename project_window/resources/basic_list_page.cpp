@@ -295,8 +295,7 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
     readPaintColours();
     fillFilters();
     buildColumns(ANode);
-    FRows.BeginUpdate();
-    FRows.Clear();
+    FRows.BeginReset();
     FItems.clear();
     FRowOf.clear();
     documents::TProjectFile* f = FWindow->ProFile();
@@ -304,13 +303,9 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
     if (list && f) {
         SummaryTools->SetShownFilter(CurrentFilter());
         FItems = BasicListRows(*list, f->BasicListSorts, edtsplit->text(), SummaryTools->ShownFilter());
-        FRowOf.reserve(int(FItems.size()));
-        for (int i = 0; i < int(FItems.size()); ++i) {
-            FRows.Add(0, FillBasicItemRow(*FItems[size_t(i)], i + 1), FItems[size_t(i)]);
-            FRowOf.insert(FItems[size_t(i)], i);
-        }
+        FRowOf = BasicRowIndex(FItems);
     }
-    FRows.EndUpdate();
+    FRows.EndReset();
     tbxchckbxHasJxSpilt->setChecked(list && list->HasJxSplit);
     tbxchckbxTongSplit->setChecked(list && list->HasTongSplit);
     UpdateActions();
@@ -329,6 +324,13 @@ void TBasicListPage::actBasicList_SetColumnExecute() {
     FColumnsBuilt = false;
     FillBasicList(FNode);
     FWindow->SetModified(true);
+}
+
+void TBasicListPage::LetGoOfLines() {
+    FRows.BeginReset();
+    FItems.clear();
+    FRowOf.clear();
+    FRows.EndReset();
 }
 
 void TBasicListPage::refill() {
@@ -518,7 +520,7 @@ void TBasicListPage::actBasicList_FindandreplacepriceExecute() {
     FWindow->FindAndReplacePrice(FocusedItem());
 }
 
-void TBasicListPage::refreshRows() { RefreshBasicItemRows(FRows, FItems); }
+void TBasicListPage::refreshRows() { FRows.AllChanged(); }
 
 void TBasicListPage::actBasicList_SetFeeExecute() {
     documents::TProjectFile* f = FWindow->ProFile();

@@ -1641,6 +1641,37 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             EXPECT_NEAR(pageTotal, totalBefore, 0.001);
         EXPECT_TRUE(w->IsModified());
     }
+
+    // ---- 工料机汇总 after that calculation, which collected the summaries again: every row is
+    // a line of the shown summary, and a price typed into a row is on its line and in its cell
+    {
+        ASSERT_TRUE(clickPageTab(w, 8));
+        settle();
+        ASSERT_EQ(w->CurrentNotebookPage(), QStringLiteral("BasicList"));
+        TBasicListPage* page = w->BasicListPage;
+        model::TBasicList* list = model::SummaryOf(w->SelectedStructNode());
+        ASSERT_TRUE(list);
+        ASSERT_GT(page->RowCount(), 0);
+        auto rowOfLatex = [&] {
+            for (int i = 0; i < page->RowCount(); ++i)
+                if (page->ItemOfRow(i)->Code == QStringLiteral("13050001"))
+                    return i;
+            return -1;
+        };
+        for (int i = 0; i < page->RowCount(); ++i)
+            EXPECT_GE(list->IndexOf(page->ItemOfRow(i)), 0) << i;
+        ASSERT_GE(rowOfLatex(), 0) << "乳胶漆 is on the summary";
+        // Prices are typed in the editing state, not the checked one.
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        typeIntoSummary(page, rowOfLatex(), 14, QStringLiteral("31.5"));
+        const int latex = rowOfLatex();
+        ASSERT_GE(latex, 0);
+        EXPECT_DOUBLE_EQ(page->ItemOfRow(latex)->NewPrice, 31.5);
+        app::TBudgetTreeList* grid = page->lstBasicList;
+        EXPECT_EQ(grid->Source()->Text(grid->Source()->Row(0, latex), 14), QStringLiteral("31.5"));
+    }
 }
 
 }  // namespace

@@ -511,7 +511,8 @@ TEST_F(SummaryToolsWindowTest, FooterStatusTextAndLineEvents) {
     {
         const TBasicListPageTools::THold hold(page->SummaryTools);
         second->SetOtherPrice(5);
-        EXPECT_NE(grid->Source()->Text(grid->Source()->Row(0, page->RowOfItem(second)), 12), QStringLiteral("5"));
+        // The rows answer from their lines: the held change shows without a refill.
+        EXPECT_EQ(grid->Source()->Text(grid->Source()->Row(0, page->RowOfItem(second)), 12), QStringLiteral("5"));
         list->Delete(list->IndexOf(cement));
         EXPECT_EQ(page->RowCount(), before - 1);
         EXPECT_EQ(page->RowOfItem(cement), -1);
