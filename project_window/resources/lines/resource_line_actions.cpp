@@ -6,6 +6,7 @@
 #include "app/windows/message_boxes.h"
 #include "documents/files/auto_calc_guard.h"
 #include "documents/records/file_rule.h"
+#include "documents/files/material_notation.h"
 #include "documents/files/project_file.h"
 #include "model/summary/basic_list.h"
 #include "model/storage/budget_clipboard.h"
@@ -243,6 +244,7 @@ TLineScope TResourceLineActions::Scope() const {
     s.GridNode = FWindow->FocusedNode();
     s.TreeNode = FPages->TreeNode();
     s.Replacing = &FWindow->ReplacingInResourceList;
+    s.MortarCodes = documents::MortarConversionCodes(s.File);
     return s;
 }
 
