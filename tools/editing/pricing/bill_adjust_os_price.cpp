@@ -114,7 +114,12 @@ QString AdjustBillOsPrice(documents::TProjectFile* AFile, TObjectNode*& ABill,
         ration->FData->Name = bv.GetName();
         ration->FData->Units = bv.GetUnits();
         TObjectNode* placed = ration.get();
-        bill->AddNode(std::move(ration));
+        // Before the blank row the grid keeps at the end of a bill, when it has one.
+        TObjectNode* last = bill->NodeCount() > 0 ? bill->GetLastChild2() : nullptr;
+        if (last && last->Attrib == model::saBlank)
+            bill->InsertNodeBefore(last, std::move(ration));
+        else
+            bill->AddNode(std::move(ration));
         std::unique_ptr<TObjectNode> material = model::CreateObjectNode(model::ntBasic);
         material->Attrib = model::saCL;
         material->Origin = model::OtTemp;
@@ -124,6 +129,7 @@ QString AdjustBillOsPrice(documents::TProjectFile* AFile, TObjectNode*& ABill,
         mv.Units = bv.GetUnits();
         mv.Clf = mv.Price = mv.DeClf = mv.DePrice = 1;
         mv.AmountExpression = rtl::FloatToStr(p);
+        mv.Amount = p;
         model::TObjData& d = *material->FData;
         d.Code = QStringLiteral("补");
         d.Name = bv.GetName();
@@ -133,6 +139,7 @@ QString AdjustBillOsPrice(documents::TProjectFile* AFile, TObjectNode*& ABill,
         TObjectNode* line = material.get();
         placed->AddfxNode(std::move(material));
         line->View->SetAmountExpression(rtl::FloatToStr(p));
+        line->View->Amount = p;
         recalc(AFile, bill);
         return QString();
     }
