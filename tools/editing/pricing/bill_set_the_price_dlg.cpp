@@ -37,6 +37,7 @@ TBillSetThePriceDlg::TBillSetThePriceDlg(TObjectNode* ATarget, documents::TProje
     lstBill->setColumnHidden(5, true);
     lstBill->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstBill->setMinimumSize(620, 320);
+    lstBill->setColumnWidth(0, 150);
     layout->addWidget(lstBill, 1);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -110,6 +111,7 @@ TMatchingConditionsDlg::TMatchingConditionsDlg(const QStringList& AConditions, Q
     btnYes = new QPushButton(QStringLiteral("确定"), this);
     btnYes->setDefault(true);
     layout->addWidget(btnYes, 0, Qt::AlignRight);
+    setMinimumWidth(240);
     connect(btnYes, &QPushButton::clicked, this, &QDialog::accept);
     ApplyFontSize(true);
 }

@@ -55,7 +55,7 @@ TGroupBillPriceDlg::TGroupBillPriceDlg(documents::TBaseFile* AFile, TObjectNode*
     lstGroup->setHeaderLabels({QStringLiteral("选择"), QStringLiteral("序号"), QStringLiteral("编号"),
                                QStringLiteral("名称"), QStringLiteral("项目特征"), QStringLiteral("单位"),
                                QStringLiteral("工程量"), QStringLiteral("综合单价")});
-    lstGroup->setMinimumSize(720, 380);
+    lstGroup->setMinimumSize(860, 380);
     layout->addWidget(lstGroup, 1);
 
     auto* side = new QVBoxLayout;
