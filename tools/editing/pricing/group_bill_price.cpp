@@ -4,6 +4,7 @@
 #include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
 #include "model/core/budget_exception.h"
+#include "model/core/budget_utils.h"
 #include "model/nodes/node_services.h"
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_node.h"
@@ -28,7 +29,7 @@ TGroupBillRow rowOf(TObjectNode* ANode, TStructNode* AStruct) {
     TGroupBillRow r;
     r.Node = ANode;
     r.Struct = AStruct;
-    r.ListedPrice = rtl::RoundToDigits(3, ANode->View->GetOsPrice());
+    r.ListedPrice = model::RoundFloat(3, ANode->View->GetOsPrice());
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "model/content/ammount_expression.h"
 #include "model/content/obj_view.h"
 #include "model/core/budget_exception.h"
+#include "model/core/budget_utils.h"
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
@@ -54,7 +55,7 @@ std::vector<TGroupRationRow> FillGroupRationRows(documents::TBaseFile* AFile, TO
             TGroupRationRow r;
             r.Node = row;
             r.Struct = s;
-            r.ListedPrice = rtl::RoundToDigits(3, v.Price);
+            r.ListedPrice = model::RoundFloat(3, v.Price);
             if (AWithSerials)
                 r.Serial = row->LineNo.isEmpty() ? QString::number(++counter) : row->LineNo;
             out.push_back(r);
