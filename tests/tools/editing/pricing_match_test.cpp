@@ -160,6 +160,27 @@ TEST_F(GroupBillPriceTest, ZeroPricedTenderAndNothingToDo) {
     EXPECT_EQ(childCodes(X2), (QStringList{"B1-1", "<空>"}));
 }
 
+TEST_F(GroupBillPriceTest, AVetoedDeleteEndsTheApplyShownWithTheFlagsBack) {
+    file.FileRule->HasAutoCalc = true;
+    // X2's own norm item may not go: the apply stops there; X4 before it keeps its copy.
+    file.OnBeforeDeleteNode = [&](TObjectNode* n, bool& allow) { allow = n != X2r; };
+    QStringList shown;
+    app::SetMessageAnswerer([&](app::TMessageKind, const QString&, const QString& text) {
+        shown << text;
+        return true;
+    });
+    app::SetDialogAnswerer([](QDialog*) { return int(QDialog::Accepted); });
+    EXPECT_TRUE(ShowGroupBillPriceDlg(&file, S));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("清单匹配组价未能完成："))) << shown[0].toStdString();
+    EXPECT_EQ(childCodes(X4), (QStringList{"A1-1", "<空>"}));
+    EXPECT_EQ(childCodes(X2), (QStringList{"B1-1", "<空>"}));
+    EXPECT_TRUE(childCodes(X3).isEmpty());
+    EXPECT_TRUE(file.FileRule->HasAutoCalc);
+    EXPECT_TRUE(file.FileCalcOption->ShowExchangeDlg);
+    EXPECT_TRUE(file.FileCalcOption->UnData);
+}
+
 TEST_F(GroupBillPriceTest, TheDialogListsTicksAndApplies) {
     setPrice(S, "12.5");
     std::vector<QStringList> seen;

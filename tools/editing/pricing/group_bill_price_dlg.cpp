@@ -7,6 +7,7 @@
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 #include "tools/editing/dialog_helpers.h"
+#include "tools/editing/pricing/pricing_wait.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -194,7 +195,12 @@ bool ShowGroupBillPriceDlg(documents::TBaseFile* AFile, TObjectNode* ASource, QW
     const std::vector<TGroupBillRow> rows = dlg.Rows();
     const bool zeroOnly = dlg.rbBillNoPrice->isChecked();
     QString error;
-    if (!ApplyGroupBillPrice(AFile, ASource, rows, zeroOnly, nullptr, &error))
+    bool ok = true;
+    {
+        const TPricingWait wait(QStringLiteral("清单匹配组价..."));
+        ok = ApplyGroupBillPrice(AFile, ASource, rows, zeroOnly, nullptr, &error);
+    }
+    if (!ok)
         app::ShowError(QStringLiteral("清单匹配组价未能完成：") + error);
     return true;
 }

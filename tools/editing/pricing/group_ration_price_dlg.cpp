@@ -8,6 +8,7 @@
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 #include "tools/editing/dialog_helpers.h"
+#include "tools/editing/pricing/pricing_wait.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -159,7 +160,12 @@ bool ShowGroupRationPriceDlg(documents::TBaseFile* AFile, TObjectNode* ASource, 
     if (app::ExecDialog(&dlg) != QDialog::Accepted)
         return false;
     QString error;
-    if (!ApplyGroupRationPrice(AFile, ASource, dlg.Rows(), dlg.chksavename->isChecked(), nullptr, &error))
+    bool ok = true;
+    {
+        const TPricingWait wait(QStringLiteral("定额匹配替换..."));
+        ok = ApplyGroupRationPrice(AFile, ASource, dlg.Rows(), dlg.chksavename->isChecked(), nullptr, &error);
+    }
+    if (!ok)
         app::ShowError(QStringLiteral("定额匹配替换未能完成：") + error);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_node.h"
 #include "tools/editing/dialog_helpers.h"
+#include "tools/editing/pricing/pricing_wait.h"
 #include "tools/editing/pricing/group_bill_price_dlg.h"
 
 #include <QCheckBox>
@@ -94,8 +95,13 @@ bool ShowGroupUnitBillPriceDlg(documents::TBaseFile* AFile, model::TObjectNode* 
     if (app::ExecDialog(&dlg) != QDialog::Accepted)
         return false;
     QString error;
-    if (!ApplyGroupUnitBillPrice(AFile, dlg.Current(), dlg.Rows(), CodePrefixLength(dlg.cbb1->currentText()),
-                                 dlg.chkcode->isChecked(), nullptr, &error))
+    bool ok = true;
+    {
+        const TPricingWait wait(QStringLiteral("专业匹配组价..."));
+        ok = ApplyGroupUnitBillPrice(AFile, dlg.Current(), dlg.Rows(), CodePrefixLength(dlg.cbb1->currentText()),
+                                     dlg.chkcode->isChecked(), nullptr, &error);
+    }
+    if (!ok)
         app::ShowError(QStringLiteral("专业匹配组价未能完成：") + error);
     return true;
 }
