@@ -1,6 +1,6 @@
 // The pricing tools of the bill grid: "清单匹配组价" (F10), "定额匹配替换", "专业匹配组价",
-// "清单快速引用组价", "设置匹配条件" and "强制修改清单综合单价", on the grid's pop-up menu and
-// the toolbar's "功能菜单".
+// "清单快速引用组价", "设置匹配条件", "强制修改清单综合单价" and "批量砂浆换算功能", on the grid's
+// pop-up menu and the toolbar's "功能菜单".
 
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
@@ -15,6 +15,7 @@
 #include "model/core/budget_utils.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/value_lists.h"
+#include "tools/editing/mortar/batch_conversion_dlg.h"
 #include "tools/editing/pricing/bill_adjust_os_price_dlg.h"
 #include "tools/editing/pricing/bill_set_the_price_dlg.h"
 #include "tools/editing/pricing/pricing_walk.h"
@@ -112,6 +113,16 @@ void TProjectChildwin::buildPricingActions() {
              }
          },
          [=] { return editable() && kind() == model::saBill; }},
+        {"actBudget_BatchConversion", "批量砂浆换算功能", rows, {},
+         [this] {
+             if (!FocusedNode())
+                 return;
+             if (tools::editing::ShowBatchConversionDlg(ProFile(), ActiveSheetNode(), FocusedNode(), this)) {
+                 RefillAfterCalc();
+                 SetModified(true);
+             }
+         },
+         editable},
     };
     auto* tools = findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"));
     if (tools)

@@ -32,7 +32,8 @@ TEST_F(PricingWindowTest, TheActionsSitOnThePopUpAndTheFunctionMenu) {
     auto* tools = w->findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"));
     ASSERT_TRUE(tools);
     for (const char* name : {"actBudget_BillGroupPrice", "actBudget_RationGroupPrice", "actBillUnitPTUnitBill",
-                             "actBudget_BillSetThePrice", "actBudget_MatchingConditions", "actBudget_BillAdjustOSPrice"}) {
+                             "actBudget_BillSetThePrice", "actBudget_MatchingConditions", "actBudget_BillAdjustOSPrice",
+                             "actBudget_BatchConversion"}) {
         QAction* a = action(w, name);
         ASSERT_TRUE(a) << name;
         EXPECT_TRUE(w->lstBudgetNode->actions().contains(a)) << name;
