@@ -60,6 +60,8 @@ TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBud
     : QObject(APages), FWindow(AWindow), FPages(APages) {
     setObjectName(QStringLiteral("ResourceLineActions"));
     QTreeWidget* list = FPages->lstBudgetExChange;
+    list->viewport()->setAcceptDrops(true);
+    list->viewport()->installEventFilter(this);
     // Below the list, under a splitter, the submitted copy's lines; the script panel takes the
     // place of both while it shows.
     auto* area = qobject_cast<QSplitter*>(list->parentWidget());
