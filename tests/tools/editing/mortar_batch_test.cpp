@@ -230,5 +230,37 @@ TEST_F(MortarBatchTest, TheDialogPicksAppliesPreviewsAndConverts) {
     }
 }
 
+// "取 消" by hand: the line named like the dry choice under the row's norm item goes back to the
+// item titled like the material; the same name under another norm item (another id) stays.
+TEST_F(MortarBatchTest, CancelTakesTheDryChoiceBackToTheMaterialItem) {
+    ASSERT_NE(R1->ID, R2->ID);
+    auto items = [](TObjectNode* r, bool AWithOriginal) {
+        model::TExchangeItem* dry = r->ExData->AddExChangeItem();
+        dry->Title = QStringLiteral("干混砌筑砂浆 DM M5");
+        dry->Selected = true;
+        if (AWithOriginal) {
+            model::TExchangeItem* back = r->ExData->AddExChangeItem();
+            back->Title = QStringLiteral("混合砂浆M5");
+        }
+    };
+    items(R1, true);
+    items(R2, true);
+    line(R1, model::saCL, "8101001", "干混砌筑砂浆 DM M5", 0.25);
+    line(R2, model::saCL, "8101001", "干混砌筑砂浆 DM M5", 0.25);
+    std::vector<TMortarRow> rows = FillMortarRows(&file, page(T1a), TMortarScope::Page);
+    const int m1 = at(rows, M1);
+    ASSERT_GE(m1, 0);
+    ChooseMortar(rows[size_t(m1)], true, QStringLiteral("干混砌筑砂浆 DM M5"));
+    EXPECT_EQ(RevertMortarConversion(&file, page(T1a), rows), 1);
+    EXPECT_FALSE(R1->ExData->Items(0)->Selected);
+    EXPECT_TRUE(R1->ExData->Items(1)->Selected);
+    // R2, in a later trade, is visited but stands under another norm item id.
+    EXPECT_TRUE(R2->ExData->Items(0)->Selected);
+    EXPECT_FALSE(R2->ExData->Items(1)->Selected);
+    // A row without a dry choice, or without a content, takes nothing back.
+    rows[size_t(m1)].Dry.clear();
+    EXPECT_EQ(RevertMortarConversion(&file, page(T1a), rows), 0);
+}
+
 }  // namespace
 }  // namespace qv::tools::editing::test

@@ -341,4 +341,68 @@ int ApplyMortarConversion(documents::TProjectFile* AFile, const std::vector<TMor
     return converted;
 }
 
+int RevertMortarConversion(documents::TProjectFile* AFile, model::TSheetNode* APage,
+                           const std::vector<TMortarRow>& ARows) {
+    auto* shown = APage ? dynamic_cast<TStructNode*>(APage->StructNode()) : nullptr;
+    if (!AFile || !shown)
+        return 0;
+    // The nodes from the shown page's first row to the end of the project, in tree order.
+    std::vector<TObjectNode*> nodes;
+    bool reached = false;
+    for (TStructNode* s : StructNodesInOrder(AFile)) {
+        reached = reached || s == shown;
+        if (!reached)
+            continue;
+        s->LoadAllSheetsByLazy();
+        bool pageReached = s != shown;
+        for (int p = 0; p < s->GetSheetCount(); ++p) {
+            model::TSheetNode* page = s->GetSheetNodes(p);
+            pageReached = pageReached || page == APage;
+            if (!pageReached || !page)
+                continue;
+            for (TObjectNode* n = model::GetNextWithin(page, page); n; n = model::GetNextWithin(n, page))
+                nodes.push_back(n);
+        }
+    }
+    struct TUndo {
+        TObjectNode* Node;
+        TObjectNode* Parent;
+        QString Converted, Original;
+    };
+    std::vector<TUndo> undo;
+    for (const TMortarRow& row : ARows) {
+        if (row.Kind != TMortarRowKind::Mortar || row.Amount.isEmpty() || row.Dry.isEmpty() || row.Parent < 0 ||
+            row.Parent >= int(ARows.size()) || !ARows[size_t(row.Parent)].Node)
+            continue;
+        const int id = ARows[size_t(row.Parent)].Node->ID;
+        // The row's text after the code column: the material's name and specification.
+        const QString original = row.Text.mid(9).trimmed();
+        for (TObjectNode* n : nodes)
+            if (n->ParentNode() && n->ParentNode()->ID == id && n->View->GetName() + n->View->SpecName == row.Dry)
+                undo.push_back({n, n->ParentNode(), row.Dry, original});
+    }
+    int undone = 0;
+    for (const TUndo& u : undo) {
+        // A node an earlier step took away is left alone.
+        if (u.Node->ParentNode() != u.Parent || !u.Parent->ExData)
+            continue;
+        model::TExchangeItem* back = nullptr;
+        for (int i = 0; i < u.Parent->ExData->ItemCount(); ++i) {
+            model::TExchangeItem* item = u.Parent->ExData->Items(i);
+            if (item->Title == u.Converted)
+                item->Selected = false;
+            else if (item->Title == u.Original)
+                back = item;
+        }
+        if (!back)
+            continue;
+        back->Selected = true;
+        if (u.Node->IsAnalysis() && u.Node->ExchangeMode == model::emtRepalce)
+            u.Parent->ExUndo(u.Node);
+        u.Parent->ExData->DoExchangeItem(back);
+        ++undone;
+    }
+    return undone;
+}
+
 }  // namespace qv::tools::editing

@@ -36,8 +36,7 @@ struct TMortarRow {
     QString Text;      // "原砂浆名称"
     QString Amount;    // "含量" of a mortar row
     QString Dry, Wet;  // the chosen sections
-    // The mortar line's name and specification, kept with the row for a later undo of the
-    // conversion ("取 消" does not undo it yet).
+    // The mortar line's name and specification.
     QString MortarName;
 };
 
@@ -79,5 +78,14 @@ std::vector<TMortarPreviewRow> MortarPreview(const TMortarRow& ARow, const TMort
 // "}", ";", "=", a line break) stays as it is and is named in AUnconverted.
 int ApplyMortarConversion(documents::TProjectFile* AFile, const std::vector<TMortarRow>& ARows,
                           const TMortarRules& ARules, QStringList* AUnconverted = nullptr);
+
+// "取 消": for every mortar row with a content and a dry choice, each node from the shown
+// page's first row to the end of the project named (name and specification) like the choice
+// under a node with the row's norm item's id goes back: the choice's conversion item is
+// deselected, the item titled like the row's material is selected and applied (the node's own
+// replacement undone first). Nodes whose parent has no such item keep their conversion, the
+// choice's item deselected. The count of nodes taken back.
+int RevertMortarConversion(documents::TProjectFile* AFile, model::TSheetNode* APage,
+                           const std::vector<TMortarRow>& ARows);
 
 }  // namespace qv::tools::editing

@@ -73,8 +73,14 @@ TBatchConversionDlg::TBatchConversionDlg(documents::TProjectFile* AFile, model::
                              unconverted.join(QLatin1Char('\n')));
         accept();
     });
-    // "取 消" closes with OK and converts nothing.
-    connect(btnNo, &QPushButton::clicked, this, &QDialog::accept);
+    // "取 消": the lines converted to a chosen dry mortar go back to their material's item.
+    connect(btnNo, &QPushButton::clicked, this, [this] {
+        {
+            const TPricingWait wait(QStringLiteral("批量换算预拌砂浆..."));
+            RevertMortarConversion(fFile, fPage, fRows);
+        }
+        accept();
+    });
     ApplyFontSize(true);
     Refill(TMortarScope::Page);
 }
