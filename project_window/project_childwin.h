@@ -279,6 +279,10 @@ public:
     bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
     // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
     void actBudget_BlockExchangeExecute();
+    // The matching conditions of "清单快速引用组价" (code, name, features, unit as "-1"/"0"):
+    // all on when the window opens, kept while it is open, never stored.
+    QStringList MatchingConditions{QStringLiteral("-1"), QStringLiteral("-1"), QStringLiteral("-1"),
+                                   QStringLiteral("-1")};
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -402,6 +406,8 @@ private:
     void buildPageFileActions();
     // After a page file came in: the unit calculated, the page tabs rebuilt, the document marked.
     void afterPageFileChange(model::TStructNode* AUnit);
+    // The pricing tools of the bill grid (bills/launchers/pricing_launchers.cpp).
+    void buildPricingActions();
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);

@@ -34,6 +34,7 @@
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
 #include "model/core/model_document.h"
+#include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
@@ -66,6 +67,8 @@
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/sample_hand_prices.h"
+#include "tools/editing/pricing/bill_adjust_os_price_dlg.h"
+#include "tools/editing/pricing/group_bill_price_dlg.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -1671,6 +1674,118 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_DOUBLE_EQ(page->ItemOfRow(latex)->NewPrice, 31.5);
         app::TBudgetTreeList* grid = page->lstBasicList;
         EXPECT_EQ(grid->Source()->Text(grid->Source()->Row(0, latex), 14), QStringLiteral("31.5"));
+    }
+
+    // ---- 清单匹配组价 (F10) and 强制修改清单综合单价: a second bill of the paint code, entered by
+    // its code on a new row, takes the paint bill's pricing; 计算 twice shows the price the
+    // hand works out for its own quantity; then its composite unit price is forced to 88.88 by
+    // one "补" item, and 计算 keeps exactly that
+    {
+        ASSERT_TRUE(clickStructNode(w, unit));
+        settle();
+        model::TSheetNode* paintPage = nullptr;
+        TObjectNode* paintBill = nullptr;
+        for (int p = 0; p < unit->GetSheetCount() && !paintBill; ++p)
+            if ((paintBill = rowWithCode(unit->GetSheetNodes(p), QStringLiteral("011407001"))))
+                paintPage = unit->GetSheetNodes(p);
+        ASSERT_TRUE(paintBill);
+        ASSERT_TRUE(w->LocateBudgetNode(paintBill));
+        settle();
+        ASSERT_EQ(w->ActiveSheetNode(), paintPage);
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        ASSERT_FALSE(w->IsReadOnly());
+        clickRow(w, paintBill);
+        TObjectNode* holder = paintBill->ParentNode();
+        const int rowsBefore = holder->NodeCount();
+        ASSERT_TRUE(windowAction(w, "actBudget_InsNode")->isEnabled());
+        windowAction(w, "actBudget_InsNode")->trigger();
+        settle();
+        ASSERT_EQ(holder->NodeCount(), rowsBefore + 1);
+        TObjectNode* blank = nullptr;
+        for (int i = 0; i < holder->NodeCount(); ++i)
+            if (holder->Nodes(i)->Attrib == model::saBlank)
+                blank = holder->Nodes(i);
+        ASSERT_TRUE(blank);
+        typeIntoCell(w, blank, 4, QStringLiteral("011407001"));
+        TObjectNode* second = nullptr;
+        for (int i = 0; i < holder->NodeCount(); ++i) {
+            TObjectNode* n = holder->Nodes(i);
+            if (n != paintBill && n->Attrib == model::saBill && n->View->GetCode().startsWith(QStringLiteral("011407001")))
+                second = n;
+        }
+        ASSERT_TRUE(second) << "the bill code is looked up in the unit's bill library";
+        const QString secondCode = second->View->GetCode();
+        typeIntoCell(w, second, 11, QStringLiteral("150"));
+        EXPECT_DOUBLE_EQ(second->View->GetAmount(), 150);
+        clickRow(w, paintBill);
+        bool listed = false;
+        bool reached = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            reached = true;
+            auto* dlg = qobject_cast<tools::editing::TGroupBillPriceDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->chkSelectAll->click();
+            QTreeWidgetItem* row = dlg->ItemOf(second);
+            listed = row != nullptr;
+            if (row)
+                row->setCheckState(0, Qt::Checked);
+            return int(QDialog::Accepted);
+        });
+        // F10 where the grid has the focus when the main window is active, else its action.
+        ASSERT_TRUE(windowAction(w, "actBudget_BillGroupPrice")->isEnabled());
+        main->activateWindow();
+        if (active && QTest::qWaitForWindowActive(main.get()))
+            pressInGrid(w, Qt::Key_F10);
+        else
+            windowAction(w, "actBudget_BillGroupPrice")->trigger();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(reached) << "F10 opens 清单匹配组价";
+        ASSERT_TRUE(listed) << "F10 lists the bill of the same library code";
+        ASSERT_GE(second->NodeCount(), 1);
+        EXPECT_EQ(second->Nodes(0)->View->GetCode(), QStringLiteral("14-2"));
+        EXPECT_NEAR(second->Nodes(0)->View->GetAmount(), 150 / lib.UnitRate.at(QStringLiteral("14-2")), 1e-9);
+        EXPECT_TRUE(w->IsModified());
+        calculateAgainAndAgain(active);
+        const std::map<QString, double> typed = {{QStringLiteral("13050001"), 30},
+                                                 {QStringLiteral("07010001"), 48},
+                                                 {QStringLiteral("08010001"), 30},
+                                                 {QStringLiteral("13330001"), 2.8}};
+        const TUnitPrice matched = priceByHand(lib, {plan("011407001", 150, {"14-2"})}, rates, typed);
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), secondCode.toLatin1().constData()),
+                    matched.Bills.at(QStringLiteral("011407001")).UnitPrice, 0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), secondCode.toLatin1().constData()),
+                    matched.Bills.at(QStringLiteral("011407001")).Total, 0.001);
+
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        clickRow(w, second);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<tools::editing::TBillAdjustOSPriceDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->chkKeepCurRationList->click();
+            dlg->edtAfterOSPrice->setText(QStringLiteral("88.88"));
+            dlg->btnOK->click();
+            return d->result();
+        });
+        ASSERT_TRUE(windowAction(w, "actBudget_BillAdjustOSPrice")->isEnabled());
+        windowAction(w, "actBudget_BillAdjustOSPrice")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        TObjectNode* forced = rowWithCode(paintPage, secondCode);
+        ASSERT_TRUE(forced);
+        QStringList kept;
+        for (int i = 0; i < forced->NodeCount(); ++i)
+            kept << (forced->Nodes(i)->Attrib == model::saBlank ? QStringLiteral("<空>") : forced->Nodes(i)->View->GetCode());
+        EXPECT_EQ(kept.join(u' ').toStdString(), "补 <空>") << "one supplementary item before the grid's blank row";
+        EXPECT_DOUBLE_EQ(forced->View->GetAmount(), 150);
+        calculateAgainAndAgain(active);
+        EXPECT_DOUBLE_EQ(shown(QStringLiteral("综合单价"), secondCode.toLatin1().constData()), 88.88);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), secondCode.toLatin1().constData()), 13332, 0.001);
     }
 }
 

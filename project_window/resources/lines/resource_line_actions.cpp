@@ -8,6 +8,7 @@
 #include "project_window/library_dock.h"
 #include "documents/files/auto_calc_guard.h"
 #include "documents/records/file_rule.h"
+#include "documents/files/material_notation.h"
 #include "documents/files/project_file.h"
 #include "model/summary/basic_list.h"
 #include "model/storage/budget_clipboard.h"
@@ -63,6 +64,8 @@ TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBud
     : QObject(APages), FWindow(AWindow), FPages(APages) {
     setObjectName(QStringLiteral("ResourceLineActions"));
     QTreeWidget* list = FPages->lstBudgetExChange;
+    list->viewport()->setAcceptDrops(true);
+    list->viewport()->installEventFilter(this);
     // Below the list, under a splitter, the submitted copy's lines; the script panel takes the
     // place of both while it shows.
     auto* area = qobject_cast<QSplitter*>(list->parentWidget());
@@ -253,6 +256,7 @@ TLineScope TResourceLineActions::Scope() const {
     s.GridNode = FWindow->FocusedNode();
     s.TreeNode = FPages->TreeNode();
     s.Replacing = &FWindow->ReplacingInResourceList;
+    s.MortarCodes = documents::MortarConversionCodes(s.File);
     return s;
 }
 

@@ -15,6 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qv::project_window {
+class TBillDragData;
 class TProjectChildwin;
 namespace fees {
 class TBudgetBottomPages;
@@ -24,6 +25,7 @@ class TBudgetBottomPages;
 namespace qv::project_window::lines {
 
 class TScriptPanel;
+struct TLineDropFacts;
 
 class TResourceLineActions : public QObject {
     Q_OBJECT
@@ -59,6 +61,12 @@ public:
     void dxlstclmnExChangeTypeChange(int ARow, const QString& AText);
     // "显示/关闭单价窗口": the unit-price panel follows the project's stored flag.
     void tbxvsbltytgltmExchangeRightVisibleClick(bool AVisible);
+
+    // Library entries and resource nodes dropped onto the list (line_drop.h): what the drop
+    // sees of the window, and the drop itself; false when the list refuses it.
+    TLineDropFacts DropFacts() const;
+    bool DropOnList(const TBillDragData& AData);
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
     // What the line actions see of the window.
     TLineScope Scope() const;
