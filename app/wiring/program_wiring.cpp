@@ -20,6 +20,7 @@
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/projects/cloud_main_actions.h"
+#include "libraries/browser/library_index_command.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "project_window/project_childwin.h"
@@ -166,6 +167,17 @@ void InstallToolWindowActions() {
     };
 }
 
+// "数据库索引" edits the library index of the library windows' part.
+void InstallLibraryIndexAction() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        libraries::InstallLibraryIndexAction(main);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -182,6 +194,7 @@ void InstallProgramHooks() {
     InstallLibraryToolHooks();
     InstallFileCheckHooks();
     InstallToolWindowActions();
+    InstallLibraryIndexAction();
     InstallNotices();
 }
 

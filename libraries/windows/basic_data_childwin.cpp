@@ -10,6 +10,7 @@
 #include "documents/files/base_file.h"
 #include "documents/files/version.h"
 #include "libraries/windows/basic_library.h"
+#include "libraries/windows/tools/basic_library_tools.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/reference_libraries.h"
@@ -26,6 +27,7 @@
 #include "platform/messages/messages.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -155,6 +157,13 @@ void TBasicDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto focused = [this] { return !IsReadOnly() && FocusedNode() && CurrentPage(); };
     auto add = [this](model::TAttrib k) { return [this, k] { AddItem(k); }; };
+    auto* tools = new TBasicLibraryTools(*this);
+    auto* sortMenu = new QMenu(QStringLiteral("排序"), this);
+    sortMenu->addAction(makeAction(QStringLiteral("actBasic_SortByCode"), QStringLiteral("按编辑排序"), writable,
+                                   [tools] { tools->SortByCode(); }));
+    sortMenu->addAction(makeAction(QStringLiteral("actBasic_SortByName"), QStringLiteral("按名称排序"), writable,
+                                   [tools] { tools->SortByName(); }));
+    connect(sortMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
     auto ins = [this](model::TAttrib k) { return [this, k] { InsertItem(k); }; };
     QList<QAction*> menu = {
         makeAction(QStringLiteral("act_AddRG"), QStringLiteral("增加人工"), writable, add(model::saRG)),
@@ -204,6 +213,16 @@ void TBasicDataChildwin::buildActions() {
         pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
         pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
         pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),
+        sortMenu->menuAction(),
+        makeAction(QStringLiteral("actBasic_LoadBasicformFile"), QStringLiteral("材料库合并"), writable,
+                   [tools] { tools->LoadBasicFromFile(); }),
+        nullptr,
+        makeAction(QStringLiteral("act_DelSpecInName"), QStringLiteral("清除重复规格"), writable,
+                   [tools] { tools->DelSpecInName(); }),
+        makeAction(QStringLiteral("actBasic_CopyColumn"), QStringLiteral("列对列拷贝..."), writable,
+                   [tools] { tools->CopyColumn(); }),
+        makeAction(QStringLiteral("actBasic_BatchSetXZ"), QStringLiteral("批量设置选择"), writable,
+                   [tools] { tools->BatchSetXZ(); }),
     };
     makeMenu(lstBasicList, menu);
     auto page = [this] { return !IsReadOnly() && CurrentPage(); };
