@@ -17,6 +17,7 @@
 #include "libraries/windows/reference_libraries.h"
 #include "documents/files/basic_file.h"
 #include "libraries/windows/ration_library.h"
+#include "libraries/windows/tools/ration_library_tools.h"
 #include "model/storage/budget_clipboard.h"
 #include "model/content/obj_view.h"
 #include "model/structure/budget_column.h"
@@ -28,6 +29,7 @@
 #include "model/structure/struct_root.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSet>
@@ -356,8 +358,27 @@ void TRationDataChildwin::buildActions() {
     makeAction(QStringLiteral("actRation_Prev"), QStringLiteral("上一条定额"),
                [this] { return FocusedNode() && lstRationList->indexAbove(lstRationList->currentIndex()).isValid(); },
                [this] { MoveFocus(-1); });
+    auto* tools = new TRationLibraryTools(*this);
+    auto* resort = makeAction(QStringLiteral("actRation_ReSetSortCode"), QStringLiteral("重新刷新排序号"), writable,
+                              [tools] { tools->ReSetSortCode(false); });
+    auto* clearSort = makeAction(QStringLiteral("actRation_ClearSortCode"), QStringLiteral("清空排序号"), writable,
+                                 [tools] { tools->ReSetSortCode(true); });
+    auto* renumber = makeAction(QStringLiteral("actRation_ReSetCodeOrder"), QStringLiteral("重排定额编号"),
+                                [this] { return !IsReadOnly() && focusedRation(); }, [tools] { tools->ReSetCodeOrder(); });
+    auto* adjust = pendingAction(QStringLiteral("actRation_AdjustPrice"), QStringLiteral("自动调整定额单价..."));
+    auto* scale = makeAction(QStringLiteral("actRation_CalcFxAmount"), QStringLiteral("批量调整工料机用量"), writable,
+                             [tools] { tools->CalcFxAmount(); });
+    auto* upkeep = new QMenu(QStringLiteral("定额二次维护"), this);
+    upkeep->addAction(makeAction(QStringLiteral("tbxtm30"), QStringLiteral("统一设置列数据..."), writable,
+                                 [tools] { tools->SetColumnData(); }));
+    upkeep->addAction(makeAction(QStringLiteral("tbxtmColToCol"), QStringLiteral("列对列考贝...."), writable,
+                                 [tools] { tools->ColumnToColumn(); }));
+    upkeep->addAction(makeAction(QStringLiteral("actRation_Deve_Setdc"), QStringLiteral("批量设置大材与系数..."),
+                                 writable, [tools] { tools->SetBigMaterial(); }));
+    connect(upkeep, &QMenu::aboutToShow, this, &TRationDataChildwin::UpdateActions);
     makeMenu(lstRationList, {addR, insR, addP, insP, delR, addZc, nullptr, copy, cut, paste, pastePart,
-                             nullptr, json, columns});
+                             nullptr, json, columns, nullptr, resort, clearSort, renumber, adjust, scale,
+                             upkeep->menuAction()});
 
     auto rationFocused = [this] { return !IsReadOnly() && focusedRation(); };
     auto lineFocused = [this] { return !IsReadOnly() && focusedRation() && focusedAnalysis(); };
