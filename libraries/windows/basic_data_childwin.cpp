@@ -10,7 +10,9 @@
 #include "documents/files/base_file.h"
 #include "documents/files/version.h"
 #include "libraries/windows/basic_library.h"
+#include "libraries/tools/machine_shift.h"
 #include "libraries/windows/tools/basic_library_tools.h"
+#include "libraries/windows/tools/machine_shift_panel.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/reference_libraries.h"
@@ -28,6 +30,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -88,10 +92,12 @@ void TBasicDataChildwin::buildLayout() {
     InstallRowColours(lstBasicfx, *FAnalysis, [this] { return IsReadOnly(); },
                       [](int column) { return column != 2 && column != 9; });
     pgcDetail->addTab(lstBasicfx, QStringLiteral("材料分析"));
-    auto* machine = new QLabel(QStringLiteral("机械台班费用计算"));
-    machine->setAlignment(Qt::AlignCenter);
-    pgcDetail->addTab(machine, QStringLiteral("机械台班费用计算"));
-    pgcDetail->setTabEnabled(1, false);
+    TJxDetailPanel::TSite jxSite;
+    jxSite.File = [this] { return dynamic_cast<documents::TBasicFile*>(File()); };
+    jxSite.ReadOnly = [this] { return IsReadOnly(); };
+    jxSite.Modified = [this] { SetModified(true); };
+    JxPanel = new TJxDetailPanel(std::move(jxSite));
+    pgcDetail->addTab(JxPanel, QStringLiteral("机械台班费用计算"));
     mmoDebug = new QPlainTextEdit;
     mmoDebug->setObjectName(QStringLiteral("mmoDebug"));
     pgcDetail->addTab(mmoDebug, QStringLiteral("调试窗口"));
@@ -158,6 +164,21 @@ void TBasicDataChildwin::buildActions() {
     auto focused = [this] { return !IsReadOnly() && FocusedNode() && CurrentPage(); };
     auto add = [this](model::TAttrib k) { return [this, k] { AddItem(k); }; };
     auto* tools = new TBasicLibraryTools(*this);
+    auto itemFocused = [this] { return !IsReadOnly() && FocusedNode(); };
+    auto* jxMenu = new QMenu(QStringLiteral("机械台班固定费用"), this);
+    jxMenu->addAction(makeAction(QStringLiteral("actBasic_BatcUpdateJxDetail"), QStringLiteral("批量修改基本数据"),
+                                 itemFocused, [tools] { tools->BatchUpdateJxDetail(); }));
+    jxMenu->addSeparator();
+    jxMenu->addAction(makeAction(QStringLiteral("actBasic_AddJxDetial"), QStringLiteral("创建机械台班费用计算"),
+                                 itemFocused, [tools] { tools->AddJxDetail(); }));
+    jxMenu->addAction(makeAction(QStringLiteral("actBasic_DelJxDetial"), QStringLiteral("删除机械台班费用计算"),
+                                 itemFocused, [tools] { tools->DelJxDetail(); }));
+    connect(jxMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
+    auto* jxCalc = makeAction(QStringLiteral("actJxDetail_Calc"), QStringLiteral("计算费用"),
+                              [this] { return !IsReadOnly() && JxDetailOf(FocusedNode()); },
+                              [tools] { tools->CalcJxDetail(); });
+    connect(JxPanel->btnCalc, &QPushButton::clicked, jxCalc, &QAction::trigger);
+    makeMenu(JxPanel->lstJxDetail, {jxCalc});
     auto* sortMenu = new QMenu(QStringLiteral("排序"), this);
     sortMenu->addAction(makeAction(QStringLiteral("actBasic_SortByCode"), QStringLiteral("按编辑排序"), writable,
                                    [tools] { tools->SortByCode(); }));
@@ -197,6 +218,7 @@ void TBasicDataChildwin::buildActions() {
         }, [this] { PasteRows(); }),
         makeAction(QStringLiteral("actBasic_RowCut"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); }),
         nullptr,
+        jxMenu->menuAction(),
         makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable,
                    [this] { importIntermediate(TIntermediateKind::Resource, [this] { RebuildSheetTabs(); }); }),
         makeAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据..."), writable, [this] {
@@ -288,6 +310,7 @@ void TBasicDataChildwin::AfterFileLoaded() {
     buildColumns();
     RebuildSheetTabs();
     SetFileStatusMod(File() ? File()->Version->StatusMod : 0);
+    JxPanel->LoadLibraryFields();
 }
 
 void TBasicDataChildwin::ReloadColumns() {
@@ -389,6 +412,7 @@ void TBasicDataChildwin::focusChanged() {
         return;
     TObjectNode* n = FocusedNode();
     showAnalysis(n && n->Attrib >= model::saBasic && n->Attrib <= model::saSB ? n : nullptr);
+    JxPanel->ShowJxDetail(n);
 }
 
 void TBasicDataChildwin::showAnalysis(TObjectNode* item) {

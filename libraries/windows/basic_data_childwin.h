@@ -81,6 +81,7 @@ public:
     QTabWidget* pgcDetail;
     app::TBudgetTreeList* lstBasicfx;
     QPlainTextEdit* mmoDebug;
+    class TJxDetailPanel* JxPanel;
 
 protected:
     bool event(QEvent* e) override;

@@ -7,9 +7,12 @@
 #include "app/windows/share_data.h"
 #include "documents/files/basic_file.h"
 #include "libraries/tools/basic_tools.h"
+#include "libraries/tools/machine_shift.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "libraries/windows/basic_library.h"
 #include "libraries/windows/library_grid.h"
+#include "libraries/windows/tools/machine_shift_panel.h"
+#include "model/nodes/jx_detail_item.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_root.h"
@@ -18,6 +21,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -155,6 +159,69 @@ void TBasicLibraryTools::BatchSetXZ() {
         rows.Refill(r);
     FWindow.SetModified(true);
     app::ShowInfo(QStringLiteral("设置完成"));
+}
+
+std::vector<TObjectNode*> TBasicLibraryTools::selectedNodes() const {
+    std::vector<TObjectNode*> out;
+    app::TBudgetTreeList* grid = FWindow.lstBasicList;
+    for (const QModelIndex& at : grid->selectionModel()->selectedRows())
+        if (TObjectNode* n = FWindow.Rows().NodeOf(grid->NodeOf(at)))
+            out.push_back(n);
+    return out;
+}
+
+void TBasicLibraryTools::AddJxDetail() {
+    if (!app::ConfirmYesNo(QStringLiteral("创建机械台班费用计算")))
+        return;
+    if (CreateJxDetails(selectedNodes()) > 0)
+        FWindow.SetModified(true);
+    FWindow.lstBasicList->viewport()->update();
+    FWindow.JxPanel->ShowJxDetail(FWindow.FocusedNode());
+}
+
+void TBasicLibraryTools::DelJxDetail() {
+    if (!app::ConfirmYesNo(QStringLiteral("删除机械台班费用内容")))
+        return;
+    if (DeleteJxDetails(selectedNodes()) > 0)
+        FWindow.SetModified(true);
+    FWindow.lstBasicList->viewport()->update();
+    FWindow.JxPanel->ShowJxDetail(FWindow.FocusedNode());
+}
+
+void TBasicLibraryTools::BatchUpdateJxDetail() {
+    const std::vector<TObjectNode*> nodes = selectedNodes();
+    if (nodes.empty()) {
+        app::ShowWarning(QStringLiteral("请选择内容"));
+        return;
+    }
+    TBatcUpdateJxDetailDlg dlg(&FWindow);
+    if (app::ExecDialog(&dlg) != QDialog::Accepted)
+        return;
+    TJxBatchEdit edit;
+    edit.SetBudgetPrice = dlg.chkBudgetPrice->isChecked();
+    edit.BudgetPrice = dlg.edtBudgetPrice->text();
+    edit.ScaleBudgetPrice = dlg.chkBudgetRate->isChecked();
+    edit.BudgetPriceRate = dlg.edtBudgetPriceRate->text();
+    edit.SetK = dlg.chkK->isChecked();
+    edit.K = dlg.edtK->text();
+    edit.YearsUpper = dlg.chkZhjnx_upper->isChecked();
+    edit.YearsLower = dlg.chkZhjnx_lower->isChecked();
+    edit.SetYears = dlg.chkZhjnxz->isChecked();
+    edit.Years = dlg.edtZhjnxz->text();
+    ApplyJxBatchEdit(nodes, edit);
+    FWindow.JxPanel->ShowJxDetail(FWindow.FocusedNode());
+    FWindow.SetModified(true);
+}
+
+void TBasicLibraryTools::CalcJxDetail() {
+    model::TJXDetailItem* d = JxDetailOf(FWindow.FocusedNode());
+    if (!d)
+        return;
+    d->CalcWithNode();
+    FWindow.JxPanel->ShowJxDetail(FWindow.FocusedNode());
+    if (app::TTreeListRow r = FWindow.Rows().FindRow(FWindow.FocusedNode()))
+        FWindow.Rows().Refill(r);
+    FWindow.SetModified(true);
 }
 
 TBatchSetXZDlg::TBatchSetXZDlg(const QStringList& captions, QWidget* parent) : QDialog(parent) {

@@ -6,7 +6,13 @@
 #include <QDialog>
 #include <QObject>
 
+#include <vector>
+
 class QCheckBox;
+
+namespace qv::model {
+class TObjectNode;
+}
 
 namespace qv::libraries {
 
@@ -23,9 +29,15 @@ public:
     void DelSpecInName();
     void CopyColumn();
     void BatchSetXZ();
+    // The machine-shift calculations of the selected rows and of the focused one.
+    void AddJxDetail();
+    void DelJxDetail();
+    void BatchUpdateJxDetail();
+    void CalcJxDetail();
 
 private:
     void sortPage(bool byCode);
+    std::vector<model::TObjectNode*> selectedNodes() const;
     TBasicDataChildwin& FWindow;
 };
 
