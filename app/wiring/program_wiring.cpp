@@ -23,8 +23,11 @@
 #include "libraries/browser/library_index_command.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
+#include "libraries/windows/tools/script_node_tool.h"
+#include "model/nodes/object_node.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/packs/price_pack_tool.h"
+#include "tools/editing/bills/add_script_node_dlg.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
@@ -104,6 +107,9 @@ void InstallLibraryToolHooks() {
            const std::function<bool(model::TObjectNode*, int, const QString&)>& write, bool& changed) {
             return tools::editing::ShowBatchSetLibraryPriceDlg(file, {all, selected, write}, changed);
         };
+    // "增加脚本材料", "编辑脚本材料" and "编辑脚本..." of the ration and resource libraries.
+    libraries::ScriptNodeTool() = {[](int attrib) { return tools::editing::NewScriptNode(attrib); },
+                                   [](model::TObjectNode* node) { return tools::editing::EditScriptNode(node); }};
 }
 
 // The help commands, the file-password dialog, the structure selector and the project options

@@ -13,6 +13,7 @@
 #include "libraries/tools/machine_shift.h"
 #include "libraries/windows/tools/basic_library_tools.h"
 #include "libraries/windows/tools/machine_shift_panel.h"
+#include "libraries/windows/tools/script_node_tool.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/reference_libraries.h"
@@ -179,6 +180,35 @@ void TBasicDataChildwin::buildActions() {
                               [tools] { tools->CalcJxDetail(); });
     connect(JxPanel->btnCalc, &QPushButton::clicked, jxCalc, &QAction::trigger);
     makeMenu(JxPanel->lstJxDetail, {jxCalc});
+    auto* scriptMenu = new QMenu(QStringLiteral("脚本设置"), this);
+    scriptMenu->addAction(makeAction(
+        QStringLiteral("actBasic_SetScriptCalc"), QStringLiteral("设置(取消)脚本计算"),
+        [this] {
+            TObjectNode* n = FocusedNode();
+            return !IsReadOnly() && n && n->Attrib >= model::saBasic && n->Attrib <= model::saSB;
+        },
+        [this] {
+            TObjectNode* n = FocusedNode();
+            n->CalcType = n->CalcType == model::cat_Script ? model::cat_Base : model::cat_Script;
+            if (TTreeListRow r = FRows->FindRow(n))
+                FRows->Refill(r);
+            SetModified(true);
+        }));
+    scriptMenu->addAction(makeAction(
+        QStringLiteral("actBasic_EditCalcScript"), QStringLiteral("编辑脚本..."),
+        [this] {
+            return !IsReadOnly() && FocusedNode() && FocusedNode()->HasScriptCalc() &&
+                   bool(ScriptNodeTool().EditScriptNode);
+        },
+        [this] {
+            TObjectNode* n = FocusedNode();
+            if (!ScriptNodeTool().EditScriptNode(n))
+                return;
+            if (TTreeListRow r = FRows->FindRow(n))
+                FRows->Refill(r);
+            SetModified(true);
+        }));
+    connect(scriptMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
     auto* sortMenu = new QMenu(QStringLiteral("排序"), this);
     sortMenu->addAction(makeAction(QStringLiteral("actBasic_SortByCode"), QStringLiteral("按编辑排序"), writable,
                                    [tools] { tools->SortByCode(); }));
@@ -218,6 +248,7 @@ void TBasicDataChildwin::buildActions() {
         }, [this] { PasteRows(); }),
         makeAction(QStringLiteral("actBasic_RowCut"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); }),
         nullptr,
+        scriptMenu->menuAction(),
         jxMenu->menuAction(),
         makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable,
                    [this] { importIntermediate(TIntermediateKind::Resource, [this] { RebuildSheetTabs(); }); }),

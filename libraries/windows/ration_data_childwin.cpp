@@ -18,6 +18,7 @@
 #include "documents/files/basic_file.h"
 #include "libraries/windows/ration_library.h"
 #include "libraries/windows/tools/ration_library_tools.h"
+#include "libraries/windows/tools/script_node_tool.h"
 #include "model/storage/budget_clipboard.h"
 #include "model/content/obj_view.h"
 #include "model/structure/budget_column.h"
@@ -403,8 +404,15 @@ void TRationDataChildwin::buildActions() {
                                           return !IsReadOnly() && focusedRation() && clip && clip->HasAnalyseFormat();
                                       },
                                       [this] { PasteAnalysis(); }),
-                           pendingAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料")),
-                           pendingAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"))});
+                           makeAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料"),
+                                      [rationFocused] { return rationFocused() && bool(ScriptNodeTool().NewScriptNode); },
+                                      [this] { addScriptLine(); }),
+                           makeAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"),
+                                      [this, rationFocused] {
+                                          return rationFocused() && bool(ScriptNodeTool().EditScriptNode) &&
+                                                 focusedAnalysis() && focusedAnalysis()->HasScriptCalc();
+                                      },
+                                      [this] { editScriptLine(); })});
     auto ask = [](const QString& filter, const QString& ext) {
         return app::ShareData() ? app::ShareData()->AskOpenFileName(ext, filter.arg(ext), QString()) : QString();
     };
@@ -477,6 +485,28 @@ TObjectNode* TRationDataChildwin::focusedRation() const {
 }
 
 TObjectNode* TRationDataChildwin::focusedAnalysis() const { return FAnalysis->NodeOf(lstRationfx->FocusedNode()); }
+
+void TRationDataChildwin::addScriptLine() {
+    TObjectNode* ration = focusedRation();
+    std::unique_ptr<TObjectNode> node = ration ? ScriptNodeTool().NewScriptNode(model::saCL) : nullptr;
+    if (!node)
+        return;
+    TObjectNode* added = node.get();
+    ration->AddfxNode(std::move(node));
+    ShowAnalysis(ration);
+    if (app::TTreeListRow row = FAnalysis->FindRow(added))
+        lstRationfx->SetFocusedNode(row);
+    SetModified(true);
+}
+
+void TRationDataChildwin::editScriptLine() {
+    TObjectNode* line = focusedAnalysis();
+    if (!line || !ScriptNodeTool().EditScriptNode(line))
+        return;
+    if (app::TTreeListRow row = FAnalysis->FindRow(line))
+        FAnalysis->Refill(row);
+    SetModified(true);
+}
 
 void TRationDataChildwin::FillSheetTree() {
     QTreeWidgetItem* first = nullptr;

@@ -123,6 +123,9 @@ private:
     void storeNotes(const QStringList& lines);
     model::TObjectNode* focusedRation() const;
     model::TObjectNode* focusedAnalysis() const;
+    // "增加脚本材料" and "编辑脚本材料" through the script-item dialog.
+    void addScriptLine();
+    void editScriptLine();
 
     void replaceByReference(model::TObjectNode* node);
     void replaceLineByCode(model::TObjectNode* line, const QString& code);
