@@ -17,6 +17,8 @@
 #include "libraries/windows/reference_libraries.h"
 #include "documents/files/basic_file.h"
 #include "libraries/windows/ration_library.h"
+#include "libraries/tools/ration_conversions.h"
+#include "libraries/windows/tools/ration_exchange_pane.h"
 #include "libraries/windows/tools/ration_library_tools.h"
 #include "libraries/windows/tools/script_node_tool.h"
 #include "model/storage/budget_clipboard.h"
@@ -202,10 +204,20 @@ void TRationDataChildwin::buildLayout() {
     pnlBasicTotal->setMinimumWidth(16 * charUnit());
     fxLayout->addWidget(pnlBasicTotal);
     pgcDetail->addTab(fx, QStringLiteral("定额含量"));
-    for (const QString& tab : {QStringLiteral("换算内容"), QStringLiteral("脚本"), QStringLiteral("关联子目")}) {
-        pgcDetail->addTab(pendingPage(tab), tab);
-        pgcDetail->setTabEnabled(pgcDetail->count() - 1, false);
-    }
+    TRationPaneSite paneSite;
+    paneSite.MakeAction = [this](const QString& name, const QString& caption, std::function<bool()> enabled,
+                                 std::function<void()> run) { return makeAction(name, caption, enabled, run); };
+    paneSite.MakeMenu = [this](QWidget* owner, const QList<QAction*>& actions) { return makeMenu(owner, actions); };
+    paneSite.FocusedNode = [this] { return FocusedNode(); };
+    paneSite.SelectedNodes = [this] { return selectedNodes(); };
+    paneSite.ReadOnly = [this] { return IsReadOnly(); };
+    paneSite.Modified = [this] { SetModified(true); };
+    ExchangePane = new TExchangePane(paneSite);
+    pgcDetail->addTab(ExchangePane, QStringLiteral("换算内容"));
+    ScriptPane = new TScriptPane(paneSite);
+    pgcDetail->addTab(ScriptPane, QStringLiteral("脚本"));
+    pgcDetail->addTab(pendingPage(QStringLiteral("关联子目")), QStringLiteral("关联子目"));
+    pgcDetail->setTabEnabled(pgcDetail->count() - 1, false);
     auto* job = new QWidget;
     auto* jobLayout = new QHBoxLayout(job);
     mmoJobContent = new QPlainTextEdit(job);
@@ -360,6 +372,16 @@ void TRationDataChildwin::buildActions() {
                [this] { return FocusedNode() && lstRationList->indexAbove(lstRationList->currentIndex()).isValid(); },
                [this] { MoveFocus(-1); });
     auto* tools = new TRationLibraryTools(*this);
+    auto* calcScript = makeAction(QStringLiteral("actRation_CalcScript"), QStringLiteral("采用脚本计算"),
+                                  [this] { return !IsReadOnly() && FocusedNode(); }, [this] {
+                                      ToggleScriptCalc(selectedNodes());
+                                      for (TObjectNode* n : selectedNodes())
+                                          if (app::TTreeListRow r = FRows->FindRow(n))
+                                              FRows->Refill(r);
+                                      SetModified(true);
+                                      showScriptCheck();
+                                  });
+    calcScript->setCheckable(true);
     auto* resort = makeAction(QStringLiteral("actRation_ReSetSortCode"), QStringLiteral("重新刷新排序号"), writable,
                               [tools] { tools->ReSetSortCode(false); });
     auto* clearSort = makeAction(QStringLiteral("actRation_ClearSortCode"), QStringLiteral("清空排序号"), writable,
@@ -367,6 +389,7 @@ void TRationDataChildwin::buildActions() {
     auto* renumber = makeAction(QStringLiteral("actRation_ReSetCodeOrder"), QStringLiteral("重排定额编号"),
                                 [this] { return !IsReadOnly() && focusedRation(); }, [tools] { tools->ReSetCodeOrder(); });
     auto* adjust = pendingAction(QStringLiteral("actRation_AdjustPrice"), QStringLiteral("自动调整定额单价..."));
+    auto* loadExchange = pendingAction(QStringLiteral("actRation_LoadExChange"), QStringLiteral("从Excel导入定额换算脚本..."));
     auto* scale = makeAction(QStringLiteral("actRation_CalcFxAmount"), QStringLiteral("批量调整工料机用量"), writable,
                              [tools] { tools->CalcFxAmount(); });
     auto* upkeep = new QMenu(QStringLiteral("定额二次维护"), this);
@@ -374,12 +397,32 @@ void TRationDataChildwin::buildActions() {
                                  [tools] { tools->SetColumnData(); }));
     upkeep->addAction(makeAction(QStringLiteral("tbxtmColToCol"), QStringLiteral("列对列考贝...."), writable,
                                  [tools] { tools->ColumnToColumn(); }));
+    upkeep->addAction(makeAction(QStringLiteral("actScript_AddRemark"), QStringLiteral("脚本添加备注"),
+                                 [this] { return !IsReadOnly() && FocusedNode(); }, [this] {
+                                     std::vector<TObjectNode*> nodes;
+                                     for (app::TTreeListRow r : FRows->AllRows())
+                                         nodes.push_back(FRows->NodeOf(r));
+                                     ApplyScriptRemarks(nodes);
+                                     ExchangePane->ShowExchangeItems(focusedRation());
+                                     SetModified(true);
+                                 }));
+    upkeep->addAction(makeAction(QStringLiteral("actRation_Exchange_ClearParamName"),
+                                 QStringLiteral("清空定额换算的参数名称..."), writable, [this] {
+                                     QString answer;
+                                     if (!app::ShowInputQuery(QStringLiteral("删除定额换算的参数名"),
+                                                              QStringLiteral("多个参数名采用\\分开"), answer))
+                                         return;
+                                     ClearParamNames(selectedNodes(), answer);
+                                     ExchangePane->ShowExchangeItems(focusedRation());
+                                     app::ShowInfo(QStringLiteral("清空完成"));
+                                     SetModified(true);
+                                 }));
     upkeep->addAction(makeAction(QStringLiteral("actRation_Deve_Setdc"), QStringLiteral("批量设置大材与系数..."),
                                  writable, [tools] { tools->SetBigMaterial(); }));
     connect(upkeep, &QMenu::aboutToShow, this, &TRationDataChildwin::UpdateActions);
     makeMenu(lstRationList, {addR, insR, addP, insP, delR, addZc, nullptr, copy, cut, paste, pastePart,
-                             nullptr, json, columns, nullptr, resort, clearSort, renumber, adjust, scale,
-                             upkeep->menuAction()});
+                             nullptr, json, columns, nullptr, calcScript, resort, clearSort, renumber, adjust,
+                             loadExchange, scale, upkeep->menuAction()});
 
     auto rationFocused = [this] { return !IsReadOnly() && focusedRation(); };
     auto lineFocused = [this] { return !IsReadOnly() && focusedRation() && focusedAnalysis(); };
@@ -486,6 +529,19 @@ TObjectNode* TRationDataChildwin::focusedRation() const {
 
 TObjectNode* TRationDataChildwin::focusedAnalysis() const { return FAnalysis->NodeOf(lstRationfx->FocusedNode()); }
 
+void TRationDataChildwin::showScriptCheck() {
+    if (QAction* a = Action(QStringLiteral("actRation_CalcScript")))
+        a->setChecked(FocusedNode() && FocusedNode()->HasScriptCalc());
+}
+
+std::vector<TObjectNode*> TRationDataChildwin::selectedNodes() const {
+    std::vector<TObjectNode*> out;
+    for (const QModelIndex& at : lstRationList->selectionModel()->selectedRows())
+        if (TObjectNode* n = FRows->NodeOf(lstRationList->NodeOf(at)))
+            out.push_back(n);
+    return out;
+}
+
 void TRationDataChildwin::addScriptLine() {
     TObjectNode* ration = focusedRation();
     std::unique_ptr<TObjectNode> node = ration ? ScriptNodeTool().NewScriptNode(model::saCL) : nullptr;
@@ -569,6 +625,9 @@ void TRationDataChildwin::focusChanged() {
         FFocusIndex.insert(FShownSheet, FRows->AllRows().indexOf(lstRationList->FocusedNode()));
     auto* ration = dynamic_cast<model::TRationNode*>(focusedRation());
     ShowAnalysis(ration);
+    ExchangePane->ShowExchangeItems(ration);
+    ScriptPane->ShowScript(FocusedNode());
+    showScriptCheck();
     TFlagGuard guard(updating, true);
     mmoJobContent->setPlainText(ration ? ration->JobContent : QString());
     mmoAnNote->setPlainText(ration ? ration->AnNote : QString());

@@ -106,6 +106,8 @@ public:
     TNotesBrowser* wb1;
     QTreeWidget* tvBasicData;
     QTreeWidget* tvRationData;
+    class TExchangePane* ExchangePane;
+    class TScriptPane* ScriptPane;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -123,6 +125,9 @@ private:
     void storeNotes(const QStringList& lines);
     model::TObjectNode* focusedRation() const;
     model::TObjectNode* focusedAnalysis() const;
+    std::vector<model::TObjectNode*> selectedNodes() const;
+    // "采用脚本计算" carries the focused row's calculation type as its check mark.
+    void showScriptCheck();
     // "增加脚本材料" and "编辑脚本材料" through the script-item dialog.
     void addScriptLine();
     void editScriptLine();

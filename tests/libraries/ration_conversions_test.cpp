@@ -1,0 +1,218 @@
+// Conversion items and scripts of a ration library: the remark rules, parameter names, copying
+// an item to other rations, the script switch; and the tabs "换算内容" and "脚本" of the real
+// ration library window.
+
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/base_dlg.h"
+#include "documents/files/version.h"
+#include "libraries/tools/ration_conversions.h"
+#include "libraries/windows/library_grid.h"
+#include "libraries/windows/ration_data_childwin.h"
+#include "libraries/windows/tools/ration_exchange_pane.h"
+#include "model/content/obj_ex_data.h"
+#include "model/nodes/ration_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_root.h"
+#include "tests/support/library_fixture/library_fixture.h"
+#include "tests/support/library_fixture/library_window_fixture.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace qv::libraries {
+namespace {
+
+using model::TExchangeItem;
+using model::TObjectNode;
+
+const QString kPrefix = QStringLiteral("//说明系数调整|");
+
+TEST(ScriptRemarksTest, LinesKeepTheirPlaceAndTheRemarksFollow) {
+    const struct {
+        QStringList lines;
+        QStringList after;
+    } cases[] = {
+        {{"r=1.2", "c=1.2", "j=1.1"}, {"r=1.2", "c=1.2", "j=1.1", kPrefix + "人工、材料;消耗量×;1.2"}},
+        {{"r=1", "d=1.1"}, {"d=1.1", kPrefix + "人工、材料、机械;消耗量×;1.1"}},
+        {{"r=1.1", "c=1.1", "j=1.1"}, {"r=1.1", "c=1.1", "j=1.1", kPrefix + "人工、材料、机械;消耗量×;1.1"}},
+        {{"r=1.3", "j=1.3"}, {"r=1.3", "j=1.3", kPrefix + "人工、机械;消耗量×;1.3"}},
+        {{"c=0.9", "j=0.9"}, {"c=0.9", "j=0.9", kPrefix + "材料、机械;消耗量×;0.9"}},
+        {{"j=2"}, {"j=2", kPrefix + "机械;消耗量×;2"}},
+        // Old remarks go; the replacement and addition lines stay where they stood.
+        {{"T=00010001", "// 旧备注", "E=2", "r=1.5", "A=00020002"},
+         {"T=00010001", "E=2", "r=1.5", "A=00020002", kPrefix + "人工;消耗量×;1.5"}},
+        {{"B=0001"}, {"B=0001", kPrefix + "地面安装工;删除;0"}},
+        {{"H=0001+0.5"}, {"H=0001+0.5", kPrefix + "井下安装工;消耗量+ ;0.5"}},
+        {{"H=0001"}, {"H=0001", kPrefix + "井下安装工;消耗量+ ;H=0001"}},
+        {{"r=1", "c=1", "j=1"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddScriptRemarks(c.lines), c.after) << c.lines.join(u'|').toStdString();
+}
+
+class RationConversionsTest : public ::testing::Test {
+protected:
+    TObjectNode* ration(const char* code) {
+        if (!page)
+            page = lib.AddPage(lib.Root(), QStringLiteral("第一章"));
+        return lib.AddLine(page, model::saRation, QString::fromUtf8(code), QStringLiteral("定额"));
+    }
+    static TExchangeItem* item(TObjectNode* n, const char* title) {
+        TExchangeItem* i = n->ExData->AddExChangeItem();
+        i->Title = QString::fromUtf8(title);
+        return i;
+    }
+    test::TLibraryClasses classes;
+    test::TLibraryBuilder lib{model::ftRation};
+    model::TSheetNode* page = nullptr;
+};
+
+TEST_F(RationConversionsTest, CopyingReplacesAnItemOfTheSameTitleInAnotherCase) {
+    TObjectNode* a = ration("1-1");
+    TObjectNode* b = ration("1-2");
+    TObjectNode* c = ration("1-3");
+    TExchangeItem* source = item(a, "Deep");
+    source->ExchangeContent.Assign(QStringList{"r=1.2"});
+    source->XParam = QStringLiteral("3");
+    source->ParamDefX = QStringLiteral("深度");
+    TExchangeItem* old = item(b, "deep");
+    old->ExchangeContent.Assign(QStringList{"c=9"});
+    EXPECT_EQ(CopyExchangeItemTo(*source, {a, b, c}, a), 2);
+    ASSERT_EQ(b->ExData->ItemCount(), 1);
+    EXPECT_EQ(old->Title, QStringLiteral("Deep"));
+    EXPECT_EQ(old->ExchangeContent.ToStringList(), QStringList{"r=1.2"});
+    EXPECT_EQ(old->ParamDefX, QStringLiteral("深度"));
+    ASSERT_EQ(c->ExData->ItemCount(), 1);
+    EXPECT_EQ(c->ExData->Items(0)->XParam, QStringLiteral("3"));
+    EXPECT_EQ(a->ExData->ItemCount(), 1);
+}
+
+TEST_F(RationConversionsTest, ParameterNamesInTheListAreClearedAndTheSwitchSwapsRows) {
+    TObjectNode* a = ration("1-1");
+    TExchangeItem* i = item(a, "x");
+    i->ParamDefX = QStringLiteral("厚度");
+    i->ParamDefY = QStringLiteral("Depth");
+    i->ParamDefZ = QStringLiteral("宽度");
+    EXPECT_EQ(ClearParamNames({a}, QStringLiteral("depth\\厚度\\")), 2);
+    EXPECT_TRUE(i->ParamDefX.isEmpty());
+    EXPECT_TRUE(i->ParamDefY.isEmpty());
+    EXPECT_EQ(i->ParamDefZ, QStringLiteral("宽度"));
+
+    TObjectNode* b = ration("1-2");
+    b->CalcType = model::cat_Script;
+    TObjectNode* part = lib.AddLine(page, model::saPart, QString(), QStringLiteral("分部"));
+    ToggleScriptCalc({a, b, part});
+    EXPECT_EQ(a->CalcType, model::cat_Script);
+    EXPECT_EQ(b->CalcType, model::cat_Base);
+    EXPECT_EQ(part->CalcType, model::cat_Base);
+}
+
+class RationTabsWindowTest : public test::LibraryWindowFixture {
+protected:
+    void SetUp() override {
+        LibraryWindowFixture::SetUp();
+        test::TLibraryBuilder lib(model::ftRation);
+        model::TSheetNode* c = lib.AddPage(lib.Root(), QStringLiteral("第一章"));
+        lib.AddLine(c, model::saRation, QStringLiteral("1-1"), QStringLiteral("人工挖土方"));
+        lib.AddLine(c, model::saRation, QStringLiteral("1-2"), QStringLiteral("机械挖土方"));
+        const QString path = tmp.filePath(QStringLiteral("定额库.deks"));
+        ASSERT_TRUE(lib.SaveDocument(path));
+        ASSERT_TRUE(routines->OpenDocumentFile(path, false, false));
+        w = dynamic_cast<TRationDataChildwin*>(host->ActiveDocumentWindow());
+        ASSERT_TRUE(w);
+        first = w->SelectedChapter()->Nodes(0);
+        second = w->SelectedChapter()->Nodes(1);
+        w->lstRationList->SetFocusedNode(w->Rows().FindRow(first));
+    }
+    void selectBoth() {
+        for (TObjectNode* n : {first, second})
+            w->lstRationList->selectionModel()->select(
+                w->lstRationList->IndexOf(w->Rows().FindRow(n), w->lstRationList->Column(0)),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    TRationDataChildwin* w = nullptr;
+    TObjectNode* first = nullptr;
+    TObjectNode* second = nullptr;
+};
+
+TEST_F(RationTabsWindowTest, ConversionItemsAreAddedRenamedMovedAndCopied) {
+    TExchangePane* pane = w->ExchangePane;
+    EXPECT_TRUE(w->pgcDetail->isTabEnabled(w->pgcDetail->indexOf(pane)));
+    w->UpdateActions();
+    pane->actEx_Add->trigger();
+    ASSERT_EQ(pane->lvExChanges->count(), 1);
+    EXPECT_EQ(pane->lvExChanges->item(0)->text(), QStringLiteral("新的换算名称"));
+    EXPECT_EQ(pane->lvExChanges->currentRow(), 0);
+    pane->edtExDataName->setText(QStringLiteral("深度"));
+    EXPECT_EQ(pane->lvExChanges->item(0)->text(), QStringLiteral("深度"));
+    pane->mmoExChange->setPlainText(QStringLiteral("r=1.2"));
+    pane->edtXParamName->setText(QStringLiteral("厚度"));
+    TExchangeItem* item = first->ExData->Items(0);
+    EXPECT_EQ(item->Title, QStringLiteral("深度"));
+    EXPECT_EQ(item->ExchangeContent.ToStringList(), QStringList{"r=1.2"});
+    EXPECT_EQ(item->ParamDefX, QStringLiteral("厚度"));
+    w->UpdateActions();
+    EXPECT_FALSE(pane->actEx_up->isEnabled());
+    EXPECT_FALSE(pane->actEx_Down->isEnabled());
+    pane->actEx_Add->trigger();
+    w->UpdateActions();
+    EXPECT_TRUE(pane->actEx_up->isEnabled());
+    EXPECT_FALSE(pane->actEx_Down->isEnabled());
+    pane->actEx_up->trigger();
+    EXPECT_EQ(first->ExData->Items(0)->Title, QStringLiteral("新的换算名称"));
+    EXPECT_EQ(pane->lvExChanges->item(1)->text(), QStringLiteral("深度"));
+    EXPECT_EQ(pane->lvExChanges->currentRow(), 0);
+
+    pane->lvExChanges->setCurrentRow(1);
+    w->UpdateActions();
+    EXPECT_FALSE(pane->actEx_CopyTo->isEnabled());  // one row selected
+    selectBoth();
+    w->UpdateActions();
+    ASSERT_TRUE(pane->actEx_CopyTo->isEnabled());
+    answer = true;
+    pane->actEx_CopyTo->trigger();
+    EXPECT_TRUE(messages.contains(QStringLiteral("拷贝完成")));
+    ASSERT_EQ(second->ExData->ItemCount(), 1);
+    EXPECT_EQ(second->ExData->Items(0)->Title, QStringLiteral("深度"));
+    EXPECT_TRUE(w->IsModified());
+
+    w->Document()->Version().StatusMod = 1;
+    w->UpdateActions();
+    for (QAction* a : {pane->actEx_Add, pane->actEx_Del, pane->actEx_CopyTo})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+TEST_F(RationTabsWindowTest, TheScriptTabSetsScriptCalculationAndTheMenuSwitchSwaps) {
+    TScriptPane* pane = w->ScriptPane;
+    pane->mmoScript->setPlainText(QStringLiteral("   "));
+    EXPECT_EQ(first->CalcType, model::cat_Base);
+    pane->mmoScript->setPlainText(QStringLiteral("人工费=$X*2"));
+    EXPECT_EQ(first->CalcType, model::cat_Script);
+    pane->edtScriptXParam->setText(QStringLiteral("3"));
+    EXPECT_EQ(static_cast<model::TRationNode*>(first)->ScriptXParam, QStringLiteral("3"));
+    selectBoth();
+    w->UpdateActions();
+    QAction* calc = w->Action(QStringLiteral("actRation_CalcScript"));
+    ASSERT_TRUE(calc->isEnabled());
+    calc->trigger();
+    EXPECT_EQ(first->CalcType, model::cat_Base);
+    EXPECT_EQ(second->CalcType, model::cat_Script);
+    EXPECT_FALSE(calc->isChecked());  // the focused row is a base row now
+
+    first->ExData->AddExChangeItem()->ExchangeContent.Assign(QStringList{"r=1", "d=1.1"});
+    w->UpdateActions();
+    w->Action(QStringLiteral("actScript_AddRemark"))->trigger();
+    EXPECT_EQ(first->ExData->Items(0)->ExchangeContent.ToStringList(),
+              (QStringList{"d=1.1", kPrefix + "人工、材料、机械;消耗量×;1.1"}));
+    EXPECT_EQ(w->ExchangePane->mmoExChange->toPlainText(),
+              QStringLiteral("d=1.1\n") + kPrefix + QStringLiteral("人工、材料、机械;消耗量×;1.1"));
+}
+
+}  // namespace
+}  // namespace qv::libraries
