@@ -20,6 +20,7 @@
 #include "libraries/tools/ration_conversions.h"
 #include "libraries/windows/tools/ration_exchange_pane.h"
 #include "libraries/windows/tools/ration_library_tools.h"
+#include "libraries/windows/tools/related_items_pane.h"
 #include "libraries/windows/tools/script_node_tool.h"
 #include "model/storage/budget_clipboard.h"
 #include "model/content/obj_view.h"
@@ -56,13 +57,6 @@ namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 const QString kCompositionFormat = QStringLiteral("application/x-quantiva-composition-line");
 
-
-QWidget* pendingPage(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
-    return label;
-}
 }  // namespace
 
 TRationDataChildwin::TRationDataChildwin(QWidget* parent)
@@ -216,8 +210,8 @@ void TRationDataChildwin::buildLayout() {
     pgcDetail->addTab(ExchangePane, QStringLiteral("换算内容"));
     ScriptPane = new TScriptPane(paneSite);
     pgcDetail->addTab(ScriptPane, QStringLiteral("脚本"));
-    pgcDetail->addTab(pendingPage(QStringLiteral("关联子目")), QStringLiteral("关联子目"));
-    pgcDetail->setTabEnabled(pgcDetail->count() - 1, false);
+    RelatedPane = new TRelatedItemsPane(paneSite);
+    pgcDetail->addTab(RelatedPane, QStringLiteral("关联子目"));
     auto* job = new QWidget;
     auto* jobLayout = new QHBoxLayout(job);
     mmoJobContent = new QPlainTextEdit(job);
@@ -627,6 +621,7 @@ void TRationDataChildwin::focusChanged() {
     ShowAnalysis(ration);
     ExchangePane->ShowExchangeItems(ration);
     ScriptPane->ShowScript(FocusedNode());
+    RelatedPane->FillUnDataList(FocusedNode());
     showScriptCheck();
     TFlagGuard guard(updating, true);
     mmoJobContent->setPlainText(ration ? ration->JobContent : QString());

@@ -108,6 +108,7 @@ public:
     QTreeWidget* tvRationData;
     class TExchangePane* ExchangePane;
     class TScriptPane* ScriptPane;
+    class TRelatedItemsPane* RelatedPane;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
