@@ -264,7 +264,8 @@ void TBasicDataChildwin::buildActions() {
             }
         }),
         pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
-        pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
+        makeAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库..."),
+                   [this] { return FocusedNode() != nullptr; }, [tools] { tools->UpdateRationFile(); }),
         pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),
         sortMenu->menuAction(),
         makeAction(QStringLiteral("actBasic_LoadBasicformFile"), QStringLiteral("材料库合并"), writable,

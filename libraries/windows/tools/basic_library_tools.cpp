@@ -12,6 +12,7 @@
 #include "libraries/windows/basic_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/tools/machine_shift_panel.h"
+#include "libraries/windows/tools/update_files_dlg.h"
 #include "model/nodes/jx_detail_item.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
@@ -159,6 +160,18 @@ void TBasicLibraryTools::BatchSetXZ() {
         rows.Refill(r);
     FWindow.SetModified(true);
     app::ShowInfo(QStringLiteral("设置完成"));
+}
+
+void TBasicLibraryTools::UpdateRationFile() {
+    std::vector<TObjectNode*> items;
+    for (TObjectNode* n : selectedNodes())
+        if (n->Attrib != model::saPart)
+            items.push_back(n);
+    if (items.empty()) {
+        app::ShowWarning(QStringLiteral("请选择变化的工料机。"));
+        return;
+    }
+    ShowUpdateFilesDlg(items, &FWindow);
 }
 
 std::vector<TObjectNode*> TBasicLibraryTools::selectedNodes() const {

@@ -29,6 +29,7 @@ public:
     void DelSpecInName();
     void CopyColumn();
     void BatchSetXZ();
+    void UpdateRationFile();
     // The machine-shift calculations of the selected rows and of the focused one.
     void AddJxDetail();
     void DelJxDetail();
