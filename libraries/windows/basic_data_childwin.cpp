@@ -1,4 +1,5 @@
 #include "libraries/windows/basic_data_childwin.h"
+#include "libraries/import/dialogs/user_data_import_dlg.h"
 
 #include "documents/files/basic_file.h"
 
@@ -160,6 +161,19 @@ bool TBasicDataChildwin::actBasic_BatchSetPriceExecute() {
     return true;
 }
 
+void TBasicDataChildwin::importUserData(bool edition2007) {
+    auto merge = [this](const model::TStructRoot& imported) {
+        // The import's pages follow the library's own: copies of them are appended.
+        TFlagGuard guard(updating, true);
+        for (int i = 0; i < imported.NodeCount(); ++i)
+            Root()->AddNode(imported.Nodes(i)->Clone());
+    };
+    if (!(edition2007 ? ShowImportBasic07Dialog(merge, this) : ShowImportBasic03Dialog(merge, this)))
+        return;
+    RebuildSheetTabs();
+    SetModified(true);
+}
+
 void TBasicDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto focused = [this] { return !IsReadOnly() && FocusedNode() && CurrentPage(); };
@@ -263,6 +277,10 @@ void TBasicDataChildwin::buildActions() {
                 SetModified(true);
             }
         }),
+        makeAction(QStringLiteral("actBasic_ImportDataFrom03File"), QStringLiteral("导入03用户数据..."), writable,
+                   [this] { importUserData(false); }),
+        makeAction(QStringLiteral("actBasic_ImportDataFrom07File"), QStringLiteral("导入07用户数据..."), writable,
+                   [this] { importUserData(true); }),
         pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
         makeAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库..."),
                    [this] { return FocusedNode() != nullptr; }, [tools] { tools->UpdateRationFile(); }),

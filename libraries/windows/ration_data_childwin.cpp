@@ -1,4 +1,5 @@
 #include "libraries/windows/ration_data_childwin.h"
+#include "libraries/import/dialogs/user_data_import_dlg.h"
 #include "libraries/windows/ration_find_glj.h"
 #include "libraries/windows/row_drag.h"
 
@@ -304,6 +305,28 @@ void TRationDataChildwin::buildLayout() {
     });
 }
 
+void TRationDataChildwin::importUserData(bool edition2007) {
+    model::TSheetNode* chapter = SelectedChapter();
+    if (!chapter) {
+        app::ShowWarning(QStringLiteral("请选择一册导入."));
+        return;
+    }
+    const QString description = edition2007 ? QStringLiteral("mdb文件") : QStringLiteral("dat文件");
+    const QString mask = edition2007 ? QStringLiteral("*.mdb") : QStringLiteral("*.dat");
+    const QString path = AskOtherFileName(QStringLiteral("%1(%2)|%3").arg(description, mask, mask));
+    if (path.isEmpty())
+        return;
+    bool done = false;
+    {
+        TFlagGuard guard(updating, true);
+        done = edition2007 ? ShowImportRation07Dialog(path, *chapter, this) : ShowImportRation03Dialog(path, *chapter, this);
+    }
+    if (!done)
+        return;
+    ShowSheet(chapter, true);
+    SetModified(true);
+}
+
 void TRationDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto chapter = [this] { return !IsReadOnly() && SelectedChapter(); };
@@ -330,8 +353,10 @@ void TRationDataChildwin::buildActions() {
                            pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
                            makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), writable,
                                       [this] { importIntermediate(TIntermediateKind::Ration, [this] { FillSheetTree(); }); }),
-                           pendingAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据...")),
-                           pendingAction(QStringLiteral("actSheet_ImportFrom07"), QStringLiteral("导入07用户数据...")),
+                           makeAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据..."), writable,
+                                      [this] { importUserData(false); }),
+                           makeAction(QStringLiteral("actSheet_ImportFrom07"), QStringLiteral("导入07用户数据..."), writable,
+                                      [this] { importUserData(true); }),
                            nullptr, toggle});
     makeMenu(wb1, {toggle});
 

@@ -42,6 +42,8 @@ public:
 
     void FillSheetTree();
     void ShowSheet(model::TSheetNode* chapter, bool force = false);
+    // The older editions' user rations into the selected chapter.
+    void importUserData(bool edition2007);
     model::TSheetNode* SelectedChapter() const;
     model::TObjectNode* FocusedNode() const;
     TNodeRows& Rows() const { return *FRows; }
