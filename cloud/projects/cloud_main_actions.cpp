@@ -17,6 +17,7 @@
 #include "cloud/projects/coop_open_file_dlg.h"
 #include "cloud/projects/coop_submit_dlg.h"
 #include "cloud/projects/coop_update_dlg.h"
+#include "cloud/projects/coop_new_file_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
@@ -30,7 +31,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QUrl>
 
 #include <functional>
@@ -148,6 +151,24 @@ void GuardCloudRequest(const std::function<void()>& run) {
     }
 }
 
+// The file of a window opened again in a new window. Loading it in place would replace the
+// document under the window's tree, grids and side pages, which the wait window's event loop
+// paints and updates while a project loads; so the window goes (its file is saved) and the main
+// window opens the file anew. The new window, or null.
+app::TBaseChildwin* reopenInNewWindow(app::TMainDlg& main, app::TBaseChildwin* window, QString path) {
+    window->SetModified(false);
+    if (window->Document())
+        window->Document()->ReleaseFile();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!main.Routines().OpenDocumentFile(path, false, false))
+        return nullptr;
+    return activeProjectWindow();
+}
+
 void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window) {
     documents::TProjectFile* project = projectOf(window);
     if (!project)
@@ -182,12 +203,11 @@ void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window) {
     QString stamped = path;
     const bool uploaded = ShowCoopUploadProject(project, stamped, name, remark, info);
     const QString reload = uploaded && !stamped.isEmpty() ? stamped : path;
-    if (!window->OpenFile(reload, false, false)) {
-        app::ShowError(window->LastError());
+    app::TBaseChildwin* reopened = reopenInNewWindow(main, window, reload);
+    if (!reopened)
         return;
-    }
     if (uploaded && !stamped.isEmpty())
-        if (documents::TProjectFile* reloaded = projectOf(window))
+        if (documents::TProjectFile* reloaded = projectOf(reopened))
             AddProjectCreatorAttachment(*reloaded);
     main.UpdateCheckedCaption();
 }
@@ -240,11 +260,17 @@ void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window) {
         }
         return;
     }
-    // A plain project: the new-cloud-project road of the other kinds is not built, so every
-    // kind uploads the project as it stands.
-    if (account.JointUserKind == 2 && main.FUploadAfterSave && declinedList().Contains(path))
+    // A plain project: kind 2 uploads it as it stands; the other kinds make a new cloud
+    // project from it and open its local copy.
+    if (account.JointUserKind == 2) {
+        if (main.FUploadAfterSave && declinedList().Contains(path))
+            return;
+        UploadProjectFile(main, window);
         return;
-    UploadProjectFile(main, window);
+    }
+    QString file = path;
+    if (ShowCoopNewFile(file, &main) && !file.isEmpty())
+        main.Routines().OpenDocumentFile(file, false, false);
 }
 
 void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wasModified) {
@@ -305,8 +331,7 @@ void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window) {
     bool reopen = false;
     if (!ShowCoopUpdatetoSrvfDlg(project, window->FileName, reopen) || !reopen)
         return;
-    if (!window->OpenFile(window->FileName, false, false))
-        app::ShowError(window->LastError());
+    reopenInNewWindow(main, window, window->FileName);
     main.UpdateCheckedCaption();
 }
 
