@@ -1,5 +1,6 @@
 #include "libraries/windows/ration_data_childwin.h"
 #include "libraries/import/dialogs/user_data_import_dlg.h"
+#include "documents/files/auto_calc_guard.h"
 #include "libraries/windows/ration_find_glj.h"
 #include "libraries/windows/row_drag.h"
 
@@ -852,6 +853,9 @@ bool TRationDataChildwin::PasteAnalysis() {
     model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
     if (!ration || !clip || IsReadOnly())
         return false;
+    // Pasted lines are taken as they are: none of them applies its related items.
+    documents::TAutoCalcGuard pasting(File(), false);
+    pasting.Pasteing();
     if (!clip->PasteAnalyseFromClipboard() || !clip->Holder()) {
         app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("提示"), QStringLiteral("行粘贴出现异常错误"));
         return false;
