@@ -1,9 +1,12 @@
 #include "libraries/tools/ration_conversions.h"
 
+#include "model/content/obj_data.h"
 #include "model/content/obj_ex_data.h"
 #include "model/core/budget_utils.h"
 #include "model/nodes/object_node.h"
 #include "platform/rtl/rtl.h"
+
+#include <algorithm>
 
 namespace qv::libraries {
 
@@ -141,6 +144,63 @@ void ToggleScriptCalc(const std::vector<TObjectNode*>& ANodes) {
         const bool toScript = n->CalcType != model::cat_Script && n->Attrib != model::saPart && n->Attrib != model::saZC;
         n->CalcType = toScript ? model::cat_Script : model::cat_Base;
     }
+}
+
+int ExchangeColumnOf(const QString& ALetter) {
+    if (ALetter.size() != 1)
+        return -1;
+    const int at = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ").indexOf(ALetter.at(0).toUpper());
+    return at;
+}
+
+QStringList LoadRationExchanges(TObjectNode& ARoot, const std::vector<QStringList>& ARows,
+                                const TExchangeColumns& C, const std::function<void()>& AStep) {
+    std::vector<TObjectNode*> rations;
+    for (TObjectNode* n = ARoot.GetTopitem2(); n; n = n->GetNext2())
+        if (!n->IsAnalysis() && n->Attrib == model::saRation)
+            rations.push_back(n);
+    QStringList missing;
+    std::vector<TObjectNode*> met;
+    for (const QStringList& row : ARows) {
+        const QString code = C.Code >= 0 ? row.value(C.Code) : QString();
+        if (!code.isEmpty()) {
+            TObjectNode* ration = nullptr;
+            for (TObjectNode* r : rations)
+                if (r->Data() && rtl::SameText(r->Data()->Code, code)) {
+                    ration = r;
+                    break;
+                }
+            if (!ration) {
+                missing << code;
+            } else {
+                model::TObjExData* ex = ration->ExData.get();
+                if (std::find(met.begin(), met.end(), ration) == met.end()) {
+                    met.push_back(ration);
+                    ex->ItemClear();
+                }
+                TExchangeItem* item = ex->AddExChangeItem();
+                auto cell = [&row](int column, QString& field) {
+                    if (column >= 0)
+                        field = row.value(column);
+                };
+                cell(C.Name, item->Title);
+                if (C.Exchange >= 0) {
+                    QString text = row.value(C.Exchange);
+                    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                    item->ExchangeContent.Assign(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+                }
+                cell(C.XParam, item->XParam);
+                cell(C.YParam, item->YParam);
+                cell(C.ZParam, item->ZParam);
+                cell(C.XName, item->ParamDefX);
+                cell(C.YName, item->ParamDefY);
+                cell(C.ZName, item->ParamDefZ);
+            }
+        }
+        if (AStep)
+            AStep();
+    }
+    return missing;
 }
 
 }  // namespace qv::libraries

@@ -35,4 +35,17 @@ int CopyExchangeItemTo(const model::TExchangeItem& ASource, const std::vector<mo
 // materials always end as base rows.
 void ToggleScriptCalc(const std::vector<model::TObjectNode*>& ANodes);
 
+// The worksheet columns of a conversion import, counted from 0; -1: not read.
+struct TExchangeColumns {
+    int Code = -1, Exchange = -1, XParam = -1, YParam = -1, ZParam = -1, Name = -1, XName = -1, YName = -1,
+        ZName = -1;
+};
+// The column of a chooser's letter "A".."Z"; -1 for the empty choice.
+int ExchangeColumnOf(const QString& ALetter);
+// Conversion items from worksheet rows: each row with a code gives a new item to the first
+// ration of that code (letter case ignored), whose old items go the first time the import
+// meets it. step runs after every row read. The codes the library lacks, in row order.
+QStringList LoadRationExchanges(model::TObjectNode& ARoot, const std::vector<QStringList>& ARows,
+                                const TExchangeColumns& AColumns, const std::function<void()>& AStep = {});
+
 }  // namespace qv::libraries

@@ -1,6 +1,7 @@
 #include "libraries/windows/ration_data_childwin.h"
 #include "libraries/import/dialogs/user_data_import_dlg.h"
 #include "documents/files/auto_calc_guard.h"
+#include "libraries/windows/tools/load_exchange_dlg.h"
 #include "libraries/windows/ration_find_glj.h"
 #include "libraries/windows/row_drag.h"
 
@@ -409,7 +410,13 @@ void TRationDataChildwin::buildActions() {
     auto* renumber = makeAction(QStringLiteral("actRation_ReSetCodeOrder"), QStringLiteral("重排定额编号"),
                                 [this] { return !IsReadOnly() && focusedRation(); }, [tools] { tools->ReSetCodeOrder(); });
     auto* adjust = pendingAction(QStringLiteral("actRation_AdjustPrice"), QStringLiteral("自动调整定额单价..."));
-    auto* loadExchange = pendingAction(QStringLiteral("actRation_LoadExChange"), QStringLiteral("从Excel导入定额换算脚本..."));
+    auto* loadExchange = makeAction(QStringLiteral("actRation_LoadExChange"), QStringLiteral("从Excel导入定额换算脚本..."),
+                                    writable, [this] {
+                                        Root()->LoadAllSheetsByLazy();
+                                        if (ShowLoadRationExChange(*Root(), this))
+                                            SetModified(true);
+                                        ExchangePane->ShowExchangeItems(focusedRation());
+                                    });
     auto* scale = makeAction(QStringLiteral("actRation_CalcFxAmount"), QStringLiteral("批量调整工料机用量"), writable,
                              [tools] { tools->CalcFxAmount(); });
     auto* upkeep = new QMenu(QStringLiteral("定额二次维护"), this);

@@ -8,15 +8,19 @@
 #include "libraries/tools/ration_conversions.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/ration_data_childwin.h"
+#include "libraries/windows/tools/load_exchange_dlg.h"
 #include "libraries/windows/tools/ration_exchange_pane.h"
 #include "model/content/obj_ex_data.h"
 #include "model/nodes/ration_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_root.h"
+#include "platform/workbook/workbook_writer.h"
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/support/library_fixture/library_window_fixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -139,6 +143,7 @@ protected:
     TRationDataChildwin* w = nullptr;
     TObjectNode* first = nullptr;
     TObjectNode* second = nullptr;
+    QString errors;
 };
 
 TEST_F(RationTabsWindowTest, ConversionItemsAreAddedRenamedMovedAndCopied) {
@@ -212,6 +217,83 @@ TEST_F(RationTabsWindowTest, TheScriptTabSetsScriptCalculationAndTheMenuSwitchSw
               (QStringList{"d=1.1", kPrefix + "人工、材料、机械;消耗量×;1.1"}));
     EXPECT_EQ(w->ExchangePane->mmoExChange->toPlainText(),
               QStringLiteral("d=1.1\n") + kPrefix + QStringLiteral("人工、材料、机械;消耗量×;1.1"));
+}
+
+}  // namespace
+}  // namespace qv::libraries
+
+namespace qv::libraries {
+namespace {
+
+TEST_F(RationConversionsTest, WorksheetRowsGiveItemsAndTheMissingCodesAreListed) {
+    TObjectNode* a = ration("1-1");
+    TObjectNode* b = ration("1-2");
+    item(a, "旧");
+    item(b, "留下");
+    TExchangeColumns c;
+    c.Code = ExchangeColumnOf(QStringLiteral("A"));
+    c.Name = ExchangeColumnOf(QStringLiteral("B"));
+    c.Exchange = ExchangeColumnOf(QStringLiteral("C"));
+    c.XParam = ExchangeColumnOf(QStringLiteral("D"));
+    c.XName = ExchangeColumnOf(QStringLiteral("E"));
+    EXPECT_EQ(ExchangeColumnOf(QString()), -1);
+    EXPECT_EQ(ExchangeColumnOf(QStringLiteral("z")), 25);
+    int steps = 0;
+    const QStringList missing = LoadRationExchanges(
+        *lib.Root(),
+        {{"编号", "名称"}, {"1-1", "厚度", "r=1.1\nc=1.2", "20", "厚"}, {}, {"1-1", "运距"}, {"9-9", "无"}},
+        c, [&] { ++steps; });
+    EXPECT_EQ(missing, (QStringList{"编号", "9-9"}));
+    EXPECT_EQ(steps, 5);
+    ASSERT_EQ(a->ExData->ItemCount(), 2);
+    EXPECT_EQ(a->ExData->Items(0)->Title, QStringLiteral("厚度"));
+    EXPECT_EQ(a->ExData->Items(0)->ExchangeContent.ToStringList(), (QStringList{"r=1.1", "c=1.2"}));
+    EXPECT_EQ(a->ExData->Items(0)->XParam, QStringLiteral("20"));
+    EXPECT_EQ(a->ExData->Items(0)->ParamDefX, QStringLiteral("厚"));
+    EXPECT_EQ(a->ExData->Items(1)->Title, QStringLiteral("运距"));
+    EXPECT_EQ(a->ExData->Items(1)->ExchangeContent.ToStringList(), QStringList());
+    // A ration the sheet does not name keeps its items.
+    ASSERT_EQ(b->ExData->ItemCount(), 1);
+    EXPECT_EQ(b->ExData->Items(0)->Title, QStringLiteral("留下"));
+}
+
+TEST_F(RationTabsWindowTest, ConversionItemsAreImportedFromAWorkbook) {
+    const QString book = tmp.filePath(QStringLiteral("换算.xlsx"));
+    {
+        workbook::TWorkbookWriter writer(book);
+        const int s = writer.AddSheet(QStringLiteral("Sheet1"));
+        writer.WriteText(s, 0, 0, QStringLiteral("1-2"));
+        writer.WriteText(s, 0, 1, QStringLiteral("r=2"));
+        writer.WriteText(s, 1, 0, QStringLiteral("3-3"));
+        ASSERT_TRUE(writer.Save());
+    }
+    QString before;
+    app::SetDialogAnswerer([&](QDialog* shown) -> int {
+        auto* dlg = qobject_cast<TLoadRationExChangeDlg*>(shown);
+        if (!dlg)
+            return QDialog::Rejected;
+        before = dlg->mmoError->toPlainText();
+        dlg->edtFileName->setText(book);
+        dlg->cbbCode->setCurrentText(QStringLiteral("A"));
+        dlg->cbbExchange->setCurrentText(QStringLiteral("B"));
+        dlg->btninmport->click();
+        errors = dlg->mmoError->toPlainText();
+        return QDialog::Accepted;
+    });
+    QAction* load = nullptr;
+    for (QMenu* m : w->lstRationList->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String("actRation_LoadExChange"))
+                load = a;
+    ASSERT_TRUE(load);
+    w->UpdateActions();
+    ASSERT_TRUE(load->isEnabled());
+    load->trigger();
+    EXPECT_EQ(before, QStringLiteral("无法导入脚本列表"));
+    EXPECT_EQ(errors, QStringLiteral("3-3"));
+    ASSERT_EQ(second->ExData->ItemCount(), 1);
+    EXPECT_EQ(second->ExData->Items(0)->ExchangeContent.ToStringList(), QStringList{"r=2"});
+    EXPECT_TRUE(w->IsModified());
 }
 
 }  // namespace
