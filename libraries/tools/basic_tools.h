@@ -1,6 +1,6 @@
 #pragma once
 // The resource library's bulk tools without the window: sorting a page, merging another
-// library's items into a page, removing the specification from item names, copying one grid
+// library's items into a page, removing the size and model text (规格) from item names, copying one grid
 // column into another and setting the three choices of many items.
 
 #include <QSet>
@@ -27,7 +27,7 @@ QSet<QString> LibraryItemCodes(model::TObjectNode* ARoot);
 // code the library already holds and divisions left empty by that. The number of rows kept.
 int MergeLibraryInto(model::TObjectNode* APage, model::TObjectNode* ASource, const QSet<QString>& ACodes);
 
-// "清除重复规格" on one item: a specification that occurs in the name is removed from it, and
+// "清除重复规格" on one item: a size and model text (规格) that occurs in the name is removed from it, and
 // then every blank; true (a new resource key given) when the name changed this way.
 bool RemoveSpecFromName(model::TObjectNode* ANode);
 

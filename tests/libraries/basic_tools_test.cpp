@@ -1,5 +1,5 @@
 // The resource library's bulk tools over real resource library documents: sort, merge filter,
-// specification removal, column copy and choices.
+// removal of the size and model text (规格), column copy and choices.
 
 #include "libraries/tools/basic_tools.h"
 #include "libraries/windows/basic_library.h"
@@ -79,7 +79,7 @@ TEST_F(BasicToolsTest, MergingLeavesOutCodesTheLibraryHoldsAndEmptiedDivisions) 
     EXPECT_EQ(s1->NodeCount(), 5);
 }
 
-TEST_F(BasicToolsTest, TheSpecificationLeavesANameThatHoldsIt) {
+TEST_F(BasicToolsTest, TheSizeTextLeavesANameThatHoldsIt) {
     model::TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("材料"));
     const struct {
         const char* name;
