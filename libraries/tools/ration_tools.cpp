@@ -1,4 +1,7 @@
 #include "libraries/tools/ration_tools.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/ration_file.h"
+#include "model/structure/struct_root.h"
 
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/ration_library.h"
@@ -131,6 +134,63 @@ bool SetBigMaterial(const std::vector<TObjectNode*>& ANodes, const QString& AAns
             b->dcxs = rtl::StrToFloatDef(rtl::Trim(parts[1]), 1);
         }
     return true;
+}
+
+int BalanceRationPrices(TObjectNode& ARoot) {
+    // The fees a composition gives are worked out on a copy in a library document of its own,
+    // so that the edited library changes only by its balancing lines.
+    documents::TRationFile scratch;
+    if (scratch.FileRule)
+        scratch.FileRule->HasAutoCalc = true;
+    model::TStructRoot* root = scratch.StructRoot();
+    if (!root)
+        return 0;
+    struct TBalance {
+        double model::TObjData::*fee;
+        const char* code;
+        model::TAttrib kind;
+        const char* name;
+    };
+    static const TBalance parts[] = {{&model::TObjData::Rgf, "RGTZ", model::saRG, "人工费调整"},
+                                     {&model::TObjData::Clf, "CLTZ", model::saCL, "材料费调整"},
+                                     {&model::TObjData::Jxf, "JXTZ", model::saJX, "机械费调整"}};
+    int changed = 0;
+    for (TObjectNode* n = ARoot.GetTopitem2(); n; n = n->GetNofxNext2()) {
+        if (n->Attrib != model::saRation || !n->Data())
+            continue;
+        TObjectNode* copy = n->Clone().release();
+        root->AddNode(std::unique_ptr<TObjectNode>(copy));
+        copy->CalcByType();
+        for (const TBalance& part : parts) {
+            const double stated = n->Data()->*part.fee;
+            const double computed = copy->Data()->*part.fee;
+            if (stated == computed)
+                continue;
+            const QString code = QString::fromUtf8(part.code);
+            TObjectNode* line = nullptr;
+            for (int i = 0; i < n->NodeCount() && !line; ++i) {
+                TObjectNode* c = n->Nodes(i);
+                if (dynamic_cast<model::TBasicNode*>(c) && c->Data() && rtl::SameText(c->Data()->Code, code))
+                    line = c;
+            }
+            if (line) {
+                line->Data()->Amount += stated - computed;
+            } else {
+                auto made = std::make_unique<model::TBasicNode>();
+                made->Attrib = part.kind;
+                model::TObjData& d = *made->OwnData();
+                d.Code = code;
+                d.Name = QString::fromUtf8(part.name);
+                d.Units = QStringLiteral("元");
+                d.Price = 1;
+                d.Amount = stated - computed;
+                n->AddfxNode(std::move(made));
+            }
+            ++changed;
+        }
+        root->DeleteChild(copy);
+    }
+    return changed;
 }
 
 }  // namespace qv::libraries

@@ -46,4 +46,10 @@ int MoveRationColumn(const std::vector<model::TObjectNode*>& ANodes, int ADest, 
 // False, nothing done, without exactly one "\".
 bool SetBigMaterial(const std::vector<model::TObjectNode*>& ANodes, const QString& AAnswer);
 
+// "自动调整定额单价": every ration whose stated labour, material or machine fee differs from
+// the fee its composition gives gets the difference on its balancing line of that part
+// (RGTZ, CLTZ, JXTZ; a new composition line priced 1 when it has none). The number of
+// balancing lines changed or added.
+int BalanceRationPrices(model::TObjectNode& ARoot);
+
 }  // namespace qv::libraries

@@ -2,6 +2,7 @@
 #include "libraries/import/dialogs/user_data_import_dlg.h"
 #include "documents/files/auto_calc_guard.h"
 #include "libraries/windows/tools/load_exchange_dlg.h"
+#include "libraries/tools/ration_tools.h"
 #include "libraries/windows/ration_find_glj.h"
 #include "libraries/windows/row_drag.h"
 
@@ -409,7 +410,17 @@ void TRationDataChildwin::buildActions() {
                                  [tools] { tools->ReSetSortCode(true); });
     auto* renumber = makeAction(QStringLiteral("actRation_ReSetCodeOrder"), QStringLiteral("重排定额编号"),
                                 [this] { return !IsReadOnly() && focusedRation(); }, [tools] { tools->ReSetCodeOrder(); });
-    auto* adjust = pendingAction(QStringLiteral("actRation_AdjustPrice"), QStringLiteral("自动调整定额单价..."));
+    auto* adjust = makeAction(QStringLiteral("actRation_AdjustPrice"), QStringLiteral("自动调整定额单价..."), writable,
+                              [this] {
+                                  if (!app::ConfirmYesNo(QStringLiteral("是否自动调整单价")))
+                                      return;
+                                  Root()->LoadAllSheetsByLazy();
+                                  BalanceRationPrices(*Root());
+                                  app::ShowInfo(QStringLiteral("调整完成"));
+                                  SetModified(true);
+                                  if (TObjectNode* r = focusedRation())
+                                      ShowAnalysis(r);
+                              });
     auto* loadExchange = makeAction(QStringLiteral("actRation_LoadExChange"), QStringLiteral("从Excel导入定额换算脚本..."),
                                     writable, [this] {
                                         Root()->LoadAllSheetsByLazy();

@@ -10,7 +10,9 @@
 #include "libraries/windows/ration_data_childwin.h"
 #include "libraries/windows/tools/load_exchange_dlg.h"
 #include "libraries/windows/tools/ration_exchange_pane.h"
+#include "model/content/obj_data.h"
 #include "model/content/obj_ex_data.h"
+#include "model/nodes/basic_node.h"
 #include "model/nodes/ration_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_root.h"
@@ -293,6 +295,40 @@ TEST_F(RationTabsWindowTest, ConversionItemsAreImportedFromAWorkbook) {
     EXPECT_EQ(errors, QStringLiteral("3-3"));
     ASSERT_EQ(second->ExData->ItemCount(), 1);
     EXPECT_EQ(second->ExData->Items(0)->ExchangeContent.ToStringList(), QStringList{"r=2"});
+    EXPECT_TRUE(w->IsModified());
+}
+
+}  // namespace
+}  // namespace qv::libraries
+
+namespace qv::libraries {
+namespace {
+
+TEST_F(RationTabsWindowTest, PriceBalancingAsksFirstAndAddsTheBalancingLine) {
+    QAction* adjust = nullptr;
+    for (QMenu* m : w->lstRationList->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String("actRation_AdjustPrice"))
+                adjust = a;
+    ASSERT_TRUE(adjust);
+    auto labour = std::make_unique<model::TBasicNode>();
+    labour->Attrib = model::saRG;
+    labour->OwnData()->Code = QStringLiteral("R1");
+    labour->OwnData()->Price = 5;
+    labour->OwnData()->Amount = 1;
+    first->AddfxNode(std::move(labour));
+    first->Data()->Rgf = 12;
+    answer = false;
+    w->UpdateActions();
+    adjust->trigger();
+    EXPECT_TRUE(messages.contains(QStringLiteral("是否自动调整单价")));
+    EXPECT_EQ(first->NodeCount(), 1);
+    answer = true;
+    adjust->trigger();
+    EXPECT_TRUE(messages.contains(QStringLiteral("调整完成")));
+    ASSERT_EQ(first->NodeCount(), 2);
+    EXPECT_EQ(first->Nodes(1)->Data()->Code, QStringLiteral("RGTZ"));
+    EXPECT_DOUBLE_EQ(first->Nodes(1)->Data()->Amount, 7);
     EXPECT_TRUE(w->IsModified());
 }
 

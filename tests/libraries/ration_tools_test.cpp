@@ -4,6 +4,7 @@
 
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/base_dlg.h"
+#include "documents/files/base_file.h"
 #include "documents/files/version.h"
 #include "libraries/tools/ration_tools.h"
 #include "libraries/windows/library_grid.h"
@@ -214,18 +215,61 @@ TEST_F(RationToolsWindowTest, TheMenuSetsColumnsOfTheSelectedRowsByCaption) {
     EXPECT_EQ(first->Data()->Code, QStringLiteral("1-5"));
 }
 
-TEST_F(RationToolsWindowTest, ReadOnlyDisablesEveryBatchToolAndBalancingWaits) {
+TEST_F(RationToolsWindowTest, ReadOnlyDisablesEveryBatchTool) {
     const char* tools[] = {"actRation_ReSetSortCode", "actRation_ClearSortCode", "actRation_ReSetCodeOrder",
-                           "actRation_CalcFxAmount", "tbxtm30", "tbxtmColToCol", "actRation_Deve_Setdc"};
+                           "actRation_CalcFxAmount", "tbxtm30", "tbxtmColToCol", "actRation_Deve_Setdc",
+                           "actRation_AdjustPrice"};
     w->lstRationList->SetFocusedNode(w->Rows().FindRow(w->SelectedChapter()->Nodes(0)));
     w->UpdateActions();
     for (const char* name : tools)
         EXPECT_TRUE(menuAction(name)->isEnabled()) << name;
-    EXPECT_FALSE(menuAction("actRation_AdjustPrice")->isEnabled());
     w->Document()->Version().StatusMod = 1;
     w->UpdateActions();
     for (const char* name : tools)
         EXPECT_FALSE(menuAction(name)->isEnabled()) << name;
+}
+
+}  // namespace
+}  // namespace qv::libraries
+
+namespace qv::libraries {
+namespace {
+
+class RationBalanceTest : public ::testing::Test {
+protected:
+    // The scratch document of the balancing registers the document classes for the process.
+    void SetUp() override { documents::RegisterDocumentClasses(); }
+    TObjectNode* line(TObjectNode* ration, model::TAttrib kind, const char* code, double price, double amount) {
+        TObjectNode* n = lib.AddLine(ration, kind, QString::fromUtf8(code), QStringLiteral("料"), QStringLiteral("元"), price);
+        n->PostionMode = model::pmtExchagnePage;
+        n->Data()->Amount = amount;
+        return n;
+    }
+    test::TLibraryBuilder lib{model::ftRation};
+};
+
+TEST_F(RationBalanceTest, StatedFeesAreReachedThroughBalancingLines) {
+    model::TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("第一章"));
+    TObjectNode* ration = lib.AddLine(page, model::saRation, QStringLiteral("1-1"), QStringLiteral("定额"));
+    line(ration, model::saRG, "R1", 50, 1);
+    line(ration, model::saJX, "J1", 20, 1);
+    TObjectNode* jxtz = line(ration, model::saJX, "jxtz", 1, 3);
+    ration->Data()->Rgf = 55;
+    ration->Data()->Jxf = 13;
+    EXPECT_EQ(BalanceRationPrices(*lib.Root()), 2);
+    ASSERT_EQ(ration->NodeCount(), 4);
+    TObjectNode* rgtz = ration->Nodes(3);
+    EXPECT_EQ(rgtz->Data()->Code, QStringLiteral("RGTZ"));
+    EXPECT_EQ(rgtz->Data()->Name, QStringLiteral("人工费调整"));
+    EXPECT_EQ(rgtz->Data()->Units, QStringLiteral("元"));
+    EXPECT_EQ(rgtz->Data()->Price, 1);
+    EXPECT_EQ(rgtz->Attrib, model::saRG);
+    EXPECT_TRUE(rgtz->IsAnalysis());
+    EXPECT_DOUBLE_EQ(rgtz->Data()->Amount, 5);
+    EXPECT_DOUBLE_EQ(jxtz->Data()->Amount, -7);
+    // Balanced: a second run changes nothing.
+    EXPECT_EQ(BalanceRationPrices(*lib.Root()), 0);
+    EXPECT_EQ(ration->NodeCount(), 4);
 }
 
 }  // namespace
