@@ -101,7 +101,7 @@ const TMainAction kMainActions[] = {
     {"actProject_LockTenderProject", "解锁招标文件", cTender, "", fCheck | fDisabled, 0, ""},
     // Tools.
     {"actTool_AppSetting", "系统选项", cTool, "", 0, 0, ""},
-    {"actTool_DataBase", "数据库索引", cTool, "", P, 0, "挂接数据库文件..."},
+    {"actTool_DataBase", "数据库索引", cTool, "", 0, 0, "挂接数据库文件..."},
     {"actTool_MainShortCut", "主窗口快捷键", cTool, "", 0, 0, ""},
     {"actTool_ProjectShortCut", "工程快捷键", cTool, "", 0, 0, ""},
     {"actTool_EditPricePack", "信息价管理", cTool, "", fHidden, 0, ""},

@@ -195,7 +195,7 @@ int TBudgetOpenDialog::run() {
 bool TBudgetOpenDialog::Execute() {
     FIsSave = false;
     setAcceptMode(QFileDialog::AcceptOpen);
-    setFileMode(QFileDialog::ExistingFile);
+    setFileMode(FMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     return run() == QDialog::Accepted;
 }
 

@@ -48,6 +48,8 @@ public:
     QStringList FShortcutCaptions;
     bool FIsSave = false;
     bool FKeepName = false;
+    // The next open may choose several files (selectedFiles); callers reset it afterwards.
+    bool FMultiSelect = false;
     QStringList FOtherPaths;
     QStringList FOtherCaptions;
     TPreviewEvent onPreview;

@@ -29,10 +29,14 @@
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "exchange/project_file/import_project_file_dlg.h"
+#include "libraries/browser/library_index_command.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
+#include "libraries/windows/tools/script_node_tool.h"
+#include "model/nodes/object_node.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/packs/price_pack_tool.h"
+#include "tools/editing/bills/add_script_node_dlg.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
@@ -130,6 +134,9 @@ void InstallLibraryToolHooks() {
            const std::function<bool(model::TObjectNode*, int, const QString&)>& write, bool& changed) {
             return tools::editing::ShowBatchSetLibraryPriceDlg(file, {all, selected, write}, changed);
         };
+    // "增加脚本材料", "编辑脚本材料" and "编辑脚本..." of the ration and resource libraries.
+    libraries::ScriptNodeTool() = {[](int attrib) { return tools::editing::NewScriptNode(attrib); },
+                                   [](model::TObjectNode* node) { return tools::editing::EditScriptNode(node); }};
 }
 
 // The help commands, the file-password dialog, the structure selector and the project options
@@ -209,6 +216,17 @@ void InstallToolWindowActions() {
     };
 }
 
+// "数据库索引" edits the library index of the library windows' part.
+void InstallLibraryIndexAction() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        libraries::InstallLibraryIndexAction(main);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -226,6 +244,7 @@ void InstallProgramHooks() {
     InstallFileCheckHooks();
     InstallProjectImportHooks();
     InstallToolWindowActions();
+    InstallLibraryIndexAction();
     InstallNotices();
 }
 

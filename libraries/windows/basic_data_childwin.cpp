@@ -1,4 +1,5 @@
 #include "libraries/windows/basic_data_childwin.h"
+#include "libraries/import/dialogs/user_data_import_dlg.h"
 
 #include "documents/files/basic_file.h"
 
@@ -11,6 +12,10 @@
 #include "documents/files/base_file.h"
 #include "documents/files/version.h"
 #include "libraries/windows/basic_library.h"
+#include "libraries/tools/machine_shift.h"
+#include "libraries/windows/tools/basic_library_tools.h"
+#include "libraries/windows/tools/machine_shift_panel.h"
+#include "libraries/windows/tools/script_node_tool.h"
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/reference_libraries.h"
@@ -28,6 +33,9 @@
 #include "platform/messages/messages.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -88,10 +96,12 @@ void TBasicDataChildwin::buildLayout() {
     InstallRowColours(lstBasicfx, *FAnalysis, [this] { return IsReadOnly(); },
                       [](int column) { return column != 2 && column != 9; });
     pgcDetail->addTab(lstBasicfx, QStringLiteral("材料分析"));
-    auto* machine = new QLabel(QStringLiteral("机械台班费用计算"));
-    machine->setAlignment(Qt::AlignCenter);
-    pgcDetail->addTab(machine, QStringLiteral("机械台班费用计算"));
-    pgcDetail->setTabEnabled(1, false);
+    TJxDetailPanel::TSite jxSite;
+    jxSite.File = [this] { return dynamic_cast<documents::TBasicFile*>(File()); };
+    jxSite.ReadOnly = [this] { return IsReadOnly(); };
+    jxSite.Modified = [this] { SetModified(true); };
+    JxPanel = new TJxDetailPanel(std::move(jxSite));
+    pgcDetail->addTab(JxPanel, QStringLiteral("机械台班费用计算"));
     mmoDebug = new QPlainTextEdit;
     mmoDebug->setObjectName(QStringLiteral("mmoDebug"));
     pgcDetail->addTab(mmoDebug, QStringLiteral("调试窗口"));
@@ -153,10 +163,74 @@ bool TBasicDataChildwin::actBasic_BatchSetPriceExecute() {
     return true;
 }
 
+void TBasicDataChildwin::importUserData(bool edition2007) {
+    auto merge = [this](const model::TStructRoot& imported) {
+        // The import's pages follow the library's own: copies of them are appended.
+        TFlagGuard guard(updating, true);
+        for (int i = 0; i < imported.NodeCount(); ++i)
+            Root()->AddNode(imported.Nodes(i)->Clone());
+    };
+    if (!(edition2007 ? ShowImportBasic07Dialog(merge, this) : ShowImportBasic03Dialog(merge, this)))
+        return;
+    RebuildSheetTabs();
+    SetModified(true);
+}
+
 void TBasicDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto focused = [this] { return !IsReadOnly() && FocusedNode() && CurrentPage(); };
     auto add = [this](model::TAttrib k) { return [this, k] { AddItem(k); }; };
+    auto* tools = new TBasicLibraryTools(*this);
+    auto itemFocused = [this] { return !IsReadOnly() && FocusedNode(); };
+    auto* jxMenu = new QMenu(QStringLiteral("机械台班固定费用"), this);
+    jxMenu->addAction(makeAction(QStringLiteral("actBasic_BatcUpdateJxDetail"), QStringLiteral("批量修改基本数据"),
+                                 itemFocused, [tools] { tools->BatchUpdateJxDetail(); }));
+    jxMenu->addSeparator();
+    jxMenu->addAction(makeAction(QStringLiteral("actBasic_AddJxDetial"), QStringLiteral("创建机械台班费用计算"),
+                                 itemFocused, [tools] { tools->AddJxDetail(); }));
+    jxMenu->addAction(makeAction(QStringLiteral("actBasic_DelJxDetial"), QStringLiteral("删除机械台班费用计算"),
+                                 itemFocused, [tools] { tools->DelJxDetail(); }));
+    connect(jxMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
+    auto* jxCalc = makeAction(QStringLiteral("actJxDetail_Calc"), QStringLiteral("计算费用"),
+                              [this] { return !IsReadOnly() && JxDetailOf(FocusedNode()); },
+                              [tools] { tools->CalcJxDetail(); });
+    connect(JxPanel->btnCalc, &QPushButton::clicked, jxCalc, &QAction::trigger);
+    makeMenu(JxPanel->lstJxDetail, {jxCalc});
+    auto* scriptMenu = new QMenu(QStringLiteral("脚本设置"), this);
+    scriptMenu->addAction(makeAction(
+        QStringLiteral("actBasic_SetScriptCalc"), QStringLiteral("设置(取消)脚本计算"),
+        [this] {
+            TObjectNode* n = FocusedNode();
+            return !IsReadOnly() && n && n->Attrib >= model::saBasic && n->Attrib <= model::saSB;
+        },
+        [this] {
+            TObjectNode* n = FocusedNode();
+            n->CalcType = n->CalcType == model::cat_Script ? model::cat_Base : model::cat_Script;
+            if (TTreeListRow r = FRows->FindRow(n))
+                FRows->Refill(r);
+            SetModified(true);
+        }));
+    scriptMenu->addAction(makeAction(
+        QStringLiteral("actBasic_EditCalcScript"), QStringLiteral("编辑脚本..."),
+        [this] {
+            return !IsReadOnly() && FocusedNode() && FocusedNode()->HasScriptCalc() &&
+                   bool(ScriptNodeTool().EditScriptNode);
+        },
+        [this] {
+            TObjectNode* n = FocusedNode();
+            if (!ScriptNodeTool().EditScriptNode(n))
+                return;
+            if (TTreeListRow r = FRows->FindRow(n))
+                FRows->Refill(r);
+            SetModified(true);
+        }));
+    connect(scriptMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
+    auto* sortMenu = new QMenu(QStringLiteral("排序"), this);
+    sortMenu->addAction(makeAction(QStringLiteral("actBasic_SortByCode"), QStringLiteral("按编辑排序"), writable,
+                                   [tools] { tools->SortByCode(); }));
+    sortMenu->addAction(makeAction(QStringLiteral("actBasic_SortByName"), QStringLiteral("按名称排序"), writable,
+                                   [tools] { tools->SortByName(); }));
+    connect(sortMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
     auto ins = [this](model::TAttrib k) { return [this, k] { InsertItem(k); }; };
     QList<QAction*> menu = {
         makeAction(QStringLiteral("act_AddRG"), QStringLiteral("增加人工"), writable, add(model::saRG)),
@@ -190,6 +264,8 @@ void TBasicDataChildwin::buildActions() {
         }, [this] { PasteRows(); }),
         makeAction(QStringLiteral("actBasic_RowCut"), QStringLiteral("行剪切"), writable, [this] { CutSelected(); }),
         nullptr,
+        scriptMenu->menuAction(),
+        jxMenu->menuAction(),
         makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable,
                    [this] { importIntermediate(TIntermediateKind::Resource, [this] { RebuildSheetTabs(); }); }),
         makeAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据..."), writable, [this] {
@@ -203,11 +279,16 @@ void TBasicDataChildwin::buildActions() {
                 SetModified(true);
             }
         }),
+        makeAction(QStringLiteral("actBasic_ImportDataFrom03File"), QStringLiteral("导入03用户数据..."), writable,
+                   [this] { importUserData(false); }),
+        makeAction(QStringLiteral("actBasic_ImportDataFrom07File"), QStringLiteral("导入07用户数据..."), writable,
+                   [this] { importUserData(true); }),
         makeAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出..."), nullptr, [this] {
             if (File() && reports::ShowReportDlg(File()->ReportList.get(), Root(), this))
                 SetModified(true);
         }),
-        pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
+        makeAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库..."),
+                   [this] { return FocusedNode() != nullptr; }, [tools] { tools->UpdateRationFile(); }),
         // Resource libraries are data tables to the column switch.
         makeAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关..."),
                    [this] { return !IsReadOnly() && Document() && Document()->ColumnSet(); }, [this] {
@@ -216,6 +297,16 @@ void TBasicDataChildwin::buildActions() {
                            SetModified(true);
                        }
                    }),
+        sortMenu->menuAction(),
+        makeAction(QStringLiteral("actBasic_LoadBasicformFile"), QStringLiteral("材料库合并"), writable,
+                   [tools] { tools->LoadBasicFromFile(); }),
+        nullptr,
+        makeAction(QStringLiteral("act_DelSpecInName"), QStringLiteral("清除重复规格"), writable,
+                   [tools] { tools->DelSpecInName(); }),
+        makeAction(QStringLiteral("actBasic_CopyColumn"), QStringLiteral("列对列拷贝..."), writable,
+                   [tools] { tools->CopyColumn(); }),
+        makeAction(QStringLiteral("actBasic_BatchSetXZ"), QStringLiteral("批量设置选择"), writable,
+                   [tools] { tools->BatchSetXZ(); }),
     };
     makeMenu(lstBasicList, menu);
     auto page = [this] { return !IsReadOnly() && CurrentPage(); };
@@ -281,6 +372,7 @@ void TBasicDataChildwin::AfterFileLoaded() {
     buildColumns();
     RebuildSheetTabs();
     SetFileStatusMod(File() ? File()->Version->StatusMod : 0);
+    JxPanel->LoadLibraryFields();
 }
 
 void TBasicDataChildwin::ReloadColumns() {
@@ -382,6 +474,7 @@ void TBasicDataChildwin::focusChanged() {
         return;
     TObjectNode* n = FocusedNode();
     showAnalysis(n && n->Attrib >= model::saBasic && n->Attrib <= model::saSB ? n : nullptr);
+    JxPanel->ShowJxDetail(n);
 }
 
 void TBasicDataChildwin::showAnalysis(TObjectNode* item) {

@@ -54,6 +54,8 @@ public:
     bool actBasic_BatchSetPriceExecute();
 
     void RebuildSheetTabs();
+    // The older editions' user resources, appended as pages after the library's own.
+    void importUserData(bool edition2007);
     void ShowSheet(model::TSheetNode* page);
     model::TSheetNode* CurrentPage() const;
     model::TObjectNode* FocusedNode() const;
@@ -81,6 +83,7 @@ public:
     QTabWidget* pgcDetail;
     app::TBudgetTreeList* lstBasicfx;
     QPlainTextEdit* mmoDebug;
+    class TJxDetailPanel* JxPanel;
 
 protected:
     bool event(QEvent* e) override;

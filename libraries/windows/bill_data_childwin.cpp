@@ -12,6 +12,7 @@
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/mht_document.h"
 #include "libraries/windows/notes_editor.h"
+#include "libraries/windows/tools/bill_guidance_pane.h"
 #include "documents/files/version.h"
 #include "model/nodes/bill_node.h"
 #include "model/storage/budget_clipboard.h"
@@ -110,6 +111,16 @@ void TBillDataChildwin::buildLayout() {
     pageLayout->addWidget(labelledBox(QStringLiteral("工作内容"), mmoContent, page), 2);
     pageLayout->addWidget(labelledBox(QStringLiteral("计算规则"), mmoCalcRate, page), 2);
     details->addTab(page, QStringLiteral(" 特征、内容、计算规则 "));
+    TGuidancePaneSite site;
+    site.MakeAction = [this](const QString& name, const QString& caption, std::function<bool()> enabled,
+                             std::function<void()> run) { return makeAction(name, caption, enabled, run); };
+    site.MakeMenu = [this](QWidget* owner, const QList<QAction*>& actions) { return makeMenu(owner, actions); };
+    site.FocusedBill = [this] { return dynamic_cast<model::TBillNode*>(FocusedNode()); };
+    site.Root = [this]() -> TObjectNode* { return Root(); };
+    site.ReadOnly = [this] { return IsReadOnly(); };
+    site.Modified = [this] { SetModified(true); };
+    Guidance = new TBillGuidancePane(std::move(site), details);
+    details->addTab(Guidance, QStringLiteral("清单指引"));
     vsplit->setStretchFactor(0, 3);
     vsplit->setStretchFactor(1, 1);
     pgcClient->addTab(edit, QStringLiteral("清单编辑"));
@@ -225,8 +236,10 @@ void TBillDataChildwin::buildActions() {
             SetModified(true);
         }
     });
-    auto* fillZy = pendingAction(QStringLiteral("actBill_UpdateZyDataBaseInStr"), QStringLiteral("填写指引定额索引"));
-    auto* reloadZy = pendingAction(QStringLiteral("actBill_ReLoadAllZy"), QStringLiteral("刷新全部清单的指引..."));
+    auto* fillZy = makeAction(QStringLiteral("actBill_UpdateZyDataBaseInStr"), QStringLiteral("填写指引定额索引"),
+                              writable, [this] { Guidance->FillLibraryIndex(); });
+    auto* reloadZy = makeAction(QStringLiteral("actBill_ReLoadAllZy"), QStringLiteral("刷新全部清单的指引..."),
+                                writable, [this] { Guidance->RefreshAllBills(); });
     auto* toggle = makeAction(QStringLiteral("actRemarkEdit"), QStringLiteral("章节说明编辑"), nullptr, [this] {
         pnlRemarkEdit->setVisible(!pnlRemarkEdit->isVisible());
         if (!pnlRemarkEdit->isHidden())
@@ -365,6 +378,7 @@ void TBillDataChildwin::showDetails(TObjectNode* node) {
     mmoIndValues->clear();
     mmoContent->setPlainText(bill ? bill->Content.ToStringList().join(u'\n') : QString());
     mmoCalcRate->setPlainText(bill ? bill->CalcRate : QString());
+    Guidance->LoadZyList(bill);
     if (!bill)
         return;
     for (int i = 0; i < bill->Inds.ItemCount(); ++i) {

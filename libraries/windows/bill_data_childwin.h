@@ -19,6 +19,7 @@ class TSheetNode;
 
 namespace qv::libraries {
 
+class TBillGuidancePane;
 class TNodeRows;
 class TNotesBrowser;
 
@@ -63,6 +64,7 @@ public:
     TNotesBrowser* wbRemark;
     QWidget* pnlRemarkEdit;
     QPlainTextEdit* mmoRemark;
+    TBillGuidancePane* Guidance;
 
 private:
     void buildLayout();

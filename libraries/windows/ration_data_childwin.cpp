@@ -1,4 +1,8 @@
 #include "libraries/windows/ration_data_childwin.h"
+#include "libraries/import/dialogs/user_data_import_dlg.h"
+#include "documents/files/auto_calc_guard.h"
+#include "libraries/windows/tools/load_exchange_dlg.h"
+#include "libraries/tools/ration_tools.h"
 #include "libraries/windows/ration_find_glj.h"
 #include "libraries/windows/row_drag.h"
 
@@ -18,6 +22,11 @@
 #include "libraries/windows/reference_libraries.h"
 #include "documents/files/basic_file.h"
 #include "libraries/windows/ration_library.h"
+#include "libraries/tools/ration_conversions.h"
+#include "libraries/windows/tools/ration_exchange_pane.h"
+#include "libraries/windows/tools/ration_library_tools.h"
+#include "libraries/windows/tools/related_items_pane.h"
+#include "libraries/windows/tools/script_node_tool.h"
 #include "model/storage/budget_clipboard.h"
 #include "model/content/obj_view.h"
 #include "model/structure/budget_column.h"
@@ -29,6 +38,7 @@
 #include "model/structure/struct_root.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSet>
@@ -52,13 +62,6 @@ namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 const QString kCompositionFormat = QStringLiteral("application/x-quantiva-composition-line");
 
-
-QWidget* pendingPage(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
-    return label;
-}
 }  // namespace
 
 TRationDataChildwin::TRationDataChildwin(QWidget* parent)
@@ -200,10 +203,20 @@ void TRationDataChildwin::buildLayout() {
     pnlBasicTotal->setMinimumWidth(16 * charUnit());
     fxLayout->addWidget(pnlBasicTotal);
     pgcDetail->addTab(fx, QStringLiteral("定额含量"));
-    for (const QString& tab : {QStringLiteral("换算内容"), QStringLiteral("脚本"), QStringLiteral("关联子目")}) {
-        pgcDetail->addTab(pendingPage(tab), tab);
-        pgcDetail->setTabEnabled(pgcDetail->count() - 1, false);
-    }
+    TRationPaneSite paneSite;
+    paneSite.MakeAction = [this](const QString& name, const QString& caption, std::function<bool()> enabled,
+                                 std::function<void()> run) { return makeAction(name, caption, enabled, run); };
+    paneSite.MakeMenu = [this](QWidget* owner, const QList<QAction*>& actions) { return makeMenu(owner, actions); };
+    paneSite.FocusedNode = [this] { return FocusedNode(); };
+    paneSite.SelectedNodes = [this] { return selectedNodes(); };
+    paneSite.ReadOnly = [this] { return IsReadOnly(); };
+    paneSite.Modified = [this] { SetModified(true); };
+    ExchangePane = new TExchangePane(paneSite);
+    pgcDetail->addTab(ExchangePane, QStringLiteral("换算内容"));
+    ScriptPane = new TScriptPane(paneSite);
+    pgcDetail->addTab(ScriptPane, QStringLiteral("脚本"));
+    RelatedPane = new TRelatedItemsPane(paneSite);
+    pgcDetail->addTab(RelatedPane, QStringLiteral("关联子目"));
     auto* job = new QWidget;
     auto* jobLayout = new QHBoxLayout(job);
     mmoJobContent = new QPlainTextEdit(job);
@@ -296,6 +309,28 @@ void TRationDataChildwin::buildLayout() {
     });
 }
 
+void TRationDataChildwin::importUserData(bool edition2007) {
+    model::TSheetNode* chapter = SelectedChapter();
+    if (!chapter) {
+        app::ShowWarning(QStringLiteral("请选择一册导入."));
+        return;
+    }
+    const QString description = edition2007 ? QStringLiteral("mdb文件") : QStringLiteral("dat文件");
+    const QString mask = edition2007 ? QStringLiteral("*.mdb") : QStringLiteral("*.dat");
+    const QString path = AskOtherFileName(QStringLiteral("%1(%2)|%3").arg(description, mask, mask));
+    if (path.isEmpty())
+        return;
+    bool done = false;
+    {
+        TFlagGuard guard(updating, true);
+        done = edition2007 ? ShowImportRation07Dialog(path, *chapter, this) : ShowImportRation03Dialog(path, *chapter, this);
+    }
+    if (!done)
+        return;
+    ShowSheet(chapter, true);
+    SetModified(true);
+}
+
 void TRationDataChildwin::buildActions() {
     auto writable = [this] { return !IsReadOnly(); };
     auto chapter = [this] { return !IsReadOnly() && SelectedChapter(); };
@@ -322,8 +357,10 @@ void TRationDataChildwin::buildActions() {
                            pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
                            makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), writable,
                                       [this] { importIntermediate(TIntermediateKind::Ration, [this] { FillSheetTree(); }); }),
-                           pendingAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据...")),
-                           pendingAction(QStringLiteral("actSheet_ImportFrom07"), QStringLiteral("导入07用户数据...")),
+                           makeAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据..."), writable,
+                                      [this] { importUserData(false); }),
+                           makeAction(QStringLiteral("actSheet_ImportFrom07"), QStringLiteral("导入07用户数据..."), writable,
+                                      [this] { importUserData(true); }),
                            nullptr, toggle});
     makeMenu(wb1, {toggle});
 
@@ -363,8 +400,74 @@ void TRationDataChildwin::buildActions() {
     makeAction(QStringLiteral("actRation_Prev"), QStringLiteral("上一条定额"),
                [this] { return FocusedNode() && lstRationList->indexAbove(lstRationList->currentIndex()).isValid(); },
                [this] { MoveFocus(-1); });
+    auto* tools = new TRationLibraryTools(*this);
+    auto* calcScript = makeAction(QStringLiteral("actRation_CalcScript"), QStringLiteral("采用脚本计算"),
+                                  [this] { return !IsReadOnly() && FocusedNode(); }, [this] {
+                                      ToggleScriptCalc(selectedNodes());
+                                      for (TObjectNode* n : selectedNodes())
+                                          if (app::TTreeListRow r = FRows->FindRow(n))
+                                              FRows->Refill(r);
+                                      SetModified(true);
+                                      showScriptCheck();
+                                  });
+    calcScript->setCheckable(true);
+    auto* resort = makeAction(QStringLiteral("actRation_ReSetSortCode"), QStringLiteral("重新刷新排序号"), writable,
+                              [tools] { tools->ReSetSortCode(false); });
+    auto* clearSort = makeAction(QStringLiteral("actRation_ClearSortCode"), QStringLiteral("清空排序号"), writable,
+                                 [tools] { tools->ReSetSortCode(true); });
+    auto* renumber = makeAction(QStringLiteral("actRation_ReSetCodeOrder"), QStringLiteral("重排定额编号"),
+                                [this] { return !IsReadOnly() && focusedRation(); }, [tools] { tools->ReSetCodeOrder(); });
+    auto* adjust = makeAction(QStringLiteral("actRation_AdjustPrice"), QStringLiteral("自动调整定额单价..."), writable,
+                              [this] {
+                                  if (!app::ConfirmYesNo(QStringLiteral("是否自动调整单价")))
+                                      return;
+                                  Root()->LoadAllSheetsByLazy();
+                                  BalanceRationPrices(*Root());
+                                  app::ShowInfo(QStringLiteral("调整完成"));
+                                  SetModified(true);
+                                  if (TObjectNode* r = focusedRation())
+                                      ShowAnalysis(r);
+                              });
+    auto* loadExchange = makeAction(QStringLiteral("actRation_LoadExChange"), QStringLiteral("从Excel导入定额换算脚本..."),
+                                    writable, [this] {
+                                        Root()->LoadAllSheetsByLazy();
+                                        if (ShowLoadRationExChange(*Root(), this))
+                                            SetModified(true);
+                                        ExchangePane->ShowExchangeItems(focusedRation());
+                                    });
+    auto* scale = makeAction(QStringLiteral("actRation_CalcFxAmount"), QStringLiteral("批量调整工料机用量"), writable,
+                             [tools] { tools->CalcFxAmount(); });
+    auto* upkeep = new QMenu(QStringLiteral("定额二次维护"), this);
+    upkeep->addAction(makeAction(QStringLiteral("tbxtm30"), QStringLiteral("统一设置列数据..."), writable,
+                                 [tools] { tools->SetColumnData(); }));
+    upkeep->addAction(makeAction(QStringLiteral("tbxtmColToCol"), QStringLiteral("列对列考贝...."), writable,
+                                 [tools] { tools->ColumnToColumn(); }));
+    upkeep->addAction(makeAction(QStringLiteral("actScript_AddRemark"), QStringLiteral("脚本添加备注"),
+                                 [this] { return !IsReadOnly() && FocusedNode(); }, [this] {
+                                     std::vector<TObjectNode*> nodes;
+                                     for (app::TTreeListRow r : FRows->AllRows())
+                                         nodes.push_back(FRows->NodeOf(r));
+                                     ApplyScriptRemarks(nodes);
+                                     ExchangePane->ShowExchangeItems(focusedRation());
+                                     SetModified(true);
+                                 }));
+    upkeep->addAction(makeAction(QStringLiteral("actRation_Exchange_ClearParamName"),
+                                 QStringLiteral("清空定额换算的参数名称..."), writable, [this] {
+                                     QString answer;
+                                     if (!app::ShowInputQuery(QStringLiteral("删除定额换算的参数名"),
+                                                              QStringLiteral("多个参数名采用\\分开"), answer))
+                                         return;
+                                     ClearParamNames(selectedNodes(), answer);
+                                     ExchangePane->ShowExchangeItems(focusedRation());
+                                     app::ShowInfo(QStringLiteral("清空完成"));
+                                     SetModified(true);
+                                 }));
+    upkeep->addAction(makeAction(QStringLiteral("actRation_Deve_Setdc"), QStringLiteral("批量设置大材与系数..."),
+                                 writable, [tools] { tools->SetBigMaterial(); }));
+    connect(upkeep, &QMenu::aboutToShow, this, &TRationDataChildwin::UpdateActions);
     makeMenu(lstRationList, {addR, insR, addP, insP, delR, addZc, nullptr, copy, cut, paste, pastePart,
-                             nullptr, json, columns});
+                             nullptr, json, columns, nullptr, calcScript, resort, clearSort, renumber, adjust,
+                             loadExchange, scale, upkeep->menuAction()});
 
     auto rationFocused = [this] { return !IsReadOnly() && focusedRation(); };
     auto lineFocused = [this] { return !IsReadOnly() && focusedRation() && focusedAnalysis(); };
@@ -389,8 +492,15 @@ void TRationDataChildwin::buildActions() {
                                           return !IsReadOnly() && focusedRation() && clip && clip->HasAnalyseFormat();
                                       },
                                       [this] { PasteAnalysis(); }),
-                           pendingAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料")),
-                           pendingAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"))});
+                           makeAction(QStringLiteral("actfx_AddScript"), QStringLiteral("增加脚本材料"),
+                                      [rationFocused] { return rationFocused() && bool(ScriptNodeTool().NewScriptNode); },
+                                      [this] { addScriptLine(); }),
+                           makeAction(QStringLiteral("actfx_EdtScript"), QStringLiteral("编辑脚本材料"),
+                                      [this, rationFocused] {
+                                          return rationFocused() && bool(ScriptNodeTool().EditScriptNode) &&
+                                                 focusedAnalysis() && focusedAnalysis()->HasScriptCalc();
+                                      },
+                                      [this] { editScriptLine(); })});
     auto ask = [](const QString& filter, const QString& ext) {
         return app::ShareData() ? app::ShareData()->AskOpenFileName(ext, filter.arg(ext), QString()) : QString();
     };
@@ -464,6 +574,41 @@ TObjectNode* TRationDataChildwin::focusedRation() const {
 
 TObjectNode* TRationDataChildwin::focusedAnalysis() const { return FAnalysis->NodeOf(lstRationfx->FocusedNode()); }
 
+void TRationDataChildwin::showScriptCheck() {
+    if (QAction* a = Action(QStringLiteral("actRation_CalcScript")))
+        a->setChecked(FocusedNode() && FocusedNode()->HasScriptCalc());
+}
+
+std::vector<TObjectNode*> TRationDataChildwin::selectedNodes() const {
+    std::vector<TObjectNode*> out;
+    for (const QModelIndex& at : lstRationList->selectionModel()->selectedRows())
+        if (TObjectNode* n = FRows->NodeOf(lstRationList->NodeOf(at)))
+            out.push_back(n);
+    return out;
+}
+
+void TRationDataChildwin::addScriptLine() {
+    TObjectNode* ration = focusedRation();
+    std::unique_ptr<TObjectNode> node = ration ? ScriptNodeTool().NewScriptNode(model::saCL) : nullptr;
+    if (!node)
+        return;
+    TObjectNode* added = node.get();
+    ration->AddfxNode(std::move(node));
+    ShowAnalysis(ration);
+    if (app::TTreeListRow row = FAnalysis->FindRow(added))
+        lstRationfx->SetFocusedNode(row);
+    SetModified(true);
+}
+
+void TRationDataChildwin::editScriptLine() {
+    TObjectNode* line = focusedAnalysis();
+    if (!line || !ScriptNodeTool().EditScriptNode(line))
+        return;
+    if (app::TTreeListRow row = FAnalysis->FindRow(line))
+        FAnalysis->Refill(row);
+    SetModified(true);
+}
+
 void TRationDataChildwin::FillSheetTree() {
     QTreeWidgetItem* first = nullptr;
     {
@@ -525,6 +670,10 @@ void TRationDataChildwin::focusChanged() {
         FFocusIndex.insert(FShownSheet, FRows->AllRows().indexOf(lstRationList->FocusedNode()));
     auto* ration = dynamic_cast<model::TRationNode*>(focusedRation());
     ShowAnalysis(ration);
+    ExchangePane->ShowExchangeItems(ration);
+    ScriptPane->ShowScript(FocusedNode());
+    RelatedPane->FillUnDataList(FocusedNode());
+    showScriptCheck();
     TFlagGuard guard(updating, true);
     mmoJobContent->setPlainText(ration ? ration->JobContent : QString());
     mmoAnNote->setPlainText(ration ? ration->AnNote : QString());
@@ -729,6 +878,9 @@ bool TRationDataChildwin::PasteAnalysis() {
     model::TBudgetClipboard* clip = ModelDocument() ? ModelDocument()->Clipboard() : nullptr;
     if (!ration || !clip || IsReadOnly())
         return false;
+    // Pasted lines are taken as they are: none of them applies its related items.
+    documents::TAutoCalcGuard pasting(File(), false);
+    pasting.Pasteing();
     if (!clip->PasteAnalyseFromClipboard() || !clip->Holder()) {
         app::ShowMessage(app::TMessageKind::mkError, QStringLiteral("提示"), QStringLiteral("行粘贴出现异常错误"));
         return false;

@@ -42,6 +42,8 @@ public:
 
     void FillSheetTree();
     void ShowSheet(model::TSheetNode* chapter, bool force = false);
+    // The older editions' user rations into the selected chapter.
+    void importUserData(bool edition2007);
     model::TSheetNode* SelectedChapter() const;
     model::TObjectNode* FocusedNode() const;
     TNodeRows& Rows() const { return *FRows; }
@@ -106,6 +108,9 @@ public:
     TNotesBrowser* wb1;
     QTreeWidget* tvBasicData;
     QTreeWidget* tvRationData;
+    class TExchangePane* ExchangePane;
+    class TScriptPane* ScriptPane;
+    class TRelatedItemsPane* RelatedPane;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -123,6 +128,12 @@ private:
     void storeNotes(const QStringList& lines);
     model::TObjectNode* focusedRation() const;
     model::TObjectNode* focusedAnalysis() const;
+    std::vector<model::TObjectNode*> selectedNodes() const;
+    // "采用脚本计算" carries the focused row's calculation type as its check mark.
+    void showScriptCheck();
+    // "增加脚本材料" and "编辑脚本材料" through the script-item dialog.
+    void addScriptLine();
+    void editScriptLine();
 
     void replaceByReference(model::TObjectNode* node);
     void replaceLineByCode(model::TObjectNode* line, const QString& code);

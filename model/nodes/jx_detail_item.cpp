@@ -8,6 +8,8 @@
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 
+#include <cmath>
+
 namespace qv::model {
 
 void TJXDetailItem::Assign(const TJXDetailItem& s) {
@@ -43,7 +45,8 @@ void TJXDetailItem::SetValue(const QString& AName, const QVariant& AValue) {
     const double f = AValue.typeId() == QMetaType::QString
                          ? rtl::StrToFloatDef(AValue.toString(), 0)
                          : AValue.toDouble();
-    const int n = int(f);
+    // Integer variables take the nearest integer, halves to even (the current rounding mode).
+    const int n = int(std::nearbyint(f));
     switch (AName.toUpper()[0].unicode()) {
     case 'A': A = f; break;
     case 'B': B = f; break;

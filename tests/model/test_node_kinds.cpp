@@ -322,7 +322,7 @@ TEST(JXDetailItem, DefaultsLettersAndDepreciationYears) {
     QString text;
     ASSERT_TRUE(d.GetStrByCode(QStringLiteral("k"), text));
     EXPECT_EQ(text, QStringLiteral("3.5"));
-    EXPECT_EQ(d.H, 12);
+    EXPECT_EQ(d.H, 13);  // integer letters take the nearest integer
     EXPECT_FALSE(d.GetStrByCode(QStringLiteral("E"), text));
     EXPECT_FALSE(d.GetStrByCode(QStringLiteral("T"), text));
     EXPECT_FALSE(d.GetStrByCode(QString(), text));
