@@ -1328,235 +1328,6 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_FALSE(app::IsCheckFileDataShowing());
     }
 
-    // ---- a priced bill of another project: the project saved as it stands is the source; a
-    // new empty bill of the imported page, named as the imported 011407001 bill, takes that
-    // bill's norm items by "清单匹配导入" of the tool window "工程文件导入"; after 计算 its
-    // 综合单价 and 综合合价 are the hand's, the norm item following the new bill's quantity
-    {
-        ASSERT_TRUE(unit && clickStructNode(w, unit));
-        settle();
-        if (mainAction("actFlow_Edit")->isEnabled())
-            mainAction("actFlow_Edit")->trigger();
-        settle();
-        mainAction("actfile_save")->trigger();
-        settle();
-        const QString sourceCopy = QDir(system->GetTempDir()).filePath(QStringLiteral("来源工程.yss"));
-        QFile::remove(sourceCopy);
-        ASSERT_TRUE(QFile::copy(w->GetFileName(), sourceCopy));
-        model::TSheetNode* importPage = nullptr;
-        for (int i = 0; i < unit->GetSheetCount(); ++i)
-            if (unit->GetSheetNodes(i)->GetTitle() == QStringLiteral("导入页"))
-                importPage = unit->GetSheetNodes(i);
-        ASSERT_TRUE(importPage && clickPageTab(w, 4));
-        settle();
-        for (int t = 0; t < w->tsSheetPage->count(); ++t)
-            if (w->tsSheetPage->tabData(t).value<void*>() == static_cast<void*>(importPage))
-                w->tsSheetPage->setCurrentIndex(t);
-        settle();
-        ASSERT_EQ(w->ActiveSheetNode(), importPage);
-        ASSERT_TRUE(importPage->NodeCount() > 0);
-        TObjectNode* division = importPage->Nodes(0);
-        TObjectNode* priced = rowWithCode(importPage, QStringLiteral("011407001001"));
-        ASSERT_TRUE(priced && priced->NodeCount() > 0);
-        // The priced bill copied without its rows, as a user copies a bill line.
-        std::unique_ptr<TObjectNode> fresh = priced->Clone();
-        fresh->ClearChildNodes();
-        fresh->View->Code = QStringLiteral("011407001002");
-        const double freshQuantity = 75;
-        fresh->View->SetAmountExpression(rtl::FloatToStr(freshQuantity));
-        TObjectNode* empty = fresh.get();
-        if (TObjectNode* last = division->GetLastChild2(); last && last->Attrib == model::saBlank)
-            division->InsertNodeBefore(last, std::move(fresh));
-        else
-            division->AddNode(std::move(fresh));
-        // A new bill gets its input row, a blank line: it counts as empty.
-        for (int i = 0; i < empty->NodeCount(); ++i)
-            ASSERT_EQ(empty->Nodes(i)->Attrib, model::saBlank);
-        w->LoadSheetNodeToTreeList(importPage);
-        settle();
-        w->FocusNode(empty);
-        app::SetDialogAnswerer([&](QDialog* d) {
-            auto* files = qobject_cast<QFileDialog*>(d);
-            if (!files)
-                return int(QDialog::Rejected);
-            files->selectFile(sourceCopy);
-            return int(QDialog::Accepted);
-        });
-        ASSERT_TRUE(windowAction(w, "actBudget_ImportFromProject")->isEnabled());
-        windowAction(w, "actBudget_ImportFromProject")->trigger();
-        settle();
-        app::SetDialogAnswerer({});
-        ASSERT_TRUE(exchange::IsImportProjectFileShowing()) << messages.join(u'|').toStdString();
-        exchange::TImportProjectFileDlg* tool = exchange::ImportProjectFileDlg();
-        // The target page and the source's page of the same title are selected.
-        for (QTreeWidgetItemIterator it(tool->tvStruct); *it; ++it)
-            if (app::TreeItemNode(*it) == importPage)
-                tool->tvStruct->setCurrentItem(*it);
-        ASSERT_EQ(tool->SelectedTarget(), importPage);
-        for (QTreeWidgetItemIterator it(tool->tvLoadProject); *it; ++it)
-            if (auto* p = dynamic_cast<model::TSheetNode*>(app::TreeItemNode(*it));
-                p && p->GetTitle() == QStringLiteral("导入页") &&
-                p->ParentNode()->View->GetName() == QStringLiteral("装饰工程"))
-                tool->tvLoadProject->setCurrentItem(*it);
-        ASSERT_TRUE(tool->SelectedSource() && tool->SelectedSource()->NodeType == model::ntSheet);
-        tool->UpdateActions();
-        auto* byBill = tool->findChild<QPushButton*>(QStringLiteral("btn_act_importByBill"));
-        ASSERT_TRUE(byBill && byBill->isEnabled());
-        QTest::mouseClick(byBill, Qt::LeftButton);
-        settle();
-        EXPECT_EQ(tool->lblMsg->text(), QStringLiteral("导入完成。"));
-        tool->close();
-        settle();
-        EXPECT_FALSE(exchange::IsImportProjectFileShowing());
-        ASSERT_EQ(empty->NodeCount(), priced->NodeCount());
-        // The norm item's quantity came in as the bill's quantity in its unit ("(Q)/100"): the
-        // copy follows its new bill.
-        ASSERT_EQ(empty->Nodes(0)->View->AmountExpression, priced->Nodes(0)->View->AmountExpression);
-        ASSERT_TRUE(empty->Nodes(0)->View->AmountExpression.contains(u'Q'));
-        calculateAgainAndAgain(active);
-        // By hand: the norm item takes the new bill's 75 m2 in its own unit multiple.
-        const TBillPlan taken = plan("011407001", freshQuantity, {"14-2"});
-        const TUnitPrice hand = priceByHand(lib, {taken}, rates,
-                                            {{QStringLiteral("13050001"), 30},
-                                             {QStringLiteral("07010001"), 48},
-                                             {QStringLiteral("08010001"), 30},
-                                             {QStringLiteral("13330001"), 2.8}});
-        EXPECT_NEAR(shown(QStringLiteral("综合单价"), "011407001002"), hand.Bills.at(taken.Code).UnitPrice, 0.001);
-        EXPECT_NEAR(shown(QStringLiteral("综合合价"), "011407001002"), hand.Bills.at(taken.Code).Total, 0.001);
-    }
-
-    // ==== Report data II ==================================================================
-    // ---- 成套打印: the report list's group for every node of the project, printed into one
-    // PDF whose pages add up to the pages of each report prepared on its own, then exported
-    // into one workbook with a sheet per report
-    {
-        TReportPanel& p = *w->ReportPanel;
-        const QString group = p.tbxcmbxtmReportClass->currentText();
-        ASSERT_FALSE(group.isEmpty());
-        report::TLibraryDialogs& hooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
-        const QString pdf = docPath(QStringLiteral("成套打印.pdf"));
-        const QString folder = docPath(QStringLiteral("成套导出"));
-        QDir().mkpath(folder);
-        hooks.PrintDialog = [&pdf](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        };
-        hooks.ExcelDialog = [](QDialog& d) {
-            for (QCheckBox* box : d.findChildren<QCheckBox*>())
-                if (box->text() == QStringLiteral("快速导出(推荐)"))
-                    box->setChecked(false);
-            d.accept();
-            return true;
-        };
-        int pages = 0;
-        int reportsChecked = 0;
-        QString book;
-        app::SetDialogAnswerer([&](QDialog* dialog) {
-            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-                book = folder + u'/' + QFileInfo(files->selectedFiles().value(0)).fileName();
-                files->selectFile(book);
-                return int(QDialog::Accepted);
-            }
-            auto* d = qobject_cast<reports::TCustomPrintDlg*>(dialog);
-            if (!d)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(d->cbbReportClass->currentText(), group);
-            d->SetAllChecks(true);
-            model::TStructNode* node = nullptr;
-            for (QTreeWidgetItemIterator it(d->lstReportList); *it; ++it) {
-                if (model::TStructNode* n = reports::TCustomPrintDlg::NodeOfRow(*it))
-                    node = n;
-                else if (documents::TReportItem* r = reports::TCustomPrintDlg::ReportOfRow(*it)) {
-                    ++reportsChecked;
-                    EXPECT_TRUE(app::ShareData()->PrepareReport(d->Engine(), r, node, true)) << r->Name.toStdString();
-                    QWidget host;  // laid out into pages in a preview of its own
-                    EXPECT_NE(d->Engine()->PrepareReport(0, reinterpret_cast<report::TWindowHandle>(&host)), 0u);
-                    pages += d->Engine()->GetPageCount();
-                }
-            }
-            d->lstReportList->setCurrentItem(d->lstReportList->topLevelItem(0));
-            d->PrintSelected();
-            d->RgExcelSet->button(reports::beOneFile)->setChecked(true);
-            d->BatchExport();
-            return int(QDialog::Rejected);
-        });
-        messages.clear();
-        windowAction(w, "actRep_CustomPrint")->trigger();
-        app::SetDialogAnswerer({});
-        ASSERT_GE(reportsChecked, 2) << "the group has reports at more than one node";
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {pdf});
-        info.waitForFinished(60000);
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << pages << " pages of " << reportsChecked << " reports\n" << out.toStdString();
-        QProcess dump;
-        dump.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"),
-                                                        QStringLiteral("dump"), book + u'x'});
-        dump.waitForFinished(120000);
-        const QJsonArray sheets = QJsonDocument::fromJson(dump.readAllStandardOutput()).object()[QStringLiteral("sheets")].toArray();
-        ASSERT_EQ(sheets.size(), reportsChecked) << book.toStdString() << messages.join(u'|').toStdString();
-        EXPECT_TRUE(sheets.first().toObject()[QStringLiteral("name")].toString().startsWith(QStringLiteral("1.")));
-    }
-
-    // ---- 系统选项 and 列开关: the medium font chosen in the settings reaches the bill grid; a
-    //      bill column switched off in the column switch leaves the grid, kept in the document
-    {
-        app::SetDialogAnswerer([](QDialog* d) {
-            auto* s = qobject_cast<app::TAppSettingDlg*>(d);
-            if (!s)
-                return int(QDialog::Rejected);
-            s->cbbFontSizeSet->setCurrentIndex(1);
-            s->btnOK->click();
-            return s->result();
-        });
-        // The program wires the settings actions at start; this fixture wires them here.
-        app::InstallSettingActions(*main);
-        messages.clear();
-        ASSERT_TRUE(mainAction("actTool_AppSetting")->isEnabled());
-        mainAction("actTool_AppSetting")->trigger();
-        settle();
-        EXPECT_EQ(app::ClientSystem()->FFontSizeIndex, 1) << messages.join(u'|').toStdString();
-        EXPECT_EQ(w->lstBudgetNode->font().pointSize(), 15);
-
-        // Back to editing: a checked document is read-only and its column switch offers no OK.
-        if (mainAction("actFlow_Edit")->isEnabled())
-            mainAction("actFlow_Edit")->trigger();
-        settle();
-        ASSERT_FALSE(w->IsReadOnly());
-        model::TBudgetColumn& set = *w->ProFile()->Columns;
-        int position = -1;
-        for (int i = 0; i < w->lstBudgetNode->ColumnCount() && position < 0; ++i) {
-            const app::TBudgetTreeListColumn* c = w->lstBudgetNode->Column(i);
-            if (c->Visible() && c->AbsoluteIndex > 0 && c->AbsoluteIndex < set.GetColumnCount())
-                position = c->AbsoluteIndex;
-        }
-        ASSERT_GE(position, 0);
-        // The switch edits a working copy; its row is found by code and caption.
-        const model::TColumn target = *set.GetColumns(position);
-        app::SetDialogAnswerer([&](QDialog* d) {
-            auto* c = qobject_cast<app::TSetColumn*>(d);
-            if (!c)
-                return int(QDialog::Rejected);
-            for (int r = 0; r < c->lstColumns->rowCount(); ++r)
-                if (c->RecordOf(r)->fCode == target.fCode && c->RecordOf(r)->fCaption == target.fCaption)
-                    c->lstColumns->item(r, app::ecVisible)->setCheckState(Qt::Unchecked);
-            c->btnOK->click();
-            return c->result();
-        });
-        QAction* columns = windowAction(w, "actBudget_Column");
-        ASSERT_TRUE(columns && columns->isEnabled());
-        columns->trigger();
-        settle();
-        app::SetDialogAnswerer({});
-        EXPECT_FALSE(set.GetColumns(position)->fVisible);
-        bool shown = false;
-        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
-            if (w->lstBudgetNode->Column(i)->AbsoluteIndex == position && w->lstBudgetNode->Column(i)->Visible())
-                shown = true;
-        EXPECT_FALSE(shown);
-    }
-
     // ---- 排序合并: the first imported bill copied beside itself by 行复制 and 行粘贴; "合并清单"
     // leaves one bill of the summed quantity, priced as the hand prices it
     {
@@ -1643,6 +1414,253 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         if (followsBill)
             EXPECT_NEAR(pageTotal, totalBefore, 0.001);
         EXPECT_TRUE(w->IsModified());
+    }
+
+    // ---- a priced bill of another project: the project saved as it stands is the source; a
+    // new empty bill of the imported page, named as the imported 011407001 bill, takes that
+    // bill's norm items by "清单匹配导入" of the tool window "工程文件导入"; after 计算 its
+    // 综合单价 and 综合合价 are the hand's, the norm item following the new bill's quantity
+    {
+        ASSERT_TRUE(unit && clickStructNode(w, unit));
+        settle();
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        mainAction("actfile_save")->trigger();
+        settle();
+        const QString sourceCopy = QDir(system->GetTempDir()).filePath(QStringLiteral("来源工程.yss"));
+        QFile::remove(sourceCopy);
+        ASSERT_TRUE(QFile::copy(w->GetFileName(), sourceCopy));
+        model::TSheetNode* importPage = nullptr;
+        for (int i = 0; i < unit->GetSheetCount(); ++i)
+            if (unit->GetSheetNodes(i)->GetTitle() == QStringLiteral("导入页"))
+                importPage = unit->GetSheetNodes(i);
+        ASSERT_TRUE(importPage && clickPageTab(w, 4));
+        settle();
+        for (int t = 0; t < w->tsSheetPage->count(); ++t)
+            if (w->tsSheetPage->tabData(t).value<void*>() == static_cast<void*>(importPage))
+                w->tsSheetPage->setCurrentIndex(t);
+        settle();
+        ASSERT_EQ(w->ActiveSheetNode(), importPage);
+        ASSERT_TRUE(importPage->NodeCount() > 0);
+        TObjectNode* division = importPage->Nodes(0);
+        // The paint bill left by 排序合并 above; the new one takes the next running number.
+        TObjectNode* priced = rowWithCode(importPage, QStringLiteral("011407001"));
+        ASSERT_TRUE(priced && priced->NodeCount() > 0);
+        int lastNumber = 0;
+        for (TObjectNode* n = importPage->GetNext2(); n; n = n->GetNext2())
+            if (n->View && n->Attrib == model::saBill && n->View->GetCode().startsWith(QStringLiteral("011407001")))
+                lastNumber = std::max(lastNumber, n->View->GetCode().mid(9, 3).toInt());
+        const QByteArray freshCode = QStringLiteral("011407001%1").arg(lastNumber + 1, 3, 10, QLatin1Char('0')).toLatin1();
+        // The priced bill copied without its rows, as a user copies a bill line.
+        std::unique_ptr<TObjectNode> fresh = priced->Clone();
+        fresh->ClearChildNodes();
+        fresh->View->Code = QString::fromLatin1(freshCode);
+        const double freshQuantity = 75;
+        fresh->View->SetAmountExpression(rtl::FloatToStr(freshQuantity));
+        TObjectNode* empty = fresh.get();
+        if (TObjectNode* last = division->GetLastChild2(); last && last->Attrib == model::saBlank)
+            division->InsertNodeBefore(last, std::move(fresh));
+        else
+            division->AddNode(std::move(fresh));
+        // A new bill gets its input row, a blank line: it counts as empty.
+        for (int i = 0; i < empty->NodeCount(); ++i)
+            ASSERT_EQ(empty->Nodes(i)->Attrib, model::saBlank);
+        w->LoadSheetNodeToTreeList(importPage);
+        settle();
+        w->FocusNode(empty);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->selectFile(sourceCopy);
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(windowAction(w, "actBudget_ImportFromProject")->isEnabled());
+        windowAction(w, "actBudget_ImportFromProject")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(exchange::IsImportProjectFileShowing()) << messages.join(u'|').toStdString();
+        exchange::TImportProjectFileDlg* tool = exchange::ImportProjectFileDlg();
+        // The target page and the source's page of the same title are selected.
+        for (QTreeWidgetItemIterator it(tool->tvStruct); *it; ++it)
+            if (app::TreeItemNode(*it) == importPage)
+                tool->tvStruct->setCurrentItem(*it);
+        ASSERT_EQ(tool->SelectedTarget(), importPage);
+        for (QTreeWidgetItemIterator it(tool->tvLoadProject); *it; ++it)
+            if (auto* p = dynamic_cast<model::TSheetNode*>(app::TreeItemNode(*it));
+                p && p->GetTitle() == QStringLiteral("导入页") &&
+                p->ParentNode()->View->GetName() == QStringLiteral("装饰工程"))
+                tool->tvLoadProject->setCurrentItem(*it);
+        ASSERT_TRUE(tool->SelectedSource() && tool->SelectedSource()->NodeType == model::ntSheet);
+        tool->UpdateActions();
+        auto* byBill = tool->findChild<QPushButton*>(QStringLiteral("btn_act_importByBill"));
+        ASSERT_TRUE(byBill && byBill->isEnabled());
+        QTest::mouseClick(byBill, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(tool->lblMsg->text(), QStringLiteral("导入完成。"));
+        tool->close();
+        settle();
+        EXPECT_FALSE(exchange::IsImportProjectFileShowing());
+        ASSERT_EQ(empty->NodeCount(), priced->NodeCount());
+        // The norm item's quantity came in as the bill's quantity in its unit ("(Q)/100"): the
+        // copy follows its new bill.
+        ASSERT_EQ(empty->Nodes(0)->View->AmountExpression, priced->Nodes(0)->View->AmountExpression);
+        ASSERT_TRUE(empty->Nodes(0)->View->AmountExpression.contains(u'Q'));
+        calculateAgainAndAgain(active);
+        // By hand: the norm item takes the new bill's 75 m2 in its own unit multiple.
+        const TBillPlan taken = plan("011407001", freshQuantity, {"14-2"});
+        const TUnitPrice hand = priceByHand(lib, {taken}, rates,
+                                            {{QStringLiteral("13050001"), 30},
+                                             {QStringLiteral("07010001"), 48},
+                                             {QStringLiteral("08010001"), 30},
+                                             {QStringLiteral("13330001"), 2.8}});
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), freshCode.constData()), hand.Bills.at(taken.Code).UnitPrice, 0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), freshCode.constData()), hand.Bills.at(taken.Code).Total, 0.001);
+    }
+
+    // ==== Report data II ==================================================================
+    // ---- 成套打印: the report list's group for every node of the project, printed into one
+    // PDF whose pages add up to the pages of each report prepared on its own, then exported
+    // into one workbook with a sheet per report
+    {
+        TReportPanel& p = *w->ReportPanel;
+        const QString group = p.tbxcmbxtmReportClass->currentText();
+        ASSERT_FALSE(group.isEmpty());
+        report::TLibraryDialogs& hooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
+        const QString pdf = docPath(QStringLiteral("成套打印.pdf"));
+        const QString folder = docPath(QStringLiteral("成套导出"));
+        QDir().mkpath(folder);
+        hooks.PrintDialog = [&pdf](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        hooks.ExcelDialog = [](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("快速导出(推荐)"))
+                    box->setChecked(false);
+            d.accept();
+            return true;
+        };
+        int pages = 0;
+        int reportsChecked = 0;
+        QString book;
+        app::SetDialogAnswerer([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                book = folder + u'/' + QFileInfo(files->selectedFiles().value(0)).fileName();
+                files->selectFile(book);
+                return int(QDialog::Accepted);
+            }
+            auto* d = qobject_cast<reports::TCustomPrintDlg*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(d->cbbReportClass->currentText(), group);
+            d->SetAllChecks(true);
+            model::TStructNode* node = nullptr;
+            for (QTreeWidgetItemIterator it(d->lstReportList); *it; ++it) {
+                if (model::TStructNode* n = reports::TCustomPrintDlg::NodeOfRow(*it))
+                    node = n;
+                else if (documents::TReportItem* r = reports::TCustomPrintDlg::ReportOfRow(*it)) {
+                    ++reportsChecked;
+                    EXPECT_TRUE(app::ShareData()->PrepareReport(d->Engine(), r, node, true)) << r->Name.toStdString();
+                    QWidget host;  // laid out into pages in a preview of its own
+                    EXPECT_NE(d->Engine()->PrepareReport(0, reinterpret_cast<report::TWindowHandle>(&host)), 0u);
+                    pages += d->Engine()->GetPageCount();
+                }
+            }
+            d->lstReportList->setCurrentItem(d->lstReportList->topLevelItem(0));
+            d->PrintSelected();
+            d->RgExcelSet->button(reports::beOneFile)->setChecked(true);
+            d->BatchExport();
+            return int(QDialog::Rejected);
+        });
+        // The bills imported above left the project changed since its check: 计算 and 检查
+        // again, as printing asks.
+        if (w->Document()->Version().StatusMod != documents::fstCheck) {
+            if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+                mainAction("actFlow_Edit")->trigger();
+            ASSERT_TRUE(mainAction("actFlow_Calc")->isEnabled());
+            mainAction("actFlow_Calc")->trigger();
+            ASSERT_TRUE(waitForCalculation());
+            mainAction("actFlow_Check")->trigger();
+            ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstCheck);
+            app::CheckFileDataDlg()->close();
+        }
+        messages.clear();
+        windowAction(w, "actRep_CustomPrint")->trigger();
+        app::SetDialogAnswerer({});
+        ASSERT_GE(reportsChecked, 2) << "the group has reports at more than one node";
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << pages << " pages of " << reportsChecked << " reports\n" << out.toStdString();
+        QProcess dump;
+        dump.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"),
+                                                        QStringLiteral("dump"), book + u'x'});
+        dump.waitForFinished(120000);
+        const QJsonArray sheets = QJsonDocument::fromJson(dump.readAllStandardOutput()).object()[QStringLiteral("sheets")].toArray();
+        ASSERT_EQ(sheets.size(), reportsChecked) << book.toStdString() << messages.join(u'|').toStdString();
+        EXPECT_TRUE(sheets.first().toObject()[QStringLiteral("name")].toString().startsWith(QStringLiteral("1.")));
+    }
+
+    // ---- 系统选项 and 列开关: the medium font chosen in the settings reaches the bill grid; a
+    //      bill column switched off in the column switch leaves the grid, kept in the document
+    {
+        app::SetDialogAnswerer([](QDialog* d) {
+            auto* s = qobject_cast<app::TAppSettingDlg*>(d);
+            if (!s)
+                return int(QDialog::Rejected);
+            s->cbbFontSizeSet->setCurrentIndex(1);
+            s->btnOK->click();
+            return s->result();
+        });
+        // The program wires the settings actions at start; this fixture wires them here.
+        app::InstallSettingActions(*main);
+        messages.clear();
+        ASSERT_TRUE(mainAction("actTool_AppSetting")->isEnabled());
+        mainAction("actTool_AppSetting")->trigger();
+        settle();
+        EXPECT_EQ(app::ClientSystem()->FFontSizeIndex, 1) << messages.join(u'|').toStdString();
+        EXPECT_EQ(w->lstBudgetNode->font().pointSize(), 15);
+
+        // Back to editing: a checked document is read-only and its column switch offers no OK.
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        ASSERT_FALSE(w->IsReadOnly());
+        model::TBudgetColumn& set = *w->ProFile()->Columns;
+        int position = -1;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount() && position < 0; ++i) {
+            const app::TBudgetTreeListColumn* c = w->lstBudgetNode->Column(i);
+            if (c->Visible() && c->AbsoluteIndex > 0 && c->AbsoluteIndex < set.GetColumnCount())
+                position = c->AbsoluteIndex;
+        }
+        ASSERT_GE(position, 0);
+        // The switch edits a working copy; its row is found by code and caption.
+        const model::TColumn target = *set.GetColumns(position);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* c = qobject_cast<app::TSetColumn*>(d);
+            if (!c)
+                return int(QDialog::Rejected);
+            for (int r = 0; r < c->lstColumns->rowCount(); ++r)
+                if (c->RecordOf(r)->fCode == target.fCode && c->RecordOf(r)->fCaption == target.fCaption)
+                    c->lstColumns->item(r, app::ecVisible)->setCheckState(Qt::Unchecked);
+            c->btnOK->click();
+            return c->result();
+        });
+        QAction* columns = windowAction(w, "actBudget_Column");
+        ASSERT_TRUE(columns && columns->isEnabled());
+        columns->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        EXPECT_FALSE(set.GetColumns(position)->fVisible);
+        bool shown = false;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->AbsoluteIndex == position && w->lstBudgetNode->Column(i)->Visible())
+                shown = true;
+        EXPECT_FALSE(shown);
     }
 
     // ---- 工料机汇总 after that calculation, which collected the summaries again: every row is
@@ -1749,7 +1767,8 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_NEAR(second->Nodes(0)->View->GetAmount(), 150 / lib.UnitRate.at(QStringLiteral("14-2")), 1e-9);
         EXPECT_TRUE(w->IsModified());
         calculateAgainAndAgain(active);
-        const std::map<QString, double> typed = {{QStringLiteral("13050001"), 30},
+        // 乳胶漆 at the 31.5 typed on 工料机汇总 above.
+        const std::map<QString, double> typed = {{QStringLiteral("13050001"), 31.5},
                                                  {QStringLiteral("07010001"), 48},
                                                  {QStringLiteral("08010001"), 30},
                                                  {QStringLiteral("13330001"), 2.8}};
