@@ -18,6 +18,7 @@
 #include "model/structure/struct_node.h"
 #include "platform/messages/messages.h"
 #include "platform/text/codepage.h"
+#include "project_window/plugins/plugin_page_steps.h"
 #include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
 #include "tests/project_window/main_window_fixture.h"
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace qv::project_window {
@@ -360,6 +362,65 @@ TEST_F(PluginRunTest, AWindowActionTakenOverRunsItsOwnHandlerOnlyWhenNotHandled)
     EXPECT_EQ(PluginWindowRunner(*w)->FindActionByName(QStringLiteral("ACTBUDGET_COPY")),
               w->actlst1->Action(QStringLiteral("actBudget_Copy")));
     EXPECT_EQ(PluginWindowRunner(*w)->FindActionByName(QString()), nullptr);
+}
+
+TEST_F(PluginRunTest, PageStepsPlaceEachPluginOnceAndFollowTheShownTable) {
+    load(plugin(QStringLiteral("行"), QStringLiteral("<funcname style=\"1\">RunNodes</funcname>"
+                                                   "<tool><parent>分部分项</parent></tool>"
+                                                   "<menu><parent>分部分项</parent><move>Y</move></menu>")) +
+         plugin(QStringLiteral("汇总"), QStringLiteral("<funcname style=\"2\">RunNodes</funcname><product><a>ZZ</a></product>"
+                                                    "<tool><parent>工料机汇总</parent></tool>"
+                                                    "<menu><parent>工料机汇总</parent><move>Y</move></menu>")) +
+         plugin(QStringLiteral("ostrel批量载价"), QStringLiteral("<tool><parent>工料机汇总</parent></tool>")) +
+         plugin(QStringLiteral("表A"), QStringLiteral("<tool><parent code=\"A\">费用表</parent></tool>")) +
+         plugin(QStringLiteral("表全"), QStringLiteral("<tool><parent>费用表</parent></tool>"
+                                                    "<menu><parent code=\"B\">费用表</parent><move>T</move></menu>")));
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    auto captions = [](QWidget* owner) {
+        QStringList out;
+        for (QAction* a : owner->actions())
+            out << a->text();
+        return out;
+    };
+    QMenu root;
+    QToolBar bar;
+    AddBudgetPagePlugins(*w, &root, &bar, true);
+    AddBudgetPagePlugins(*w, &root, &bar, true);  // built twice: still one of each
+    EXPECT_EQ(captions(&root), QStringList{QStringLiteral("行")});
+    EXPECT_EQ(captions(&bar), QStringList{QStringLiteral("行")});
+    EXPECT_EQ(app::MenuItemTag(root.actions().first()), 1);
+    root.actions().first()->trigger();
+    ASSERT_EQ(recorder.Calls().size(), 1);
+    EXPECT_TRUE(recorder.Calls().first().startsWith(QStringLiteral("nodes ")));
+    QToolBar none;
+    AddBudgetPagePlugins(*w, nullptr, &none, false);  // a unit without pages gets no button
+    EXPECT_TRUE(none.actions().isEmpty());
+
+    QMenu basicRoot;
+    QToolBar basicBar;
+    AddBasicListPlugins(*w, &basicRoot, &basicBar);
+    EXPECT_EQ(captions(&basicBar), QStringList{QStringLiteral("汇总")});  // "Ostrel批量载价" skipped
+    EXPECT_TRUE(basicRoot.actions().isEmpty());  // the entry is for edition ZZ only
+
+    QMenu tableRoot;
+    QToolBar tableBar;
+    QAction* coded = app::PluginList()->GetItem(3)->Action();
+    AddCostTablePlugins(*w, &tableRoot, &tableBar, QStringLiteral("a"), false);
+    // No childindex is place 0: the second button goes before the first.
+    EXPECT_EQ(captions(&tableBar), (QStringList{QStringLiteral("表全"), QStringLiteral("表A")}));
+    EXPECT_TRUE(coded->isVisible());
+    EXPECT_TRUE(tableRoot.actions().isEmpty());  // its entry is for table "B"
+    AddCostTablePlugins(*w, &tableRoot, &tableBar, QStringLiteral("B"), false);
+    EXPECT_FALSE(coded->isVisible());
+    EXPECT_EQ(captions(&tableRoot), QStringList{QStringLiteral("表全")});
+    AddCostTablePlugins(*w, &tableRoot, &tableBar, QStringLiteral("A"), false);
+    EXPECT_TRUE(coded->isVisible());
+    EXPECT_EQ(tableBar.actions().size(), 2);
+    // The index-table page's word is another: nothing of "费用表" goes there.
+    QToolBar indexBar;
+    AddCostTablePlugins(*w, nullptr, &indexBar, QStringLiteral("A"), true);
+    EXPECT_TRUE(indexBar.actions().isEmpty());
 }
 
 }  // namespace
