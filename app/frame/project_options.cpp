@@ -100,8 +100,12 @@ void recalcVariableUsers(model::TStructNode* node) {
     QList<model::TObjectNode*> lines;
     for (int i = 0; i < node->GetSheetCount(); ++i)
         collectVarLines(node->GetSheetNodes(i), lines);
+    // Every code's users first, then one calculation of the node for all of them.
+    bool reevaluated = false;
     for (model::TObjectNode* line : std::as_const(lines))
-        node->RecalcVarCodeUsers(line->VarCode.Text(), line);
+        reevaluated = node->RecalcVarCodeUsers(line->VarCode.Text(), line, false) || reevaluated;
+    if (reevaluated)
+        node->Calc();
     for (int i = 0; i < node->GetStructCount(); ++i)
         recalcVariableUsers(node->GetStructNodes(i));
 }

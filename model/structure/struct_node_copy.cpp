@@ -242,11 +242,11 @@ TObjectNode* TStructNode::FindByVarCode(const QString& AVarCode, TObjectNode* AF
     return result;
 }
 
-void TStructNode::RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode) {
+bool TStructNode::RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode, bool ACalculate) {
     TModelDocument* doc = ANode ? ANode->BaseFile() : nullptr;
     TObjectNode* page = ANode ? ANode->SheetNode() : nullptr;
     if (!doc || !page)
-        return;
+        return false;
     const QString key = AVarCode.toUpper();
     const QString whole = QStringLiteral("[GCLMX]");
     std::vector<TObjectNode*> users;
@@ -277,13 +277,15 @@ void TStructNode::RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode
             users.push_back(n);
     }
     if (users.empty())
-        return;
+        return false;
     TFlagGuard restore(doc->Calcing, doc->Calcing);
     doc->Calcing = true;
     for (TObjectNode* n : users)
         doc->ReevaluateAmount(n);
     doc->Calcing = false;
-    doc->RunCalcList(this);
+    if (ACalculate)
+        doc->RunCalcList(this);
+    return true;
 }
 
 // ---- values by code ------------------------------------------------------------------------------

@@ -20,19 +20,60 @@
 #include <QAction>
 #include <QMenu>
 
-#include <unordered_set>
 
 namespace qv::project_window {
 
 using model::TObjectNode;
 
+namespace {
+
+// The selected rows as one flat open-addressing table of pointers: a select-all of a few
+// hundred thousand rows is asked once per row, without a node allocation per entry.
+class TRowSet {
+public:
+    explicit TRowSet(const std::vector<TObjectNode*>& rows) {
+        size_t size = 16;
+        while (size < rows.size() * 2)
+            size <<= 1;
+        FSlots.assign(size, nullptr);
+        FMask = size - 1;
+        for (const TObjectNode* n : rows)
+            if (n)
+                insert(n);
+    }
+    bool contains(const TObjectNode* n) const {
+        if (!n)
+            return false;
+        for (size_t i = slot(n);; i = (i + 1) & FMask) {
+            if (FSlots[i] == n)
+                return true;
+            if (!FSlots[i])
+                return false;
+        }
+    }
+
+private:
+    size_t slot(const TObjectNode* n) const {
+        return (reinterpret_cast<quintptr>(n) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & FMask;
+    }
+    void insert(const TObjectNode* n) {
+        size_t i = slot(n);
+        while (FSlots[i] && FSlots[i] != n)
+            i = (i + 1) & FMask;
+        FSlots[i] = n;
+    }
+    std::vector<const TObjectNode*> FSlots;
+    size_t FMask = 0;
+};
+
+}  // namespace
+
 std::vector<TObjectNode*> PluginRowSelection(const std::vector<TObjectNode*>& ASelected) {
-    // One set of the selection, so each row asks one question of it, whatever the size.
-    const std::unordered_set<const TObjectNode*> selected(ASelected.begin(), ASelected.end());
+    const TRowSet selected(ASelected);
     std::vector<TObjectNode*> out;
     out.reserve(ASelected.size());
     for (TObjectNode* n : ASelected)
-        if (n && !selected.count(n->ParentNode()))
+        if (n && !selected.contains(n->ParentNode()))
             out.push_back(n);
     return out;
 }
