@@ -23,6 +23,7 @@
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/projects/cloud_main_actions.h"
+#include "cloud/projects/coop_new_file_dlg.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "project_window/project_childwin.h"
@@ -71,6 +72,19 @@ void InstallCloudHooks() {
     app::OpenSaveHooks().AfterSaveCloudSync = [](app::TBaseChildwin* window, bool wasModified) {
         if (app::TMainDlg* main = app::MainDlg())
             cloud::GuardCloudRequest([&] { cloud::AfterSaveCloudSync(*main, window, wasModified); });
+    };
+    // "新建工程文件" of the new cloud project: a template of the new-file dialog, then the
+    // structure editor over the copy.
+    cloud::CoopNewFileHooks().ChooseTemplate = [](QString& AFile) {
+        int tab = 0;
+        QString chosen;
+        if (!tools::editing::ShowNewFile(tab, chosen, false) || tab != 0 || chosen.isEmpty())
+            return false;
+        AFile = chosen;
+        return true;
+    };
+    cloud::CoopNewFileHooks().EditStructure = [](documents::TProjectFile& AFile) {
+        return tools::editing::ShowProStructEditDlg(&AFile, true);
     };
     app::OpenSaveHooks().UploadToCloud = [](app::TBaseChildwin* window) {
         if (app::TMainDlg* main = app::MainDlg()) {

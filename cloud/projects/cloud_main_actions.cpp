@@ -17,6 +17,7 @@
 #include "cloud/projects/coop_open_file_dlg.h"
 #include "cloud/projects/coop_submit_dlg.h"
 #include "cloud/projects/coop_update_dlg.h"
+#include "cloud/projects/coop_new_file_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
@@ -240,11 +241,17 @@ void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window) {
         }
         return;
     }
-    // A plain project: the new-cloud-project road of the other kinds is not built, so every
-    // kind uploads the project as it stands.
-    if (account.JointUserKind == 2 && main.FUploadAfterSave && declinedList().Contains(path))
+    // A plain project: kind 2 uploads it as it stands; the other kinds make a new cloud
+    // project from it and open its local copy.
+    if (account.JointUserKind == 2) {
+        if (main.FUploadAfterSave && declinedList().Contains(path))
+            return;
+        UploadProjectFile(main, window);
         return;
-    UploadProjectFile(main, window);
+    }
+    QString file = path;
+    if (ShowCoopNewFile(file, &main) && !file.isEmpty())
+        main.Routines().OpenDocumentFile(file, false, false);
 }
 
 void AfterSaveCloudSync(app::TMainDlg& main, app::TBaseChildwin* window, bool wasModified) {

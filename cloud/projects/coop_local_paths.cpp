@@ -1,6 +1,7 @@
 #include "cloud/projects/coop_local_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 
@@ -24,6 +25,18 @@ QString CoopPathComponent(const QString& name) {
 QString CoopLoginFolder(const QString& tempDir, const QString& loginName) {
     const QString folder = QDir(tempDir).filePath(CoopPathComponent(loginName));
     return QDir().mkpath(folder) ? folder : tempDir;
+}
+
+QString CoopProjectFolder(const QString& tempDir, const QString& loginName, const QString& projectId) {
+    const QString folder = QDir(CoopLoginFolder(tempDir, loginName)).filePath(CoopPathComponent(projectId));
+    return QDir().mkpath(folder) ? folder : tempDir;
+}
+
+QString CoopFreeName(const QString& folder, const QString& name) {
+    QString candidate = name;
+    for (int k = 1; QFileInfo::exists(QDir(folder).filePath(candidate)); ++k)
+        candidate = name + QStringLiteral("(%1)").arg(k);
+    return QDir(folder).filePath(candidate);
 }
 
 TUploadDeclinedList::TUploadDeclinedList(const QString& tempDir, const QString& loginName) {

@@ -15,6 +15,11 @@ QString CoopPathComponent(const QString& name);
 // The folder "<temporary folder>/<login>", made when missing; the temporary folder itself
 // when it cannot be made.
 QString CoopLoginFolder(const QString& tempDir, const QString& loginName);
+// The folder of one project's local copies, "<login folder>/<project id>", made when missing;
+// the temporary folder itself when it cannot be made.
+QString CoopProjectFolder(const QString& tempDir, const QString& loginName, const QString& projectId);
+// A name not yet taken in folder: name, then name + "(1)", "(2)" ...
+QString CoopFreeName(const QString& folder, const QString& name);
 
 // The paths whose upload after a save the user declined: "<login folder>/<login>.txt", one
 // path a line, created empty when missing; it only grows.

@@ -5,6 +5,8 @@
 #include "app/windows/progress_form.h"
 #include "cloud/budget_tcp_client.h"
 #include "cloud/coop_account.h"
+#include "cloud/projects/coop_open_his_file_dlg.h"
+#include "cloud/projects/coop_platform_dlg.h"
 #include "cloud/projects/coop_project_open.h"
 
 #include <QAction>
@@ -50,6 +52,7 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     btnallproject = new QPushButton(QStringLiteral("全部工程"), this);
     BitBtn2 = new QPushButton(QStringLiteral("被删除工程"), this);
     chkDoPack = new QCheckBox(QStringLiteral("归档"), this);
+    btnSimilar = new QPushButton(QStringLiteral("平台相似工程"), this);
     auto* tool = new QHBoxLayout;
     tool->addWidget(new QLabel(QStringLiteral("位置："), this));
     tool->addWidget(cbbWorkgroup);
@@ -60,6 +63,7 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     tool->addWidget(btnallproject);
     tool->addWidget(BitBtn2);
     tool->addWidget(chkDoPack);
+    tool->addWidget(btnSimilar);
 
     lst_ProjectList = new QTreeWidget(this);
     lst_ProjectList->setRootIsDecorated(false);
@@ -80,9 +84,8 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     TBXPopupMenu1->addSeparator();
     act_UnRelate = TBXPopupMenu1->addAction(QStringLiteral("取消关联平台"));
     act_Relate = TBXPopupMenu1->addAction(QStringLiteral("关联平台工程"));
-    // Not built here: history versions, project materials and platform links stay disabled.
-    for (QAction* a : {act_OpenHisFile, act_attachFile, act_UnRelate, act_Relate})
-        a->setEnabled(false);
+    // The project materials' browser belongs to the shared-disk dialogs, not built here.
+    act_attachFile->setEnabled(false);
 
     btnfirstPage1 = new QPushButton(QStringLiteral("首页"), this);
     btnfirstPage = new QPushButton(QStringLiteral("上一页"), this);
@@ -134,6 +137,10 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     });
     connect(act_DoDel, &QAction::triggered, this, &TCoopOpenFileDlg::act_DoDelExecute);
     connect(act_UnDoDel, &QAction::triggered, this, &TCoopOpenFileDlg::act_UnDoDelExecute);
+    connect(act_OpenHisFile, &QAction::triggered, this, &TCoopOpenFileDlg::act_OpenHisFileExecute);
+    connect(act_Relate, &QAction::triggered, this, [this] { act_RelateExecute(true); });
+    connect(act_UnRelate, &QAction::triggered, this, [this] { act_RelateExecute(false); });
+    connect(btnSimilar, &QPushButton::clicked, this, &TCoopOpenFileDlg::act_SimilarExecute);
     connect(cbbWorkgroup, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < fSpaces.size())
             SelectWorkGroup(&fSpaces[index].Info);
@@ -154,8 +161,12 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     List.OwnerLogin = loginName();
     List.AllProjects = true;
     act_UnDoDel->setVisible(false);
-    // Platform links are for user kind 1; not built here, so their column stays hidden.
-    lst_ProjectList->setColumnHidden(colPlatform, account().JointUserKind != 1);
+    // Platform links are for user kind 1.
+    const bool platform = account().JointUserKind == 1;
+    lst_ProjectList->setColumnHidden(colPlatform, !platform);
+    act_Relate->setVisible(platform);
+    act_UnRelate->setVisible(platform);
+    btnSimilar->setVisible(false);
     UpdateActions();
 }
 
@@ -352,11 +363,63 @@ void TCoopOpenFileDlg::UpdateActions() {
     btnnexPage->setEnabled(List.CanGoOn());
     btnEndPage->setEnabled(List.CanGoOn());
     btnOpenFile->setEnabled(lst_ProjectList->topLevelItemCount() > 0 && FocusedProject());
+    const TJoinProject* p = FocusedProject();
+    act_OpenHisFile->setEnabled(p != nullptr);
+    act_Relate->setEnabled(p && !List.DeletedMode && p->PlatformId.isEmpty());
+    act_UnRelate->setEnabled(p && !p->PlatformId.isEmpty());
 }
 
-bool ShowCoopOpenFile(QString& fileName, bool openFlag, const QString& /*similarKey*/, const QString& platformFilter) {
+void TCoopOpenFileDlg::act_OpenHisFileExecute() {
+    const TJoinProject* p = FocusedProject();
+    if (!p)
+        return;
+    QString file;
+    int version = 0;
+    if (!ShowCoopOpenHisFile(p->ProjectId, p->Name, file, version, this))
+        return;
+    ResultFile = file;
+    ResultVersion = version;
+    accept();
+}
+
+void TCoopOpenFileDlg::act_RelateExecute(bool relate) {
+    const int i = lst_ProjectList->indexOfTopLevelItem(lst_ProjectList->currentItem());
+    if (i < 0 || i >= List.Rows.size() || !List.Rows[i].HasRecord)
+        return;
+    TJoinProject& p = List.Rows[i].Project;
+    const QString refusal = RelateRefusal(p, account().JointUserId, relate);
+    if (!refusal.isEmpty()) {
+        app::ShowWarning(refusal);
+        return;
+    }
+    QString platformId = p.PlatformId;
+    if (relate) {
+        QString name;
+        platformId.clear();
+        if (!ShowCoopPlatform(platformId, name, this) || platformId.isEmpty())
+            return;
+    }
+    if (!List.RelatePlatform(p.ProjectId, platformId, relate))
+        return;
+    p.PlatformId = relate ? platformId : QString();
+    lst_ProjectList->topLevelItem(i)->setCheckState(colPlatform, relate ? Qt::Checked : Qt::Unchecked);
+    UpdateActions();
+}
+
+void TCoopOpenFileDlg::act_SimilarExecute() {
+    act_DoDel->setVisible(false);
+    act_UnDoDel->setVisible(false);
+    app::ShowWaitForm(QStringLiteral("从服务器读取数据中..."), 0);
+    List.FetchSimilarProjects(SimilarKey);
+    fillList();
+    app::HideWaitForm();
+}
+
+bool ShowCoopOpenFile(QString& fileName, bool openFlag, const QString& similarKey, const QString& platformFilter) {
     TCoopOpenFileDlg dlg;
     dlg.OpenFlag = openFlag;
+    dlg.SimilarKey = similarKey;
+    dlg.btnSimilar->setVisible(account().JointUserKind == 1 && !similarKey.isEmpty());
     dlg.List.PlatformFilter = platformFilter;
     dlg.List.Archived = dlg.chkDoPack->isChecked();
     dlg.Start();

@@ -31,6 +31,7 @@ public:
     QPushButton* btnmeProject;
     QPushButton* btnallproject;
     QPushButton* BitBtn2;
+    QPushButton* btnSimilar;  // "平台相似工程"
     QCheckBox* chkDoPack;
     QTreeWidget* lst_ProjectList;
     QPushButton* btnfirstPage1;
@@ -53,6 +54,8 @@ public:
 
     TCoopProjectList List;
     bool OpenFlag = true;
+    // The key of "平台相似工程"; the button shows only with one (and for user kind 1).
+    QString SimilarKey;
     QString ResultFile;
     int ResultVersion = 0;
 
@@ -67,6 +70,9 @@ public:
     void act_DoDelExecute();
     void act_UnDoDelExecute();
     void act_OpenFileExecute();
+    void act_OpenHisFileExecute();
+    void act_RelateExecute(bool relate);
+    void act_SimilarExecute();
     // The rules of the actions' states, run when the program is idle.
     void UpdateActions();
     // The record of the focused row; null without one.

@@ -129,6 +129,95 @@ bool TCoopProjectList::SetDeletedFlag(const QString& projectId, bool deleted) {
     }
 }
 
+bool TCoopProjectList::RelatePlatform(const QString& projectId, const QString& platformId, bool relate) {
+    const QString failed = relate ? QStringLiteral("关联平台工程失败！") : QStringLiteral("取消关联平台工程失败！");
+    TCoopConnection c;
+    if (!connectTo(c)) {
+        app::ShowWarning(kNoServer);
+        return false;
+    }
+    const app::TUserClass* user = CoopUser();
+    const TCoopAccount a = user ? ReadCoopAccount(*user) : TCoopAccount{};
+    try {
+        c.SendCommand(QStringLiteral("[relateplatproject]"));
+        c.SendLine(QString::number(CoopProtocolVersion));
+        c.SendJoinedLine({user ? user->JointLoginName : QString(), a.JointOrgId, projectId, platformId,
+                          relate ? QStringLiteral("1") : QStringLiteral("0")});
+        if (!c.WaitReply(CoopLongReplyTimeout)) {
+            app::ShowWarning(QStringLiteral("连接超时！"));
+            return false;
+        }
+        if (c.ReadWholeLine() == QLatin1String("0"))
+            return true;
+    } catch (const ECoopReplyError&) {
+    } catch (const ECoopFieldError&) {
+    } catch (const ESocketError&) {
+    }
+    app::ShowWarning(failed);
+    return false;
+}
+
+bool TCoopProjectList::FetchSimilarProjects(const QString& key) {
+    Rows.clear();
+    if (key.isEmpty())
+        return false;
+    TCoopConnection c;
+    if (!connectTo(c))
+        return false;
+    const app::TUserClass* user = CoopUser();
+    const TCoopAccount a = user ? ReadCoopAccount(*user) : TCoopAccount{};
+    try {
+        c.SendCommand(QStringLiteral("[getsimilarproject]"));
+        c.SendLine(QString::number(CoopProtocolVersion));
+        c.SendJoinedLine({user ? user->JointLoginName : QString(), a.JointOrgId, key});
+        if (!c.WaitReply(CoopLongReplyTimeout)) {
+            app::ShowError(QStringLiteral("连接超时"));
+            return false;
+        }
+        const QString status = c.ReadWholeLine();
+        if (status == QLatin1String("4")) {
+            app::ShowError(QStringLiteral("参数出错"));
+            return false;
+        }
+        if (status == QLatin1String("99")) {
+            app::ShowError(QStringLiteral("相似项目获取失败"));
+            return false;
+        }
+        if (status != QLatin1String("0"))
+            return false;
+        const int n = ReadCoopInt(c.ReadWholeLine().mid(1), 0);
+        for (int i = 0; i < n; ++i) {
+            TProjectListRow row;
+            row.Number = i + 1;
+            if (c.WaitReply(CoopReplyTimeout)) {
+                TJoinProject& p = row.Project;
+                p.ProjectId = c.ReadWholeLine();
+                p.Name = c.ReadWholeLine().trimmed();
+                p.Manager = c.ReadWholeLine();
+                p.ModifyTime = c.ReadWholeLine();
+                p.ModifyVersion = c.ReadWholeLine();
+                p.Size = ReadCoopInt(c.ReadWholeLine(), 0);
+                p.Remark = c.ReadWholeLine();
+                p.Software = c.ReadWholeLine();
+                row.HasRecord = true;
+            }
+            Rows.append(row);
+        }
+    } catch (const ECoopReplyError&) {
+    } catch (const ECoopFieldError&) {
+        return false;
+    } catch (const ESocketError&) {
+    }
+    return true;
+}
+
+QString RelateRefusal(const TJoinProject& project, const QString& userId, bool relate) {
+    if (project.Manager == userId)
+        return {};
+    return QStringLiteral("选中的Tesmor云工程【") + project.Name + QStringLiteral("】是用户【") + project.Manager +
+           (relate ? QStringLiteral("】创建，您不能关联平台工程") : QStringLiteral("】创建，您不能取消关联平台工程"));
+}
+
 QString DeleteRefusal(const TJoinProject& project, const QString& userId) {
     if (project.Manager == userId)
         return {};

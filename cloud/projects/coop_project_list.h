@@ -55,6 +55,13 @@ public:
     // "-1" deletes, "0" restores; true exactly when the server answered "0".
     bool SetDeletedFlag(const QString& projectId, bool deleted);
 
+    // "[relateplatproject]": relates the project to a platform project ("1") or undoes it ("0");
+    // true when the server answered "0", warned otherwise.
+    bool RelatePlatform(const QString& projectId, const QString& platformId, bool relate);
+    // "[getsimilarproject]": the platform's projects like the key, numbered from 1, in place
+    // of the rows; the page count and page stay.
+    bool FetchSimilarProjects(const QString& key);
+
     // The paging rules.
     bool CanGoBack() const { return CurrentPage != 1; }
     bool CanGoOn() const { return CurrentPage != PageCount; }
@@ -65,5 +72,7 @@ private:
 
 // The refusal of a delete of another user's project, or empty when the user manages it.
 QString DeleteRefusal(const TJoinProject& project, const QString& userId);
+// The same for relating it to a platform project or undoing that.
+QString RelateRefusal(const TJoinProject& project, const QString& userId, bool relate);
 
 }  // namespace qv::cloud

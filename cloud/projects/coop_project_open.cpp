@@ -49,11 +49,6 @@ void writeList(const QString& file, const QStringList& lines) {
     f.commit();
 }
 
-QString folderOrFallback(const QString& parent, const QString& name, const QString& fallback) {
-    const QString folder = QDir(parent).filePath(CoopPathComponent(name));
-    return QDir().mkpath(folder) ? folder : fallback;
-}
-
 bool connectTo(TCoopConnection& c) {
     try {
         ConnectToJointHost(c);
@@ -67,8 +62,7 @@ bool connectTo(TCoopConnection& c) {
 
 QString GetCoopLocalFileName(const QString& tempDir, const QString& loginName, const QString& projectName,
                              const QString& projectId) {
-    const QString a = folderOrFallback(tempDir, loginName, tempDir);
-    const QString b = folderOrFallback(a, projectId, tempDir);
+    const QString b = CoopProjectFolder(tempDir, loginName, projectId);
     const QString listFile = QDir(b).filePath(CoopPathComponent(projectId) + QStringLiteral(".txt"));
     const QString name = CoopPathComponent(projectName);
     QStringList lines = readList(listFile);
@@ -85,12 +79,10 @@ QString GetCoopLocalFileName(const QString& tempDir, const QString& loginName, c
             }
         }
     }
-    QString candidate = name;
-    for (int k = 1; QFileInfo::exists(QDir(b).filePath(candidate)); ++k)
-        candidate = name + QStringLiteral("(%1)").arg(k);
-    lines << QLatin1Char('\\') + candidate;
+    const QString free = CoopFreeName(b, name);
+    lines << QLatin1Char('\\') + QFileInfo(free).fileName();
     writeList(listFile, lines);
-    return QDir(b).filePath(candidate);
+    return free;
 }
 
 TOpenRoad DecideOpenRoad(int rowVersion, int localVersion, int floor) {

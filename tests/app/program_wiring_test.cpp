@@ -9,6 +9,7 @@
 #include "app/frame/program.h"
 #include "app/system/system_clipboard.h"
 #include "app/wiring/program_wiring.h"
+#include "cloud/projects/coop_new_file_dlg.h"
 #include "model/core/model_document.h"
 
 #include <QWidget>
@@ -102,6 +103,8 @@ std::vector<THookState> AllHooks() {
     add("ChildwinHooks.ShowNotice", bool(c.ShowNotice));
     add("ChildwinHooks.EditMacros", bool(c.EditMacros));
     add("FileCheckHooks.BillLimits", bool(FileCheckHooks().BillLimits));
+    add("CoopNewFileHooks.ChooseTemplate", bool(cloud::CoopNewFileHooks().ChooseTemplate));
+    add("CoopNewFileHooks.EditStructure", bool(cloud::CoopNewFileHooks().EditStructure));
     add("ChildDocumentFactory", bool(ChildDocumentFactory()));
     add("ProjectWindowFactory", bool(ProjectWindowFactory()));
     add("LibraryWindowFactory", bool(LibraryWindowFactory()));
@@ -118,6 +121,7 @@ protected:
         OpenSaveHooks() = {};
         ChildwinHooks() = {};
         FileCheckHooks() = {};
+        cloud::CoopNewFileHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
     }
@@ -126,6 +130,7 @@ protected:
         MainDlgHooks() = FMainDlg;
         OpenSaveHooks() = FOpenSave;
         ChildwinHooks() = FChildwin;
+        cloud::CoopNewFileHooks() = FCoopNewFile;
         hooks::MainWindow = FMainWindow;
         hooks::ActiveChildwin = FActiveChildwin;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
@@ -136,6 +141,7 @@ private:
     TMainDlgHooks FMainDlg = MainDlgHooks();
     TOpenSaveHooks FOpenSave = OpenSaveHooks();
     TChildwinHooks FChildwin = ChildwinHooks();
+    cloud::TCoopNewFileHooks FCoopNewFile = cloud::CoopNewFileHooks();
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;
     model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();

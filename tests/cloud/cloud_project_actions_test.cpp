@@ -11,6 +11,7 @@
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
 #include "cloud/projects/coop_local_paths.h"
+#include "cloud/projects/coop_new_file_dlg.h"
 #include "cloud/projects/coop_open_file_dlg.h"
 #include "cloud/projects/coop_submit_dlg.h"
 #include "cloud/projects/coop_update_dlg.h"
@@ -145,6 +146,31 @@ TEST_F(CloudProjectActionsTest, UploadTurnsTheOpenProjectIntoACloudProject) {
     EXPECT_EQ(project()->StructRoot()->GetJointClass()->ProjectKey, service.projects()[0].id);
     EXPECT_GE(IndexOfProjectCreatorAttachment(*project()), 0);
     EXPECT_EQ(window()->FileName, path);
+}
+
+TEST_F(CloudProjectActionsTest, KindsZeroAndOneMakeANewCloudProjectAndOpenItsCopy) {
+    signIn(0);
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+    // The server's copy, as the dialog's creation leaves it (the exchange has its own tests).
+    const QString copy = tmp.filePath(QStringLiteral("住宅楼1"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    QString offered;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        auto* d = qobject_cast<TCoopNewFileDlg*>(dialog);
+        if (!d) {
+            ADD_FAILURE() << "unexpected dialog";
+            return int(QDialog::Rejected);
+        }
+        offered = d->SourceFile;
+        d->ResultFile = copy;
+        return int(QDialog::Accepted);
+    });
+    action("actxtfile_New")->trigger();
+    EXPECT_EQ(offered, path);
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 2);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->FileName, copy);
+    EXPECT_TRUE(service.projects().isEmpty());  // nothing went through the other kind's upload
 }
 
 TEST_F(CloudProjectActionsTest, ACancelledUploadAfterASaveIsNotOfferedAgain) {

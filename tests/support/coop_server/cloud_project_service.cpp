@@ -31,7 +31,15 @@ CoopHandler CloudProjectService::handler() {
             serveVersion(peer);
         else if (command == QLatin1String("[openproject]"))
             serveOpen(peer);
-        else if (command == QLatin1String("[bsc_getlogandjoint]"))
+        else if (command == QLatin1String("[getbudgetfilelog]")) {
+            peer.readLine();  // "36"
+            const QString id = peer.readLine();
+            QMutexLocker lock(&fMutex);
+            const QByteArray xml = fHistory.value(id);
+            lock.unlock();
+            peer.sendLines({QString::number(xml.size())});
+            peer.sendRaw(xml);
+        } else if (command == QLatin1String("[bsc_getlogandjoint]"))
             serveLogAndJoint(peer);
         else if (command == QLatin1String("[projectexist]"))
             serveExists(peer);
@@ -134,6 +142,11 @@ void CloudProjectService::setKindTwo(bool value) {
 QList<QStringList> CloudProjectService::listRequests() const {
     QMutexLocker lock(&fMutex);
     return fListRequests;
+}
+
+void CloudProjectService::setHistory(const QString& id, const QByteArray& xml) {
+    QMutexLocker lock(&fMutex);
+    fHistory.insert(id, xml);
 }
 
 void CloudProjectService::setOpenCode(const QString& code) {

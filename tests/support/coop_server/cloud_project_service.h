@@ -78,6 +78,8 @@ public:
 
     // "[openproject]": the reply code ("0" goes on).
     void setOpenCode(const QString& code);
+    // The version log "[getbudgetfilelog]" sends for a project (an XML document).
+    void setHistory(const QString& id, const QByteArray& xml);
 
     // Faults of "[SaveProjectFileToSvr]": the two answers and the final reply.
     void setUploadAnswers(const QString& count, const QString& rights);
@@ -114,6 +116,7 @@ private:
     QString fRightsAnswer = QStringLiteral("-1");
     QString fFinalReply = QStringLiteral("0");
     QString fOpenCode = QStringLiteral("0");
+    QHash<QString, QByteArray> fHistory;
     bool fKindTwo = false;
     QHash<QString, QString> fRights;
     QList<QStringList> fListRequests;

@@ -1,12 +1,17 @@
 #include "tools/pricing/packs/edit_price_pack_dlg.h"
 
+#include "app/system/budget_error.h"
 #include "app/system/client_system.h"
+#include "app/windows/progress_form.h"
+#include "model/core/budget_utils.h"
+#include "platform/inet/price_pack_download.h"
 #include "app/windows/message_boxes.h"
 #include "documents/records/price_pack.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/price_node.h"
 #include "tools/pricing/packs/calc_price_weighted_dlg.h"
 #include "tools/pricing/packs/merger_pack_dlg.h"
+#include "tools/pricing/packs/pack_chart_view.h"
 #include "tools/pricing/packs/pack_rows.h"
 
 #include <QAction>
@@ -26,6 +31,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace qv::tools::pricing {
 
@@ -109,6 +115,8 @@ void TEditPricePackDlg::buildWindow() {
     actPack_ReName = namedAction(this, "actPack_ReName", QStringLiteral("价格包重命名"));
     actPack_CreateByPack = namedAction(this, "actPack_CreateByPack", QStringLiteral("作为模板创建我的价格包"));
     actPack_MergerPack = namedAction(this, "actPack_MergerPack", QStringLiteral("统计生成跨年价格包"));
+    actPack_downloadpack = namedAction(this, "actPack_downloadpack", QStringLiteral("下载价格包"));
+    actPack_UpdatePack = namedAction(this, "actPack_UpdatePack", QStringLiteral("更新价格包"));
     actPrice_Add = namedAction(this, "actPrice_Add", QStringLiteral("增加价格"));
     actPrice_Ins = namedAction(this, "actPrice_Ins", QStringLiteral("插入价格"));
     actPrice_Del = namedAction(this, "actPrice_Del", QStringLiteral("删除"));
@@ -159,7 +167,8 @@ void TEditPricePackDlg::buildWindow() {
     tvclass = new QTreeWidget(left);
     tvclass->setObjectName(QStringLiteral("tvclass"));
     tvclass->setHeaderHidden(true);
-    lstPrice = new QTreeWidget(split);
+    auto* right = new QSplitter(Qt::Vertical, split);
+    lstPrice = new QTreeWidget(right);
     lstPrice->setObjectName(QStringLiteral("lstPrice"));
     lstPrice->setHeaderLabels(PackColumnCaptions());
     lstPrice->setColumnHidden(pcFastCode, true);
@@ -167,11 +176,29 @@ void TEditPricePackDlg::buildWindow() {
     lstPrice->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstPrice->setUniformRowHeights(true);
     lstPrice->header()->resizeSection(pcName, 160);
+    chtprice = new TPackChartView(right);
+    // Twelve month labels and the value axis need room below the grid.
+    chtprice->setMinimumHeight(260);
+    right->setStretchFactor(0, 1);
+    right->setSizes({340, 300});
     split->setStretchFactor(1, 1);
     split->setSizes({240, 960});
+    tbxvsbltytgltmchtPrice = namedAction(this, "tbxvsbltytgltmchtPrice", QStringLiteral("图表显示/隐藏"));
+    tbxvsbltytgltmchtPrice->setCheckable(true);
+    tbxvsbltytgltmchtPrice->setChecked(true);
+    tbPrice->addSeparator();
+    tbPrice->addAction(tbxvsbltytgltmchtPrice);
+    connect(tbxvsbltytgltmchtPrice, &QAction::toggled, this, [this](bool AOn) {
+        chtprice->setVisible(AOn);
+        if (AOn)
+            lstPriceChangeNode();
+    });
 
     connect(lstPack, &QTreeWidget::currentItemChanged, this, [this] { lstPackChangeNode(); });
-    connect(lstPrice, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
+    connect(lstPrice, &QTreeWidget::currentItemChanged, this, [this] {
+        UpdateActions();
+        lstPriceChangeNode();
+    });
     connect(lstPrice, &QTreeWidget::itemChanged, this, &TEditPricePackDlg::lstPriceEdited);
     connect(lstPrice, &QTreeWidget::itemDoubleClicked, this, &TEditPricePackDlg::lstPriceDblClick);
     connect(tvclass, &QTreeWidget::currentItemChanged, this, [this] { tvclassChange(); });
@@ -282,6 +309,7 @@ void TEditPricePackDlg::clearPrices() {
     const QSignalBlocker block(lstPrice);
     lstPrice->clear();
     tvclass->clear();
+    chtprice->Clear();
     FShown = nullptr;
 }
 
@@ -368,8 +396,11 @@ void TEditPricePackDlg::lstPriceEdited(QTreeWidgetItem* AItem, int AColumn) {
     if (FFilling || !pack || !node || pack->Pack->Published)
         return;
     const QString text = AItem->text(AColumn);
-    if (SetPackCell(*node, AColumn, text))
+    if (SetPackCell(*node, AColumn, text)) {
         markModified();
+        if (AColumn >= pcMonth1 && AColumn < pcMonth1 + 12)
+            lstPriceChangeNode();
+    }
     // The cell shows what is stored: a text that is no number gives the old value back.
     const QSignalBlocker block(lstPrice);
     FillPriceRow(AItem, node);
@@ -391,6 +422,60 @@ void TEditPricePackDlg::tvclassChange() {
             lstPrice->topLevelItem(i)->setSelected(true);
             return;
         }
+}
+
+void TEditPricePackDlg::lstPriceChangeNode() {
+    // A hidden chart is drawn when it is shown again.
+    if (!tbxvsbltytgltmchtPrice->isChecked())
+        return;
+    if (TObjectNode* node = FocusedNode())
+        chtprice->Show(PackChart(*node));
+    else
+        chtprice->Clear();
+}
+
+void TEditPricePackDlg::SetPricePage(const QUrl& APage, TExternalHost AHost, TPackEditor::TPackFetch AFetch) {
+    if (FContainer)
+        return;
+    FFetch = std::move(AFetch);
+    auto* view = new QWebEngineView(sbxpgc1);
+    view->setObjectName(QStringLiteral("wbprice"));
+    sbxpgc1->insertTab(0, view, QStringLiteral("价格下载更新"));
+    FContainer = new TExternalContainer(view, APage, std::move(AHost), this);
+    const auto readAndRun = [this](TPackCommand ACommand) {
+        FContainer->ReadShareText([this, ACommand](const QString& AText) { RunPackCommand(ACommand, AText); });
+    };
+    connect(actPack_downloadpack, &QAction::triggered, this, [readAndRun] { readAndRun(TPackCommand::Download); });
+    connect(actPack_UpdatePack, &QAction::triggered, this, [readAndRun] { readAndRun(TPackCommand::Update); });
+    connect(FContainer, &TExternalContainer::PackCommandRequested, this, [this](TPackCommand ACommand) {
+        (ACommand == TPackCommand::Download ? actPack_downloadpack : actPack_UpdatePack)->trigger();
+    });
+    if (FContainer->Open())
+        sbxpgc1->setCurrentIndex(0);
+}
+
+void TEditPricePackDlg::RunPackCommand(TPackCommand ACommand, const QString& AEntries) {
+    QStringList entries;
+    model::SplitString(AEntries, entries, QStringLiteral("|"));
+    entries.removeAll(QString());
+    if (entries.isEmpty())
+        return;
+    const bool download = ACommand == TPackCommand::Download;
+    const QString title = download ? QStringLiteral("下载信息价格包") : QStringLiteral("更新信息价格包");
+    app::ShowWaitForm(title + QStringLiteral("..."), 0);
+    const auto step = [&title](int AEntry, int ACount) {
+        app::SetWaitFormTitle(QStringLiteral("%1(%2/%3)...").arg(title).arg(AEntry).arg(ACount));
+    };
+    const auto log = [](const QString& ALine) { app::WriteDebugLog(ALine); };
+    const int failed = download ? FEditor->DownloadPacks(entries, FFetch, log, step)
+                                : FEditor->UpdatePacks(entries, FFetch, log, step);
+    app::HideWaitForm();
+    if (failed > 0)
+        app::ShowWarning(download ? QStringLiteral("下载出现过错误，具体内容请查看调试信息")
+                                  : QStringLiteral("更新出现过错误，具体内容请查看调试信息"));
+    ListPricePacks();
+    // The page's snapshot lists the packs as they are now.
+    FContainer->RefreshSnapshot();
 }
 
 void TEditPricePackDlg::markModified() {

@@ -5,6 +5,7 @@
 // binds widgets only.
 
 #include "app/windows/base_dlg.h"
+#include "tools/pricing/packs/external_container.h"
 #include "tools/pricing/packs/pack_editor.h"
 
 #include <functional>
@@ -16,6 +17,8 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace qv::tools::pricing { class TPackChartView; }
 
 namespace qv::tools::pricing {
 
@@ -36,6 +39,12 @@ public:
     int PriceRowCount() const;
     void UpdateActions();
     void ListPricePacks();
+    // The tab "价格下载更新": the local page shown through the page-script object's host; the
+    // page's pack commands download or update through AFetch.
+    void SetPricePage(const QUrl& APage, TExternalHost AHost, TPackEditor::TPackFetch AFetch);
+    TExternalContainer* PriceContainer() const { return FContainer; }
+    // Runs a pack command over the entries the page listed ("|" between them).
+    void RunPackCommand(TPackCommand ACommand, const QString& AEntries);
 
     QTabWidget* sbxpgc1;
     QTreeWidget* lstPack;
@@ -43,6 +52,9 @@ public:
     QTreeWidget* tvclass;
     QComboBox* cbbsearch;
     QToolBar* tbPack;
+    TPackChartView* chtprice;
+    // "图表显示/隐藏"
+    QAction* tbxvsbltytgltmchtPrice;
     QAction* actPack_New;
     QAction* actPack_Del;
     QAction* actPack_Open;
@@ -51,6 +63,9 @@ public:
     QAction* actPack_ReName;
     QAction* actPack_CreateByPack;
     QAction* actPack_MergerPack;
+    // Run by the page's commands only (no bar shows them): the entries are the page's shared text.
+    QAction* actPack_downloadpack;
+    QAction* actPack_UpdatePack;
     QAction* actPrice_Add;
     QAction* actPrice_Ins;
     QAction* actPrice_Del;
@@ -79,6 +94,7 @@ private:
     void lstPriceEdited(QTreeWidgetItem* AItem, int AColumn);
     void lstPriceDblClick(QTreeWidgetItem* AItem, int AColumn);
     void tvclassChange();
+    void lstPriceChangeNode();
     void addEntry(bool ACategory, bool AInsert);
     QTreeWidgetItem* newRowFor(model::TObjectNode* ANode, QTreeWidgetItem* AParent, QTreeWidgetItem* ABefore);
     void markModified();
@@ -100,6 +116,8 @@ private:
     void actPrice_PasteRowExecute();
 
     std::unique_ptr<TPackEditor> FEditor;
+    TExternalContainer* FContainer = nullptr;
+    TPackEditor::TPackFetch FFetch;
     QString FSearchKeyFile;
     QString FPreferredArea;
     const documents::TPricePack* FShown = nullptr;

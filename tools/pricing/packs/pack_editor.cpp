@@ -223,7 +223,8 @@ bool TPackEditor::SaveAsUserPack(TListedPricePack& APack, const QString& ATarget
     return true;
 }
 
-int TPackEditor::DownloadPacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog) {
+int TPackEditor::DownloadPacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog,
+                               const TPackStep& AStep) {
     int failed = 0;
     const auto fail = [&](const QString& ALine) {
         ++failed;
@@ -231,7 +232,10 @@ int TPackEditor::DownloadPacks(const QStringList& AEntries, const TPackFetch& AF
             ALog(ALine);
     };
     QDir().mkpath(FAreaDir);
+    int at = 0;
     for (const QString& entry : AEntries) {
+        if (AStep)
+            AStep(++at, int(AEntries.size()));
         QString xml;
         // No request leaves for an entry that is no GUID.
         const int code = !inet::IsPackGuid(entry) ? inet::PackRefused : AFetch ? AFetch(entry.trimmed(), &xml) : inet::PackTransferError;
@@ -252,7 +256,8 @@ int TPackEditor::DownloadPacks(const QStringList& AEntries, const TPackFetch& AF
     return failed;
 }
 
-int TPackEditor::UpdatePacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog) {
+int TPackEditor::UpdatePacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog,
+                             const TPackStep& AStep) {
     int failed = 0;
     const auto fail = [&](const QString& ALine) {
         ++failed;
@@ -261,7 +266,10 @@ int TPackEditor::UpdatePacks(const QStringList& AEntries, const TPackFetch& AFet
     };
     // Changes of the listed packs are kept before their files are replaced.
     SaveModifiedPacks();
+    int at = 0;
     for (const QString& entry : AEntries) {
+        if (AStep)
+            AStep(++at, int(AEntries.size()));
         bool listedInfo = false;
         for (const TPricePackGroup& g : FPacks.Groups())
             for (const TListedPricePack& p : g.Packs)

@@ -71,13 +71,17 @@ public:
     // Asks the price service for a pack's XML by its GUID: 0 and the text, or an error number.
     using TPackFetch = std::function<int(const QString& AGuid, QString* AXml)>;
     using TPackLog = std::function<void(const QString& ALine)>;
+    // Told before each entry: its number (from 1) and the count.
+    using TPackStep = std::function<void(int AEntry, int ACount)>;
     // Each entry a pack GUID: the pack read from its XML is written into the price-pack folder
     // under its name as a bare file name, never over an existing file ("(n)" after the name).
     // Failed entries are logged ("D1", "D2"); the count of failures. The list is rebuilt.
-    int DownloadPacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog);
+    int DownloadPacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog,
+                      const TPackStep& AStep = {});
     // Each entry the file of a listed information pack: its content replaced from the service
     // and written back. Entries that are no such file are logged "D3" and not touched.
-    int UpdatePacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog);
+    int UpdatePacks(const QStringList& AEntries, const TPackFetch& AFetch, const TPackLog& ALog,
+                    const TPackStep& AStep = {});
 
     // ---- rows ---------------------------------------------------------------------------
     // Deep copies taken now, so that a later delete of the rows does not touch them.
