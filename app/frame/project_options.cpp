@@ -101,10 +101,7 @@ void recalcVariableUsers(model::TStructNode* node) {
     for (int i = 0; i < node->GetSheetCount(); ++i)
         collectVarLines(node->GetSheetNodes(i), lines);
     // Every code's users first, then one calculation of the node for all of them.
-    bool reevaluated = false;
-    for (model::TObjectNode* line : std::as_const(lines))
-        reevaluated = node->RecalcVarCodeUsers(line->VarCode.Text(), line, false) || reevaluated;
-    if (reevaluated)
+    if (node->RecalcVarCodeUsersOf(std::vector<model::TObjectNode*>(lines.cbegin(), lines.cend())))
         node->Calc();
     for (int i = 0; i < node->GetStructCount(); ++i)
         recalcVariableUsers(node->GetStructNodes(i));

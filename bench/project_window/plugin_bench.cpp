@@ -84,10 +84,7 @@ void BM_RecalcByAmountVar(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         // As "启用变量" runs them: every code's users, then one calculation of the unit.
-        bool reevaluated = false;
-        for (model::TObjectNode* bill : defining)
-            reevaluated = unit->RecalcVarCodeUsers(bill->VarCode.Text(), bill, false) || reevaluated;
-        if (reevaluated)
+        if (unit->RecalcVarCodeUsersOf(defining))
             unit->Calc();
         const auto t1 = Clock::now();
         for (size_t k = 0; k < defining.size(); ++k)

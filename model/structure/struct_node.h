@@ -132,6 +132,10 @@ public:
     // node (ACalculate false leaves the calculation to a caller that runs many codes and
     // calculates once). True when an expression referred to the code.
     bool RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode, bool ACalculate = true);
+    // RecalcVarCodeUsers(line's code, line, false) for each line in order, with the node's
+    // lines read once for all of them (only lines with a code or an expression matter); the
+    // caller calculates once. True when an expression referred to one of the codes.
+    bool RecalcVarCodeUsersOf(const std::vector<TObjectNode*>& ALines);
 
     // ---- copies -------------------------------------------------------------------------
     void Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,
