@@ -29,6 +29,8 @@ public:
     virtual void ImportRefreshSerialNumbers() = 0;
     // The grid shows the active page's rows again (after its content was rebuilt).
     virtual void ImportReloadPage() = 0;
+    // A page that took another's place is shown in its tab (the tabs are built again).
+    virtual void ImportShowPage(model::TSheetNode* APage) = 0;
     // The window's flag that holds its grid events back during a batch.
     virtual bool& ImportUpdating() = 0;
     // Escape hides the tool window while the project window has the focus.

@@ -5,8 +5,12 @@
 
 #include "cloud/coop_protocol.h"
 #include "cloud/coop_share.h"
+#include "model/nodes/sheet_node.h"
 #include "model/structure/joint_class.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "documents/files/base_file.h"
+#include "documents/files/page_file.h"
 #include "documents/files/project_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/project_support.h"
@@ -490,6 +494,14 @@ int main(int argc, char** argv)
     GridFs();
     NodePackage(dir);
     Edition2003();
+    // Each page of the small project in its own file.
+    {
+        qv::documents::TProjectFile file;
+        qv::test_support::BuildSmallProject(file);
+        qv::model::TStructNode* unit = file.StructRoot()->GetStructNodes(0);
+        for (int p = 0; unit && p < unit->GetSheetCount(); ++p)
+            Seed(QStringLiteral("page_file"), QString::number(p), qv::documents::PageBytes(unit->GetSheetNodes(p)));
+    }
     Seed(QStringLiteral("template_catalog"), QStringLiteral("project"),
          qv::fuzz::SmallProjectImage(dir.filePath(QStringLiteral("template.yss"))));
     Seed(QStringLiteral("dataset"), QStringLiteral("packet"), DataSetPacket());

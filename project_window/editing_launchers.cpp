@@ -20,6 +20,8 @@
 #include "tools/editing/conversions/exchange_calc.h"
 #include "tools/editing/conversions/exchange_calc_dlg.h"
 #include "tools/editing/bills/pick_object_node_dlg.h"
+#include "tools/editing/bills/reorder_serial_number_dlg.h"
+#include "tools/editing/bills/set_un_node_dlg.h"
 #include "tools/editing/resources/summary/change_basic_name.h"
 #include "tools/editing/resources/summary/change_basic_name_dlg.h"
 
@@ -94,6 +96,8 @@ public:
         case TBillDialog::EditScriptNode:
         case TBillDialog::PickNodePosition:
         case TBillDialog::MainMaterialName:
+        case TBillDialog::ReorderSerialNumber:
+        case TBillDialog::SetUnNode:
             return true;
         default:
             return false;
@@ -117,6 +121,12 @@ public:
     }
     bool ShowPickSingleObjectNodeDlg(model::TStructNode* AUnit, QString& APosition) override {
         return tools::editing::ShowPickSingleObjectNodeDlg(AUnit, APosition);
+    }
+    bool ShowSetUnNode(TObjectNode* ANode, model::TSheetNode* APage, std::vector<TObjectNode*>& AEmptied) override {
+        return tools::editing::ShowSetUnNodeDlg(ANode, APage, AEmptied);
+    }
+    bool ShowReorderSerialNumberDlg(documents::TProjectFile* AFile, model::TStructNode* AUnit) override {
+        return tools::editing::ShowReorderSerialNumberDlg(AFile, AUnit);
     }
 };
 

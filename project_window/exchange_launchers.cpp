@@ -1,5 +1,5 @@
-// The import windows opened from the bill page and the JSON export of a line: "从Excel导入项目..."
-// and "导出JSON文件" in the window's action list and the bill grid's "功能菜单".
+// The import windows opened from the bill page and the JSON export of a line: "从Excel导入项目...",
+// "从其他工程导入..." and "导出JSON文件" in the window's action list and the bill grid's "功能菜单".
 
 #include "app/frame/action_list.h"
 #include "app/system/budget_error.h"
@@ -9,9 +9,12 @@
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
+#include "exchange/project_file/import_project_file_dlg.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/budget_column.h"
+#include "model/structure/struct_node.h"
+#include <QTabBar>
 #include "model/structure/column.h"
 #include "platform/text/codepage.h"
 #include "project_window/project_childwin.h"
@@ -31,8 +34,9 @@ bool isSubmittedColumn(int AIndex) { return (AIndex >= 45 && AIndex <= 62) || AI
 void TProjectChildwin::buildImportActions() {
     const QString rows = QStringLiteral("3、工程量项目");
     QAction* excel = actlst1->Add(QStringLiteral("actBudget_ImportExcel"), QStringLiteral("从Excel导入项目..."), rows);
+    QAction* other = actlst1->Add(QStringLiteral("actBudget_ImportFromProject"), QStringLiteral("从其他工程导入..."), rows);
     QAction* json = actlst1->Add(QStringLiteral("actBudget_ExportJSON"), QStringLiteral("导出JSON文件"), rows);
-    for (QAction* a : {excel, json}) {
+    for (QAction* a : {excel, other, json}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
@@ -40,6 +44,12 @@ void TProjectChildwin::buildImportActions() {
     actlst1->SetUpdate(excel->objectName(), [this](QAction* a) {
         if (!FCalcThread)
             // An empty page has no row to focus, and filling it is what the import is for.
+            a->setEnabled(Document() && !IsReadOnly() && ActiveSheetNode() &&
+                          (FocusedNode() || ActiveSheetNode()->NodeCount() == 0));
+    });
+    actlst1->SetExecute(other->objectName(), [this](QAction*) { actBudget_ImportFromProjectExecute(); });
+    actlst1->SetUpdate(other->objectName(), [this](QAction* a) {
+        if (!FCalcThread)
             a->setEnabled(Document() && !IsReadOnly() && ActiveSheetNode() &&
                           (FocusedNode() || ActiveSheetNode()->NodeCount() == 0));
     });
@@ -52,6 +62,7 @@ void TProjectChildwin::buildImportActions() {
     if (auto* tools = findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"))) {
         tools->addSeparator();
         tools->addAction(excel);
+        tools->addAction(other);
         tools->addAction(json);
     }
 }
@@ -98,6 +109,25 @@ void TProjectChildwin::actBudget_ImportFromExcelExecute() {
     app::WriteDebugLog(QStringLiteral("导入数据结束！"));
 }
 
+void TProjectChildwin::actBudget_ImportFromProjectExecute() {
+    if (exchange::IsImportProjectFileShowing()) {
+        app::ShowWarning(QStringLiteral("工程导入窗口已打开。"));
+        return;
+    }
+    documents::TProjectFile* file = ProFile();
+    app::TShareData* data = app::ShareData();
+    if (!file || !data || IsReadOnly())
+        return;
+    documents::TAutoCalcGuard batch(file, false);
+    batch.Pasteing().Hold(updating);
+    const QString path = data->AskOpenFileName(QStringLiteral("yss"), QStringLiteral("计价工程文件(*.yss)|*.yss"),
+                                               QFileInfo(GetFileName()).absolutePath());
+    if (path.isEmpty())
+        return;
+    exchange::ShowImportProjectFile(file, path, ActiveSheetNode(), SelectedStructNode());
+    SetModified(true);
+}
+
 void TProjectChildwin::actBudget_ExportJSONExecute() {
     model::TObjectNode* n = FocusedNode();
     app::TShareData* data = app::ShareData();
@@ -111,6 +141,20 @@ void TProjectChildwin::actBudget_ExportJSONExecute() {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text::toCp936(n->SavetoJSON()) + "\n") < 0 || !out.commit())
         app::ShowError(QStringLiteral("文件保存失败：") + path);
+}
+
+void TProjectChildwin::ImportShowPage(model::TSheetNode* APage) {
+    model::TStructNode* unit = SelectedStructNode();
+    model::TBudgetTabSetItem* entry = GetActiveSheetTabItem();
+    // The tabs hold their pages: a replaced page's tab is built again.
+    if (!APage || !unit || !entry || APage->ParentNode() != unit)
+        return;
+    FillSheetTabs(unit, entry);
+    for (int t = 0; t < tsSheetPage->count(); ++t)
+        if (tsSheetPage->tabData(t).value<void*>() == static_cast<void*>(APage))
+            tsSheetPage->setCurrentIndex(t);
+    if (ActiveSheetNode() != APage)
+        LoadSheetNodeToTreeList(APage);
 }
 
 void TProjectChildwin::ImportReloadPage() {

@@ -93,8 +93,11 @@ void TLibraryDock::SetupLibraryFrames() {
         if (page && !page->Name.isEmpty())
             sbxpgcDB->setTabText(i, page->Name);
     }
-    if (file)
+    if (file) {
         tbxdckblpnlDB->setVisible(file->ShowDataBrowser);
+        // "显示关联" shows the project's option.
+        chkOnlyShowAnswer->setChecked(file->FileCalcOption->OnlyShowAnswer);
+    }
 }
 
 void TLibraryDock::ClearLibraries() {
@@ -218,6 +221,34 @@ void TLibraryDock::chkOnlyShowAnswerClick() {
     f->FileCalcOption->OnlyShowAnswer = chkOnlyShowAnswer->isChecked();
     if (!chkOnlyShowAnswer->isChecked() && FWindow.SelectedStructNode())
         FillCustomDataTree(FWindow.SelectedStructNode(), QString());
+}
+
+void TLibraryDock::LocateAnswer(model::TObjectNode* row) {
+    documents::TProjectFile* f = FWindow.ProFile();
+    model::TStructNode* unit = FWindow.SelectedStructNode();
+    const documents::TCheckOrName* page = f ? f->FileRule->GetCheckOrName(4) : nullptr;
+    if (!f || !unit || !row || (page && !page->Shown))
+        return;
+    model::TObjectNode* bill = row;
+    for (int up = 0; bill && bill->Attrib != model::saBill && up < 2; ++up)
+        bill = bill->ParentNode();
+    if (!bill || bill->Attrib != model::saBill || bill->TenderGUID.isEmpty())
+        return;
+    if (chkOnlyShowAnswer->isChecked()) {
+        FillCustomDataTree(unit, bill->TenderGUID);
+        return;
+    }
+    if (tvCustomData->topLevelItemCount() == 0)
+        FillCustomDataTree(unit, QString());
+    for (QTreeWidgetItemIterator it(tvCustomData); *it; ++it) {
+        const auto* n = reinterpret_cast<const model::TObjectNode*>((*it)->data(0, Qt::UserRole).value<quintptr>());
+        if (n && n->AnswerGuid.compare(bill->TenderGUID, Qt::CaseInsensitive) == 0) {
+            const QSignalBlocker block(tvCustomData);
+            tvCustomData->setCurrentItem(*it);
+            tvCustomData->scrollToItem(*it);
+            return;
+        }
+    }
 }
 
 // ---- host ----------------------------------------------------------------------------------

@@ -67,6 +67,9 @@ public:
     // The custom data tree from the structure node; with an answer key only its answers.
     void FillCustomDataTree(model::TStructNode* ANode, const QString& AAnswerGuid);
     void chkOnlyShowAnswerClick();
+    // The grid's row changed: a bill that answers a tender line (or the bill above the row) is
+    // located in the custom data tree; with "显示关联" the tree shows only what answers it.
+    void LocateAnswer(model::TObjectNode* row);
 
     // The first frame whose kind is the given one (null when none).
     libraries::TDataBaseViewDlg* FrameOfKind(int kind) const;

@@ -1,5 +1,9 @@
 #include "project_window/project_childwin.h"
 
+#include "app/settings/setting_actions.h"
+#include "project_window/extensions/macro_menus.h"
+#include "project_window/resources/locate_basic_item.h"
+
 #include "project_window/calc/background_calc_view.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/details/detail_pages.h"
@@ -92,6 +96,12 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
     buildImportActions();
+    FExtensions = std::make_unique<TExtensionMenus>(*this);
+    buildSortMergeActions();
+    buildBillToolLaunchers();
+    buildPanelToggles();
+    buildPageFileActions();
+    buildPricingActions();
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
     FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
     FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });
@@ -293,6 +303,7 @@ void TProjectChildwin::InitAfterCreate() {
     FStructTree->ForgetOwnership();
     LoadProjectView();
     BindLibraryFrames();
+    FExtensions->BuildBasicListMacroMenu();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -304,6 +315,7 @@ void TProjectChildwin::AfterFileLoaded() {
     RefreshCloudInfo();
     actJoint_BudgetCommentsExecute();
     FStructTree->FollowCloudVersion();
+    FExtensions->BuildBasicListMacroMenu();
 }
 
 void TProjectChildwin::UpgradeBillColumns() {
@@ -487,6 +499,11 @@ void TProjectChildwin::RefillAfterCalc() { FCalcView->Refill(); }
 void TProjectChildwin::RefreshStatusBar() { FStatusBar->Refresh(); }
 void TProjectChildwin::SetStatusText(const QString& AText) { FStatusBar->SetText(AText); }
 void TProjectChildwin::imgStatusFileStautsClick() { FStatusBar->ToggleLock(); }
+
+void TProjectChildwin::imgStatusFontSizeClick() {
+    app::RunAppSettings();
+    FStatusBar->Refresh();
+}
 void TProjectChildwin::actOther_ChangeTemplateNameExecute() { FStatusBar->ChangeTemplateName(); }
 void TProjectChildwin::RefreshLibraryBox() { FLibraryBox->Refresh(); }
 void TProjectChildwin::tbxcmbxtmDefShutCharChange(int AIndex) { FLibraryBox->Change(AIndex); }
@@ -503,6 +520,9 @@ bool TProjectChildwin::event(QEvent* e) {
                 ActivateCostTablePage(static_cast<documents::TCostTable*>(record->Object));
                 m->Result = 1;
             }
+            // A resource item: the resource page of the unit that holds it, on its row.
+            if (record && record->Object && record->Kind == 2)
+                m->Result = LocateBasicItem(*this, static_cast<model::TBasicItem*>(record->Object)) ? 1 : 0;
             return true;
         }
         // The library index is about to change (1238) and has changed (1233).
@@ -546,7 +566,10 @@ void TProjectChildwin::LoadBillNameValues(TObjectNode* n) { pgcBudgetBottom->Loa
 void TProjectChildwin::FillReportList(TStructNode* ANode) { ReportPanel->FillReportList(ANode); }
 void TProjectChildwin::FillDynamicFeeList(TStructNode*) { pgcBudgetBottom->BuildFeeCodeMenu(); }
 void TProjectChildwin::BindLibraryFrames() { SetupLibraryFrames(); }
-void TProjectChildwin::SetupLibraryFrames() { LibraryDock->SetupLibraryFrames(); }
+void TProjectChildwin::SetupLibraryFrames() {
+    LibraryDock->SetupLibraryFrames();
+    ApplyPanelToggles();
+}
 void TProjectChildwin::RunTemplateCalculation(TObjectNode* n) {
     if (!n)
         return;
@@ -629,6 +652,9 @@ bool TProjectChildwin::eventFilter(QObject* watched, QEvent* e) {
         return true;
     } else if (watched == lblStatusTemplate && e->type() == QEvent::MouseButtonRelease) {
         actOther_ChangeTemplateNameExecute();
+        return true;
+    } else if (watched == lblStatusFontSize && e->type() == QEvent::MouseButtonRelease) {
+        imgStatusFontSizeClick();
         return true;
     }
     return TBaseChildwin::eventFilter(watched, e);

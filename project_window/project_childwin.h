@@ -78,6 +78,7 @@ class TNodeLeavingFanOut;
 class TProjectDocumentEvents;
 class TReportPanel;
 class TBasicListPage;
+class TExtensionMenus;
 class TStructTreePresenter;
 class TStructActions;
 class TPageTabs;
@@ -226,12 +227,28 @@ public:
     void ImportSetModified() override { SetModified(true); }
     void ImportRefreshSerialNumbers() override { RefreshSerialNumbers(); }
     void ImportReloadPage() override;
+    void ImportShowPage(model::TSheetNode* APage) override;
     bool& ImportUpdating() override { return updating; }
     void ImportHideOnEscape(QWidget* AWindow) override { HideOnEscape(AWindow); }
     // "从Excel导入项目...": the workbook import for the active page.
     void actBudget_ImportFromExcelExecute();
+    void actBudget_ImportFromProjectExecute();
     // "导出JSON文件" (administrators): the focused line with its subtree as JSON.
     void actBudget_ExportJSONExecute();
+    // "排序合并...": the sort-and-merge dialog over the active page.
+    void actBudget_OrderUniteExecute();
+    // "批量设置特项符", "设置打勾项", "设置/取消重点清单" and "设置/取消定额换字" over the selected
+    // rows.
+    void actBudget_BatcSetIndStrExecute();
+    void actBudget_BatchSetABCXzExecute();
+    void actBudget_BatchImportantBillNodeExecute();
+    void actBudget_BatchClearExChangeCharExecute();
+    // The page tabs' "替换页面...", "页面另存为...", "打开页面...", "设置分组..." and "设置取费号".
+    void actSheet_ReplaceExecute();
+    void actSheet_SaveExecute();
+    void actSheet_OpenExecute();
+    void actSheet_SetGroupIDExecute();
+    void actSheet_SetFeeCodeExecute();
 
     // ---- panels of later parts: their fill calls stay, and do nothing yet ---------------
     void FillBasicList(model::TStructNode* ANode);          // resource summary grid
@@ -253,6 +270,8 @@ public:
     // Sets up the library dock's frames (done with every loaded file).
     void BindLibraryFrames();
     void SetupLibraryFrames();
+    // "库" and "换": the library dock and the pages under the grid as the file keeps them.
+    void ApplyPanelToggles();
     // "定额换算" of a norm item (also after it was entered): the conversion window of the file
     // rule's form; the conversion is applied or the ration's conversion data restored.
     void ShowExchangeWindow(model::TObjectNode* ANode);
@@ -260,6 +279,10 @@ public:
     bool ShowExchangeCalcDlg(model::TObjectNode* ARation, QStringList& AReplacements);
     // "块系数调整", "插入/编辑暂估" and "脚本项目..." of the bill grid.
     void actBudget_BlockExchangeExecute();
+    // The matching conditions of "清单快速引用组价" (code, name, features, unit as "-1"/"0"):
+    // all on when the window opens, kept while it is open, never stored.
+    QStringList MatchingConditions{QStringLiteral("-1"), QStringLiteral("-1"), QStringLiteral("-1"),
+                                   QStringLiteral("-1")};
     void RunTemplateCalculation(model::TObjectNode* ANode); // "模板计算" of its surcharges
     // The button of the quantity-expression column: edits the focused row's expression in
     // the expression editor and stores it by the column's rule.
@@ -284,6 +307,8 @@ public:
     // The message panel's text; its font shrinks until the text is at most 1.3 panel widths.
     void SetStatusText(const QString& AText);
     void imgStatusFileStautsClick();
+    // The font-size panel opens "系统选项" as the tools menu does.
+    void imgStatusFontSizeClick();
     void actOther_ChangeTemplateNameExecute();
 
     app::TActionList* actlst1;
@@ -344,6 +369,8 @@ public:
     bool DivisionIndexShown = true;
     // The bill grid's display and tools.
     TBillGridTools& BillTools() { return *FBillTools; }
+    // The extension menus of the bill grid and the resource summary.
+    TExtensionMenus& Extensions() { return *FExtensions; }
     bool EnterPressed = false;
     // Set while the resource-line list replaces a line: its prices stay unscaled.
     bool ReplacingInResourceList = false;
@@ -373,6 +400,14 @@ private:
     // The window's actions and its toolbars (window_actions.cpp).
     void buildActions();
     void buildImportActions();
+    void buildSortMergeActions();
+    void buildBillToolLaunchers();
+    void buildPanelToggles();
+    void buildPageFileActions();
+    // After a page file came in: the unit calculated, the page tabs rebuilt, the document marked.
+    void afterPageFileChange(model::TStructNode* AUnit);
+    // The pricing tools of the bill grid (bills/launchers/pricing_launchers.cpp).
+    void buildPricingActions();
     // The document events of the side pages (fees, cost tables, conversions); events from the
     // calculation thread are queued to the window's thread.
     void wireSidePages(documents::TProjectFile* AFile);
@@ -406,6 +441,7 @@ private:
     std::unique_ptr<TLibraryBox> FLibraryBox;
     TBudgetNodeSource FSource;
     std::unique_ptr<TBillGridTools> FBillTools;
+    std::unique_ptr<TExtensionMenus> FExtensions;
     std::unique_ptr<TProjectDocumentEvents> FDocumentEvents;
     std::unique_ptr<TNodeLeavingFanOut> FNodeLeaving;
     bool FRowPanelsQueued = false;

@@ -58,9 +58,10 @@ void TProjectStatusBar::Build() {
     bar->addPermanentWidget(W.lblStatusTemplate);
     bar->addPermanentWidget(W.lblStatusFileStatus);
     bar->addPermanentWidget(W.lblStatusFontSize);
-    // The window's event filter turns clicks on these two into their commands.
+    // The window's event filter turns clicks on these three into their commands.
     W.lblStatusFileStatus->installEventFilter(&W);
     W.lblStatusTemplate->installEventFilter(&W);
+    W.lblStatusFontSize->installEventFilter(&W);
     W.ClientLayout()->addWidget(bar);
 }
 

@@ -15,6 +15,8 @@
 #include "project_window/pages/row_actions.h"
 #include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
+
+#include "project_window/bills/column_switch.h"
 #include "project_window/reports/report_panel.h"
 #include "app/grid/row_kind.h"
 
@@ -110,7 +112,7 @@ void TProjectChildwin::buildActions() {
          [] { return true; }},
         {"actBudget_FastPrice", "清单快速组价", &rows, {}, [this] { actBudget_FastPriceExecute(); },
          [=, this] { return editable() && FocusedNode(); }},
-        {"actBudget_Column", "列开关...", &rows, {}, [] {},
+        {"actBudget_Column", "列开关...", &rows, {}, [this] { actBudget_ColumnExecute(*this); },
          [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); }},
         {"actSheet_Del", "删除页面", &sheets, {}, [this] { actSheet_DelExecute(); },
          [=, this] { return editable() && node() && ActiveSheetNode() && tsSheetPage->count() >= 2; }},

@@ -53,24 +53,33 @@ public:
 
     // The columns, then the spare columns, then the set is created.
     void Declare(TBuildContext& AContext) const {
+        DeclareColumns(AContext);
+        AddSpareFields(AContext);
+        AContext.Set->CreateDataSet();
+    }
+    // The columns alone, for a set made of several tables side by side.
+    void DeclareColumns(TBuildContext& AContext) const {
         for (const TSpec& s : fSpecs) {
             if (s.Label)
                 AddColumn(AContext, s.Name, s.Type, s.Size, s.Flag, s.Caption);
             else
                 AContext.Set->AddFieldDef(s.Name, s.Type, s.Size);
         }
-        AddSpareFields(AContext);
-        AContext.Set->CreateDataSet();
     }
-    // Appends and posts one row.
-    void Append(dataset::TClientDataSet& ASet, const TRow& ARow) const {
-        ASet.Append();
+    int Count() const { return int(fSpecs.size()); }
+    // Sets this table's values of ARow into the current record from field AFirst on.
+    void Fill(dataset::TClientDataSet& ASet, const TRow& ARow, int AFirst) const {
         for (int i = 0; i < int(fSpecs.size()); ++i)
             if (fSpecs[size_t(i)].Value) {
                 QVariant v = fSpecs[size_t(i)].Value(ARow);
                 if (v.isValid())
-                    ASet.SetValue(i, v);
+                    ASet.SetValue(AFirst + i, v);
             }
+    }
+    // Appends and posts one row.
+    void Append(dataset::TClientDataSet& ASet, const TRow& ARow) const {
+        ASet.Append();
+        Fill(ASet, ARow, 0);
         ASet.Post();
     }
     int IndexOf(const QString& AName) const {

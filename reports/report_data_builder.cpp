@@ -3,6 +3,8 @@
 #include "reports/builders/builders.h"
 
 #include "documents/files/base_file.h"
+#include "documents/files/basic_file.h"
+#include "documents/files/bill_file.h"
 #include "documents/cost_tables/cost_table.h"
 #include "documents/cost_tables/cost_table_list.h"
 #include "documents/records/data_source_list.h"
@@ -278,6 +280,27 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
         if (project && ANode)
             BuildFeeNormDataSet(c, dynamic_cast<documents::TDynamicData*>(ANode->GetDynamicData()));
         break;
+    case 10:
+        // Only from a resource library window, on the library's root.
+        if (dynamic_cast<documents::TBasicFile*>(file) && ANode && ANode == file->StructRoot())
+            BuildResourceLibraryPages(c, *fSets[4]);
+        break;
+    case 12:
+        if (dynamic_cast<documents::TBillFile*>(file) && ANode && ANode == file->StructRoot())
+            BuildBillLibraryDataSet(c);
+        break;
+    case 15:
+        if (project && ANode)
+            BuildResourceCompositionDataSet(c, model::SummaryOf(ANode));
+        break;
+    case 16:
+        if (hasCode && ANode && dynamic_cast<documents::TIndexTable*>(ANode->GetIndexTable()))
+            BuildIndexTableDataSet(c);
+        break;
+    case 17:
+        if (project && ANode)
+            BuildMixAnalysisDataSet(c, model::SummaryOf(ANode));
+        break;
     case 13:
         if (hasCode && ANode) {
             auto* index = dynamic_cast<documents::TIndexTable*>(ANode->GetIndexTable());
@@ -295,7 +318,7 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
             BuildUnitSummaryDataSet(c);
         break;
     default:
-        // Kinds 10, 12, 15, 16 and 17 and the kinds without data build nothing here.
+        // The kinds without data build nothing here.
         break;
     }
 }

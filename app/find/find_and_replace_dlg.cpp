@@ -190,8 +190,10 @@ TFindAndReplaceDlg::TFindAndReplaceDlg(QWidget* parent) : TBaseDlg(parent) {
 }
 
 QString TFindAndReplaceDlg::HistoryFile() const {
+    // No history while the system names no quota folder: never the process's working folder.
     const TClientSystem* system = ClientSystem();
-    return system ? QDir(system->GetEnterpriseQuotaDir()).filePath(QStringLiteral("FindKey.txt")) : QString();
+    const QString folder = system ? system->GetEnterpriseQuotaDir() : QString();
+    return QDir::isAbsolutePath(folder) ? QDir(folder).filePath(QStringLiteral("FindKey.txt")) : QString();
 }
 
 void TFindAndReplaceDlg::initialise(const QString& AText, QWidget* AChildwin) {

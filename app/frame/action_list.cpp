@@ -57,6 +57,9 @@ QAction* TActionList::Add(const QString& name, const QString& caption, const QSt
     item->Category = category;
     TItem* raw = item.get();
     FItems.push_back(std::move(item));
+    if (!FByNameStale)
+        FByName.insert(name.toCaseFolded(), raw);
+    connect(raw->Action, &QObject::objectNameChanged, this, [this] { FByNameStale = true; });
     SetHint(raw->Action, hint);
     connect(raw->Action, &QAction::triggered, this, [this, raw] { run(*raw); });
     return raw->Action;
@@ -70,10 +73,15 @@ TActionList::TItem* TActionList::find(const QAction* action) const {
 }
 
 TActionList::TItem* TActionList::find(const QString& name) const {
-    for (const auto& i : FItems)
-        if (i->Action->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return i.get();
-    return nullptr;
+    if (FByNameStale) {
+        FByName.clear();
+        // The first of equal names wins, as a walk in order would find it.
+        for (const auto& i : FItems)
+            if (const QString key = i->Action->objectName().toCaseFolded(); !FByName.contains(key))
+                FByName.insert(key, i.get());
+        FByNameStale = false;
+    }
+    return FByName.value(name.toCaseFolded(), nullptr);
 }
 
 QAction* TActionList::Action(const QString& name) const {

@@ -4,6 +4,7 @@
 // Execute is the action's triggered signal; Update is a per-action function that one timer
 // runs for every action of the list while the program is idle.
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -82,6 +83,10 @@ private:
     void run(TItem& item);
 
     std::vector<std::unique_ptr<TItem>> FItems;
+    // The first item of each case-folded name: a window adds and looks up hundreds of names
+    // while it is built. Made again after an action was renamed.
+    mutable QHash<QString, TItem*> FByName;
+    mutable bool FByNameStale = false;
     TExecuteHook FExecuteHook;
 };
 

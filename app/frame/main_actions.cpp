@@ -100,14 +100,14 @@ const TMainAction kMainActions[] = {
     {"actTender_BasicNodesToExcel", "招标要求材料导出到Excel", cTender, "", P, 0, ""},
     {"actProject_LockTenderProject", "解锁招标文件", cTender, "", fCheck | fDisabled, 0, ""},
     // Tools.
-    {"actTool_AppSetting", "系统选项", cTool, "", P, 0, ""},
+    {"actTool_AppSetting", "系统选项", cTool, "", 0, 0, ""},
     {"actTool_DataBase", "数据库索引", cTool, "", P, 0, "挂接数据库文件..."},
-    {"actTool_MainShortCut", "主窗口快捷键", cTool, "", P, 0, ""},
-    {"actTool_ProjectShortCut", "工程快捷键", cTool, "", P, 0, ""},
+    {"actTool_MainShortCut", "主窗口快捷键", cTool, "", 0, 0, ""},
+    {"actTool_ProjectShortCut", "工程快捷键", cTool, "", 0, 0, ""},
     {"actTool_EditPricePack", "信息价管理", cTool, "", fHidden, 0, ""},
     {"actTool_TemplateEditor", "编辑模板", cTool, "", P, 0, ""},
-    {"actTool_backupuserdata", "备份企业定额", cTool, "", P, 0, ""},
-    {"actTool_recoveruserData", "恢复企业定额", cTool, "", P, 0, ""},
+    {"actTool_backupuserdata", "备份企业定额", cTool, "", 0, 0, ""},
+    {"actTool_recoveruserData", "恢复企业定额", cTool, "", 0, 0, ""},
     // Help.
     {"actHelp_About", "关于软件", cHelp, "", 0, 0, ""},
     {"actnet_Upgrade", "软件升级", cHelp, "", 0, 0, ""},
@@ -143,7 +143,7 @@ const TMainAction kMainActions[] = {
     {"WindowTileHorizontal1", "水平排列(&H)", cWin, "", fDisabled, 0, ""},
     {"WindowTileVertical1", "垂直排列(&T)", cWin, "", fDisabled, 0, ""},
     {"actWindow_StartWin", "起始页", cWin, "F11", fCheck, 0, ""},
-    {"actWindow_RuleFile", "政策法规", cWin, "", P | fCheck, 1, ""},
+    {"actWindow_RuleFile", "政策法规", cWin, "", fCheck, 1, ""},
     {"actTool_CalcandChar", "特符与品牌产地", cData, "", 0, 0, ""},
     // Index tables.
     {"actfile_CreateIndxTable", "生成经济指标", cIndex, "", P, 0, ""},

@@ -564,7 +564,7 @@ bool TDocumentRoutines::SaveDocumentByVersion(TBaseChildwin* window) {
     }
     int version = kSaveVersion;
     const bool chosen = OpenSaveHooks().ChooseSaveVersion
-                            ? OpenSaveHooks().ChooseSaveVersion(version)
+                            ? OpenSaveHooks().ChooseSaveVersion(document->Version(), version)
                             : ShowInputQueryInt(QStringLiteral("另存为低版本文件"),
                                                 QStringLiteral("文件版本:"), version);
     if (!chosen)

@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace qv::documents {
 class TProjectFile;
+class TVersion;
 }
 
 namespace qv::app {
@@ -80,8 +81,9 @@ struct TOpenSaveHooks {
     // the structure of a separate document over a copy of the template; false cancels.
     // Empty: the template opens as it stands.
     std::function<bool(documents::TProjectFile& file)> ShapeNewProjectStructure;
-    // The older format version to save as; false cancels. Empty: an integer input.
-    std::function<bool(int& version)> ChooseSaveVersion;
+    // The older format version to save as, shown with the document's version record; false
+    // cancels. Empty: an integer input.
+    std::function<bool(const documents::TVersion& document, int& version)> ChooseSaveVersion;
     // The restore dialog of backups; the chosen backup path or empty.
     std::function<QString()> ChooseBackupFile;
     // The file-password dialog: edits the open and the edit password; false cancels. A group

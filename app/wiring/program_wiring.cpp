@@ -5,6 +5,13 @@
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
 #include "app/tools/calc_and_char_dlg.h"
+#include "app/settings/setting_actions.h"
+#include "app/tools/quota_backup.h"
+#include "app/macros/edit_macor_list.h"
+#include "app/rules/rule_file_childwin.h"
+#include "app/windows/base_childwin.h"
+#include "documents/files/base_file.h"
+#include "documents/records/macro_list.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/frame/program.h"
@@ -24,12 +31,14 @@
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
+#include "exchange/project_file/import_project_file_dlg.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/packs/price_pack_tool.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
+#include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 
 namespace qv {
@@ -110,6 +119,10 @@ void InstallNewFileHooks() {
     h.ShapeNewProjectStructure = [](documents::TProjectFile& file) {
         return tools::editing::ShowProStructEditDlg(&file, true);
     };
+    // "另存为低版本文件" offers the older versions beside the document's own.
+    h.ChooseSaveVersion = [](const documents::TVersion& document, int& version) {
+        return tools::editing::ShowSavetoFileByVersionDlg(document, version);
+    };
 }
 
 // The resource library window's "批量设置价格" opens the editing tools' batch price dialog.
@@ -136,6 +149,12 @@ void InstallFrameToolHooks() {
     };
     app::InstallStructSelectorHooks();
     app::OpenSaveHooks().EditFilePasswords = [](app::TFilePasswordEdit& p) { return app::ShowSetPassword(p); };
+}
+
+// The project-file import acts on the open project: that project stays open and in front
+// while its window shows.
+void InstallProjectImportHooks() {
+    app::MainDlgHooks().IsProjectImportShowing = [] { return exchange::IsImportProjectFileShowing(); };
 }
 
 // The file check: its window keeps the main window from switching documents, and kind 15
@@ -180,6 +199,16 @@ void InstallToolWindowActions() {
         if (previous)
             previous(main);
         main.ActionList().SetExecute(QStringLiteral("actTool_CalcandChar"), [](QAction*) { app::ShowCalcAndCharDlg(); });
+        app::InstallSettingActions(main);
+        app::InstallQuotaBackupActions(main);
+    };
+    // "政策法规" opens the regulation browser.
+    app::MainDlgHooks().CreateRuleFileWin = [] { return app::CreateRuleFileWin(); };
+    // "新建/编辑扩展功能..." of every document window edits the document's own list.
+    app::ChildwinHooks().EditMacros = [](app::TBaseChildwin* window) {
+        documents::TBaseFile* file = window && window->Document() ? window->Document()->BaseFile() : nullptr;
+        if (file && file->MacroList)
+            app::ShowEditMacorList(*file->MacroList);
     };
 }
 
@@ -198,6 +227,7 @@ void InstallProgramHooks() {
     libraries::InstallLibraryWindows();
     InstallLibraryToolHooks();
     InstallFileCheckHooks();
+    InstallProjectImportHooks();
     InstallToolWindowActions();
     InstallNotices();
     app::InstallPlugins();

@@ -1,17 +1,17 @@
 // The resource summary page's fill over a summary of 20 000 lines (a synthetic project of
 // 50 000 resource lines with 20 000 lines added to its unit's summary): the sort, the drop
-// rules with a two-word search, every row's 51 cells written into the rows of an offscreen
-// grid in one reset. Timed against a bare loop over the same lines in the same run
+// rules with a two-word search, the rows handed to an offscreen grid in one reset and the rows
+// on its screen laid out and painted. Timed against a bare loop over the same lines in the same run
 // (ratio_to_walk).
 
 #include "bench_app.h"
 #include "synthetic_project.h"
 
 #include "app/grid/budget_tree_list.h"
-#include "app/grid/tree_list_rows.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
 #include "model/structure/struct_node.h"
+#include "project_window/resources/basic_item_rows.h"
 #include "project_window/resources/basic_rows.h"
 
 #include <benchmark/benchmark.h>
@@ -48,20 +48,23 @@ void BM_FillBasicList(benchmark::State& state) {
     model::TBasicList* list = model::SummaryOf(p.Unit);
     app::TBudgetTreeList grid;
     qv::bench::AddSummaryColumns(grid);
-    app::TTreeListRows rows;
+    std::vector<model::TBasicItem*> items;
+    QHash<model::TBasicItem*, int> rowOf;
+    project_window::TBasicItemRows rows(items, rowOf);
     grid.SetSource(&rows);
+    grid.resize(1600, 900);
+    grid.show();
     const std::vector<documents::TBasicListSort> sorts = {{0, 1}, {3, 1}};
     const QString search = state.range(0) ? QStringLiteral("钢筋 t") : QString();
     double fill = 0, walk = 0;
     size_t shown = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const std::vector<model::TBasicItem*> items = project_window::BasicListRows(*list, sorts, search, nullptr);
-        rows.BeginUpdate();
-        rows.Clear();
-        for (size_t i = 0; i < items.size(); ++i)
-            rows.Add(0, project_window::FillBasicItemRow(*items[i], int(i) + 1), items[i]);
-        rows.EndUpdate();
+        rows.BeginReset();
+        items = project_window::BasicListRows(*list, sorts, search, nullptr);
+        rowOf = project_window::BasicRowIndex(items);
+        rows.EndReset();
+        grid.viewport()->repaint();
         const auto t1 = Clock::now();
         // The bare loop: every line visited, one value touched.
         double sum = 0;

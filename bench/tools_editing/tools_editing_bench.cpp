@@ -15,6 +15,9 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "tools/editing/bills/block_exchange.h"
+#include "tools/editing/pricing/group_bill_price.h"
+#include "tools/editing/pricing/group_unit_bill_price.h"
+#include "tools/editing/pricing/pricing_walk.h"
 #include "tools/editing/structure/pro_struct_edit.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 
@@ -131,5 +134,88 @@ void BM_StructureEditor(benchmark::State& state) {
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
 BENCHMARK(BM_StructureEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "清单匹配组价": the whole-project fill over 50 000 lines against a bare walk of the same rows
+// (goal: at most 3 times the walk).
+void BM_GroupBillFill(benchmark::State& state) {
+    static TSyntheticProject p(int(state.range(0)));
+    model::TObjectNode* source = nullptr;
+    for (model::TObjectNode* n = p.Unit->GetSheetNodes(0); n && !source; n = n->GetNofxNext2())
+        if (n->Attrib == model::saBill)
+            source = n;
+    double tool = 0, walk = 0;
+    size_t listed = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        listed = tools::editing::FillGroupBillRows(&p.File, source, {}).size();
+        const auto b = Clock::now();
+        size_t rows = 0;
+        for (model::TStructNode* s : tools::editing::StructNodesInOrder(&p.File))
+            tools::editing::WalkStructRows(s, [&](model::TObjectNode* n) { rows += n->Attrib == model::saBill; });
+        benchmark::DoNotOptimize(rows);
+        const auto c = Clock::now();
+        tool += seconds(a, b);
+        walk += seconds(b, c);
+        state.SetIterationTime(seconds(a, b));
+    }
+    state.counters["lines"] = p.ResourceLines;
+    state.counters["listed"] = double(listed);
+    state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
+}
+BENCHMARK(BM_GroupBillFill)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// "专业匹配组价": 5 000 source bills of one trade paired with 20 000 bills of another by their
+// first nine code characters (no rows to copy, so the pairing is what is timed), against one
+// pass over the bills that forms the same keys (goal: at most 3 times the pass).
+struct TTwoTrades : bench::TDocumentClassesRegistered {
+    TTwoTrades() {
+        model::TStructRoot* root = File.StructRoot();
+        while (root->NodeCount() > 0)
+            root->DeleteNode(0);
+        File.FileCalcOption->BillAutoincIdx = false;
+        File.FileRule->HasAutoCalc = false;
+        model::TStructNode* unit = root->AddStructNode(model::saUnit);
+        Source = unit->AddStructNode(model::saPro);
+        Target = unit->AddStructNode(model::saPro);
+        auto fill = [](model::TStructNode* trade, int count, int spread) {
+            model::TObjectNode* page = trade->GetSheetNodes(0);
+            for (int i = 0; i < count; ++i) {
+                std::unique_ptr<model::TObjectNode> b = model::CreateObjectNode(model::ntBill);
+                b->Attrib = model::saBill;
+                b->View->Code = QStringLiteral("%1%2").arg(10000000 + (i * 7919) % spread, 9, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0'));
+                page->AddNode(std::move(b));
+            }
+        };
+        fill(Source, 5000, 5000);
+        fill(Target, 20000, 20000);
+    }
+    documents::TProjectFile File;
+    model::TStructNode* Source = nullptr;
+    model::TStructNode* Target = nullptr;
+};
+
+void BM_UnitBillPairing(benchmark::State& state) {
+    static TTwoTrades t;
+    std::vector<tools::editing::TUnitBillRow> rows = tools::editing::FillUnitBillRows(&t.File);
+    double tool = 0, walk = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        tools::editing::ApplyGroupUnitBillPrice(&t.File, t.Source, rows, 9, true);
+        const auto b = Clock::now();
+        size_t keys = 0;
+        for (model::TStructNode* s : {t.Source, t.Target})
+            tools::editing::WalkStructRows(s, [&](model::TObjectNode* n) {
+                keys += n->View->GetCode().left(9).toCaseFolded().size();
+            });
+        benchmark::DoNotOptimize(keys);
+        const auto c = Clock::now();
+        tool += seconds(a, b);
+        walk += seconds(b, c);
+        state.SetIterationTime(seconds(a, b));
+    }
+    state.counters["pairs_of"] = 5000.0 * 20000.0;
+    state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
+}
+BENCHMARK(BM_UnitBillPairing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -31,7 +31,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QUrl>
 
 #include <functional>
@@ -149,6 +151,24 @@ void GuardCloudRequest(const std::function<void()>& run) {
     }
 }
 
+// The file of a window opened again in a new window. Loading it in place would replace the
+// document under the window's tree, grids and side pages, which the wait window's event loop
+// paints and updates while a project loads; so the window goes (its file is saved) and the main
+// window opens the file anew. The new window, or null.
+app::TBaseChildwin* reopenInNewWindow(app::TMainDlg& main, app::TBaseChildwin* window, QString path) {
+    window->SetModified(false);
+    if (window->Document())
+        window->Document()->ReleaseFile();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!main.Routines().OpenDocumentFile(path, false, false))
+        return nullptr;
+    return activeProjectWindow();
+}
+
 void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window) {
     documents::TProjectFile* project = projectOf(window);
     if (!project)
@@ -183,12 +203,11 @@ void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window) {
     QString stamped = path;
     const bool uploaded = ShowCoopUploadProject(project, stamped, name, remark, info);
     const QString reload = uploaded && !stamped.isEmpty() ? stamped : path;
-    if (!window->OpenFile(reload, false, false)) {
-        app::ShowError(window->LastError());
+    app::TBaseChildwin* reopened = reopenInNewWindow(main, window, reload);
+    if (!reopened)
         return;
-    }
     if (uploaded && !stamped.isEmpty())
-        if (documents::TProjectFile* reloaded = projectOf(window))
+        if (documents::TProjectFile* reloaded = projectOf(reopened))
             AddProjectCreatorAttachment(*reloaded);
     main.UpdateCheckedCaption();
 }
@@ -312,8 +331,7 @@ void UpdateFromServer(app::TMainDlg& main, app::TBaseChildwin* window) {
     bool reopen = false;
     if (!ShowCoopUpdatetoSrvfDlg(project, window->FileName, reopen) || !reopen)
         return;
-    if (!window->OpenFile(window->FileName, false, false))
-        app::ShowError(window->LastError());
+    reopenInNewWindow(main, window, window->FileName);
     main.UpdateCheckedCaption();
 }
 

@@ -424,7 +424,11 @@ bool TCoopProjectSubmit::SubmitStructure(const std::function<void(const QString&
             note(unit->GetStructNodes(k));
     }
     const QString path = tempName();
-    if (!fProject->Savetofile(path)) {
+    // A copy for the walk: the document lets go of it at once, or the copy could not be
+    // opened below while the document still held it.
+    const bool saved = fProject->Savetofile(path);
+    fProject->DropSavedFile();
+    if (!saved) {
         QFile::remove(path);
         return false;
     }

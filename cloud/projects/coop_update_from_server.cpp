@@ -98,7 +98,10 @@ void TCoopProjectUpdate::Run(const std::function<void(int)>& onRow, const std::f
         const QString space = rj->JointText.isEmpty() ? loginName() : rj->JointText;
         if (DownloadWholeProject(projectId, fFileName, true, onEntry, space)) {
             documents::TVersion version;
+            // Stamped as the open road stamps a download: the server keeps the file as it was
+            // uploaded, before it was marked a cloud project.
             if (version.LoadfromStroageFile(fFileName)) {
+                version.IsCloudProject = true;
                 version.CloudVersion = serverVersion;
                 version.SavetoStroageFile(fFileName);
             }

@@ -3,6 +3,7 @@
 #include "app/grid/budget_tree_list.h"
 #include "app/system/client_system.h"
 #include "app/windows/base_childwin.h"
+#include "app/windows/standard_icons.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/select_dialogs.h"
 #include "app/windows/share_data.h"
@@ -189,7 +190,7 @@ void TDataBaseViewDlg::buildLayout() {
     BtnOfQuery->setObjectName(QStringLiteral("BtnOfQuery"));
     BtnOfQuery->setText(QStringLiteral("查询"));
     BtnOfQuery->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BtnOfQuery->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    BtnOfQuery->setIcon(app::StandardIcon(this, QStyle::SP_FileDialogContentsView));
     BtnOfQuery->setPopupMode(QToolButton::InstantPopup);
     query->addWidget(BtnOfQuery);
     layout->addWidget(pnlOfQuery);

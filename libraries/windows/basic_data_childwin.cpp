@@ -4,6 +4,7 @@
 
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
+#include "app/settings/set_column_dlg.h"
 #include "app/windows/base_dlg.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
@@ -13,6 +14,7 @@
 #include "libraries/windows/bill_library.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/reference_libraries.h"
+#include "reports/dialogs/report_dlg.h"
 #include "model/storage/budget_clipboard.h"
 #include "model/structure/budget_column.h"
 #include "model/structure/column.h"
@@ -201,9 +203,19 @@ void TBasicDataChildwin::buildActions() {
                 SetModified(true);
             }
         }),
-        pendingAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出...")),
+        makeAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出..."), nullptr, [this] {
+            if (File() && reports::ShowReportDlg(File()->ReportList.get(), Root(), this))
+                SetModified(true);
+        }),
         pendingAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库...")),
-        pendingAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关...")),
+        // Resource libraries are data tables to the column switch.
+        makeAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关..."),
+                   [this] { return !IsReadOnly() && Document() && Document()->ColumnSet(); }, [this] {
+                       if (app::ShowSetColumn(*Document()->ColumnSet(), true)) {
+                           ReloadColumns();
+                           SetModified(true);
+                       }
+                   }),
     };
     makeMenu(lstBasicList, menu);
     auto page = [this] { return !IsReadOnly() && CurrentPage(); };

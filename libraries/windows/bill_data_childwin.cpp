@@ -8,6 +8,7 @@
 #include "documents/files/base_file.h"
 #include "documents/records/file_rule.h"
 #include "libraries/windows/bill_library.h"
+#include "reports/dialogs/report_dlg.h"
 #include "libraries/windows/library_grid.h"
 #include "libraries/windows/mht_document.h"
 #include "libraries/windows/notes_editor.h"
@@ -212,7 +213,10 @@ void TBillDataChildwin::buildActions() {
     auto* imp = makeAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"), writable,
                            [this] { importIntermediate(TIntermediateKind::Bill, [this] { LoadSheetTree(); }); });
     auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
-    auto* print = pendingAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."));
+    auto* print = makeAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."), nullptr, [this] {
+        if (File() && reports::ShowReportDlg(File()->ReportList.get(), Root(), this))
+            SetModified(true);
+    });
     auto* loadZy = makeAction(QStringLiteral("actBill_LoadZy"), QStringLiteral("载入清单指引"), writable, [this] {
         QTreeWidgetItem* item = tvSheetList->currentItem();
         const QString prefix = item ? item->text(0).trimmed().left(4) : QString();

@@ -3,6 +3,7 @@
 #include "libraries/windows/row_drag.h"
 
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
+#include "app/settings/set_column_dlg.h"
 #include "app/windows/base_dlg.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
@@ -349,7 +350,13 @@ void TRationDataChildwin::buildActions() {
     auto* json = makeAction(QStringLiteral("actRation_SavetoJSON"), QStringLiteral("另存为JSON"),
                             [this] { return SelectedChapter() && FocusedNode(); },
                             [this] { saveNodeAsJson(FocusedNode()); });
-    auto* columns = pendingAction(QStringLiteral("actRatoi_SetColumn"), QStringLiteral("列开关..."));
+    auto* columns = makeAction(QStringLiteral("actRatoi_SetColumn"), QStringLiteral("列开关..."),
+                               [this] { return Document() && Document()->ColumnSet(); }, [this] {
+                                   if (app::ShowSetColumn(*Document()->ColumnSet(), false)) {
+                                       ReloadColumns();
+                                       SetModified(true);
+                                   }
+                               });
     makeAction(QStringLiteral("actRation_Next"), QStringLiteral("下一条定额"),
                [this] { return FocusedNode() && lstRationList->indexBelow(lstRationList->currentIndex()).isValid(); },
                [this] { MoveFocus(1); });

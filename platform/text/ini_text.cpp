@@ -46,6 +46,23 @@ void TIniText::Parse(const QByteArray& bytes) {
     }
 }
 
+QStringList TIniText::SectionNames() const {
+    QStringList out;
+    for (const TSection& s : fSections)
+        if (s.Header)
+            out << s.Name;
+    return out;
+}
+
+QStringList TIniText::SectionLines(const QString& section) const {
+    QStringList out;
+    if (const TSection* s = find(section))
+        for (const TKey& k : s->Keys)
+            if (!k.Other)
+                out << k.Key + u'=' + k.Value;
+    return out;
+}
+
 QByteArray TIniText::Bytes() const {
     QByteArray out;
     // A line read without its line end (the last one) gets one before anything follows it.

@@ -21,6 +21,12 @@ public:
     QString ReadString(const QString& ASection, const QString& AKey, const QString& ADefault = {}) const;
     void WriteString(const QString& ASection, const QString& AKey, const QString& AValue);
     bool HasSection(const QString& ASection) const;
+    // The section names in the order of the text (the lines before the first section belong
+    // to none).
+    QStringList SectionNames() const;
+    // The key lines of a section in their order as "key=value", repeated keys kept (rule
+    // sections repeat keys such as "T="); empty for a section that is not there.
+    QStringList SectionLines(const QString& ASection) const;
     // Empties the section's keys; the section keeps its place.
     void ClearSection(const QString& ASection);
 

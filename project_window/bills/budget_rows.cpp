@@ -1,12 +1,16 @@
 #include "project_window/bills/budget_rows.h"
 
 #include "model/nodes/bill_node.h"
+#include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
 #include "model/content/obj_vs_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/ration_node.h"
 #include "model/nodes/sheet_node.h"
+#include "model/structure/undo_list.h"
 #include "platform/rtl/rtl.h"
+
+#include <optional>
 
 namespace qv::project_window {
 
@@ -139,8 +143,10 @@ void ApplyLocalCost(TObjectNode* page) {
     if (!page)
         return;
     const bool on = page->GetLocalCost();
+    const QString zero = QStringLiteral("0");
     // Pre-order over the page with a stack of its own: a sibling step that searches the
     // parent's children would make a page of many bills quadratic.
+    std::vector<TObjectNode*> lines;
     std::vector<TObjectNode*> stack;
     for (int i = page->NodeCount() - 1; i >= 0; --i)
         stack.push_back(page->Nodes(i));
@@ -151,11 +157,31 @@ void ApplyLocalCost(TObjectNode* page) {
             continue;
         for (int i = n->NodeCount() - 1; i >= 0; --i)
             stack.push_back(n->Nodes(i));
-        if (n->GetLocalCost() || !n->View)
-            continue;
+        if (!n->GetLocalCost() && n->View)
+            lines.push_back(n);
+    }
+    // Each changed expression leaves one record on the page's bounded undo stack: only the
+    // last lines' records can stay on it, so the lines before them change without making the
+    // deep copy that would be dropped again (the stack ends as it would have).
+    model::TModelDocument* doc = page->BaseFile();
+    size_t recorded = 0;
+    size_t quietUntil = 0;
+    for (size_t i = lines.size(); i-- > 0;) {
+        const QString& to = on ? zero : lines[i]->LocalCostText;
+        if (!model::SameLatinText(lines[i]->View->AmountExpression, to) &&
+            ++recorded == size_t(model::TUndoList::MaxRecords)) {
+            quietUntil = i;
+            break;
+        }
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TObjectNode* n = lines[i];
+        std::optional<model::TFlagGuard> quiet;
+        if (doc && i < quietUntil)
+            quiet.emplace(doc->Undoing, true);
         if (on) {
             n->LocalCostText = n->View->AmountExpression;
-            n->View->SetAmountExpression(QStringLiteral("0"));
+            n->View->SetAmountExpression(zero);
         } else {
             n->View->SetAmountExpression(n->LocalCostText);
         }

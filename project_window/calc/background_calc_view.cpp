@@ -8,6 +8,7 @@
 #include "project_window/pages/bill_grid_view.h"
 #include "project_window/pages/page_tabs.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/basic_list_page.h"
 #include "project_window/structure/struct_tree_presenter.h"
 
 #include <QMainWindow>
@@ -21,6 +22,9 @@ void TBackgroundCalcView::Begin() {
     // Nothing paints the document's views while the thread owns it.
     W.FFrame->setUpdatesEnabled(false);
     W.lstBudgetNode->SetSource(nullptr);
+    // The summary rows answer from their lines, which the thread may free and collect again.
+    if (W.BasicListPage)
+        W.BasicListPage->LetGoOfLines();
 }
 
 void TBackgroundCalcView::End() {

@@ -596,7 +596,7 @@ void TCostTablePage::actCostTableList_LoadListExecute() {
 
 void TCostTablePage::actCostTable_SetColumnExecute() {
     TCostTable* t = FocusedTable();
-    if (t && ProjectDialogs().ColumnSwitch(t->Columns())) {
+    if (t && ProjectDialogs().ColumnSwitch(t->Columns(), app::TColumnEntry::Plain, true)) {
         LoadCostTableToTreeList(t);
         FWindow->SetModified(true);
     }

@@ -2,6 +2,7 @@
 
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_node.h"
+#include "app/settings/set_column_dlg.h"
 #include "project_window/dialogs/pickers.h"
 #include "tools/editing/bills/add_temp_node_dlg.h"
 #include "tools/editing/conversions/exchange_tender_dlg.h"
@@ -12,7 +13,11 @@ namespace qv::project_window {
 bool IProjectDialogs::Available(TProjectDialog ADialog) const {
     return ADialog == TProjectDialog::PasteTarget || ADialog == TProjectDialog::UnitChoice ||
            ADialog == TProjectDialog::StructureSettings || ADialog == TProjectDialog::FactorQuestion ||
-           ADialog == TProjectDialog::ProvisionalItem;
+           ADialog == TProjectDialog::ProvisionalItem || ADialog == TProjectDialog::ColumnSwitch;
+}
+
+bool IProjectDialogs::ColumnSwitch(model::TBudgetColumn& AColumns, app::TColumnEntry AEntry, bool AFlag) {
+    return app::ShowSetColumnAt(AColumns, AEntry, AFlag);
 }
 
 bool IProjectDialogs::StructureSettings(documents::TProjectFile* AFile, bool& AModelChanged) {

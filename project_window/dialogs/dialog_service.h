@@ -3,6 +3,8 @@
 // an entry per dialog. An entry whose dialog is not built yet answers "cancelled" and says so
 // through Available, so that the action opening it is disabled.
 
+#include "app/settings/column_edit.h"
+
 #include <QString>
 
 #include <memory>
@@ -53,7 +55,9 @@ public:
                                                                 int ARuleStyle);
     virtual std::unique_ptr<model::TObjectNode> RationToBill(model::TObjectNode* /*ARation*/);
     virtual bool ExpressionEditor(QString& /*AText*/, model::TObjectNode* /*ANode*/) { return false; }
-    virtual bool ColumnSwitch(model::TBudgetColumn& /*AColumns*/) { return false; }
+    // "列开关" over a column set at one of its entry points (AFlag: true for data tables);
+    // the records are edited in place; true on OK.
+    virtual bool ColumnSwitch(model::TBudgetColumn& AColumns, app::TColumnEntry AEntry, bool AFlag);
 };
 
 // The program's dialogs; tests and later parts install their own.

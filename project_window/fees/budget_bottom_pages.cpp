@@ -6,6 +6,7 @@
 #include "documents/records/dynamic_data.h"
 #include "documents/records/fee.h"
 #include "documents/records/file_rule.h"
+#include "documents/files/material_notation.h"
 #include "documents/files/project_file.h"
 #include "model/summary/basic_list.h"
 #include "model/nodes/bill_node.h"
@@ -618,10 +619,10 @@ void TBudgetBottomPages::actBudget_ExchangeExecute() {
     TObjectNode* n = FWindow->FocusedNode();
     if (!f || !n || n->Attrib != model::saRation || FWindow->IsReadOnly())
         return;
-    // The project keeps no conversion code list yet: the mortar follow-up sees none.
+    // The mortar follow-up reads the project's conversion code list.
     if (!RunRationExchange(*f, n, [this](TObjectNode* r, QStringList& lines) {
             return FWindow->ShowExchangeCalcDlg(r, lines);
-        }, {}))
+        }, documents::MortarConversionCodes(f)))
         return;
     FWindow->RefillAfterCalc();
     FWindow->SetModified(true);

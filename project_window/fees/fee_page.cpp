@@ -344,7 +344,7 @@ void TFeePage::actDynamic_SetColumnExecute() {
     TDynamicData* d = Data();
     if (!d || !d->Columns)
         return;
-    if (ProjectDialogs().ColumnSwitch(*d->Columns)) {
+    if (ProjectDialogs().ColumnSwitch(*d->Columns, app::TColumnEntry::Plain, true)) {
         FillDynamicDataPage(d);
         FWindow->SetModified(true);
     }

@@ -3,6 +3,7 @@
 #include "app/windows/base_dlg.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
+#include "app/windows/standard_icons.h"
 #include "app/windows/select_dialogs.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
@@ -680,7 +681,7 @@ void TFileInfoPage::FillAttachList() {
         const QMimeType mime = mimes.mimeTypeForFile(QStringLiteral("x") + a->Ext, QMimeDatabase::MatchExtension);
         QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
         if (icon.isNull())
-            icon = style()->standardIcon(QStyle::SP_FileIcon);
+            icon = app::StandardIcon(this, QStyle::SP_FileIcon);
         auto* item = new QListWidgetItem(icon, caption, lvAttach);
         item->setData(Qt::UserRole, QVariant::fromValue<void*>(a));
     }

@@ -21,7 +21,7 @@
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
-#include "project_window/resources/tender/response_material_launcher.h"
+#include "project_window/bills/launchers/double_click_launcher.h"
 #include "app/grid/row_kind.h"
 #include "project_window/grid_columns.h"
 #include "app/grid/struct_tree_fill.h"
@@ -57,7 +57,7 @@ void TBillGridView::Connect() {
     grid->OnEdited = [this](app::TBudgetTreeList*, app::TTreeListRow row, int col) { Edited(row, col); };
     grid->installEventFilter(&W);
     grid->viewport()->installEventFilter(&W);
-    InstallResponseMaterialDoubleClick(W);
+    InstallBillGridDoubleClick(W);
     QObject::connect(grid, &app::TBudgetTreeList::ButtonClick, &W, [this](app::TTreeListRow, int col) {
         if (col == 11)
             W.BudgetExpressionButtonClick();
@@ -118,6 +118,7 @@ void TBillGridView::ShowRowPanels(TObjectNode* n) {
     if (n) {
         W.LibraryDock->ShowBillGuidance(n);
         W.LibraryDock->FollowGrid(n);
+        W.LibraryDock->LocateAnswer(n);
     }
 }
 

@@ -20,9 +20,17 @@
 #include "platform/messages/messages.h"
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/project_childwin.h"
-#include "project_window/reports/report_list_fillers.h"
+#include "reports/dialogs/add_template_project_report_dlg.h"
+#include "reports/dialogs/custom_print_dlg.h"
+#include "reports/dialogs/data_source_edit.h"
+#include "reports/dialogs/report_all_set_page_margin_dlg.h"
+#include "reports/dialogs/rep_unitprint_dlg.h"
+#include "reports/dialogs/report_list_fillers.h"
+#include "reports/dialogs/set_data_source_param_dlg.h"
+#include "reports/dialogs/shared_report_library.h"
 #include "project_window/reports/report_rules.h"
 #include "report_engine/loader/report_library.h"
+#include "tools/editing/structure/new_file_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +46,13 @@
 namespace qv::project_window {
 
 using documents::TReportItem;
+using documents::TReportList;
+using reports::FillReportItemRow;
+using reports::GetReportGroups;
+using reports::ReportOfRow;
+using reports::rcChecked;
+using reports::rcCount;
+using reports::rcName;
 using report::IReprotIntf;
 
 namespace {
@@ -79,18 +94,8 @@ struct TSecondEngine {
 }  // namespace
 
 std::shared_ptr<report::TReportLibrary> TReportPanel::SharedLibrary() {
-    static std::weak_ptr<report::TReportLibrary> shared;
-    static QString sharedPath;
-    const QString path = LibraryPath();
-    if (std::shared_ptr<report::TReportLibrary> held = shared.lock(); held && sharedPath == path)
-        return held;
-    // Loaded by its full path in the program folder, never through the search path.
-    auto library = std::make_shared<report::TReportLibrary>();
-    if (path.isEmpty() || !library->Load(path))
-        return nullptr;
-    shared = library;
-    sharedPath = path;
-    return library;
+    // One loaded library for the project windows and the library windows' report window.
+    return reports::SharedReportLibrary(LibraryPath());
 }
 
 // Every engine operation of the window: the callback set and the cache emptied before, and
@@ -337,6 +342,133 @@ void TReportPanel::actRep_BatchExcelExecute() {
     }
 }
 
+namespace {
+// The structure nodes of a kind below ANode, ANode included, in tree order.
+void collectOfKind(model::TStructNode* ANode, model::TAttrib AKind, QList<model::TStructNode*>& ANodes) {
+    if (!ANode)
+        return;
+    if (ANode->Attrib == AKind)
+        ANodes << ANode;
+    for (int i = 0; i < ANode->GetStructCount(); ++i)
+        collectOfKind(ANode->GetStructNodes(i), AKind, ANodes);
+}
+}  // namespace
+
+// The shown report once for each chosen node of the selected node's kind: printed in one
+// batch, or one sheet per node in one workbook.
+void TReportPanel::actRep_BatchUnitprintExecute() {
+    struct TDisabled {
+        QWidget* Panel;
+        ~TDisabled() { Panel->setEnabled(true); }
+    } disabled{pnlReport};
+    pnlReport->setEnabled(false);
+    if (!CheckPrintState() || !needEngine())
+        return;
+    lstReportList->setFocus();  // ends an open cell edit
+    TReportItem* item = FPreparedReport;
+    model::TStructNode* selected = node();
+    documents::TProjectFile* f = file();
+    if (!item || !selected || !f)
+        return;
+    reports::TRepUnitprint dlg(fWindow);
+    QList<model::TStructNode*> all;
+    collectOfKind(f->StructRoot(), selected->Attrib, all);
+    for (model::TStructNode* n : all)
+        dlg.AddNode(n);
+    if (dlg.RowCount() == 0)
+        return;
+    const int result = app::ExecDialog(&dlg);
+    if (result != reports::upPrint && result != reports::upExcel)
+        return;
+    const QList<model::TStructNode*> nodes = dlg.CheckedNodes();
+    app::TShareData* share = app::ShareData();
+    TSecondEngine second;
+    if (!share || !second.Engine) {
+        app::ShowWarning(QString::fromUtf8(kNoEngine));
+        return;
+    }
+    const TEngineFrame frame(*this, second.Library->SetCallBackObject2(), false);
+    // The callbacks answer for the node being printed; cleared on every path.
+    struct TReportNode {
+        model::TStructNode*& Node;
+        ~TReportNode() { Node = nullptr; }
+    } reportNode{FReportValueNode};
+    auto prepareFor = [&](model::TStructNode* n, bool first) {
+        n->LoadAllSheetsByLazy();
+        FReportValueNode = n;
+        const bool ok = share->PrepareReportEx(second.Engine, item, n, 0, first, pnlReportProgress);
+        return ok;
+    };
+    if (result == reports::upPrint) {
+        second.Engine->BeginBatch();
+        bool first = true;
+        for (model::TStructNode* n : nodes) {
+            const bool ok = prepareFor(n, true);
+            FReportValueNode = nullptr;
+            if (!ok)
+                continue;
+            if (first) {
+                first = false;
+                if (!second.Engine->PrintDialog())
+                    break;
+            } else {
+                second.Engine->Print();
+            }
+        }
+        second.Engine->EndBatch();
+        return;
+    }
+    if (nodes.isEmpty())
+        return;
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QStringLiteral("Excel(*.xls)"), QString(),
+                                              ExportFolderOf(fWindow->GetFileName()));
+    if (path.isEmpty())
+        return;
+    const QByteArray bookFile = path.toUtf8();
+    TExcelSheetPlanner planner;
+    bool open = false;  // a workbook was started and is not finished yet
+    for (int i = 0; i < nodes.size(); ++i) {
+        model::TStructNode* n = nodes[i];
+        const bool last = i == nodes.size() - 1;
+        const QString sheet = planner.SheetName(n->Codeid + item->Name);
+        const bool ok = prepareFor(n, !open);
+        FReportValueNode = nullptr;
+        if (!ok) {
+            // The closing call finishes a started workbook with the sheets written so far.
+            if (open && last)
+                second.Engine->ExportExcelSheet(bookFile.constData(), sheet.toUtf8().constData(), 2, 1);
+            continue;
+        }
+        if (!second.Engine->ExportExcelSheet(bookFile.constData(), sheet.toUtf8().constData(),
+                                             TExcelSheetPlanner::Mode(!open, last), 1))
+            return;
+        open = !last;
+    }
+}
+
+// The reports of one group for every structure node, through a second engine of its own.
+void TReportPanel::actRep_CustomPrintExecute() {
+    if (!CheckPrintState())
+        return;
+    TSecondEngine second;
+    if (!second.Engine)
+        return;
+    struct TDisabled {
+        QWidget* Panel;
+        ~TDisabled() { Panel->setEnabled(true); }
+    } disabled{pnlReport};
+    pnlReport->setEnabled(false);
+    reports::TCustomPrintHost host;
+    host.Callback = FCallback.Object;
+    host.GetReportNode = [this] { return FReportValueNode; };
+    host.SetReportNode = [this](model::TStructNode* ANode) {
+        FReportValueNode = ANode;
+        FCallback.Object->FReportNodeCache.clear();  // ids answer for the node being printed
+    };
+    reports::ShowCustomPrintDlg(file(), second.Engine, second.Library->SetCallBackObject2(),
+                                tbxcmbxtmReportClass->currentText(), host, fWindow);
+}
+
 void TReportPanel::actRep_DesignExecute() {
     if (updating() || !FCurrentReport || !needEngine())
         return;
@@ -368,6 +500,75 @@ void TReportPanel::actRep_PageExecute(int AWhich) {
 }
 
 void TReportPanel::actRep_QuickReportExecute() { syncQuickReport(); }
+
+namespace {
+// The data-source dialog on a report's sources; on Cancel they are read back as they were.
+bool editDataSources(TReportItem* AItem) {
+    documents::TDataSourceList* sources = AItem ? AItem->DataSources() : nullptr;
+    if (!sources)
+        return false;
+    reports::TDataSourceEdit copy(*sources);
+    if (reports::ShowDataSourceParam(sources))
+        return true;
+    copy.Restore();
+    return false;
+}
+}  // namespace
+
+void TReportPanel::actRep_SetPageMarginExecute() {
+    if (!reports() || !reports::ShowReportAllSetPageMarginDlg(reports()))
+        return;
+    // The shown report takes the new settings at once.
+    if (FReportIntf)
+        actRep_PrvewExecute();
+    setModified();
+}
+
+void TReportPanel::actRep_AddTemplateProjectReportExecute() {
+    model::TStructNode* n = node();
+    TReportList* list = reports();
+    if (!n || !list)
+        return;
+    TReportItem chosen;
+    const auto chooser = [](int& ATab, QString& AFile) { return tools::editing::ShowNewFile(ATab, AFile, false); };
+    if (!reports::ShowAddTemplateProjectReportDlg(&chosen, int(n->Attrib), chooser, fWindow))
+        return;
+    // After the report of the list's last top-level row; with no rows, after the heading of
+    // the class box's class.
+    TReportItem* after = nullptr;
+    if (const int rows = lstReportList->topLevelItemCount(); rows > 0) {
+        after = ReportOfRow(lstReportList->topLevelItem(rows - 1));
+    } else {
+        const QString heading = QStringLiteral("*") + tbxcmbxtmReportClass->currentText();
+        for (int i = 0; i < list->GetItemCount() && !after; ++i)
+            if (TReportItem* r = list->GetItems(i); r && r->Name.compare(heading, Qt::CaseInsensitive) == 0)
+                after = r;
+    }
+    const int index = after ? list->IndexOf(after) : -1;
+    if (index < 0)
+        return;
+    TReportItem* added = index == list->GetItemCount() - 1 ? list->AddItem() : list->InsertItem(index + 1);
+    added->Assign(chosen);
+    added->Level = n->Attrib;
+    auto* row = new QTreeWidgetItem;
+    FillReportItemRow(row, added);
+    lstReportList->addTopLevelItem(row);
+    lstReportList->setCurrentItem(row);
+    setModified();
+}
+
+void TReportPanel::actRep_CurDataSourceExecute() {
+    if (editDataSources(FocusedReport()))
+        setModified();
+}
+
+void TReportPanel::actRep_DataSourceExecute() {
+    if (updating() || !FCurrentReport || !editDataSources(FCurrentReport))
+        return;
+    const model::TFlagGuard guard(fWindow->updating, true);
+    if (prepareAndShow(FCurrentReport))
+        setModified();
+}
 
 void TReportPanel::ProFileReportStreamToVersion(TReportItem* AItem, int Atover, QIODevice* AStream) {
     if (!FReportIntf || !AItem || !AStream)
@@ -440,8 +641,9 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
          [this] { return lstReportList->currentItem() && FPreparedReport; }},
         {"actRep_Batchprint", "批量打印", [this] { actRep_BatchprintExecute(); }, item},
         {"actRep_BatchExcel", "批量导出Excel", [this] { actRep_BatchExcelExecute(); }, item},
-        {"actRep_BatchUnitprint", "专业套打", {}, later},
-        {"actRep_CustomPrint", "成套打印", {}, later},
+        {"actRep_BatchUnitprint", "专业套打", [this] { actRep_BatchUnitprintExecute(); },
+         [this] { return FPreparedReport != nullptr; }},
+        {"actRep_CustomPrint", "成套打印", [this] { actRep_CustomPrintExecute(); }, [] { return true; }},
         {"actRep_Add", "新建报表", [this] { actRep_AddExecute(); }, [=] { return node() && edit(); }},
         {"actRep_Insert", "插入报表", [this] { actRep_InsertExecute(); }, [=] { return item() && edit(); }},
         {"actRep_Open", "增加报表", [this] { actRep_OpenExecute(); }, [=] { return node() && edit(); }},
@@ -457,16 +659,21 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_Savefa", "另存报表方案", [this] { actRep_SavefaExecute(); }, [] { return true; }},
         {"actRep_Openfa", "打开报表方案", [this] { actRep_OpenfaExecute(); }, edit},
         {"actRep_ReName", "重命名...", [this] { actRep_ReNameExecute(); }, [=] { return item() && edit(); }},
-        {"actRep_CurDataSource", "数据源", {}, later},
-        {"actRep_DataSource", "数据源", {}, later},
+        {"actRep_CurDataSource", "数据源", [this] { actRep_CurDataSourceExecute(); },
+         [=] { return item() && edit(); }},
+        {"actRep_DataSource", "数据源", [this] { actRep_DataSourceExecute(); },
+         [=, this] { return FCurrentReport && edit(); }},
         {"actRep_Priview_first", "第一页", [this] { actRep_PageExecute(0); }, pageOf(0)},
         {"actRep_Priview_Prio", "上一页", [this] { actRep_PageExecute(1); }, pageOf(1)},
         {"actRep_Privew_Next", "下一页", [this] { actRep_PageExecute(2); }, pageOf(2)},
         {"actRep_Privew_Last", "最后一页", [this] { actRep_PageExecute(3); }, pageOf(3)},
-        {"actRep_SetPageMargin", "统一设置参数", {}, later, "所有的报表都生效。"},
-        {"actRep_AddTemplateProjectReport", "工程模板增加报表", {}, later},
+        {"actRep_SetPageMargin", "统一设置参数", [this] { actRep_SetPageMarginExecute(); }, edit,
+         "所有的报表都生效。"},
+        {"actRep_AddTemplateProjectReport", "工程模板增加报表", [this] { actRep_AddTemplateProjectReportExecute(); },
+         [=] { return node() && edit(); }},
         {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, later},
-        {"actReport_savetoVerstion", "另存低版本报表...", {}, later},
+        {"actReport_savetoVerstion", "另存低版本报表...", [this] { actReport_savetoVerstionExecute(); },
+         [=] { return node() && item(); }},
         {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", {}, later},
         {"actRep_LoadfromEnrShareDir", "从企业共享盘内打开...", {}, later},
     };

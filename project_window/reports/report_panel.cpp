@@ -1,6 +1,7 @@
 // The report dock and page: layout, the class box and the list, and the list editing.
 
 #include "project_window/reports/report_panel.h"
+#include "tools/editing/structure/save_version_dlg.h"
 
 #include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
@@ -18,7 +19,8 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "project_window/project_childwin.h"
-#include "project_window/reports/report_list_fillers.h"
+#include "reports/dialogs/report_files.h"
+#include "reports/dialogs/report_list_fillers.h"
 #include "project_window/reports/report_rules.h"
 #include "report_engine/loader/report_library.h"
 #include "app/system/user_class.h"
@@ -48,50 +50,21 @@
 namespace qv::project_window {
 
 using documents::TReportItem;
+using reports::FillReportItemRow;
+using reports::GetReportGroups;
+using reports::ReportOfRow;
+using reports::rcChecked;
+using reports::rcCount;
+using reports::rcName;
+using reports::rcIndStr;
+using reports::rcZ;
 using documents::TReportList;
+using reports::askOpenFiles;
+using reports::askSaveFile;
+using reports::reportFilter;
+using reports::writeFile;
 
 namespace {
-
-QString qtFilter(const QString& ADelphiFilter) { return ADelphiFilter.section(u'|', 0, 0); }
-
-QString reportFilter(const QString& AExt) {
-    return QStringLiteral("报表(*.%1)|*.%1").arg(AExt);
-}
-
-QStringList askOpenFiles(const QString& AFilter, bool AMultiple) {
-    app::TShareData* share = app::ShareData();
-    if (!share || !share->dlgOpenOther)
-        return {};
-    QFileDialog& d = *share->dlgOpenOther;
-    const QFileDialog::FileMode saved = d.fileMode();
-    d.setFileMode(AMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    d.setNameFilter(qtFilter(AFilter));
-    if (app::ClientSystem())
-        d.setDirectory(app::ClientSystem()->GetFormulaDir());
-    const bool ok = app::ExecDialog(&d) == QDialog::Accepted;
-    d.setFileMode(saved);
-    return ok ? d.selectedFiles() : QStringList();
-}
-
-QString askSaveFile(const QString& AExt, const QString& AFilter, const QString& AName) {
-    app::TShareData* share = app::ShareData();
-    if (!share || !share->dlgSaveOther)
-        return {};
-    QFileDialog& d = *share->dlgSaveOther;
-    d.setDefaultSuffix(AExt);
-    d.setNameFilter(qtFilter(AFilter));
-    if (app::ClientSystem())
-        d.setDirectory(app::ClientSystem()->GetFormulaDir());
-    d.selectFile(AName);
-    if (app::ExecDialog(&d) != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {};
-    return d.selectedFiles().first();
-}
-
-bool writeFile(const QString& APath, const QByteArray& ABytes) {
-    QSaveFile out(APath);
-    return out.open(QIODevice::WriteOnly) && out.write(ABytes) == ABytes.size() && out.commit();
-}
 
 void logAndShowError(const QString& AText) {
     app::WriteDebugLog(AText);
@@ -344,13 +317,13 @@ void TReportPanel::FillReportList(model::TStructNode* ANode) {
 
 void TReportPanel::FillReportListByClass(const QString& AClass) {
     fFilling = true;
-    project_window::FillReportGroup(reports(), lstReportList, lstReportList->property("kind").toInt(), AClass);
+    reports::FillReportGroup(reports(), lstReportList, lstReportList->property("kind").toInt(), AClass);
     fFilling = false;
 }
 
 void TReportPanel::FillReportListAll() {
     fFilling = true;
-    project_window::FillReportList(reports(), lstReportList, lstReportList->property("kind").toInt(), true);
+    reports::FillReportList(reports(), lstReportList, lstReportList->property("kind").toInt(), true);
     decorateHeadings();
     fFilling = false;
 }
@@ -583,6 +556,29 @@ void TReportPanel::actRep_SavetoExecute() {
         app::ShowWarning(QStringLiteral("另存出现异常错误。"));
 }
 
+void TReportPanel::actReport_savetoVerstionExecute() {
+    if (!FReportIntf) {
+        app::ShowWarning(QStringLiteral("无报表组件。"));
+        return;
+    }
+    TReportItem* focused = FocusedReport();
+    documents::TProjectFile* f = file();
+    if (!focused || !f)
+        return;
+    int version = model::CurrentFileVersion;
+    const documents::TVersion fresh;
+    if (!tools::editing::ShowSavetoFileByVersionDlg(f->Version ? *f->Version : fresh, version))
+        return;
+    const QString path = askSaveFile(QStringLiteral("bb4"), reportFilter(QStringLiteral("bb4")), focused->Name);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!focused->SavetoStreamVer(&buffer, version) || !writeFile(path, bytes))
+        app::ShowWarning(QStringLiteral("另存出现异常错误。"));
+}
+
 void TReportPanel::actRep_SavefaExecute() {
     TReportList* list = reports();
     if (!list)
@@ -622,7 +618,7 @@ void TReportPanel::actRep_OpenfaExecute() {
     FillReportList(node());
     // The whole kind as a tree under its headings.
     fFilling = true;
-    project_window::FillReportList(list, lstReportList, lstReportList->property("kind").toInt(), false);
+    reports::FillReportList(list, lstReportList, lstReportList->property("kind").toInt(), false);
     decorateHeadings();
     fFilling = false;
     setModified();

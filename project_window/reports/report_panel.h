@@ -96,12 +96,21 @@ public:
     void actRep_DelExecute();
     void actRep_MoveExecute(int ADirection);
     void actRep_SavetoExecute();
+    // "另存低版本报表...": the focused report as a report file of an older version.
+    void actReport_savetoVerstionExecute();
     void actRep_SavefaExecute();
     void actRep_OpenfaExecute();
     void actRep_ReNameExecute();
     void actRep_EditExecute();
     void actRep_PageExecute(int AWhich);  // 0 first, 1 prior, 2 next, 3 last
     void actRep_QuickReportExecute();
+    // The data sources of the focused report (list menu) and of the shown one (toolbar).
+    void actRep_CurDataSourceExecute();
+    void actRep_SetPageMarginExecute();
+    void actRep_AddTemplateProjectReportExecute();
+    void actRep_BatchUnitprintExecute();
+    void actRep_CustomPrintExecute();
+    void actRep_DataSourceExecute();
 
     // ---- controls -----------------------------------------------------------------------
     QDockWidget* tbxdckblpnlReportList = nullptr;

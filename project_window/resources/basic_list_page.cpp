@@ -1,5 +1,7 @@
 #include "project_window/resources/basic_list_page.h"
 
+#include "project_window/dialogs/dialog_service.h"
+
 #include "app/grid/budget_tree_list.h"
 #include "app/system/client_system.h"
 #include "app/system/skin_source.h"
@@ -127,6 +129,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     tbxpmnBasicList->addAction(actBasicList_SetColumn);
     bar->insertAction(actBasicList_SetColumn, actBasicList_SetFee);
     connect(actBasicList_SetFee, &QAction::triggered, this, [this] { actBasicList_SetFeeExecute(); });
+    connect(actBasicList_SetColumn, &QAction::triggered, this, [this] { actBasicList_SetColumnExecute(); });
     connect(actBasicList_SetZYCLBySelected, &QAction::triggered, this,
             [this] { actBasicList_SetZYCLBySelectedExecute(); });
     connect(actBasicList_SetZYCLByModifyed, &QAction::triggered, this,
@@ -292,8 +295,7 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
     readPaintColours();
     fillFilters();
     buildColumns(ANode);
-    FRows.BeginUpdate();
-    FRows.Clear();
+    FRows.BeginReset();
     FItems.clear();
     FRowOf.clear();
     documents::TProjectFile* f = FWindow->ProFile();
@@ -301,13 +303,9 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
     if (list && f) {
         SummaryTools->SetShownFilter(CurrentFilter());
         FItems = BasicListRows(*list, f->BasicListSorts, edtsplit->text(), SummaryTools->ShownFilter());
-        FRowOf.reserve(int(FItems.size()));
-        for (int i = 0; i < int(FItems.size()); ++i) {
-            FRows.Add(0, FillBasicItemRow(*FItems[size_t(i)], i + 1), FItems[size_t(i)]);
-            FRowOf.insert(FItems[size_t(i)], i);
-        }
+        FRowOf = BasicRowIndex(FItems);
     }
-    FRows.EndUpdate();
+    FRows.EndReset();
     tbxchckbxHasJxSpilt->setChecked(list && list->HasJxSplit);
     tbxchckbxTongSplit->setChecked(list && list->HasTongSplit);
     UpdateActions();
@@ -316,6 +314,23 @@ void TBasicListPage::fillRows(model::TStructNode* ANode) {
         lstBasicList->SetFocusedNode(FRows.Row(0, row));
     }
     SummaryTools->AfterFill();
+}
+
+void TBasicListPage::actBasicList_SetColumnExecute() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !f->SummaryColumns || !FNode ||
+        !ProjectDialogs().ColumnSwitch(*f->SummaryColumns, app::TColumnEntry::BasicList, false))
+        return;
+    FColumnsBuilt = false;
+    FillBasicList(FNode);
+    FWindow->SetModified(true);
+}
+
+void TBasicListPage::LetGoOfLines() {
+    FRows.BeginReset();
+    FItems.clear();
+    FRowOf.clear();
+    FRows.EndReset();
 }
 
 void TBasicListPage::refill() {
@@ -460,6 +475,8 @@ void TBasicListPage::UpdateActions() {
     actBasicList_CopyPricetoOtherPro->setEnabled(!ro && FNode && FNode->Attrib == model::saPro);
     actBasicList_Findandreplaceprice->setEnabled(!ro && focused);
     actBasicList_Source->setEnabled(focused);
+    actBasicList_SetColumn->setEnabled(f && f->SummaryColumns && FNode &&
+                                       ProjectDialogs().Available(TProjectDialog::ColumnSwitch));
     if (PriceActions)
         PriceActions->UpdateActions();
     // The page's toolbar shows some of the menu's actions: their states follow the page too.
@@ -503,7 +520,7 @@ void TBasicListPage::actBasicList_FindandreplacepriceExecute() {
     FWindow->FindAndReplacePrice(FocusedItem());
 }
 
-void TBasicListPage::refreshRows() { RefreshBasicItemRows(FRows, FItems); }
+void TBasicListPage::refreshRows() { FRows.AllChanged(); }
 
 void TBasicListPage::actBasicList_SetFeeExecute() {
     documents::TProjectFile* f = FWindow->ProFile();

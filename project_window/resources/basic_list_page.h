@@ -4,7 +4,7 @@
 // analysis switches above the grid. The page only binds widgets: rows, drop rules, cell
 // rules, commits and painting are the plain functions of basic_rows.h and basic_cell_rules.h.
 
-#include "app/grid/tree_list_rows.h"
+#include "project_window/resources/basic_item_rows.h"
 
 #include <QHash>
 #include <QWidget>
@@ -48,6 +48,9 @@ public:
     // Refills the grid with the node's summary (search text and the selected filter applied);
     // an empty grid for a node without summary.
     void FillBasicList(model::TStructNode* ANode);
+    // The grid lets go of every line (rows answer from their lines): before the summaries
+    // are collected again.
+    void LetGoOfLines();
     // The line of a row; null for none.
     model::TBasicItem* ItemOfRow(int ARow) const;
     int RowCount() const { return int(FItems.size()); }
@@ -59,6 +62,8 @@ public:
     std::vector<int> SelectedRows() const;
     // "设置浮动率": the rate on all or the selected rows through the float-rate dialog.
     void actBasicList_SetFeeExecute();
+    // "列开关" over the project's resource column set; OK rebuilds the columns and refills.
+    void actBasicList_SetColumnExecute();
     // "设置主要材料": principal material on for the selected rows, on for the rows whose real
     // price differs from the norm price, off for the selected rows.
     void actBasicList_SetZYCLBySelectedExecute();
@@ -131,9 +136,9 @@ private:
     void afterCommit();
 
     TProjectChildwin* FWindow;
-    app::TTreeListRows FRows;
     std::vector<model::TBasicItem*> FItems;
     QHash<model::TBasicItem*, int> FRowOf;
+    TBasicItemRows FRows{FItems, FRowOf};
     model::TStructNode* FNode = nullptr;
     bool FUpdating = false;
     // The focused row of each unit's summary, for the session.

@@ -1,5 +1,7 @@
 #include "project_window/structure/struct_tree_presenter.h"
 
+#include "project_window/extensions/macro_menus.h"
+
 #include "app/frame/main_dlg.h"
 #include "app/system/client_system.h"
 #include "app/system/settings_xml.h"
@@ -252,6 +254,7 @@ void TStructTreePresenter::LoadNode(TStructNode* n) {
     W.BuildBudgetColumns(n);
     W.FillDynamicFeeList(n);
     W.BuildPageTabs(n);
+    W.Extensions().BuildBudgetMacroMenu(n);
 }
 
 const model::TJointClass* TStructTreePresenter::cloudRoot() const {

@@ -4,10 +4,14 @@
 
 #include <QString>
 
+namespace qv::dataset {
+class TClientDataSet;
+}
 namespace qv::documents {
 class TDynamicData;
 }
 namespace qv::model {
+class TBasicList;
 class TFileInfo;
 }
 
@@ -33,6 +37,19 @@ void BuildCostTableDataSet(TBuildContext& AContext);
 void BuildCheckResultDataSet(TBuildContext& AContext);
 // Kind 9: the cells of a dynamic fee data grid as texts.
 void BuildFeeNormDataSet(TBuildContext& AContext, documents::TDynamicData* AData);
+// Kind 10: a resource library (the context's node is its root) three entries to a master
+// row; ADetail (the fifth set) gets the entries' analysis lines merged per page.
+void BuildResourceLibraryPages(TBuildContext& AContext, dataset::TClientDataSet& ADetail);
+// Kind 12: the first-level rows of each page of a bill library (the node is its root).
+void BuildBillLibraryDataSet(TBuildContext& AContext);
+// Kind 15: the components of each analysed item of AList below its first composition node.
+void BuildResourceCompositionDataSet(TBuildContext& AContext, model::TBasicList* AList);
+// Kind 16: the rows of the named economic-index sheets under the first sheet's columns.
+void BuildIndexTableDataSet(TBuildContext& AContext);
+// The number of "-" in a tree index.
+int CountTreeLevel(const QString& ATreeIndex);
+// Kind 17: the component lines of each analysed item of AList, from the first line using it.
+void BuildMixAnalysisDataSet(TBuildContext& AContext, model::TBasicList* AList);
 // Kind 13: one project-information page; AContentOverride, when given, becomes every row's
 // 编辑内容 (the index table's text page).
 void BuildProjectInfoDataSet(TBuildContext& AContext, model::TFileInfo* APage,

@@ -83,6 +83,24 @@ TEST_F(ActionListTest, NamesAreFoundWithoutRegardToCaseAndAreUnique) {
     EXPECT_EQ(list.Count(), 1);
 }
 
+// A name is the action's object name as it is now: renamed actions are found by their new
+// name only, and of two equal names the one added first.
+TEST_F(ActionListTest, RenamedActionsAreFoundByTheirNewName) {
+    TActionList list;
+    QAction* a = list.Add(QStringLiteral("actA"), QStringLiteral("A"), QString());
+    QAction* b = list.Add(QStringLiteral("actB"), QStringLiteral("B"), QString());
+    a->setObjectName(QStringLiteral("actRenamed"));
+    EXPECT_EQ(list.Action(QStringLiteral("ACTRENAMED")), a);
+    EXPECT_EQ(list.Action(QStringLiteral("actA")), nullptr);
+    QAction* c = list.Add(QStringLiteral("actA"), QStringLiteral("A2"), QString());
+    EXPECT_EQ(list.Action(QStringLiteral("acta")), c);
+    b->setObjectName(QStringLiteral("actC"));
+    c->setObjectName(QStringLiteral("actc"));
+    EXPECT_EQ(list.Action(QStringLiteral("ACTC")), b);
+    EXPECT_THROW(list.Add(QStringLiteral("actRENAMED"), QStringLiteral("x"), QString()), std::invalid_argument);
+    EXPECT_EQ(list.Count(), 3);
+}
+
 TEST_F(ActionListTest, ExecuteRunsTheHandlerUnlessTheHookTakesItOver) {
     TActionList list;
     list.Add(QStringLiteral("actA"), QStringLiteral("A"), QStringLiteral("1"));

@@ -165,7 +165,7 @@ TEST_F(FileDocumentTest, ALibraryOpensInItsWindowAndSavesAnOlderVersionCopy) {
     TBaseChildwin* w = host->ActiveDocumentWindow();
     ASSERT_TRUE(w);
     EXPECT_STREQ(w->metaObject()->className(), "qv::libraries::TBillDataChildwin");
-    OpenSaveHooks().ChooseSaveVersion = [](int& version) {
+    OpenSaveHooks().ChooseSaveVersion = [](const documents::TVersion&, int& version) {
         version = 100;
         return true;
     };

@@ -251,7 +251,7 @@ TEST_F(OpenSaveTest, SaveForAnOlderVersionWritesACopyAndKeepsTheDocumentsState) 
     TBaseChildwin* w = host->ActiveDocumentWindow();
     doc(w)->Edit(QStringLiteral("改"));
     int offered = 0;
-    OpenSaveHooks().ChooseSaveVersion = [&](int& version) {
+    OpenSaveHooks().ChooseSaveVersion = [&](const documents::TVersion&, int& version) {
         version = offered;
         return true;
     };

@@ -26,12 +26,8 @@ namespace {
 // Each issue that builds one of these fills its hooks and takes them off this list.
 const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.CreateHelpWindow", "the help window"},
-    {"MainDlgHooks.IsProjectImportShowing", "the project import window"},
-    {"MainDlgHooks.CreateRuleFileWin", "the regulation browser"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
-    {"OpenSaveHooks.ChooseSaveVersion", "the version dialog"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
-    {"ChildwinHooks.EditMacros", "the macro list editor"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.

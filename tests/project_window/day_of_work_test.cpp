@@ -6,6 +6,9 @@
 // prices) and the sample template's rates, never taken from a run of the program.
 
 #include "app/check/check_file_data_dlg.h"
+#include "app/settings/app_setting_dlg.h"
+#include "app/settings/set_column_dlg.h"
+#include "app/settings/setting_actions.h"
 #include "app/frame/action_list.h"
 #include "app/system/budget_error.h"
 #include "app/grid/budget_tree_list.h"
@@ -25,13 +28,17 @@
 #include "documents/records/check_list.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
+#include "app/grid/struct_tree_fill.h"
+#include "exchange/project_file/import_project_file_dlg.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
 #include "model/core/model_document.h"
+#include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
+#include "model/structure/budget_column.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/report/prepared.h"
@@ -44,6 +51,10 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
+#include "reports/dialogs/custom_print_dlg.h"
+#include "documents/records/report_list.h"
+#include <QButtonGroup>
+#include <QRegularExpression>
 #include "project_window/resources/basic_list_page.h"
 #include "documents/records/price_pack.h"
 #include "model/nodes/price_node.h"
@@ -51,6 +62,7 @@
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "tools/pricing/packs/batch_import_price_dlg.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
+#include "tools/editing/sort_merge/order_unite_dlg.h"
 #include "report_engine/loader/report_library.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
@@ -59,6 +71,9 @@
 #include "platform/text/codepage.h"
 #include "project_window/plugins/plugin_window_runner.h"
 #include "tests/support/test_plugin/test_plugin_recorder.h"
+#include "tests/project_window/sample_hand_prices.h"
+#include "tools/editing/pricing/bill_adjust_os_price_dlg.h"
+#include "tools/editing/pricing/group_bill_price_dlg.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -91,6 +106,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,163 +120,7 @@ namespace {
 
 using model::TObjectNode;
 
-// ---- the sample library, read from the table texts it is made from ------------------------
-
-// One table text: a heading of "NAME:type" fields, tab-separated rows, "\N" for none.
-struct TTableText {
-    QStringList Fields;
-    std::vector<QStringList> Rows;
-    int Col(const char* AName) const {
-        for (int i = 0; i < Fields.size(); ++i)
-            if (Fields[i].section(u':', 0, 0).compare(QLatin1String(AName), Qt::CaseInsensitive) == 0)
-                return i;
-        ADD_FAILURE() << "no field " << AName;
-        return 0;
-    }
-};
-
-TTableText readTable(const char* AName) {
-    TTableText t;
-    QFile f(QStringLiteral(QV_SOURCE_DIR "/resources/samples/intermediate/") + QLatin1String(AName) +
-            QStringLiteral(".txt"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << AName;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    if (lines.isEmpty())
-        return t;
-    t.Fields = lines[0].trimmed().split(u'\t');
-    for (int i = 1; i < lines.size(); ++i)
-        t.Rows.push_back(lines[i].split(u'\t'));
-    return t;
-}
-
-double number(const QString& AText) { return AText == QStringLiteral("\\N") ? 0 : AText.toDouble(); }
-
-// What the hand computation needs of the library: each resource with its price, each
-// composite resource's mix, each norm item's unit multiple and consumptions.
-struct TLibrary {
-    struct TResource {
-        QString Code, Name;
-        int Kind = 0;  // 0 labour, 1 material, 2 machine, 3 main material
-        double Price = 0;
-    };
-    std::map<int, TResource> Resources;                            // by data id
-    std::map<int, std::vector<std::pair<int, double>>> Mixes;      // composite id -> parts
-    std::map<QString, std::vector<std::pair<int, double>>> Lines;  // norm code -> consumptions
-    std::map<QString, double> UnitRate;                            // norm code -> unit multiple
-
-    static TLibrary Read() {
-        TLibrary l;
-        const TTableText clk = readTable("TB_CLK");
-        for (const QStringList& r : clk.Rows)
-            if (r.value(clk.Col("ZISPART")) != QStringLiteral("1"))
-                l.Resources[r[clk.Col("ZDATAID")].toInt()] = {r[clk.Col("ZCODE")], r[clk.Col("ZNAME")],
-                                                              r[clk.Col("ZLX")].toInt(), number(r[clk.Col("ZPRICE")])};
-        const TTableText mix = readTable("TB_CLFXK");
-        for (const QStringList& r : mix.Rows)
-            l.Mixes[r[mix.Col("ZDATAID")].toInt()].push_back(
-                {r[mix.Col("ZFXID")].toInt(), number(r[mix.Col("ZAMOUNT")])});
-        const TTableText dek = readTable("TB_DEK");
-        std::map<int, QString> codeOf;
-        for (const QStringList& r : dek.Rows)
-            if (r[dek.Col("ZDELX")] == QStringLiteral("0")) {
-                codeOf[r[dek.Col("ZDATAID")].toInt()] = r[dek.Col("ZCODE")];
-                l.UnitRate[r[dek.Col("ZCODE")]] = number(r[dek.Col("ZUNITRATE")]);
-            }
-        const TTableText fx = readTable("TB_DEFXK");
-        for (const QStringList& r : fx.Rows)
-            l.Lines[codeOf[r[fx.Col("ZDATAID")].toInt()]].push_back(
-                {r[fx.Col("ZFXID")].toInt(), number(r[fx.Col("ZAMOUNT")])});
-        return l;
-    }
-};
-
-// Money as the fee scheme rounds it: two places, half away from zero.
-double round2(double AValue) {
-    const double v = std::floor((std::abs(AValue) + 1e-10) * 100 + 0.5) / 100;
-    return AValue < 0 ? -v : v;
-}
-
-// The rates of the decoration trade's fee scheme and cost tables, as the sample template sets
-// them.
-struct TRates {
-    double Management = 0.30, Profit = 0.20;  // of 人工费 + 机械费
-    double Safety = 3.0;                      // % of 分部分项工程费
-    double Fees = 2.8;                        // % of 分部分项 + 措施项目 + 其他项目
-    double Tax = 9;                           // % of the sum before tax
-    // 其他项目费: 暂列金额, 专业工程暂估价, 计日工 as typed; 总承包服务费 1.5 % of the estimate.
-    double Provisional = 10000, Specialty = 8000, DayWork = 0, Contracting = 1.5;
-};
-
-// A bill of the day: its code, quantity and norm items with their quantities in their units.
-struct TBillPlan {
-    QString Code;
-    double Quantity = 0;
-    std::vector<std::pair<QString, double>> Norms;
-};
-
-// A bill priced by hand: parts per unit built up from its norm items, fees, 综合单价, 综合合价.
-struct TBillPrice {
-    double R = 0, C = 0, J = 0, Z = 0, Management = 0, Profit = 0, UnitPrice = 0, Total = 0;
-};
-
-// The unit's cost summary by hand.
-struct TUnitPrice {
-    std::map<QString, TBillPrice> Bills;
-    double PartItems = 0, Safety = 0, Measures = 0, Others = 0, Fees = 0, Tax = 0, Total = 0;
-    std::map<QString, double> Quantities;  // resource code -> quantity of the summary
-};
-
-// The day's hand computation over the library's consumptions and prices; APrices replaces the
-// price of a resource by code (a market price typed on the summary page).
-TUnitPrice priceByHand(const TLibrary& ALib, const std::vector<TBillPlan>& ABills, const TRates& ARates,
-                       const std::map<QString, double>& APrices = {}) {
-    TUnitPrice u;
-    auto priceOf = [&](int AId) {
-        const TLibrary::TResource& r = ALib.Resources.at(AId);
-        auto typed = APrices.find(r.Code);
-        return typed != APrices.end() ? typed->second : r.Price;
-    };
-    double sum = 0;
-    for (const TBillPlan& b : ABills) {
-        TBillPrice p;
-        for (const auto& [code, amount] : b.Norms) {
-            auto lines = ALib.Lines.find(code);
-            EXPECT_NE(lines, ALib.Lines.end()) << code.toStdString();
-            if (lines == ALib.Lines.end())
-                continue;
-            for (const auto& [id, consumption] : lines->second) {
-                const TLibrary::TResource& r = ALib.Resources.at(id);
-                double price = priceOf(id);
-                auto mix = ALib.Mixes.find(id);
-                if (mix != ALib.Mixes.end()) {
-                    price = 0;
-                    for (const auto& [part, share] : mix->second) {
-                        price += share * priceOf(part);
-                        u.Quantities[ALib.Resources.at(part).Code] += amount * consumption * share;
-                    }
-                } else {
-                    u.Quantities[r.Code] += amount * consumption;
-                }
-                const double money = amount * consumption * price / b.Quantity;
-                (r.Kind == 0 ? p.R : r.Kind == 2 ? p.J : r.Kind == 3 ? p.Z : p.C) += money;
-            }
-        }
-        p.Management = round2((p.R + p.J) * ARates.Management);
-        p.Profit = round2((p.R + p.J) * ARates.Profit);
-        p.UnitPrice = round2(p.R + p.C + p.J + p.Z + p.Management + p.Profit);
-        p.Total = round2(p.UnitPrice * b.Quantity);
-        sum += p.Total;
-        u.Bills[b.Code] = p;
-    }
-    u.PartItems = round2(sum);
-    u.Safety = round2(u.PartItems * ARates.Safety / 100);
-    u.Measures = u.Safety;  // 夜间施工增加费 and 二次搬运费 are at rate 0
-    u.Others = ARates.Provisional + ARates.Specialty + ARates.DayWork + round2(ARates.Specialty * ARates.Contracting / 100);
-    u.Fees = round2((u.PartItems + u.Measures + u.Others) * ARates.Fees / 100);
-    u.Tax = round2((u.PartItems + u.Measures + u.Others + u.Fees) * ARates.Tax / 100);
-    u.Total = u.PartItems + u.Measures + u.Others + u.Fees + u.Tax;
-    return u;
-}
+using namespace test_support::sample;
 
 // ---- the fixture: a first start with the samples beside the program ------------------------
 
@@ -1472,6 +1332,466 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         check->close();
         EXPECT_FALSE(app::IsCheckFileDataShowing());
+    }
+
+    // ---- a priced bill of another project: the project saved as it stands is the source; a
+    // new empty bill of the imported page, named as the imported 011407001 bill, takes that
+    // bill's norm items by "清单匹配导入" of the tool window "工程文件导入"; after 计算 its
+    // 综合单价 and 综合合价 are the hand's, the norm item following the new bill's quantity
+    {
+        ASSERT_TRUE(unit && clickStructNode(w, unit));
+        settle();
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        mainAction("actfile_save")->trigger();
+        settle();
+        const QString sourceCopy = QDir(system->GetTempDir()).filePath(QStringLiteral("来源工程.yss"));
+        QFile::remove(sourceCopy);
+        ASSERT_TRUE(QFile::copy(w->GetFileName(), sourceCopy));
+        model::TSheetNode* importPage = nullptr;
+        for (int i = 0; i < unit->GetSheetCount(); ++i)
+            if (unit->GetSheetNodes(i)->GetTitle() == QStringLiteral("导入页"))
+                importPage = unit->GetSheetNodes(i);
+        ASSERT_TRUE(importPage && clickPageTab(w, 4));
+        settle();
+        for (int t = 0; t < w->tsSheetPage->count(); ++t)
+            if (w->tsSheetPage->tabData(t).value<void*>() == static_cast<void*>(importPage))
+                w->tsSheetPage->setCurrentIndex(t);
+        settle();
+        ASSERT_EQ(w->ActiveSheetNode(), importPage);
+        ASSERT_TRUE(importPage->NodeCount() > 0);
+        TObjectNode* division = importPage->Nodes(0);
+        TObjectNode* priced = rowWithCode(importPage, QStringLiteral("011407001001"));
+        ASSERT_TRUE(priced && priced->NodeCount() > 0);
+        // The priced bill copied without its rows, as a user copies a bill line.
+        std::unique_ptr<TObjectNode> fresh = priced->Clone();
+        fresh->ClearChildNodes();
+        fresh->View->Code = QStringLiteral("011407001002");
+        const double freshQuantity = 75;
+        fresh->View->SetAmountExpression(rtl::FloatToStr(freshQuantity));
+        TObjectNode* empty = fresh.get();
+        if (TObjectNode* last = division->GetLastChild2(); last && last->Attrib == model::saBlank)
+            division->InsertNodeBefore(last, std::move(fresh));
+        else
+            division->AddNode(std::move(fresh));
+        // A new bill gets its input row, a blank line: it counts as empty.
+        for (int i = 0; i < empty->NodeCount(); ++i)
+            ASSERT_EQ(empty->Nodes(i)->Attrib, model::saBlank);
+        w->LoadSheetNodeToTreeList(importPage);
+        settle();
+        w->FocusNode(empty);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->selectFile(sourceCopy);
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(windowAction(w, "actBudget_ImportFromProject")->isEnabled());
+        windowAction(w, "actBudget_ImportFromProject")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(exchange::IsImportProjectFileShowing()) << messages.join(u'|').toStdString();
+        exchange::TImportProjectFileDlg* tool = exchange::ImportProjectFileDlg();
+        // The target page and the source's page of the same title are selected.
+        for (QTreeWidgetItemIterator it(tool->tvStruct); *it; ++it)
+            if (app::TreeItemNode(*it) == importPage)
+                tool->tvStruct->setCurrentItem(*it);
+        ASSERT_EQ(tool->SelectedTarget(), importPage);
+        for (QTreeWidgetItemIterator it(tool->tvLoadProject); *it; ++it)
+            if (auto* p = dynamic_cast<model::TSheetNode*>(app::TreeItemNode(*it));
+                p && p->GetTitle() == QStringLiteral("导入页") &&
+                p->ParentNode()->View->GetName() == QStringLiteral("装饰工程"))
+                tool->tvLoadProject->setCurrentItem(*it);
+        ASSERT_TRUE(tool->SelectedSource() && tool->SelectedSource()->NodeType == model::ntSheet);
+        tool->UpdateActions();
+        auto* byBill = tool->findChild<QPushButton*>(QStringLiteral("btn_act_importByBill"));
+        ASSERT_TRUE(byBill && byBill->isEnabled());
+        QTest::mouseClick(byBill, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(tool->lblMsg->text(), QStringLiteral("导入完成。"));
+        tool->close();
+        settle();
+        EXPECT_FALSE(exchange::IsImportProjectFileShowing());
+        ASSERT_EQ(empty->NodeCount(), priced->NodeCount());
+        // The norm item's quantity came in as the bill's quantity in its unit ("(Q)/100"): the
+        // copy follows its new bill.
+        ASSERT_EQ(empty->Nodes(0)->View->AmountExpression, priced->Nodes(0)->View->AmountExpression);
+        ASSERT_TRUE(empty->Nodes(0)->View->AmountExpression.contains(u'Q'));
+        calculateAgainAndAgain(active);
+        // By hand: the norm item takes the new bill's 75 m2 in its own unit multiple.
+        const TBillPlan taken = plan("011407001", freshQuantity, {"14-2"});
+        const TUnitPrice hand = priceByHand(lib, {taken}, rates,
+                                            {{QStringLiteral("13050001"), 30},
+                                             {QStringLiteral("07010001"), 48},
+                                             {QStringLiteral("08010001"), 30},
+                                             {QStringLiteral("13330001"), 2.8}});
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), "011407001002"), hand.Bills.at(taken.Code).UnitPrice, 0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), "011407001002"), hand.Bills.at(taken.Code).Total, 0.001);
+    }
+
+    // ==== Report data II ==================================================================
+    // ---- 成套打印: the report list's group for every node of the project, printed into one
+    // PDF whose pages add up to the pages of each report prepared on its own, then exported
+    // into one workbook with a sheet per report
+    {
+        TReportPanel& p = *w->ReportPanel;
+        const QString group = p.tbxcmbxtmReportClass->currentText();
+        ASSERT_FALSE(group.isEmpty());
+        report::TLibraryDialogs& hooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
+        const QString pdf = docPath(QStringLiteral("成套打印.pdf"));
+        const QString folder = docPath(QStringLiteral("成套导出"));
+        QDir().mkpath(folder);
+        hooks.PrintDialog = [&pdf](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        hooks.ExcelDialog = [](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("快速导出(推荐)"))
+                    box->setChecked(false);
+            d.accept();
+            return true;
+        };
+        int pages = 0;
+        int reportsChecked = 0;
+        QString book;
+        app::SetDialogAnswerer([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                book = folder + u'/' + QFileInfo(files->selectedFiles().value(0)).fileName();
+                files->selectFile(book);
+                return int(QDialog::Accepted);
+            }
+            auto* d = qobject_cast<reports::TCustomPrintDlg*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(d->cbbReportClass->currentText(), group);
+            d->SetAllChecks(true);
+            model::TStructNode* node = nullptr;
+            for (QTreeWidgetItemIterator it(d->lstReportList); *it; ++it) {
+                if (model::TStructNode* n = reports::TCustomPrintDlg::NodeOfRow(*it))
+                    node = n;
+                else if (documents::TReportItem* r = reports::TCustomPrintDlg::ReportOfRow(*it)) {
+                    ++reportsChecked;
+                    EXPECT_TRUE(app::ShareData()->PrepareReport(d->Engine(), r, node, true)) << r->Name.toStdString();
+                    QWidget host;  // laid out into pages in a preview of its own
+                    EXPECT_NE(d->Engine()->PrepareReport(0, reinterpret_cast<report::TWindowHandle>(&host)), 0u);
+                    pages += d->Engine()->GetPageCount();
+                }
+            }
+            d->lstReportList->setCurrentItem(d->lstReportList->topLevelItem(0));
+            d->PrintSelected();
+            d->RgExcelSet->button(reports::beOneFile)->setChecked(true);
+            d->BatchExport();
+            return int(QDialog::Rejected);
+        });
+        messages.clear();
+        windowAction(w, "actRep_CustomPrint")->trigger();
+        app::SetDialogAnswerer({});
+        ASSERT_GE(reportsChecked, 2) << "the group has reports at more than one node";
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << pages << " pages of " << reportsChecked << " reports\n" << out.toStdString();
+        QProcess dump;
+        dump.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"),
+                                                        QStringLiteral("dump"), book + u'x'});
+        dump.waitForFinished(120000);
+        const QJsonArray sheets = QJsonDocument::fromJson(dump.readAllStandardOutput()).object()[QStringLiteral("sheets")].toArray();
+        ASSERT_EQ(sheets.size(), reportsChecked) << book.toStdString() << messages.join(u'|').toStdString();
+        EXPECT_TRUE(sheets.first().toObject()[QStringLiteral("name")].toString().startsWith(QStringLiteral("1.")));
+    }
+
+    // ---- 系统选项 and 列开关: the medium font chosen in the settings reaches the bill grid; a
+    //      bill column switched off in the column switch leaves the grid, kept in the document
+    {
+        app::SetDialogAnswerer([](QDialog* d) {
+            auto* s = qobject_cast<app::TAppSettingDlg*>(d);
+            if (!s)
+                return int(QDialog::Rejected);
+            s->cbbFontSizeSet->setCurrentIndex(1);
+            s->btnOK->click();
+            return s->result();
+        });
+        // The program wires the settings actions at start; this fixture wires them here.
+        app::InstallSettingActions(*main);
+        messages.clear();
+        ASSERT_TRUE(mainAction("actTool_AppSetting")->isEnabled());
+        mainAction("actTool_AppSetting")->trigger();
+        settle();
+        EXPECT_EQ(app::ClientSystem()->FFontSizeIndex, 1) << messages.join(u'|').toStdString();
+        EXPECT_EQ(w->lstBudgetNode->font().pointSize(), 15);
+
+        // Back to editing: a checked document is read-only and its column switch offers no OK.
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        ASSERT_FALSE(w->IsReadOnly());
+        model::TBudgetColumn& set = *w->ProFile()->Columns;
+        int position = -1;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount() && position < 0; ++i) {
+            const app::TBudgetTreeListColumn* c = w->lstBudgetNode->Column(i);
+            if (c->Visible() && c->AbsoluteIndex > 0 && c->AbsoluteIndex < set.GetColumnCount())
+                position = c->AbsoluteIndex;
+        }
+        ASSERT_GE(position, 0);
+        // The switch edits a working copy; its row is found by code and caption.
+        const model::TColumn target = *set.GetColumns(position);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* c = qobject_cast<app::TSetColumn*>(d);
+            if (!c)
+                return int(QDialog::Rejected);
+            for (int r = 0; r < c->lstColumns->rowCount(); ++r)
+                if (c->RecordOf(r)->fCode == target.fCode && c->RecordOf(r)->fCaption == target.fCaption)
+                    c->lstColumns->item(r, app::ecVisible)->setCheckState(Qt::Unchecked);
+            c->btnOK->click();
+            return c->result();
+        });
+        QAction* columns = windowAction(w, "actBudget_Column");
+        ASSERT_TRUE(columns && columns->isEnabled());
+        columns->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        EXPECT_FALSE(set.GetColumns(position)->fVisible);
+        bool shown = false;
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->AbsoluteIndex == position && w->lstBudgetNode->Column(i)->Visible())
+                shown = true;
+        EXPECT_FALSE(shown);
+    }
+
+    // ---- 排序合并: the first imported bill copied beside itself by 行复制 and 行粘贴; "合并清单"
+    // leaves one bill of the summed quantity, priced as the hand prices it
+    {
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        model::TStructNode* decoration = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        ASSERT_TRUE(decoration && clickStructNode(w, decoration));
+        settle();
+        ASSERT_TRUE(clickPageTab(w, 4));
+        settle();
+        model::TSheetNode* page = nullptr;
+        for (int t = 0; t < w->tsSheetPage->count() && !(page && page->GetTitle() == QStringLiteral("导入页")); ++t) {
+            w->tsSheetPage->setCurrentIndex(t);
+            settle();
+            page = w->ActiveSheetNode();
+        }
+        ASSERT_TRUE(page && page->GetTitle() == QStringLiteral("导入页"));
+        auto billsOfStem = [&] {
+            std::vector<TObjectNode*> out;
+            for (TObjectNode* n = page->GetTopitem2(); n; n = n->GetNofxNext2())
+                if (n->Attrib == model::saBill && n->View->GetCode().startsWith(QStringLiteral("011407001")))
+                    out.push_back(n);
+            return out;
+        };
+        ASSERT_EQ(billsOfStem().size(), 1u);
+        w->FocusNode(billsOfStem().front());
+        windowAction(w, "actBudget_Copy")->trigger();
+        w->FocusNode(billsOfStem().front());
+        ASSERT_TRUE(windowAction(w, "actBudget_Paste")->isEnabled());
+        windowAction(w, "actBudget_Paste")->trigger();
+        settle();
+        ASSERT_EQ(billsOfStem().size(), 2u);
+        calculateAgainAndAgain(active);
+        settle();
+        double totalBefore = 0;
+        ASSERT_TRUE(page->GetValueByCode(QStringLiteral("综合合价"), totalBefore));
+        w->FocusNode(billsOfStem().front());
+        bool merged = false;
+        app::SetDialogAnswerer([&](QDialog* dialog) {
+            auto* dlg = qobject_cast<tools::editing::TOrderUniteDlg*>(dialog);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(dlg->chkInnerPart->isChecked());
+            dlg->act_BillUite->trigger();
+            merged = true;
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(windowAction(w, "actBudget_OrderUnite")->isEnabled());
+        windowAction(w, "actBudget_OrderUnite")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(merged);
+        ASSERT_EQ(billsOfStem().size(), 1u);
+        TObjectNode* bill = billsOfStem().front();
+        EXPECT_EQ(bill->View->AmountExpression, QStringLiteral("200+200"));
+        EXPECT_DOUBLE_EQ(bill->View->GetAmount(), 400);
+        // The merged bill's norm item stays its own line: a quantity that follows the bill ("Q")
+        // doubles with it, a fixed one stays.
+        ASSERT_GE(bill->NodeCount(), 1);
+        TObjectNode* norm = bill->Nodes(0);
+        const bool followsBill = norm->View->AmountExpression.contains(QLatin1Char('Q'), Qt::CaseInsensitive);
+        const double normAmount = (followsBill ? 400 : 200) / lib.UnitRate.at(QStringLiteral("14-2"));
+        EXPECT_NEAR(norm->View->GetAmount(), normAmount, 1e-9);
+        calculateAgainAndAgain(active);
+        const std::vector<TBillPlan> after = {TBillPlan{QStringLiteral("011407001"), 400, {{QStringLiteral("14-2"), normAmount}}},
+                                              plan("011301001", 50, {"13-1"}), plan("011102003", 30, {"11-2"})};
+        const TUnitPrice byHand = priceByHand(lib, after, rates,
+                                              {{QStringLiteral("13050001"), 30},
+                                               {QStringLiteral("07010001"), 48},
+                                               {QStringLiteral("08010001"), 30},
+                                               {QStringLiteral("13330001"), 2.8}});
+        const QByteArray code = bill->View->GetCode().toLatin1();
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), code.constData()), byHand.Bills.at(QStringLiteral("011407001")).UnitPrice,
+                    0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), code.constData()), byHand.Bills.at(QStringLiteral("011407001")).Total,
+                    0.001);
+        double pageTotal = 0, sum = 0;
+        for (const TBillPlan& b : after)
+            sum += byHand.Bills.at(b.Code).Total;
+        ASSERT_TRUE(page->GetValueByCode(QStringLiteral("综合合价"), pageTotal));
+        EXPECT_NEAR(pageTotal, sum, 0.001);
+        // The norm item follows its bill's quantity, so the page sums to what it did before.
+        if (followsBill)
+            EXPECT_NEAR(pageTotal, totalBefore, 0.001);
+        EXPECT_TRUE(w->IsModified());
+    }
+
+    // ---- 工料机汇总 after that calculation, which collected the summaries again: every row is
+    // a line of the shown summary, and a price typed into a row is on its line and in its cell
+    {
+        ASSERT_TRUE(clickPageTab(w, 8));
+        settle();
+        ASSERT_EQ(w->CurrentNotebookPage(), QStringLiteral("BasicList"));
+        TBasicListPage* page = w->BasicListPage;
+        model::TBasicList* list = model::SummaryOf(w->SelectedStructNode());
+        ASSERT_TRUE(list);
+        ASSERT_GT(page->RowCount(), 0);
+        auto rowOfLatex = [&] {
+            for (int i = 0; i < page->RowCount(); ++i)
+                if (page->ItemOfRow(i)->Code == QStringLiteral("13050001"))
+                    return i;
+            return -1;
+        };
+        for (int i = 0; i < page->RowCount(); ++i)
+            EXPECT_GE(list->IndexOf(page->ItemOfRow(i)), 0) << i;
+        ASSERT_GE(rowOfLatex(), 0) << "乳胶漆 is on the summary";
+        // Prices are typed in the editing state, not the checked one.
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        typeIntoSummary(page, rowOfLatex(), 14, QStringLiteral("31.5"));
+        const int latex = rowOfLatex();
+        ASSERT_GE(latex, 0);
+        EXPECT_DOUBLE_EQ(page->ItemOfRow(latex)->NewPrice, 31.5);
+        app::TBudgetTreeList* grid = page->lstBasicList;
+        EXPECT_EQ(grid->Source()->Text(grid->Source()->Row(0, latex), 14), QStringLiteral("31.5"));
+    }
+
+    // ---- 清单匹配组价 (F10) and 强制修改清单综合单价: a second bill of the paint code, entered by
+    // its code on a new row, takes the paint bill's pricing; 计算 twice shows the price the
+    // hand works out for its own quantity; then its composite unit price is forced to 88.88 by
+    // one "补" item, and 计算 keeps exactly that
+    {
+        ASSERT_TRUE(clickStructNode(w, unit));
+        settle();
+        model::TSheetNode* paintPage = nullptr;
+        TObjectNode* paintBill = nullptr;
+        for (int p = 0; p < unit->GetSheetCount() && !paintBill; ++p)
+            if ((paintBill = rowWithCode(unit->GetSheetNodes(p), QStringLiteral("011407001"))))
+                paintPage = unit->GetSheetNodes(p);
+        ASSERT_TRUE(paintBill);
+        ASSERT_TRUE(w->LocateBudgetNode(paintBill));
+        settle();
+        ASSERT_EQ(w->ActiveSheetNode(), paintPage);
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        ASSERT_FALSE(w->IsReadOnly());
+        clickRow(w, paintBill);
+        TObjectNode* holder = paintBill->ParentNode();
+        const int rowsBefore = holder->NodeCount();
+        ASSERT_TRUE(windowAction(w, "actBudget_InsNode")->isEnabled());
+        windowAction(w, "actBudget_InsNode")->trigger();
+        settle();
+        ASSERT_EQ(holder->NodeCount(), rowsBefore + 1);
+        TObjectNode* blank = nullptr;
+        for (int i = 0; i < holder->NodeCount(); ++i)
+            if (holder->Nodes(i)->Attrib == model::saBlank)
+                blank = holder->Nodes(i);
+        ASSERT_TRUE(blank);
+        typeIntoCell(w, blank, 4, QStringLiteral("011407001"));
+        TObjectNode* second = nullptr;
+        for (int i = 0; i < holder->NodeCount(); ++i) {
+            TObjectNode* n = holder->Nodes(i);
+            if (n != paintBill && n->Attrib == model::saBill && n->View->GetCode().startsWith(QStringLiteral("011407001")))
+                second = n;
+        }
+        ASSERT_TRUE(second) << "the bill code is looked up in the unit's bill library";
+        const QString secondCode = second->View->GetCode();
+        typeIntoCell(w, second, 11, QStringLiteral("150"));
+        EXPECT_DOUBLE_EQ(second->View->GetAmount(), 150);
+        clickRow(w, paintBill);
+        bool listed = false;
+        bool reached = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            reached = true;
+            auto* dlg = qobject_cast<tools::editing::TGroupBillPriceDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->chkSelectAll->click();
+            QTreeWidgetItem* row = dlg->ItemOf(second);
+            listed = row != nullptr;
+            if (row)
+                row->setCheckState(0, Qt::Checked);
+            return int(QDialog::Accepted);
+        });
+        // F10 where the grid has the focus when the main window is active, else its action.
+        ASSERT_TRUE(windowAction(w, "actBudget_BillGroupPrice")->isEnabled());
+        main->activateWindow();
+        if (active && QTest::qWaitForWindowActive(main.get()))
+            pressInGrid(w, Qt::Key_F10);
+        else
+            windowAction(w, "actBudget_BillGroupPrice")->trigger();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(reached) << "F10 opens 清单匹配组价";
+        ASSERT_TRUE(listed) << "F10 lists the bill of the same library code";
+        ASSERT_GE(second->NodeCount(), 1);
+        EXPECT_EQ(second->Nodes(0)->View->GetCode(), QStringLiteral("14-2"));
+        EXPECT_NEAR(second->Nodes(0)->View->GetAmount(), 150 / lib.UnitRate.at(QStringLiteral("14-2")), 1e-9);
+        EXPECT_TRUE(w->IsModified());
+        calculateAgainAndAgain(active);
+        const std::map<QString, double> typed = {{QStringLiteral("13050001"), 30},
+                                                 {QStringLiteral("07010001"), 48},
+                                                 {QStringLiteral("08010001"), 30},
+                                                 {QStringLiteral("13330001"), 2.8}};
+        const TUnitPrice matched = priceByHand(lib, {plan("011407001", 150, {"14-2"})}, rates, typed);
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), secondCode.toLatin1().constData()),
+                    matched.Bills.at(QStringLiteral("011407001")).UnitPrice, 0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), secondCode.toLatin1().constData()),
+                    matched.Bills.at(QStringLiteral("011407001")).Total, 0.001);
+
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        clickRow(w, second);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<tools::editing::TBillAdjustOSPriceDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->chkKeepCurRationList->click();
+            dlg->edtAfterOSPrice->setText(QStringLiteral("88.88"));
+            dlg->btnOK->click();
+            return d->result();
+        });
+        ASSERT_TRUE(windowAction(w, "actBudget_BillAdjustOSPrice")->isEnabled());
+        windowAction(w, "actBudget_BillAdjustOSPrice")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        TObjectNode* forced = rowWithCode(paintPage, secondCode);
+        ASSERT_TRUE(forced);
+        QStringList kept;
+        for (int i = 0; i < forced->NodeCount(); ++i)
+            kept << (forced->Nodes(i)->Attrib == model::saBlank ? QStringLiteral("<空>") : forced->Nodes(i)->View->GetCode());
+        EXPECT_EQ(kept.join(u' ').toStdString(), "补 <空>") << "one supplementary item before the grid's blank row";
+        EXPECT_DOUBLE_EQ(forced->View->GetAmount(), 150);
+        calculateAgainAndAgain(active);
+        EXPECT_DOUBLE_EQ(shown(QStringLiteral("综合单价"), secondCode.toLatin1().constData()), 88.88);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), secondCode.toLatin1().constData()), 13332, 0.001);
     }
     // ---- plug-ins of the tools folder: "工具"'s entry works on the open project and asks for
     // a save; a row plug-in takes "行复制" over with the page and the selected bill ------------

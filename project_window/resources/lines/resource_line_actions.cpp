@@ -4,8 +4,11 @@
 #include "app/system/client_system.h"
 #include "app/windows/select_dialogs.h"
 #include "app/windows/message_boxes.h"
+#include "libraries/browser/data_base_view_dlg.h"
+#include "project_window/library_dock.h"
 #include "documents/files/auto_calc_guard.h"
 #include "documents/records/file_rule.h"
+#include "documents/files/material_notation.h"
 #include "documents/files/project_file.h"
 #include "model/summary/basic_list.h"
 #include "model/storage/budget_clipboard.h"
@@ -30,6 +33,8 @@
 #include "tools/editing/resources/lines/save_node_to_user_data_dlg.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QTabWidget>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -59,6 +64,8 @@ TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBud
     : QObject(APages), FWindow(AWindow), FPages(APages) {
     setObjectName(QStringLiteral("ResourceLineActions"));
     QTreeWidget* list = FPages->lstBudgetExChange;
+    list->viewport()->setAcceptDrops(true);
+    list->viewport()->installEventFilter(this);
     // Below the list, under a splitter, the submitted copy's lines; the script panel takes the
     // place of both while it shows.
     auto* area = qobject_cast<QSplitter*>(list->parentWidget());
@@ -173,6 +180,12 @@ void TResourceLineActions::buildActions() {
                                   TObjectNode* l = FPages->FocusedLine();
                                   return l && !replacedAway(l) && gridNode() && !isBill(gridNode());
                               });
+    // "查找并定位": the resource library frame shows the focused line's library entry.
+    actExChange_LocalBasic = add("actExChange_LocalBasic", "查找并定位", category,
+                                 [this] { actExChange_LocalBasicExecute(); }, [=, this] {
+                                     TObjectNode* l = FPages->FocusedLine();
+                                     return l && !replacedAway(l) && gridNode() && !isBill(gridNode());
+                                 });
     actExChange_RateBasic = add("actExChange_RateBasic", "批量修改材料系数", category,
                                 [this] { actExChange_RateBasicExecute(); },
                                 [=] { return editable() && gridNode() && !isBill(gridNode()); });
@@ -243,6 +256,7 @@ TLineScope TResourceLineActions::Scope() const {
     s.GridNode = FWindow->FocusedNode();
     s.TreeNode = FPages->TreeNode();
     s.Replacing = &FWindow->ReplacingInResourceList;
+    s.MortarCodes = documents::MortarConversionCodes(s.File);
     return s;
 }
 
@@ -356,6 +370,17 @@ void TResourceLineActions::actExChange_SaveGLJExecute() {
         if (TObjectNode* l = RecordOf<TObjectNode>(item))
             lines.push_back(l);
     tools::editing::SaveNodesToUserData(lines);
+}
+
+void TResourceLineActions::actExChange_LocalBasicExecute() {
+    TObjectNode* line = FPages->FocusedLine();
+    TLibraryDock* dock = FWindow->LibraryDock;
+    libraries::TDataBaseViewDlg* frame = dock ? dock->FrameOfKind(9) : nullptr;
+    if (!line || !frame)
+        return;
+    dock->tbxdckblpnlDB->show();
+    dock->sbxpgcDB->setCurrentWidget(frame);
+    frame->LocateNode(line);
 }
 
 void TResourceLineActions::actExChange_RateBasicExecute() {

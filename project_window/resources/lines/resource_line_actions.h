@@ -15,6 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace qv::project_window {
+class TBillDragData;
 class TProjectChildwin;
 namespace fees {
 class TBudgetBottomPages;
@@ -24,6 +25,7 @@ class TBudgetBottomPages;
 namespace qv::project_window::lines {
 
 class TScriptPanel;
+struct TLineDropFacts;
 
 class TResourceLineActions : public QObject {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     void actExChange_PasteExecute();
     void actExChange_SaveGLJExecute();
     void actExChange_RateBasicExecute();
+    // "查找并定位": the first resource library frame becomes the active tab and shows the line.
+    void actExChange_LocalBasicExecute();
     void actExChange_AddfxScriptExecute();
     void actExchange_editfxScriptExecute();
     // "X参数", "Y参数", "Z参数" (ALetter 0, 1, 2): the node picker over the selected structure
@@ -58,6 +62,12 @@ public:
     // "显示/关闭单价窗口": the unit-price panel follows the project's stored flag.
     void tbxvsbltytgltmExchangeRightVisibleClick(bool AVisible);
 
+    // Library entries and resource nodes dropped onto the list (line_drop.h): what the drop
+    // sees of the window, and the drop itself; false when the list refuses it.
+    TLineDropFacts DropFacts() const;
+    bool DropOnList(const TBillDragData& AData);
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
     // What the line actions see of the window.
     TLineScope Scope() const;
     bool CanNewBasic() const;
@@ -70,6 +80,7 @@ public:
     QAction* actExChange_Paste = nullptr;
     QAction* actExChange_SaveGLJ = nullptr;
     QAction* actExChange_RateBasic = nullptr;
+    QAction* actExChange_LocalBasic = nullptr;
     QAction* actExChange_AddfxScript = nullptr;
     QAction* actExchange_editfxScript = nullptr;
     QAction* actBudgetScript_XParam = nullptr;

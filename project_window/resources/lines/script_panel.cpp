@@ -1,5 +1,6 @@
 #include "project_window/resources/lines/script_panel.h"
 
+#include "app/windows/standard_icons.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/ration_node.h"
 #include "model/core/the_string_list.h"
@@ -35,7 +36,7 @@ TScriptPanel::TScriptPanel(QWidget* AParent) : QWidget(AParent) {
         auto* edit = new QLineEdit(pnlParams);
         edit->setObjectName(QString::fromLatin1(names[i]));
         edit->setMinimumWidth(60);
-        QAction* pick = edit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        QAction* pick = edit->addAction(app::StandardIcon(this, QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
         pick->setToolTip(QStringLiteral("..."));
         connect(pick, &QAction::triggered, this, [this, i] { emit ParamButtonClicked(i); });
         params->addWidget(new QLabel(QString::fromUtf8(captions[i]), pnlParams));

@@ -369,11 +369,7 @@ void TBasicListPageTools::actBasicList_ReLoadBasicExecute() {
     } hide;
     const THold hold(this);
     // The rows let go of the lines before the summaries free them.
-    P->FRows.BeginUpdate();
-    P->FRows.Clear();
-    P->FRows.EndUpdate();
-    P->FItems.clear();
-    P->FRowOf.clear();
+    P->LetGoOfLines();
     f->StructRoot()->RebuildBasicLists();
     P->FillBasicList(node);
     W->SetModified(true);
@@ -483,9 +479,11 @@ void TBasicListPageTools::RefreshTotals() {
         if (!BasicColumnHasFooter(f->SummaryColumns->GetColumns(id)))
             continue;
         any = true;
+        // Only the rows the total counts are read: the rows answer a text by making it.
         std::vector<QString> cells(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            cells[size_t(i)] = P->FRows.Text(P->FRows.Row(0, i), id);
+            if (selected.size() == 1 ? !rows[size_t(i)].Item->Split : rows[size_t(i)].Selected)
+                cells[size_t(i)] = P->FRows.Text(P->FRows.Row(0, i), id);
         col->SetFooterText(BasicFooterText(rows, id, cells).value_or(QString()));
     }
     grid->SetShowFooter(any);
@@ -499,13 +497,12 @@ void TBasicListPageTools::RefreshTotals() {
 
 void TBasicListPageTools::removeRow(int ARow) {
     TBasicItem* item = P->FItems[size_t(ARow)];
-    P->FRows.Remove(P->FRows.Row(0, ARow));
+    P->FRows.BeginRemove(ARow);
     P->FItems.erase(P->FItems.begin() + ARow);
     P->FRowOf.remove(item);
-    for (int i = ARow; i < int(P->FItems.size()); ++i) {
+    for (int i = ARow; i < int(P->FItems.size()); ++i)
         P->FRowOf.insert(P->FItems[size_t(i)], i);
-        P->FRows.SetText(P->FRows.Row(0, i), 0, QString::number(i + 1));
-    }
+    P->FRows.EndRemove();
 }
 
 void TBasicListPageTools::BasicItemChanged(TBasicItem* AItem, int AAction) {
@@ -541,11 +538,7 @@ void TBasicListPageTools::BasicItemChanged(TBasicItem* AItem, int AAction) {
         if (model::FloatEquals(AItem->Amount, 0)) {
             removeRow(row);
         } else {
-            const app::TTreeListRow r = P->FRows.Row(0, row);
-            const QStringList cells = FillBasicItemRow(*AItem, row + 1);
-            for (int id = 0; id < cells.size(); ++id)
-                if (P->FRows.Text(r, id) != cells[id])
-                    P->FRows.SetText(r, id, cells[id]);
+            P->FRows.RowChanged(row);
         }
     } else if (!model::FloatEquals(AItem->Amount, 0)) {
         const TBasicDropContext c =
@@ -553,9 +546,10 @@ void TBasicListPageTools::BasicItemChanged(TBasicItem* AItem, int AAction) {
         if (BasicItemDropped(*AItem, c))
             return;
         const int at = int(P->FItems.size());
-        P->FRows.Add(0, FillBasicItemRow(*AItem, at + 1), AItem);
+        P->FRows.BeginAppend();
         P->FItems.push_back(AItem);
         P->FRowOf.insert(AItem, at);
+        P->FRows.EndAppend();
     } else {
         return;
     }

@@ -10,9 +10,6 @@
 #include "project_window/project_childwin.h"
 #include "tools/editing/resources/tender/response_material_dlg.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QTimer>
 
 namespace qv::project_window {
 
@@ -39,33 +36,6 @@ bool RespondBillMaterial(TProjectChildwin& W, TObjectNode* ABill) {
     W.lstBudgetNode->ExpandNode(TBudgetNodeSource::RowOf(ABill), true);
     W.SetModified(true);
     return true;
-}
-
-void InstallResponseMaterialDoubleClick(TProjectChildwin& W) {
-    QPointer<TProjectChildwin> window(&W);
-    auto onDoubleClick = [window](const QModelIndex&) {
-        if (!window)
-            return;
-        app::TBudgetTreeList* grid = window->lstBudgetNode;
-        // Not while a cell editor of the grid is open.
-        const QWidget* focus = QApplication::focusWidget();
-        if ((focus && grid->isAncestorOf(focus) && focus->objectName() == QStringLiteral("InplaceEditor")) ||
-            grid->AbsFocusedColumn() != BillPictureColumnId)
-            return;
-        TObjectNode* bill = window->FocusedNode();
-        if (!bill || bill->Attrib != model::saBill || bill->AnswerGuid.isEmpty())
-            return;
-        // After the grid has finished with the click (its own expansion toggle included).
-        QTimer::singleShot(0, window, [window, id = bill->ID, sheet = window->ActiveSheetNode()] {
-            if (!window || !sheet || sheet != window->ActiveSheetNode())
-                return;
-            if (TObjectNode* again = sheet->GetObjectByID(id))
-                RespondBillMaterial(*window, again);
-        });
-    };
-    QObject::connect(W.lstBudgetNode, &QAbstractItemView::doubleClicked, &W, onDoubleClick);
-    if (QTreeView* left = W.lstBudgetNode->BandView(app::TColumnBand::Left))
-        QObject::connect(left, &QAbstractItemView::doubleClicked, &W, onDoubleClick);
 }
 
 }  // namespace qv::project_window

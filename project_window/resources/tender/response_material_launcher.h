@@ -1,6 +1,6 @@
 #pragma once
-// The bill grid's double-click on the picture column of a bill that answers a tender: the
-// response material picker, and the chosen material added under the bill.
+// The response material picker of a bill that answers a tender (the bill grid's double click
+// on its picture column), and the chosen material added under the bill.
 
 namespace qv::model {
 class TObjectNode;
@@ -17,7 +17,5 @@ inline constexpr int BillPictureColumnId = 2;
 // trailing blank row) with the quantity "Q" as a line added by hand. False when nothing was
 // added (read-only window, no unit shown, no answer GUID, cancelled).
 bool RespondBillMaterial(TProjectChildwin& AWindow, model::TObjectNode* ABill);
-// Wires the double-click of the bill grid and its frozen band.
-void InstallResponseMaterialDoubleClick(TProjectChildwin& AWindow);
 
 }  // namespace qv::project_window

@@ -41,5 +41,19 @@ TEST(IniText, LinesNobodyChangedKeepTheirBytes) {
     EXPECT_TRUE(other.Bytes().endsWith(toCp936(QStringLiteral("[新]\r\nk=v\r\n"))));
 }
 
+TEST(IniText, SectionsInOrderAndTheirLinesWithRepeatedKeys) {
+    // Rule text as a project carries it: code page 936, a key repeated, a comment.
+    const QByteArray bytes = toCp936(QStringLiteral("头=1\r\n[干混砌筑砂浆 DM M5]\r\nT=%被替换材料编号%\\1\r\n"
+                                                    ";说明\r\nT=H 0001001\\-0.382*$X\r\n[湿拌砂浆]\r\nA=x=y\r\n"));
+    TIniText ini;
+    ini.Parse(bytes);
+    EXPECT_EQ(ini.SectionNames(), (QStringList{QStringLiteral("干混砌筑砂浆 DM M5"), QStringLiteral("湿拌砂浆")}));
+    EXPECT_EQ(ini.SectionLines(QStringLiteral("干混砌筑砂浆 dm m5")),
+              (QStringList{QStringLiteral("T=%被替换材料编号%\\1"), QStringLiteral("T=H 0001001\\-0.382*$X")}));
+    EXPECT_EQ(ini.SectionLines(QStringLiteral("湿拌砂浆")), QStringList{QStringLiteral("A=x=y")});
+    EXPECT_TRUE(ini.SectionLines(QStringLiteral("无")).isEmpty());
+    EXPECT_EQ(ini.Bytes(), bytes);
+}
+
 }  // namespace
 }  // namespace qv::text

@@ -4,6 +4,7 @@
 #include "model/content/obj_vs_view.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
+#include "model/structure/undo_list.h"
 #include "project_window/bills/budget_rows.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -86,6 +87,60 @@ TEST(BudgetRowsTest, LocalCostParksAndRestoresExpressions) {
     EXPECT_EQ(p.FirstBill->View->AmountExpression, QStringLiteral("12"));
     EXPECT_FALSE(HasOnlyBlankChildren(p.FirstBill));
     EXPECT_TRUE(HasOnlyBlankChildren(p.FirstResource));
+}
+
+// The switch leaves on the page's bounded undo stack what one record per changed line would:
+// the records of the last lines changed, oldest first, each with the expression it had. Lines
+// whose expression is already "0" change nothing and leave no record.
+TEST(BudgetRowsTest, LocalCostSwitchLeavesTheLastLinesRecords) {
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    TObjectNode* page = p.FirstBill->ParentNode();
+    model::TUndoList* undo = page->GetUndoList();
+    ASSERT_TRUE(undo);
+    // Fourteen bills after the page's own lines, so that they come last in the walk; the last
+    // three already at "0".
+    std::vector<TObjectNode*> bills;
+    for (int i = 0; i < 14; ++i) {
+        std::unique_ptr<TObjectNode> node = model::CreateObjectNode(model::ntBill);
+        node->Attrib = model::saBill;
+        TObjectNode* bill = node.get();
+        page->AddNode(std::move(node));
+        bill->View->SetAmountExpression(i >= 11 ? QStringLiteral("0") : QString::number(i + 2));
+        bills.push_back(bill);
+    }
+    undo->Clear();
+    page->SetLocalCost(true);
+    ApplyLocalCost(page);
+    // Bills 1..10 (0-based) are the last ten lines whose expression changed.
+    ASSERT_EQ(undo->Count(), model::TUndoList::MaxRecords);
+    for (int k = 0; k < model::TUndoList::MaxRecords; ++k) {
+        const model::TUndoitem* r = undo->Items(k);
+        TObjectNode* bill = bills[size_t(k + 1)];
+        EXPECT_EQ(r->NodeId, bill->ID) << k;
+        ASSERT_TRUE(r->Copy) << k;
+        EXPECT_EQ(r->Copy->View->AmountExpression, QString::number(k + 3)) << k;
+    }
+    for (TObjectNode* bill : bills)
+        EXPECT_EQ(bill->View->AmountExpression, QStringLiteral("0"));
+    // Fewer changed lines than the stack holds: the older records stay below theirs.
+    page->SetLocalCost(false);
+    ApplyLocalCost(page);
+    undo->Clear();
+    for (int i = 0; i < 3; ++i)
+        bills[size_t(i)]->View->SetAmountExpression(QStringLiteral("7"));
+    ASSERT_EQ(undo->Count(), 3);
+    for (int i = 0; i < 14; ++i)
+        bills[size_t(i)]->SetLocalCost(i >= 2);  // parked lines keep their expression
+    for (TObjectNode* n = page; n; n = n->GetNext2())
+        if (n != page && std::find(bills.begin(), bills.end(), n) == bills.end())
+            n->SetLocalCost(true);
+    page->SetLocalCost(true);
+    ApplyLocalCost(page);
+    ASSERT_EQ(undo->Count(), 5);
+    EXPECT_EQ(undo->Items(3)->NodeId, bills[0]->ID);
+    EXPECT_EQ(undo->Items(4)->NodeId, bills[1]->ID);
+    EXPECT_EQ(bills[2]->View->AmountExpression, QStringLiteral("7"));
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include "documents/records/report_list.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
-#include "project_window/reports/report_list_fillers.h"
+#include "reports/dialogs/report_list_fillers.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-namespace qv::project_window {
+namespace qv::reports {
 namespace {
 
 class ReportFillersTest : public ::testing::Test {
@@ -70,4 +70,4 @@ TEST_F(ReportFillersTest, GroupsOfAKindAndOfTheParentsKind) {
 }
 
 }  // namespace
-}  // namespace qv::project_window
+}  // namespace qv::reports

@@ -25,6 +25,18 @@
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/library_dialogs.h"
+#include "reports/dialogs/add_template_project_report_dlg.h"
+#include "reports/dialogs/custom_print_dlg.h"
+#include "reports/dialogs/rep_unitprint_dlg.h"
+#include <QButtonGroup>
+#include <QDirIterator>
+#include <QSpinBox>
+#include "reports/dialogs/report_all_set_page_margin_dlg.h"
+#include "reports/dialogs/report_list_fillers.h"
+#include "tools/editing/structure/new_file_dlg.h"
+#include <QListWidget>
+#include <QPushButton>
+#include "reports/dialogs/set_data_source_param_dlg.h"
 #include "tests/project_window/side_pages_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -51,6 +63,8 @@
 
 namespace qv::project_window {
 namespace {
+
+using reports::ReportOfRow;
 
 // A list template over the master data set: code, name and quantity of each row.
 QByteArray listTemplate() {
@@ -603,6 +617,308 @@ TEST_F(ReportPanelTest, ACloudProjectsReportsAreEditableOnlyInAGroupOfKindZero) 
     if (ownUser)
         app::FreeUserClass();
     w->SetModified(false);
+}
+
+// The data-source actions: the list menu's on the focused report, the toolbar's on the shown
+// one, which is then prepared again; Cancel leaves the sources as they were.
+TEST_F(ReportPanelTest, DataSourceActionsEditTheFocusedAndTheShownReport) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("数据源.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    TReportPanel& p = *w->ReportPanel;
+    EXPECT_FALSE(act(w, "actRep_DataSource")->isEnabled()) << "nothing shown yet";
+    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    ASSERT_TRUE(act(w, "actRep_CurDataSource")->isEnabled());
+    documents::TReportItem* report = p.FocusedReport();
+    int shown = 0;
+    int result = QDialog::Rejected;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<reports::TSetDataSourceParamDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++shown;
+        dlg->cbbDBCode1->setEditText(QStringLiteral("P9"));
+        return result;
+    });
+    w->SetModified(false);
+    act(w, "actRep_CurDataSource")->trigger();
+    EXPECT_EQ(report->DataSources()->GetItems(0)->Code, QStringLiteral("P1"));
+    EXPECT_FALSE(w->IsModified());
+
+    preview(w, QStringLiteral("分部分项清单表"));
+    ASSERT_TRUE(act(w, "actRep_DataSource")->isEnabled());
+    result = QDialog::Accepted;
+    act(w, "actRep_DataSource")->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(report->DataSources()->GetItems(0)->Code, QStringLiteral("P9"));
+    EXPECT_TRUE(w->IsModified());
+    // Prepared again: no page "P9" gives an empty list, which still prepares.
+    EXPECT_EQ(p.FPreparedReport, report);
+    app::SetDialogAnswerer({});
+    w->SetModified(false);
+}
+
+TEST_F(ReportPanelTest, PageSettingsForAllReportsMarkTheProjectOnOkOnly) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("参数.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    ASSERT_TRUE(act(w, "actRep_SetPageMargin")->isEnabled());
+    int result = QDialog::Rejected;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<reports::TReportAllSetPageMarginDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->chkSet->setChecked(true);
+        dlg->edtMarginLeft->setText(QStringLiteral("25"));
+        return result;
+    });
+    w->SetModified(false);
+    act(w, "actRep_SetPageMargin")->trigger();
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_FALSE(w->ProFile()->ReportList->UseMargins);
+    result = QDialog::Accepted;
+    act(w, "actRep_SetPageMargin")->trigger();
+    EXPECT_TRUE(w->IsModified());
+    EXPECT_TRUE(w->ProFile()->ReportList->UseMargins);
+    EXPECT_DOUBLE_EQ(w->ProFile()->ReportList->MarginLeft, 25);
+    app::SetDialogAnswerer({});
+    w->SetModified(false);
+}
+
+// "工程模板增加报表": a template project chosen in "新建文件", a report of one of its groups
+// copied after the list's last row; a blank project chosen shows no picker.
+TEST_F(ReportPanelTest, TemplateProjectReportIsCopiedAfterTheLastRow) {
+    const QString templ = makeProject(QStringLiteral("模板.yss"), 0);
+    TProjectChildwin* w = open(makeProject(QStringLiteral("增加.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    ASSERT_TRUE(act(w, "actRep_AddTemplateProjectReport")->isEnabled());
+    documents::TReportList& list = *w->ProFile()->ReportList;
+    const int before = list.GetItemCount();
+    bool blank = true;
+    int pickers = 0;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* nf = qobject_cast<tools::editing::TNewFile*>(d)) {
+            if (blank) {
+                nf->lvBlank->setCurrentRow(0);
+                nf->lvBlank->item(0)->setSelected(true);
+            } else {
+                nf->FOtherTemplateFile = templ;
+            }
+            return int(QDialog::Accepted);
+        }
+        auto* picker = qobject_cast<reports::TAddTemplateProjectReportDlg*>(d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        ++pickers;
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("模板工程报表"));
+        EXPECT_EQ(picker->cbbStructNode->currentText(), QStringLiteral("单位"));
+        EXPECT_EQ(picker->cbbReportType->count(), 2);
+        EXPECT_EQ(picker->cbbReportType->itemText(0), QStringLiteral("单位报表"));  // no "*"
+        EXPECT_EQ(picker->lstReportList->topLevelItemCount(), 2);
+        picker->lstReportList->setCurrentItem(nullptr);
+        picker->btnOk->click();  // nothing chosen: told so, the dialog stays
+        EXPECT_EQ(picker->result(), int(QDialog::Rejected));
+        picker->lstReportList->setCurrentItem(picker->lstReportList->topLevelItem(1));
+        EXPECT_EQ(picker->lstReportList->currentItem()->text(0), QStringLiteral("2"));
+        picker->btnOk->click();
+        return picker->result();
+    });
+    w->SetModified(false);
+    act(w, "actRep_AddTemplateProjectReport")->trigger();
+    EXPECT_EQ(pickers, 0);
+    EXPECT_EQ(list.GetItemCount(), before);
+    EXPECT_FALSE(w->IsModified());
+
+    blank = false;
+    messages.clear();
+    const int rows = w->ReportPanel->lstReportList->topLevelItemCount();
+    documents::TReportItem* last = ReportOfRow(w->ReportPanel->lstReportList->topLevelItem(rows - 1));
+    const int lastIndex = list.IndexOf(last);
+    act(w, "actRep_AddTemplateProjectReport")->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(pickers, 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("请选择报表")));
+    ASSERT_EQ(list.GetItemCount(), before + 1);
+    documents::TReportItem* added = list.GetItems(lastIndex + 1);
+    EXPECT_EQ(added->Name, QStringLiteral("分部分项清单表二"));
+    EXPECT_EQ(added->ReportBytes(), list.GetItems(2)->ReportBytes());  // the same template as stored there
+    EXPECT_EQ(int(added->Level), int(model::saUnit));
+    EXPECT_EQ(added->DataSources()->GetItems(0)->Code, QStringLiteral("P1"));
+    EXPECT_EQ(ReportOfRow(w->ReportPanel->lstReportList->currentItem()), added);
+    EXPECT_TRUE(w->IsModified());
+    w->SetModified(false);
+}
+
+// "专业套打": the shown report for each unit of the project, printed in one batch to a PDF
+// and exported as one sheet per unit named by its code and the report.
+TEST_F(ReportPanelTest, BatchUnitPrintRunsTheShownReportForEachChosenUnit) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("专业套打.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
+    EXPECT_FALSE(act(w, "actRep_BatchUnitprint")->isEnabled()) << "nothing shown yet";
+    model::TStructRoot* root = w->ProFile()->StructRoot();
+    root->GetStructNodes(0)->Codeid = QStringLiteral("U1");
+    root->GetStructNodes(1)->Codeid = QStringLiteral("U2");
+    preview(w, QStringLiteral("分部分项清单表"));
+    ASSERT_TRUE(act(w, "actRep_BatchUnitprint")->isEnabled());
+    int choice = reports::upPrint;
+    QStringList names;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d)) {
+            files->selectFile(docPath(QStringLiteral("套打.xls")));
+            return int(QDialog::Accepted);
+        }
+        auto* dlg = qobject_cast<reports::TRepUnitprint*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("专业套打"));
+        names.clear();
+        for (int i = 0; i < dlg->lst_BatchZYprint->topLevelItemCount(); ++i)
+            names << dlg->lst_BatchZYprint->topLevelItem(i)->text(2);
+        dlg->chkSelectedAll->click();  // all off
+        EXPECT_TRUE(dlg->CheckedNodes().isEmpty());
+        dlg->chkSelectedAll->click();  // all on again
+        return choice;
+    });
+    const QString pdf = docPath(QStringLiteral("套打.pdf"));
+    int printDialogs = 0;
+    printTo(pdf, &printDialogs);
+    act(w, "actRep_BatchUnitprint")->trigger();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_TRUE(names[0].startsWith(QStringLiteral("U1 "))) << names[0].toStdString();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(w->ReportPanel->FReportValueNode, nullptr);
+    EXPECT_TRUE(w->ReportPanel->pnlReport->isEnabled());
+
+    choice = reports::upExcel;
+    int options = 0;
+    messages.clear();
+    libraryDialogs().ExcelDialog = [&options](QDialog& d) {
+        ++options;
+        for (QCheckBox* box : d.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("快速导出(推荐)"))
+                box->setChecked(false);
+        d.accept();
+        return true;
+    };
+    act(w, "actRep_BatchUnitprint")->trigger();
+    EXPECT_EQ(options, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u';').toStdString();
+    const QJsonObject dump = workbookDump(docPath(QStringLiteral("套打.xlsx")));
+    EXPECT_EQ(sheetNames(dump), QStringList({QStringLiteral("U1分部分项清单表"), QStringLiteral("U2分部分项清单表")}));
+    EXPECT_TRUE(sheetTexts(dump, 0).contains(QStringLiteral("挖一般土方")));
+
+    choice = reports::upCancel;
+    QFile::remove(pdf);
+    act(w, "actRep_BatchUnitprint")->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// "成套打印": the group's reports of both units, checked through their rows, printed as two
+// copies into one PDF and exported in the three modes; node names never lead out of the
+// chosen folder.
+TEST_F(ReportPanelTest, CustomPrintPrintsAndExportsTheGroupForEveryNode) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("成套.yss"), 2));
+    ASSERT_TRUE(w && showReportPage(w));
+    model::TStructRoot* root = w->ProFile()->StructRoot();
+    root->GetStructNodes(0)->Codeid = QStringLiteral("U1");
+    root->GetStructNodes(1)->Codeid = QStringLiteral("U2");
+    ASSERT_TRUE(act(w, "actRep_CustomPrint")->isEnabled());
+    const QString pdf = docPath(QStringLiteral("成套.pdf"));
+    int printDialogs = 0;
+    printTo(pdf, &printDialogs);
+    libraryDialogs().ExcelDialog = [](QDialog& d) {
+        for (QCheckBox* box : d.findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("快速导出(推荐)"))
+                box->setChecked(false);
+        d.accept();
+        return true;
+    };
+    const QString out = docPath(QStringLiteral("导出"));
+    QDir().mkpath(out);
+    std::function<void(reports::TCustomPrintDlg&)> work;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d)) {
+            files->selectFile(out + u'/' + QFileInfo(files->selectedFiles().value(0)).fileName());
+            return int(QDialog::Accepted);
+        }
+        if (auto* dlg = qobject_cast<reports::TCustomPrintDlg*>(d))
+            work(*dlg);
+        return int(QDialog::Rejected);
+    });
+    auto unitRow = [](reports::TCustomPrintDlg& d, int AUnit) { return d.lstReportList->topLevelItem(0)->child(AUnit); };
+
+    work = [&](reports::TCustomPrintDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("成套打印"));
+        EXPECT_EQ(d.cbbReportClass->currentText(), QStringLiteral("单位报表"));
+        ASSERT_EQ(d.lstReportList->topLevelItemCount(), 1);
+        QTreeWidgetItem* project = d.lstReportList->topLevelItem(0);
+        ASSERT_EQ(project->childCount(), 2);  // no reports at the project level, two units
+        ASSERT_EQ(unitRow(d, 0)->childCount(), 2);
+        // A unit's check goes to its reports and their 标识.
+        unitRow(d, 0)->setCheckState(0, Qt::Checked);
+        EXPECT_EQ(unitRow(d, 0)->child(1)->checkState(0), Qt::Checked);
+        EXPECT_EQ(unitRow(d, 0)->child(1)->text(3), QStringLiteral("true"));
+        EXPECT_EQ(unitRow(d, 1)->child(0)->checkState(0), Qt::Unchecked);
+        // The same names in the other unit.
+        d.SelectSameName();
+        EXPECT_EQ(unitRow(d, 1)->child(1)->text(3), QStringLiteral("true"));
+        d.lstReportList->setCurrentItem(unitRow(d, 1)->child(1));
+        d.CancelSameName();
+        EXPECT_EQ(unitRow(d, 0)->child(1)->text(3), QStringLiteral("false"));
+        d.SetAllChecks(true);
+        d.seprintnum->setValue(2);
+        d.chkContinuousPrint->setChecked(true);
+        d.PrintSelected();
+        EXPECT_TRUE(d.Result());
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(pdfPages(pdf), 8);  // two copies of four one-page reports
+    EXPECT_EQ(w->ReportPanel->FReportValueNode, nullptr);
+
+    // One workbook for everything.
+    work = [&](reports::TCustomPrintDlg& d) {
+        d.SetAllChecks(true);
+        d.RgExcelSet->button(2)->setChecked(true);
+        d.BatchExport();
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    const QString projectName = root->View->GetName();
+    const QJsonObject all = workbookDump(out + u'/' + projectName + QStringLiteral(".xlsx"));
+    EXPECT_EQ(sheetNames(all), QStringList({QStringLiteral("1.分部分项清单表"), QStringLiteral("2.分部分项清单表二"),
+                                            QStringLiteral("3.分部分项清单表"), QStringLiteral("4.分部分项清单表二")}));
+
+    // One workbook per unit: code id and name tell them apart.
+    work = [&](reports::TCustomPrintDlg& d) {
+        d.SetAllChecks(true);
+        d.RgExcelSet->button(0)->setChecked(true);
+        d.BatchExport();
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    const QJsonObject first = workbookDump(out + QStringLiteral("/U1单位工程1.xlsx"));
+    EXPECT_EQ(sheetNames(first), QStringList({QStringLiteral("1.分部分项清单表"), QStringLiteral("2.分部分项清单表二")}));
+    EXPECT_FALSE(sheetNames(workbookDump(out + QStringLiteral("/U2单位工程2.xlsx"))).isEmpty());
+
+    // By the structure: the folders come from the node names made bare, so a project named
+    // "../p" stays below the chosen folder; a unit named "../x" is no file name at all.
+    root->View->Name = QStringLiteral("../p");
+    root->GetStructNodes(0)->View->Name = QStringLiteral("../x");
+    root->GetStructNodes(1)->View->Name = QStringLiteral("x");
+    messages.clear();
+    work = [&](reports::TCustomPrintDlg& d) {
+        d.SetAllChecks(true);
+        d.RgExcelSet->button(1)->setChecked(true);
+        d.BatchExport();
+    };
+    act(w, "actRep_CustomPrint")->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(messages, QStringList(QStringLiteral("文件名非法")));
+    QStringList written;
+    for (QDirIterator it(docPath(QString()), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString f = it.next(); f.endsWith(QStringLiteral(".xlsx")))
+            written << f.mid(out.size() + 1);
+    EXPECT_TRUE(written.contains(QStringLiteral("__p/x/x.xlsx"))) << written.join(u'|').toStdString();
+    EXPECT_EQ(written.size(), 4) << written.join(u'|').toStdString();  // the three before, this one
 }
 
 }  // namespace

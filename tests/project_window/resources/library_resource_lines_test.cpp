@@ -3,6 +3,7 @@
 // line), "替换" replaces the focused line, and a norm item taken on a main-material row goes
 // beside that row's norm item.
 
+#include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/share_data.h"
 #include "documents/records/file_rule.h"
@@ -17,6 +18,9 @@
 #include "project_window/bills/budget_rows.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/library_dock.h"
+#include "project_window/bills/drop_rules.h"
+#include "project_window/resources/lines/line_drop.h"
+#include "project_window/resources/lines/resource_line_actions.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/library_dock_fixture.h"
@@ -25,7 +29,10 @@
 #include "tests/support/library_fixture/library_fixture.h"
 #include "tests/support/library_fixture/library_index.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
@@ -229,6 +236,119 @@ TEST_F(LibraryResourceLinesTest, ANormItemTakenOnAMainMaterialRowGoesBesideItsNo
     EXPECT_EQ(bill->Nodes(at), ration);
     EXPECT_EQ(bill->Nodes(at + 1)->View->GetCode(), QStringLiteral("1-3"));
 
+}
+
+// A library list row dropped onto the lines: over the cement line it replaces it, over the
+// blank row it joins the norm item with the expression "1"; a row number without the drag's
+// source widget (a drop from another program) or of a row the list no longer shows is nothing.
+TEST_F(LibraryResourceLinesTest, ALibraryRowDroppedOnTheLinesReplacesOrJoins) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TDataBaseViewDlg* c = w->LibraryDock->Frames[2];
+    openFirstChapter(c);
+    TObjectNode* ration = firstRation(w);
+    ASSERT_TRUE(ration);
+    TObjectNode* cement = ration->Nodes(1);
+    const int lines = ration->NodeCount();
+    w->FocusNode(ration);
+    QTreeWidget* grid = w->pgcBudgetBottom->lstBudgetExChange;
+    auto* actions = w->findChild<lines::TResourceLineActions*>(QStringLiteral("ResourceLineActions"));
+    ASSERT_TRUE(actions);
+    const QString format = QStringLiteral("application/x-quantiva-library-row");
+    auto rowDrag = [&](const QString& code) {
+        auto* mime = new QMimeData;
+        mime->setData(format, QByteArray::number(quintptr(rowOf(c, code))));
+        return std::unique_ptr<QMimeData>(mime);
+    };
+    TBillDragData read;
+    const std::unique_ptr<QMimeData> cementDrag = rowDrag(QStringLiteral("C002"));
+    EXPECT_FALSE(lines::LibraryRowDrag(cementDrag.get(), nullptr, read));
+    QMimeData stale;
+    stale.setData(format, QByteArray::number(quintptr(0x7fff0000)));
+    EXPECT_FALSE(lines::LibraryRowDrag(&stale, c->lstDBBasicList, read));
+    ASSERT_TRUE(lines::LibraryRowDrag(cementDrag.get(), c->lstDBBasicList, read));
+    EXPECT_EQ(read.Source, TDragSource::ListEntry);
+    EXPECT_EQ(read.EntryKind, model::saCL);
+    EXPECT_EQ(read.Entry->Code, QStringLiteral("C002"));
+
+    // A synthetic drop has no source widget: refused.
+    grid->setCurrentItem(lineRow(w, cement));
+    const QPoint at = grid->visualItemRect(grid->currentItem()).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, cementDrag.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+
+    ASSERT_TRUE(actions->DropOnList(read));
+    EXPECT_EQ(cement->ExchangeMode, model::emtByRepalce);
+    TObjectNode* replacement = childWithCode(ration, QStringLiteral("C002"));
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(replacement->ExchangeMode, model::emtRepalce);
+    EXPECT_EQ(replacement->View->GetName(), QStringLiteral("水泥 42.5"));
+    EXPECT_TRUE(w->IsModified());
+
+    grid->setCurrentItem(lineRow(w, nullptr));
+    const std::unique_ptr<QMimeData> labourDrag = rowDrag(QStringLiteral("R002"));
+    TBillDragData labour;
+    ASSERT_TRUE(lines::LibraryRowDrag(labourDrag.get(), c->lstDBBasicList, labour));
+    ASSERT_TRUE(actions->DropOnList(labour));
+    TObjectNode* worker = childWithCode(ration, QStringLiteral("R002"));
+    ASSERT_TRUE(worker);
+    EXPECT_EQ(worker->ExchangeMode, model::emtNew);
+    EXPECT_EQ(worker->View->AmountExpression, QStringLiteral("1"));
+    EXPECT_EQ(ration->NodeCount(), lines + 2);
+    // The new line before the blank row is focused.
+    EXPECT_EQ(grid->indexOfTopLevelItem(grid->currentItem()), grid->topLevelItemCount() - 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+}  // namespace
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+// "查找并定位" on the line list: the resource library's frame comes to the front on the line's
+// entry; a line that a replacement took away offers nothing to find.
+TEST_F(LibraryResourceLinesTest, FindAndLocateShowsTheLineInTheResourceLibrary) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TDataBaseViewDlg* c = w->LibraryDock->Frames[2];
+    ASSERT_EQ(c->LibraryKind, model::saBasic);
+    openFirstChapter(c);
+    TObjectNode* ration = firstRation(w);
+    ASSERT_TRUE(ration);
+    w->FocusNode(ration);
+    QTreeWidget* grid = w->pgcBudgetBottom->lstBudgetExChange;
+    grid->setCurrentItem(lineRow(w, nullptr));
+    doubleClickRow(c, QStringLiteral("C001"));
+    TObjectNode* sand = childWithCode(ration, QStringLiteral("C001"));
+    ASSERT_TRUE(sand);
+    // Another tab is in front and another row focused before the command.
+    w->LibraryDock->sbxpgcDB->setCurrentIndex(0);
+    c->lstDBBasicList->SetFocusedNode(rowOf(c, QStringLiteral("R002")));
+    grid->setCurrentItem(lineRow(w, sand));
+    w->actlst1->UpdateActions();
+    QAction* locate = w->actlst1->Action(QStringLiteral("actExChange_LocalBasic"));
+    ASSERT_TRUE(locate);
+    EXPECT_TRUE(grid->actions().contains(locate));  // on the list's pop-up menu
+    ASSERT_TRUE(locate->isEnabled());
+    ASSERT_EQ(w->pgcBudgetBottom->FocusedLine(), sand);
+    locate->trigger();
+    EXPECT_EQ(w->LibraryDock->sbxpgcDB->currentWidget(), c);
+    EXPECT_EQ(c->lstDBBasicList->FocusedNode(), rowOf(c, QStringLiteral("C001")));
+
+    // The first cement line replaced by the library's: its row stays, marked as taken away.
+    TObjectNode* cement = ration->Nodes(1);
+    ASSERT_NE(cement, sand);
+    grid->setCurrentItem(lineRow(w, cement));
+    c->lstDBBasicList->SetFocusedNode(rowOf(c, QStringLiteral("C002")));
+    QApplication::processEvents();
+    ASSERT_TRUE(c->BtnRepBasic->isEnabled());
+    QTest::mouseClick(c->BtnRepBasic, Qt::LeftButton);
+    ASSERT_EQ(cement->ExchangeMode, model::emtByRepalce);
+    grid->setCurrentItem(lineRow(w, cement));
+    w->actlst1->UpdateActions();
+    EXPECT_FALSE(locate->isEnabled());
 }
 
 }  // namespace

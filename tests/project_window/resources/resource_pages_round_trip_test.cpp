@@ -299,7 +299,8 @@ TEST_F(ResourcePagesRoundTripTest, MenusOfTheLineListAndTheSummaryPage) {
         {"actBasic_SelectdcItem", false}, {"actBasicList_SetTaxRate", false, false},
         {"actBasicList_SetMaterialTax", false},
         {"actBasicList_UnMaterialTax", false}, {"actBasicList_TaxRateAndCoefficientAdjustment", false},
-        {"actBasicList_SetColumn", false}, {"actBasicList_FindTxt", true}};
+        // "查找提示" and "列开关" work.
+        {"actBasicList_FindTxt", true}, {"actBasicList_SetColumn", true}};
     expectStates(summaryActions, unitStates, "unit");
     // Opening the menu changes none of them.
     emit page->tbxpmnBasicList->aboutToShow();

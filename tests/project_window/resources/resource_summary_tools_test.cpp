@@ -416,7 +416,7 @@ TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
     QTest::keyClick(page->edtsplit, Qt::Key_Escape);
     EXPECT_TRUE(page->edtsplit->text().isEmpty());
     EXPECT_EQ(page->RowCount(), 5);
-    // "查找提示" searches the summary, search only; "列开关" is still disabled.
+    // "查找提示" searches the summary, search only; "列开关" works beside it.
     tools->UpdateActions();
     ASSERT_TRUE(tools->actBasicList_FindTxt->isEnabled());
     tools->actBasicList_FindTxt->trigger();
@@ -430,7 +430,7 @@ TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
     for (int i = 0; i < find->lstFindList->topLevelItemCount(); ++i)
         EXPECT_TRUE(find->lstFindList->topLevelItem(i)->text(3).contains(QStringLiteral("水泥")));
     find->CloseFindAndReplaceDlg();
-    EXPECT_FALSE(page->actBasicList_SetColumn->isEnabled());
+    EXPECT_TRUE(page->actBasicList_SetColumn->isEnabled());
 }
 
 TEST_F(SummaryToolsWindowTest, FooterStatusTextAndLineEvents) {
@@ -511,7 +511,8 @@ TEST_F(SummaryToolsWindowTest, FooterStatusTextAndLineEvents) {
     {
         const TBasicListPageTools::THold hold(page->SummaryTools);
         second->SetOtherPrice(5);
-        EXPECT_NE(grid->Source()->Text(grid->Source()->Row(0, page->RowOfItem(second)), 12), QStringLiteral("5"));
+        // The rows answer from their lines: the held change shows without a refill.
+        EXPECT_EQ(grid->Source()->Text(grid->Source()->Row(0, page->RowOfItem(second)), 12), QStringLiteral("5"));
         list->Delete(list->IndexOf(cement));
         EXPECT_EQ(page->RowCount(), before - 1);
         EXPECT_EQ(page->RowOfItem(cement), -1);

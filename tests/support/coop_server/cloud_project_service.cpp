@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace qv::testing {
 
 CoopHandler CloudProjectService::handler() {
@@ -577,9 +579,34 @@ void CloudProjectService::serveSubmitNodes(CoopPeer& peer) {
         node.assignee = peer.readLine();
         peer.sendLines({QStringLiteral("2")});
         lock.relock();
-        if ((p = find(node.projectId)))
+        if ((p = find(node.projectId))) {
             p->submits << node;
+            takeSubmittedNode(*p, node);
+        }
         lock.unlock();
+    }
+}
+
+// As a server does, the node's streams in the project replace those it had, so a later whole
+// download brings them; its child storages stay. A root package (streams of its own names at
+// the top and inside storages) is kept only as a submit.
+void CloudProjectService::takeSubmittedNode(CloudProject& p, const SubmittedNode& node) {
+    const auto at = std::find_if(p.elements.begin(), p.elements.end(), [&](const UploadedElement& e) {
+        return e.storage && e.id == node.nodeId && e.name != QLatin1String("root");
+    });
+    if (at == p.elements.end())
+        return;
+    const QString storage = at->id;
+    p.elements.removeIf([&](const UploadedElement& e) { return !e.storage && e.parentId == storage; });
+    for (const SubmittedElement& se : node.elements) {
+        UploadedElement e;
+        e.id = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        e.parentId = storage;
+        e.name = se.name;
+        e.size = se.size;
+        e.key = se.key;
+        e.md5 = se.md5;
+        p.elements << e;
     }
 }
 

@@ -93,6 +93,7 @@ public:
 private:
     void serveSubmitNodes(CoopPeer& peer);
     void serveChangeStructure(CoopPeer& peer);
+    static void takeSubmittedNode(CloudProject& p, const SubmittedNode& node);
     void serveProjectVer(CoopPeer& peer);
     void serveUpload(CoopPeer& peer);
     void serveManager(CoopPeer& peer);

@@ -3,6 +3,8 @@
 #include "documents/files/basic_file.h"
 #include "documents/files/bill_file.h"
 #include "documents/files/ration_file.h"
+#include "documents/records/data_source_list.h"
+#include "documents/records/report_list.h"
 
 #include "model/nodes/node_factory.h"
 #include "model/nodes/node_kinds.h"
@@ -10,6 +12,9 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/sheet_node.h"
 #include "platform/storage/compound_file.h"
+#include "reports/build_context.h"
+
+#include <QBuffer>
 
 #include <QStringList>
 #include <array>
@@ -118,6 +123,11 @@ TObjectNode* TLibraryBuilder::AddLine(TObjectNode* AParent, TAttrib AKind, const
     return raw;
 }
 
+void TLibraryBuilder::AddReport(const QString& AName, int ADataKind, const QByteArray& ATemplate,
+                                const QStringList& AChecked) {
+    fReports.push_back({AName, ADataKind, ATemplate, AChecked});
+}
+
 bool TLibraryBuilder::Save(const QString& APath, int AVersion) {
     fVersionWritten = AVersion;
     fIndex.CreateDataIndexFrom(fRoot.get(), true, &fVersion);
@@ -141,6 +151,25 @@ bool TLibraryBuilder::SaveDocument(const QString& APath) {
     TStructRoot* root = document->StructRoot();
     root->ClearChildNodes();
     root->Copyfrom(fRoot.get(), false, false, false);
+    document->ReportList->ClearItems();
+    for (const TStoredReport& r : fReports) {
+        documents::TReportItem* item = document->ReportList->AddItem();
+        item->Name = r.Name;
+        item->Level = root->Attrib;
+        if (!r.Template.isEmpty()) {
+            QByteArray bytes = r.Template;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            item->SetReportStream(&buffer);
+        }
+        if (r.DataKind > 0) {
+            documents::TDataSourceItem* source = item->DataSources()->GetItems(0);
+            source->Used = true;
+            source->Kind = r.DataKind;
+            source->IndStrChoices.Assign(TtheStringList(reports::DefaultTypeChoices(r.DataKind)));
+            source->IndStrs.Assign(TtheStringList(r.Checked));
+        }
+    }
     return document->SavetofileEx(APath, CurrentFileVersion, false, 0);
 }
 

@@ -47,6 +47,11 @@ public:
                                 const QString& AUnits = {}, double APrice = 0,
                                 const QString& ASpec = {});
 
+    // A stored report of the root's kind that SaveDocument writes with the document: one
+    // data source of kind ADataKind (the row-kind choices of that kind, AChecked ticked).
+    void AddReport(const QString& AName, int ADataKind = 0, const QByteArray& ATemplate = {},
+                   const QStringList& AChecked = {});
+
     // Rebuilds the index and writes the library file at AVersion.
     bool Save(const QString& APath, int AVersion = model::CurrentFileVersion);
     // Writes the tree as a whole library document of its kind (bill, ration or resource
@@ -64,6 +69,13 @@ private:
     documents::TVersion fVersion;
     documents::TDataIndex fIndex;
     int fVersionWritten = model::CurrentFileVersion;
+    struct TStoredReport {
+        QString Name;
+        int DataKind;
+        QByteArray Template;
+        QStringList Checked;
+    };
+    QList<TStoredReport> fReports;
 };
 
 // The stored bytes of a stream of a compound file ("root/u1/s1"); empty when missing.

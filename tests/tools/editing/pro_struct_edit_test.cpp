@@ -251,6 +251,39 @@ TEST_F(ProStructEditTest, ACloudProjectIsEditableForTheManagerTheServerNames) {
 }
 
 
+TEST_F(ProStructEditTest, AUnitKeptInACloudProjectChangesItsStructure) {
+    for (const bool cloud : {false, true}) {
+        documents::TProjectFile f;
+        buildStructure(f);
+        f.Version->IsCloudProject = cloud;
+        TProStructEdit kept(&f, false);
+        ASSERT_TRUE(kept.AddUnit());
+        EXPECT_FALSE(f.CloudStructureChanged) << "not before the dialog's 确定";
+        kept.ApplyAdditions();
+        EXPECT_EQ(f.CloudStructureChanged, cloud);
+        EXPECT_TRUE(kept.ModelChanged());
+        f.CloudStructureChanged = false;
+        TProStructEdit dropped(&f, false);
+        ASSERT_TRUE(dropped.AddUnit());
+        dropped.RevertAdditions();
+        EXPECT_FALSE(f.CloudStructureChanged);
+    }
+}
+
+TEST_F(ProStructEditTest, TheRootFollowsTheTemplateRootOnlyWhenATemplateTreeIsThere) {
+    // The project's own tables stand for its fee settings: a bare template root has none.
+    TStructNode* root = file.StructRoot();
+    ASSERT_EQ(file.TemplateNodeRoot()->GetStructCount(), 0);
+    for (const bool withTemplate : {false, true}) {
+        if (withTemplate)
+            addStruct(file.TemplateNodeRoot(), model::saUnit, QStringLiteral("模板单项"));
+        root->ClonefromInTemplate = -1;
+        TProStructEdit e(&file, false);
+        e.ApplyStructRow(root, e.RowCells(root));
+        EXPECT_EQ(root->ClonefromInTemplate, withTemplate ? file.TemplateNodeRoot()->ID : -1);
+    }
+}
+
 TEST_F(ProStructEditTest, AStructureChangeStaysWithItsOwnDocument) {
     EXPECT_FALSE(file.CloudStructureChanged);
     TProStructEdit e(&file, false);

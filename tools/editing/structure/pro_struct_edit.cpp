@@ -444,9 +444,26 @@ void TProStructEdit::ApplyDeletions() {
         FFile->CloudStructureChanged = true;
 }
 
+void TProStructEdit::ApplyAdditions() {
+    if (FAddedNodes.empty())
+        return;
+    FAddedNodes.clear();
+    FModelChanged = true;
+    if (FFile->Version->IsCloudProject)
+        FFile->CloudStructureChanged = true;
+}
+
 void TProStructEdit::RevertAdditions() {
     DeleteListedNodes(FAddedNodes);
     FAddedNodes.clear();
+}
+
+// A project made without a template tree still has a bare template root (no template unit or
+// trade under it): copying from it would strip the whole project of its tables and fee
+// settings on every 确定.
+bool TProStructEdit::templateRootGives() const {
+    const TStructNode* t = FFile->TemplateNodeRoot();
+    return t && t->GetStructCount() > 0;
 }
 
 void TProStructEdit::ApplyStructRow(TStructNode* n, const QStringList& c) {
@@ -456,7 +473,7 @@ void TProStructEdit::ApplyStructRow(TStructNode* n, const QStringList& c) {
                                  : FUnitIds.value(c[scType], -1);
     else if (n->Attrib == model::saPro)
         id = c[scType].isEmpty() ? -1 : FTradeIds.value(c[scType], -1);
-    else if (n == FRoot && FFile->TemplateNodeRoot())
+    else if (n == FRoot && templateRootGives())
         id = FFile->TemplateNodeRoot()->ID;
     n->CopyfromTemplate(id);
     model::TObjView* v = n->View.get();

@@ -87,6 +87,8 @@ public:
     bool SetTradesUnderRoot(bool AAdmin, bool AValue);
     // On OK: the listed deletions, then the rows (outside template mode).
     void ApplyDeletions();
+    // The nodes added while the dialog was open stay: a cloud project's structure changed.
+    void ApplyAdditions();
     void ApplyStructRow(model::TStructNode* ANode, const QStringList& ACells);
     // On Cancel: the additions go again.
     void RevertAdditions();
@@ -103,6 +105,7 @@ private:
     int levelOf(const model::TStructNode* ANode) const;
     bool moveToParent(model::TStructNode* ANode, model::TObjectNode* AParent, int AIndex);
     void afterMove(model::TStructNode* ANode);
+    bool templateRootGives() const;
     QString unitTypeText() const;
     QString tradeTypeText() const;
 

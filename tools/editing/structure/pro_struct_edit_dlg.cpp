@@ -473,6 +473,7 @@ bool ShowProStructEditDlg(documents::TProjectFile* AFile, bool ANewProject, bool
     TProStructEdit& e = dlg.Edit();
     if (ok) {
         e.ApplyDeletions();
+        e.ApplyAdditions();
         if (!e.TemplateMode()) {
             // Parents before their children, in tree order.
             for (QTreeWidgetItemIterator it(dlg.lstProStruct); *it; ++it) {

@@ -17,7 +17,7 @@ namespace qv::model {
 class TStructNode;
 }
 
-namespace qv::project_window {
+namespace qv::reports {
 
 // Columns of lstReportList.
 enum TReportColumn { rcChecked = 0, rcName, rcIndStr, rcX, rcY, rcZ, rcCount };
@@ -28,6 +28,11 @@ void FillReportItemRow(QTreeWidgetItem* ARow, documents::TReportItem* AItem);
 // Reports of kind AKind in list order; flat: one top-level row each; grouped: a name
 // beginning with "*" opens a group row and the following reports become its children.
 void FillReportList(documents::TReportList* AList, QTreeWidget* AGrid, int AKind, bool AFlat);
+// The class names of AKind (its headings without their "*"), in list order.
+QStringList ReportGroupNames(documents::TReportList* AList, int AKind);
+// The reports of AKind after the heading "*" + AGroup (letter case ignored) up to the next
+// heading of that kind.
+QList<documents::TReportItem*> ReportsOfGroup(documents::TReportList* AList, int AKind, const QString& AGroup);
 // The reports after the heading "*" + AGroup (letter case ignored) up to the next heading,
 // then the saved view of the kind.
 void FillReportGroup(documents::TReportList* AList, QTreeWidget* AGrid, int AKind, const QString& AGroup);
@@ -36,4 +41,4 @@ void FillReportGroup(documents::TReportList* AList, QTreeWidget* AGrid, int AKin
 void GetReportGroups(documents::TReportList* AList, int AKind, QStringList& AGroups,
                      model::TStructNode*& ANode);
 
-}  // namespace qv::project_window
+}  // namespace qv::reports

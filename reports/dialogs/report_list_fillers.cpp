@@ -1,4 +1,4 @@
-#include "project_window/reports/report_list_fillers.h"
+#include "reports/dialogs/report_list_fillers.h"
 
 #include "documents/records/report_list.h"
 #include "model/structure/struct_node.h"
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-namespace qv::project_window {
+namespace qv::reports {
 
 using documents::TReportItem;
 using documents::TReportList;
@@ -66,10 +66,16 @@ void FillReportList(TReportList* AList, QTreeWidget* AGrid, int AKind, bool AFla
     AGrid->setUpdatesEnabled(true);
 }
 
-void FillReportGroup(TReportList* AList, QTreeWidget* AGrid, int AKind, const QString& AGroup) {
-    const QSignalBlocker block(AGrid);
-    AGrid->clear();
-    AGrid->setRootIsDecorated(false);
+QStringList ReportGroupNames(TReportList* AList, int AKind) {
+    QStringList groups;
+    for (int i = 0; AList && i < AList->GetItemCount(); ++i)
+        if (TReportItem* item = AList->GetItems(i); item && int(item->Level) == AKind && item->Name.startsWith(u'*'))
+            groups << item->Name.mid(1);
+    return groups;
+}
+
+QList<TReportItem*> ReportsOfGroup(TReportList* AList, int AKind, const QString& AGroup) {
+    QList<TReportItem*> reports;
     bool inside = false;
     for (int i = 0; AList && i < AList->GetItemCount(); ++i) {
         TReportItem* item = AList->GetItems(i);
@@ -82,8 +88,17 @@ void FillReportGroup(TReportList* AList, QTreeWidget* AGrid, int AKind, const QS
             continue;
         }
         if (inside)
-            AGrid->addTopLevelItem(newRow(item));
+            reports << item;
     }
+    return reports;
+}
+
+void FillReportGroup(TReportList* AList, QTreeWidget* AGrid, int AKind, const QString& AGroup) {
+    const QSignalBlocker block(AGrid);
+    AGrid->clear();
+    AGrid->setRootIsDecorated(false);
+    for (TReportItem* item : ReportsOfGroup(AList, AKind, AGroup))
+        AGrid->addTopLevelItem(newRow(item));
     if (AKind >= model::saRoot && AKind <= model::saPro && AList)
         if (documents::TReportGridState* state = AList->GetGridState(AKind)) {
             AGrid->horizontalScrollBar()->setValue(state->HorzScroll);
@@ -96,12 +111,7 @@ void FillReportGroup(TReportList* AList, QTreeWidget* AGrid, int AKind, const QS
 }
 
 void GetReportGroups(TReportList* AList, int AKind, QStringList& AGroups, model::TStructNode*& ANode) {
-    auto collect = [&](int AOfKind) {
-        AGroups.clear();
-        for (int i = 0; AList && i < AList->GetItemCount(); ++i)
-            if (TReportItem* item = AList->GetItems(i); item && int(item->Level) == AOfKind && item->Name.startsWith(u'*'))
-                AGroups << item->Name.mid(1);
-    };
+    auto collect = [&](int AOfKind) { AGroups = ReportGroupNames(AList, AOfKind); };
     collect(AKind);
     if (!AGroups.isEmpty() || !ANode || ANode->Attrib == model::saRoot)
         return;
@@ -119,4 +129,4 @@ void GetReportGroups(TReportList* AList, int AKind, QStringList& AGroups, model:
     }
 }
 
-}  // namespace qv::project_window
+}  // namespace qv::reports

@@ -1,0 +1,188 @@
+#include "project_window/extensions/macro_menus.h"
+
+#include "app/frame/action_list.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/grid/tree_list_script_grid.h"
+#include "app/macros/edit_macor_list.h"
+#include "documents/files/project_file.h"
+#include "documents/records/macro_list.h"
+#include "model/structure/struct_node.h"
+#include "model/summary/basic_list.h"
+#include "project_window/project_childwin.h"
+#include "project_window/resources/basic_list_page.h"
+#include "scripting/script_host.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace qv::project_window {
+
+namespace {
+const char* const kTagProperty = "qvMacroTag";
+
+QAction* entry(QObject* parent, const QString& caption, int tag, const std::function<void()>& click) {
+    auto* a = new QAction(caption, parent);
+    a->setProperty(kTagProperty, tag);
+    QObject::connect(a, &QAction::triggered, parent, click);
+    return a;
+}
+}  // namespace
+
+int MacroEntryTag(const QAction* AEntry) { return AEntry ? AEntry->property(kTagProperty).toInt() : 0; }
+
+void RemoveMacroRootEntries(QWidget* ARoot) {
+    for (QAction* a : ARoot->actions())
+        if (MacroEntryTag(a) > 0) {
+            ARoot->removeAction(a);
+            a->deleteLater();
+        }
+}
+
+void AddMacroEntries(QWidget* ARoot, QMenu* ASubmenu, const documents::TMacroList& AList,
+                     const std::function<void(int)>& ARun) {
+    for (int k = 0; k < AList.ItemCount(); ++k) {
+        const documents::TMacroItem* item = AList.Items(k);
+        if (item->Caption == QLatin1String("-")) {
+            ASubmenu->addSeparator();
+            continue;
+        }
+        QAction* a = entry(ASubmenu, item->Caption, k + 1, [ARun, k] { ARun(k); });
+        if (!item->ShowInMainMenu) {
+            ASubmenu->addAction(a);
+            continue;
+        }
+        const QList<QAction*> root = ARoot->actions();
+        if (item->MenuPos >= 0 && item->MenuPos < root.size())
+            ARoot->insertAction(root[item->MenuPos], a);
+        else
+            ARoot->addAction(a);
+    }
+}
+
+TExtensionMenus::TExtensionMenus(TProjectChildwin& AWindow) : QObject(&AWindow), W(AWindow) {
+    app::TActionList& list = *W.actlst1;
+    actBudget_MarcoList = list.Add(QStringLiteral("actBudget_MarcoList"), QStringLiteral("新增\\删除扩展功能"),
+                                   QStringLiteral("3、工程量项目"));
+    actBasicList_MacroList = list.Add(QStringLiteral("actBasicList_MacroList"), QStringLiteral("新增\\删除扩展功能"),
+                                      QStringLiteral("5、工料机汇总"));
+    list.SetExecute(QStringLiteral("actBudget_MarcoList"), [this](QAction*) { actBudget_MarcoListExecute(); });
+    list.SetExecute(QStringLiteral("actBasicList_MacroList"), [this](QAction*) { actBasicList_MacroListExecute(); });
+    list.SetUpdate(QStringLiteral("actBudget_MarcoList"),
+                   [this](QAction* a) { a->setEnabled(!W.IsReadOnly() && W.SelectedStructNode()); });
+    list.SetUpdate(QStringLiteral("actBasicList_MacroList"), [this](QAction* a) { a->setEnabled(!W.IsReadOnly()); });
+
+    tbxsbmntmBudgetMacroList = new QMenu(QStringLiteral("扩展功能"), W.lstBudgetNode);
+    tbxsbmntmBudgetMacroList->setObjectName(QStringLiteral("tbxsbmntmBudgetMacroList"));
+    W.lstBudgetNode->addAction(tbxsbmntmBudgetMacroList->menuAction());
+    if (W.lstBudgetNode->contextMenuPolicy() == Qt::DefaultContextMenu)
+        W.lstBudgetNode->setContextMenuPolicy(Qt::ActionsContextMenu);
+    if (TBasicListPage* page = W.BasicListPage) {
+        tbxsbmntmBasicListMacro = new QMenu(QStringLiteral("扩展功能"), page->tbxpmnBasicList);
+        tbxsbmntmBasicListMacro->setObjectName(QStringLiteral("tbxsbmntmBasicListMacro"));
+        page->tbxpmnBasicList->addMenu(tbxsbmntmBasicListMacro);
+        FBasicGrid = std::make_unique<app::TTreeListScriptGrid>(*page->lstBasicList);
+    }
+    FBudgetGrid = std::make_unique<app::TTreeListScriptGrid>(*W.lstBudgetNode);
+}
+
+TExtensionMenus::~TExtensionMenus() = default;
+
+documents::TMacroList* TExtensionMenus::unitMacros(model::TStructNode* AUnit) const {
+    return AUnit ? dynamic_cast<documents::TMacroList*>(AUnit->MacroList.get()) : nullptr;
+}
+
+documents::TMacroList* TExtensionMenus::projectMacros() const {
+    documents::TProjectFile* f = W.ProFile();
+    return f ? f->SummaryMacros.get() : nullptr;
+}
+
+void TExtensionMenus::BuildBudgetMacroMenu(model::TStructNode* AUnit) {
+    documents::TMacroList* list = unitMacros(AUnit);
+    tbxsbmntmBudgetMacroList->clear();
+    tbxsbmntmBudgetMacroList->setTitle(list ? list->MenuCaption : documents::TMacroList::DefaultMenuCaption());
+    if (!list || list->ItemCount() == 0) {
+        tbxsbmntmBudgetMacroList->addAction(actBudget_MarcoList);
+        return;
+    }
+    RemoveMacroRootEntries(W.lstBudgetNode);
+    // The plug-ins' buttons and entries for "分部分项" join here once plug-ins are listed.
+    AddMacroEntries(W.lstBudgetNode, tbxsbmntmBudgetMacroList, *list, [this](int k) { RunBudgetMacro(k); });
+    tbxsbmntmBudgetMacroList->addSeparator();
+    tbxsbmntmBudgetMacroList->addAction(actBudget_MarcoList);
+}
+
+void TExtensionMenus::BuildBasicListMacroMenu() {
+    if (!tbxsbmntmBasicListMacro)
+        return;
+    documents::TMacroList* list = projectMacros();
+    tbxsbmntmBasicListMacro->clear();
+    tbxsbmntmBasicListMacro->setTitle(list ? list->MenuCaption : documents::TMacroList::DefaultMenuCaption());
+    QMenu* root = W.BasicListPage->tbxpmnBasicList;
+    RemoveMacroRootEntries(root);
+    // The plug-ins' buttons and entries for "工料机汇总" join here once plug-ins are listed.
+    if (list)
+        AddMacroEntries(root, tbxsbmntmBasicListMacro, *list, [this](int k) { RunBasicListMacro(k); });
+    tbxsbmntmBasicListMacro->addSeparator();
+    tbxsbmntmBasicListMacro->addAction(actBasicList_MacroList);
+}
+
+void TExtensionMenus::fillContext() {
+    // What a caller set before (the bill grid's focused node) stays.
+    scripting::TScriptContext& c = W.ScriptHost().Context;
+    model::TStructNode* unit = W.SelectedStructNode();
+    if (!c.CurrentStructNode)
+        c.CurrentStructNode = unit;
+    if (!c.CurrentSheetNode)
+        c.CurrentSheetNode = W.ActiveSheetNode();
+    if (!c.CurrentObjectNode)
+        c.CurrentObjectNode = W.FocusedNode();
+    if (!c.CurrentBasicItem && W.BasicListPage)
+        c.CurrentBasicItem = W.BasicListPage->FocusedItem();
+    if (!c.CurrentBasicList && unit)
+        c.CurrentBasicList = model::SummaryOf(unit);
+}
+
+void TExtensionMenus::RunBudgetMacro(int k) {
+    model::TStructNode* unit = W.SelectedStructNode();
+    documents::TMacroList* list = unitMacros(unit);
+    documents::TMacroItem* item = list ? list->Items(k) : nullptr;
+    if (!item)
+        return;
+    W.ScriptHost().Context.CurrentObjectNode = W.FocusedNode();
+    fillContext();
+    if (documents::TProjectFile* f = W.ProFile())
+        app::BindDocumentNodes(*FBudgetGrid, f->StructRoot());
+    W.RunMacroScript(item, FBudgetGrid.get());
+}
+
+void TExtensionMenus::RunBasicListMacro(int k) {
+    documents::TMacroList* list = projectMacros();
+    documents::TMacroItem* item = list ? list->Items(k) : nullptr;
+    if (!item)
+        return;
+    fillContext();
+    W.RunMacroScript(item, FBasicGrid.get());
+    if (model::TStructNode* unit = W.SelectedStructNode())
+        W.FillBasicList(unit);
+}
+
+void TExtensionMenus::actBudget_MarcoListExecute() {
+    model::TStructNode* unit = W.SelectedStructNode();
+    documents::TMacroList* list = unitMacros(unit);
+    if (!list)
+        return;
+    app::ShowEditMacorList(*list);
+    BuildBudgetMacroMenu(unit);
+    W.SetModified(true);
+}
+
+void TExtensionMenus::actBasicList_MacroListExecute() {
+    documents::TMacroList* list = projectMacros();
+    if (!list)
+        return;
+    app::ShowEditMacorList(*list);
+    BuildBasicListMacroMenu();
+    W.SetModified(true);
+}
+
+}  // namespace qv::project_window

@@ -1,0 +1,74 @@
+#pragma once
+// The extension menus (扩展功能) of the bill grid and the resource summary: each lists the
+// extension functions of its macro list (the selected unit's, the project's) and an entry
+// that opens the macro-list editor; choosing a function runs its script in the window's
+// script host with the window's current objects.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace qv::app {
+class TTreeListScriptGrid;
+}
+namespace qv::documents {
+class TMacroList;
+}
+namespace qv::model {
+class TStructNode;
+}
+
+namespace qv::project_window {
+
+class TProjectChildwin;
+
+// The tag an extension-function entry carries (k + 1 for entry k of its list); 0 for entries
+// of the form itself.
+int MacroEntryTag(const QAction* AEntry);
+// Takes out of the root every direct entry with a positive tag (the ones a build added).
+void RemoveMacroRootEntries(QWidget* ARoot);
+// The entries of a list: "-" a separator in the submenu, a first-level entry into the root at
+// its display position (appended when outside the root), the others into the submenu.
+// ARun gets the entry's index in the list.
+void AddMacroEntries(QWidget* ARoot, QMenu* ASubmenu, const documents::TMacroList& AList,
+                     const std::function<void(int)>& ARun);
+
+class TExtensionMenus : public QObject {
+    Q_OBJECT
+public:
+    explicit TExtensionMenus(TProjectChildwin& AWindow);
+    ~TExtensionMenus() override;
+
+    // Rebuilt when a unit is opened and after its editor ran.
+    void BuildBudgetMacroMenu(model::TStructNode* AUnit);
+    // Rebuilt when the project is shown and after its editor ran.
+    void BuildBasicListMacroMenu();
+    // The click handlers: k is the entry's index in its list; nothing when it is outside.
+    void RunBudgetMacro(int k);
+    void RunBasicListMacro(int k);
+
+    void actBudget_MarcoListExecute();
+    void actBasicList_MacroListExecute();
+
+    QMenu* tbxsbmntmBudgetMacroList = nullptr;
+    QMenu* tbxsbmntmBasicListMacro = nullptr;
+    QAction* actBudget_MarcoList = nullptr;
+    QAction* actBasicList_MacroList = nullptr;
+
+private:
+    documents::TMacroList* unitMacros(model::TStructNode* AUnit) const;
+    documents::TMacroList* projectMacros() const;
+    void fillContext();
+
+    TProjectChildwin& W;
+    std::unique_ptr<app::TTreeListScriptGrid> FBudgetGrid;
+    std::unique_ptr<app::TTreeListScriptGrid> FBasicGrid;
+};
+
+}  // namespace qv::project_window

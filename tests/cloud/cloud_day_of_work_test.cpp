@@ -1,0 +1,420 @@
+// A day of work on the sample project shared through the cloud, in the real main window and
+// project windows against the cloud-project service double: a kind-2 user uploads the sample
+// from window 1; "下载打开" opens it in window 2 with window 1's 工程造价; a bill quantity
+// changed there is saved and goes to the server per node, and window 2 shows the 工程造价 computed
+// by hand, twice the same; "协同更新" in window 1 then takes the newer project as a whole, opens
+// it anew and shows the same 工程造价; a unit added in window 2 goes as a structure submit, and
+// window 1 then updates as a whole project with it.
+
+#include "app/frame/action_list.h"
+#include "app/frame/first_start.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
+#include "app/grid/budget_tree_list.h"
+#include "app/windows/share_data.h"
+#include "app/wiring/program_wiring.h"
+#include "cloud/projects/coop_cloud_project_info_dlg.h"
+#include "cloud/projects/coop_open_file_dlg.h"
+#include "cloud/projects/coop_submit_dlg.h"
+#include "cloud/projects/coop_update_dlg.h"
+#include "cloud/projects/coop_upload_project_dlg.h"
+#include "cloud_project_fixture.h"
+#include "documents/files/project_file.h"
+#include "model/content/obj_view.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/joint_class.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
+#include "project_window/bills/budget_rows.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/project_childwin.h"
+#include "tools/editing/structure/pro_struct_edit.h"
+#include "tools/editing/structure/pro_struct_edit_dlg.h"
+#include "tests/project_window/sample_hand_prices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace qv;
+using namespace qv::cloud;
+using namespace qv::cloud::test;
+using namespace qv::test_support::sample;
+using project_window::TProjectChildwin;
+
+namespace {
+
+class CloudDayOfWorkTest : public CloudProjectTest {
+protected:
+    void SetUp() override {
+        CloudProjectTest::SetUp();
+        savedMain = app::MainDlgHooks();
+        savedOpenSave = app::OpenSaveHooks();
+        system->FAutoSaveTime = 600;
+        sample = app::InstallSamples(*system, QStringLiteral(QV_BINARY_DIR "/bin/samples"));
+        share = std::make_unique<app::TShareData>(*system);
+        app::SetShareData(share.get());
+        share->LoadLibraryIndex(false);
+        InstallProgramHooks();
+        app::MainDlgHooks().AutoLogin = [] { return false; };
+        signIn(2);
+        service.setKindTwo(true);
+        main = std::make_unique<app::TMainDlg>();
+        main->resize(1600, 1000);
+    }
+    void TearDown() override {
+        app::SetDialogAnswerer({});
+        if (main)
+            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
+                    w->SetModified(false);
+                    w->WaitForBackup();
+                }
+        main.reset();
+        app::SetShareData(nullptr);
+        share.reset();
+        app::MainDlgHooks() = savedMain;
+        app::OpenSaveHooks() = savedOpenSave;
+        CloudProjectTest::TearDown();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (TProjectChildwin* w = window())
+            w->ProcessQueued();
+    }
+    TProjectChildwin* window() const { return qobject_cast<TProjectChildwin*>(main->ActiveDocWidget()); }
+    QAction* action(const char* AName) {
+        main->ActionList().UpdateActions();
+        return main->ActionList()[QString::fromLatin1(AName)];
+    }
+    void activate(TProjectChildwin* w) {
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (sub->widget() == w)
+                main->MdiArea()->setActiveSubWindow(sub);
+        settle();
+    }
+    bool waitForCalculation() {
+        QElapsedTimer clock;
+        clock.start();
+        while (project_window::CalculationRunning() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        settle();
+        return !project_window::CalculationRunning();
+    }
+    static model::TStructNode* structNamed(model::TStructNode* ANode, const QString& AName) {
+        if (ANode->View && ANode->View->Name == AName)
+            return ANode;
+        for (int i = 0; i < ANode->GetStructCount(); ++i)
+            if (model::TStructNode* hit = structNamed(ANode->GetStructNodes(i), AName))
+                return hit;
+        return nullptr;
+    }
+    static model::TObjectNode* rowWithCode(model::TSheetNode* ASheet, const QString& ACode) {
+        for (model::TObjectNode* n = ASheet->GetNext2(); n; n = n->GetNext2())
+            if (n->View && n->Attrib == model::saBill && n->View->GetCode().startsWith(ACode))
+                return n;
+        return nullptr;
+    }
+    // Shows the page of the selected node whose entry is of AKind.
+    void showPage(TProjectChildwin* w, int AKind) {
+        model::TStructNode* n = w->SelectedStructNode();
+        for (int t = 0; n && t < w->sptbxtbstBudgetPage->count(); ++t) {
+            const int tag = w->sptbxtbstBudgetPage->tabData(t).toList().value(0).toInt();
+            if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == AKind)
+                w->sptbxtbstBudgetPage->setCurrentIndex(t);
+        }
+        settle();
+    }
+    // The decoration unit of window w selected on its bill page.
+    model::TStructNode* showUnit(TProjectChildwin* w) {
+        model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        if (!unit)
+            return nullptr;
+        w->tvStructTree->setCurrentItem(w->StructItemOf(unit));
+        settle();
+        if (w->SelectedStructNode() != unit)
+            return nullptr;
+        showPage(w, 4);
+        return w->CurrentNotebookPage() == QStringLiteral("BudgetNode") && w->ActiveSheetNode() ? unit : nullptr;
+    }
+    // "计算" twice on the active window; its unit's 工程造价 as the cost table page shows it,
+    // the same both times.
+    double calculateTwice() {
+        double first = -1;
+        for (int round = 0; round < 2; ++round) {
+            if (!action("actFlow_Calc")->isEnabled() && action("actFlow_Edit")->isEnabled())
+                action("actFlow_Edit")->trigger();
+            EXPECT_TRUE(action("actFlow_Calc")->isEnabled());
+            action("actFlow_Calc")->trigger();
+            EXPECT_TRUE(waitForCalculation());
+            const double total = projectCost();
+            if (round == 0)
+                first = total;
+            else
+                EXPECT_DOUBLE_EQ(total, first) << "a second 计算";
+        }
+        if (action("actFlow_Edit")->isEnabled())
+            action("actFlow_Edit")->trigger();
+        settle();
+        return first;
+    }
+    // 工程造价 of the decoration unit on its page "费用列表" (table FF, column "G金额").
+    double projectCost() {
+        TProjectChildwin* w = window();
+        if (!w || !showUnit(w))
+            return -1;
+        showPage(w, 16);
+        project_window::cost_tables::TCostTablePage* page = w->pgCostTable;
+        const QList<QTreeWidgetItem*> tables = page->lstCostTableList->findItems(QStringLiteral("FF"), Qt::MatchExactly, 2);
+        if (tables.isEmpty())
+            return -1;
+        page->lstCostTableList->setCurrentItem(tables.first());
+        settle();
+        int name = -1, amount = -1;
+        for (int c = 0; c < page->lstCostTable->columnCount(); ++c) {
+            if (page->lstCostTable->headerItem()->text(c) == QStringLiteral("B名称"))
+                name = c;
+            if (page->lstCostTable->headerItem()->text(c) == QStringLiteral("G金额"))
+                amount = c;
+        }
+        for (QTreeWidgetItemIterator it(page->lstCostTable); *it && name >= 0 && amount >= 0; ++it)
+            if ((*it)->text(name) == QStringLiteral("工程造价"))
+                return (*it)->text(amount).toDouble();
+        return -1;
+    }
+    // Types AText into the quantity expression cell of ANode's row with the grid's own editor.
+    bool typeQuantity(TProjectChildwin* w, model::TObjectNode* ANode, const QString& AText) {
+        app::TBudgetTreeListColumn* column = w->ColumnById(11);
+        if (!column)
+            return false;
+        const QModelIndex at = w->lstBudgetNode->IndexOf(project_window::TBudgetNodeSource::RowOf(ANode), column);
+        QTreeView* view = w->lstBudgetNode->ViewOf(column);
+        view->scrollTo(at);
+        view->setCurrentIndex(at);
+        view->edit(at);
+        QWidget* editor = nullptr;
+        for (QWidget* e : view->findChildren<QWidget*>(QStringLiteral("InplaceEditor")))
+            if (e->isVisible())
+                editor = e;
+        if (!editor)
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            memo->selectAll();
+        QTest::keyClicks(editor, AText);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        return true;
+    }
+
+    std::unique_ptr<app::TShareData> share;
+    std::unique_ptr<app::TMainDlg> main;
+    app::TMainDlgHooks savedMain;
+    app::TOpenSaveHooks savedOpenSave;
+    QString sample;
+};
+
+TEST_F(CloudDayOfWorkTest, TwoWindowsShareTheSampleThroughTheCloud) {
+    ASSERT_FALSE(sample.isEmpty()) << "the samples are made at build time into bin/samples";
+    const TLibrary lib = TLibrary::Read();
+    const TRates rates;
+    auto plan = [&lib](const char* ACode, double AQuantity, std::initializer_list<const char*> ANorms) {
+        TBillPlan b{QString::fromLatin1(ACode), AQuantity, {}};
+        for (const char* n : ANorms)
+            b.Norms.push_back({QString::fromLatin1(n), AQuantity / lib.UnitRate.at(QString::fromLatin1(n))});
+        return b;
+    };
+    std::vector<TBillPlan> bills = {
+        plan("010801001", 86.4, {"8-1"}), plan("010807001", 142.6, {"8-2"}), plan("011101001", 420, {"11-1"}),
+        plan("011102003", 1180, {"11-2"}), plan("011105001", 96.5, {"11-3"}), plan("011201001", 2360, {"12-1"}),
+        plan("011204003", 310, {"12-2"}), plan("011301001", 980, {"13-1"}), plan("011302001", 620, {"13-2"}),
+        plan("011406001", 180, {"14-1"}), plan("011407001", 2050, {"14-2"}), plan("011407002", 980, {"14-3"}),
+    };
+    const double opened = priceByHand(lib, bills, rates).Total;
+    ASSERT_NEAR(opened, 731308.54, 0.001);
+
+    // ---- window 1: the sample, uploaded as a cloud project
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
+    settle();
+    TProjectChildwin* w1 = window();
+    ASSERT_TRUE(w1);
+    ASSERT_NEAR(calculateTwice(), opened, 0.001);
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+            QTest::mouseClick(info->btnOK, Qt::LeftButton);
+            return info->result();
+        }
+        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+            up->tmr1Timer();
+            return up->result();
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(action("actxtfile_New")->isEnabled());
+    action("actxtfile_New")->trigger();
+    settle();
+    ASSERT_EQ(service.projects().size(), 1) << messageTexts().join('\n').toStdString();
+    w1 = window();
+    ASSERT_TRUE(w1 && w1->ProFile()->Version->IsCloudProject);
+
+    // ---- window 2: "下载打开" shows the same project and the same 工程造价
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopOpenFileDlg*>(dialog);
+        if (!dlg || dlg->lst_ProjectList->topLevelItemCount() != 1)
+            return int(QDialog::Rejected);
+        emit dlg->lst_ProjectList->itemDoubleClicked(dlg->lst_ProjectList->topLevelItem(0), 1);
+        return dlg->result();
+    });
+    messages.clear();
+    action("actxtfile_Open")->trigger();
+    settle();
+    TProjectChildwin* w2 = window();
+    ASSERT_TRUE(w2 && w2 != w1) << messageTexts().join('\n').toStdString();
+    ASSERT_NEAR(calculateTwice(), opened, 0.001);
+
+    // ---- window 2: the wall paint bill to 2100, saved: its unit goes to the server
+    model::TStructNode* unit2 = showUnit(w2);
+    ASSERT_TRUE(unit2);
+    model::TObjectNode* paint = rowWithCode(w2->ActiveSheetNode(), QStringLiteral("011407001"));
+    ASSERT_TRUE(paint);
+    ASSERT_TRUE(typeQuantity(w2, paint, QStringLiteral("2100")));
+    ASSERT_EQ(paint->View->AmountExpression, QStringLiteral("2100"));
+    for (TBillPlan& b : bills)
+        if (b.Code == QLatin1String("011407001"))
+            b = plan("011407001", 2100, {"14-2"});
+    const double changed = priceByHand(lib, bills, rates).Total;
+    EXPECT_NEAR(calculateTwice(), changed, 0.001);
+    int submits = 0;
+    app::SetDialogAnswerer([&submits](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopSubmitfromSrvDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++submits;
+        QTest::mouseClick(dlg->btnSubmit, Qt::LeftButton);
+        return dlg->result();
+    });
+    messages.clear();
+    action("actfile_save")->trigger();
+    settle();
+    EXPECT_EQ(submits, 1) << service.commands().join(' ').toStdString();
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
+    ASSERT_FALSE(service.projects().last().submits.isEmpty());
+
+    const qv::testing::SubmittedNode& submitted = service.projects().last().submits.last();
+    EXPECT_EQ(submitted.nodeId, unit2->GetJointClass()->NodeGUID);
+    EXPECT_FALSE(submitted.elements.isEmpty());
+
+    // ---- window 1: "协同更新" finds a newer server version and takes the whole project, the
+    // submitted unit in it; the window opens anew on the downloaded file and, calculated, shows
+    // the 工程造价 of the change
+    activate(w1);
+    ASSERT_EQ(window(), w1);
+    const QString file1 = w1->FileName;
+    int updates = 0;
+    app::SetDialogAnswerer([&updates](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopUpdatetoSrvfDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++updates;
+        dlg->btnupdate->click();
+        return dlg->result();
+    });
+    messages.clear();
+    ASSERT_TRUE(action("acttxt_UpdatetoSrv")->isEnabled());
+    action("acttxt_UpdatetoSrv")->trigger();
+    settle();
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(service.commands().contains(QStringLiteral("[openproject]")));
+    EXPECT_EQ(main->MdiArea()->subWindowList().size(), 2) << "window 1 replaced, not added";
+    w1 = window();
+    ASSERT_TRUE(w1 && w1 != w2);
+    EXPECT_EQ(w1->FileName, file1);
+    EXPECT_TRUE(w1->ProFile()->Version->IsCloudProject);
+    EXPECT_EQ(w1->ProFile()->Version->CloudVersion, service.projects().last().version);
+    model::TStructNode* unit1 = showUnit(w1);
+    ASSERT_TRUE(unit1);
+    model::TObjectNode* paint1 = rowWithCode(w1->ActiveSheetNode(), QStringLiteral("011407001"));
+    ASSERT_TRUE(paint1);
+    EXPECT_EQ(paint1->View->AmountExpression, QStringLiteral("2100"));
+    EXPECT_NEAR(calculateTwice(), changed, 0.001);
+
+    // ---- window 2 still holds its change; a unit added there through 项目管理 goes, when
+    // saved, as a structure submit
+    activate(w2);
+    ASSERT_EQ(window(), w2);
+    EXPECT_NEAR(calculateTwice(), changed, 0.001);
+    const int units = w2->ProFile()->StructRoot()->GetStructCount();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        auto* dlg = qobject_cast<tools::editing::TProStructEditDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->FocusNode(dlg->Edit().Root());
+        dlg->actNewDW->trigger();
+        dlg->btnOK->click();
+        return dlg->result();
+    });
+    w2->actlst1->UpdateActions();
+    QAction* manage = w2->actlst1->Action(QStringLiteral("actStructTree_Manage"));
+    ASSERT_TRUE(manage && manage->isEnabled());
+    manage->trigger();
+    settle();
+    ASSERT_EQ(w2->ProFile()->StructRoot()->GetStructCount(), units + 1);
+    EXPECT_TRUE(w2->ProFile()->CloudStructureChanged);
+    EXPECT_NEAR(calculateTwice(), changed, 0.001) << "a unit added leaves the figures of the others";
+    submits = 0;
+    app::SetDialogAnswerer([&submits](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopSubmitfromSrvDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++submits;
+        QTest::mouseClick(dlg->btnSubmit, Qt::LeftButton);
+        return dlg->result();
+    });
+    messages.clear();
+    action("actfile_save")->trigger();
+    settle();
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(service.projects().last().structureSubmits, 1) << messageTexts().join('\n').toStdString();
+    EXPECT_FALSE(w2->ProFile()->CloudStructureChanged);
+
+    // ---- window 1: "协同更新" takes the new structure as a whole project, the change still in it
+    activate(w1);
+    ASSERT_EQ(window(), w1);
+    updates = 0;
+    app::SetDialogAnswerer([&updates](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopUpdatetoSrvfDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++updates;
+        dlg->btnupdate->click();
+        return dlg->result();
+    });
+    messages.clear();
+    ASSERT_TRUE(action("acttxt_UpdatetoSrv")->isEnabled());
+    action("acttxt_UpdatetoSrv")->trigger();
+    settle();
+    EXPECT_EQ(updates, 1) << messageTexts().join('\n').toStdString();
+    w1 = window();
+    ASSERT_TRUE(w1 && w1 != w2);
+    EXPECT_EQ(w1->ProFile()->StructRoot()->GetStructCount(), units + 1);
+    EXPECT_NEAR(calculateTwice(), changed, 0.001);
+}
+
+}  // namespace
