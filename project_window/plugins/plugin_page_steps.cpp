@@ -64,8 +64,9 @@ void addButton(TProjectChildwin& w, QToolBar* bar, TPluginItem& p) {
     insertAt(bar, a, p.ToolChildIndex);
 }
 
-// The menu the plug-in's entry goes into: the root, or its sub-menu of the plug-in's text.
-QMenu* entryTarget(QMenu* root, const TPluginItem& p) {
+// What the plug-in's entry goes into: the root (a pop-up menu, or a grid that shows its
+// actions as its pop-up menu), or the root's sub-menu of the plug-in's text.
+QWidget* entryTarget(QWidget* root, const TPluginItem& p) {
     if (p.MenuSubChild.isEmpty())
         return root;
     for (QAction* a : root->actions())
@@ -76,8 +77,8 @@ QMenu* entryTarget(QMenu* root, const TPluginItem& p) {
     return sub;
 }
 
-void addLinkedEntry(TProjectChildwin& w, QMenu* root, TPluginItem& p, int index) {
-    QMenu* target = entryTarget(root, p);
+void addLinkedEntry(TProjectChildwin& w, QWidget* root, TPluginItem& p, int index) {
+    QWidget* target = entryTarget(root, p);
     QAction* a = p.Action();
     a->setText(p.Name);
     app::SetMenuItemTag(a, index + 1);
@@ -101,7 +102,7 @@ QAction* PlainButton(QToolBar* AToolbar, const QString& ACaption) {
     return nullptr;
 }
 
-void AddBudgetPagePlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* AToolbar, bool AUnitHasPages) {
+void AddBudgetPagePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar, bool AUnitHasPages) {
     app::TPluginList* list = app::PluginList();
     if (!list)
         return;
@@ -112,7 +113,7 @@ void AddBudgetPagePlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* ATo
             addButton(AWindow, AToolbar, p);
         if (!ARoot || !menuEntryFor(p, word))
             continue;
-        QMenu* target = entryTarget(ARoot, p);
+        QWidget* target = entryTarget(ARoot, p);
         bool present = false;
         for (QAction* a : target->actions())
             present = present || same(a->text(), p.Name);
@@ -130,7 +131,7 @@ void AddBudgetPagePlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* ATo
     }
 }
 
-void AddBasicListPlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* AToolbar) {
+void AddBasicListPlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar) {
     app::TPluginList* list = app::PluginList();
     if (!list)
         return;
@@ -150,7 +151,7 @@ void AddBasicListPlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* AToo
     }
 }
 
-void AddCostTablePlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* AToolbar, const QString& ATableCode,
+void AddCostTablePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar, const QString& ATableCode,
                          bool AIndexTable) {
     app::TPluginList* list = app::PluginList();
     if (!list)

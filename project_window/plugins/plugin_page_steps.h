@@ -9,6 +9,7 @@
 class QAction;
 class QMenu;
 class QToolBar;
+class QWidget;
 
 namespace qv::project_window {
 
@@ -16,12 +17,12 @@ class TProjectChildwin;
 
 // "分部分项": buttons when the unit has pages; entries of their own (tag index + 1), one per
 // caption in their target.
-void AddBudgetPagePlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* AToolbar, bool AUnitHasPages);
+void AddBudgetPagePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar, bool AUnitHasPages);
 // "工料机汇总": "Ostrel批量载价" is skipped; entries only for plug-ins of the project's edition.
-void AddBasicListPlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* AToolbar);
+void AddBasicListPlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar);
 // "费用表" (AIndexTable false) or "经济指标": a button's code other than the shown table's
 // hides the plug-in's action; the same code shows it again.
-void AddCostTablePlugins(TProjectChildwin& AWindow, QMenu* ARoot, QToolBar* AToolbar, const QString& ATableCode,
+void AddCostTablePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar, const QString& ATableCode,
                          bool AIndexTable);
 
 // The toolbar's plain button with exactly that caption; null when none.

@@ -18,6 +18,8 @@
 #include "model/structure/struct_node.h"
 #include "platform/messages/messages.h"
 #include "platform/text/codepage.h"
+#include "documents/records/macro_list.h"
+#include "project_window/extensions/macro_menus.h"
 #include "project_window/plugins/plugin_page_steps.h"
 #include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
@@ -396,6 +398,16 @@ TEST_F(PluginRunTest, PageStepsPlaceEachPluginOnceAndFollowTheShownTable) {
     QToolBar none;
     AddBudgetPagePlugins(*w, nullptr, &none, false);  // a unit without pages gets no button
     EXPECT_TRUE(none.actions().isEmpty());
+
+    // The bill grid's own builder: with a function in the unit's list, the plug-in's entry joins
+    // the grid's pop-up menu and its button the page toolbar, once however often it is built.
+    model::TStructNode* unit = w->SelectedStructNode();
+    ASSERT_TRUE(unit);
+    dynamic_cast<documents::TMacroList*>(unit->MacroList.get())->AddItem()->Caption = QStringLiteral("统计");
+    for (int pass = 0; pass < 2; ++pass)
+        w->Extensions().BuildBudgetMacroMenu(unit);
+    EXPECT_EQ(captions(w->lstBudgetNode).count(QStringLiteral("行")), 1);
+    EXPECT_EQ(captions(w->tbBudget).count(QStringLiteral("行")), 1);
 
     QMenu basicRoot;
     QToolBar basicBar;
