@@ -41,6 +41,7 @@
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
+#include "tools/templates/template_wiring.h"
 
 namespace qv {
 
@@ -246,6 +247,7 @@ void InstallProgramHooks() {
     InstallToolWindowActions();
     InstallLibraryIndexAction();
     InstallNotices();
+    tools::templates::InstallTemplateTools();
 }
 
 }  // namespace qv

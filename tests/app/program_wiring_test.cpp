@@ -11,6 +11,7 @@
 #include "app/wiring/program_wiring.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "model/core/model_document.h"
+#include "scripting/script_host_hooks.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.CreatePluginList", "plug-ins"},
     {"ProgramHooks.FreePluginList", "plug-ins"},
     {"ProgramHooks.LoadPlugins", "plug-ins"},
-    {"ProgramHooks.CreateHelpWindow", "the help window"},
+    {"ScriptHostHooks.RegisterForms", "the script form classes"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
@@ -110,6 +111,8 @@ std::vector<THookState> AllHooks() {
     add("LibraryWindowFactory", bool(LibraryWindowFactory()));
     add("hooks::MainWindow", bool(hooks::MainWindow));
     add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
+    add("ScriptHostHooks.ShowReplaceDialog", bool(scripting::ScriptHostHooks().ShowReplaceDialog));
+    add("ScriptHostHooks.RegisterForms", bool(scripting::ScriptHostHooks().RegisterForms));
     return out;
 }
 
@@ -124,6 +127,7 @@ protected:
         cloud::CoopNewFileHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
+        scripting::ScriptHostHooks() = {};
     }
     void TearDown() override {
         ProgramHooks() = FProgram;
@@ -134,6 +138,7 @@ protected:
         hooks::MainWindow = FMainWindow;
         hooks::ActiveChildwin = FActiveChildwin;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
+        scripting::ScriptHostHooks() = FScriptHost;
     }
 
 private:
@@ -145,6 +150,7 @@ private:
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;
     model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
+    scripting::TScriptHostHooks FScriptHost = scripting::ScriptHostHooks();
 };
 
 TEST_F(ProgramWiringTest, EveryEmptyHookWaitsForAFeatureNotBuiltYet) {
