@@ -25,6 +25,7 @@ namespace {
 QComboBox* combo(const QStringList& AItems, bool AEditable) {
     auto* c = new QComboBox;
     c->setEditable(AEditable);
+    c->setMinimumWidth(90);
     c->addItems(AItems);
     c->setCurrentIndex(-1);  // every filter starts empty
     if (AEditable)

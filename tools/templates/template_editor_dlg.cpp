@@ -109,6 +109,8 @@ TTemplateEditorDlg::TTemplateEditorDlg(app::TBaseChildwin& AWindow, documents::T
     QDockWidget* dockCompile = dock(QStringLiteral("编译结果"), Scripts->CompileList(), Qt::BottomDockWidgetArea);
     QDockWidget* dockOutput = dock(QStringLiteral("输出内容"), Scripts->OutputList(), Qt::BottomDockWidgetArea);
     Scripts->SetPanels(dockCompile, dockOutput, dockHelp);
+    // The result panels stay low under the pages.
+    Frame->resizeDocks({dockCompile, dockOutput}, {120, 120}, Qt::Vertical);
     // "项目内容" is shown exactly when "项目结构" is.
     connect(dockStruct, &QDockWidget::visibilityChanged, this, [this](bool shown) {
         if (!dockStruct->isHidden() != !dockContent->isHidden())
