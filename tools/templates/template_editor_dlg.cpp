@@ -503,6 +503,11 @@ void TTemplateEditorDlg::reject() {
     TBaseDlg::reject();
 }
 
+TTemplateEditorHooks& TemplateEditorHooks() {
+    static TTemplateEditorHooks hooks;
+    return hooks;
+}
+
 void ShowTemplateEditor(app::TBaseChildwin& AWindow) {
     documents::TBaseFile* file = AWindow.Document() ? AWindow.Document()->BaseFile() : nullptr;
     if (!file || !file->FileRule)

@@ -6,6 +6,7 @@
 #include "app/windows/base_dlg.h"
 
 #include <QPair>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -30,6 +31,9 @@ class TProjectFile;
 }
 namespace qv::model {
 class TStructNode;
+}
+namespace qv::scripting {
+struct TScriptContext;
 }
 
 namespace qv::tools::templates {
@@ -115,6 +119,13 @@ private:
     documents::TBaseFile& fFile;
     bool fPasswordStandIn = false;
 };
+
+// What only the document window knows: its current objects (focused row, page, node), which
+// a run from the editor sees before the editor binds its own selections.
+struct TTemplateEditorHooks {
+    std::function<void(app::TBaseChildwin&, scripting::TScriptContext&)> WindowObjects;
+};
+TTemplateEditorHooks& TemplateEditorHooks();
 
 // Opens the editor modally on the window's document.
 void ShowTemplateEditor(app::TBaseChildwin& AWindow);

@@ -371,7 +371,10 @@ void TTemplateScriptsPage::RunScript() {
     // The current objects are those the editor shows.
     scripting::TScriptContext& c = fHost->Context;
     c.ClearObjects();
-    c.CurrentStructNode = fNode;
+    if (TemplateEditorHooks().WindowObjects)
+        TemplateEditorHooks().WindowObjects(fEditor.Window(), c);
+    if (fNode)
+        c.CurrentStructNode = fNode;
     c.CurrentCostTable = itemObject<documents::TCostTable>(lstCost);
     c.CurrentCheckItem = itemObject<documents::TCheckItem>(lstCheck);
     c.CurrentMacroItem = itemObject<documents::TMacroItem>(lstMacro);

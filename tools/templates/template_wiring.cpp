@@ -11,29 +11,19 @@
 
 namespace qv::tools::templates {
 
-void InstallTemplateTools() {
-    app::ProgramHooks().CreateHelpWindow = [] { CreateHelpWindow(); };
-    app::TMainDlgHooks& h = app::MainDlgHooks();
-    auto previous = h.InstallActions;
-    h.InstallActions = [previous](app::TMainDlg& main) {
-        if (previous)
-            previous(main);
-        app::TActionList& a = main.ActionList();
-        a.SetExecute(QStringLiteral("acthelp_Script"), [](QAction*) { ShowHelpWindow(); });
-        a.SetExecute(QStringLiteral("actTool_TemplateEditor"), [&main](QAction*) {
-            RunTemplateEditorAction(qobject_cast<app::TBaseChildwin*>(main.ActiveDocWidget()));
-        });
-        a.SetUpdate(QStringLiteral("actTool_TemplateEditor"), [&main](QAction* act) {
-            auto* w = qobject_cast<app::TBaseChildwin*>(main.ActiveDocWidget());
-            act->setEnabled(w && w->DocumentKind != 0 && w->DocumentKind != 6 && w->Document());
-        });
-    };
-    auto destroyOthers = app::ProgramHooks().DestroyForms;
-    app::ProgramHooks().DestroyForms = [destroyOthers] {
-        FreeHelpWindow();
-        if (destroyOthers)
-            destroyOthers();
-    };
+void InstallTemplateActions(app::TMainDlg& main) {
+    app::TActionList& a = main.ActionList();
+    a.SetExecute(QStringLiteral("acthelp_Script"), [](QAction*) { ShowHelpWindow(); });
+    a.SetExecute(QStringLiteral("actTool_TemplateEditor"), [&main](QAction*) {
+        RunTemplateEditorAction(qobject_cast<app::TBaseChildwin*>(main.ActiveDocWidget()));
+    });
+    a.SetUpdate(QStringLiteral("actTool_TemplateEditor"), [&main](QAction* act) {
+        auto* w = qobject_cast<app::TBaseChildwin*>(main.ActiveDocWidget());
+        act->setEnabled(w && w->DocumentKind != 0 && w->DocumentKind != 6 && w->Document());
+    });
+}
+
+void InstallReplaceDialogs() {
     scripting::ScriptHostHooks().ShowReplaceDialog = [](const scripting::TReplaceDialogRequest& r) {
         switch (r.Kind) {
             case scripting::TReplaceDialogKind::Concrete:
@@ -44,6 +34,24 @@ void InstallTemplateTools() {
                 return false;
         }
     };
+}
+
+void InstallTemplateTools() {
+    app::ProgramHooks().CreateHelpWindow = [] { CreateHelpWindow(); };
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        InstallTemplateActions(main);
+    };
+    auto destroyOthers = app::ProgramHooks().DestroyForms;
+    app::ProgramHooks().DestroyForms = [destroyOthers] {
+        FreeHelpWindow();
+        if (destroyOthers)
+            destroyOthers();
+    };
+    InstallReplaceDialogs();
 }
 
 }  // namespace qv::tools::templates
