@@ -6,6 +6,7 @@
 #include "scripting/script_host_hooks.h"
 #include "tools/templates/grade_replace_dlg.h"
 #include "tools/templates/help_dlg.h"
+#include "tools/templates/rule_replace_dlg.h"
 #include "tools/templates/template_editor_dlg.h"
 #include "app/windows/base_childwin.h"
 
@@ -30,9 +31,12 @@ void InstallReplaceDialogs() {
                 return ShowConcreteReplaceDlg(r.Nodes, r.File, r.Document);
             case scripting::TReplaceDialogKind::Cement:
                 return ShowCementReplaceDlg(r.Nodes, r.File, r.Document);
-            default:
-                return false;
+            case scripting::TReplaceDialogKind::CementEx:
+                return ShowCementReplaceDlgEx(r.Nodes, r.File, r.Title);
+            case scripting::TReplaceDialogKind::CementEx2:
+                return ShowCementReplaceDlgEx2(r.Nodes, r.File, r.SzFile, r.Title);
         }
+        return false;
     };
 }
 
