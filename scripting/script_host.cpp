@@ -153,6 +153,9 @@ void TScriptHost::Register(TEngineSlot& ASlot) {
     ASlot.DataSets = std::make_unique<dataset::TDataSetImport>(e);
     for (int i = 0; i < kScriptDataSetCount; ++i)
         ASlot.DataSets->PublishDataSet(QStringLiteral("cdsData%1").arg(i + 1), [this, i] { return fDataSets[size_t(i)].get(); });
+    // The form classes of the GUI libraries first: the binding's window classes derive from them.
+    if (!calc && ScriptHostHooks().RegisterForms)
+        ScriptHostHooks().RegisterForms(e);
     RegisterModelBinding(e);
     RegisterGridBinding(e);
 

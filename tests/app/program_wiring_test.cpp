@@ -29,7 +29,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.CreatePluginList", "plug-ins"},
     {"ProgramHooks.FreePluginList", "plug-ins"},
     {"ProgramHooks.LoadPlugins", "plug-ins"},
-    {"ScriptHostHooks.RegisterForms", "the script form classes"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},

@@ -7,6 +7,7 @@
 #include "tools/templates/grade_replace_dlg.h"
 #include "tools/templates/help_dlg.h"
 #include "tools/templates/rule_replace_dlg.h"
+#include "tools/templates/script_forms.h"
 #include "tools/templates/template_editor_dlg.h"
 #include "app/windows/base_childwin.h"
 
@@ -25,6 +26,7 @@ void InstallTemplateActions(app::TMainDlg& main) {
 }
 
 void InstallReplaceDialogs() {
+    scripting::ScriptHostHooks().RegisterForms = [](pascal::TScriptEngine& e) { RegisterScriptForms(e); };
     scripting::ScriptHostHooks().ShowReplaceDialog = [](const scripting::TReplaceDialogRequest& r) {
         switch (r.Kind) {
             case scripting::TReplaceDialogKind::Concrete:

@@ -12,6 +12,10 @@
 #include "tools/templates/help_dlg.h"
 #include "tools/templates/script_code_template_dlg.h"
 #include "tools/templates/template_wiring.h"
+#include "tools/templates/script_forms.h"
+#include "scripting/script_host_hooks.h"
+#include "platform/pascal/script_engine.h"
+#include <QApplication>
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -53,6 +57,37 @@ TEST(CodeTemplates, TheProgramTemplatesCompileAndRun) {
     }
     // "运行插件" runs the plug-in of its caption.
     EXPECT_EQ(p.Site.PluginsRun, QList<int>{0});
+}
+
+// "创建新窗口": the script's form is shown while it processes messages and is freed after.
+TEST(CodeTemplates, TheFormTemplateShowsItsFormAndFreesIt) {
+    test_support::RegisterClassesOnce();
+    scripting::ScriptHostHooks().RegisterForms = [](pascal::TScriptEngine& e) { RegisterScriptForms(e); };
+    scripting::test::TProjectHost p;
+    scripting::ScriptHostHooks() = {};
+    struct TShown : QObject {
+        QStringList Titles, Memo;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
+                    Titles << w->windowTitle();
+                    for (auto* m : w->findChildren<QPlainTextEdit*>())
+                        Memo << m->toPlainText();
+                }
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    bool compiled = false;
+    p.Host->RunScriptLines({ScriptCodeTemplateText(2, QString())}, &compiled);
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(compiled) << p.Host->LastMessages().join('\n').toStdString();
+    for (const QString& m : p.Host->LastMessages())
+        EXPECT_TRUE(m.startsWith(QLatin1String("Compiler:"))) << m.toStdString();
+    EXPECT_TRUE(shown.Titles.contains(QStringLiteral("Name")));
+    EXPECT_EQ(shown.Memo.value(0), QStringLiteral("Welcome to Form Test.\nPlease wait..."));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->windowTitle(), QStringLiteral("Name")) << "the form is freed after the run";
 }
 
 class CodeTemplatePickerTest : public ::testing::Test {
