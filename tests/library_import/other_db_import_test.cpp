@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -372,6 +373,13 @@ protected:
         EXPECT_TRUE(f.Write(path, &error)) << error.toStdString();
         return path;
     }
+    // True when the chapter tree's menu offers the action.
+    static bool inMenu(QWidget* owner, const QAction* action) {
+        for (QMenu* m : owner->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            if (m->actions().contains(const_cast<QAction*>(action)))
+                return true;
+        return false;
+    }
     int files = 0;
 };
 
@@ -390,6 +398,7 @@ TEST_F(OtherDbDialogsTest, BillWindowTakesOverOnlyASuccessfulImport) {
     QAction* act = w->Action(QStringLiteral("actimportsjbill"));
     ASSERT_TRUE(act && act->isEnabled());
     EXPECT_EQ(act->text(), QStringLiteral("其他软件库导入"));
+    EXPECT_TRUE(inMenu(w->tvSheetList, act));
 
     app::SetDialogAnswerer([&](QDialog* d) {
         auto* dlg = dynamic_cast<TIntermediateImportDlg*>(d);
@@ -439,6 +448,7 @@ TEST_F(OtherDbDialogsTest, RationWindowImportsLogsAndRecalculates) {
     QAction* act = w->Action(QStringLiteral("actSheet_ImportSJData"));
     ASSERT_TRUE(act && act->isEnabled());
     EXPECT_EQ(act->text(), QStringLiteral("从其他软件数据库导入..."));
+    EXPECT_TRUE(inMenu(w->tvSheetList, act));
     double imported = 0;
     app::SetDialogAnswerer([&](QDialog* d) {
         auto* dlg = dynamic_cast<TIntermediateImportDlg*>(d);
