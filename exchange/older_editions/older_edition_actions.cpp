@@ -51,6 +51,9 @@ bool ImportOlderEdition(app::TMainDlg& AMain, const QString& ADefaultExt, const 
     const QString project = AImport(file);
     if (project.isEmpty())
         return false;
+    // Opened as the main window opens any document: through its hook when one is set.
+    if (app::MainDlgHooks().OpenDocumentFile)
+        return app::MainDlgHooks().OpenDocumentFile(project, false, false);
     return AMain.Routines().OpenDocumentFile(project, false, false);
 }
 
