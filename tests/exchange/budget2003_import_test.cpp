@@ -98,7 +98,8 @@ void addTrade(documents::TProjectFile& ATemplate, const QString& AName, const QS
     ASSERT_TRUE(data);
     data->SetRowCount(8);
     const QStringList cols = {QStringLiteral("名称"), QStringLiteral("代码"), QStringLiteral("t1"),
-                              QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4")};
+                              QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
+                              QStringLiteral("t15"), QStringLiteral("t17")};
     for (int c = 0; c < cols.size(); ++c)
         data->SetCell(3, c, cols[c]);
     const QStringList rows = {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
@@ -461,6 +462,102 @@ TEST(Budget2003CostTables, TheProjectFeeListReplacesFFAndLinksItsRows) {
     EXPECT_TRUE(ff->Items(2)->fTotalRow);
     EXPECT_EQ(ff->TotalColumnindex, 3);
     EXPECT_EQ(ff->Columns().GetColumns(2 + 2)->fValueCol, 'D');
+}
+
+// One budget job and the measures job: the measures page "P2" goes into the unit, its bills
+// numbered on from the unit's, the measure rates into the unit's row; "%" lines, explanation
+// rows and converted codes of the norm items.
+ys5::WrittenProject oneJobWithMeasures() {
+    ys5::WrittenProject p;
+    p.taskNames = {QStringLiteral("土建"), QStringLiteral("措施")};
+    ys5::ObjectRec book = ys5::Book(QStringLiteral("土建"));
+    ys5::ObjectRec division = ys5::Job(2, {}, QStringLiteral("分部"));
+    ys5::ObjectRec bill = ys5::Job(36, QStringLiteral("010101001"), QStringLiteral("挖土"));
+    bill.view.amountExpression = QStringLiteral("2");
+    ys5::ObjectRec ration = ys5::Job(12, QStringLiteral("1-1换"), QStringLiteral("挖土方"));
+    ration.view.amountExpression = QStringLiteral("2");
+    ration.Add(ys5::Resource(4, QStringLiteral("R1"), QStringLiteral("人工"), QStringLiteral("工日"), 50))
+        .view.amountExpression = QStringLiteral("1");
+    ration.Add(ys5::Resource(4, QStringLiteral("R9"), QStringLiteral("其他人工"), QStringLiteral("%"), 0))
+        .view.amountExpression = QStringLiteral("10");
+    ration.Add(ys5::Resource(6, QStringLiteral("Z9"), QStringLiteral("其他主材"), QStringLiteral("%"), 0))
+        .view.amountExpression = QStringLiteral("5");
+    bill.Add(ration);
+    ys5::ObjectRec note = ys5::Job(12, QStringLiteral("18-36"), QStringLiteral("说明行"));
+    bill.Add(note);
+    division.Add(bill);
+    book.Add(division);
+    ys5::ObjectRec measures = ys5::Book(QStringLiteral("措施"));
+    measures.type = 10;
+    ys5::ObjectRec rates = ys5::Job(2, {}, QStringLiteral("通用措施"));
+    ys5::ObjectRec night = ys5::Job(36, {}, QStringLiteral("夜间施工增加费"));
+    night.view.amountExpression = QStringLiteral("[分部分项]*1.5%");
+    ys5::ObjectRec haul = ys5::Job(36, {}, QStringLiteral("二次搬运费"));
+    haul.view.amountExpression = QStringLiteral("[分部分项]*0%");
+    rates.Add(night);
+    rates.Add(haul);
+    ys5::ObjectRec technical = ys5::Job(2, {}, QStringLiteral("技术措施"));
+    ys5::ObjectRec scaffold = ys5::Job(36, QStringLiteral("011701001"), QStringLiteral("脚手架"));
+    scaffold.view.amountExpression = QStringLiteral("1");
+    technical.Add(scaffold);
+    measures.Add(rates);
+    measures.Add(technical);
+    p.books = {book, measures};
+    return p;
+}
+
+TEST_F(Budget2003ImportTest, OneJobTakesTheMeasuresIntoItsUnit) {
+    writeSource(oneJobWithMeasures());
+    documents::TProjectFile file;
+    ASSERT_NO_FATAL_FAILURE(convert(file));
+    model::TStructRoot* root = file.StructRoot();
+    ASSERT_EQ(root->GetStructCount(), 1);
+    TStructNode* unit = root->GetStructNodes(0);
+    ASSERT_EQ(unit->GetSheetCount(), 2);
+    model::TSheetNode* measures = unit->GetSheetNodes(1);
+    EXPECT_EQ(measures->Codeid, QStringLiteral("P2"));
+    EXPECT_EQ(measures->GetTitle(), QStringLiteral("措施项目"));
+    TObjectNode* scaffold = firstOf(measures, model::saBill);
+    ASSERT_TRUE(scaffold);
+    EXPECT_EQ(scaffold->View->GetName(), QStringLiteral("脚手架"));
+    EXPECT_EQ(scaffold->LineNo, QStringLiteral("2"));  // after the unit's one bill
+    // "夜间施工" under its key; a rate of 0 is not written.
+    EXPECT_EQ(cellOf(unit, QStringLiteral("1"), QStringLiteral("t15")), QStringLiteral("1.5"));
+    EXPECT_TRUE(cellOf(unit, QStringLiteral("1"), QStringLiteral("t17")).isEmpty());
+
+    TObjectNode* bill = firstOf(unit->GetSheetNodes(0), model::saBill);
+    ASSERT_TRUE(bill);
+    ASSERT_EQ(bill->NodeCount(), 2);
+    TObjectNode* ration = bill->Nodes(0);
+    EXPECT_EQ(ration->View->GetCode(), QStringLiteral("1-1"));  // the conversion mark dropped
+    TObjectNode* note = bill->Nodes(1);
+    EXPECT_EQ(note->Origin, model::OtTemp);
+    EXPECT_EQ(note->View->GetCode(), QStringLiteral("18-36"));
+    // The "%" lines: labour with its two lines and the unit price, main material with the
+    // unit price only.
+    QStringList labour, material;
+    for (int i = 0; i < ration->NodeCount(); ++i) {
+        TObjectNode* r = ration->Nodes(i);
+        if (r->View->GetCode() == QStringLiteral("R9"))
+            labour = r->ScriptCode.ToStringList();
+        if (r->View->GetCode() == QStringLiteral("Z9"))
+            material = r->ScriptCode.ToStringList();
+    }
+    EXPECT_EQ(labour, (QStringList{QStringLiteral("人工费=[^人工费]/100"), QStringLiteral("定额人工费=[^定额人工费]/100"),
+                                   QStringLiteral("单价=[!人工费]+[!材料费]+[!机械费]")}));
+    EXPECT_EQ(material, QStringList{QStringLiteral("单价=[!人工费]+[!材料费]+[!机械费]")});
+}
+
+TEST_F(Budget2003ImportTest, NoMeasuresJobNoMeasuresPage) {
+    ys5::WrittenProject p = oneJobWithMeasures();
+    p.books.removeLast();
+    p.taskNames.removeLast();
+    writeSource(p);
+    documents::TProjectFile file;
+    ASSERT_NO_FATAL_FAILURE(convert(file));
+    ASSERT_EQ(file.StructRoot()->GetStructCount(), 1);
+    EXPECT_EQ(file.StructRoot()->GetStructNodes(0)->GetSheetCount(), 1);
+    EXPECT_TRUE(cellOf(file.StructRoot()->GetStructNodes(0), QStringLiteral("1"), QStringLiteral("t15")).isEmpty());
 }
 
 }  // namespace
