@@ -194,6 +194,20 @@ TEST_F(ImportBudget2003DlgTest, WithoutATemplateNextWarnsAndPrivGoesBack) {
     EXPECT_FALSE(dlg.btnBtnPriv->isEnabled());
 }
 
+// Shows the wizard after an import for a look under a real display (QV_SHOW_DIALOG set to
+// the page to show: 0, 1 or 2).
+TEST_F(ImportBudget2003DlgTest, ShownForALook) {
+    if (qEnvironmentVariableIsEmpty("QV_SHOW_DIALOG"))
+        GTEST_SKIP() << "only on request";
+    TImportBudget2003Dlg dlg;
+    init(dlg);
+    dlg.show();
+    QTest::mouseClick(dlg.btnBtnNext, Qt::LeftButton);
+    QTest::mouseClick(dlg.btnImport, Qt::LeftButton);
+    dlg.sptbxtbcntrlsbxpgc1->setCurrentIndex(qEnvironmentVariableIntValue("QV_SHOW_DIALOG"));
+    QTest::qWait(4000);
+}
+
 // The main window's actions with the program folder's templates: the file dialog answered
 // with the file, the question "数据转化" with Yes, the wizard driven to OK.
 class OlderEditionActionsTest : public ImportBudget2003DlgTest {

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -86,6 +87,9 @@ TImportBudget2003Dlg::TImportBudget2003Dlg(QWidget* AParent) : app::TBaseDlg(APa
     auto* layout = new QVBoxLayout(this);
     sptbxtbcntrlsbxpgc1 = new QTabWidget(this);
     sptbxtbcntrlsbxpgc1->setObjectName(QStringLiteral("sptbxtbcntrlsbxpgc1"));
+    // The pages are walked with "上一步" and "下一步" only, so that a template is always loaded
+    // before the import page.
+    sptbxtbcntrlsbxpgc1->tabBar()->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(sptbxtbcntrlsbxpgc1, 1);
 
     // 参数设置
