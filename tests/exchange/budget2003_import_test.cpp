@@ -8,6 +8,9 @@
 #include "documents/files/new_from_template.h"
 #include "documents/files/project_file.h"
 #include "documents/records/dynamic_data.h"
+#include "documents/records/fee.h"
+#include "documents/records/fee_list.h"
+#include "model/content/fee_item_values.h"
 #include "documents/records/file_rule.h"
 #include "exchange/edition2003/import/budget2003_cost_tables.h"
 #include "exchange/edition2003/import/budget2003_import.h"
@@ -107,9 +110,59 @@ void addTrade(documents::TProjectFile& ATemplate, const QString& AName, const QS
         data->SetCell(4 + r, 1, rows[r]);
 }
 
+// A unit price composition: the parts, management on labour and machine at the rate under
+// t1 (a percentage, as the 2003 rates are), the all-in unit price and its total.
+void fillScheme(documents::TFee& AFee) {
+    while (AFee.GetItemCount() > 0)
+        AFee.DeleteItem(0);
+    const struct {
+        const char* code;
+        const char* expression;
+        const char* rate;
+        const char* sums;
+        int point;
+    } items[] = {
+        {"人工费", "人工费", "", "", -1},
+        {"材料费", "材料费", "", "", -1},
+        {"机械费", "机械费", "", "", -1},
+        {"主材费", "主材费", "", "", -1},
+        {"设备费", "设备费", "", "", -1},
+        {"管理费", "(人工费+机械费)*费率/100", "t1", "", 2},
+        {"综合单价", "人工费+材料费+机械费+主材费+设备费+管理费", "", "", 2},
+        {"合价", "单价*工程量", "", "23456", 2},
+        {"综合合价", "综合单价*工程量", "", "23456", 2},
+    };
+    int col = 15;
+    for (const auto& i : items) {
+        model::TFeeItemValues v;
+        v.Code = QString::fromUtf8(i.code);
+        v.Caption = v.Code;
+        v.Expression = QString::fromUtf8(i.expression);
+        v.Rate = QString::fromUtf8(i.rate);
+        v.EffectiveExpression = v.Expression;
+        v.EffectiveExpression.replace(QStringLiteral("费率"), v.Rate);
+        v.SumNodeType = QString::fromUtf8(i.sums);
+        v.Point = i.point;
+        v.Width = 8;
+        v.Visible = true;
+        v.ColIndex = col++;
+        std::unique_ptr<documents::TFeeItem> item = AFee.AddItem();
+        item->AssignValues(v);
+        AFee.AppendItem(std::move(item));
+    }
+}
+
 void writeTemplate(const QString& APath) {
     documents::TProjectFile t;
     t.SetTemplateLoaded(true);
+    documents::TFeeList& fees = *t.FeeList;
+    fillScheme(*fees.GetItemsByCode(QStringLiteral("@")));
+    for (const char* code : {"t", "zs"}) {
+        auto fee = std::make_unique<documents::TFee>(&fees);
+        fee->SetCode(QString::fromLatin1(code));
+        fillScheme(*fee);
+        fees.AddFee(std::move(fee));
+    }
     ASSERT_NO_FATAL_FAILURE(addTrade(t, QStringLiteral("建筑工程"), QStringLiteral("t")));
     ASSERT_NO_FATAL_FAILURE(addTrade(t, QStringLiteral("装饰工程"), QStringLiteral("zs")));
     // The whole project's information pages come from the template's whole project.
@@ -167,7 +220,7 @@ ys5::WrittenProject twoUnits() {
                                          {QStringLiteral("税金"), QStringLiteral("([1]+[2])*3.41%")},
                                          {QStringLiteral("合计"), QStringLiteral("[1]+[2]+[3]")}})};
     p.books = {unit(QStringLiteral("土建"), 1, QStringLiteral("010101001"), 10, 50, 2, QStringLiteral("[人工费]*8%")),
-               unit(QStringLiteral("装饰"), 2, QStringLiteral("020101001"), 4, 50, 2, QStringLiteral("[人工费]*6%"))};
+               unit(QStringLiteral("装饰"), 2, QStringLiteral("020101001"), 4, 50, 2, QStringLiteral("[人工费]*4%"))};
     ys5::ObjectRec measures = ys5::Book(QStringLiteral("措施"));
     measures.type = 10;
     p.books.append(measures);
@@ -294,7 +347,7 @@ TEST_F(Budget2003ImportTest, TwoJobsBecomeTwoTradeProjectsWithTheirLinesAndFigur
     // (inherited from the job) in row "a".
     EXPECT_EQ(cellOf(civil, QStringLiteral("1"), QStringLiteral("t1")), QStringLiteral("8"));
     EXPECT_EQ(cellOf(civil, QStringLiteral("a"), QStringLiteral("t1")), QStringLiteral("8"));
-    EXPECT_EQ(cellOf(decor, QStringLiteral("1"), QStringLiteral("t1")), QStringLiteral("6"));
+    EXPECT_EQ(cellOf(decor, QStringLiteral("1"), QStringLiteral("t1")), QStringLiteral("4"));
     EXPECT_EQ(division->FeeCode, QStringLiteral("a"));
     // Project information: "工程特征" fills only "w", "工程概况" only "w2".
     model::TFileInfoList* infos = root->GetFileInfoList();
@@ -331,6 +384,25 @@ TEST_F(Budget2003ImportTest, TwoJobsBecomeTwoTradeProjectsWithTheirLinesAndFigur
     EXPECT_NEAR(ration->View->Price, unitPrice, 1e-6);
     // The bill holds 10 m3 of the norm item per its 10 m3.
     EXPECT_NEAR(bill->View->Price, unitPrice, 1e-6);
+    // The all-in price adds the management fee at the unit's imported rate on its labour.
+    const double labourPart = 1.5 * 50 * (1 + 5 / 100.0);
+    const double civilUnit = unitPrice + labourPart * 8 / 100;
+    const double decorUnit = unitPrice + labourPart * 4 / 100;
+    QVariant v;
+    ASSERT_TRUE(bill->View->GetValueByName(QStringLiteral("综合单价"), v));
+    EXPECT_NEAR(v.toDouble(), civilUnit, 0.005);
+    ASSERT_TRUE(bill->View->GetValueByName(QStringLiteral("综合合价"), v));
+    EXPECT_NEAR(v.toDouble(), 10 * civilUnit, 0.01);
+    TObjectNode* decorBill = firstOf(decor->GetSheetNodes(0), model::saBill);
+    ASSERT_TRUE(decorBill && decorBill->View->GetValueByName(QStringLiteral("综合合价"), v));
+    EXPECT_NEAR(v.toDouble(), 4 * decorUnit, 0.01);
+    // 工程造价 of the whole project's table "FF" made of the 2003 project fee list: the units'
+    // totals, 规费 2 % of them, 税金 3.41 % of both, and their sum; each row to 2 places.
+    auto round2 = [](double x) { return std::round(x * 100) / 100; };
+    const double items = round2(10 * civilUnit) + round2(4 * decorUnit);
+    const double fees = round2(items * 2 / 100);
+    const double tax = round2((items + fees) * 3.41 / 100);
+    EXPECT_NEAR(root->GetTotalCost(), items + fees + tax, 0.005);
     // The rate of "规费" of the project fee list under t4.
     EXPECT_EQ(cellOf(civil, QStringLiteral("1"), QStringLiteral("t4")), QStringLiteral("2"));
 }
@@ -343,8 +415,12 @@ TEST_F(Budget2003ImportTest, ARunIntoTheSameTemplateGivesTheSameFigures) {
     TObjectNode* b = firstOf(unitNamed(second.StructRoot(), QStringLiteral("土建"))->GetSheetNodes(0), model::saRation);
     ASSERT_TRUE(a && b);
     EXPECT_DOUBLE_EQ(a->View->Price, b->View->Price);
+    const double total = first.StructRoot()->GetTotalCost();
+    EXPECT_GT(total, 0);
+    EXPECT_DOUBLE_EQ(second.StructRoot()->GetTotalCost(), total);
     first.Calc();
     EXPECT_DOUBLE_EQ(a->View->Price, b->View->Price);
+    EXPECT_DOUBLE_EQ(first.StructRoot()->GetTotalCost(), total);
     EXPECT_EQ(first.StructRoot()->GetStructCount(), second.StructRoot()->GetStructCount());
     // The automatic calculation is back as the template had it.
     EXPECT_EQ(first.FileRule->HasAutoCalc, second.FileRule->HasAutoCalc);
@@ -462,6 +538,7 @@ TEST(Budget2003CostTables, TheProjectFeeListReplacesFFAndLinksItsRows) {
     EXPECT_TRUE(ff->Items(2)->fTotalRow);
     EXPECT_EQ(ff->TotalColumnindex, 3);
     EXPECT_EQ(ff->Columns().GetColumns(2 + 2)->fValueCol, 'D');
+    EXPECT_EQ(ff->Columns().GetColumns(2 + 2)->fColumnStyle, model::csExpression);
 }
 
 // One budget job and the measures job: the measures page "P2" goes into the unit, its bills

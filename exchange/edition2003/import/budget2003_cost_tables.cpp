@@ -199,8 +199,12 @@ void ImportProjectFeeList(TCostTableList& ATables, const TOrvikCustomFeeList& AL
         }
     TCostTable* table = ATables.Add();
     shapeTable(*table, AList, QStringLiteral("FF"));
-    if (model::TColumn* c = letterColumn(*table, 2))
+    // Cell C holds the row's formula, whatever data kind the 2003 column had: only a
+    // formula column computes into its result column.
+    if (model::TColumn* c = letterColumn(*table, 2)) {
         c->fValueCol = 'D';
+        c->fColumnStyle = model::csExpression;
+    }
     if (AList.ItemCount() == 0)
         return;
     fillRows(*table, AList, false, nullptr, -1);
