@@ -637,5 +637,65 @@ TEST_F(Budget2003ImportTest, NoMeasuresJobNoMeasuresPage) {
     EXPECT_TRUE(cellOf(file.StructRoot()->GetStructNodes(0), QStringLiteral("1"), QStringLiteral("t15")).isEmpty());
 }
 
+// The other-items list links the sporadic-items table, the project fee list links the
+// other-items table; all on the unit of a project of one budget job.
+TEST_F(Budget2003ImportTest, FeeListsBecomeTheUnitsLinkedCostTables) {
+    ys5::WrittenProject p = oneJobWithMeasures();
+    auto priced = [](const QString& AName, int AStyle, const QList<QPair<QString, long double>>& ARows) {
+        ys5::FeeListRec f;
+        f.name = AName;
+        f.feeStyle = AStyle;
+        ys5::ColumnRec name, price, amount;
+        name.name = QStringLiteral("Name");
+        name.caption = QStringLiteral("名称");
+        name.kind = 2;
+        price.name = QStringLiteral("Price");
+        price.caption = QStringLiteral("金额");
+        price.kind = 1;
+        amount.name = QStringLiteral("Amount");
+        amount.caption = QStringLiteral("合计");
+        amount.kind = 4;
+        amount.expression = QStringLiteral("Price");
+        f.columns = {name, price, amount};
+        int id = 0;
+        for (const auto& [text, value] : ARows) {
+            ys5::RowRec row;
+            row.texts[0] = text;
+            row.floats[0] = value;
+            row.id = ++id;
+            f.rows.append(row);
+        }
+        f.itemMaxCount = id + 1;
+        return f;
+    };
+    p.feeListNames = {QStringLiteral("零星项目"), QStringLiteral("其他项目"), QStringLiteral("单位工程费用")};
+    p.feeLists = {priced(QStringLiteral("零星项目"), 4, {{QStringLiteral("零星用工"), 120}}),
+                  priced(QStringLiteral("其他项目"), 3, {{QStringLiteral("暂列金额"), 1000}, {QStringLiteral("零星项目费"), 0}}),
+                  ys5::FeeListRec::SummaryList(QStringLiteral("单位工程费用"),
+                                               {{QStringLiteral("分部分项"), QStringLiteral("[清单项目费]")},
+                                                {QStringLiteral("其他项目"), QStringLiteral("[其他项目费]")},
+                                                {QStringLiteral("合计"), QStringLiteral("[1]+[2]")}})};
+    writeSource(p);
+    documents::TProjectFile file;
+    ASSERT_NO_FATAL_FAILURE(convert(file));
+    ASSERT_EQ(file.StructRoot()->GetStructCount(), 1);
+    auto* tables = dynamic_cast<documents::TCostTableList*>(file.StructRoot()->GetStructNodes(0)->CostTableList.get());
+    ASSERT_TRUE(tables);
+    documents::TCostTable* sporadic = tables->GetCostTableByCodeid2(QStringLiteral("F20"));
+    documents::TCostTable* other = tables->GetCostTableByCodeid2(QStringLiteral("F21"));
+    documents::TCostTable* ff = tables->GetCostTableByCodeid2(QStringLiteral("FF"));
+    ASSERT_TRUE(sporadic && other && ff);
+    EXPECT_EQ(sporadic->Title, QStringLiteral("零星项目"));
+    EXPECT_EQ(sporadic->TotalColumnindex, 5);
+    EXPECT_TRUE(sporadic->Items(0)->fTotalRow);
+    EXPECT_EQ(other->Title, QStringLiteral("其他项目"));
+    ASSERT_EQ(other->RowCount(), 2);
+    EXPECT_EQ(other->Cells(3, 0), QStringLiteral("[!B1]"));  // its own computation
+    EXPECT_EQ(other->Cells(3, 1), QStringLiteral("[F20]"));  // the row of 零星项目费
+    EXPECT_EQ(ff->Cells(2, 0), QStringLiteral("[P1.综合合价]"));
+    EXPECT_EQ(ff->Cells(2, 1), QStringLiteral("[F21.D#1]"));
+    EXPECT_EQ(ff->Cells(2, 2), QStringLiteral("[!D1]+[!D2]"));
+}
+
 }  // namespace
 }  // namespace qv::exchange
