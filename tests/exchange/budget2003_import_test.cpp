@@ -102,9 +102,13 @@ void addTrade(documents::TProjectFile& ATemplate, const QString& AName, const QS
     data->SetRowCount(8);
     const QStringList cols = {QStringLiteral("名称"), QStringLiteral("代码"), QStringLiteral("t1"),
                               QStringLiteral("t2"), QStringLiteral("t3"), QStringLiteral("t4"),
-                              QStringLiteral("t15"), QStringLiteral("t17")};
-    for (int c = 0; c < cols.size(); ++c)
-        data->SetCell(3, c, cols[c]);
+                              QStringLiteral("t15"), QStringLiteral("t17"), QStringLiteral("t99")};
+    QStringList all = cols;
+    for (int h = 30; h <= 200; h += 10)
+        all << QStringLiteral("t%1").arg(h);
+    data->SetColumnCount(all.size());
+    for (int c = 0; c < all.size(); ++c)
+        data->SetCell(3, c, all[c]);
     const QStringList rows = {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     for (int r = 0; r < rows.size(); ++r)
         data->SetCell(4 + r, 1, rows[r]);
@@ -695,6 +699,23 @@ TEST_F(Budget2003ImportTest, FeeListsBecomeTheUnitsLinkedCostTables) {
     EXPECT_EQ(ff->Cells(2, 0), QStringLiteral("[P1.综合合价]"));
     EXPECT_EQ(ff->Cells(2, 1), QStringLiteral("[F21.D#1]"));
     EXPECT_EQ(ff->Cells(2, 2), QStringLiteral("[!D1]+[!D2]"));
+}
+
+// The super-high areas of a "t" unit: band i under t(30 + 10 i), their sum under t99.
+TEST_F(Budget2003ImportTest, SuperHighAreasGoUnderTheirBandKeys) {
+    ys5::WrittenProject p = oneJobWithMeasures();
+    QList<ys5::Ext> areas;
+    for (int i = 0; i < 18; ++i)
+        areas << (i < 3 ? 100.5L * (i + 1) : 0);
+    p.landAreas = ys5::FeeListRec::LandAreas(areas);
+    writeSource(p);
+    documents::TProjectFile file;
+    ASSERT_NO_FATAL_FAILURE(convert(file));
+    TStructNode* unit = file.StructRoot()->GetStructNodes(0);
+    EXPECT_EQ(cellOf(unit, QStringLiteral("1"), QStringLiteral("t30")), QStringLiteral("100.5"));
+    EXPECT_EQ(cellOf(unit, QStringLiteral("1"), QStringLiteral("t50")), QStringLiteral("301.5"));
+    EXPECT_EQ(cellOf(unit, QStringLiteral("1"), QStringLiteral("t200")), QStringLiteral("0"));
+    EXPECT_EQ(cellOf(unit, QStringLiteral("1"), QStringLiteral("t99")), QStringLiteral("603"));
 }
 
 }  // namespace
