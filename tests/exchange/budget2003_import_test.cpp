@@ -63,6 +63,10 @@ TEST(Budget2003Rules, ExtractRateTakesTheNumberBeforePercentTimesItsFactor) {
         {"[直接费]*2.5%", "2.5"},
         {"[人工费]*15%*", "15"},               // a factor without ")" is empty: 1
         {"[人工费]*15%*2", "15"},
+        // The same routine reads the 2007 composition rates.
+        {"[直接费]*12%", "12"},
+        {"12%", "0"},
+        {"([人工费])*15%*0.8)", "12"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExtractRate(QString::fromUtf8(c.expression)), QString::fromUtf8(c.rate)) << c.expression;
