@@ -156,8 +156,8 @@ const TMainAction kMainActions[] = {
     {"acthelp_Script", "变量说明", cOther, "", 0, 0, ""},
     {"actHelp_CompanyNet", "公司网站", cOther, "", 0, 0, ""},
     {"actHelp_QQ", "在线咨询", cOther, "", 0, 0, ""},
-    {"actfile_Importbudget2007", "导入计价2007文件...", cOther, "", P, 0, ""},
-    {"actFile_importbudget2003", "导入计价2003文件...", cOther, "", P, 0, ""},
+    {"actfile_Importbudget2007", "导入计价2007文件...", cOther, "", 0, 0, ""},
+    {"actFile_importbudget2003", "导入计价2003文件...", cOther, "", 0, 0, ""},
     {"actfile_openbadfile", "打开受损文件...", cOther, "", 0, 0, ""},
 };
 

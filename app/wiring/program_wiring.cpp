@@ -32,6 +32,7 @@
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "exchange/project_file/import_project_file_dlg.h"
+#include "exchange/older_editions/older_edition_actions.h"
 #include "libraries/browser/library_index_command.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
@@ -233,6 +234,17 @@ void InstallLibraryIndexAction() {
     };
 }
 
+// "导入计价2003文件..." and "导入计价2007文件..." convert older editions' projects.
+void InstallOlderEditionImports() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        exchange::InstallOlderEditionActions(main);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -251,6 +263,7 @@ void InstallProgramHooks() {
     InstallProjectImportHooks();
     InstallToolWindowActions();
     InstallLibraryIndexAction();
+    InstallOlderEditionImports();
     InstallNotices();
     app::InstallPlugins();
     app::InstallJobTimer();

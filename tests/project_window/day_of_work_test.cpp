@@ -30,6 +30,9 @@
 #include "exchange/excel/import_data_from_excel_dlg.h"
 #include "app/grid/struct_tree_fill.h"
 #include "exchange/project_file/import_project_file_dlg.h"
+#include "exchange/edition2003/import/import_budget2003_dlg.h"
+#include "exchange/older_editions/older_edition_actions.h"
+#include "tests/support/ys5_writer/ys5_writer.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
@@ -54,6 +57,7 @@
 #include "reports/dialogs/custom_print_dlg.h"
 #include "documents/records/report_list.h"
 #include <QButtonGroup>
+#include <QListWidget>
 #include <QRegularExpression>
 #include "project_window/resources/basic_list_page.h"
 #include "documents/records/price_pack.h"
@@ -1995,6 +1999,70 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_NEAR(shown(QStringLiteral("综合单价"), "011101001") - before, delta, 0.011);
         scripting::ScriptHostHooks() = {};
         tools::templates::TemplateEditorHooks() = {};
+    }
+
+    // ---- 导入计价2003文件...: a 2003 project becomes a new project beside it and opens ----
+    {
+        // The program installs the older editions' imports with its wiring; this main window
+        // was made without it.
+        exchange::InstallOlderEditionActions(*main);
+        const QString old = docPath(QStringLiteral("二〇〇三工程.ys5"));
+        {
+            QFile f(old);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(testsupport::ys5::SampleProject(2).Ys5());
+        }
+        const QString converted = docPath(QStringLiteral("二〇〇三工程.yss"));
+        QFile::remove(converted);
+        bool wizardShown = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            if (auto* files = qobject_cast<QFileDialog*>(d)) {
+                files->selectFile(old);
+                return int(QDialog::Accepted);
+            }
+            auto* wizard = qobject_cast<exchange::TImportBudget2003Dlg*>(d);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            wizardShown = true;
+            // The sample template of the program's template folder is listed and taken.
+            if (wizard->lvtemplates->count() == 0)
+                return int(QDialog::Rejected);
+            wizard->btnBtnNext->click();
+            wizard->btnImport->click();
+            if (!wizard->btnOK->isEnabled())
+                return int(QDialog::Rejected);
+            wizard->btnOK->click();
+            return wizard->result();
+        });
+        answers = {true};  // "数据转化": Yes
+        ASSERT_TRUE(mainAction("actFile_importbudget2003")->isEnabled());
+        mainAction("actFile_importbudget2003")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(wizardShown) << messages.join(u'|').toStdString();
+        ASSERT_TRUE(QFileInfo::exists(converted)) << messages.join(u'|').toStdString();
+        TProjectChildwin* imported = window();
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(QFileInfo(imported->FileName).canonicalFilePath(), QFileInfo(converted).canonicalFilePath());
+        model::TStructRoot* root = imported->ProFile()->StructRoot();
+        // The trade project of the 2003 budget job, after what the template holds.
+        model::TStructNode* unit = root->GetStructNodes(root->GetStructCount() - 1);
+        ASSERT_TRUE(unit);
+        EXPECT_EQ(unit->View->GetName(), QStringLiteral("预算书"));
+        EXPECT_EQ(unit->Attrib, model::saPro);
+        ASSERT_GE(unit->GetSheetCount(), 1);
+        unit->LoadAllSheetsByLazy();
+        QStringList bills;
+        for (TObjectNode* n = unit->GetSheetNodes(0); n; n = n->GetNext2())
+            if (n->Attrib == model::saBill)
+                bills << n->View->GetCode().left(9);
+        EXPECT_EQ(bills, (QStringList{QStringLiteral("010101000"), QStringLiteral("010101001")}));
+        // Each norm item: 1.2 工日 of labour at 30 and 3 kg of material at 4.5.
+        for (TObjectNode* n = unit->GetSheetNodes(0); n; n = n->GetNext2())
+            if (n->Attrib == model::saRation)
+                EXPECT_NEAR(n->View->Price, 1.2 * 30 + 3 * 4.5, 1e-6) << n->View->GetCode().toStdString();
+        EXPECT_EQ(QDir(docPath(QString())).entryList({QStringLiteral("Temp_KAVO*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 }
 
