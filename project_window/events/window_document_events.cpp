@@ -131,8 +131,8 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         // The bill guidance opens after an inserted bill when the options ask for it.
         if (n && app::RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
             file->FileCalcOption->BillZyDlg)
-            W.queueForRow(n, [this](TObjectNode* bill) {
-                if (bill && ProjectDialogs().BillGuidance(bill, 1))
+            W.queueForRow(n, [this, mode = file->FileCalcOption->BillIndOnlyValue ? 2 : 1](TObjectNode* bill) {
+                if (bill && ProjectDialogs().BillGuidance(bill, mode))
                     W.SetModified(true);
             });
     };
