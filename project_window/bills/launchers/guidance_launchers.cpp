@@ -19,6 +19,12 @@
 #include "documents/files/project_file.h"
 #include "documents/library/library_database.h"
 #include "project_window/bills/launchers/double_click_dispatch.h"
+#include "project_window/library_dock.h"
+#include "libraries/browser/data_base_view_dlg.h"
+#include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+
+#include <QTabWidget>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -99,6 +105,23 @@ bool ShowBillGuidePopup(TProjectChildwin& W) {
     return true;
 }
 
+bool ShowRationInLibrary(TProjectChildwin& W, TObjectNode* ARation) {
+    if (!W.LibraryDock || !ARation)
+        return false;
+    libraries::TDataBaseViewDlg* frame = W.LibraryDock->FrameOfKind(model::saRation);
+    if (!frame)
+        return false;
+    auto* current = qobject_cast<libraries::TDataBaseViewDlg*>(W.LibraryDock->sbxpgcDB->currentWidget());
+    if (!current || current->LibraryKind != model::saRation)
+        W.LibraryDock->sbxpgcDB->setCurrentWidget(frame);
+    const model::TObjData* data = ARation->Data();
+    if (LibrarySearchCode(data ? data->Code : ARation->View->GetCode()).isEmpty())
+        return false;
+    // The frame finds the entry among its groups and shows its chapter with the entry focused;
+    // a code no library holds leaves the frame as it was.
+    return frame->LocateNode(ARation);
+}
+
 void InstallGuidanceLaunchers(TProjectChildwin& W) {
     const QString rows = QStringLiteral("3、工程量项目");
     QAction* quick = W.actlst1->Add(QStringLiteral("actBudget_QuickInds"), QStringLiteral("快速修改项目特征"), rows);
@@ -115,6 +138,7 @@ void InstallGuidanceLaunchers(TProjectChildwin& W) {
         if (col == kColumnCode)
             ShowBillGuidePopup(W);
     });
+    InstallCustomDataActions(W);
 }
 
 }  // namespace qv::project_window

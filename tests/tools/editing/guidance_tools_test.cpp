@@ -15,6 +15,7 @@
 #include "model/nodes/bill_node.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
+#include "project_window/bills/launchers/custom_data_insert.h"
 #include "project_window/bills/launchers/double_click_dispatch.h"
 #include "project_window/bills/launchers/guidance_launchers.h"
 #include "project_window/dialogs/dialog_service.h"
@@ -493,6 +494,91 @@ TEST_F(GuidanceToolsTest, ThePopupListsOwnOrLibraryEntriesAndKeepsTheBlankRowLas
     // Not on a bill row, nor in another column.
     w->FocusNode(bill, project_window::kColumnCode);
     EXPECT_FALSE(project_window::GuidePopupBill(*w));
+}
+
+}  // namespace
+}  // namespace qv::tools::editing::test
+
+namespace qv::tools::editing::test {
+namespace {
+
+// ---- the tab "自定义" ------------------------------------------------------------------------
+
+class CustomDataInsertTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bill = addLine(&page, model::ntObject, model::saBill, QStringLiteral("010101001001"));
+        ration = addLine(bill, model::ntRation, model::saRation, QStringLiteral("1-1"));
+        labour = addLine(ration, model::ntObject, model::saRG, QStringLiteral("00010001"), QStringLiteral("人工"));
+        labour->View->DePrice = 120;
+        labour->View->Price = 130;
+        labour->View->AmountExpression = QStringLiteral("2.5");
+        blank = addLine(bill, model::ntObject, model::saBlank, QString());
+        item = model::CreateObjectNode(model::ntObject);
+        item->Attrib = model::saCL;
+        item->View->Code = QStringLiteral("C-01");
+    }
+    void makeTender() {
+        item->SetTenderGUID(QStringLiteral("{T1}"));
+        item->AnswerGuid = QStringLiteral("{A1}");
+    }
+
+public:
+    model::TBillNode page;  // stands for the page that holds the bill
+    TObjectNode* bill = nullptr;
+    TObjectNode* ration = nullptr;
+    TObjectNode* labour = nullptr;
+    TObjectNode* blank = nullptr;
+    std::unique_ptr<TObjectNode> item;
+};
+
+TEST_F(CustomDataInsertTest, AddGoesIntoTheRowsBillOrNormItemBeforeTheBlankRow) {
+    struct Case {
+        TObjectNode* CustomDataInsertTest::*Focus;
+        TObjectNode* CustomDataInsertTest::*Target;
+    } cases[] = {{&CustomDataInsertTest::ration, &CustomDataInsertTest::bill},
+                 {&CustomDataInsertTest::blank, &CustomDataInsertTest::bill},
+                 {&CustomDataInsertTest::bill, &CustomDataInsertTest::bill},
+                 {&CustomDataInsertTest::labour, &CustomDataInsertTest::ration}};
+    for (const Case& c : cases)
+        EXPECT_EQ(project_window::CustomAddTarget(this->*c.Focus), this->*c.Target);
+    EXPECT_FALSE(project_window::CustomAddTarget(addLine(&page, model::ntObject, model::saPart, QStringLiteral("01"))));
+    // A plain custom node keeps its kind and its (missing) price.
+    TObjectNode* placed = project_window::AddCustomNode(ration, *item);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(bill->IndexOf(placed), 1);
+    EXPECT_EQ(bill->GetLastChild2(), blank);
+    EXPECT_EQ(placed->Attrib, model::saCL);
+    EXPECT_DOUBLE_EQ(placed->View->GetPriceOrDataPrice(), 0);
+    EXPECT_TRUE(placed->TenderGUID.isEmpty());
+    // A tender node becomes a main material priced from the focused line, with both keys.
+    makeTender();
+    TObjectNode* tender = project_window::AddCustomNode(labour, *item);
+    ASSERT_TRUE(tender);
+    EXPECT_EQ(tender->ParentNode(), ration);
+    EXPECT_EQ(tender->Attrib, model::saZC);
+    EXPECT_EQ(tender->Origin, model::OtTender);
+    EXPECT_DOUBLE_EQ(tender->View->GetPriceOrDataPrice(), labour->View->GetPriceOrDataPrice());
+    EXPECT_EQ(tender->TenderGUID, QStringLiteral("{T1}"));
+    EXPECT_EQ(tender->AnswerGuid, QStringLiteral("{A1}"));
+}
+
+TEST_F(CustomDataInsertTest, ALabourLineReplacedByATenderMaterialTakesLabourFees) {
+    makeTender();
+    EXPECT_FALSE(project_window::ReplaceCustomNode(ration, *item)) << "only resource lines are replaced";
+    TObjectNode* copy = project_window::ReplaceCustomNode(labour, *item);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ration->NodeCount(), 1);
+    EXPECT_EQ(ration->Nodes(0), copy);
+    EXPECT_EQ(copy->Attrib, model::saZC);
+    EXPECT_EQ(copy->View->AmountExpression, QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(copy->View->DePrice, 120);
+    EXPECT_DOUBLE_EQ(copy->View->DeRgf, 120);
+    EXPECT_DOUBLE_EQ(copy->View->DeClf, 0);
+    EXPECT_DOUBLE_EQ(copy->OwnData()->Rgf, 120);
+    EXPECT_DOUBLE_EQ(copy->OwnData()->Clf, 0);
+    EXPECT_DOUBLE_EQ(copy->OwnData()->BudgetPrice, 120);
+    EXPECT_EQ(copy->AnswerGuid, QStringLiteral("{A1}"));
 }
 
 }  // namespace

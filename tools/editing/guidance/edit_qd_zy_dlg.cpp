@@ -31,6 +31,8 @@ TEditQdZyDlg::TEditQdZyDlg(QWidget* AParent) : TBaseDlg(AParent) {
                               QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("定额库索引")});
     for (int c : {colCheck, colUnits, colPrice, colIndex})
         lstQdZy->setColumnHidden(c, true);
+    // The check column is hidden: the tree's branches go with the code column.
+    lstQdZy->setTreePosition(colCode);
     lstQdZy->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstQdZy->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstQdZy->setExpandsOnDoubleClick(false);
