@@ -583,3 +583,16 @@ TEST_F(CustomDataInsertTest, ALabourLineReplacedByATenderMaterialTakesLabourFees
 
 }  // namespace
 }  // namespace qv::tools::editing::test
+
+namespace qv::tools::editing::test {
+namespace {
+
+TEST(RationInLibrary, TheSearchCodeStartsAtTheFirstDigitOrCapitalLetter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1-1", "1-1"}, {"bA1-2", "A1-2"}, {"借5-3", "5-3"}, {"abc", ""}, {"", ""}};
+    for (const auto& [code, sought] : cases)
+        EXPECT_EQ(project_window::LibrarySearchCode(QString::fromUtf8(code)), QString::fromUtf8(sought)) << code;
+}
+
+}  // namespace
+}  // namespace qv::tools::editing::test
