@@ -19,6 +19,7 @@
 #include "project_window/bills/launchers/double_click_dispatch.h"
 #include "project_window/bills/launchers/guidance_launchers.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "tests/project_window/library_dock_fixture.h"
 #include "tests/support/library_fixture/library_index.h"
@@ -592,6 +593,65 @@ TEST(RationInLibrary, TheSearchCodeStartsAtTheFirstDigitOrCapitalLetter) {
         {"1-1", "1-1"}, {"bA1-2", "A1-2"}, {"借5-3", "5-3"}, {"abc", ""}, {"", ""}};
     for (const auto& [code, sought] : cases)
         EXPECT_EQ(project_window::LibrarySearchCode(QString::fromUtf8(code)), QString::fromUtf8(sought)) << code;
+}
+
+}  // namespace
+}  // namespace qv::tools::editing::test
+
+namespace qv::tools::editing::test {
+namespace {
+
+TEST_F(GuidanceToolsTest, TheCustomTabsActionsCopyTheChosenNodeIntoTheGrid) {
+    project_window::TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TObjectNode* ration = firstRation(w);
+    TObjectNode* bill = ration->ParentNode();
+    TObjectNode* resource = ration->NodeCount() > 0 ? ration->Nodes(0) : nullptr;
+    ASSERT_TRUE(resource);
+    // A tender material kept on the tab.
+    std::unique_ptr<TObjectNode> kept = model::CreateObjectNode(model::ntObject);
+    kept->Attrib = model::saCL;
+    kept->View->Code = QStringLiteral("T-01");
+    kept->SetTenderGUID(QStringLiteral("{T9}"));
+    QTreeWidget* tree = w->LibraryDock->tvCustomData;
+    auto* item = new QTreeWidgetItem(tree, {QStringLiteral("T-01")});
+    item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(kept.get())));
+    tree->setCurrentItem(item);
+
+    const int rows = bill->NodeCount();
+    w->FocusNode(ration);
+    QAction* add = w->actlst1->Action(QStringLiteral("actCustom_AddNode"));
+    QAction* replace = w->actlst1->Action(QStringLiteral("actCustom_ReplaceNode"));
+    ASSERT_TRUE(add && replace);
+    w->actlst1->UpdateActions();
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(replace->isEnabled()) << "a norm item is no resource line";
+    add->trigger();
+    ASSERT_EQ(bill->NodeCount(), rows + 1);
+    TObjectNode* added = bill->GetLastChild2()->Attrib == model::saBlank ? bill->Nodes(bill->NodeCount() - 2)
+                                                                         : bill->GetLastChild2();
+    EXPECT_EQ(added->View->GetCode(), QStringLiteral("T-01"));
+    EXPECT_EQ(added->Attrib, model::saZC);
+    EXPECT_EQ(added->TenderGUID, QStringLiteral("{T9}"));
+    EXPECT_TRUE(w->IsModified());
+
+    // "替换" asks first; Cancel keeps the line.
+    w->ProcessQueued();
+    w->FocusNode(resource);
+    w->actlst1->UpdateActions();
+    ASSERT_TRUE(replace->isEnabled());
+    app::SetMessageAnswerer([](app::TMessageKind, const QString&, const QString& text) {
+        EXPECT_EQ(text, QStringLiteral("替换材料吗?"));
+        return false;
+    });
+    replace->trigger();
+    EXPECT_EQ(ration->Nodes(0), resource);
+    app::SetMessageAnswerer([](app::TMessageKind, const QString&, const QString&) { return true; });
+    replace->trigger();
+    app::SetMessageAnswerer({});
+    EXPECT_EQ(ration->Nodes(0)->View->GetCode(), QStringLiteral("T-01"));
+    EXPECT_EQ(ration->Nodes(0)->Attrib, model::saZC);
+    delete item;
 }
 
 }  // namespace
