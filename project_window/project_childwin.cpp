@@ -40,6 +40,7 @@
 #include "model/structure/struct_node.h"
 #include "platform/messages/messages.h"
 #include "project_window/bills/bill_grid_tools.h"
+#include "project_window/bills/launchers/guidance_launchers.h"
 #include "project_window/bills/column_sets.h"
 #include "project_window/dock_layout.h"
 #include "project_window/library_dock.h"
@@ -99,6 +100,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FExtensions = std::make_unique<TExtensionMenus>(*this);
     buildSortMergeActions();
     buildBillToolLaunchers();
+    InstallGuidanceLaunchers(*this);
     buildPanelToggles();
     buildPageFileActions();
     buildPricingActions();

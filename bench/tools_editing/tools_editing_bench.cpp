@@ -15,6 +15,8 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "tools/editing/bills/block_exchange.h"
+#include "tools/editing/bills/reorder_serial_number.h"
+#include "tools/editing/sort_merge/order_unite.h"
 #include "tools/editing/pricing/group_bill_price.h"
 #include "tools/editing/pricing/group_unit_bill_price.h"
 #include "tools/editing/pricing/pricing_walk.h"
@@ -24,6 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QHash>
+#include <algorithm>
 #include <chrono>
 
 using namespace qv;
@@ -217,5 +221,73 @@ void BM_UnitBillPairing(benchmark::State& state) {
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
 BENCHMARK(BM_UnitBillPairing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// "排序合并" of one page of 5 000 lines (1 000 bills with a norm item of three resource lines)
+// on its working copy: bills and norm items sorted and merged, against a stable sort of the
+// same bill keys and one hash pass over their compare texts.
+void BM_OrderUnite(benchmark::State& state) {
+    static TSyntheticProject p(3000, 1, 3, 1000);
+    model::TSheetNode* page = p.Unit->GetSheetNodes(0);
+    double tool = 0, walk = 0;
+    for (auto _ : state) {
+        tools::editing::TOrderUnite u(page, &p.File);
+        const auto a = Clock::now();
+        u.BillOrder();
+        u.RationOrder();
+        u.MergeBills();
+        u.MergeRations();
+        const auto b = Clock::now();
+        std::vector<std::pair<qint64, model::TObjectNode*>> keys;
+        QHash<QString, model::TObjectNode*> seen;
+        for (model::TObjectNode* n = model::GetNofxNextWithin(page, page); n; n = model::GetNofxNextWithin(n, page))
+            if (n->Attrib == model::saBill || n->Attrib == model::saRation)
+                keys.emplace_back(n->Attrib == model::saBill ? tools::editing::BillCodeKey(n->View->GetCode())
+                                                              : tools::editing::RationCodeKey(n->View->GetCode()),
+                                  n);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (const auto& k : keys)
+            seen.insert(k.second->View->GetCode().left(9) + k.second->View->GetName() + k.second->View->GetUnits(),
+                        k.second);
+        benchmark::DoNotOptimize(seen.size());
+        const auto c = Clock::now();
+        tool += seconds(a, b);
+        walk += seconds(b, c);
+        state.SetIterationTime(seconds(a, b));
+    }
+    state.counters["lines"] = p.Nodes;
+    state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
+}
+BENCHMARK(BM_OrderUnite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "刷新清单流水号" over 50 000 bills of one tender section against one walk that gives every
+// bill a code.
+void BM_RenumberBills(benchmark::State& state) {
+    static TSyntheticProject p(50000, 1, 1, 500);
+    double tool = 0, walk = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        tools::editing::ApplyReorderSerialNumber(&p.File, true);
+        const auto b = Clock::now();
+        int serial = 0;
+        for (int s = 0; s < p.Unit->GetSheetCount(); ++s) {
+            model::TObjectNode* sheet = p.Unit->GetSheetNodes(s);
+            for (model::TObjectNode* n = model::GetNofxNextWithin(sheet, sheet); n; n = model::GetNofxNextWithin(n, sheet))
+                if (n->Attrib == model::saBill)
+                    n->View->SetCode(n->View->GetCode().left(9) + QString::number(++serial % 1000).rightJustified(3, u'0'));
+        }
+        const auto c = Clock::now();
+        tool += seconds(a, b);
+        walk += seconds(b, c);
+        state.SetIterationTime(seconds(a, b));
+    }
+    state.counters["bills"] = 50000;
+    state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
+}
+BENCHMARK(BM_RenumberBills)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "project_window/details/feature_store.h"
 
 #include "model/core/name_values.h"
-#include "project_window/info/bill_features.h"
+#include "documents/records/bill_features.h"
 
 namespace qv::project_window::details {
 
@@ -14,7 +14,7 @@ void AddTypedFeatureValue(model::TNameValues& f, const QString& value) {
 }
 
 void LoadFeatureValuesFromFile(const QString& file, model::TNameValues& f) {
-    for (const QString& v : info::ReadFeatureValueLibrary(file, f.name))
+    for (const QString& v : documents::ReadFeatureValueLibrary(file, f.name))
         if (f.Values.IndexOf(v) < 0)
             f.Values.Insert(0, v);
 }
@@ -24,7 +24,7 @@ bool SaveFeatureValuesToFile(const QString& file, const model::TNameValues& f) {
     for (int i = 0; i < f.Values.Count(); ++i)
         if (f.Values.Objects(i) == TypedValueMark())
             typed << f.Values.Strings(i);
-    return info::WriteFeatureValueLibrary(file, f.name, typed);
+    return documents::WriteFeatureValueLibrary(file, f.name, typed);
 }
 
 }  // namespace qv::project_window::details

@@ -7,13 +7,24 @@
 #include "tools/editing/bills/add_temp_node_dlg.h"
 #include "tools/editing/conversions/exchange_tender_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
+#include "tools/editing/guidance/bill_point_to_ration_dlg.h"
+#include "tools/editing/guidance/guidance_lookup.h"
+#include "tools/editing/guidance/ration_negative_bill_dlg.h"
+#include "app/windows/share_data.h"
+#include "documents/files/project_file.h"
+#include "documents/library/library_database.h"
+#include "documents/records/file_rule.h"
+#include "model/nodes/bill_node.h"
+
+#include <QApplication>
 
 namespace qv::project_window {
 
 bool IProjectDialogs::Available(TProjectDialog ADialog) const {
     return ADialog == TProjectDialog::PasteTarget || ADialog == TProjectDialog::UnitChoice ||
            ADialog == TProjectDialog::StructureSettings || ADialog == TProjectDialog::FactorQuestion ||
-           ADialog == TProjectDialog::ProvisionalItem || ADialog == TProjectDialog::ColumnSwitch;
+           ADialog == TProjectDialog::ProvisionalItem || ADialog == TProjectDialog::ColumnSwitch ||
+           ADialog == TProjectDialog::BillGuidance || ADialog == TProjectDialog::RationToBill;
 }
 
 bool IProjectDialogs::ColumnSwitch(model::TBudgetColumn& AColumns, app::TColumnEntry AEntry, bool AFlag) {
@@ -41,8 +52,39 @@ std::unique_ptr<model::TObjectNode> IProjectDialogs::ProvisionalItem(model::TObj
     return tools::editing::NewTempNodeEx(ARow, ACode, ARuleStyle);
 }
 
-std::unique_ptr<model::TObjectNode> IProjectDialogs::RationToBill(model::TObjectNode*) {
-    return nullptr;
+bool IProjectDialogs::BillGuidance(model::TObjectNode* ABill, int AMode) {
+    auto* bill = dynamic_cast<model::TBillNode*>(ABill);
+    app::TShareData* share = app::ShareData();
+    if (!bill || !share || !share->BudgetDataBase)
+        return false;
+    auto* file = dynamic_cast<documents::TProjectFile*>(bill->BaseFile());
+    auto* unit = dynamic_cast<model::TStructNode*>(bill->StructNode());
+    tools::editing::TRationSearch base;
+    base.Index = tools::editing::GuidanceLibraryIndex(unit ? unit->DataBaseIndexStr : QString());
+    base.LoadClass = file ? file->FileRule->BudgetDataBaseIndstr : QString();
+    documents::TBudgetDataBase& db = *share->BudgetDataBase;
+    const documents::TFileRule* rule = file ? file->FileRule.get() : nullptr;
+    auto lookup = [&](const QString& code) {
+        tools::editing::TRationSearch s = base;
+        s.Code = code;
+        return tools::editing::FetchGuidanceRation(db, rule, s);
+    };
+    bool changed = false;
+    const bool ok = tools::editing::ShowBillPointToRationDlg(bill, AMode == tools::editing::gtmOnlyValue, lookup,
+                                                             QApplication::activeWindow(), &changed);
+    return ok || changed;
+}
+
+std::unique_ptr<model::TObjectNode> IProjectDialogs::RationToBill(model::TObjectNode* ARation) {
+    app::TShareData* share = app::ShareData();
+    if (!ARation || !share || !share->BudgetDataBase)
+        return nullptr;
+    auto* file = dynamic_cast<documents::TProjectFile*>(ARation->BaseFile());
+    auto* unit = dynamic_cast<model::TStructNode*>(ARation->StructNode());
+    return tools::editing::ShowRationNegativeBillDlg(*share->BudgetDataBase, file ? file->FileRule.get() : nullptr,
+                                                     ARation, unit ? unit->BidStr : QString(),
+                                                     file ? file->FileRule->BudgetDataBaseIndstr : QString(),
+                                                     QApplication::activeWindow());
 }
 
 namespace {

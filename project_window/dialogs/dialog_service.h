@@ -44,7 +44,9 @@ public:
     virtual model::TStructNode* PasteTarget(documents::TProjectFile* AFile, model::TStructNode* ANode);
     // The bill's unit among its "/"-separated choices; false when cancelled.
     virtual bool UnitChoice(model::TObjectNode* ABill);
-    virtual bool BillGuidance(model::TObjectNode* /*ABill*/, int /*AMode*/) { return false; }
+    // "清单指引" for a bill just entered (AMode 2: feature values only, else names and values);
+    // true when the bill changed: OK, or selections and features edited before Cancel.
+    virtual bool BillGuidance(model::TObjectNode* ABill, int AMode);
     // "请输入换算系数" before a resource row is replaced by one of another unit: the rate by
     // which the new row's quantity is restated; false when cancelled.
     virtual bool FactorQuestion(const QString& AOldName, const QString& AOldUnits, const QString& ANewName,
@@ -53,7 +55,9 @@ public:
     // cancelled.
     virtual std::unique_ptr<model::TObjectNode> ProvisionalItem(model::TObjectNode* ARow, const QString& ACode,
                                                                 int ARuleStyle);
-    virtual std::unique_ptr<model::TObjectNode> RationToBill(model::TObjectNode* /*ARation*/);
+    // "定额查找清单": the library bill chosen for a norm code typed where a bill belongs, as a
+    // new node; null when cancelled.
+    virtual std::unique_ptr<model::TObjectNode> RationToBill(model::TObjectNode* ARation);
     virtual bool ExpressionEditor(QString& /*AText*/, model::TObjectNode* /*ANode*/) { return false; }
     // "列开关" over a column set at one of its entry points (AFlag: true for data tables);
     // the records are edited in place; true on OK.

@@ -116,7 +116,18 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
             });
     };
     f->OnAfterAddNode = arrived;
-    f->OnAfterInsertNode = [this, arrived](TObjectNode*, TObjectNode* n) {
+    // The bill guidance opens after a bill entered on a page (inserted, or typed over a blank
+    // row) when the options ask for it.
+    auto billEntered = [this](TObjectNode* n) {
+        documents::TProjectFile* file = W.ProFile();
+        if (n && app::RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing && !file->Undoing &&
+            file->FileCalcOption->BillZyDlg)
+            W.queueForRow(n, [this, mode = file->FileCalcOption->BillIndOnlyValue ? 2 : 1](TObjectNode* bill) {
+                if (bill && ProjectDialogs().BillGuidance(bill, mode))
+                    W.SetModified(true);
+            });
+    };
+    f->OnAfterInsertNode = [this, arrived, billEntered](TObjectNode*, TObjectNode* n) {
         arrived(n);
         if (n && inGuiThread(&W) && W.FSource.IsShown(n))
             W.queueForRow(n, [this](TObjectNode* row) { W.FBillTools->NumberInsertedRow(row); });
@@ -128,13 +139,7 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
                 if (bill && ProjectDialogs().UnitChoice(bill))
                     W.SetModified(true);
             });
-        // The bill guidance opens after an inserted bill when the options ask for it.
-        if (n && app::RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
-            file->FileCalcOption->BillZyDlg)
-            W.queueForRow(n, [this](TObjectNode* bill) {
-                if (bill && ProjectDialogs().BillGuidance(bill, 1))
-                    W.SetModified(true);
-            });
+        billEntered(n);
     };
     f->OnBeforeDeleteNode = [this](TObjectNode* n, bool& allow) {
         if (!inGuiThread(&W))
@@ -155,7 +160,7 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
             return;
         convertReplacementUnits(old, replacement);
     };
-    f->OnAfterReplaceNode = [this](TObjectNode* n) {
+    f->OnAfterReplaceNode = [this, billEntered](TObjectNode* n) {
         if (!inGuiThread(&W) || !n)
             return;
         if (app::RowKind(n) == model::saSheet) {
@@ -165,6 +170,8 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         }
         // A row typed into a bill or a division gets its input row and its serial number at once.
         rowArrived(n, false);
+        if (inGuiThread(&W) && W.FSource.IsShown(n))
+            billEntered(n);
     };
     f->OnAfterEditedNode = [this](TObjectNode* n) {
         if (!inGuiThread(&W) || !n)

@@ -24,7 +24,7 @@
 #include "project_window/fees/fee_rules.h"
 #include "project_window/details/detail_pages.h"
 #include "project_window/details/feature_store.h"
-#include "project_window/info/bill_features.h"
+#include "documents/records/bill_features.h"
 #include "project_window/node_leaving.h"
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
@@ -184,7 +184,7 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         for (int i = 0; i < p->Values.Count(); ++i)
             own << p->Values.Strings(i);
         const QString file = featureLibraryFile();
-        return info::FeaturePickList(own, file.isEmpty() ? QStringList() : info::ReadFeatureValueLibrary(file, p->name));
+        return documents::FeaturePickList(own, file.isEmpty() ? QStringList() : documents::ReadFeatureValueLibrary(file, p->name));
     };
     lstBillNameValues->setItemDelegate(featureLook);
     // ---- 调试窗口: a node's every field, for template administrators only
@@ -763,7 +763,7 @@ void TBudgetBottomPages::actBillInd_CreateNameValueExecute() {
     documents::TProjectFile* f = FWindow->ProFile();
     if (!bill || !f)
         return;
-    const QStringList lines = info::FeatureTextLines(bill->Inds, f->FileCalcOption->BillIndOnlyValue);
+    const QStringList lines = documents::FeatureTextLines(bill->Inds, f->FileCalcOption->BillIndOnlyValue);
     {
         const model::TFlagGuard guard(FWindow->updating, true);
         mmoBillIndStrValue->setPlainText(lines.join(u'\n'));
@@ -776,7 +776,7 @@ void TBudgetBottomPages::actBillInd_CreateValueExecute() {
     auto* bill = dynamic_cast<model::TBillNode*>(billOf(FWindow->FocusedNode()));
     if (!bill || FWindow->IsReadOnly())
         return;
-    info::FeatureValuesFromText(bill->Inds, mmoBillIndStrValue->toPlainText().split(u'\n'));
+    documents::FeatureValuesFromText(bill->Inds, mmoBillIndStrValue->toPlainText().split(u'\n'));
     LoadBillNameValues(bill);
     FWindow->SetModified(true);
 }

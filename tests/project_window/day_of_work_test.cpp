@@ -78,6 +78,7 @@
 #include "tests/project_window/sample_hand_prices.h"
 #include "tools/editing/pricing/bill_adjust_os_price_dlg.h"
 #include "tools/editing/pricing/group_bill_price_dlg.h"
+#include "tools/editing/guidance/bill_point_to_ration_dlg.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -120,6 +121,9 @@
 #include <Qsci/qsciscintilla.h>
 #include <QComboBox>
 #include <QListWidget>
+    }
+
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -2063,6 +2067,84 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                 EXPECT_NEAR(n->View->Price, 1.2 * 30 + 3 * 4.5, 1e-6) << n->View->GetCode().toStdString();
         EXPECT_EQ(QDir(docPath(QString())).entryList({QStringLiteral("Temp_KAVO*")}, QDir::Files | QDir::Hidden),
                   QStringList());
+    }
+
+    // ---- 清单指引 when a bill is entered: with "录入清单时弹出清单指引窗口" on, the site-levelling
+    // bill typed on a new row of the decoration page opens "清单指引"; it is named, given 100 as
+    // its quantity and the guidance's 1-1 ticked; after 计算 (twice the same) it shows the
+    // composite unit price the hand works out for 1-1 at that quantity
+    {
+        ASSERT_TRUE(clickStructNode(w, unit));
+        settle();
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        ASSERT_FALSE(w->IsReadOnly());
+        model::TSheetNode* page = w->ActiveSheetNode();
+        ASSERT_TRUE(page);
+        TObjectNode* anchorBill = nullptr;
+        for (TObjectNode* n = page->GetNofxNext2(); n && !anchorBill; n = n->GetNofxNext2())
+            if (n->Attrib == model::saBill)
+                anchorBill = n;
+        ASSERT_TRUE(anchorBill);
+        QAction* option = mainAction("actProject_BillZyDlg");
+        ASSERT_TRUE(option && option->isEnabled());
+        if (!option->isChecked())
+            option->trigger();
+        ASSERT_TRUE(w->ProFile()->FileCalcOption->BillZyDlg);
+        clickRow(w, anchorBill);
+        TObjectNode* holder = anchorBill->ParentNode();
+        const int rowsBefore = holder->NodeCount();
+        windowAction(w, "actBudget_InsNode")->trigger();
+        settle();
+        ASSERT_EQ(holder->NodeCount(), rowsBefore + 1);
+        TObjectNode* blank = nullptr;
+        for (int i = 0; i < holder->NodeCount() && !blank; ++i)
+            if (holder->Nodes(i)->Attrib == model::saBlank)
+                blank = holder->Nodes(i);
+        ASSERT_TRUE(blank);
+        bool guided = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<tools::editing::TBillPointToRationDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            guided = true;
+            dlg->edtName->setText(QStringLiteral("场地平整(指引)"));
+            dlg->edtExpression->setText(QStringLiteral("100"));
+            for (QTreeWidgetItemIterator it(dlg->lstZY); *it; ++it)
+                if ((*it)->text(1) == QStringLiteral("1-1"))
+                    (*it)->setCheckState(0, Qt::Checked);
+            dlg->btn1->click();
+            return d->result();
+        });
+        typeIntoCell(w, blank, 4, QStringLiteral("010101001"));
+        settle();
+        app::SetDialogAnswerer({});
+        if (option->isChecked())
+            option->trigger();
+        ASSERT_TRUE(guided) << "the entered bill opens 清单指引";
+        TObjectNode* guidedBill = nullptr;
+        for (int i = 0; i < holder->NodeCount() && !guidedBill; ++i)
+            if (holder->Nodes(i)->View->GetName() == QStringLiteral("场地平整(指引)"))
+                guidedBill = holder->Nodes(i);
+        ASSERT_TRUE(guidedBill);
+        const QString guidedCode = guidedBill->View->GetCode();
+        QStringList rations;
+        for (int i = 0; i < guidedBill->NodeCount(); ++i)
+            if (guidedBill->Nodes(i)->Attrib == model::saRation)
+                rations << guidedBill->Nodes(i)->View->GetCode();
+        ASSERT_EQ(rations, QStringList{QStringLiteral("1-1")});
+        EXPECT_TRUE(w->IsModified());
+        calculateAgainAndAgain(active);
+        const std::map<QString, double> typed = {{QStringLiteral("13050001"), 31.5},
+                                                 {QStringLiteral("07010001"), 48},
+                                                 {QStringLiteral("08010001"), 30},
+                                                 {QStringLiteral("13330001"), 2.8}};
+        const TUnitPrice hand = priceByHand(lib, {plan("010101001", 100, {"1-1"})}, rates, typed);
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), guidedCode.toLatin1().constData()),
+                    hand.Bills.at(QStringLiteral("010101001")).UnitPrice, 0.001);
+        EXPECT_NEAR(shown(QStringLiteral("综合合价"), guidedCode.toLatin1().constData()),
+                    hand.Bills.at(QStringLiteral("010101001")).Total, 0.001);
     }
 }
 

@@ -36,4 +36,13 @@ TBillGridChoice ChooseBillGridTool(const TBillGridClick& C) {
     return {};
 }
 
+QString LibrarySearchCode(const QString& ACode) {
+    for (qsizetype i = 0; i < ACode.size(); ++i) {
+        const QChar c = ACode[i];
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+            return ACode.mid(i);
+    }
+    return QString();
+}
+
 }  // namespace qv::project_window

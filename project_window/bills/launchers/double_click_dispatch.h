@@ -3,6 +3,8 @@
 // open cell editor, the focused column, the facts of the focused row), in the order of the
 // rules, so that the window only runs what it is told.
 
+#include <QString>
+
 namespace qv::project_window {
 
 // Column-set indexes the rules name.
@@ -48,5 +50,9 @@ struct TBillGridChoice {
 };
 
 TBillGridChoice ChooseBillGridTool(const TBillGridClick& AClick);
+
+// The code a norm item is sought with in the library browser: its data code from the first
+// decimal digit or capital letter on.
+QString LibrarySearchCode(const QString& ACode);
 
 }  // namespace qv::project_window

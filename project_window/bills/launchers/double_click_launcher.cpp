@@ -4,6 +4,7 @@
 
 #include "project_window/bills/launchers/double_click_dispatch.h"
 #include "project_window/bills/launchers/double_click_launcher.h"
+#include "project_window/bills/launchers/guidance_launchers.h"
 
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
@@ -140,6 +141,7 @@ void runRowTool(TProjectChildwin& W, TBillGridTool ATool, TObjectNode* ANode) {
         }
         break;
     case TBillGridTool::ResponseMaterial: RespondBillMaterial(W, ANode); break;
+    case TBillGridTool::RationInLibrary: ShowRationInLibrary(W, ANode); break;
     case TBillGridTool::ReplaceMaterial: {
         model::TStructNode* unit = W.SelectedStructNode();
         TObjectNode* parent = ANode->ParentNode();

@@ -17,7 +17,7 @@
 #include "platform/text/ini_text.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/fees/exchange_rules.h"
-#include "project_window/info/bill_features.h"
+#include "documents/records/bill_features.h"
 #include "tools/editing/conversions/exchange_calc.h"
 #include "app/windows/message_boxes.h"
 #include "tests/project_window/side_pages_fixture.h"
@@ -216,22 +216,22 @@ TEST(BillFeaturesTest, TextLinesAndTheValueLibrary) {
     add("土壤类别", "三类土", true);
     add("挖土深度", "", true);
     add("弃土运距", "5km", false);
-    EXPECT_EQ(info::FeatureTextLines(list, false),
+    EXPECT_EQ(documents::FeatureTextLines(list, false),
               (QStringList{QStringLiteral("1、C30"), QStringLiteral("2、土壤类别：三类土"), QStringLiteral("3、挖土深度")}));
-    EXPECT_EQ(info::FeatureTextLines(list, true),
+    EXPECT_EQ(documents::FeatureTextLines(list, true),
               (QStringList{QStringLiteral("1、C30"), QStringLiteral("2、三类土"), QStringLiteral("3、")}));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("项目特征.txt"));
-    EXPECT_TRUE(info::ReadFeatureValueLibrary(path, QStringLiteral("土壤类别")).isEmpty());
-    ASSERT_TRUE(info::WriteFeatureValueLibrary(path, QStringLiteral("土壤类别"), {QStringLiteral("三类土")}));
-    ASSERT_TRUE(info::WriteFeatureValueLibrary(path, QStringLiteral("土壤类别"),
+    EXPECT_TRUE(documents::ReadFeatureValueLibrary(path, QStringLiteral("土壤类别")).isEmpty());
+    ASSERT_TRUE(documents::WriteFeatureValueLibrary(path, QStringLiteral("土壤类别"), {QStringLiteral("三类土")}));
+    ASSERT_TRUE(documents::WriteFeatureValueLibrary(path, QStringLiteral("土壤类别"),
                                                {QStringLiteral("三类土"), QStringLiteral("四类土")}));
-    EXPECT_EQ(info::ReadFeatureValueLibrary(path, QStringLiteral("土壤类别")),
+    EXPECT_EQ(documents::ReadFeatureValueLibrary(path, QStringLiteral("土壤类别")),
               (QStringList{QStringLiteral("三类土"), QStringLiteral("四类土")}));
     QFile bytes(path);
     ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
     EXPECT_TRUE(bytes.readAll().contains(text::toCp936(QStringLiteral("[土壤类别]"))));
-    EXPECT_EQ(info::FeaturePickList({QStringLiteral("a")}, {QStringLiteral("b"), QStringLiteral("a")}),
+    EXPECT_EQ(documents::FeaturePickList({QStringLiteral("a")}, {QStringLiteral("b"), QStringLiteral("a")}),
               (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
 }
 

@@ -24,7 +24,7 @@
 #include "project_window/details/detail_pages.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/library_dock.h"
-#include "project_window/info/bill_features.h"
+#include "documents/records/bill_features.h"
 #include "tests/project_window/side_pages_fixture.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +194,7 @@ TEST_F(DetailPagesWindowTest, TextsFeaturesAndTheTabOfEachKindOfRow) {
     pair->setText(2, QStringLiteral("三类土"));
     pair = pages->lstBillNameValues->topLevelItem(0);
     EXPECT_EQ(pair->checkState(3), Qt::Checked);
-    EXPECT_EQ(info::ReadFeatureValueLibrary(store, QStringLiteral("土壤类别")), QStringList{QStringLiteral("三类土")});
+    EXPECT_EQ(documents::ReadFeatureValueLibrary(store, QStringLiteral("土壤类别")), QStringList{QStringLiteral("三类土")});
     // The default-value option is stored with the project and marks it modified.
     w->SetModified(false);
     pages->chkBillIndOnlyValue->click();

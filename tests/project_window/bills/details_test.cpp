@@ -23,7 +23,7 @@
 #include "project_window/details/library_intro.h"
 #include "project_window/details/node_texts.h"
 #include "project_window/details/own_fee_edit.h"
-#include "project_window/info/bill_features.h"
+#include "documents/records/bill_features.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/library_fixture/library_fixture.h"
 #include "documents/library/data_index.h"
@@ -227,7 +227,7 @@ TEST_F(FeatureStoreTest, TypedValuesAreAppendedAndEmptiesDropped) {
     AddTypedFeatureValue(f, QStringLiteral("2m"));
     AddTypedFeatureValue(f, QString());
     ASSERT_TRUE(SaveFeatureValuesToFile(path(), f));
-    EXPECT_EQ(info::ReadFeatureValueLibrary(path(), f.name), (QStringList{"1m", "2m", "3m"}));
+    EXPECT_EQ(documents::ReadFeatureValueLibrary(path(), f.name), (QStringList{"1m", "2m", "3m"}));
     const QString text = text::fromCp936(bytes());
     EXPECT_TRUE(text.contains(QStringLiteral("count=3")));
     EXPECT_FALSE(text.contains(QStringLiteral("3=")));
@@ -242,7 +242,7 @@ TEST_F(FeatureStoreTest, NamesThatCannotBeASectionAreNeitherReadNorWritten) {
         f.name = QString::fromLatin1(name);
         AddTypedFeatureValue(f, QStringLiteral("w"));
         EXPECT_TRUE(SaveFeatureValuesToFile(path(), f));
-        EXPECT_TRUE(info::ReadFeatureValueLibrary(path(), f.name).isEmpty());
+        EXPECT_TRUE(documents::ReadFeatureValueLibrary(path(), f.name).isEmpty());
     }
     // A value with a line break would become a line of its own: it is left out.
     model::TNameValues f;
@@ -250,7 +250,7 @@ TEST_F(FeatureStoreTest, NamesThatCannotBeASectionAreNeitherReadNorWritten) {
     AddTypedFeatureValue(f, QStringLiteral("two\nlines"));
     EXPECT_TRUE(SaveFeatureValuesToFile(path(), f));
     EXPECT_EQ(bytes(), before);
-    EXPECT_EQ(info::ReadFeatureValueLibrary(path(), QStringLiteral("a")), QStringList{"v"});
+    EXPECT_EQ(documents::ReadFeatureValueLibrary(path(), QStringLiteral("a")), QStringList{"v"});
 }
 
 // ---- texts ------------------------------------------------------------------------------------

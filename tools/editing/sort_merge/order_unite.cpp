@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
 #include <map>
 
 namespace qv::tools::editing {
@@ -42,16 +43,24 @@ struct TLineKey {
     qint64 CodeKey = 0;      // BillCodeKey or RationCodeKey of the library (else working) code
 };
 
-// The Part's ordering pass: for each position i, every later line that the test puts first
-// is moved to i (the lines between shift back) and the comparison goes on with it. The tests
-// are no strict weak order, so no library sort may stand in for it.
+// The ordering pass: for each position i, every later line that the test puts first is moved
+// to i (the lines between shift back) and the comparison goes on with it. The tests are no
+// strict weak order, so no library sort may stand in for it. A list makes each move constant
+// time (shifting a vector made the pass cubic on a large page); the walk after a move goes on
+// with the line that followed the moved one, as the shifted vector's next index did.
 template <class TTest>
 void orderPass(std::vector<TLineKey>& AList, TTest ASecondFirst) {
-    for (size_t i = 0; i < AList.size(); ++i)
-        for (size_t j = i + 1; j < AList.size(); ++j)
-            if (ASecondFirst(AList[i], AList[j]))
-                std::rotate(AList.begin() + qsizetype(i), AList.begin() + qsizetype(j),
-                            AList.begin() + qsizetype(j) + 1);
+    std::list<TLineKey> lines(AList.begin(), AList.end());
+    for (auto i = lines.begin(); i != lines.end(); ++i)
+        for (auto j = std::next(i); j != lines.end();) {
+            const auto next = std::next(j);
+            if (ASecondFirst(*i, *j)) {
+                lines.splice(i, lines, j);
+                i = j;
+            }
+            j = next;
+        }
+    AList.assign(lines.begin(), lines.end());
 }
 
 QString libraryOrWorkingCode(const TObjectNode* n) {

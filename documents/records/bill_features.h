@@ -11,7 +11,7 @@ namespace qv::model {
 class TNameValuesList;
 }
 
-namespace qv::project_window::info {
+namespace qv::documents {
 
 // "%d、%s" lines of the selected pairs that have a name or a value.
 QStringList FeatureTextLines(const model::TNameValuesList& AList, bool AOnlyValue);
@@ -30,4 +30,4 @@ bool WriteFeatureValueLibrary(const QString& AFileName, const QString& AName, co
 // The pick list of a pair: library values not yet among its own candidates go in front.
 QStringList FeaturePickList(const QStringList& AOwn, const QStringList& ALibrary);
 
-}  // namespace qv::project_window::info
+}  // namespace qv::documents

@@ -1,9 +1,9 @@
-#include "project_window/info/bill_features.h"
+#include "documents/records/bill_features.h"
 
 #include "model/core/name_values.h"
 #include "platform/text/ini_text.h"
 
-namespace qv::project_window::info {
+namespace qv::documents {
 
 QStringList FeatureTextLines(const model::TNameValuesList& list, bool onlyValue) {
     QStringList out;
@@ -88,4 +88,4 @@ QStringList FeaturePickList(const QStringList& own, const QStringList& library) 
     return front + own;
 }
 
-}  // namespace qv::project_window::info
+}  // namespace qv::documents
