@@ -121,8 +121,6 @@
 #include <Qsci/qsciscintilla.h>
 #include <QComboBox>
 #include <QListWidget>
-    }
-
 
 #include <gtest/gtest.h>
 
@@ -2067,6 +2065,11 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                 EXPECT_NEAR(n->View->Price, 1.2 * 30 + 3 * 4.5, 1e-6) << n->View->GetCode().toStdString();
         EXPECT_EQ(QDir(docPath(QString())).entryList({QStringLiteral("Temp_KAVO*")}, QDir::Files | QDir::Hidden),
                   QStringList());
+        // Back to the sample: the new project's window closes.
+        imported->SetModified(false);
+        main->MdiArea()->closeActiveSubWindow();
+        settle();
+        ASSERT_EQ(window(), w);
     }
 
     // ---- 清单指引 when a bill is entered: with "录入清单时弹出清单指引窗口" on, the site-levelling
