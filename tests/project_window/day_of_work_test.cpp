@@ -48,6 +48,7 @@
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/library_dock.h"
+#include "model/storage/attach_file_list.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
@@ -1805,6 +1806,55 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         calculateAgainAndAgain(active);
         EXPECT_DOUBLE_EQ(shown(QStringLiteral("综合单价"), secondCode.toLatin1().constData()), 88.88);
         EXPECT_NEAR(shown(QStringLiteral("综合合价"), secondCode.toLatin1().constData()), 13332, 0.001);
+    }
+
+    // ==== Report check mode ================================================================
+    // ---- 快速显示报表: checked, 表-08 of the decoration unit previews what it previews
+    //      unchecked, its 综合合价 total among the texts; unchecked again the project keeps no
+    //      "ReportCheck" attachment
+    {
+        ASSERT_TRUE(unit && clickStructNode(w, unit));
+        settle();
+        ASSERT_TRUE(clickPageTab(w, 32));
+        settle();
+        TReportPanel& p = *w->ReportPanel;
+        model::TAttachFileList& attachments = *w->ProFile()->AttachFileList;
+        auto marks = [&attachments] {
+            int n = 0;
+            for (int i = 0; i < attachments.GetCount(); ++i)
+                n += attachments.Items(i)->Name == QStringLiteral("ReportCheck");
+            return n;
+        };
+        if (p.TBXCheckBox1->isChecked())
+            p.TBXCheckBox1->click();
+        ASSERT_EQ(marks(), 0);
+        messages.clear();
+        ASSERT_TRUE(previewReport(p, table08));
+        ASSERT_TRUE(p.FPreparedReport) << messages.join(u'|').toStdString();
+        const QStringList plain = previewTexts(p);
+        ASSERT_TRUE(p.TBXCheckBox1->isEnabled());
+        p.TBXCheckBox1->click();
+        EXPECT_EQ(marks(), 1);
+        ASSERT_TRUE(previewReport(p, table08));
+        ASSERT_TRUE(p.FPreparedReport) << messages.join(u'|').toStdString();
+        const QStringList quick = previewTexts(p);
+        // The rows' own numbers restart on each page in this mode; the total is the same.
+        auto totalOf = [](const QStringList& ATexts) {
+            const qsizetype at = ATexts.indexOf(QStringLiteral("合计"));
+            return at >= 0 && at + 1 < ATexts.size() ? ATexts.at(at + 1) : QString();
+        };
+        EXPECT_FALSE(totalOf(plain).isEmpty()) << plain.join(u'|').toStdString();
+        EXPECT_EQ(totalOf(quick).toStdString(), totalOf(plain).toStdString());
+        // The bills' total as the model holds it, summed over the unit's pages.
+        double total = 0;
+        for (int i = 0; i < unit->GetSheetCount(); ++i) {
+            double pageTotal = 0;
+            if (unit->GetSheetNodes(i)->GetValueByCode(QStringLiteral("综合合价"), pageTotal))
+                total += pageTotal;
+        }
+        EXPECT_NEAR(rtl::StrToFloatDef(totalOf(quick).remove(u','), -1), total, 0.006);
+        p.TBXCheckBox1->click();
+        EXPECT_EQ(marks(), 0) << "unchecked leaves no ReportCheck attachment";
     }
 }
 
