@@ -44,6 +44,9 @@
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
+#include "tools/templates/template_editor_dlg.h"
+#include "tools/templates/template_wiring.h"
+#include "scripting/script_host.h"
 
 namespace qv {
 
@@ -252,6 +255,14 @@ void InstallProgramHooks() {
     app::InstallPlugins();
     app::InstallJobTimer();
     app::InstallUpgradeAction();
+    tools::templates::InstallTemplateTools();
+    // A run from the template editor sees the project window's focused row and page.
+    tools::templates::TemplateEditorHooks().WindowObjects = [](app::TBaseChildwin& window, scripting::TScriptContext& c) {
+        if (auto* w = qobject_cast<project_window::TProjectChildwin*>(&window)) {
+            c.CurrentObjectNode = w->FocusedNode();
+            c.CurrentSheetNode = w->ActiveSheetNode();
+        }
+    };
 }
 
 }  // namespace qv
