@@ -139,6 +139,30 @@ void ApplyExcludeFilter(const documents::TDataSourceItem& ASource, TClientDataSe
     ASet.First();
 }
 
+TExcludeFilterFrom::TExcludeFilterFrom(const documents::TDataSourceItem& ASource) {
+    if (ASource.HasFilter && !ASource.FilterText.isEmpty())
+        fMatches = dataset::FilterFunction(ASource.FilterText);
+}
+
+void TExcludeFilterFrom::Apply(TClientDataSet& ASet) {
+    if (!fMatches || !ASet.Active())
+        return;
+    // From the end back to the first untested record, so that a deletion moves none of the
+    // records still to test.
+    QList<QVariant> values;
+    for (int rec = ASet.RecordCount(); rec > fTested; --rec) {
+        ASet.SetRecNo(rec);
+        values.clear();
+        for (int f = 0; f < ASet.FieldCount(); ++f)
+            values << ASet.Value(f);
+        if (fMatches(dataset::TRecordRef(&ASet, &values)))
+            ASet.Delete();
+    }
+    fTested = ASet.RecordCount();
+    if (fTested > 0)
+        ASet.Last();
+}
+
 QStringList SplitCodes(const QString& ACode) {
     QStringList codes;
     for (const QString& part : ACode.split(u'\\'))

@@ -14,6 +14,7 @@ class IReprotIntf;
 }
 namespace qv::dataset {
 class TClientDataSet;
+class TRecordRef;
 enum TFieldType : int;
 }  // namespace qv::dataset
 namespace qv::documents {
@@ -94,6 +95,20 @@ private:
 // Deletes the rows that match the data source's exclusion condition, in one pass. A text
 // that does not parse raises dataset::EDatabaseError naming it.
 void ApplyExcludeFilter(const documents::TDataSourceItem& ASource, dataset::TClientDataSet& ASet);
+
+// The exclusion filter for a set that grows while it is filtered again and again: each
+// application tests only the records appended since the last one (the kept ones passed
+// already), so that a walk that filters after every node stays linear. A text that does not
+// parse raises dataset::EDatabaseError when the filter is made.
+class TExcludeFilterFrom {
+public:
+    explicit TExcludeFilterFrom(const documents::TDataSourceItem& ASource);
+    void Apply(dataset::TClientDataSet& ASet);
+
+private:
+    std::function<bool(const dataset::TRecordRef&)> fMatches;
+    int fTested = 0;
+};
 
 // The codes of a data source (split at "\", empty parts dropped).
 QStringList SplitCodes(const QString& ACode);

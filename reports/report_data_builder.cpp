@@ -1,6 +1,7 @@
 #include "reports/report_data_builder.h"
 
 #include "reports/builders/builders.h"
+#include "reports/builders/check_mode.h"
 
 #include "documents/files/base_file.h"
 #include "documents/files/basic_file.h"
@@ -213,12 +214,30 @@ bool TReportDataBuilder::BuildReportDataSets(IReprotIntf* AEngine, documents::TD
     if (!ASources)
         return false;
     const bool reportCheck = hasReportCheck(ANode);
+    QList<TBuildContext> checkSets;
     for (int i = 0; i < ASources->GetItemCount() && i < 5; ++i) {
         documents::TDataSourceItem* source = ASources->GetItems(i);
         fSets[size_t(i)]->Tag = i;
-        if (source && source->Used)
-            buildOne(AEngine, source, i, AReport, ANode, reportCheck);
+        if (!source || !source->Used)
+            continue;
+        if (reportCheck && source->Kind >= 1 && source->Kind <= 4) {
+            if (source->Code.isEmpty())
+                continue;
+            TBuildContext c;
+            c.Engine = AEngine;
+            c.Set = fSets[size_t(i)];
+            c.Source = source;
+            c.Node = ANode;
+            c.Report = AReport;
+            c.Host = &fUi;
+            DefineCheckModeFields(c);
+            checkSets << c;
+            continue;
+        }
+        buildOne(AEngine, source, i, AReport, ANode, reportCheck);
     }
+    if (!checkSets.isEmpty())
+        FillCheckModeDataSets(checkSets);
     for (dataset::TClientDataSet* set : fSets)
         if (set->Active())
             return true;
@@ -237,7 +256,7 @@ void TReportDataBuilder::buildOne(IReprotIntf* AEngine, documents::TDataSourceIt
     const bool hasCode = !ASource->Code.isEmpty();
     auto* file = ANode ? dynamic_cast<documents::TBaseFile*>(ANode->BaseFile()) : nullptr;
     auto* project = dynamic_cast<documents::TProjectFile*>(file);
-    // The report-check mode builds kinds 1 to 4 together; until it exists they build nothing.
+    // The report-check mode builds kinds 1 to 4 together, in BuildReportDataSets.
     if (AReportCheck && ASource->Kind >= 1 && ASource->Kind <= 4)
         return;
     switch (ASource->Kind) {

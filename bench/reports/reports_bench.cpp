@@ -13,6 +13,10 @@
 #include "platform/dataset/client_data_set.h"
 #include "reports/build_context.h"
 #include "reports/builders/builders.h"
+#include "reports/builders/check_mode.h"
+
+#include <array>
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +91,89 @@ BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ResourceLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ResourceSummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Kinds 1 to 4 as the report-check mode builds them (one walk) against the plain builders of
+// the same kinds, both timed in each iteration: ratio_to_plain is the mode's cost (goal 1.2).
+// Argument 1 adds an exclusion filter, which the mode applies after every node.
+struct TFourSources {
+    documents::TReportItem Report;
+    std::array<dataset::TClientDataSet, 4> Sets;
+    explicit TFourSources(bool AFiltered) {
+        const QString pages = allPages();
+        const QStringList checked[4] = {{"6", "7", "8"}, {"10", "11", "12"}, {"7", "8"}, {"10", "11", "12"}};
+        for (int i = 0; i < 4; ++i) {
+            documents::TDataSourceItem& s = *Report.DataSources()->GetItems(i);
+            s.Used = true;
+            s.Kind = i + 1;
+            s.Code = pages;
+            s.IndStrChoices.Assign(model::TtheStringList(reports::DefaultTypeChoices(i + 1)));
+            s.IndStrs.Assign(model::TtheStringList(checked[i]));
+            // A filter that keeps every row still tests each one.
+            s.HasFilter = AFiltered;
+            s.FilterText = QStringLiteral("类型=99");
+            Sets[size_t(i)].Tag = i;
+        }
+    }
+    reports::TBuildContext Context(int i) {
+        reports::TBuildContext c;
+        c.Set = &Sets[size_t(i)];
+        c.Source = Report.DataSources()->GetItems(i);
+        c.Node = Project().Unit;
+        c.Report = &Report;
+        return c;
+    }
+    void Plain() {
+        for (int i = 0; i < 4; ++i) {
+            reports::TBuildContext c = Context(i);
+            switch (i + 1) {
+            case 1: reports::BuildBillDataSet(c); break;
+            case 2: reports::BuildResourceLineDataSet(c, reports::OwnerBills); break;
+            case 3: reports::BuildExpressionDataSet(c); break;
+            default: reports::BuildResourceLineDataSet(c, reports::OwnerRations); break;
+            }
+        }
+    }
+    void CheckMode() {
+        QList<reports::TBuildContext> all;
+        for (int i = 0; i < 4; ++i) {
+            reports::TBuildContext c = Context(i);
+            reports::DefineCheckModeFields(c);
+            all << c;
+        }
+        reports::FillCheckModeDataSets(all);
+    }
+    int Rows() const {
+        int n = 0;
+        for (const auto& s : Sets)
+            n += s.RecordCount();
+        return n;
+    }
+};
+
+void BM_CheckModeKinds1to4(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    TFourSources four(state.range(0) != 0);
+    double mode = 0, plain = 0;
+    int modeRows = 0, plainRows = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        four.CheckMode();
+        const auto t1 = Clock::now();
+        modeRows = four.Rows();
+        const auto t2 = Clock::now();
+        four.Plain();
+        const auto t3 = Clock::now();
+        plainRows = four.Rows();
+        mode += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["rows"] = modeRows;
+    state.counters["plain_rows"] = plainRows;
+    state.counters["ratio_to_plain"] = plain > 0 ? mode / plain : 0;
+}
+
+BENCHMARK(BM_CheckModeKinds1to4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

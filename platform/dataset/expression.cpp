@@ -507,24 +507,24 @@ private:
 }  // namespace
 
 void SetFilterText(TClientDataSet& set, const QString& filter) {
-    if (filter.trimmed().isEmpty()) {
-        set.SetFilter(TFilterFunc(), filter);
-        return;
-    }
+    set.SetFilter(FilterFunction(filter), filter);
+}
+
+TFilterFunc FilterFunction(const QString& filter) {
+    if (filter.trimmed().isEmpty())
+        return TFilterFunc();
     auto expr = std::make_shared<TExpression>();
     QString error;
     if (!expr->Parse(filter, &error))
         throw EDatabaseError(QStringLiteral("过滤条件“%1”不正确：%2").arg(filter, error).toStdString());
-    set.SetFilter(
-        [expr](const TRecordRef& rec) {
+    return [expr](const TRecordRef& rec) {
             TRecordResolver r(rec);
             try {
                 return TruthOf(expr->Evaluate(r));
             } catch (const std::exception&) {
                 return false;  // an unknown field or a fault in the value matches nothing
             }
-        },
-        filter);
+        };
 }
 
 }  // namespace qv::dataset

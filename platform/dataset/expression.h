@@ -9,11 +9,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace qv::dataset {
 
 class TClientDataSet;
+class TRecordRef;
 
 // Answers the names of one evaluation. Each answer returns false for "not mine".
 class TExpressionResolver {
@@ -76,5 +78,8 @@ bool LikeMatch(const QString& text, const QString& pattern);
 // A filter text ("ZTYPE=1 and ZNAME like '%土%'") over a data set's fields. Throws
 // EDatabaseError with the system's message when the text is no expression.
 void SetFilterText(TClientDataSet& set, const QString& filter);
+// The predicate of such a text (empty for a blank text), for callers that test records
+// themselves; the same errors.
+std::function<bool(const TRecordRef&)> FilterFunction(const QString& filter);
 
 }  // namespace qv::dataset

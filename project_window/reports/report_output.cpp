@@ -671,7 +671,7 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
          "所有的报表都生效。"},
         {"actRep_AddTemplateProjectReport", "工程模板增加报表", [this] { actRep_AddTemplateProjectReportExecute(); },
          [=] { return node() && edit(); }},
-        {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, later},
+        {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, [] { return true; }},
         {"actReport_savetoVerstion", "另存低版本报表...", [this] { actReport_savetoVerstionExecute(); },
          [=] { return node() && item(); }},
         {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", {}, later},
@@ -692,7 +692,6 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         tbxcmbxtmReportClass->setEnabled(!act->isChecked());
     });
     connect(TBXCheckBox1, &QCheckBox::toggled, this, [A] { A->Execute(QStringLiteral("actRep_QuickReport")); });
-    TBXCheckBox1->setEnabled(false);  // follows the quick-display mode, which comes later
 
     auto act = [A](const char* name) { return A->Action(QString::fromLatin1(name)); };
     for (const char* name : {"actRep_Print", "actRep_Excel", "actRep_BatchUnitprint", "actRep_CustomPrint"})

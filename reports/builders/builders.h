@@ -13,11 +13,14 @@ class TDynamicData;
 namespace qv::model {
 class TBasicList;
 class TFileInfo;
+class TObjectNode;
+class TStructNode;
 }
 
 namespace qv::reports {
 
 struct TBuildContext;
+class TTypeFilter;
 
 // Kind 1: division, bill, norm and resource rows of the named pages.
 void BuildBillDataSet(TBuildContext& AContext);
@@ -25,6 +28,10 @@ void BuildBillDataSet(TBuildContext& AContext);
 inline constexpr int OwnerBills = 103;
 inline constexpr int OwnerRations = 105;
 void BuildResourceLineDataSet(TBuildContext& AContext, int AOwnerKind);
+// Whether a node below a bill or norm gives no resource row of its own (its children are
+// still visited): a kind not checked, a line a conversion removed, a line inside an unsplit
+// resource, machine or analysis norm, and a split mix or its parts by ANoSplitMix.
+bool PassOverResourceLine(const model::TObjectNode* ANode, const TTypeFilter& AFilter, bool ANoSplitMix);
 // Kind 3: the detail lines of quantity expressions.
 void BuildExpressionDataSet(TBuildContext& AContext);
 // Kind 5: the structure nodes below the report's node.

@@ -145,25 +145,7 @@ private:
                 appendOwner(owner);
     }
 
-    bool skipped(TObjectNode* l) const {
-        const int a = int(l->Attrib);
-        if (!filter.Accepts(a))
-            return true;
-        if (l->ExchangeMode == model::emtDelete || l->ExchangeMode == model::emtByRepalce ||
-            l->ExchangeMode == model::emtByRepalceTong)
-            return true;
-        TObjectNode* p = l->ParentNode();
-        const int pa = p ? int(p->Attrib) : 0;
-        if (p && pa >= model::saBasic && pa <= model::saSB && (!p->HasSplic || pa == model::saJX))
-            return true;
-        if (p && pa == model::saRation && !p->HasSplic && p->PostionMode == model::pmtExchagnePage)
-            return true;
-        if (a == model::saCL && l->HasChild() && l->HasSplic && !C.Source->NoSplitCLBasic)
-            return true;
-        if (C.Source->NoSplitCLBasic && p && pa == model::saCL && p->HasSplic)
-            return true;
-        return false;
-    }
+    bool skipped(TObjectNode* l) const { return PassOverResourceLine(l, filter, C.Source->NoSplitCLBasic); }
 
     void appendOwner(TObjectNode* owner) {
         QHash<QString, int> seen;
@@ -238,6 +220,26 @@ private:
 };
 
 }  // namespace
+
+bool PassOverResourceLine(const TObjectNode* l, const TTypeFilter& AFilter, bool ANoSplitMix) {
+    const int a = int(l->Attrib);
+    if (!AFilter.Accepts(a))
+        return true;
+    if (l->ExchangeMode == model::emtDelete || l->ExchangeMode == model::emtByRepalce ||
+        l->ExchangeMode == model::emtByRepalceTong)
+        return true;
+    const TObjectNode* p = l->ParentNode();
+    const int pa = p ? int(p->Attrib) : 0;
+    if (p && pa >= model::saBasic && pa <= model::saSB && (!p->HasSplic || pa == model::saJX))
+        return true;
+    if (p && pa == model::saRation && !p->HasSplic && p->PostionMode == model::pmtExchagnePage)
+        return true;
+    if (a == model::saCL && l->HasChild() && l->HasSplic && !ANoSplitMix)
+        return true;
+    if (ANoSplitMix && p && pa == model::saCL && p->HasSplic)
+        return true;
+    return false;
+}
 
 void BuildResourceLineDataSet(TBuildContext& AContext, int AOwnerKind) {
     TResourceLinesBuilder(AContext, AOwnerKind).Run();

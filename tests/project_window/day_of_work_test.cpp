@@ -62,6 +62,7 @@
 #include "project_window/resources/basic_list_page.h"
 #include "documents/records/price_pack.h"
 #include "model/nodes/price_node.h"
+#include "model/storage/attach_file_list.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "tools/pricing/packs/batch_import_price_dlg.h"
@@ -128,6 +129,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace qv::project_window {
@@ -2148,6 +2150,155 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                     hand.Bills.at(QStringLiteral("010101001")).UnitPrice, 0.001);
         EXPECT_NEAR(shown(QStringLiteral("综合合价"), guidedCode.toLatin1().constData()),
                     hand.Bills.at(QStringLiteral("010101001")).Total, 0.001);
+    }
+
+    // ==== Report check mode ================================================================
+    // ---- 快速显示报表: checked, 表-08 of the decoration unit previews what it previews
+    //      unchecked, its 综合合价 total among the texts; unchecked again the project keeps no
+    //      "ReportCheck" attachment
+    {
+        ASSERT_TRUE(unit && clickStructNode(w, unit));
+        settle();
+        ASSERT_TRUE(clickPageTab(w, 32));
+        settle();
+        TReportPanel& p = *w->ReportPanel;
+        model::TAttachFileList& attachments = *w->ProFile()->AttachFileList;
+        auto marks = [&attachments] {
+            int n = 0;
+            for (int i = 0; i < attachments.GetCount(); ++i)
+                n += attachments.Items(i)->Name == QStringLiteral("ReportCheck");
+            return n;
+        };
+        if (p.TBXCheckBox1->isChecked())
+            p.TBXCheckBox1->click();
+        ASSERT_EQ(marks(), 0);
+        messages.clear();
+        ASSERT_TRUE(previewReport(p, table08));
+        ASSERT_TRUE(p.FPreparedReport) << messages.join(u'|').toStdString();
+        const QStringList plain = previewTexts(p);
+        ASSERT_TRUE(p.TBXCheckBox1->isEnabled());
+        p.TBXCheckBox1->click();
+        EXPECT_EQ(marks(), 1);
+        ASSERT_TRUE(previewReport(p, table08));
+        ASSERT_TRUE(p.FPreparedReport) << messages.join(u'|').toStdString();
+        const QStringList quick = previewTexts(p);
+        // The rows' own numbers restart on each page in this mode; the total is the same.
+        auto totalOf = [](const QStringList& ATexts) {
+            const qsizetype at = ATexts.indexOf(QStringLiteral("合计"));
+            return at >= 0 && at + 1 < ATexts.size() ? ATexts.at(at + 1) : QString();
+        };
+        EXPECT_FALSE(totalOf(plain).isEmpty()) << plain.join(u'|').toStdString();
+        EXPECT_EQ(totalOf(quick).toStdString(), totalOf(plain).toStdString());
+        // The bills' total as the model holds it, summed over the unit's pages.
+        double total = 0;
+        for (int i = 0; i < unit->GetSheetCount(); ++i) {
+            double pageTotal = 0;
+            if (unit->GetSheetNodes(i)->GetValueByCode(QStringLiteral("综合合价"), pageTotal))
+                total += pageTotal;
+        }
+        EXPECT_NEAR(rtl::StrToFloatDef(totalOf(quick).remove(u','), -1), total, 0.006);
+        p.TBXCheckBox1->click();
+        EXPECT_EQ(marks(), 0) << "unchecked leaves no ReportCheck attachment";
+    }
+
+    // ---- 成套打印 into "一个Excel文件": openpyxl reads each unit's 表-04 sheet of the one
+    //      workbook, and its 投标报价合计 is that unit's 工程造价 (the cost table the blocks above
+    //      hold to the hand's figures), not another unit's
+    {
+        model::TStructNode* root = w->ProFile()->StructRoot();
+        ASSERT_TRUE(clickStructNode(w, root));
+        settle();
+        ASSERT_TRUE(clickPageTab(w, 32));
+        settle();
+        if (w->Document()->Version().StatusMod != documents::fstCheck) {
+            if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+                mainAction("actFlow_Edit")->trigger();
+            ASSERT_TRUE(mainAction("actFlow_Calc")->isEnabled());
+            mainAction("actFlow_Calc")->trigger();
+            ASSERT_TRUE(waitForCalculation());
+            mainAction("actFlow_Check")->trigger();
+            ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstCheck);
+            app::CheckFileDataDlg()->close();
+        }
+        TReportPanel& p = *w->ReportPanel;
+        const QString group = p.tbxcmbxtmReportClass->currentText();
+        report::TLibraryDialogs& hooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
+        hooks.ExcelDialog = [](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("快速导出(推荐)"))
+                    box->setChecked(false);
+            d.accept();
+            return true;
+        };
+        const QString folder = docPath(QStringLiteral("表-04导出"));
+        QDir().mkpath(folder);
+        QString book;
+        app::SetDialogAnswerer([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                book = folder + u'/' + QFileInfo(files->selectedFiles().value(0)).fileName();
+                files->selectFile(book);
+                return int(QDialog::Accepted);
+            }
+            auto* d = qobject_cast<reports::TCustomPrintDlg*>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(d->cbbReportClass->currentText(), group);
+            d->SetAllChecks(true);
+            d->lstReportList->setCurrentItem(d->lstReportList->topLevelItem(0));
+            d->RgExcelSet->button(reports::beOneFile)->setChecked(true);
+            d->BatchExport();
+            return int(QDialog::Rejected);
+        });
+        messages.clear();
+        windowAction(w, "actRep_CustomPrint")->trigger();
+        app::SetDialogAnswerer({});
+        hooks.ExcelDialog = {};
+        ASSERT_FALSE(book.isEmpty());
+        QProcess dump;
+        dump.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"),
+                                                        QStringLiteral("dump"), book + u'x'});
+        dump.waitForFinished(120000);
+        const QJsonArray sheets = QJsonDocument::fromJson(dump.readAllStandardOutput()).object()[QStringLiteral("sheets")].toArray();
+        ASSERT_FALSE(sheets.isEmpty()) << book.toStdString() << messages.join(u'|').toStdString();
+        // Per 表-04 sheet: the node its heading names and the figure beside 投标报价合计.
+        std::map<QString, double> totals;
+        for (const QJsonValue& sheet : sheets) {
+            const QJsonObject cells = sheet.toObject()[QStringLiteral("cells")].toObject();
+            QString node, totalRow;
+            bool isSummary = false;
+            for (auto c = cells.begin(); c != cells.end(); ++c) {
+                const QString text = c.value().toObject()[QStringLiteral("value")].toVariant().toString();
+                isSummary = isSummary || text == QStringLiteral("表-04");
+                if (text.startsWith(QStringLiteral("工程名称：")))
+                    node = text.mid(5).trimmed();
+                if (text.startsWith(QStringLiteral("投标报价合计")))
+                    totalRow = c.key().mid(c.key().indexOf(QRegularExpression(QStringLiteral("[0-9]"))));
+            }
+            if (!isSummary || totalRow.isEmpty())
+                continue;
+            for (auto c = cells.begin(); c != cells.end(); ++c) {
+                const QJsonValue v = c.value().toObject()[QStringLiteral("value")];
+                if (c.key().mid(c.key().indexOf(QRegularExpression(QStringLiteral("[0-9]")))) == totalRow) {
+                    double figure = -1;
+                    if (v.isDouble())
+                        figure = v.toDouble();
+                    else if (rtl::TryStrToFloat(v.toString().remove(u','), figure) == false)
+                        continue;
+                    totals[node] = figure;
+                }
+            }
+        }
+        ASSERT_GE(totals.size(), 2u) << "a 表-04 sheet for each unit";
+        std::set<double> distinct;
+        for (const auto& [name, figure] : totals) {
+            model::TStructNode* n = structNamed(root, name);
+            ASSERT_TRUE(n && clickStructNode(w, n)) << name.toStdString();
+            settle();
+            EXPECT_NEAR(figure, costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价")), 0.006)
+                << name.toStdString();
+            distinct.insert(figure);
+        }
+        EXPECT_EQ(distinct.size(), totals.size()) << "each sheet its own unit's figure";
     }
 }
 

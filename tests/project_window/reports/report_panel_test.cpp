@@ -13,6 +13,7 @@
 #include "model/structure/joint_class.h"
 #include "documents/records/data_source_list.h"
 #include "documents/files/project_file.h"
+#include "model/storage/attach_file_list.h"
 #include "documents/records/report_list.h"
 #include "documents/files/version.h"
 #include "model/content/obj_view.h"
@@ -285,7 +286,34 @@ TEST_F(ReportPanelTest, ReportsListByClassAndADoubleClickShowsThePages) {
         EXPECT_FALSE(act(w, page)->isEnabled()) << page;
     EXPECT_TRUE(p.pnlReport->isEnabled());
     EXPECT_TRUE(act(w, "actRep_Excel")->isEnabled()) << "a report is prepared";
-    EXPECT_FALSE(act(w, "actRep_QuickReport")->isEnabled());
+    EXPECT_TRUE(act(w, "actRep_QuickReport")->isEnabled());
+    EXPECT_TRUE(p.TBXCheckBox1->isEnabled());
+}
+
+TEST_F(ReportPanelTest, QuickDisplayKeepsOneHiddenAttachmentWhileCheckedAndPreviewsInCheckMode) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("快速显示.yss"), 0));
+    ASSERT_TRUE(w && showReportPage(w));
+    TReportPanel& p = *w->ReportPanel;
+    model::TAttachFileList& list = *w->ProFile()->AttachFileList;
+    auto marks = [&list] {
+        int n = 0;
+        for (int i = 0; i < list.GetCount(); ++i)
+            n += list.Items(i)->Name == QStringLiteral("ReportCheck") && list.Items(i)->Hidden;
+        return n;
+    };
+    const int others = list.GetCount();
+    p.TBXCheckBox1->setChecked(true);
+    EXPECT_EQ(marks(), 1);
+    act(w, "actRep_QuickReport")->trigger();  // again: still one
+    EXPECT_EQ(marks(), 1);
+    preview(w, QStringLiteral("分部分项清单表"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u';').toStdString();
+    ASSERT_TRUE(p.FPreparedReport);
+    EXPECT_EQ(p.FReportIntf->GetPageCount(), 1);
+    EXPECT_EQ(marks(), 1);
+    p.TBXCheckBox1->setChecked(false);
+    EXPECT_EQ(marks(), 0);
+    EXPECT_EQ(list.GetCount(), others);
 }
 
 TEST_F(ReportPanelTest, PrintAsksUntilCheckedThenPrintsThroughTheDialogToPdf) {
