@@ -31,7 +31,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"ProgramHooks.CreateHelpWindow", "the help window"},
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
-    {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.
