@@ -97,7 +97,7 @@ const TMainAction kMainActions[] = {
     {"actTender_ExportBidFile", "生成组价文件", cTender, "", fDisabled, 0, ""},
     {"actTender_UpdateTenderFile", "更新招标文件", cTender, "", 0, 0, ""},
     {"actTender_TenderFileInfo", "招标文件版本信息...", cTender, "", fDisabled, 0, ""},
-    {"actTender_BasicNodesToExcel", "招标要求材料导出到Excel", cTender, "", P, 0, ""},
+    {"actTender_BasicNodesToExcel", "招标要求材料导出到Excel", cTender, "", fDisabled, 0, ""},
     {"actProject_LockTenderProject", "解锁招标文件", cTender, "", fCheck | fDisabled, 0, ""},
     // Tools.
     {"actTool_AppSetting", "系统选项", cTool, "", 0, 0, ""},

@@ -1,5 +1,6 @@
 #include "project_window/info/file_info_page.h"
 
+#include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
