@@ -173,6 +173,11 @@ TNewBidDlg::TNewBidDlg(bool AUpdate, QWidget* parent, const QString& ATemplatesD
     connect(tvfilestruct, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { folderChanged(item); });
     connect(sptbxtbstTemplate, &QTabBar::currentChanged, this, [this](int i) { tabChanged(i); });
+    // A tab bar always marks one tab; with no starting tab a click on the marked one shows it.
+    connect(sptbxtbstTemplate, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i == sptbxtbstTemplate->currentIndex() && tvfilestruct->topLevelItemCount() == 0)
+            tabChanged(i);
+    });
     connect(BtnOpenFile, &QPushButton::clicked, this, [this] {
         if (!FLibrary->IsLoaded())
             return;

@@ -1,8 +1,9 @@
 // A tender extension library for tests. Its tender and answer files are text, one bill a line:
 //   code<TAB>name<TAB>unit<TAB>quantity
-// The bills go to the first page of the first trade project (attribute 4) of the new project;
+// A first line "#trade<TAB>name" names the trade project; without it the bills go to the first
+// page of the first trade project (attribute 4) of the new project;
 // an update takes the old project's bills first, then the answer file's. The exports write one
-// line per bill of the project: code<TAB>name<TAB>unit price ("%.2f").
+// line per bill of the project: code<TAB>name<TAB>综合单价 ("%.2f").
 // Knobs from the environment: QV_TENDER_VERSION and QV_TENDER_INTERFACE (the two versions,
 // 2 and 56 unless set), QV_TENDER_FAIL (a road name: "show", "import", "update", "export"
 // answers false), QV_TENDER_HASERROR=1 (GethasError true), QV_TENDER_NOFLAG=1 (the tender
@@ -41,17 +42,26 @@ bool hasError = false;
 // A library reaches a node's other interfaces only through QueryInterface.
 IStructNode* asStruct(IObjectNode* ANode) { return qv::model::QueryInterfaceAs<IStructNode>(ANode); }
 
-ISheetNode* firstTradePage(IObjectNode* ANode) {
+ISheetNode* firstTradePage(IObjectNode* ANode, const QString& AName = {}) {
     IStructNode* s = asStruct(ANode);
     if (s)
         s->LoadAllSheetsByLazy();
-    if (s && s->GetAttrib() == qv::model::saPro && s->GetSheetCount() > 0)
+    if (s && s->GetAttrib() == qv::model::saPro && s->GetSheetCount() > 0 &&
+        (AName.isEmpty() || s->GetView()->GetName() == AName))
         return s->GetSheetNodes(0);
     for (int i = 0; i < ANode->GetItemCount(); ++i)
         if (IObjectNode* c = ANode->GetItems(i); c && asStruct(c))
-            if (ISheetNode* p = firstTradePage(c))
+            if (ISheetNode* p = firstTradePage(c, AName))
                 return p;
     return nullptr;
+}
+
+QString tradeNamed(const QString& AFile) {
+    QFile f(AFile);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QStringList first = QString::fromUtf8(f.readLine()).trimmed().split(u'\t');
+    return first.size() == 2 && first[0] == QLatin1String("#trade") ? first[1] : QString();
 }
 
 void addBill(ISheetNode* APage, const QString& ACode, const QString& AName, const QString& AUnit,
@@ -64,6 +74,8 @@ void addBill(ISheetNode* APage, const QString& ACode, const QString& AName, cons
     bill->GetView()->SetName(AName);
     bill->GetView()->SetUnits(AUnit);
     bill->GetView()->SetAmountExpression(AAmount);
+    if (auto* b = qv::model::QueryInterfaceAs<qv::model::IBillNode>(bill))
+        b->SetAmount(AAmount.toDouble());
 }
 
 bool readBills(ISheetNode* APage, const QString& AFile) {
@@ -73,7 +85,7 @@ bool readBills(ISheetNode* APage, const QString& AFile) {
     QTextStream in(&f);
     while (!in.atEnd()) {
         const QStringList parts = in.readLine().split(u'\t');
-        if (parts.size() >= 4)
+        if (parts.size() >= 4 && !parts[0].startsWith(u'#'))
             addBill(APage, parts[0], parts[1], parts[2], parts[3]);
     }
     return true;
@@ -111,9 +123,12 @@ bool writeBills(qv::documents::IProjectFile* AProject, const char* AFileName, co
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&f);
-    for (IObjectNode* b : bills)
+    for (IObjectNode* b : bills) {
+        // The bid price is the bill's 综合单价; a bill never calculated has only its view price.
+        const double unit = b->GetDynamicValueByName(QStringLiteral("综合单价"));
         out << b->GetView()->GetCode() << '\t' << b->GetView()->GetName() << '\t'
-            << QString::asprintf("%.2f", b->GetView()->GetPrice()) << '\n';
+            << QString::asprintf("%.2f", unit != 0 ? unit : b->GetView()->GetPrice()) << '\n';
+    }
     return true;
 }
 
@@ -143,7 +158,7 @@ Q_DECL_EXPORT bool ImportTender(void*, IBaseFile* Project, const QString* Tender
         throw std::runtime_error("test library failure");
     if (knob("QV_TENDER_FAIL", "import") || !rootOf(Project))
         return false;
-    if (!readBills(firstTradePage(rootOf(Project)), *TenderFile))
+    if (!readBills(firstTradePage(rootOf(Project), tradeNamed(*TenderFile)), *TenderFile))
         return false;
     finish(Project);
     return true;
