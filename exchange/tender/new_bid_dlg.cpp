@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,6 +83,9 @@ TNewBidDlg::TNewBidDlg(bool AUpdate, QWidget* parent, const QString& ATemplatesD
     // Page 0: catalogue tabs over the folder tree and the template list.
     auto* page0 = new QWidget;
     sptbxtbstTemplate = new QTabBar(page0);
+    sptbxtbstTemplate->setObjectName(QStringLiteral("sptbxtbstTemplate"));
+    sptbxtbstTemplate->setExpanding(false);
+    sptbxtbstTemplate->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     tvfilestruct = new QTreeWidget(page0);
     tvfilestruct->setObjectName(QStringLiteral("tvfilestruct"));
     tvfilestruct->setHeaderHidden(true);
@@ -104,7 +108,8 @@ TNewBidDlg::TNewBidDlg(bool AUpdate, QWidget* parent, const QString& ATemplatesD
     edtSavefile = pathEdit(page1);
     BtnSave = new QPushButton(QStringLiteral("选择文件"), page1);
     BtnSave->setEnabled(false);
-    pnlTenderArea = new QWidget(page1);
+    pnlTenderArea = new QFrame(page1);
+    static_cast<QFrame*>(pnlTenderArea)->setFrameShape(QFrame::StyledPanel);
     pnlTenderArea->setObjectName(QStringLiteral("pnlTenderArea"));
     auto* g1 = new QGridLayout(page1);
     g1->addWidget(new QLabel(QStringLiteral("选择招标文件："), page1), 0, 0);
@@ -127,7 +132,8 @@ TNewBidDlg::TNewBidDlg(bool AUpdate, QWidget* parent, const QString& ATemplatesD
     edtSaveUpdateFile = pathEdit(page2);
     BtnSaveUpdateFile = new QPushButton(QStringLiteral("选择保存路径"), page2);
     BtnSaveUpdateFile->setEnabled(false);
-    pnlUpdateTenderArea = new QWidget(page2);
+    pnlUpdateTenderArea = new QFrame(page2);
+    static_cast<QFrame*>(pnlUpdateTenderArea)->setFrameShape(QFrame::StyledPanel);
     pnlUpdateTenderArea->setObjectName(QStringLiteral("pnlUpdateTenderArea"));
     auto* g2 = new QGridLayout(page2);
     g2->addWidget(new QLabel(QStringLiteral("选择答疑文件："), page2), 0, 0);
@@ -257,6 +263,8 @@ void TNewBidDlg::fillTabs() {
         sptbxtbstTemplate->removeTab(0);
     for (const TCatalogTab& t : *FTabs)
         sptbxtbstTemplate->addTab(t.Caption);
+    // The bar was empty when the layout first asked its size.
+    sptbxtbstTemplate->setMinimumHeight(sptbxtbstTemplate->sizeHint().height());
     Filling = false;
     const int first = InitialCatalogTab(*FTabs, rememberedCatalog());
     if (first >= 0) {

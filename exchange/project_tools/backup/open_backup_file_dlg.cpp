@@ -46,7 +46,8 @@ TOpenBackUpFileDlg::TOpenBackUpFileDlg(QWidget* parent, const QString& ABackupRo
         for (const TBackupEntry& e : p.Entries)
             new QTreeWidgetItem(row, {e.Time, e.BackupPath, e.SourceFolder});
     }
-    lstBackUpFileList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstBackUpFileList->setColumnWidth(0, 220);
+    lstBackUpFileList->setColumnWidth(1, 420);
 
     connect(btnExpand, &QPushButton::clicked, lstBackUpFileList, &QTreeWidget::expandAll);
     connect(btnUnExpand, &QPushButton::clicked, lstBackUpFileList, &QTreeWidget::collapseAll);
