@@ -56,7 +56,7 @@ const TMainAction kMainActions[] = {
     {"actfile_SetPasswd", "设置工程密码", cFile, "", P, 0, ""},
     {"actFile_ClearHistoryFile", "清空最近使用的文件", cFile, "", 0, 0, ""},
     // Files: project conversions and tools.
-    {"actFile_MergerProject", "合并工程文件", cFile, "", P, 0, ""},
+    {"actFile_MergerProject", "合并工程文件", cFile, "", 0, 0, ""},
     {"actFile_ChangeProjectTemplate", "替换工程模板", cFile, "", P, 0, ""},
     {"actFile_ImportVsBudgetfir", "导入送审文件", cFile, "", P, 0, ""},
     {"actfile_DremProject", "调整理想造价", cFile, "", P, 0, ""},

@@ -3,6 +3,8 @@
 // its codes renumbered while the base file stays as it was.
 
 #include "documents/files/project_file.h"
+#include "app/windows/message_boxes.h"
+#include "exchange/project_tools/merge/merger_project_dlg.h"
 #include "exchange/project_tools/merge/project_merge.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
@@ -13,7 +15,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace qv::exchange {
@@ -80,6 +86,10 @@ TEST_F(ProjectMergeTest, ReplaceKeepsTheCodeAppendAddsAndUndoTakesTheLastBack) {
     EXPECT_EQ(shape(base.StructRoot()), (QStringList{"3:X1:单位1", "4:T1:装饰", "3:X2:单位2", "4:T2:安装"}));
     m.AppendMode = true;
     m.UndoAvailable = true;
+    EXPECT_EQ(m.MergeNode(trade(base, 0), trade(other, 1)), QStringLiteral("合并成功"));  // (4,4) beside
+    EXPECT_EQ(unit(base, 0)->GetStructCount(), 2);
+    EXPECT_TRUE(m.UndoLastMerge());
+    m.UndoAvailable = true;
     EXPECT_EQ(m.MergeNode(unit(base, 1), trade(other, 1)), QStringLiteral("合并成功"));  // (3,4)
     EXPECT_EQ(shape(base.StructRoot()).size(), 5);
     EXPECT_EQ(shape(base.StructRoot()).last(), QStringLiteral("4:T2:安装"));
@@ -132,6 +142,64 @@ TEST_F(ProjectMergeTest, MatchMergeFillsOnlyEmptyTradesAndTheFileIsRenumbered) {
     base.ReleaseFile();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5), before) << "the base file is never written";
+}
+
+}  // namespace
+}  // namespace qv::exchange
+
+namespace qv::exchange {
+namespace {
+
+// The dialog over saved files: the merged file may not name an open one, a merge through the
+// buttons, and OK writing the file.
+TEST(MergerProjectDlg, ThroughItsButtons) {
+    test_support::RegisterClassesOnce();
+    QTemporaryDir dir;
+    QStringList messages;
+    app::SetMessageAnswerer([&](app::TMessageKind, const QString& caption, const QString& text) {
+        messages << caption + u'|' + text;
+        return true;
+    });
+    const QString basePath = dir.filePath(QStringLiteral("基准.yss"));
+    const QString incPath = dir.filePath(QStringLiteral("分包.yss"));
+    for (const auto& [path, trades, price] :
+         {std::tuple{basePath, QStringList{QStringLiteral("建筑")}, 0.0},
+          std::tuple{incPath, QStringList{QStringLiteral("装饰")}, 50.0}}) {
+        documents::TProjectFile f;
+        build(f, trades, price);
+        ASSERT_TRUE(f.Savetofile(path));
+        f.DropSavedFile();
+    }
+    {
+        TMergerProjectDlg dlg;
+        ASSERT_TRUE(dlg.LoadBaseFile(basePath));
+        EXPECT_FALSE(dlg.LoadMergedFile(basePath));
+        EXPECT_EQ(messages.last(), QStringLiteral("提示|此文件正在操作中不能进行合并操作"));
+        ASSERT_TRUE(dlg.LoadMergedFile(incPath));
+        EXPECT_TRUE(dlg.CheckPassed);
+        EXPECT_EQ(messages.last(), QStringLiteral("信息提示|经检查两个工程可以合并。"));
+        EXPECT_FALSE(dlg.SetNewFile(incPath));  // the merged file would be lost
+        EXPECT_FALSE(dlg.SetNewFile(basePath));
+        ASSERT_TRUE(dlg.SetNewFile(dir.filePath(QStringLiteral("合并.yss"))));
+        // The two trades selected: append adds the decoration trade beside the building one.
+        dlg.tvProStruct->setCurrentItem(dlg.tvProStruct->topLevelItem(0)->child(0)->child(0));
+        dlg.tvLoadStruct->setCurrentItem(dlg.tvLoadStruct->topLevelItem(0)->child(0)->child(0));
+        EXPECT_TRUE(dlg.BitBtnAppend->isEnabled());
+        dlg.chkGuid->setChecked(true);
+        EXPECT_FALSE(dlg.BitBtnAppend->isEnabled());
+        EXPECT_FALSE(dlg.btnReSet->isEnabled());
+        dlg.chkGuid->setChecked(false);
+        dlg.BitBtnAppend->click();
+        EXPECT_EQ(messages.last(), QStringLiteral("信息提示|合并成功"));
+        EXPECT_EQ(dlg.tvProStruct->topLevelItem(0)->child(0)->childCount(), 2);
+        EXPECT_TRUE(dlg.btnUnDo->isEnabled());
+        ASSERT_TRUE(dlg.Merged());
+        ASSERT_TRUE(dlg.WriteMergedFile());
+    }
+    app::SetMessageAnswerer({});
+    documents::TProjectFile merged;
+    ASSERT_TRUE(merged.Loadfromfile(dir.filePath(QStringLiteral("合并.yss"))));
+    EXPECT_EQ(shape(merged.StructRoot()), (QStringList{"3:U1:单位1", "4:Z1:建筑", "4:Z2:装饰"}));
 }
 
 }  // namespace

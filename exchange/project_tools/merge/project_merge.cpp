@@ -87,7 +87,11 @@ QString TProjectMerge::MergeNode(model::TStructNode* ATarget, model::TStructNode
             return QStringLiteral("不能合并,节点类型不一样");
         n->Attrib = static_cast<model::TAttrib>(t);
         if (AppendMode) {
-            parent->InsertNode(ATarget->IndexInParent() + 1, std::move(n));
+            const int after = ATarget->IndexInParent() + 1;
+            if (after >= parent->NodeCount())
+                parent->AddNode(std::move(n));
+            else
+                parent->InsertNode(after, std::move(n));
         } else {
             n->View->Code = ATarget->View->Code;
             if (!parent->ReplaceStructNode(ATarget, std::move(n)))

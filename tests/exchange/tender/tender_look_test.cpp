@@ -5,6 +5,7 @@
 
 #include "documents/records/file_rule.h"
 #include "exchange/project_tools/backup/open_backup_file_dlg.h"
+#include "exchange/project_tools/merge/merger_project_dlg.h"
 #include "exchange/project_tools/settings/set_calc_pos_by_attrib_dlg.h"
 #include "exchange/project_tools/settings/set_project_other_params_dlg.h"
 #include "exchange/tender/new_bid_dlg.h"
@@ -64,6 +65,12 @@ TEST_F(Look, TenderDialogsShownForALook) {
     showFor(other, ms);
     TOpenBackUpFileDlg backups(nullptr, dir.path(), QStringLiteral("none"));
     showFor(backups, ms);
+    const QString base = SaveTemplate(path(QStringLiteral("基准.yss")), {});
+    const QString second = SaveTemplate(path(QStringLiteral("分包.yss")), {});
+    TMergerProjectDlg merge;
+    merge.LoadBaseFile(base);
+    merge.LoadMergedFile(second);
+    showFor(merge, ms);
 }
 
 }  // namespace
