@@ -30,8 +30,6 @@
 #include "exchange/excel/import_data_from_excel_dlg.h"
 #include "app/grid/struct_tree_fill.h"
 #include "exchange/project_file/import_project_file_dlg.h"
-#include "exchange/tender/new_bid_dlg.h"
-#include "exchange/tender/tender_actions.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
@@ -86,8 +84,6 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDirIterator>
-#include <QListWidget>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -118,6 +114,10 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "exchange/tender/new_bid_dlg.h"
+#include "exchange/tender/tender_actions.h"
+#include <QDirIterator>
+#include <QListWidget>
 
 namespace qv::project_window {
 namespace {
@@ -1816,6 +1816,61 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_DOUBLE_EQ(shown(QStringLiteral("综合单价"), secondCode.toLatin1().constData()), 88.88);
         EXPECT_NEAR(shown(QStringLiteral("综合合价"), secondCode.toLatin1().constData()), 13332, 0.001);
     }
+    // ---- plug-ins of the tools folder: "工具"'s entry works on the open project and asks for
+    // a save; a row plug-in takes "行复制" over with the page and the selected bill ------------
+    {
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        test_support::TTestPluginRecorder recorder;
+        ASSERT_TRUE(recorder.Install(system->GetToolDir()));
+        QFile descriptor(system->GetToolDir() + QStringLiteral("/plugins.xml"));
+        ASSERT_TRUE(descriptor.open(QIODevice::WriteOnly));
+        descriptor.write("<?xml version=\"1.0\" encoding=\"GB2312\"?>" +
+                         text::toGb2312(QStringLiteral(
+                             "<pluginlist><plugin><name>工程插件</name><dll>qv_test_plugin.so</dll><enable>2</enable></plugin>"
+                             "<plugin><name>行插件</name><dll>qv_test_plugin.so</dll><style>2</style>"
+                             "<actionname>actBudget_Copy</actionname><funcname style=\"1\">RunNodes</funcname></plugin>"
+                             "</pluginlist>")));
+        descriptor.close();
+        app::CreatePluginList(system->GetToolDir());
+        app::PluginList()->Load();
+        app::InstallPluginRunner(*main);
+        app::BuildPluginMenus(*main, *app::PluginList());
+        QAction* entry = nullptr;
+        for (QAction* a : main->Menus().tbxsbmntmTool->actions())
+            if (a->text() == QStringLiteral("工程插件"))
+                entry = a;
+        ASSERT_TRUE(entry);
+        w->SetModified(true);
+        recorder.Answer(0, 1);
+        entry->trigger();
+        settle();
+        EXPECT_EQ(recorder.Calls(), QStringList{QStringLiteral("open file=%1 modified=0")
+                                                    .arg(test_support::TTestPluginRecorder::Ptr(
+                                                        static_cast<documents::IProjectFile*>(w->ProFile())))});
+        EXPECT_FALSE(w->IsModified());  // Modified 1: the project was saved
+
+        model::TSheetNode* page = w->ActiveSheetNode();
+        ASSERT_TRUE(page);
+        TObjectNode* bill = nullptr;
+        for (int i = 0; i < page->NodeCount() && !bill; ++i)
+            if (page->Nodes(i)->Attrib == model::saBill)
+                bill = page->Nodes(i);
+        ASSERT_TRUE(bill);
+        w->FocusNode(bill);
+        recorder.Reset();
+        recorder.Answer(2);  // handled: the row command's own copy does not run
+        QAction* copy = windowAction(w, "actBudget_Copy");
+        ASSERT_TRUE(copy->isEnabled());
+        copy->trigger();
+        EXPECT_EQ(recorder.Calls(),
+                  QStringList{QStringLiteral("nodes file=%1 sheet=%2 [%3]")
+                                  .arg(test_support::TTestPluginRecorder::Ptr(static_cast<documents::IProjectFile*>(w->ProFile())),
+                                       test_support::TTestPluginRecorder::Ptr(static_cast<model::ISheetNode*>(page)),
+                                       test_support::TTestPluginRecorder::Ptr(static_cast<model::ICustomNode*>(bill)))});
+        app::FreePluginList();
+    }
+    // ==== Tender exchange =================================================================
     // ---- 导入招标文件: a copy of the sample template naming the test tender library; the wizard
     // imports the tender file's two bills into the decoration trade of a new project, which
     // opens; norm items typed under them by code; 计算 twice prices them as the template's rates
@@ -1949,63 +2004,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             ASSERT_EQ(cells.size(), 3);
             EXPECT_NEAR(cells[2].toDouble(), tenderHand.Bills.at(cells[0]).UnitPrice, 0.005) << row.toStdString();
         }
-=======
-    // ---- plug-ins of the tools folder: "工具"'s entry works on the open project and asks for
-    // a save; a row plug-in takes "行复制" over with the page and the selected bill ------------
-    {
-        TProjectChildwin* w = window();
-        ASSERT_TRUE(w);
-        test_support::TTestPluginRecorder recorder;
-        ASSERT_TRUE(recorder.Install(system->GetToolDir()));
-        QFile descriptor(system->GetToolDir() + QStringLiteral("/plugins.xml"));
-        ASSERT_TRUE(descriptor.open(QIODevice::WriteOnly));
-        descriptor.write("<?xml version=\"1.0\" encoding=\"GB2312\"?>" +
-                         text::toGb2312(QStringLiteral(
-                             "<pluginlist><plugin><name>工程插件</name><dll>qv_test_plugin.so</dll><enable>2</enable></plugin>"
-                             "<plugin><name>行插件</name><dll>qv_test_plugin.so</dll><style>2</style>"
-                             "<actionname>actBudget_Copy</actionname><funcname style=\"1\">RunNodes</funcname></plugin>"
-                             "</pluginlist>")));
-        descriptor.close();
-        app::CreatePluginList(system->GetToolDir());
-        app::PluginList()->Load();
-        app::InstallPluginRunner(*main);
-        app::BuildPluginMenus(*main, *app::PluginList());
-        QAction* entry = nullptr;
-        for (QAction* a : main->Menus().tbxsbmntmTool->actions())
-            if (a->text() == QStringLiteral("工程插件"))
-                entry = a;
-        ASSERT_TRUE(entry);
-        w->SetModified(true);
-        recorder.Answer(0, 1);
-        entry->trigger();
-        settle();
-        EXPECT_EQ(recorder.Calls(), QStringList{QStringLiteral("open file=%1 modified=0")
-                                                    .arg(test_support::TTestPluginRecorder::Ptr(
-                                                        static_cast<documents::IProjectFile*>(w->ProFile())))});
-        EXPECT_FALSE(w->IsModified());  // Modified 1: the project was saved
-
-        model::TSheetNode* page = w->ActiveSheetNode();
-        ASSERT_TRUE(page);
-        TObjectNode* bill = nullptr;
-        for (int i = 0; i < page->NodeCount() && !bill; ++i)
-            if (page->Nodes(i)->Attrib == model::saBill)
-                bill = page->Nodes(i);
-        ASSERT_TRUE(bill);
-        w->FocusNode(bill);
-        recorder.Reset();
-        recorder.Answer(2);  // handled: the row command's own copy does not run
-        QAction* copy = windowAction(w, "actBudget_Copy");
-        ASSERT_TRUE(copy->isEnabled());
-        copy->trigger();
-        EXPECT_EQ(recorder.Calls(),
-                  QStringList{QStringLiteral("nodes file=%1 sheet=%2 [%3]")
-                                  .arg(test_support::TTestPluginRecorder::Ptr(static_cast<documents::IProjectFile*>(w->ProFile())),
-                                       test_support::TTestPluginRecorder::Ptr(static_cast<model::ISheetNode*>(page)),
-                                       test_support::TTestPluginRecorder::Ptr(static_cast<model::ICustomNode*>(bill)))});
-        app::FreePluginList();
     }
-
-    // ==== Tender exchange ==========================================================    }
 }
 
 }  // namespace
