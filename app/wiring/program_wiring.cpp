@@ -34,6 +34,7 @@
 #include "exchange/exchange_actions.h"
 #include "exchange/project_tools/backup/open_backup_file_dlg.h"
 #include "exchange/project_file/import_project_file_dlg.h"
+#include "exchange/older_editions/older_edition_actions.h"
 #include "libraries/browser/library_index_command.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
@@ -46,6 +47,9 @@
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
+#include "tools/templates/template_editor_dlg.h"
+#include "tools/templates/template_wiring.h"
+#include "scripting/script_host.h"
 
 namespace qv {
 
@@ -232,6 +236,17 @@ void InstallLibraryIndexAction() {
     };
 }
 
+// "导入计价2003文件..." and "导入计价2007文件..." convert older editions' projects.
+void InstallOlderEditionImports() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        exchange::InstallOlderEditionActions(main);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -252,10 +267,19 @@ void InstallProgramHooks() {
     app::OpenSaveHooks().ChooseBackupFile = [] { return exchange::ChooseBackupFile(); };
     InstallToolWindowActions();
     InstallLibraryIndexAction();
+    InstallOlderEditionImports();
     InstallNotices();
     app::InstallPlugins();
     app::InstallJobTimer();
     app::InstallUpgradeAction();
+    tools::templates::InstallTemplateTools();
+    // A run from the template editor sees the project window's focused row and page.
+    tools::templates::TemplateEditorHooks().WindowObjects = [](app::TBaseChildwin& window, scripting::TScriptContext& c) {
+        if (auto* w = qobject_cast<project_window::TProjectChildwin*>(&window)) {
+            c.CurrentObjectNode = w->FocusedNode();
+            c.CurrentSheetNode = w->ActiveSheetNode();
+        }
+    };
 }
 
 }  // namespace qv

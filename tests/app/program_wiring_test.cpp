@@ -11,6 +11,7 @@
 #include "app/wiring/program_wiring.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "model/core/model_document.h"
+#include "scripting/script_host_hooks.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ namespace {
 // Hooks still empty because their feature is not built yet, with the feature they wait for.
 // Each issue that builds one of these fills its hooks and takes them off this list.
 const std::map<std::string, std::string> kNotBuiltYet = {
-    {"ProgramHooks.CreateHelpWindow", "the help window"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
 };
 
@@ -105,6 +105,8 @@ std::vector<THookState> AllHooks() {
     add("LibraryWindowFactory", bool(LibraryWindowFactory()));
     add("hooks::MainWindow", bool(hooks::MainWindow));
     add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
+    add("ScriptHostHooks.ShowReplaceDialog", bool(scripting::ScriptHostHooks().ShowReplaceDialog));
+    add("ScriptHostHooks.RegisterForms", bool(scripting::ScriptHostHooks().RegisterForms));
     return out;
 }
 
@@ -119,6 +121,7 @@ protected:
         cloud::CoopNewFileHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
+        scripting::ScriptHostHooks() = {};
     }
     void TearDown() override {
         ProgramHooks() = FProgram;
@@ -129,6 +132,7 @@ protected:
         hooks::MainWindow = FMainWindow;
         hooks::ActiveChildwin = FActiveChildwin;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
+        scripting::ScriptHostHooks() = FScriptHost;
     }
 
 private:
@@ -140,6 +144,7 @@ private:
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;
     model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
+    scripting::TScriptHostHooks FScriptHost = scripting::ScriptHostHooks();
 };
 
 TEST_F(ProgramWiringTest, EveryEmptyHookWaitsForAFeatureNotBuiltYet) {
