@@ -15,6 +15,8 @@
 #include "documents/records/file_rule.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/calc/cale_option_dlg.h"
+#include "project_window/exports/tender_materials_export.h"
+#include "model/structure/struct_root.h"
 #include "project_window/project_childwin.h"
 #include "project_window/window_rules.h"
 
@@ -112,6 +114,23 @@ void installFlowActions(app::TMainDlg& main) {
     });
 }
 
+// "招标要求材料导出到Excel" for a project from a tender file.
+void installTenderMaterialAction(app::TMainDlg& main) {
+    auto tenderRoot = [] {
+        app::TBaseChildwin* w = activeDocumentWindow();
+        auto* f = w && w->DocumentKind == 1 && w->Document()
+                      ? dynamic_cast<documents::TProjectFile*>(w->Document()->BaseFile())
+                      : nullptr;
+        return f && f->StructRoot() && f->StructRoot()->IsTender ? f->StructRoot() : nullptr;
+    };
+    main.ActionList().SetExecute(QStringLiteral("actTender_BasicNodesToExcel"), [tenderRoot](QAction*) {
+        if (model::TStructRoot* root = tenderRoot())
+            ExportProjectTenderMaterials(root, ExportFolderOf(activeDocumentWindow()->FileName));
+    });
+    main.ActionList().SetUpdate(QStringLiteral("actTender_BasicNodesToExcel"),
+                                [tenderRoot](QAction* act) { act->setEnabled(tenderRoot() != nullptr); });
+}
+
 }  // namespace
 
 void InstallProjectWindow() {
@@ -122,6 +141,7 @@ void InstallProjectWindow() {
         if (previous)
             previous(main);
         installFlowActions(main);
+        installTenderMaterialAction(main);
     };
 }
 

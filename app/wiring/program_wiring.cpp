@@ -31,6 +31,8 @@
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
+#include "exchange/exchange_actions.h"
+#include "exchange/project_tools/backup/open_backup_file_dlg.h"
 #include "exchange/project_file/import_project_file_dlg.h"
 #include "exchange/older_editions/older_edition_actions.h"
 #include "libraries/browser/library_index_command.h"
@@ -261,6 +263,8 @@ void InstallProgramHooks() {
     InstallLibraryToolHooks();
     InstallFileCheckHooks();
     InstallProjectImportHooks();
+    exchange::InstallExchangeActions();
+    app::OpenSaveHooks().ChooseBackupFile = [] { return exchange::ChooseBackupFile(); };
     InstallToolWindowActions();
     InstallLibraryIndexAction();
     InstallOlderEditionImports();

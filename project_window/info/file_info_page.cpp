@@ -1,5 +1,6 @@
 #include "project_window/info/file_info_page.h"
 
+#include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
@@ -258,6 +259,15 @@ void TFileInfoPage::BuildActions() {
            [this] { return SelectedAttachment() != nullptr; });
     attach("actAttach_Saveto", "另存为...", [this] { actAttach_SavetoExecute(); },
            [this] { return SelectedAttachment() != nullptr; });
+    QAction* hide = attach("actAttach_Sethide", "隐藏附件", [this] { actAttach_SethideExecute(); }, [this] {
+        model::TAttachFile* a = SelectedAttachment();
+        const bool on = a && FWindow->HasAdminAccount;
+        if (QAction* act = FWindow->WindowActions()->Action(QStringLiteral("actAttach_Sethide")))
+            act->setChecked(on && a->Hidden);
+        return on;
+    });
+    hide->setCheckable(true);
+    attach("actAttach_Refresh", "刷新", [this] { FillAttachList(); }, [] { return true; });
 }
 
 // ---- state ---------------------------------------------------------------------------------------
@@ -715,6 +725,16 @@ void TFileInfoPage::actAttach_DelFileExecute() {
         FillAttachList();
         FWindow->SetModified(true);
     }
+}
+
+void TFileInfoPage::actAttach_SethideExecute() {
+    model::TAttachFile* a = SelectedAttachment();
+    if (!a || !FWindow->HasAdminAccount)
+        return;
+    a->Hidden = !a->Hidden;
+    if (documents::TProjectFile* f = FWindow->ProFile())
+        f->AttachFileList->Changed = true;
+    FWindow->SetModified(true);
 }
 
 QString TFileInfoPage::actAttach_OpenExecute() {

@@ -71,6 +71,9 @@ public:
     // The copy written for the desktop to open; empty when nothing was opened.
     QString actAttach_OpenExecute();
     void actAttach_SavetoExecute();
+    // "隐藏附件": the selected attachment's hidden flag inverted; the list keeps showing it
+    // until "刷新" fills it again.
+    void actAttach_SethideExecute();
 
     QTabBar* tsFileInfoList;
     QStackedWidget* pgcInfo;

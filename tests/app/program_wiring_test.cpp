@@ -27,7 +27,6 @@ namespace {
 // Each issue that builds one of these fills its hooks and takes them off this list.
 const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
-    {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.

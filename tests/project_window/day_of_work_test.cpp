@@ -131,6 +131,9 @@
 #include <memory>
 #include <set>
 #include <vector>
+#include "exchange/tender/new_bid_dlg.h"
+#include "exchange/tender/tender_actions.h"
+#include <QDirIterator>
 
 namespace qv::project_window {
 namespace {
@@ -2299,6 +2302,141 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             distinct.insert(figure);
         }
         EXPECT_EQ(distinct.size(), totals.size()) << "each sheet its own unit's figure";
+    }
+    // ==== Tender exchange =================================================================
+    // ---- 导入招标文件: a copy of the sample template naming the test tender library; the wizard
+    // imports the tender file's two bills into the decoration trade of a new project, which
+    // opens; norm items typed under them by code; 计算 twice prices them as the template's rates
+    // do by hand; after 检查 and a save, 生成组价文件 writes those same prices.
+    {
+        exchange::InstallTenderActions(*main);
+        const QString exe = system->GetExeDir();
+        QFile::remove(QDir(exe).filePath(QStringLiteral("tender_test.so")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BINARY_DIR "/bin/tender_test.so"),
+                                QDir(exe).filePath(QStringLiteral("tender_test.so"))));
+        QString sampleTemplate;
+        for (QDirIterator it(system->GetTemplatesDir(), {QStringLiteral("*.yss")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext() && sampleTemplate.isEmpty();)
+            sampleTemplate = it.next();
+        ASSERT_FALSE(sampleTemplate.isEmpty());
+        // Beside the sample template's folder, under the catalogue tab the first start made.
+        const QString tenderTemplate =
+            QDir::cleanPath(QFileInfo(sampleTemplate).absolutePath() + QStringLiteral("/../招标/招标模板.yss"));
+        QDir().mkpath(QFileInfo(tenderTemplate).absolutePath());
+        {
+            documents::TProjectFile t;
+            ASSERT_TRUE(t.Loadfromfile(sampleTemplate));
+            t.FileRule->TenderDlls = {{QStringLiteral("tender_test.so"), QStringLiteral("测试招标接口")}};
+            t.FileRule->TenderType = 3;
+            ASSERT_TRUE(t.Savetofile(tenderTemplate)) << t.LastError.toStdString();
+            t.DropSavedFile();
+            t.ReleaseFile();
+        }
+        const QString tenderFile = docPath(QStringLiteral("招标文件.zbs"));
+        {
+            QFile f(tenderFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#trade\t装饰工程\n011407001\t墙面乳胶漆\tm2\t150\n011301001\t天棚抹灰\tm2\t200\n").toUtf8());
+        }
+        bool wizard = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<exchange::TNewBidDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            wizard = true;
+            // The catalogue's tab, then the folder of the tender template.
+            emit dlg->sptbxtbstTemplate->tabBarClicked(dlg->sptbxtbstTemplate->currentIndex());
+            for (int i = 0; i < dlg->tvfilestruct->topLevelItemCount(); ++i)
+                if (dlg->tvfilestruct->topLevelItem(i)->text(0) == QStringLiteral("招标"))
+                    dlg->tvfilestruct->setCurrentItem(dlg->tvfilestruct->topLevelItem(i));
+            QStringList folders;
+            for (int i = 0; i < dlg->tvfilestruct->topLevelItemCount(); ++i)
+                folders << dlg->tvfilestruct->topLevelItem(i)->text(0);
+            EXPECT_EQ(dlg->lvtemplates->count(), 1) << folders.join(u',').toStdString();
+            if (dlg->lvtemplates->count() != 1 || !dlg->actNextExecute())
+                return int(QDialog::Rejected);
+            dlg->ChooseTenderFile(tenderFile);
+            dlg->actSaveUpdate();
+            return dlg->result();
+        });
+        ASSERT_TRUE(mainAction("actTender_ImportTenderFile")->isEnabled());
+        mainAction("actTender_ImportTenderFile")->trigger();
+        app::SetDialogAnswerer({});
+        settle();
+        ASSERT_TRUE(wizard);
+        TProjectChildwin* t = window();
+        ASSERT_TRUE(t);
+        ASSERT_EQ(QFileInfo(t->GetFileName()).fileName(), QStringLiteral("招标文件.yss")) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(t->ProFile()->StructRoot()->IsTender);
+        EXPECT_TRUE(mainAction("actTender_ExportBidFile")->isEnabled());
+        EXPECT_FALSE(mainAction("actTender_BuildTender")->isEnabled());
+        model::TStructNode* trade = structNamed(t->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        ASSERT_TRUE(trade);
+        ASSERT_TRUE(clickStructNode(t, trade));
+        settle();
+        w = t;  // the grid figures below are this window's
+        const std::pair<const char*, const char*> norms[] = {{"011407001", "14-2"}, {"011301001", "13-1"}};
+        for (const auto& [billCode, norm] : norms) {
+            TObjectNode* bill = rowWithCode(t->ActiveSheetNode(), QString::fromLatin1(billCode));
+            ASSERT_TRUE(bill) << billCode;
+            clickRow(t, bill);
+            ASSERT_TRUE(windowAction(t, "actBudget_AddSubNode")->isEnabled());
+            windowAction(t, "actBudget_AddSubNode")->trigger();
+            settle();
+            TObjectNode* blank = bill->GetLastChild2();
+            ASSERT_TRUE(blank);
+            ASSERT_EQ(blank->Attrib, model::saBlank);
+            typeIntoCell(t, blank, 4, QString::fromLatin1(norm));
+            settle();
+        }
+        calculateAgainAndAgain(active);
+        const std::vector<TBillPlan> tenderPlan = {plan("011407001", 150, {"14-2"}), plan("011301001", 200, {"13-1"})};
+        const TUnitPrice tenderHand = priceByHand(lib, tenderPlan, rates);
+        for (const TBillPlan& b : tenderPlan)
+            EXPECT_NEAR(shown(QStringLiteral("综合单价"), b.Code.toLatin1().constData()),
+                        tenderHand.Bills.at(b.Code).UnitPrice, 0.001)
+                << "imported " << b.Code.toStdString();
+        // 检查, then saved: the bid file may be written.
+        if (!mainAction("actFlow_Check")->isEnabled() && mainAction("actFlow_Calc")->isEnabled()) {
+            mainAction("actFlow_Calc")->trigger();
+            ASSERT_TRUE(waitForCalculation());
+        }
+        ASSERT_TRUE(mainAction("actFlow_Check")->isEnabled());
+        mainAction("actFlow_Check")->trigger();
+        settle();
+        if (app::TCheckFileDataDlg* check = app::CheckFileDataDlg())
+            check->close();
+        settle();
+        ASSERT_EQ(t->Document()->Version().StatusMod & 0x7F, int(documents::fstCheck));
+        mainAction("actfile_save")->trigger();
+        settle();
+        EXPECT_FALSE(t->IsModified());
+        const QString bid = docPath(QStringLiteral("[tbs]招标文件.tbs"));
+        QString proposed;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            if (!files)
+                return int(QDialog::Rejected);
+            proposed = files->selectedFiles().value(0);
+            files->selectFile(bid);
+            return int(QDialog::Accepted);
+        });
+        messages.clear();
+        ASSERT_TRUE(mainAction("actTender_ExportBidFile")->isEnabled());
+        mainAction("actTender_ExportBidFile")->trigger();
+        app::SetDialogAnswerer({});
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(QFileInfo(proposed).completeBaseName(), QStringLiteral("[tbs]招标文件"));
+        QFile written(bid);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the bid file";
+        const QStringList rows = QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), 2);
+        for (const QString& row : rows) {
+            const QStringList cells = row.split(u'\t');
+            ASSERT_EQ(cells.size(), 3);
+            EXPECT_NEAR(cells[2].toDouble(), tenderHand.Bills.at(cells[0]).UnitPrice, 0.005) << row.toStdString();
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "project_window/info/file_info_rules.h"
 #include "tests/project_window/side_pages_fixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,6 +236,38 @@ TEST_F(FileInfoPageTest, AttachmentsAreListedOpenedAndExported) {
     answers = {true};
     pg->actAttach_DelFileExecute();
     EXPECT_EQ(pg->lvAttach->count(), 1);
+}
+
+// "隐藏附件" needs the administrator's rights; the list shows the change only after "刷新".
+TEST_F(FileInfoPageTest, HidingAnAttachmentTakesEffectOnRefresh) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    TFileInfoPage* pg = page(w);
+    ASSERT_EQ(pg->lvAttach->count(), 1);
+    pg->lvAttach->setCurrentRow(0);
+    pg->lvAttach->item(0)->setSelected(true);
+    app::TActionList* actions = w->WindowActions();
+    QAction* hide = actions->Action(QStringLiteral("actAttach_Sethide"));
+    ASSERT_TRUE(hide);
+    actions->UpdateActions();
+    EXPECT_FALSE(hide->isEnabled());
+    w->HasAdminAccount = true;
+    pg->FillAttachList();
+    pg->lvAttach->setCurrentRow(0);
+    pg->lvAttach->item(0)->setSelected(true);
+    actions->UpdateActions();
+    EXPECT_TRUE(hide->isEnabled());
+    EXPECT_FALSE(hide->isChecked());
+    w->SetModified(false);
+    ASSERT_TRUE(actions->Execute(QStringLiteral("actAttach_Sethide")));
+    EXPECT_TRUE(w->IsModified());
+    actions->UpdateActions();
+    EXPECT_TRUE(hide->isChecked());
+    // Without the rights the hidden attachment stays listed until the list is filled again.
+    w->HasAdminAccount = false;
+    EXPECT_EQ(pg->lvAttach->count(), 1);
+    ASSERT_TRUE(actions->Execute(QStringLiteral("actAttach_Refresh")));
+    EXPECT_EQ(pg->lvAttach->count(), 0);
 }
 
 TEST_F(FileInfoPageTest, ANeverSavedProjectRefusesAttachments) {
