@@ -59,7 +59,7 @@ const TMainAction kMainActions[] = {
     {"actFile_MergerProject", "合并工程文件", cFile, "", P, 0, ""},
     {"actFile_ChangeProjectTemplate", "替换工程模板", cFile, "", P, 0, ""},
     {"actFile_ImportVsBudgetfir", "导入送审文件", cFile, "", P, 0, ""},
-    {"actfile_DremProject", "调整理想造价", cFile, "", P, 0, ""},
+    {"actfile_DremProject", "调整理想造价", cFile, "", fDisabled, 0, ""},
     {"actFile_ChangeTaxProTemplate", "营业税转增值税", cFile, "", P, 0, ""},
     {"actfile_BasicNodeRateProject", "人材机含量调整", cFile, "", P, 0, ""},
     {"actfile_BasicNodePriceProject", "人材机单价调整", cFile, "", P, 0, ""},

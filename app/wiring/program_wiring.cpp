@@ -3,6 +3,7 @@
 #include "app/check/check_file_data_dlg.h"
 #include "app/check/file_checker.h"
 #include "app/frame/action_list.h"
+#include "app/frame/adjust_actions.h"
 #include "app/frame/main_dlg.h"
 #include "app/tools/calc_and_char_dlg.h"
 #include "app/settings/setting_actions.h"
@@ -39,6 +40,7 @@
 #include "tools/editing/bills/add_script_node_dlg.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
+#include "tools/pricing/adjust/dream_project_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 
@@ -227,6 +229,20 @@ void InstallLibraryIndexAction() {
     };
 }
 
+// "调整理想造价" of the main window runs the expected-total adjustment on the active project.
+void InstallAdjustmentHooks() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        app::InstallAdjustmentActions(main);
+    };
+    app::AdjustmentHooks().ShowDreamProjectDlg = [](documents::TProjectFile& AFile) {
+        return tools::pricing::ShowDreamProjectDlg(AFile);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -246,6 +262,7 @@ void InstallProgramHooks() {
     InstallToolWindowActions();
     InstallLibraryIndexAction();
     InstallNotices();
+    InstallAdjustmentHooks();
 }
 
 }  // namespace qv

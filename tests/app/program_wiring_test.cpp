@@ -4,6 +4,7 @@
 #include "app/check/file_checker.h"
 #include "app/windows/base_childwin.h"
 #include "app/system/hooks.h"
+#include "app/frame/adjust_actions.h"
 #include "app/frame/main_dlg.h"
 #include "app/frame/open_save.h"
 #include "app/frame/program.h"
@@ -32,6 +33,8 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
+    {"AdjustmentHooks.ShowBasicNodeRateProjectDlg", "the resource coefficient adjustment"},
+    {"AdjustmentHooks.ShowBasicNodePriceProjectDlg", "the resource unit-price adjustment"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.
@@ -54,6 +57,7 @@ std::vector<THookState> AllHooks() {
     static_assert(sizeof(TMainDlgHooks) == 15 * hook, "list the new main-window hook below");
     static_assert(sizeof(TOpenSaveHooks) == 13 * hook, "list the new open/save hook below");
     static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
+    static_assert(sizeof(TAdjustmentHooks) == 3 * hook, "list the new adjustment hook below");
     std::vector<THookState> out;
     auto add = [&out](const char* name, bool filled) { out.push_back({name, filled}); };
     const TProgramHooks& p = ProgramHooks();
@@ -110,6 +114,10 @@ std::vector<THookState> AllHooks() {
     add("LibraryWindowFactory", bool(LibraryWindowFactory()));
     add("hooks::MainWindow", bool(hooks::MainWindow));
     add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
+    const TAdjustmentHooks& adj = AdjustmentHooks();
+    add("AdjustmentHooks.ShowDreamProjectDlg", bool(adj.ShowDreamProjectDlg));
+    add("AdjustmentHooks.ShowBasicNodeRateProjectDlg", bool(adj.ShowBasicNodeRateProjectDlg));
+    add("AdjustmentHooks.ShowBasicNodePriceProjectDlg", bool(adj.ShowBasicNodePriceProjectDlg));
     return out;
 }
 
@@ -124,6 +132,7 @@ protected:
         cloud::CoopNewFileHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
+        AdjustmentHooks() = {};
     }
     void TearDown() override {
         ProgramHooks() = FProgram;
@@ -133,6 +142,7 @@ protected:
         cloud::CoopNewFileHooks() = FCoopNewFile;
         hooks::MainWindow = FMainWindow;
         hooks::ActiveChildwin = FActiveChildwin;
+        AdjustmentHooks() = FAdjustment;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
     }
 
@@ -141,6 +151,7 @@ private:
     TMainDlgHooks FMainDlg = MainDlgHooks();
     TOpenSaveHooks FOpenSave = OpenSaveHooks();
     TChildwinHooks FChildwin = ChildwinHooks();
+    TAdjustmentHooks FAdjustment = AdjustmentHooks();
     cloud::TCoopNewFileHooks FCoopNewFile = cloud::CoopNewFileHooks();
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;

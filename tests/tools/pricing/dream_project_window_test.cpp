@@ -1,0 +1,228 @@
+// "调整理想造价" through the real main window on the sample: the road's checks, the dialog
+// answered by the test, the adjusted copy saved under its name or the file read again.
+
+#include "app/frame/action_list.h"
+#include "app/frame/adjust_actions.h"
+#include "app/frame/first_start.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/open_save.h"
+#include "app/system/budget_error.h"
+#include "app/system/client_system.h"
+#include "app/system/user_class.h"
+#include "app/windows/base_childwin.h"
+#include "app/windows/message_boxes.h"
+#include "documents/files/project_file.h"
+#include "model/structure/struct_root.h"
+#include "project_window/calc/calc_thread.h"
+#include "project_window/project_childwin.h"
+#include "tests/app/childwin_fixture.h"
+#include "tools/pricing/adjust/dream_adjust.h"
+#include "tools/pricing/adjust/dream_project_dlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qv::tools::pricing::test {
+namespace {
+
+class DreamProjectWindowTest : public app::test::ChildwinTest {
+protected:
+    void SetUp() override {
+        ChildwinTest::SetUp();
+        system->FAutoSaveTime = 600;
+        app::ChildDocumentFactory() = {};
+        log = std::make_unique<app::TBudgetError>(programDir(), system->GetTempDir());
+        app::SetBudgetError(log.get());
+        sample = app::InstallSamples(*system, QStringLiteral(QV_BINARY_DIR "/bin/samples"));
+        app::MainDlgHooks() = {};
+        project_window::InstallProjectWindow();
+        auto previous = app::MainDlgHooks().InstallActions;
+        app::MainDlgHooks().InstallActions = [previous](app::TMainDlg& m) {
+            previous(m);
+            app::InstallAdjustmentActions(m);
+        };
+        app::AdjustmentHooks().ShowDreamProjectDlg = [](documents::TProjectFile& f) { return ShowDreamProjectDlg(f); };
+        app::SetMessageAnswerer([this](app::TMessageKind kind, const QString&, const QString& text) {
+            messages << text;
+            return kind == app::TMessageKind::mkOkCancel ? calcAnswer : true;
+        });
+        main = std::make_unique<app::TMainDlg>();
+        main->resize(1400, 900);
+    }
+    void TearDown() override {
+        app::SetDialogAnswerer({});
+        app::SetMessageAnswerer({});
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
+                w->SetModified(false);
+                w->WaitForBackup();
+            }
+        main.reset();
+        app::AdjustmentHooks() = {};
+        app::MainDlgHooks() = {};
+        app::ProjectWindowFactory() = {};
+        app::FreeUserClass();
+        app::SetBudgetError(nullptr);
+        ChildwinTest::TearDown();
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    project_window::TProjectChildwin* openSample() {
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        settle();
+        return qobject_cast<project_window::TProjectChildwin*>(main->ActiveDocWidget());
+    }
+    QAction* action() {
+        main->ActionList().UpdateActions();
+        return main->ActionList().Action(QStringLiteral("actfile_DremProject"));
+    }
+    static double total(project_window::TProjectChildwin* w) { return w->ProFile()->StructRoot()->GetTotalCost(); }
+    bool waitForCalculation() {
+        QElapsedTimer clock;
+        clock.start();
+        while (project_window::CalculationRunning() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        settle();
+        return !project_window::CalculationRunning();
+    }
+    // The dialog answered: the target typed, "预览" pressed, then the given button.
+    void answerDialog(double ATarget, int AResult, int* ACalls) {
+        app::SetDialogAnswerer([=, this](QDialog* d) {
+            auto* dlg = qobject_cast<TDreamProjectDlg*>(d);
+            ++*ACalls;
+            if (!dlg)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(dlg->windowTitle(), QStringLiteral("合理期望造价调整"));
+            dlg->edtDreamPrice->setText(QString::number(ATarget, 'f', 2));
+            QTest::mouseClick(dlg->btnPreview, Qt::LeftButton);
+            QTreeWidgetItem* top = dlg->tvPreview->topLevelItem(0);
+            EXPECT_TRUE(top);
+            if (top)
+                afterShown = top->text(5).toDouble();
+            return AResult;
+        });
+    }
+
+    std::unique_ptr<app::TBudgetError> log;
+    std::unique_ptr<app::TMainDlg> main;
+    QString sample;
+    QStringList messages;
+    bool calcAnswer = false;
+    double afterShown = 0;
+};
+
+TEST_F(DreamProjectWindowTest, ConfirmedRunSavesTheNamedCopyAtTheTarget) {
+    project_window::TProjectChildwin* w = openSample();
+    ASSERT_TRUE(w) << "the first start opens the sample";
+    ASSERT_TRUE(action()->isEnabled());
+    const QString original = w->GetFileName();
+    const double before = total(w);
+    ASSERT_GT(before, 0);
+
+    // An unsaved project is refused with the road's message; no dialog.
+    int calls = 0;
+    answerDialog(before, QDialog::Accepted, &calls);
+    w->SetModified(true);
+    action()->trigger();
+    EXPECT_TRUE(messages.contains(QStringLiteral("请先保存工程，在进行调价.")));
+    EXPECT_EQ(calls, 0);
+    w->SetModified(false);
+
+    // The target 5 % above the total; the answer Cancel to the calculation question opens the
+    // dialog at once.
+    const double target = std::round(before * 1.05 * 100) / 100;
+    messages.clear();
+    answerDialog(target, QDialog::Accepted, &calls);
+    action()->trigger();
+    settle();
+    ASSERT_EQ(calls, 1);
+    const double after = total(w);
+    EXPECT_LT(std::abs(after - target), DreamToleranceFor(before).Fine) << after << " for " << target;
+    EXPECT_NEAR(afterShown, after, 0.005) << "the preview shows the total after";
+    // The copy: base name, "-调价后(", the total as a whole number, ")", the extension.
+    const QFileInfo info(original);
+    const QString copy = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("-调价后(") +
+                         QString::number(std::llround(after)) + QStringLiteral(").") + info.suffix();
+    EXPECT_EQ(w->GetFileName(), copy);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_FALSE(w->IsModified());
+
+    // F5 calculates again to the same figures.
+    main->ActionList().UpdateActions();
+    main->ActionList().Execute(QStringLiteral("actFlow_F5"));
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_NEAR(total(w), after, 0.005);
+
+    // The original file keeps its total.
+    documents::TProjectFile read;
+    ASSERT_TRUE(read.Loadfromfile(original)) << read.LastError.toStdString();
+    EXPECT_NEAR(read.StructRoot()->GetTotalCost(), before, 0.005);
+    EXPECT_EQ(app::AdjustedCopyPath(original, QStringLiteral("-调价后("), after),
+              info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("-调价后(") +
+                  QString::number(std::llround(after)) + QStringLiteral(")1.") + info.suffix())
+        << "a second copy with the same total gets the counter 1";
+}
+
+TEST_F(DreamProjectWindowTest, CancelAfterPreviewReadsTheFileAgain) {
+    project_window::TProjectChildwin* w = openSample();
+    ASSERT_TRUE(w);
+    const QString path = w->GetFileName();
+    const double before = total(w);
+    int calls = 0;
+    answerDialog(before * 0.9, QDialog::Rejected, &calls);
+    action()->trigger();
+    settle();
+    ASSERT_EQ(calls, 1);
+    EXPECT_LT(afterShown, before - 1) << "the preview moved the total";
+    w = qobject_cast<project_window::TProjectChildwin*>(main->ActiveDocWidget());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->GetFileName(), path);
+    EXPECT_NEAR(total(w), before, 0.005) << "the reload drops the adjustment";
+    EXPECT_FALSE(w->IsModified());
+
+    // A refused target still counts as a run: the cancel reloads all the same.
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<TDreamProjectDlg*>(d);
+        dlg->edtDreamPrice->setText(QString::number(before * 2, 'f', 2));
+        QTest::mouseClick(dlg->btnPreview, Qt::LeftButton);
+        EXPECT_TRUE(dlg->HasRun());
+        return int(QDialog::Rejected);
+    });
+    messages.clear();
+    action()->trigger();
+    EXPECT_TRUE(messages.contains(QStringLiteral("输入的合理期望造价值超出当前工程造价30%，不允许调整.")));
+}
+
+TEST_F(DreamProjectWindowTest, TheCalculationQuestionRunsTheCalculationInstead) {
+    project_window::TProjectChildwin* w = openSample();
+    ASSERT_TRUE(w);
+    if (w->Document()->Version().StatusMod != 0 || w->Document()->HasAutoCalc())
+        GTEST_SKIP() << "the sample opens calculated: the question is not asked";
+    calcAnswer = true;
+    int calls = 0;
+    answerDialog(total(w), QDialog::Accepted, &calls);
+    action()->trigger();
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_TRUE(messages.contains(QStringLiteral("请确认工程是否计算过，需要重新计算吗?")));
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace qv::tools::pricing::test
