@@ -40,6 +40,7 @@
 #include "tools/editing/bills/add_script_node_dlg.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
+#include "tools/pricing/adjust/basic_node_adjust_dlg.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
@@ -229,7 +230,8 @@ void InstallLibraryIndexAction() {
     };
 }
 
-// "调整理想造价" of the main window runs the expected-total adjustment on the active project.
+// "调整理想造价", "人材机含量调整" and "人材机单价调整" of the main window run their adjustment
+// on the active project.
 void InstallAdjustmentHooks() {
     app::TMainDlgHooks& h = app::MainDlgHooks();
     auto previous = h.InstallActions;
@@ -240,6 +242,12 @@ void InstallAdjustmentHooks() {
     };
     app::AdjustmentHooks().ShowDreamProjectDlg = [](documents::TProjectFile& AFile) {
         return tools::pricing::ShowDreamProjectDlg(AFile);
+    };
+    app::AdjustmentHooks().ShowBasicNodeRateProjectDlg = [](documents::TProjectFile& AFile) {
+        return tools::pricing::ShowBasicNodeRateProjectDlg(AFile);
+    };
+    app::AdjustmentHooks().ShowBasicNodePriceProjectDlg = [](documents::TProjectFile& AFile, const QString& APath) {
+        return tools::pricing::ShowBasicNodePriceProjectDlg(AFile, APath);
     };
 }
 

@@ -33,8 +33,6 @@ const std::map<std::string, std::string> kNotBuiltYet = {
     {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
-    {"AdjustmentHooks.ShowBasicNodeRateProjectDlg", "the resource coefficient adjustment"},
-    {"AdjustmentHooks.ShowBasicNodePriceProjectDlg", "the resource unit-price adjustment"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.

@@ -12,10 +12,14 @@
 #include "app/windows/base_childwin.h"
 #include "app/windows/message_boxes.h"
 #include "documents/files/project_file.h"
+#include "model/core/budget_utils.h"
 #include "model/structure/struct_root.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tools/pricing/adjust/basic_node_adjust_dlg.h"
 #include "tools/pricing/adjust/dream_adjust.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
 
@@ -29,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,12 @@ protected:
             app::InstallAdjustmentActions(m);
         };
         app::AdjustmentHooks().ShowDreamProjectDlg = [](documents::TProjectFile& f) { return ShowDreamProjectDlg(f); };
+        app::AdjustmentHooks().ShowBasicNodeRateProjectDlg = [](documents::TProjectFile& f) {
+            return ShowBasicNodeRateProjectDlg(f);
+        };
+        app::AdjustmentHooks().ShowBasicNodePriceProjectDlg = [](documents::TProjectFile& f, const QString& p) {
+            return ShowBasicNodePriceProjectDlg(f, p);
+        };
         app::SetMessageAnswerer([this](app::TMessageKind kind, const QString&, const QString& text) {
             messages << text;
             return kind == app::TMessageKind::mkOkCancel ? calcAnswer : true;
@@ -89,9 +100,20 @@ protected:
         settle();
         return qobject_cast<project_window::TProjectChildwin*>(main->ActiveDocWidget());
     }
-    QAction* action() {
+    QAction* action(const char* AName = "actfile_DremProject") {
         main->ActionList().UpdateActions();
-        return main->ActionList().Action(QStringLiteral("actfile_DremProject"));
+        return main->ActionList().Action(QString::fromLatin1(AName));
+    }
+    static QString copyName(const QString& AOriginal, const QString& ATag, double ATotal) {
+        const QFileInfo info(AOriginal);
+        return info.absolutePath() + u'/' + info.completeBaseName() + ATag + QString::number(std::llround(ATotal)) +
+               QStringLiteral(").") + info.suffix();
+    }
+    static QStringList previewTexts(QTreeWidget* ATree) {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(ATree); *it; ++it)
+            out << (*it)->text(5) + u'|' + (*it)->text(6);
+        return out;
     }
     static double total(project_window::TProjectChildwin* w) { return w->ProFile()->StructRoot()->GetTotalCost(); }
     bool waitForCalculation() {
@@ -222,6 +244,89 @@ TEST_F(DreamProjectWindowTest, TheCalculationQuestionRunsTheCalculationInstead) 
     ASSERT_TRUE(waitForCalculation());
     EXPECT_TRUE(messages.contains(QStringLiteral("请确认工程是否计算过，需要重新计算吗?")));
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(DreamProjectWindowTest, UnitPriceFloatPreviewsOnACopyAndAdjustsTheProjectOnConfirm) {
+    project_window::TProjectChildwin* w = openSample();
+    ASSERT_TRUE(w);
+    const QString original = w->GetFileName();
+    const double before = total(w);
+    int calls = 0;
+    QStringList first, second;
+    double copyTotal = 0;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<TBasicNodePriceProjectDlg*>(d);
+        ++calls;
+        if (!dlg)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("人材机单价调整"));
+        // All blank: refused with the message.
+        QTest::mouseClick(dlg->btnPreview, Qt::LeftButton);
+        QTest::keyClicks(dlg->edtKinds[1], QStringLiteral("0.0a.5"));
+        EXPECT_EQ(dlg->edtKinds[1]->text(), QStringLiteral("0.05")) << "the key rule drops the letter and the second point";
+        QTest::mouseClick(dlg->btnPreview, Qt::LeftButton);
+        first = previewTexts(dlg->tvPreview);
+        QTest::mouseClick(dlg->btnPreview, Qt::LeftButton);
+        second = previewTexts(dlg->tvPreview);
+        EXPECT_TRUE(dlg->PreviewCopy());
+        if (dlg->PreviewCopy())
+            copyTotal = dlg->PreviewCopy()->StructRoot()->GetTotalCost();
+        EXPECT_NEAR(total(w), before, 0.005) << "previews leave the open project alone";
+        QTest::mouseClick(dlg->btnAdjust, Qt::LeftButton);
+        return dlg->result();
+    });
+    action("actfile_BasicNodePriceProject")->trigger();
+    settle();
+    ASSERT_EQ(calls, 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("请设置浮动率调整")));
+    EXPECT_EQ(first, second) << "previews do not add up";
+    EXPECT_GT(copyTotal, before) << "materials 5 % dearer";
+    EXPECT_NEAR(total(w), copyTotal, 0.005) << "调整 applies what the preview showed";
+    EXPECT_EQ(w->GetFileName(), copyName(original, QStringLiteral("-工料机单价调整后("), total(w)));
+    // Every material of the project now stands 5 % above its market price.
+    model::TBasicList* list = model::SummaryOf(w->ProFile()->StructRoot());
+    int materials = 0;
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        model::TBasicItem* item = list->GetItems(i);
+        if (item->Attrib != model::saCL || item->Split || model::FloatEquals(item->Amount, 0))
+            continue;
+        ++materials;
+        EXPECT_DOUBLE_EQ(item->FloatRate, 5) << item->Code.toStdString();
+        EXPECT_NEAR(item->RealPrice, item->NewPrice * 1.05, 1e-6) << item->Code.toStdString();
+    }
+    EXPECT_GT(materials, 0);
+}
+
+TEST_F(DreamProjectWindowTest, CoefficientsScaleTheTradesAndConfirmSavesTheCopy) {
+    project_window::TProjectChildwin* w = openSample();
+    ASSERT_TRUE(w);
+    const QString original = w->GetFileName();
+    const double before = total(w);
+    int calls = 0;
+    double shown = 0;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<TBasicNodeRateProjectDlg*>(d);
+        ++calls;
+        if (!dlg)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("人材机系数调整"));
+        dlg->edtKinds[0]->setText(QStringLiteral("1.1"));
+        QTest::mouseClick(dlg->btnPreview, Qt::LeftButton);
+        shown = dlg->tvPreview->topLevelItem(0)->text(5).toDouble();
+        QTest::mouseClick(dlg->btnAdjust, Qt::LeftButton);
+        return dlg->result();
+    });
+    action("actfile_BasicNodeRateProject")->trigger();
+    settle();
+    ASSERT_EQ(calls, 1);
+    const double after = total(w);
+    EXPECT_GT(after, before) << "labour 10 % more";
+    EXPECT_NEAR(shown, after, 0.005);
+    EXPECT_EQ(w->GetFileName(), copyName(original, QStringLiteral("-调整后("), after));
+    main->ActionList().UpdateActions();
+    main->ActionList().Execute(QStringLiteral("actFlow_F5"));
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_NEAR(total(w), after, 0.005) << "F5 keeps the figures";
 }
 
 }  // namespace

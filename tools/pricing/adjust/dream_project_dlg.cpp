@@ -13,6 +13,7 @@
 #include "tools/pricing/adjust/dream_adjust.h"
 #include "tools/pricing/adjust/lock_dialogs.h"
 #include "tools/pricing/adjust/lock_list.h"
+#include "tools/pricing/adjust/preview_tree.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,10 +29,6 @@
 namespace qv::tools::pricing {
 
 namespace {
-
-enum TPreviewColumn { pcInd, pcCode, pcName, pcTrade, pcBefore, pcAfter, pcDelta };
-constexpr int kNodeRole = Qt::UserRole;
-constexpr int kBeforeRole = Qt::UserRole + 1;
 
 double numberOf(const QString& AText) {
     double v = 0;
@@ -84,9 +81,6 @@ TDreamProjectDlg::TDreamProjectDlg(documents::TProjectFile& AFile, QWidget* pare
 
     tvPreview = new QTreeWidget(this);
     tvPreview->setObjectName(QStringLiteral("tvPreview"));
-    tvPreview->setHeaderLabels({QStringLiteral("特征"), QStringLiteral("代码"), QStringLiteral("名称"),
-                                QStringLiteral("专业类型"), QStringLiteral("调整前造价（元）"),
-                                QStringLiteral("调整后造价（元）"), QStringLiteral("调整额（元）")});
     tvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(tvPreview, 1);
 
@@ -127,27 +121,7 @@ void TDreamProjectDlg::updateMoney() {
     lblMoney->setText(rtl::FormatFloat(QStringLiteral("#,##0"), numberOf(edtDreamPrice->text())));
 }
 
-void TDreamProjectDlg::fillPreview() {
-    tvPreview->clear();
-    FTradeSum = 0;
-    std::function<void(model::TStructNode*, QTreeWidgetItem*)> add = [&](model::TStructNode* n, QTreeWidgetItem* parent) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvPreview);
-        const double total = n->GetTotalCost();
-        item->setText(pcInd, n->View ? n->View->GetIndStr() : QString());
-        item->setText(pcCode, n->Codeid);
-        item->setText(pcName, n->View ? n->View->Name : QString());
-        item->setText(pcBefore, rtl::FloatToStr(total));
-        item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(n)));
-        item->setData(0, kBeforeRole, total);
-        if (n->Attrib == model::saPro)
-            FTradeSum += total;
-        for (int i = 0; i < n->GetStructCount(); ++i)
-            add(n->GetStructNodes(i), item);
-    };
-    if (model::TStructRoot* root = FFile.StructRoot())
-        add(root, nullptr);
-    tvPreview->expandAll();
-}
+void TDreamProjectDlg::fillPreview() { FillPreviewTree(tvPreview, FFile.StructRoot(), &FTradeSum); }
 
 void TDreamProjectDlg::setRunning(bool ARunning) {
     for (QPushButton* b : {btnPreview, btnOK, btnCancel, btnLockSet})
@@ -187,12 +161,7 @@ void TDreamProjectDlg::btnPreviewClick() {
         };
         TDreamAdjuster adjuster(site, FInitialTotal, FTradeSum);
         adjuster.Run(target, options, lockLines);
-        for (QTreeWidgetItemIterator it(tvPreview); *it; ++it) {
-            auto* n = static_cast<model::TStructNode*>((*it)->data(0, kNodeRole).value<void*>());
-            const double after = n ? n->GetTotalCost() : 0;
-            (*it)->setText(pcAfter, rtl::FormatFloat(QStringLiteral("0.##"), after));
-            (*it)->setText(pcDelta, rtl::FormatFloat(QStringLiteral("0.##"), after - (*it)->data(0, kBeforeRole).toDouble()));
-        }
+        ShowPreviewAfter(tvPreview, FFile.StructRoot());
     } catch (const model::TBudgetException& e) {
         // The changes made so far stay: a cancel reloads the project.
         app::ShowError(e.Message());
