@@ -4,6 +4,7 @@
 #include "documents/files/project_file.h"
 #include "model/content/obj_ex_data.h"
 #include "model/content/obj_view.h"
+#include "model/core/budget_utils.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"

@@ -314,9 +314,10 @@ TEST(LockEntries, ReadMatchWriteAndUniformLimits) {
     ASSERT_GE(limits.Entries().size(), 2u);
     std::vector<TLockEntry*> picked;
     for (TLockEntry& e : limits.Entries())
-        if (BasicItemHasConsumption(*e.Item) && !e.Item->GLJGUID.isEmpty() && e.Item->RealPrice > 0 &&
-            !e.Item->Primary)
+        if (BasicItemHasConsumption(*e.Item) && !e.Item->GLJGUID.isEmpty()) {
+            e.Item->SetNewPrice(10 + double(picked.size()));
             picked.push_back(&e);
+        }
     ASSERT_GE(picked.size(), 2u);
     TLockEntry* first = picked[0];
     TLockEntry* second = picked[1];

@@ -62,7 +62,7 @@ void AdjustTradeCoefficients(model::TStructNode* ATrade, const TKindValues& AFac
             TBasicItem* item = at >= 0 ? list->GetItems(at) : nullptr;
             if (!item)
                 continue;
-            if (ALockKeys.contains(item->GLJGUID) || (O.SkipOwnerSupplied && item->AllJG) ||
+            if ((!item->GLJGUID.isEmpty() && ALockKeys.contains(item->GLJGUID)) || (O.SkipOwnerSupplied && item->AllJG) ||
                 (O.SkipProvisional && item->HasZanguItem) || (O.SkipPrimary && item->Primary))
                 continue;
             const int slot = AdjustKindSlot(n->Attrib);
@@ -95,7 +95,7 @@ void ApplyPriceFloat(documents::TProjectFile& AFile, const TKindValues& R, const
                 continue;
             if (I->Split || (O.SkipFloated && !model::FloatEquals(I->FloatRate, 0)) ||
                 (O.SkipProvisional && I->HasZanguItem) || (O.SkipPrimary && I->Primary) ||
-                ALockKeys.contains(I->GLJGUID))
+                (!I->GLJGUID.isEmpty() && ALockKeys.contains(I->GLJGUID)))
                 continue;
             const int slot = AdjustKindSlot(I->Attrib);
             if (slot < 0 || R[size_t(slot)] == -1)

@@ -13,6 +13,7 @@
 #include "tools/pricing/adjust/preview_tree.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ constexpr int kStructRole = Qt::UserRole;
 
 // Runs a run with the wait window up and the buttons off; both come back on every path, and
 // a model error is shown while the dialog stays open.
-void guardedRun(TBasicNodeAdjustDlg* ADlg, const std::function<void()>& ARun,
+void guardedRun(const std::function<void()>& ARun,
                 const std::function<void(bool)>& ASetRunning) {
     struct TEnd {
         std::function<void(bool)> Set;
@@ -59,7 +60,6 @@ void guardedRun(TBasicNodeAdjustDlg* ADlg, const std::function<void()>& ARun,
     } catch (const std::exception& e) {
         app::ShowError(QString::fromUtf8(e.what()));
     }
-    (void)ADlg;
 }
 
 }  // namespace
@@ -175,9 +175,11 @@ TBasicNodeRateProjectDlg::TBasicNodeRateProjectDlg(documents::TProjectFile& AFil
     if (AFile.StructRoot())
         add(AFile.StructRoot(), nullptr);
     tvStruct->expandAll();
-    connect(tvStruct, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* item, int column) {
-        if (column == 1 && item->flags() & Qt::ItemIsUserCheckable)
-            item->setText(1, item->checkState(1) == Qt::Checked ? QStringLiteral("True") : QStringLiteral("False"));
+    connect(tvStruct, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 1 || !(item->flags() & Qt::ItemIsUserCheckable))
+            return;
+        const QSignalBlocker quiet(tvStruct);
+        item->setText(1, item->checkState(1) == Qt::Checked ? QStringLiteral("True") : QStringLiteral("False"));
     });
     FillPreviewTree(tvPreview, AFile.StructRoot());
     connect(btnPreview, &QPushButton::clicked, this, [this] { btnPreviewClick(); });
@@ -204,7 +206,7 @@ void TBasicNodeRateProjectDlg::btnPreviewClick() {
     const TRateAdjustOptions options = Options();
     documents::TAutoCalcGuard guard(&FFile);
     guard.Hold(FFile.HasActionEvent, false);
-    guardedRun(this, [&] {
+    guardedRun([&] {
         for (QTreeWidgetItemIterator it(tvStruct); *it; ++it) {
             QTreeWidgetItem* row = *it;
             auto* node = static_cast<model::TStructNode*>(row->data(0, kStructRole).value<void*>());
@@ -270,7 +272,7 @@ bool TBasicNodePriceProjectDlg::run(documents::TProjectFile& P) {
     bool ok = false;
     documents::TAutoCalcGuard guard(&P);
     guard.Hold(P.HasActionEvent, false);
-    guardedRun(this, [&] {
+    guardedRun([&] {
         ApplyPriceFloat(P, ratios, options, keys, [] { QCoreApplication::processEvents(); });
         ShowPreviewAfter(tvPreview, P.StructRoot());
         ok = true;

@@ -120,7 +120,8 @@ bool TDreamAdjuster::Adjustable(const TBasicItem& I) {
                           (FOptions.KeepOwnerSupplied && !FloatEquals(I.JGAmount, 0)) ||
                           (FOptions.KeepPrimary && I.Primary) ||
                           (FOptions.KeepProvisional && I.Origin == model::OtTender);
-    return !excluded && !FLockKeys.contains(I.GLJGUID);
+    // A line without "," has an empty key, which names no item.
+    return !excluded && (I.GLJGUID.isEmpty() || !FLockKeys.contains(I.GLJGUID));
 }
 
 void TDreamAdjuster::LimitPass() {
@@ -130,7 +131,7 @@ void TDreamAdjuster::LimitPass() {
     for (TBasicItem* I : FSite.Items()) {
         if (!Visited(*I))
             continue;
-        const int at = FLockKeys.indexOf(I->GLJGUID);
+        const int at = I->GLJGUID.isEmpty() ? -1 : FLockKeys.indexOf(I->GLJGUID);
         if (at >= 0) {
             const TLockLine line = ParseLockLine(FLockLines.at(at));
             const QString text = upper ? line.UpperText : line.LowerText;
