@@ -101,7 +101,9 @@ TBasicNodeAdjustDlg::TBasicNodeAdjustDlg(documents::TProjectFile& AFile, bool AP
     tvPreview = new QTreeWidget(split);
     tvPreview->setObjectName(QStringLiteral("tvPreview"));
     tvPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvStruct->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     split->setStretchFactor(1, 3);
+    split->setSizes({320, 680});
     layout->addWidget(split, 1);
 
     auto* buttons = new QHBoxLayout;
