@@ -13,6 +13,7 @@
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/pages/library_box.h"
 #include "project_window/pages/row_actions.h"
+#include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
 
 #include "project_window/bills/column_switch.h"
@@ -154,6 +155,8 @@ void TProjectChildwin::buildActions() {
     actlst1->SetHint(actlst1->Action(QStringLiteral("actBudget_EditZcsbPrice")), QStringLiteral("批量修改主材价格"));
     tbBudget->addSeparator();
     FLibraryBox->Build();
+    // Plug-ins that name one of these commands run in its place.
+    InstallPluginWindowRunner(*this);
     actlst1->SetAutoUpdate(true);
 }
 

@@ -110,7 +110,7 @@ const TMainAction kMainActions[] = {
     {"actTool_recoveruserData", "恢复企业定额", cTool, "", 0, 0, ""},
     // Help.
     {"actHelp_About", "关于软件", cHelp, "", 0, 0, ""},
-    {"actnet_Upgrade", "软件升级", cHelp, "", P, 0, ""},
+    {"actnet_Upgrade", "软件升级", cHelp, "", 0, 0, ""},
     {"actHelp_SoftVersion", "版本注释", cHelp, "", 0, 0, ""},
     {"actHelp_chm", "帮助文档", cHelp, "F1", 0, 0, ""},
     // Work flow and structure selector (toolbar).
@@ -136,7 +136,7 @@ const TMainAction kMainActions[] = {
     {"actxt_nrvsearch", "云搜索", cCloud, "", 0, 0, ""},
     {"act_FeedBack", "反馈建议", cCloud, "", P, 0, ""},
     {"actPro_ShowStructTree", "结构", cBar11, "F2", P | fCheck | fChecked, 0, ""},
-    {"actnet_Checkgroup", "网络校验", cNet, "", P, 0, ""},
+    {"actnet_Checkgroup", "网络校验", cNet, "", 0, 0, ""},
     // Windows.
     {"actwin_Close", "关闭", cWin, "Alt+Q", 0, 0, ""},
     {"actwin_CloseAll", "全部关闭", cWin, "", 0, 0, ""},

@@ -134,7 +134,9 @@ bool pluginWalk(QMenu* menu, const QString& edition, const TPluginItemLookup& lo
         bool listed = info.Products.isEmpty();
         for (const QString& p : info.Products)
             listed = listed || p.compare(edition, Qt::CaseInsensitive) == 0;
-        a->setVisible(listed);
+        // The plug-in's own action when the lookup names it: a command of the menu whose
+        // tag happens to match a plug-in's index keeps its visibility.
+        (info.Action ? info.Action : a)->setVisible(listed);
     }
     return true;
 }

@@ -76,6 +76,7 @@ void HideEmptyMenus(QMenuBar* bar);
 struct TPluginItemInfo {
     QString ActionName;
     QStringList Products;  // empty: every edition
+    QAction* Action = nullptr;  // the plug-in's action, shown or hidden in place of the item
 };
 using TPluginItemLookup = std::function<bool(int tag, TPluginItemInfo& info)>;
 // Shows or hides the plug-in items of a submenu (and of its submenus) for a document of the

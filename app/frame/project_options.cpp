@@ -100,8 +100,9 @@ void recalcVariableUsers(model::TStructNode* node) {
     QList<model::TObjectNode*> lines;
     for (int i = 0; i < node->GetSheetCount(); ++i)
         collectVarLines(node->GetSheetNodes(i), lines);
-    for (model::TObjectNode* line : std::as_const(lines))
-        node->RecalcVarCodeUsers(line->VarCode.Text(), line);
+    // Every code's users first, then one calculation of the node for all of them.
+    if (node->RecalcVarCodeUsersOf(std::vector<model::TObjectNode*>(lines.cbegin(), lines.cend())))
+        node->Calc();
     for (int i = 0; i < node->GetStructCount(); ++i)
         recalcVariableUsers(node->GetStructNodes(i));
 }

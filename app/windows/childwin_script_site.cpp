@@ -1,6 +1,9 @@
 #include "app/windows/childwin_script_site.h"
 
 #include "app/windows/base_childwin.h"
+#include "app/plugins/plugin_list.h"
+#include "app/system/hooks.h"
+#include "platform/messages/messages.h"
 #include "app/windows/base_dlg.h"
 #include "app/system/budget_error.h"
 #include "app/system/client_system.h"
@@ -81,6 +84,14 @@ int TChildwinScriptSite::MessageDlg(const QString& AText, int AType, int AButton
 
 void TChildwinScriptSite::ShowWarning(const QString& ACaption, const QString& AText) {
     app::ShowMessage(TMessageKind::mkWarning, ACaption, AText);
+}
+
+QStringList TChildwinScriptSite::PluginNames() const {
+    return PluginList() ? PluginList()->Names() : QStringList();
+}
+
+void TChildwinScriptSite::RunPlugin(int AIndex) {
+    messages::SendMessage(MainWindow(), messages::WM_RUN_PLUGIN, static_cast<quintptr>(AIndex));
 }
 
 }  // namespace qv::app

@@ -26,9 +26,9 @@ public:
     void ShowMessage(const QString& AText) override;
     int MessageDlg(const QString& AText, int AType, int AButtons) override;
     void ShowWarning(const QString& ACaption, const QString& AText) override;
-    // No plug-in list is there yet: no name matches.
-    QStringList PluginNames() const override { return {}; }
-    void RunPlugin(int) override {}
+    // The run's plug-in list; a plug-in runs in the main window (message 1327).
+    QStringList PluginNames() const override;
+    void RunPlugin(int AIndex) override;
 
 private:
     TBaseChildwin& fWindow;

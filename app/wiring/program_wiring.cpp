@@ -19,6 +19,9 @@
 #include "app/frame/help_actions.h"
 #include "app/frame/project_options.h"
 #include "app/frame/struct_selector.h"
+#include "app/plugins/plugin_runner.h"
+#include "app/start/job_timer.h"
+#include "app/upgrade/upgrade_action.h"
 #include "app/start/notice_form.h"
 #include "app/start/start_page.h"
 #include "app/windows/set_password_dlg.h"
@@ -270,6 +273,9 @@ void InstallProgramHooks() {
     InstallToolWindowActions();
     InstallLibraryIndexAction();
     InstallNotices();
+    app::InstallPlugins();
+    app::InstallJobTimer();
+    app::InstallUpgradeAction();
     InstallAdjustmentHooks();
 }
 

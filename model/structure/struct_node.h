@@ -129,8 +129,13 @@ public:
     // ignored): nearest before AFrom, else after it in its page, else in the other pages.
     TObjectNode* FindByVarCode(const QString& AVarCode, TObjectNode* AFrom);
     // Evaluates again the quantity expressions that refer to AVarCode and calculates the
-    // node.
-    void RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode);
+    // node (ACalculate false leaves the calculation to a caller that runs many codes and
+    // calculates once). True when an expression referred to the code.
+    bool RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode, bool ACalculate = true);
+    // RecalcVarCodeUsers(line's code, line, false) for each line in order, with the node's
+    // lines read once for all of them (only lines with a code or an expression matter); the
+    // caller calculates once. True when an expression referred to one of the codes.
+    bool RecalcVarCodeUsersOf(const std::vector<TObjectNode*>& ALines);
 
     // ---- copies -------------------------------------------------------------------------
     void Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afromtemplate,

@@ -3,6 +3,10 @@
 
 #include "model/structure/struct_node.h"
 
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "model/structure/file_info.h"
 #include "model/structure/joint_class.h"
 #include "model/core/model_document.h"
@@ -242,11 +246,11 @@ TObjectNode* TStructNode::FindByVarCode(const QString& AVarCode, TObjectNode* AF
     return result;
 }
 
-void TStructNode::RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode) {
+bool TStructNode::RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode, bool ACalculate) {
     TModelDocument* doc = ANode ? ANode->BaseFile() : nullptr;
     TObjectNode* page = ANode ? ANode->SheetNode() : nullptr;
     if (!doc || !page)
-        return;
+        return false;
     const QString key = AVarCode.toUpper();
     const QString whole = QStringLiteral("[GCLMX]");
     std::vector<TObjectNode*> users;
@@ -277,13 +281,93 @@ void TStructNode::RecalcVarCodeUsers(const QString& AVarCode, TObjectNode* ANode
             users.push_back(n);
     }
     if (users.empty())
-        return;
+        return false;
     TFlagGuard restore(doc->Calcing, doc->Calcing);
     doc->Calcing = true;
     for (TObjectNode* n : users)
         doc->ReevaluateAmount(n);
     doc->Calcing = false;
-    doc->RunCalcList(this);
+    if (ACalculate)
+        doc->RunCalcList(this);
+    return true;
+}
+
+bool TStructNode::RecalcVarCodeUsersOf(const std::vector<TObjectNode*>& ALines) {
+    TModelDocument* doc = BaseFile();
+    if (!doc || ALines.empty())
+        return false;
+    // Each page's lines that can end a code's reach (a code) or use one (an expression),
+    // with their place in the page and their expression in upper case.
+    struct TEntry {
+        size_t Pos;
+        TObjectNode* Node;
+        QString Upper;
+    };
+    struct TPage {
+        TObjectNode* Sheet;
+        std::vector<TEntry> Entries;
+        std::unordered_map<const TObjectNode*, size_t> Places;  // the lines asked about
+    };
+    std::unordered_set<const TObjectNode*> asked(ALines.begin(), ALines.end());
+    std::vector<TPage> pages;
+    for (int i = 0; i < GetSheetCount(); ++i) {
+        TPage p{GetSheetNodes(i), {}, {}};
+        const std::vector<TObjectNode*> lines = PageLines(p.Sheet);
+        for (size_t k = 0; k < lines.size(); ++k) {
+            TObjectNode* n = lines[k];
+            if (asked.count(n))
+                p.Places.emplace(n, k);
+            if (!n->VarCode.Text().isEmpty() || !n->View->AmountExpression.isEmpty())
+                p.Entries.push_back({k, n, n->View->AmountExpression.toUpper()});
+        }
+        pages.push_back(std::move(p));
+    }
+    const QString whole = QStringLiteral("[GCLMX]");
+    bool any = false;
+    for (TObjectNode* line : ALines) {
+        TObjectNode* sheet = line ? line->SheetNode() : nullptr;
+        auto own = std::find_if(pages.begin(), pages.end(), [sheet](const TPage& p) { return p.Sheet == sheet; });
+        if (!sheet || own == pages.end())
+            continue;
+        const QString code = line->VarCode.Text();
+        if (code.isEmpty())
+            continue;  // a line without a code defines nothing
+        const QString key = code.toUpper();
+        const auto place = own->Places.find(line);
+        const size_t at = place == own->Places.end() ? std::numeric_limits<size_t>::max() : place->second;
+        std::vector<TObjectNode*> users;
+        auto collect = [&](const TPage& p, size_t from) {
+            for (const TEntry& e : p.Entries) {
+                if (e.Pos < from)
+                    continue;
+                if (e.Node->VarCode == code)
+                    break;
+                if (e.Upper != whole && e.Upper.contains(key))
+                    users.push_back(e.Node);
+            }
+        };
+        if (at != std::numeric_limits<size_t>::max())
+            collect(*own, at + 1);
+        for (const TPage& p : pages)
+            if (&p != &*own)
+                collect(p, 0);
+        for (const TEntry& e : own->Entries) {
+            if (e.Pos >= at)
+                break;
+            const bool uses = e.Upper.contains(key) && (e.Upper != whole || key.size() >= e.Upper.size());
+            if (uses && std::find(users.begin(), users.end(), e.Node) == users.end())
+                users.push_back(e.Node);
+        }
+        if (users.empty())
+            continue;
+        TFlagGuard restore(doc->Calcing, doc->Calcing);
+        doc->Calcing = true;
+        for (TObjectNode* n : users)
+            doc->ReevaluateAmount(n);
+        doc->Calcing = false;
+        any = true;
+    }
+    return any;
 }
 
 // ---- values by code ------------------------------------------------------------------------------

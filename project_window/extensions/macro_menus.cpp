@@ -8,6 +8,7 @@
 #include "documents/records/macro_list.h"
 #include "model/structure/struct_node.h"
 #include "model/summary/basic_list.h"
+#include "project_window/plugins/plugin_page_steps.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "scripting/script_host.h"
@@ -105,7 +106,7 @@ void TExtensionMenus::BuildBudgetMacroMenu(model::TStructNode* AUnit) {
         return;
     }
     RemoveMacroRootEntries(W.lstBudgetNode);
-    // The plug-ins' buttons and entries for "分部分项" join here once plug-ins are listed.
+    AddBudgetPagePlugins(W, W.lstBudgetNode, W.tbBudget, AUnit && AUnit->GetSheetCount() > 0);
     AddMacroEntries(W.lstBudgetNode, tbxsbmntmBudgetMacroList, *list, [this](int k) { RunBudgetMacro(k); });
     tbxsbmntmBudgetMacroList->addSeparator();
     tbxsbmntmBudgetMacroList->addAction(actBudget_MarcoList);
@@ -119,7 +120,8 @@ void TExtensionMenus::BuildBasicListMacroMenu() {
     tbxsbmntmBasicListMacro->setTitle(list ? list->MenuCaption : documents::TMacroList::DefaultMenuCaption());
     QMenu* root = W.BasicListPage->tbxpmnBasicList;
     RemoveMacroRootEntries(root);
-    // The plug-ins' buttons and entries for "工料机汇总" join here once plug-ins are listed.
+    // The page has no toolbar of its own: its plug-ins get entries only.
+    AddBasicListPlugins(W, root, nullptr);
     if (list)
         AddMacroEntries(root, tbxsbmntmBasicListMacro, *list, [this](int k) { RunBasicListMacro(k); });
     tbxsbmntmBasicListMacro->addSeparator();

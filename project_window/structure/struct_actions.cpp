@@ -54,6 +54,9 @@ void TStructActions::Manage() {
             if (n->Attrib == model::saPro && W.SelectTreeNodeByID(n->ID))
                 break;
     W.SetModified(true);
+    // The main window's structure selector lists the edited structure again.
+    if (QWidget* main = app::MainWindow())
+        messages::SendMessage(main, messages::WM_STRUCTURE_CHANGED, 0);
 }
 
 void TStructActions::Rename() {

@@ -26,11 +26,7 @@ namespace {
 // Hooks still empty because their feature is not built yet, with the feature they wait for.
 // Each issue that builds one of these fills its hooks and takes them off this list.
 const std::map<std::string, std::string> kNotBuiltYet = {
-    {"ProgramHooks.CreatePluginList", "plug-ins"},
-    {"ProgramHooks.FreePluginList", "plug-ins"},
-    {"ProgramHooks.LoadPlugins", "plug-ins"},
     {"ProgramHooks.CreateHelpWindow", "the help window"},
-    {"MainDlgHooks.RunJobs", "the job timer's steps"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
 };

@@ -283,6 +283,19 @@ TEST_F(StructureNodeTest, QuantityVariablesAcrossLinesAndPages) {
     Doc.Log.clear();
     unit->RecalcVarCodeUsers(QStringLiteral("Q9"), a);
     EXPECT_TRUE(Doc.Log.isEmpty());
+
+    // The batch of "启用变量": the same lines evaluated again, the calculation left to the caller.
+    Doc.Log.clear();
+    EXPECT_TRUE(unit->RecalcVarCodeUsersOf({a}));
+    evaluated = Doc.Log;
+    evaluated.removeIf([](const QString& e) { return e.startsWith(QLatin1String("changed:")); });
+    EXPECT_EQ(evaluated, (QStringList{QStringLiteral("eval:%1").arg(b->ID),
+                                    QStringLiteral("eval:%1").arg(second->Nodes(0)->ID)}));
+    EXPECT_FALSE(Doc.Calcing);
+    Doc.Log.clear();
+    EXPECT_FALSE(unit->RecalcVarCodeUsersOf({b}));  // no code on b: nothing refers to it
+    EXPECT_FALSE(unit->RecalcVarCodeUsersOf({}));
+    EXPECT_TRUE(Doc.Log.isEmpty());
 }
 
 }  // namespace

@@ -70,6 +70,11 @@
 #include "report_engine/loader/report_library.h"
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/app/childwin_fixture.h"
+#include "app/plugins/plugin_list.h"
+#include "app/plugins/plugin_runner.h"
+#include "platform/text/codepage.h"
+#include "project_window/plugins/plugin_window_runner.h"
+#include "tests/support/test_plugin/test_plugin_recorder.h"
 #include "tests/project_window/sample_hand_prices.h"
 #include "tools/editing/pricing/bill_adjust_os_price_dlg.h"
 #include "tools/editing/pricing/group_bill_price_dlg.h"
@@ -90,6 +95,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -1809,6 +1815,60 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         calculateAgainAndAgain(active);
         EXPECT_DOUBLE_EQ(shown(QStringLiteral("综合单价"), secondCode.toLatin1().constData()), 88.88);
         EXPECT_NEAR(shown(QStringLiteral("综合合价"), secondCode.toLatin1().constData()), 13332, 0.001);
+    }
+    // ---- plug-ins of the tools folder: "工具"'s entry works on the open project and asks for
+    // a save; a row plug-in takes "行复制" over with the page and the selected bill ------------
+    {
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        test_support::TTestPluginRecorder recorder;
+        ASSERT_TRUE(recorder.Install(system->GetToolDir()));
+        QFile descriptor(system->GetToolDir() + QStringLiteral("/plugins.xml"));
+        ASSERT_TRUE(descriptor.open(QIODevice::WriteOnly));
+        descriptor.write("<?xml version=\"1.0\" encoding=\"GB2312\"?>" +
+                         text::toGb2312(QStringLiteral(
+                             "<pluginlist><plugin><name>工程插件</name><dll>qv_test_plugin.so</dll><enable>2</enable></plugin>"
+                             "<plugin><name>行插件</name><dll>qv_test_plugin.so</dll><style>2</style>"
+                             "<actionname>actBudget_Copy</actionname><funcname style=\"1\">RunNodes</funcname></plugin>"
+                             "</pluginlist>")));
+        descriptor.close();
+        app::CreatePluginList(system->GetToolDir());
+        app::PluginList()->Load();
+        app::InstallPluginRunner(*main);
+        app::BuildPluginMenus(*main, *app::PluginList());
+        QAction* entry = nullptr;
+        for (QAction* a : main->Menus().tbxsbmntmTool->actions())
+            if (a->text() == QStringLiteral("工程插件"))
+                entry = a;
+        ASSERT_TRUE(entry);
+        w->SetModified(true);
+        recorder.Answer(0, 1);
+        entry->trigger();
+        settle();
+        EXPECT_EQ(recorder.Calls(), QStringList{QStringLiteral("open file=%1 modified=0")
+                                                    .arg(test_support::TTestPluginRecorder::Ptr(
+                                                        static_cast<documents::IProjectFile*>(w->ProFile())))});
+        EXPECT_FALSE(w->IsModified());  // Modified 1: the project was saved
+
+        model::TSheetNode* page = w->ActiveSheetNode();
+        ASSERT_TRUE(page);
+        TObjectNode* bill = nullptr;
+        for (int i = 0; i < page->NodeCount() && !bill; ++i)
+            if (page->Nodes(i)->Attrib == model::saBill)
+                bill = page->Nodes(i);
+        ASSERT_TRUE(bill);
+        w->FocusNode(bill);
+        recorder.Reset();
+        recorder.Answer(2);  // handled: the row command's own copy does not run
+        QAction* copy = windowAction(w, "actBudget_Copy");
+        ASSERT_TRUE(copy->isEnabled());
+        copy->trigger();
+        EXPECT_EQ(recorder.Calls(),
+                  QStringList{QStringLiteral("nodes file=%1 sheet=%2 [%3]")
+                                  .arg(test_support::TTestPluginRecorder::Ptr(static_cast<documents::IProjectFile*>(w->ProFile())),
+                                       test_support::TTestPluginRecorder::Ptr(static_cast<model::ISheetNode*>(page)),
+                                       test_support::TTestPluginRecorder::Ptr(static_cast<model::ICustomNode*>(bill)))});
+        app::FreePluginList();
     }
 
     // ---- 费用跟踪 by a click on the status lamp, then 调整理想造价 previewed and cancelled: the

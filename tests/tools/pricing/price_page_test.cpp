@@ -8,6 +8,8 @@
 #include "tools/pricing/packs/pack_chart_view.h"
 #include "tools/pricing/packs/pack_rows.h"
 #include "platform/inet/price_pack_download.h"
+#include "app/start/my_external.h"
+#include "tools/pricing/packs/external_snapshot.h"
 
 #include <QJsonArray>
 #include <QLineSeries>
@@ -179,6 +181,44 @@ TEST_F(PricePageTest, LocalPageReadsTheSnapshotAndDownloadsThroughItsCommand) {
     view->load(QUrl::fromLocalFile(other));
     ASSERT_TRUE(waitForTitle(view, QStringLiteral("x="))) << view->title().toStdString();
     EXPECT_NE(view->title(), QStringLiteral("x=function"));
+}
+
+// The program's own road: "价格包编辑" from the program opens the page "netprice.html" of the
+// home folder over the real page-script object, and the page's download command goes to the
+// price service's address of the settings.
+TEST_F(PricePageTest, TheProgramsDialogServesThePageFromThePageScriptObject) {
+    system->FMajor = 9;
+    system->FMinor = 2;
+    system->FRelease = 0;
+    system->FBuild = 31;
+    system->FPricePackUrl = url;
+    QDir().mkpath(system->GetHomeDir());
+    ASSERT_TRUE(QFile::copy(page, QDir(system->GetHomeDir()).filePath(QStringLiteral("netprice.html"))));
+    // The object itself answers the snapshot the page reads.
+    app::TMyExternal object;
+    const QJsonObject snapshot = ExternalSnapshot(object);
+    EXPECT_EQ(snapshot.value(QStringLiteral("version")).toString(), QStringLiteral("9.2.0.31"));
+    EXPECT_EQ(snapshot.value(QStringLiteral("packs")).toArray().size(), object.GetPricePackCount());
+    QString title;
+    bool downloaded = false;
+    dialogs.push_back([&](QDialog* d) {
+        auto* dlg = qobject_cast<TEditPricePackDlg*>(d);
+        if (!dlg || !dlg->PriceContainer())
+            return int(QDialog::Rejected);
+        dlg->show();
+        QWebEngineView* view = dlg->PriceContainer()->View();
+        if (!waitForTitle(view, QStringLiteral("v=")))
+            return int(QDialog::Rejected);
+        title = view->title();
+        view->page()->runJavaScript(QStringLiteral("window.external.SetShareMem('%1'); "
+                                                   "location.href = 'http://host/actPack_DownloadPack';")
+                                        .arg(QString::fromLatin1(GuidA)));
+        downloaded = QTest::qWaitFor([&] { return QFileInfo::exists(area(QStringLiteral("2024年07月"))); }, 20000);
+        return int(QDialog::Rejected);
+    });
+    ShowEditPricePackDlg(nullptr);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("v=9.2.0.31;"))) << title.toStdString();
+    EXPECT_TRUE(downloaded) << "the page's command downloads through the settings' address";
 }
 
 }  // namespace

@@ -375,7 +375,7 @@ int RevertMortarConversion(documents::TProjectFile* AFile, model::TSheetNode* AP
             row.Parent >= int(ARows.size()) || !ARows[size_t(row.Parent)].Node)
             continue;
         const int id = ARows[size_t(row.Parent)].Node->ID;
-        // The row's text after the code column: the material's name and specification.
+        // The row's text after the code column: the material's name and 规格.
         const QString original = row.Text.mid(9).trimmed();
         for (TObjectNode* n : nodes)
             if (n->ParentNode() && n->ParentNode()->ID == id && n->View->GetName() + n->View->SpecName == row.Dry)

@@ -36,7 +36,7 @@ struct TMortarRow {
     QString Text;      // "原砂浆名称"
     QString Amount;    // "含量" of a mortar row
     QString Dry, Wet;  // the chosen sections
-    // The mortar line's name and specification.
+    // The mortar line's name and 规格.
     QString MortarName;
 };
 
@@ -80,7 +80,7 @@ int ApplyMortarConversion(documents::TProjectFile* AFile, const std::vector<TMor
                           const TMortarRules& ARules, QStringList* AUnconverted = nullptr);
 
 // "取 消": for every mortar row with a content and a dry choice, each node from the shown
-// page's first row to the end of the project named (name and specification) like the choice
+// page's first row to the end of the project named (name and 规格) like the choice
 // under a node with the row's norm item's id goes back: the choice's conversion item is
 // deselected, the item titled like the row's material is selected and applied (the node's own
 // replacement undone first). Nodes whose parent has no such item keep their conversion, the

@@ -40,7 +40,7 @@ std::vector<TGroupBillRow> FillGroupBillRows(documents::TBaseFile* AFile, model:
 // Up to three keywords: the first blank splits off the first, the next the second, and the
 // trimmed rest (blanks and all) is the third.
 QStringList SplitGroupKeywords(const QString& AMemo);
-// "查找": bills of the whole project holding every keyword in code, name, specification, unit
+// "查找": bills of the whole project holding every keyword in code, name, 规格, unit
 // or features; only the code filter applies.
 std::vector<TGroupBillRow> SearchGroupBillRows(documents::TBaseFile* AFile, model::TObjectNode* ASource,
                                                bool ASameBill, const QString& AMemo);

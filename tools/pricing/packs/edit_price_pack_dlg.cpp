@@ -1,5 +1,6 @@
 #include "tools/pricing/packs/edit_price_pack_dlg.h"
 
+#include "app/start/my_external.h"
 #include "app/system/budget_error.h"
 #include "app/system/client_system.h"
 #include "app/windows/progress_form.h"
@@ -10,6 +11,7 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/price_node.h"
 #include "tools/pricing/packs/calc_price_weighted_dlg.h"
+#include "tools/pricing/packs/external_snapshot.h"
 #include "tools/pricing/packs/merger_pack_dlg.h"
 #include "tools/pricing/packs/pack_chart_view.h"
 #include "tools/pricing/packs/pack_rows.h"
@@ -853,8 +855,16 @@ void ShowEditPricePackDlg(QWidget* AParent) {
     const app::TClientSystem* system = app::ClientSystem();
     if (!system)
         return;
+    // The page "价格下载更新" answers from the program's page-script object, which outlives the
+    // dialog; its pack commands download through the price service's address.
+    app::TMyExternal external;
     TEditPricePackDlg dlg(system->GetMyPricePackDir(), system->GetPricePackDir(), system->FPricePackAreaName,
                           QDir(system->GetEnterpriseQuotaDir()).filePath(QStringLiteral("SearchKey.txt")), AParent);
+    const QString packUrl = system->FPricePackUrl;
+    dlg.SetPricePage(QUrl::fromLocalFile(QDir(system->GetHomeDir()).filePath(QStringLiteral("netprice.html"))),
+                     ExternalHostOf(external), [packUrl](const QString& AGuid, QString* AXml) {
+                         return inet::DownloadPricePack(packUrl, AGuid, AXml);
+                     });
     app::ExecDialog(&dlg);
     // However the window went, changed packs are written.
     dlg.Editor().SaveModifiedPacks();

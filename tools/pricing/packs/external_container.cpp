@@ -35,7 +35,7 @@ QString jsString(const QString& AText) {
 // written), the writing calls update the snapshot and go on to the program.
 const char* const ExternalScript = R"JS(
 (function () {
-  if (location.href !== %1) return;
+  if (location.href.split("#")[0].split("?")[0] !== %1) return;
   var snap = %2;
   var share = snap.share || "";
   var bridge = null;
@@ -109,11 +109,14 @@ TExternalContainer::TExternalContainer(QWebEngineView* AView, const QUrl& APage,
     FBridge = new TExternalBridge(this);
     FChannel->registerObject(QStringLiteral("external"), FBridge);
     connect(FWebPage, &QWebEnginePage::loadFinished, this, [this] { RefreshSnapshot(); });
+    // The page belongs to the view, which a window may free before this container.
+    connect(FWebPage, &QObject::destroyed, this, [this] { FWebPage = nullptr; });
 }
 
 TExternalContainer::~TExternalContainer() {
-    // The page goes before the channel it may still hold.
-    FWebPage->setWebChannel(nullptr);
+    // The page, if it is still there, lets go of the channel before the channel goes.
+    if (FWebPage)
+        FWebPage->setWebChannel(nullptr);
 }
 
 void TExternalContainer::navigating(const QUrl& AUrl, bool AMainFrame) {
@@ -140,7 +143,9 @@ void TExternalContainer::installScript(const QJsonObject& snapshot) {
     script.setRunsOnSubFrames(false);
     script.setSourceCode(channelLibrary() +
                          QString::fromLatin1(ExternalScript)
-                             .arg(jsString(FPage.toString()),
+                             // As the page's location spells it: a folder of Chinese
+                             // characters is percent-encoded there.
+                             .arg(jsString(FPage.toString(QUrl::FullyEncoded)),
                                   QString::fromUtf8(QJsonDocument(snapshot).toJson(QJsonDocument::Compact))));
     FWebPage->scripts().clear();
     FWebPage->scripts().insert(script);
@@ -154,7 +159,7 @@ bool TExternalContainer::Open() {
 }
 
 void TExternalContainer::RefreshSnapshot() {
-    if (!FChannelOn)
+    if (!FChannelOn || !FWebPage)
         return;
     const QJsonObject snapshot = FHost.Snapshot ? FHost.Snapshot() : QJsonObject{};
     installScript(snapshot);
@@ -162,7 +167,7 @@ void TExternalContainer::RefreshSnapshot() {
 }
 
 void TExternalContainer::ReadShareText(const std::function<void(const QString&)>& AResult) {
-    if (!FChannelOn) {
+    if (!FChannelOn || !FWebPage) {
         AResult(QString());
         return;
     }
