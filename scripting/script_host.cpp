@@ -21,6 +21,9 @@
 #include "scripting/binding_support.h"
 #include "scripting/grid_binding.h"
 #include "scripting/model_binding.h"
+#include "scripting/script_host_hooks.h"
+#include "documents/files/auto_calc_guard.h"
+#include "model/nodes/object_node.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -29,6 +32,51 @@
 namespace qv::scripting {
 
 using pascal::TScriptEngine;
+
+TScriptHostHooks& ScriptHostHooks() {
+    static TScriptHostHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+// The nodes of a replacement dialog's list: only live resource nodes of this document whose
+// owner is a ration; anything else ends the call with a script error.
+QList<model::TObjectNode*> ReplaceDialogNodes(TCall& c, documents::TBaseFile* ADocument) {
+    QList<model::TObjectNode*> out;
+    pascal::TStringsObject* list = pascal::AsStrings(c[0].p);
+    if (!list)
+        throw EScriptError(QStringLiteral("Invalid argument 1"));
+    for (const TValue& v : list->Objects) {
+        if (!v.p)
+            continue;
+        if (!c.Engine->IsLive(v))
+            throw EScriptError(QStringLiteral("Nil object reference"));
+        auto* n = dynamic_cast<model::TObjectNode*>(static_cast<model::TCustomNode*>(v.p));
+        const bool resource = n && n->Attrib >= model::saBasic && n->Attrib <= model::saSB;
+        if (!resource || !n->ParentNode() || n->ParentNode()->Attrib != model::saRation ||
+            !ADocument || FileOfNode(n) != ADocument)
+            throw EScriptError(QStringLiteral("Invalid argument 1: not a resource line of a ration of this document"));
+        out.append(n);
+    }
+    return out;
+}
+
+QByteArray StreamBytes(TCall& c, int AIndex) {
+    if (!c[AIndex].p)
+        return QByteArray();
+    TStreamArgument stream(c, AIndex);
+    QIODevice* d = stream.Device();
+    if (!d)
+        return QByteArray();
+    const qint64 at = d->pos();
+    d->seek(0);
+    const QByteArray bytes = d->readAll();
+    d->seek(at);
+    return bytes;
+}
+
+}  // namespace
 
 void TScriptContext::ClearObjects() {
     CurrentStructNode = nullptr;
@@ -105,6 +153,9 @@ void TScriptHost::Register(TEngineSlot& ASlot) {
     ASlot.DataSets = std::make_unique<dataset::TDataSetImport>(e);
     for (int i = 0; i < kScriptDataSetCount; ++i)
         ASlot.DataSets->PublishDataSet(QStringLiteral("cdsData%1").arg(i + 1), [this, i] { return fDataSets[size_t(i)].get(); });
+    // The form classes of the GUI libraries first: the binding's window classes derive from them.
+    if (!calc && ScriptHostHooks().RegisterForms)
+        ScriptHostHooks().RegisterForms(e);
     RegisterModelBinding(e);
     RegisterGridBinding(e);
 
@@ -166,15 +217,28 @@ void TScriptHost::Register(TEngineSlot& ASlot) {
         "function ShowOtherCementReplacedialog(ANodesList:TStringList;AFile:TMemoryStream):Boolean",
         "function ShowOtherCementReplacedialogEx(ANodesList:TStringList;AFile:TMemoryStream;ATitle:string):Boolean",
         "function ShowOtherCementReplacedialogEx2(ANodesList:TStringList;AFile, ASzFile:TMemoryStream;ATitle:string):Boolean"};
-    for (const char* decl : replaceDialogs)
-        e.AddFunction(QLatin1String(decl), [this](TCall& c) {
-            // The dialogs come with their own change; the calculation stays as it was.
-            documents::TBaseFile* doc = fSite.Document();
-            documents::TFileRule* rule = doc ? doc->FileRule.get() : nullptr;
-            const bool was = rule && rule->HasAutoCalc;
-            if (rule) rule->HasAutoCalc = false;
-            struct TRestore { documents::TFileRule* r; bool v; ~TRestore() { if (r) r->HasAutoCalc = v; } } restore{rule, was};
+    for (int kind = 0; kind < 4; ++kind)
+        e.AddFunction(QLatin1String(replaceDialogs[kind]), [this, kind, calc](TCall& c) {
             c.Result = TValue::Bool(false);
+            documents::TBaseFile* doc = calc ? nullptr : fSite.Document();
+            TReplaceDialogRequest request;
+            request.Kind = TReplaceDialogKind(kind);
+            request.Document = doc;
+            request.Nodes = ReplaceDialogNodes(c, doc);
+            request.File = StreamBytes(c, 1);
+            if (request.Kind == TReplaceDialogKind::CementEx2)
+                request.SzFile = StreamBytes(c, 2);
+            if (request.Kind == TReplaceDialogKind::CementEx || request.Kind == TReplaceDialogKind::CementEx2)
+                request.Title = c.Str(c.Count - 1);
+            if (!doc || !ScriptHostHooks().ShowReplaceDialog)
+                return;
+            // The dialogs make many changes: no recalculation after each; the first dialog
+            // of the rules recalculates the current structure node once after.
+            documents::TAutoCalcGuard hold(doc);
+            const bool ok = ScriptHostHooks().ShowReplaceDialog(request);
+            if (ok && request.Kind == TReplaceDialogKind::CementEx && Context.CurrentStructNode)
+                Context.CurrentStructNode->Calc();
+            c.Result = TValue::Bool(ok);
         });
     e.AddFunction("procedure RunPlugin(AName:string)", [this, calc](TCall& c) {
         if (calc) return;

@@ -105,7 +105,7 @@ const TMainAction kMainActions[] = {
     {"actTool_MainShortCut", "主窗口快捷键", cTool, "", 0, 0, ""},
     {"actTool_ProjectShortCut", "工程快捷键", cTool, "", 0, 0, ""},
     {"actTool_EditPricePack", "信息价管理", cTool, "", fHidden, 0, ""},
-    {"actTool_TemplateEditor", "编辑模板", cTool, "", P, 0, ""},
+    {"actTool_TemplateEditor", "编辑模板", cTool, "", fDisabled, 0, ""},
     {"actTool_backupuserdata", "备份企业定额", cTool, "", 0, 0, ""},
     {"actTool_recoveruserData", "恢复企业定额", cTool, "", 0, 0, ""},
     // Help.
@@ -153,11 +153,11 @@ const TMainAction kMainActions[] = {
     // Others, not offered by the shortcut dialog.
     {"actxt_UserLogin", "用户登录", cOther, "", 0, 0, ""},
     {"actHelp_DeDug", "调试信息...", cOther, "", 0, 0, ""},
-    {"acthelp_Script", "变量说明", cOther, "", P, 0, ""},
+    {"acthelp_Script", "变量说明", cOther, "", 0, 0, ""},
     {"actHelp_CompanyNet", "公司网站", cOther, "", 0, 0, ""},
     {"actHelp_QQ", "在线咨询", cOther, "", 0, 0, ""},
-    {"actfile_Importbudget2007", "导入计价2007文件...", cOther, "", P, 0, ""},
-    {"actFile_importbudget2003", "导入计价2003文件...", cOther, "", P, 0, ""},
+    {"actfile_Importbudget2007", "导入计价2007文件...", cOther, "", 0, 0, ""},
+    {"actFile_importbudget2003", "导入计价2003文件...", cOther, "", 0, 0, ""},
     {"actfile_openbadfile", "打开受损文件...", cOther, "", 0, 0, ""},
 };
 

@@ -33,6 +33,7 @@
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "exchange/project_file/import_project_file_dlg.h"
+#include "exchange/older_editions/older_edition_actions.h"
 #include "libraries/browser/library_index_command.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
@@ -47,6 +48,9 @@
 #include "tools/pricing/adjust/dream_project_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
+#include "tools/templates/template_editor_dlg.h"
+#include "tools/templates/template_wiring.h"
+#include "scripting/script_host.h"
 
 namespace qv {
 
@@ -233,6 +237,17 @@ void InstallLibraryIndexAction() {
     };
 }
 
+// "导入计价2003文件..." and "导入计价2007文件..." convert older editions' projects.
+void InstallOlderEditionImports() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        exchange::InstallOlderEditionActions(main);
+    };
+}
+
 // "调整理想造价", "人材机含量调整" and "人材机单价调整" of the main window run their adjustment
 // on the active project.
 void InstallAdjustmentHooks() {
@@ -272,10 +287,19 @@ void InstallProgramHooks() {
     InstallProjectImportHooks();
     InstallToolWindowActions();
     InstallLibraryIndexAction();
+    InstallOlderEditionImports();
     InstallNotices();
     app::InstallPlugins();
     app::InstallJobTimer();
     app::InstallUpgradeAction();
+    tools::templates::InstallTemplateTools();
+    // A run from the template editor sees the project window's focused row and page.
+    tools::templates::TemplateEditorHooks().WindowObjects = [](app::TBaseChildwin& window, scripting::TScriptContext& c) {
+        if (auto* w = qobject_cast<project_window::TProjectChildwin*>(&window)) {
+            c.CurrentObjectNode = w->FocusedNode();
+            c.CurrentSheetNode = w->ActiveSheetNode();
+        }
+    };
     InstallAdjustmentHooks();
 }
 

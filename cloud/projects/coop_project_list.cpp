@@ -22,6 +22,21 @@ bool connectTo(TCoopConnection& c) {
     }
 }
 
+// One listed project's lines; the project list's pages end with its platform id, the similar
+// projects' answer without.
+void readProjectRecord(TCoopConnection& c, TJoinProject& p, bool APlatformId) {
+    p.ProjectId = c.ReadWholeLine();
+    p.Name = c.ReadWholeLine().trimmed();
+    p.Manager = c.ReadWholeLine();
+    p.ModifyTime = c.ReadWholeLine();
+    p.ModifyVersion = c.ReadWholeLine();
+    p.Size = ReadCoopInt(c.ReadWholeLine(), 0);
+    p.Remark = c.ReadWholeLine();
+    p.Software = c.ReadWholeLine();
+    if (APlatformId)
+        p.PlatformId = c.ReadWholeLine();
+}
+
 }  // namespace
 
 QStringList TCoopProjectList::kindTwoLines() const {
@@ -83,16 +98,7 @@ bool TCoopProjectList::FetchProjectPage(int page) {
             TProjectListRow row;
             row.Number = ProjectRowNumber(page, i);
             if (c.WaitReply(CoopReplyTimeout)) {
-                TJoinProject& p = row.Project;
-                p.ProjectId = c.ReadWholeLine();
-                p.Name = c.ReadWholeLine().trimmed();
-                p.Manager = c.ReadWholeLine();
-                p.ModifyTime = c.ReadWholeLine();
-                p.ModifyVersion = c.ReadWholeLine();
-                p.Size = ReadCoopInt(c.ReadWholeLine(), 0);
-                p.Remark = c.ReadWholeLine();
-                p.Software = c.ReadWholeLine();
-                p.PlatformId = c.ReadWholeLine();
+                readProjectRecord(c, row.Project, true);
                 row.HasRecord = true;
             }
             Rows.append(row);
@@ -190,15 +196,7 @@ bool TCoopProjectList::FetchSimilarProjects(const QString& key) {
             TProjectListRow row;
             row.Number = i + 1;
             if (c.WaitReply(CoopReplyTimeout)) {
-                TJoinProject& p = row.Project;
-                p.ProjectId = c.ReadWholeLine();
-                p.Name = c.ReadWholeLine().trimmed();
-                p.Manager = c.ReadWholeLine();
-                p.ModifyTime = c.ReadWholeLine();
-                p.ModifyVersion = c.ReadWholeLine();
-                p.Size = ReadCoopInt(c.ReadWholeLine(), 0);
-                p.Remark = c.ReadWholeLine();
-                p.Software = c.ReadWholeLine();
+                readProjectRecord(c, row.Project, false);
                 row.HasRecord = true;
             }
             Rows.append(row);

@@ -10,10 +10,12 @@ namespace qv::libraries {
 TImportTable::TImportTable(db::TDbTable ATable, unsigned AImportKind)
     : fTable(std::move(ATable)), fKind(AImportKind) {}
 
-TCol TImportTable::Col(const char* AName) const {
+TCol TImportTable::Col(const char* AName) const { return Col(QString::fromLatin1(AName)); }
+
+TCol TImportTable::Col(const QString& AName) const {
     TCol c;
     c.table = this;
-    c.name = QString::fromLatin1(AName);
+    c.name = AName;
     c.index = fTable.ColumnIndex(c.name);
     if (const TSchemaColumn* s = FindSchemaColumn(fTable.name, c.name)) {
         c.readAs = s->readAs;

@@ -45,6 +45,7 @@ public:
     int RowCount() const { return int(fTable.rows.size()); }
     // The column of the schema's name; EImportError when the table lacks it.
     TCol Col(const char* AName) const;
+    TCol Col(const QString& AName) const;
 
     // False for a Null in a column that is not required; the value read as the schema says
     // otherwise. EImportError for a Null in a required column or a value that does not convert.

@@ -15,6 +15,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <memory>
 
 namespace qv::libraries {
@@ -60,13 +61,50 @@ void applyTax(TObjectNode& target, const TObjectNode& source) {
 
 }  // namespace
 
+namespace {
+
+// The checked texts of a line as IsMatchNode compares them (Latin letters without case), so
+// that a line is compared with the changed items of its texts only.
+QString matchKey(const model::TObjData& d, const TUpdateMatchRules& rules) {
+    QString key;
+    auto add = [&key](const QString& text) {
+        for (QChar c : text)
+            key += c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
+        key += QChar(1);
+    };
+    if (rules.Code)
+        add(d.Code);
+    if (rules.Name)
+        add(d.Name);
+    if (rules.Units)
+        add(d.Units);
+    if (rules.Spec)
+        add(d.Specname);
+    return key;
+}
+
+}  // namespace
+
 bool UpdateFileNodes(TObjectNode& root, const std::vector<TObjectNode*>& changed, const TUpdateMatchRules& rules,
                      TUpdateFilesMode mode, const std::function<bool()>& step) {
+    // Each key's items in list order: the first that matches is the first of the list.
+    const bool keyed = rules.Code || rules.Name || rules.Units || rules.Spec;
+    QHash<QString, std::vector<TObjectNode*>> byKey;
+    if (keyed)
+        for (TObjectNode* item : changed)
+            if (item && item->Data())
+                byKey[matchKey(*item->Data(), rules)].push_back(item);
     bool any = false;
     TObjectNode* node = root.GetTopitem2();
     while (node) {
-        if (dynamic_cast<model::TBasicNode*>(node)) {
-            for (TObjectNode* item : changed) {
+        if (dynamic_cast<model::TBasicNode*>(node) && node->Data()) {
+            const std::vector<TObjectNode*>* candidates = &changed;
+            if (keyed) {
+                auto it = byKey.constFind(matchKey(*node->Data(), rules));
+                static const std::vector<TObjectNode*> none;
+                candidates = it == byKey.constEnd() ? &none : &*it;
+            }
+            for (TObjectNode* item : *candidates) {
                 if (!item || item == node || !IsMatchNode(*node, *item, rules))
                     continue;
                 if (mode == TUpdateFilesMode::Tax) {

@@ -231,6 +231,26 @@ void TBasicDataChildwin::buildActions() {
     sortMenu->addAction(makeAction(QStringLiteral("actBasic_SortByName"), QStringLiteral("按名称排序"), writable,
                                    [tools] { tools->SortByName(); }));
     connect(sortMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
+    auto* importMenu = new QMenu(QStringLiteral("导入导出"), this);
+    importMenu->addAction(makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable, [this] {
+        importIntermediate(TIntermediateKind::Resource, [this] { RebuildSheetTabs(); });
+    }));
+    importMenu->addAction(makeAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据..."), writable, [this] {
+        bool done = false;
+        {
+            TFlagGuard guard(updating, true);
+            done = ImportBasicFromExcel(File(), this);
+        }
+        if (done) {
+            RebuildSheetTabs();
+            SetModified(true);
+        }
+    }));
+    importMenu->addAction(makeAction(QStringLiteral("actBasic_ImportDataFrom03File"), QStringLiteral("导入03用户数据..."),
+                                     writable, [this] { importUserData(false); }));
+    importMenu->addAction(makeAction(QStringLiteral("actBasic_ImportDataFrom07File"), QStringLiteral("导入07用户数据..."),
+                                     writable, [this] { importUserData(true); }));
+    connect(importMenu, &QMenu::aboutToShow, this, &TBasicDataChildwin::UpdateActions);
     auto ins = [this](model::TAttrib k) { return [this, k] { InsertItem(k); }; };
     QList<QAction*> menu = {
         makeAction(QStringLiteral("act_AddRG"), QStringLiteral("增加人工"), writable, add(model::saRG)),
@@ -253,9 +273,6 @@ void TBasicDataChildwin::buildActions() {
                    [this] { AddPart(true); }),
         makeAction(QStringLiteral("actBasic_AddPart"), QStringLiteral("增加分部"), writable, [this] { AddPart(false); }),
         pendingAction(QStringLiteral("actBasic_FindAndReplace"), QStringLiteral("查找替换")),
-        makeAction(QStringLiteral("actBasic_BatchSetPrice"), QStringLiteral("批量设置价格"),
-                   [this] { return !IsReadOnly() && bool(BatchPriceTool()) && FRows->RowCount(0) > 0; },
-                   [this] { actBasic_BatchSetPriceExecute(); }),
         nullptr,
         makeAction(QStringLiteral("actBasic_RowCopy"), QStringLiteral("行复制"), nullptr, [this] { CopySelected(); }),
         makeAction(QStringLiteral("actBasic_RowPast"), QStringLiteral("行粘贴"), [this] {
@@ -266,29 +283,11 @@ void TBasicDataChildwin::buildActions() {
         nullptr,
         scriptMenu->menuAction(),
         jxMenu->menuAction(),
-        makeAction(QStringLiteral("actBasic_ImportData"), QStringLiteral("从Access导入数据..."), writable,
-                   [this] { importIntermediate(TIntermediateKind::Resource, [this] { RebuildSheetTabs(); }); }),
-        makeAction(QStringLiteral("actBasic_ImportDataByExcel"), QStringLiteral("从Excel导入数据..."), writable, [this] {
-            bool done = false;
-            {
-                TFlagGuard guard(updating, true);
-                done = ImportBasicFromExcel(File(), this);
-            }
-            if (done) {
-                RebuildSheetTabs();
-                SetModified(true);
-            }
-        }),
-        makeAction(QStringLiteral("actBasic_ImportDataFrom03File"), QStringLiteral("导入03用户数据..."), writable,
-                   [this] { importUserData(false); }),
-        makeAction(QStringLiteral("actBasic_ImportDataFrom07File"), QStringLiteral("导入07用户数据..."), writable,
-                   [this] { importUserData(true); }),
-        makeAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出..."), nullptr, [this] {
-            if (File() && reports::ShowReportDlg(File()->ReportList.get(), Root(), this))
-                SetModified(true);
-        }),
+        importMenu->menuAction(),
+        nullptr,
         makeAction(QStringLiteral("actBaic_UpdateRationFile"), QStringLiteral("更新定额库..."),
                    [this] { return FocusedNode() != nullptr; }, [tools] { tools->UpdateRationFile(); }),
+        sortMenu->menuAction(),
         // Resource libraries are data tables to the column switch.
         makeAction(QStringLiteral("actBasic_ColumnOff"), QStringLiteral("列开关..."),
                    [this] { return !IsReadOnly() && Document() && Document()->ColumnSet(); }, [this] {
@@ -297,7 +296,10 @@ void TBasicDataChildwin::buildActions() {
                            SetModified(true);
                        }
                    }),
-        sortMenu->menuAction(),
+        makeAction(QStringLiteral("actBasic_Print"), QStringLiteral("打印输出..."), nullptr, [this] {
+            if (File() && reports::ShowReportDlg(File()->ReportList.get(), Root(), this))
+                SetModified(true);
+        }),
         makeAction(QStringLiteral("actBasic_LoadBasicformFile"), QStringLiteral("材料库合并"), writable,
                    [tools] { tools->LoadBasicFromFile(); }),
         nullptr,
@@ -305,6 +307,9 @@ void TBasicDataChildwin::buildActions() {
                    [tools] { tools->DelSpecInName(); }),
         makeAction(QStringLiteral("actBasic_CopyColumn"), QStringLiteral("列对列拷贝..."), writable,
                    [tools] { tools->CopyColumn(); }),
+        makeAction(QStringLiteral("actBasic_BatchSetPrice"), QStringLiteral("批量设置价格"),
+                   [this] { return !IsReadOnly() && bool(BatchPriceTool()) && FRows->RowCount(0) > 0; },
+                   [this] { actBasic_BatchSetPriceExecute(); }),
         makeAction(QStringLiteral("actBasic_BatchSetXZ"), QStringLiteral("批量设置选择"), writable,
                    [tools] { tools->BatchSetXZ(); }),
     };

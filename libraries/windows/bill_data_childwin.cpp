@@ -223,7 +223,9 @@ void TBillDataChildwin::buildActions() {
     });
     auto* imp = makeAction(QStringLiteral("actimportbill"), QStringLiteral("中间库导入"), writable,
                            [this] { importIntermediate(TIntermediateKind::Bill, [this] { LoadSheetTree(); }); });
-    auto* impOther = pendingAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"));
+    auto* impOther = makeAction(QStringLiteral("actimportsjbill"), QStringLiteral("其他软件库导入"), writable, [this] {
+        importIntermediate(TIntermediateKind::Bill, [this] { LoadSheetTree(); }, true);
+    });
     auto* print = makeAction(QStringLiteral("actBill_Print"), QStringLiteral("打印输出..."), nullptr, [this] {
         if (File() && reports::ShowReportDlg(File()->ReportList.get(), Root(), this))
             SetModified(true);

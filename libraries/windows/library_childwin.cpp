@@ -317,11 +317,15 @@ model::TObjectNode* TLibraryChildwin::placeNewRow(model::TObjectNode* parent, co
     return raw;
 }
 
-bool TLibraryChildwin::importIntermediate(TIntermediateKind kind, const std::function<void()>& refill) {
-    if (!RunIntermediateImport(kind, this, [this](const model::TStructRoot& imported) {
-            TFlagGuard guard(updating, true);
-            Root()->Copyfrom(&imported, false, false, false);
-        }))
+bool TLibraryChildwin::importIntermediate(TIntermediateKind kind, const std::function<void()>& refill,
+                                          bool otherProduct) {
+    if (!RunIntermediateImport(
+            kind, this,
+            [this](const model::TStructRoot& imported) {
+                TFlagGuard guard(updating, true);
+                Root()->Copyfrom(&imported, false, false, false);
+            },
+            otherProduct))
         return false;
     refill();
     SetModified(true);

@@ -117,7 +117,9 @@ protected:
                                     std::unique_ptr<model::TObjectNode> node);
     // Runs the intermediate-database import of the kind into the root; true (the document
     // marked) when it imported, after refill has shown the new content.
-    bool importIntermediate(TIntermediateKind kind, const std::function<void()>& refill);
+    // otherProduct: from another costing product's database instead of an intermediate one.
+    bool importIntermediate(TIntermediateKind kind, const std::function<void()>& refill,
+                            bool otherProduct = false);
     // Each edit of the memo goes to store, unless the window is updating or read-only; the
     // document is marked when store took it (false: nothing to store into).
     void storeEdits(QPlainTextEdit* memo, std::function<bool(const QString&)> store);

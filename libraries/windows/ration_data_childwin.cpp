@@ -354,7 +354,8 @@ void TRationDataChildwin::buildActions() {
         FRemarkPanel->setVisible(FRemarkPanel->isHidden());
     });
     makeMenu(tvSheetList, {add, ins, del, ren, nullptr,
-                           pendingAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入...")),
+                           makeAction(QStringLiteral("actSheet_ImportSJData"), QStringLiteral("从其他软件数据库导入..."), writable,
+                                      [this] { importIntermediate(TIntermediateKind::Ration, [this] { FillSheetTree(); }, true); }),
                            makeAction(QStringLiteral("actSheet_ImportData"), QStringLiteral("从中间库导入数据..."), writable,
                                       [this] { importIntermediate(TIntermediateKind::Ration, [this] { FillSheetTree(); }); }),
                            makeAction(QStringLiteral("actSheet_ImportFrom03"), QStringLiteral("导入03用户数据..."), writable,

@@ -12,6 +12,7 @@
 #include "app/wiring/program_wiring.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "model/core/model_document.h"
+#include "scripting/script_host_hooks.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -26,7 +27,6 @@ namespace {
 // Hooks still empty because their feature is not built yet, with the feature they wait for.
 // Each issue that builds one of these fills its hooks and takes them off this list.
 const std::map<std::string, std::string> kNotBuiltYet = {
-    {"ProgramHooks.CreateHelpWindow", "the help window"},
     {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
     {"OpenSaveHooks.ChooseBackupFile", "backup restore"},
 };
@@ -112,6 +112,8 @@ std::vector<THookState> AllHooks() {
     add("AdjustmentHooks.ShowDreamProjectDlg", bool(adj.ShowDreamProjectDlg));
     add("AdjustmentHooks.ShowBasicNodeRateProjectDlg", bool(adj.ShowBasicNodeRateProjectDlg));
     add("AdjustmentHooks.ShowBasicNodePriceProjectDlg", bool(adj.ShowBasicNodePriceProjectDlg));
+    add("ScriptHostHooks.ShowReplaceDialog", bool(scripting::ScriptHostHooks().ShowReplaceDialog));
+    add("ScriptHostHooks.RegisterForms", bool(scripting::ScriptHostHooks().RegisterForms));
     return out;
 }
 
@@ -127,6 +129,7 @@ protected:
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
         AdjustmentHooks() = {};
+        scripting::ScriptHostHooks() = {};
     }
     void TearDown() override {
         ProgramHooks() = FProgram;
@@ -138,6 +141,7 @@ protected:
         hooks::ActiveChildwin = FActiveChildwin;
         AdjustmentHooks() = FAdjustment;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
+        scripting::ScriptHostHooks() = FScriptHost;
     }
 
 private:
@@ -150,6 +154,7 @@ private:
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;
     model::IClipboardBackend* FClipboard = model::TModelDocument::DefaultClipboardBackend();
+    scripting::TScriptHostHooks FScriptHost = scripting::ScriptHostHooks();
 };
 
 TEST_F(ProgramWiringTest, EveryEmptyHookWaitsForAFeatureNotBuiltYet) {

@@ -129,6 +129,42 @@ TEST_F(BasicToolsWindowTest, SortAndCleanThroughTheMenuAndReadOnlyStopsThem) {
         EXPECT_FALSE(menuAction(name)->isEnabled()) << name;
 }
 
+TEST_F(BasicToolsWindowTest, TheGridMenuOffersItsCommandsInOrderWithTheImportsInASubmenu) {
+    QMenu* menu = nullptr;
+    for (QMenu* m : w->lstBasicList->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        menu = m;
+    ASSERT_TRUE(menu);
+    // Separators as "-", a submenu as its title with its entries in brackets.
+    auto list = [](const QMenu* m, auto& self) -> QStringList {
+        QStringList out;
+        for (const QAction* a : m->actions()) {
+            if (a->isSeparator())
+                out << QStringLiteral("-");
+            else if (a->menu())
+                out << a->text() + u'[' + self(a->menu(), self).join(u',') + u']';
+            else
+                out << a->text();
+        }
+        return out;
+    };
+    EXPECT_EQ(list(menu, list).join(u'|'),
+              QStringLiteral("增加人工|增加材料|增加机械|增加主材|插入人工|插入材料|插入机械|插入主材|-|"
+                             "增加行|插入行|删除行|插入分部|增加分部|查找替换|-|行复制|行粘贴|行剪切|-|"
+                             "脚本设置[设置(取消)脚本计算,编辑脚本...]|"
+                             "机械台班固定费用[批量修改基本数据,-,创建机械台班费用计算,删除机械台班费用计算]|"
+                             "导入导出[从Access导入数据...,从Excel导入数据...,导入03用户数据...,导入07用户数据...]|-|"
+                             "更新定额库...|排序[按编辑排序,按名称排序]|列开关...|打印输出...|材料库合并|-|"
+                             "清除重复规格|列对列拷贝...|批量设置价格|批量设置选择"));
+    // The imports in the submenu still follow the read-only state.
+    w->UpdateActions();
+    EXPECT_TRUE(menuAction("actBasic_ImportDataFrom07File")->isEnabled());
+    w->Document()->Version().StatusMod = 1;
+    w->UpdateActions();
+    for (const char* name : {"actBasic_ImportData", "actBasic_ImportDataByExcel", "actBasic_ImportDataFrom03File",
+                             "actBasic_ImportDataFrom07File"})
+        EXPECT_FALSE(menuAction(name)->isEnabled()) << name;
+}
+
 TEST_F(BasicToolsWindowTest, ACancelledOrUnreadableMergeKeepsThePageAndAMergeAsksFirst) {
     answer = true;
     run("actBasic_LoadBasicformFile");  // no file chosen

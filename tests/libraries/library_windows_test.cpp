@@ -22,6 +22,9 @@
 #include "model/structure/column.h"
 #include "model/storage/budget_clipboard.h"
 #include "model/content/obj_data.h"
+#include "model/content/obj_view.h"
+#include "model/content/un_data.h"
+#include "model/nodes/ration_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/messages/messages.h"
@@ -375,6 +378,60 @@ TEST_F(LibraryWindowsTest, CompositionLinesCopyAndPasteInOrderAndTheFindWindowWa
     // A chapter or a library item of the tree is no line.
     w->tvBasicData->setCurrentItem(w->tvBasicData->topLevelItem(0));
     EXPECT_FALSE(w->DropOnComposition(w->tvBasicData, QPoint(5, 5)));
+}
+
+TEST_F(LibraryWindowsTest, PastedCompositionLinesApplyNoRelatedItemsAndThePasteFlagIsRestored) {
+    auto* w = open<TRationDataChildwin>(rationLibrary(file(QStringLiteral("定额库.deks"))));
+    ASSERT_TRUE(w);
+    TObjectNode* part = w->SelectedChapter()->Nodes(0);
+    TObjectNode* first = part->Nodes(0);
+    TObjectNode* second = part->Nodes(1);
+    // A line of the second ration linked as item 7: a related item 7 of a line added to that
+    // ration raises its quantity.
+    auto linked = std::make_unique<model::TBasicNode>();
+    linked->Attrib = model::saZC;
+    linked->Unid = 7;
+    TObjectNode* target = linked.get();
+    second->AddNode(std::move(linked));
+    target->View->SetAmountExpression(QStringLiteral("1"));
+    // A ration line of the first composition with related item 7, two per unit.
+    auto line = std::make_unique<model::TRationNode>();
+    line->OwnData()->Code = QStringLiteral("9-9");
+    auto item = std::make_unique<model::TUnDataItem>();
+    item->UnId = 7;
+    item->Code = QStringLiteral("9-8");
+    item->AmountExp = QStringLiteral("2");
+    item->Coefficient = 1;
+    item->Selected = true;
+    line->UnData->AddItem(std::move(item));
+    TObjectNode* source = line.get();
+    first->AddfxNode(std::move(line));
+
+    // Added outside a paste the related item applies: the fixture shows the fault.
+    std::unique_ptr<TObjectNode> direct = source->Clone();
+    TObjectNode* added = direct.get();
+    second->AddfxNode(std::move(direct));
+    EXPECT_DOUBLE_EQ(target->View->Amount, 3.0);
+    second->DeleteChild(added);
+    EXPECT_DOUBLE_EQ(target->View->Amount, 1.0);
+
+    model::TMemoryClipboardBackend clipboard;
+    w->File()->SetClipboardBackend(&clipboard);
+    w->lstRationList->SetFocusedNode(w->Rows().FindRow(first));
+    w->lstRationfx->clearSelection();
+    w->lstRationfx->SetFocusedNode(w->AnalysisRows().FindRow(source));
+    ASSERT_EQ(w->CopyAnalysis(), 1);
+    w->lstRationList->SetFocusedNode(w->Rows().FindRow(second));
+    w->lstRationfx->SetFocusedNode(0);
+    ASSERT_TRUE(w->PasteAnalysis());
+    TObjectNode* pasted = nullptr;
+    for (int i = 0; i < second->NodeCount(); ++i)
+        if (second->Nodes(i)->OwnData()->Code == QStringLiteral("9-9"))
+            pasted = second->Nodes(i);
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(pasted->UnData->GetItemCount(), 1);  // the related item came along, unapplied
+    EXPECT_DOUBLE_EQ(target->View->Amount, 1.0);
+    EXPECT_FALSE(w->File()->Pasteing);
 }
 
 TEST_F(LibraryWindowsTest, ResourceLibraryTabsEditsAndAnalysis) {

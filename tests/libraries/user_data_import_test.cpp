@@ -240,11 +240,17 @@ protected:
         data.reset();
         system.reset();
     }
+    // The action as the owner's menu or one of its submenus offers it.
     static QAction* menuAction(QWidget* owner, const char* name) {
         for (QMenu* m : owner->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-            for (QAction* a : m->actions())
+            for (QAction* a : m->actions()) {
                 if (a->objectName() == QLatin1String(name))
                     return a;
+                if (a->menu())
+                    for (QAction* s : a->menu()->actions())
+                        if (s->objectName() == QLatin1String(name))
+                            return s;
+            }
         return nullptr;
     }
     std::unique_ptr<app::TClientSystem> system;

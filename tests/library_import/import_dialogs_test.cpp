@@ -252,8 +252,8 @@ TEST_F(ImportDialogsTest, ImportsThatReplaceContentFollowTheReadOnlyState) {
     const struct {
         int Kind;
         std::vector<const char*> Actions;
-    } cases[] = {{2, {"actimportbill", "actBill_LoadZy"}},
-                 {3, {"actSheet_ImportData"}},
+    } cases[] = {{2, {"actimportbill", "actimportsjbill", "actBill_LoadZy"}},
+                 {3, {"actSheet_ImportData", "actSheet_ImportSJData"}},
                  {4, {"actBasic_ImportData", "actBasic_ImportDataByExcel"}}};
     for (const auto& c : cases) {
         auto* w = dynamic_cast<TLibraryChildwin*>(routines->NewBlankDocument(c.Kind));

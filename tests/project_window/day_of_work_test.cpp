@@ -32,6 +32,9 @@
 #include "exchange/excel/import_data_from_excel_dlg.h"
 #include "app/grid/struct_tree_fill.h"
 #include "exchange/project_file/import_project_file_dlg.h"
+#include "exchange/edition2003/import/import_budget2003_dlg.h"
+#include "exchange/older_editions/older_edition_actions.h"
+#include "tests/support/ys5_writer/ys5_writer.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
@@ -56,6 +59,7 @@
 #include "reports/dialogs/custom_print_dlg.h"
 #include "documents/records/report_list.h"
 #include <QButtonGroup>
+#include <QListWidget>
 #include <QRegularExpression>
 #include "project_window/resources/basic_list_page.h"
 #include "documents/records/price_pack.h"
@@ -111,6 +115,15 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "scripting/script_host.h"
+#include "scripting/script_host_hooks.h"
+#include "tools/templates/grade_replace_dlg.h"
+#include "tools/templates/template_editor_dlg.h"
+#include "tools/templates/template_scripts_page.h"
+#include "tools/templates/template_wiring.h"
+#include <Qsci/qsciscintilla.h>
+#include <QComboBox>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1869,6 +1882,191 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                                        test_support::TTestPluginRecorder::Ptr(static_cast<model::ISheetNode*>(page)),
                                        test_support::TTestPluginRecorder::Ptr(static_cast<model::ICustomNode*>(bill)))});
         app::FreePluginList();
+    }
+
+    // ---- 编辑模板: a template script hands a concrete norm item's lines to 其他混凝土换算, C30
+    // chosen for its C15; after 计算 the bill's 综合单价 follows the two library prices
+    {
+        tools::templates::InstallTemplateActions(*main);
+        tools::templates::InstallReplaceDialogs();
+        tools::templates::TemplateEditorHooks().WindowObjects = [](app::TBaseChildwin& AWindow, scripting::TScriptContext& c) {
+            if (auto* pw = qobject_cast<TProjectChildwin*>(&AWindow))
+                c.CurrentObjectNode = pw->FocusedNode();
+        };
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        ASSERT_TRUE(clickStructNode(w, unit));
+        settle();
+        model::TSheetNode* page = w->ActiveSheetNode();
+        ASSERT_TRUE(page);
+        // A concrete norm item under the floor bill, typed by its code.
+        TObjectNode* floorBill = rowWithCode(page, QStringLiteral("011101001"));
+        ASSERT_TRUE(floorBill);
+        clickRow(w, floorBill);
+        ASSERT_TRUE(windowAction(w, "actBudget_AddSubNode")->isEnabled());
+        windowAction(w, "actBudget_AddSubNode")->trigger();
+        settle();
+        TObjectNode* blankRow = floorBill->GetLastChild2();
+        ASSERT_TRUE(blankRow && blankRow->Attrib == model::saBlank);
+        typeIntoCell(w, blankRow, 4, QStringLiteral("5-1"));
+        TObjectNode* concrete = nullptr;
+        for (int i = 0; i < floorBill->NodeCount(); ++i)
+            if (floorBill->Nodes(i)->View && floorBill->Nodes(i)->View->GetCode() == QStringLiteral("5-1"))
+                concrete = floorBill->Nodes(i);
+        ASSERT_TRUE(concrete) << "5-1 from the norm library";
+        TObjectNode* c15 = nullptr;
+        for (int i = 0; i < concrete->NodeCount(); ++i)
+            if (concrete->Nodes(i)->View->GetCode() == QStringLiteral("80210001"))
+                c15 = concrete->Nodes(i);
+        ASSERT_TRUE(c15) << "5-1 uses the C15 concrete";
+        calculateAgainAndAgain(active);
+        const double before = shown(QStringLiteral("综合单价"), "011101001");
+        if (mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        clickRow(w, concrete);
+        ASSERT_EQ(w->FocusedNode(), concrete);
+
+        // "编辑模板": the script typed into "脚本编辑" on the check items' tab and run there.
+        QString output;
+        bool chose = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            if (auto* e = dynamic_cast<tools::templates::TTemplateEditorDlg*>(d)) {
+                tools::templates::TTemplateScriptsPage& s = *e->Scripts;
+                e->Pages->setCurrentIndex(1);
+                s.ContentTabs->setCurrentIndex(1);
+                s.lstCheck->setCurrentRow(-1);
+                s.Editor->setText(QStringLiteral(
+                    "var l, c: TStringList; s: TMemoryStream; i: Integer;\n"
+                    "begin\n"
+                    "  l := TStringList.Create;\n"
+                    "  for i := 0 to CurrentObjectNode.NodeCount - 1 do\n"
+                    "    l.AddObject('n', CurrentObjectNode.Nodes[i]);\n"
+                    "  c := TStringList.Create;\n"
+                    "  c.Add('80210001=现浇混凝土 C15');\n"
+                    "  c.Add('80210002=现浇混凝土 C30');\n"
+                    "  s := TMemoryStream.Create;\n"
+                    "  c.SaveToStream(s);\n"
+                    "  if ShowOtherConcreteReplacedialog(l, s) then writeln('换算完成');\n"
+                    "end."));
+                s.actExecute->trigger();
+                for (int i = 0; i < s.lstOutput->count(); ++i)
+                    output += s.lstOutput->item(i)->text();
+                d->close();
+                return int(QDialog::Rejected);
+            }
+            auto* g = dynamic_cast<tools::templates::TGradeReplaceDlg*>(d);
+            if (!g)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < g->lst1->topLevelItemCount(); ++i)
+                if (g->lst1->topLevelItem(i)->text(0) == QStringLiteral("80210001"))
+                    g->lst1->setCurrentItem(g->lst1->topLevelItem(i));
+            g->cbStrength->setEditText(QStringLiteral("C30"));
+            if (g->lst2->topLevelItemCount() != 1)
+                return int(QDialog::Rejected);
+            g->lst2->setCurrentItem(g->lst2->topLevelItem(0));
+            g->btnReplace->click();
+            chose = true;
+            g->btnOK->click();
+            return g->result();
+        });
+        main->ActionList().UpdateActions();
+        ASSERT_TRUE(mainAction("actTool_TemplateEditor")->isEnabled());
+        mainAction("actTool_TemplateEditor")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        EXPECT_TRUE(chose);
+        EXPECT_EQ(output, QStringLiteral("换算完成"));
+        EXPECT_EQ(c15->ExchangeMode, model::emtByRepalce);
+        const int at = concrete->IndexOf(c15);
+        ASSERT_LT(at + 1, concrete->NodeCount());
+        EXPECT_EQ(concrete->Nodes(at + 1)->View->GetCode(), QStringLiteral("80210002"));
+        EXPECT_TRUE(w->IsModified());
+
+        // By hand: the mix's price is its parts' library prices by their shares; 5-1 takes
+        // 10.1 of it per unit, the bill's 综合单价 the difference per unit of the bill (fees are
+        // on labour and machines only).
+        auto mixPrice = [&lib](int AId) {
+            double p = 0;
+            for (const auto& [part, share] : lib.Mixes.at(AId))
+                p += share * lib.Resources.at(part).Price;
+            return p;
+        };
+        double usage = 0;
+        for (const auto& [id, consumption] : lib.Lines.at(QStringLiteral("5-1")))
+            if (id == 17)
+                usage = consumption;
+        ASSERT_GT(usage, 0);
+        const double delta = concrete->View->GetAmount() * usage * (mixPrice(18) - mixPrice(17)) / floorBill->View->GetAmount();
+        calculateAgainAndAgain(active);
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), "011101001") - before, delta, 0.011);
+        scripting::ScriptHostHooks() = {};
+        tools::templates::TemplateEditorHooks() = {};
+    }
+
+    // ---- 导入计价2003文件...: a 2003 project becomes a new project beside it and opens ----
+    {
+        // The program installs the older editions' imports with its wiring; this main window
+        // was made without it.
+        exchange::InstallOlderEditionActions(*main);
+        const QString old = docPath(QStringLiteral("二〇〇三工程.ys5"));
+        {
+            QFile f(old);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(testsupport::ys5::SampleProject(2).Ys5());
+        }
+        const QString converted = docPath(QStringLiteral("二〇〇三工程.yss"));
+        QFile::remove(converted);
+        bool wizardShown = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            if (auto* files = qobject_cast<QFileDialog*>(d)) {
+                files->selectFile(old);
+                return int(QDialog::Accepted);
+            }
+            auto* wizard = qobject_cast<exchange::TImportBudget2003Dlg*>(d);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            wizardShown = true;
+            // The sample template of the program's template folder is listed and taken.
+            if (wizard->lvtemplates->count() == 0)
+                return int(QDialog::Rejected);
+            wizard->btnBtnNext->click();
+            wizard->btnImport->click();
+            if (!wizard->btnOK->isEnabled())
+                return int(QDialog::Rejected);
+            wizard->btnOK->click();
+            return wizard->result();
+        });
+        answers = {true};  // "数据转化": Yes
+        ASSERT_TRUE(mainAction("actFile_importbudget2003")->isEnabled());
+        mainAction("actFile_importbudget2003")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(wizardShown) << messages.join(u'|').toStdString();
+        ASSERT_TRUE(QFileInfo::exists(converted)) << messages.join(u'|').toStdString();
+        TProjectChildwin* imported = window();
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(QFileInfo(imported->FileName).canonicalFilePath(), QFileInfo(converted).canonicalFilePath());
+        model::TStructRoot* root = imported->ProFile()->StructRoot();
+        // The trade project of the 2003 budget job, after what the template holds.
+        model::TStructNode* unit = root->GetStructNodes(root->GetStructCount() - 1);
+        ASSERT_TRUE(unit);
+        EXPECT_EQ(unit->View->GetName(), QStringLiteral("预算书"));
+        EXPECT_EQ(unit->Attrib, model::saPro);
+        ASSERT_GE(unit->GetSheetCount(), 1);
+        unit->LoadAllSheetsByLazy();
+        QStringList bills;
+        for (TObjectNode* n = unit->GetSheetNodes(0); n; n = n->GetNext2())
+            if (n->Attrib == model::saBill)
+                bills << n->View->GetCode().left(9);
+        EXPECT_EQ(bills, (QStringList{QStringLiteral("010101000"), QStringLiteral("010101001")}));
+        // Each norm item: 1.2 工日 of labour at 30 and 3 kg of material at 4.5.
+        for (TObjectNode* n = unit->GetSheetNodes(0); n; n = n->GetNext2())
+            if (n->Attrib == model::saRation)
+                EXPECT_NEAR(n->View->Price, 1.2 * 30 + 3 * 4.5, 1e-6) << n->View->GetCode().toStdString();
+        EXPECT_EQ(QDir(docPath(QString())).entryList({QStringLiteral("Temp_KAVO*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
     }
 
     // ---- 费用跟踪 by a click on the status lamp, then 调整理想造价 previewed and cancelled: the

@@ -7,6 +7,7 @@
 #include "documents/files/ration_file.h"
 #include "libraries/import/basic_import.h"
 #include "libraries/import/bill_import.h"
+#include "libraries/import/other_db_import.h"
 #include "libraries/import/ration_import.h"
 #include "libraries/import/recalculate.h"
 #include "model/structure/struct_root.h"
@@ -24,8 +25,8 @@
 
 namespace qv::libraries {
 
-TIntermediateImportDlg::TIntermediateImportDlg(TIntermediateKind AKind, QWidget* parent)
-    : app::TBaseDlg(parent), FKind(AKind) {
+TIntermediateImportDlg::TIntermediateImportDlg(TIntermediateKind AKind, QWidget* parent, bool AOtherProduct)
+    : app::TBaseDlg(parent), FKind(AKind), FOtherProduct(AOtherProduct && AKind != TIntermediateKind::Resource) {
     const bool ration = AKind == TIntermediateKind::Ration;
     switch (AKind) {
     case TIntermediateKind::Bill:
@@ -42,6 +43,10 @@ TIntermediateImportDlg::TIntermediateImportDlg(TIntermediateKind AKind, QWidget*
         break;
     }
     setWindowTitle(QStringLiteral("导入数据"));
+    if (FOtherProduct) {
+        setObjectName(ration ? QStringLiteral("TImportSJDataToRationFileDlg") : QStringLiteral("TimportSJBilldlg"));
+        setWindowTitle(QStringLiteral("导入其他软件数据"));
+    }
     FDatabase = std::make_unique<db::TJetDatabase>();
 
     auto* layout = new QVBoxLayout(this);
@@ -147,12 +152,17 @@ bool TIntermediateImportDlg::RunImport() {
         if (mmo1)
             mmo1->appendPlainText(line);
     };
-    control.ProcessEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // The other product's import runs without letting pending messages through.
+    if (!FOtherProduct)
+        control.ProcessEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     control.Cancel = &FCancel;
     QString message;
     QStringList skipped;
     TImportResult result = TImportResult::Failed;
-    switch (FKind) {
+    if (FOtherProduct) {
+        result = TOtherDbImporter(FKind == TIntermediateKind::Bill ? TOtherImportKind::Bill : TOtherImportKind::Ration)
+                     .Run(*FDatabase, *FLibrary, control, message);
+    } else switch (FKind) {
     case TIntermediateKind::Bill: result = TBillImporter().Run(*FDatabase, *FLibrary, control, message); break;
     case TIntermediateKind::Ration: result = TRationImporter().Run(*FDatabase, *FLibrary, control, message); break;
     case TIntermediateKind::Resource: {
@@ -178,6 +188,8 @@ bool TIntermediateImportDlg::RunImport() {
     if (!skipped.isEmpty())
         app::ShowMessage(app::TMessageKind::mkInformation, QStringLiteral("提示"), skipped.join(u'\n'));
     app::ShowMessage(app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("导入完成"));
+    if (FOtherProduct)
+        pb1->setValue(0);
     return true;
 }
 
@@ -211,8 +223,9 @@ void TIntermediateImportDlg::closeEvent(QCloseEvent* e) {
 }
 
 bool RunIntermediateImport(TIntermediateKind AKind, QWidget* parent,
-                           const std::function<void(const model::TStructRoot&)>& ATakeOver) {
-    TIntermediateImportDlg dlg(AKind, parent);
+                           const std::function<void(const model::TStructRoot&)>& ATakeOver,
+                           bool AOtherProduct) {
+    TIntermediateImportDlg dlg(AKind, parent, AOtherProduct);
     if (app::ExecDialog(&dlg) != QDialog::Accepted || !dlg.HasResult())
         return false;
     ATakeOver(*dlg.Library()->StructRoot());

@@ -1,8 +1,9 @@
 #pragma once
 // The three dialogs that read an intermediate library database into a library of their own:
 // bill (TinportBilldlg), ration (TImportDataToRationFileDlg) and resource
-// (TImportDataToBasicFile). While an import or a recalculation runs the buttons are disabled
-// and a close waits for its end; OK hands over the library only after an import that ended
+// (TImportDataToBasicFile), and the two that read another costing product's database the same
+// way: bill (TimportSJBilldlg) and ration (TImportSJDataToRationFileDlg). While an import or a
+// recalculation runs the buttons are disabled and a close waits for its end; OK hands over the library only after an import that ended
 // without an error.
 
 #include "app/windows/base_dlg.h"
@@ -32,7 +33,8 @@ enum class TIntermediateKind { Bill, Ration, Resource };
 class TIntermediateImportDlg : public app::TBaseDlg {
     Q_OBJECT
 public:
-    TIntermediateImportDlg(TIntermediateKind AKind, QWidget* parent = nullptr);
+    // AOtherProduct: the database is another product's (bill and ration kinds only).
+    TIntermediateImportDlg(TIntermediateKind AKind, QWidget* parent = nullptr, bool AOtherProduct = false);
     ~TIntermediateImportDlg() override;
 
     // Opens the database (the chosen file); false, with the reader's message shown, keeps
@@ -66,6 +68,7 @@ private:
     void setBusy(bool busy);
 
     TIntermediateKind FKind;
+    bool FOtherProduct = false;
     std::unique_ptr<db::TJetDatabase> FDatabase;
     std::unique_ptr<documents::TBaseFile> FLibrary;
     bool FBusy = false;
@@ -77,6 +80,7 @@ private:
 // imported tree, which the window copies into its root (its own fields and all its pages).
 // True when it was handed over.
 bool RunIntermediateImport(TIntermediateKind AKind, QWidget* parent,
-                           const std::function<void(const model::TStructRoot&)>& ATakeOver);
+                           const std::function<void(const model::TStructRoot&)>& ATakeOver,
+                           bool AOtherProduct = false);
 
 }  // namespace qv::libraries

@@ -4,12 +4,18 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 // Window tests run under QT_QPA_PLATFORM=offscreen (set by CTest and ./dev test).
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program does, for the windows that hold a web page.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Run as root (CI, containers), the browser's sandbox cannot start and its process would
+    // end the whole test program.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     // A box or dialog that no test answers is refused and logged instead of waiting for a
     // person.
