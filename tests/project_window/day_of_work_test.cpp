@@ -2072,8 +2072,17 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     // ---- 费用跟踪 by a click on the status lamp, then 调整理想造价 previewed and cancelled: the
     // saved file is read again and the whole project stands where it stood
     {
+        // The sample's window (a project that has a total) in front again.
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* pw = qobject_cast<TProjectChildwin*>(sub->widget());
+                pw && pw->ProFile() && pw->ProFile()->StructRoot()->GetTotalCost() > 0) {
+                main->MdiArea()->setActiveSubWindow(sub);
+                break;
+            }
+        settle();
         TProjectChildwin* w = window();
         ASSERT_TRUE(w);
+        ASSERT_GT(w->ProFile()->StructRoot()->GetTotalCost(), 0);
         app::InstallAdjustmentActions(*main);
         app::AdjustmentHooks().ShowDreamProjectDlg = [](documents::TProjectFile& f) {
             return tools::pricing::ShowDreamProjectDlg(f);
