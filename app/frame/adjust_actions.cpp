@@ -6,13 +6,15 @@
 #include "app/system/hooks.h"
 #include "app/windows/base_childwin.h"
 #include "app/windows/message_boxes.h"
-#include "documents/files/auto_calc_guard.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
 #include "model/structure/struct_root.h"
 #include "platform/rtl/rtl.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,22 +73,22 @@ int runDialog(TAdjustKind AKind, documents::TProjectFile& AFile, const QString& 
     return h.ShowBasicNodePriceProjectDlg(AFile, APath);
 }
 
-// Reads the window's file again in place: the changes of the dialog are dropped.
-void reload(TBaseChildwin& AWindow) {
+// Drops the dialog's changes: the window closes and its saved file opens again, so that no
+// page keeps a record of the discarded project.
+void reload(TMainDlg& AMain, TBaseChildwin& AWindow) {
     const QString path = AWindow.FileName;
-    documents::TBaseFile* file = AWindow.Document()->BaseFile();
-    {
-        // The old nodes go without announcing themselves to views that are rebuilt anyway.
-        documents::TAutoCalcGuard guard(file, false);
-        if (file)
-            guard.Hold(file->HasActionEvent, false);
-        if (!AWindow.OpenFile(path, false, false)) {
-            ShowError(AWindow.LastError());
-            return;
-        }
-    }
-    AWindow.AfterFileLoaded();
+    // The queued notices of the run land first: nothing is left to ask about on closing.
+    QCoreApplication::processEvents();
     AWindow.SetModified(false);
+    AWindow.Document()->ReleaseFile();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(AWindow.parentWidget()))
+        sub->close();
+    else
+        AWindow.close();
+    // The closed window no longer answers for the file while it waits to be deleted.
+    AWindow.FileName.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AMain.Routines().OpenDocumentFile(path, false, false);
 }
 
 void runAdjustment(TMainDlg& AMain, const TAdjustAction& A) {
@@ -118,7 +120,7 @@ void runAdjustment(TMainDlg& AMain, const TAdjustAction& A) {
         window->InitAfterCreate();
         AMain.Routines().RefreshStartPageRecentFiles();
     } else if (result == 1) {
-        reload(*window);
+        reload(AMain, *window);
     }
 }
 

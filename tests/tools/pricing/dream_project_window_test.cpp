@@ -11,6 +11,7 @@
 #include "tools/pricing/adjust/dream_adjust.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -26,9 +27,12 @@ protected:
     void answerDialog(double ATarget, int AResult, int* ACalls) {
         app::SetDialogAnswerer([=, this](QDialog* d) {
             auto* dlg = qobject_cast<TDreamProjectDlg*>(d);
-            ++*ACalls;
-            if (!dlg)
+            if (!dlg) {
+                ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className() << ' '
+                              << d->windowTitle().toStdString() << " " << (qobject_cast<QMessageBox*>(d) ? qobject_cast<QMessageBox*>(d)->text().toStdString() : std::string());
                 return int(QDialog::Rejected);
+            }
+            ++*ACalls;
             EXPECT_EQ(dlg->windowTitle(), QStringLiteral("合理期望造价调整"));
             dlg->edtDreamPrice->setText(QString::number(ATarget, 'f', 2));
             QTest::mouseClick(dlg->btnPreview, Qt::LeftButton);
