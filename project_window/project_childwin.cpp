@@ -1,3 +1,4 @@
+#include "project_window/fees/fee_track_action.h"
 #include "project_window/project_childwin.h"
 
 #include "app/settings/setting_actions.h"
@@ -104,6 +105,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildPanelToggles();
     buildPageFileActions();
     buildPricingActions();
+    InstallFeeTrackAction(*this);
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
     FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
     FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });

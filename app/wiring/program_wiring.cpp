@@ -3,6 +3,7 @@
 #include "app/check/check_file_data_dlg.h"
 #include "app/check/file_checker.h"
 #include "app/frame/action_list.h"
+#include "app/frame/adjust_actions.h"
 #include "app/frame/main_dlg.h"
 #include "app/tools/calc_and_char_dlg.h"
 #include "app/settings/setting_actions.h"
@@ -45,6 +46,8 @@
 #include "tools/editing/bills/add_script_node_dlg.h"
 #include "tools/editing/structure/new_file_dlg.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
+#include "tools/pricing/adjust/basic_node_adjust_dlg.h"
+#include "tools/pricing/adjust/dream_project_dlg.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 #include "tools/templates/template_editor_dlg.h"
@@ -247,6 +250,27 @@ void InstallOlderEditionImports() {
     };
 }
 
+// "调整理想造价", "人材机含量调整" and "人材机单价调整" of the main window run their adjustment
+// on the active project.
+void InstallAdjustmentHooks() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        app::InstallAdjustmentActions(main);
+    };
+    app::AdjustmentHooks().ShowDreamProjectDlg = [](documents::TProjectFile& AFile) {
+        return tools::pricing::ShowDreamProjectDlg(AFile);
+    };
+    app::AdjustmentHooks().ShowBasicNodeRateProjectDlg = [](documents::TProjectFile& AFile) {
+        return tools::pricing::ShowBasicNodeRateProjectDlg(AFile);
+    };
+    app::AdjustmentHooks().ShowBasicNodePriceProjectDlg = [](documents::TProjectFile& AFile, const QString& APath) {
+        return tools::pricing::ShowBasicNodePriceProjectDlg(AFile, APath);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -280,6 +304,7 @@ void InstallProgramHooks() {
             c.CurrentSheetNode = w->ActiveSheetNode();
         }
     };
+    InstallAdjustmentHooks();
 }
 
 }  // namespace qv

@@ -1,5 +1,8 @@
 #include "project_window/cost_tables/cost_table_page.h"
 
+#include "project_window/exports/grid_excel_export.h"
+#include "project_window/exports/view_excel_export.h"
+
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "documents/cost_tables/cost_table.h"
@@ -212,10 +215,11 @@ void TCostTablePage::BuildActions() {
                     model::TStructNode* n = FWindow->SelectedStructNode();
                     return focused() && (!tenderLock() || (canEdit(FocusedTable()) && n && !n->IsTender));
                 });
+    tableAction("actCostTable_ExportExcel", "导出Excel", [this] { actCostTable_ExportExcelExecute(); },
+                [this] { return FocusedTable() && lstCostTable->topLevelItemCount() > 0; });
     // Neighbours of later parts: present with their captions, disabled until they land.
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
              {"actCostTable_MarcoList", "新增/删除扩展功能"},
-             {"actCostTable_ExportExcel", "导出Excel"},
              {"actCostTable_CopyTo", "费用表拷贝到其它专业（单位）"},
              {"actCostTable_ApplyTo", "单元格内容拷贝到其它专业（单位）"},
              {"actCostTable_SavetoEnrShareDir", "另存到企业盘..."},
@@ -764,6 +768,21 @@ void TCostTablePage::actCostTable_ReLoadFromTemplateExecute() {
     }
     if (!wasLoaded)
         f->SetTemplateLoaded(false);
+}
+
+// "导出Excel": the focused table's grid, named and titled by its code and title.
+void TCostTablePage::actCostTable_ExportExcelExecute() {
+    TCostTable* t = FocusedTable();
+    if (!t)
+        return;
+    const QString name = t->GetCode() + u'-' + t->GetTitle();
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QStringLiteral("Excel文件(*.xls)|*.xls"), name,
+                                              ExportFolderOf(FWindow->GetFileName()));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!ExportItemViewToExcel(*lstCostTable, name, path, &error))
+        app::ShowError(error);
 }
 
 }  // namespace qv::project_window::cost_tables

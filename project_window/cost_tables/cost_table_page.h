@@ -68,6 +68,7 @@ public:
     void actCostTable_MoveExecute(bool AUp);
     void actCostTable_CalcExecute();
     void actCostTable_SaveExecute();
+    void actCostTable_ExportExcelExecute();
     void actCostTable_OpenExecute();
     void actCostTable_SetTotalCellExecute();
     void actCostTable_ReLoadFromTemplateExecute();

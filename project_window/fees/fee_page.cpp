@@ -1,5 +1,9 @@
 #include "project_window/fees/fee_page.h"
 
+#include "project_window/exports/grid_excel_export.h"
+#include "project_window/exports/view_excel_export.h"
+#include "model/content/obj_view.h"
+
 #include "app/windows/base_dlg.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
@@ -169,7 +173,8 @@ void TFeePage::BuildActions() {
                            [=, this] { return edit() && lstfeede->currentRow() >= 0; });
     QAction* appTo = add("actDynamic_Appto", "费率方案应用到其他专业", [] {}, [] { return false; });
     QAction* rowsTo = add("actDynamic_CopyRowBySelect", "选中行费率应用到其他专业", [] {}, [] { return false; });
-    QAction* excel = add("actDynamic_ExportExcel", "导出Excel", [] {}, [] { return false; });
+    QAction* excel = add("actDynamic_ExportExcel", "导出Excel", [this] { actDynamic_ExportExcelExecute(); },
+                         [] { return true; });
     save->setToolTip(QStringLiteral("将内容另存为..."));
     open->setToolTip(QStringLiteral("从外部文件打开..."));
     column->setToolTip(QStringLiteral("列开关"));
@@ -528,6 +533,19 @@ void TFeePage::ProFileDynamicDataChange(bool autoCalc) {
         FWindow->SetFileStatusMod(0);
     if (isVisible())
         RefreshCells();
+}
+
+// "导出Excel": the fee grid as the page shows it, titled by the selected node.
+void TFeePage::actDynamic_ExportExcelExecute() {
+    model::TStructNode* n = FWindow->SelectedStructNode();
+    const QString path = AskSaveOtherFileName(QStringLiteral("xls"), QStringLiteral("Excel文件(*.xls)|*.xls"),
+                                              QStringLiteral("取费设置表"), ExportFolderOf(FWindow->GetFileName()));
+    if (path.isEmpty())
+        return;
+    const QString name = n && n->View ? n->View->GetName() : QString();
+    QString error;
+    if (!ExportItemViewToExcel(*lstfeede, name + QStringLiteral("取费设置表"), path, &error))
+        app::ShowError(error);
 }
 
 }  // namespace qv::project_window::fees

@@ -51,6 +51,7 @@ public:
 
     void actDynamic_SetColumnExecute();
     void actDymanic_SavetoExecute();
+    void actDynamic_ExportExcelExecute();
     void actDymanic_OpenExecute();
     void actDynamic_EditScriptExecute();
     void actDynamic_CalcExecute();

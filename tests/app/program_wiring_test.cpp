@@ -4,6 +4,7 @@
 #include "app/check/file_checker.h"
 #include "app/windows/base_childwin.h"
 #include "app/system/hooks.h"
+#include "app/frame/adjust_actions.h"
 #include "app/frame/main_dlg.h"
 #include "app/frame/open_save.h"
 #include "app/frame/program.h"
@@ -49,6 +50,7 @@ std::vector<THookState> AllHooks() {
     static_assert(sizeof(TMainDlgHooks) == 15 * hook, "list the new main-window hook below");
     static_assert(sizeof(TOpenSaveHooks) == 13 * hook, "list the new open/save hook below");
     static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
+    static_assert(sizeof(TAdjustmentHooks) == 3 * hook, "list the new adjustment hook below");
     std::vector<THookState> out;
     auto add = [&out](const char* name, bool filled) { out.push_back({name, filled}); };
     const TProgramHooks& p = ProgramHooks();
@@ -105,6 +107,10 @@ std::vector<THookState> AllHooks() {
     add("LibraryWindowFactory", bool(LibraryWindowFactory()));
     add("hooks::MainWindow", bool(hooks::MainWindow));
     add("hooks::ActiveChildwin", bool(hooks::ActiveChildwin));
+    const TAdjustmentHooks& adj = AdjustmentHooks();
+    add("AdjustmentHooks.ShowDreamProjectDlg", bool(adj.ShowDreamProjectDlg));
+    add("AdjustmentHooks.ShowBasicNodeRateProjectDlg", bool(adj.ShowBasicNodeRateProjectDlg));
+    add("AdjustmentHooks.ShowBasicNodePriceProjectDlg", bool(adj.ShowBasicNodePriceProjectDlg));
     add("ScriptHostHooks.ShowReplaceDialog", bool(scripting::ScriptHostHooks().ShowReplaceDialog));
     add("ScriptHostHooks.RegisterForms", bool(scripting::ScriptHostHooks().RegisterForms));
     return out;
@@ -121,6 +127,7 @@ protected:
         cloud::CoopNewFileHooks() = {};
         hooks::MainWindow = nullptr;
         hooks::ActiveChildwin = nullptr;
+        AdjustmentHooks() = {};
         scripting::ScriptHostHooks() = {};
     }
     void TearDown() override {
@@ -131,6 +138,7 @@ protected:
         cloud::CoopNewFileHooks() = FCoopNewFile;
         hooks::MainWindow = FMainWindow;
         hooks::ActiveChildwin = FActiveChildwin;
+        AdjustmentHooks() = FAdjustment;
         model::TModelDocument::SetDefaultClipboardBackend(FClipboard);
         scripting::ScriptHostHooks() = FScriptHost;
     }
@@ -140,6 +148,7 @@ private:
     TMainDlgHooks FMainDlg = MainDlgHooks();
     TOpenSaveHooks FOpenSave = OpenSaveHooks();
     TChildwinHooks FChildwin = ChildwinHooks();
+    TAdjustmentHooks FAdjustment = AdjustmentHooks();
     cloud::TCoopNewFileHooks FCoopNewFile = cloud::CoopNewFileHooks();
     std::function<QWidget*()> FMainWindow = hooks::MainWindow;
     std::function<QWidget*()> FActiveChildwin = hooks::ActiveChildwin;

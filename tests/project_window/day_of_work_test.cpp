@@ -10,6 +10,7 @@
 #include "app/settings/set_column_dlg.h"
 #include "app/settings/setting_actions.h"
 #include "app/frame/action_list.h"
+#include "app/frame/adjust_actions.h"
 #include "app/system/budget_error.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/child_document.h"
@@ -23,6 +24,7 @@
 #include "app/system/system_clipboard.h"
 #include "app/system/user_class.h"
 #include "app/windows/base_dlg.h"
+#include "documents/calc/fee_track.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
 #include "documents/records/check_list.h"
@@ -65,6 +67,8 @@
 #include "model/storage/attach_file_list.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/resources/prices/basic_price_actions.h"
+#include "tools/pricing/adjust/dream_project_dlg.h"
+#include "tools/pricing/fees/set_fee_track_dlg.h"
 #include "tools/pricing/packs/batch_import_price_dlg.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
 #include "tools/editing/sort_merge/order_unite_dlg.h"
@@ -2437,6 +2441,72 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             ASSERT_EQ(cells.size(), 3);
             EXPECT_NEAR(cells[2].toDouble(), tenderHand.Bills.at(cells[0]).UnitPrice, 0.005) << row.toStdString();
         }
+    }
+
+    // ---- 费用跟踪 by a click on the status lamp, then 调整理想造价 previewed and cancelled: the
+    // saved file is read again and the whole project stands where it stood
+    {
+        // The sample's window (a project that has a total) in front again.
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* pw = qobject_cast<TProjectChildwin*>(sub->widget());
+                pw && pw->ProFile() && pw->ProFile()->StructRoot()->GetTotalCost() > 0) {
+                main->MdiArea()->setActiveSubWindow(sub);
+                break;
+            }
+        settle();
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        ASSERT_GT(w->ProFile()->StructRoot()->GetTotalCost(), 0);
+        app::InstallAdjustmentActions(*main);
+        app::AdjustmentHooks().ShowDreamProjectDlg = [](documents::TProjectFile& f) {
+            return tools::pricing::ShowDreamProjectDlg(f);
+        };
+        documents::TFeeTrack* track = w->ProFile()->FeeTrack.get();
+        ASSERT_TRUE(track);
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<tools::pricing::TSetFeeTrackDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->btnAdd->click();
+            const int row = dlg->grdItems->rowCount() - 1;
+            dlg->grdItems->item(row, tools::pricing::TSetFeeTrackDlg::colName)->setText(QStringLiteral("核对"));
+            dlg->grdItems->item(row, tools::pricing::TSetFeeTrackDlg::colExpression)->setText(QStringLiteral("6*7"));
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(w->lblStatusLamp, Qt::LeftButton);
+        app::SetDialogAnswerer({});
+        EXPECT_TRUE(w->lblStatusText->text().contains(QStringLiteral(" 核对=42")));
+        mainAction("actfile_save")->trigger();
+        settle();
+        ASSERT_FALSE(w->IsModified());
+
+        const double saved = w->ProFile()->StructRoot()->GetTotalCost();
+        const QString path = w->GetFileName();
+        double previewed = 0;
+        bool reached = false;
+        answers.clear();  // the calculation question answered Cancel: the dialog at once
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<tools::pricing::TDreamProjectDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            reached = true;
+            dlg->edtDreamPrice->setText(rtl::FormatFloat(QStringLiteral("0.##"), saved * 1.1));
+            dlg->btnPreview->click();
+            previewed = dlg->tvPreview->topLevelItem(0)->text(5).toDouble();
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(mainAction("actfile_DremProject")->isEnabled());
+        mainAction("actfile_DremProject")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(reached) << "调整理想造价 opens 合理期望造价调整";
+        EXPECT_GT(previewed, saved * 1.05) << "the preview moved the total towards the target";
+        w = window();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->GetFileName(), path);
+        EXPECT_NEAR(w->ProFile()->StructRoot()->GetTotalCost(), saved, 0.005) << "the cancel reads the file again";
+        EXPECT_FALSE(w->IsModified());
+        app::AdjustmentHooks() = {};
     }
 }
 
