@@ -244,6 +244,20 @@ int TtheStringList::IndexOf(const QString& text) const {
 }
 
 int TtheStringList::IndexOfName(const QString& name) const {
+    if (!fHashesValid && Count() <= kLinearNameLines && fLinearLookups < kLinearLookups) {
+        // A short list asked once or twice (a line's values shown in a list of hits) costs
+        // less read through than the tables it would build; a list asked again builds them.
+        // The first line of the name answers, as the tables would.
+        ++fLinearLookups;
+        const QString key = KeyOf(name);
+        for (int i = 0; i < Count(); ++i) {
+            bool hasName = false;
+            const QString lineName = nameOf(fItems.at(i), &hasName);
+            if (hasName && KeyOf(lineName) == key)
+                return i;
+        }
+        return -1;
+    }
     if (!fHashesValid)
         BuildHashes();
     return fNameHash.value(KeyOf(name), -1);

@@ -109,7 +109,10 @@ private:
 
     QList<QString> fItems;
     std::unique_ptr<QList<void*>> fObjects;
+    static constexpr int kLinearNameLines = 8;
+    static constexpr quint8 kLinearLookups = 2;
     bool fCaseSensitive = false;
+    mutable quint8 fLinearLookups = 0;
     mutable bool fHashesValid = false;
     // The bits of the names the lines have or had since the list was last cleared (a line
     // that goes keeps its bits): a line is looked for only where its name's bits are set.
