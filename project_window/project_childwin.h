@@ -70,6 +70,9 @@ class TCostTablePage;
 namespace info {
 class TFileInfoPage;
 }
+namespace index_tables {
+class TIndexTablePage;
+}
 class TBillGridTools;
 class TLeavingNode;
 class TLibraryDock;
@@ -337,6 +340,7 @@ public:
     fees::TFeeSchemeDock* pnlFeeList = nullptr;
     cost_tables::TCostTablePage* pgCostTable = nullptr;
     info::TFileInfoPage* pgFileInfo = nullptr;
+    index_tables::TIndexTablePage* pgIndexTable = nullptr;  // the page "IndexTable"
     fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
     // The tab-group entry of the active page tab of the selected node; null when none.
     model::TBudgetTabSetItem* CurrentPageEntry() const;

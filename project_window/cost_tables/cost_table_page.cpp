@@ -15,6 +15,7 @@
 #include "model/structure/column.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
+#include "project_window/cost_tables/cost_table_grid.h"
 #include "project_window/cost_tables/cost_table_rows.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/dialogs/outside_file.h"
@@ -303,62 +304,17 @@ void TCostTablePage::showFocusedTable() {
             n->FeeListIndex = list->Indexof(FocusedTable());
 }
 
-void TCostTablePage::fillRow(QTreeWidgetItem* item, TCostTableItem* row) {
-    const QStringList cells = CostTableRowCells(*row);
-    for (int c = 1; c < CostGridColumns && c < cells.size(); ++c)
-        if (c != 28)
-            item->setText(c, cells[c]);
-    item->setCheckState(28, row->fPrint ? Qt::Checked : Qt::Unchecked);
-    SetRecordData(item, row);
-}
+void TCostTablePage::fillRow(QTreeWidgetItem* item, TCostTableItem* row) { FillCostTableGridRow(item, row); }
 
-void TCostTablePage::renumberGrid() {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(lstCostTable); *it; ++it)
-        (*it)->setText(0, QString::number(++n));
-}
+void TCostTablePage::renumberGrid() { RenumberCostTableGrid(*lstCostTable); }
 
 void TCostTablePage::LoadCostTableToTreeList(TCostTable* t) {
+    cost_tables::LoadCostTableToTreeList(*lstCostTable, t, FWindow->updating, t ? t->ViewState[0] : -1);
     const model::TFlagGuard guard(FWindow->updating, true);
-    lstCostTable->clear();
     if (!t) {
-        lstCostTable->setColumnCount(0);
         mmoCostTableNote->clear();
         tbxcmbxtmCostTableSelectFee->clear();
         return;
-    }
-    lstCostTable->setRootIsDecorated(t->IsTreeView);
-    lstCostTable->setColumnCount(CostGridColumns);
-    QStringList captions;
-    const QFontMetrics fm(lstCostTable->font());
-    for (int i = 0; i < CostGridColumns; ++i) {
-        const model::TColumn* c = t->Columns().GetColumns(i);
-        captions << (c ? c->fCode + c->fCaption : QString());
-    }
-    lstCostTable->setHeaderLabels(captions);
-    for (int i = 0; i < CostGridColumns; ++i) {
-        const model::TColumn* c = t->Columns().GetColumns(i);
-        lstCostTable->setColumnHidden(i, !c || !c->fVisible);
-        if (c && c->fColumnSize > 0)
-            lstCostTable->setColumnWidth(i, std::max(40, c->fColumnSize * fm.horizontalAdvance(QStringLiteral("测"))));
-    }
-    // The number column keeps room for the tree's indentation.
-    lstCostTable->setColumnWidth(0, std::max(lstCostTable->columnWidth(0), 80));
-    const TCostTree tree = TCostTree::Build(*t);
-    std::vector<QTreeWidgetItem*> items(size_t(t->RowCount()), nullptr);
-    for (int i = 0; i < t->RowCount(); ++i) {
-        const int parent = tree.Parent[size_t(i)];
-        auto* item = parent >= 0 ? new QTreeWidgetItem(items[size_t(parent)]) : new QTreeWidgetItem(lstCostTable);
-        item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-        fillRow(item, t->Items(i));
-        items[size_t(i)] = item;
-    }
-    renumberGrid();
-    if (t->IsTreeView)
-        lstCostTable->expandAll();
-    if (t->RowCount() > 0) {
-        const int saved = t->ViewState[0];
-        lstCostTable->setCurrentItem(items[size_t(saved >= 0 && saved < t->RowCount() ? saved : 0)]);
     }
     FillCostTableFeeCombo(t);
     mmoCostTableNote->setPlainText(t->Remark.join(u'\n'));
@@ -371,12 +327,7 @@ void TCostTablePage::RefreshRows() {
             fillRow(*it, r);
 }
 
-QTreeWidgetItem* TCostTablePage::itemOfRow(const TCostTableItem* r) const {
-    for (QTreeWidgetItemIterator it(lstCostTable); *it; ++it)
-        if (rowOf(*it) == r)
-            return *it;
-    return nullptr;
-}
+QTreeWidgetItem* TCostTablePage::itemOfRow(const TCostTableItem* r) const { return CostTableGridItemOf(*lstCostTable, r); }
 
 bool TCostTablePage::FocusTable(TCostTable* t) {
     for (int i = 0; i < lstCostTableList->topLevelItemCount(); ++i)
