@@ -113,6 +113,13 @@ TScriptHost::~TScriptHost() = default;
 
 TScriptEngine& TScriptHost::Engine() { return fMain->Engine; }
 
+void TScriptHost::SetWindowRegistration(std::function<void(TScriptEngine&)> ARegister) {
+    if (ARegister)
+        ARegister(fMain->Engine);
+    // The same text compiles again against the new declarations.
+    fMain->LastText.clear();
+}
+
 void TScriptHost::SetStepLimit(qint64 ASteps) {
     fStepLimit = ASteps;
     fMain->Engine.SetStepLimit(ASteps);

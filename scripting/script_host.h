@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -123,6 +124,10 @@ public:
 
     pascal::TScriptEngine& Engine();
     void SetStepLimit(qint64 ASteps);
+    // What a window offers its scripts besides the binding (procedures that open its own
+    // windows): ARegister runs at once on the window's engine. The calculation thread's
+    // engine, which touches no widget, never gets these.
+    void SetWindowRegistration(std::function<void(pascal::TScriptEngine&)> ARegister);
 
     // The window's five client data sets (cdsData1 .. cdsData5), report data that scripts
     // fill; they live as long as the host.

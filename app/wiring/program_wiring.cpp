@@ -26,7 +26,6 @@
 #include "app/start/start_page.h"
 #include "app/windows/set_password_dlg.h"
 #include "app/system/system_clipboard.h"
-#include "app/system/hooks.h"
 #include "app/system/user_class.h"
 #include "cloud/cloud_web_api.h"
 #include "cloud/coop_session.h"
@@ -42,7 +41,7 @@
 #include "libraries/windows/basic_data_childwin.h"
 #include "libraries/windows/tools/script_node_tool.h"
 #include "model/nodes/object_node.h"
-#include "project_window/index_tables/index_table_page.h"
+#include "project_window/index_tables/index_table_actions.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/packs/price_pack_tool.h"
 #include "tools/editing/bills/add_script_node_dlg.h"
@@ -55,8 +54,6 @@
 #include "tools/templates/template_editor_dlg.h"
 #include "tools/templates/template_wiring.h"
 #include "scripting/script_host.h"
-
-#include <QAction>
 
 namespace qv {
 
@@ -283,20 +280,7 @@ void InstallIndexTableActions() {
     h.InstallActions = [previous](app::TMainDlg& main) {
         if (previous)
             previous(main);
-        auto onPage = [](void (project_window::index_tables::TIndexTablePage::*AOperation)()) {
-            return [AOperation](QAction*) {
-                auto* w = qobject_cast<project_window::TProjectChildwin*>(app::ActiveChildwin());
-                if (w && w->pgIndexTable)
-                    (w->pgIndexTable->*AOperation)();
-            };
-        };
-        using project_window::index_tables::TIndexTablePage;
-        main.ActionList().SetExecute(QStringLiteral("actfile_CreateIndxTable"),
-                                     onPage(&TIndexTablePage::CreateIndexTableFromTemplate));
-        main.ActionList().SetExecute(QStringLiteral("actfile_CreateIndexByFileName"),
-                                     onPage(&TIndexTablePage::CreateIndexTableFromFile));
-        main.ActionList().SetExecute(QStringLiteral("actfile_IndexTableSaveto"),
-                                     onPage(&TIndexTablePage::SaveIndexTableToFile));
+        project_window::index_tables::InstallIndexTableActions(main);
     };
 }
 

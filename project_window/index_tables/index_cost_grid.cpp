@@ -20,6 +20,7 @@
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
+#include "tools/pricing/index/index_tools.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -127,7 +128,7 @@ void TIndexTablePage::buildCostGridActions() {
                     [this] {
                         model::TStructNode* n = FWindow->SelectedStructNode();
                         TCostTable* t = CurrentCostTable();
-                        return n && t && bool(IndexTableTools().CompareCostTable) &&
+                        return n && t &&
                                (n->Attrib == model::saRoot || n->Attrib == model::saUnit) &&
                                (t->Codeid.compare(QStringLiteral("FZZBQ"), Qt::CaseInsensitive) == 0 ||
                                 t->Codeid.compare(QStringLiteral("FZZC"), Qt::CaseInsensitive) == 0);
@@ -318,8 +319,8 @@ void TIndexTablePage::actIndexTable_CostTable_LoadfromFileExecute() {
 void TIndexTablePage::actIndexTable_CostTable_CompareExecute() {
     model::TStructNode* n = FWindow->SelectedStructNode();
     TCostTable* t = CurrentCostTable();
-    if (n && t && IndexTableTools().CompareCostTable)
-        IndexTableTools().CompareCostTable(this, *n, *t);
+    if (n && t && tools::pricing::CompareIndexCostTable(n, t))
+        LoadCostTableToTreeList(t);
 }
 
 void TIndexTablePage::actIndexTable_CostTable_SetTotalCellExecute() {

@@ -16,11 +16,14 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/dialogs/outside_file.h"
 #include "project_window/index_tables/index_table_rules.h"
+#include "project_window/index_tables/index_table_scripts.h"
+#include "project_window/index_tables/new_cost_table.h"
 #include "project_window/info/file_info_page.h"
 #include "project_window/info/file_info_rules.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
+#include "tools/pricing/index/index_tools.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -43,11 +46,6 @@ using documents::TCostTable;
 using documents::TIndexTable;
 using model::TFileInfo;
 using model::TFileInfoItem;
-
-TIndexTableTools& IndexTableTools() {
-    static TIndexTableTools tools;
-    return tools;
-}
 
 namespace {
 const QString kPage = QStringLiteral("--经济指标");
@@ -210,11 +208,11 @@ void TIndexTablePage::BuildActions() {
     auto tabTable = [this] { return CurrentCostTable() != nullptr; };
     const TSidePageActionGroup page(FWindow, tsIndexTablePage, kPage);
     page("actIndexTable_AddCostTable", "增加统计表", [this] { actIndexTable_AddCostTableExecute(); },
-         [=] { return edit() && node() && bool(IndexTableTools().NewCostTable); });
+         [=] { return edit() && node() && NewCostTableAvailable(); });
     page("actIndexTable_DelCostTable", "删除统计表", [this] { actIndexTable_DelCostTableExecute(); },
          [=] { return edit() && tabTable() && node(); });
     page("actIndexTable_EditCostTable", "编辑统计表", [this] { actIndexTable_EditCostTableExecute(); },
-         [=] { return edit() && tabTable() && node() && bool(IndexTableTools().NewCostTable); });
+         [=] { return edit() && tabTable() && node() && NewCostTableAvailable(); });
     const TSidePageActionGroup buttons(FWindow, this, kPage);
     auto bind = [](QPushButton* b, QAction* a) {
         QObject::connect(b, &QPushButton::clicked, a, &QAction::trigger);
@@ -225,12 +223,12 @@ void TIndexTablePage::BuildActions() {
                                      [] { return true; }));
     bind(btnIndexTable_dcAmount,
          buttons("actIndexTable_dcAmount", "大材量", [this] { actIndexTable_dcAmountExecute(); },
-                 [] { return bool(IndexTableTools().ShowdcItems); }));
+                 [] { return true; }));
     bind(btnIndexTable_ExportExcel,
          buttons("actIndexTable_ExportExcel", "导出Excel", [this] { actIndexTable_ExportExcelExecute(); },
-                 [] { return bool(IndexTableTools().ExportIndexTableToExcel); }));
+                 [] { return true; }));
     QAction* total = buttons("actIndexTable_IndexTotal", "查看指标项...", [this] { actIndexTable_IndexTotalExecute(); },
-                             [] { return bool(IndexTableTools().ShowIndexItems); });
+                             [] { return true; });
     total->setVisible(FWindow->HasAdminAccount);
 
     const TSidePageActionGroup row(FWindow, lstIndexTable_Info, kInfo, FInfoBar);
@@ -247,6 +245,7 @@ void TIndexTablePage::BuildActions() {
     row("actIndexTable_Info_Open", "打开...", [this] { actIndexTable_Info_OpenExecute(); }, edit);
     row("actIndexTable_Info_reload", "刷新", [this] { actIndexTable_Info_reloadExecute(); }, [] { return true; });
     buildCostGridActions();
+    RegisterIndexTableScripts(FWindow->ScriptHost());
 }
 
 // ---- state -------------------------------------------------------------------------------------
@@ -349,19 +348,17 @@ void TIndexTablePage::tsIndexTablePageChange(int tab) {
 
 void TIndexTablePage::actIndexTable_AddCostTableExecute() {
     TIndexTable* t = Table();
-    if (FWindow->IsReadOnly() || !FWindow->SelectedStructNode() || !IndexTableTools().NewCostTable)
+    if (FWindow->IsReadOnly() || !FWindow->SelectedStructNode() || !NewCostTableAvailable())
         return;
-    bool edited = false;
-    TCostTable* made = IndexTableTools().NewCostTable(this, nullptr, edited);
-    if (!made || !t) {
-        delete made;
+    std::unique_ptr<TCostTable> made = NewCostTable(FWindow->HasAdminAccount);
+    if (!made || !t)
         return;
-    }
-    t->CostTables()->Add(std::unique_ptr<TCostTable>(made));
+    TCostTable* added = made.get();
+    t->CostTables()->Add(std::move(made));
     {
         const model::TFlagGuard guard(FWindow->updating, true);
-        const int at = tsIndexTablePage->addTab(IndexCostTableTabCaption(*made));
-        tsIndexTablePage->setTabData(at, QVariant::fromValue<void*>(made));
+        const int at = tsIndexTablePage->addTab(IndexCostTableTabCaption(*added));
+        tsIndexTablePage->setTabData(at, QVariant::fromValue<void*>(added));
     }
     tsIndexTablePage->setCurrentIndex(tsIndexTablePage->count() - 1);
     FWindow->SetModified(true);
@@ -390,11 +387,7 @@ void TIndexTablePage::actIndexTable_DelCostTableExecute() {
 
 void TIndexTablePage::actIndexTable_EditCostTableExecute() {
     TCostTable* table = CurrentCostTable();
-    if (FWindow->IsReadOnly() || !table || !IndexTableTools().NewCostTable)
-        return;
-    bool edited = false;
-    IndexTableTools().NewCostTable(this, table, edited);
-    if (!edited)
+    if (FWindow->IsReadOnly() || !table || !EditCostTable(*table, FWindow->HasAdminAccount))
         return;
     tsIndexTablePage->setTabText(tsIndexTablePage->currentIndex(), IndexCostTableTabCaption(*table));
     LoadCostTableToTreeList(table);
@@ -435,29 +428,31 @@ void TIndexTablePage::actIndexTable_CalcExecute() {
 void TIndexTablePage::actIndexTable_dcAmountExecute() {
     TIndexTable* t = Table();
     model::TStructNode* n = FWindow->SelectedStructNode();
-    if (!t || !n || !IndexTableTools().ShowdcItems)
+    if (!t || !n)
         return;
-    const bool whole = n->Attrib == model::saRoot;
-    // The view opens also in a read-only window; only the copy of the flags is refused.
-    const bool ok = IndexTableTools().ShowdcItems(this, *t, whole);
-    if (!whole || !ok || FWindow->IsReadOnly())
+    if (n->Attrib != model::saRoot) {
+        tools::pricing::ShowBulkMaterialQuantities(t->BigMaterials);
+        return;
+    }
+    // The view opens also in a read-only window; only there the flags stay as they were.
+    std::vector<TIndexTable::TdcItem> items = t->BigMaterials;
+    if (!tools::pricing::EditBulkMaterialFlags(items) || FWindow->IsReadOnly())
         return;
     documents::TProjectFile* f = FWindow->ProFile();
-    if (!f)
-        return;
-    for (size_t i = 0; i < t->BigMaterials.size() && i < f->DcItems.size(); ++i)
-        f->DcItems[i].Cross = t->BigMaterials[i].flag;
+    t->BigMaterials = items;
+    if (f)
+        tools::pricing::CopyAcrossFlagsByPosition(items, f->DcItems);
     FWindow->SetModified(true);
 }
 
 void TIndexTablePage::actIndexTable_IndexTotalExecute() {
-    if (TIndexTable* t = Table(); t && IndexTableTools().ShowIndexItems)
-        IndexTableTools().ShowIndexItems(this, *t);
+    if (TIndexTable* t = Table())
+        tools::pricing::ShowIndexItemTotals(t->IndexItems);
 }
 
 void TIndexTablePage::actIndexTable_ExportExcelExecute() {
-    if (TIndexTable* t = Table(); t && IndexTableTools().ExportIndexTableToExcel)
-        IndexTableTools().ExportIndexTableToExcel(this, *t);
+    if (TIndexTable* t = Table())
+        tools::pricing::ExportIndexTableToExcel(FWindow->ProFile(), FWindow->SelectedStructNode(), *t);
 }
 
 // ---- information rows ----------------------------------------------------------------------------
@@ -563,16 +558,12 @@ void TIndexTablePage::actIndexTable_Info_OpenExecute() {
     const QString path = AskOpenPath(QStringLiteral("gcgk"), kGcgkOpen);
     if (path.isEmpty())
         return;
-    // Read into a scratch page: a failed read leaves the page as it was.
-    TFileInfo scratch(nullptr);
-    const TOutsideRead read = ReadOutsideFile(scratch, path);
+    const TOutsideRead read = ReadGeneralInfoFile(*t->Info(), path);
     if (!read.Ok()) {
         if (!ShowTooNew(read))
             app::ShowWarning(QStringLiteral("导入文件失败。"));
         return;
     }
-    if (!CopyThroughStream(scratch, *t->Info()))
-        return;
     FillInfoRows(t->Info());
     FWindow->SetModified(true);
 }

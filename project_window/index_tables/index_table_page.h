@@ -36,22 +36,6 @@ class TProjectChildwin;
 
 namespace qv::project_window::index_tables {
 
-// What the page opens that other parts build: the export of the whole index table, the
-// multi-trade comparison, the big-material and index-item lists and the new-table dialog.
-// An empty entry leaves its action disabled.
-struct TIndexTableTools {
-    std::function<void(QWidget* AParent, documents::TIndexTable& ATable)> ExportIndexTableToExcel;
-    std::function<void(QWidget* AParent, model::TStructNode& ANode, documents::TCostTable& ATable)> CompareCostTable;
-    // "选择大材号" over the table's big materials; AWithSelection shows the selection column.
-    // True on OK.
-    std::function<bool(QWidget* AParent, documents::TIndexTable& ATable, bool AWithSelection)> ShowdcItems;
-    std::function<void(QWidget* AParent, documents::TIndexTable& ATable)> ShowIndexItems;
-    // "新建计算表": a new table, or null; with ATable the same dialog edits that table (true on
-    // OK through AEdited).
-    std::function<documents::TCostTable*(QWidget* AParent, documents::TCostTable* AEdit, bool& AEdited)> NewCostTable;
-};
-TIndexTableTools& IndexTableTools();
-
 class TIndexTablePage : public QWidget {
     Q_OBJECT
 public:

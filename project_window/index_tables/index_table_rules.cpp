@@ -9,6 +9,9 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "project_window/cost_tables/cost_table_rows.h"
+#include "platform/filer/filer.h"
+
+#include <QFile>
 
 namespace qv::project_window::index_tables {
 
@@ -114,6 +117,40 @@ bool CommitIndexInfoCell(model::TFileInfoItem& item, int col, const QString& tex
         return false;
     *field = text;
     return true;
+}
+
+TOutsideRead ReadGeneralInfoFile(model::TFileInfo& page, const QString& path) {
+    model::TFileInfo scratch(nullptr);
+    TOutsideRead read = ReadOutsideFile(scratch, path);
+    if (!read.Ok())
+        return read;
+    int version = 0;
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            filer::TReader r(&file);
+            try {
+                version = r.ReadInteger();
+            } catch (const filer::EReadError&) {
+            }
+        }
+    }
+    const QString title = page.Title, code = page.Codeid;
+    const QByteArray content = page.Content;
+    const bool flag = page.PageFlag;
+    const uint8_t kind = page.PageKind;
+    if (!CopyThroughStream(scratch, page)) {
+        read.Result = TOutsideReadResult::Failed;
+        return read;
+    }
+    if (version <= 18) {
+        page.Title = title;
+        page.Codeid = code;
+        page.Content = content;
+        page.PageFlag = flag;
+        page.PageKind = kind;
+    }
+    return read;
 }
 
 // ---- creation ------------------------------------------------------------------------------

@@ -62,6 +62,11 @@ bool IndexInfoRowDeletable(const model::TFileInfoItem* AItem);
 // Stores an edited cell when it differs ignoring letter case; true on a change.
 bool CommitIndexInfoCell(model::TFileInfoItem& AItem, int ACol, const QString& AText);
 
+// ".gcgk" ("打开..." of the information rows): the file read into a scratch page first; on
+// success the page takes its rows and option lines, and for a file above version 18 also its
+// title, code, content and both flags. A failed or refused read changes nothing.
+TOutsideRead ReadGeneralInfoFile(model::TFileInfo& APage, const QString& APath);
+
 // ---- creation ------------------------------------------------------------------------------
 enum class TIndexCreation {
     Created,          // every structure node of the project has its table
