@@ -246,6 +246,8 @@ public:
     void actBudget_BatchSetABCXzExecute();
     void actBudget_BatchImportantBillNodeExecute();
     void actBudget_BatchClearExChangeCharExecute();
+    // "设置指标项": an item of the project's index-item list on the selected bills.
+    void actBasic_SelectBudgetIndexItemExecute();
     // The page tabs' "替换页面...", "页面另存为...", "打开页面...", "设置分组..." and "设置取费号".
     void actSheet_ReplaceExecute();
     void actSheet_SaveExecute();

@@ -13,6 +13,7 @@
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/prices/basic_price_rules.h"
 #include "project_window/resources/prices/price_load_link.h"
+#include "tools/pricing/index/index_tools.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "tools/editing/resources/summary/batch_check_flags_dlg.h"
@@ -58,6 +59,7 @@ TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* 
     connect(actBasicList_LoadfromExcel, &QAction::triggered, this, [this] { actBasicList_LoadfromExcelExecute(); });
     connect(actBasicList_LoadfromProject, &QAction::triggered, this, [this] { actBasicList_LoadfromProjectExecute(); });
     connect(actBasicList_Relevance, &QAction::triggered, this, [this] { actBasicList_RelevanceExecute(); });
+    connect(actBasic_SelectdcItem, &QAction::triggered, this, [this] { actBasic_SelectdcItemExecute(); });
     UpdateActions();
 }
 
@@ -70,8 +72,8 @@ void TBasicPriceActions::UpdateActions() {
     actBasicList_Relevance->setEnabled(!ro && focused);
     actBasicList_LoadfromExcel->setEnabled(!ro && focused);
     actBasicList_LoadfromProject->setEnabled(!ro && focused);
-    for (QAction* a : {actBasic_SelectdcItem,
-                       actBasicList_SetTaxRate, actBasicList_SetMaterialTax, actBasicList_UnMaterialTax,
+    actBasic_SelectdcItem->setEnabled(!ro && IsWholeProject(FWindow->SelectedStructNode()));
+    for (QAction* a : {actBasicList_SetTaxRate, actBasicList_SetMaterialTax, actBasicList_UnMaterialTax,
                        actBasicList_TaxRateAndCoefficientAdjustment})
         a->setEnabled(false);
     actBasicList_SetTaxRate->setVisible(f && f->FileRule->TaxMethod == 1);
@@ -144,6 +146,18 @@ void TBasicPriceActions::actBasicList_RelevanceExecute() {
         return;
     FWindow->SetModified(true);
     FPage->RefreshRows();
+}
+
+void TBasicPriceActions::actBasic_SelectdcItemExecute() {
+    UpdateActions();
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !actBasic_SelectdcItem->isEnabled())
+        return;
+    // A cell editor still open commits when the menu takes the focus away.
+    documents::TdcItem entry;
+    if (!tools::pricing::SelectBulkMaterial(f->DcItems, entry.Number, entry.Unit))
+        return;
+    SetBulkMaterialCodeOfSelection(entry);
 }
 
 void TBasicPriceActions::SetBulkMaterialCodeOfSelection(const documents::TdcItem& AEntry) {

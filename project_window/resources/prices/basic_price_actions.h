@@ -34,6 +34,8 @@ public:
     void actBasicList_AforExecute();
     // "批量设置打勾项": the check-flag dialog over the selected rows.
     void actBasicList_RelevanceExecute();
+    // "设置大材号(整体)": the project's big-material table, then the entry on the selected rows.
+    void actBasic_SelectdcItemExecute();
     // What "设置大材号(整体)" does with the entry its dialog returns; what "设置税率" does with the
     // rate its dialog returns (the wait window follows the rows).
     void SetBulkMaterialCodeOfSelection(const documents::TdcItem& AEntry);

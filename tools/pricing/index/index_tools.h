@@ -39,7 +39,7 @@ void ShowIndexItemTotals(const std::vector<documents::TIndexTable::TBudgetIndexI
 
 // ---- workbook export ("导出Excel" of the index-table page) -----------------------------------
 // Lets the user choose the overview and cost tables and writes them to one workbook; true
-// when the choice was confirmed. AFile gives the folder proposed (may be null).
+// when the choice was confirmed. AFile may be null.
 bool ExportIndexTableToExcel(documents::TProjectFile* AFile, model::TStructNode* ANode,
                              documents::TIndexTable& ATable);
 
