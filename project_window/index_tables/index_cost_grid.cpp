@@ -23,6 +23,7 @@
 #include "tools/pricing/index/index_tools.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -106,7 +107,7 @@ void TIndexTablePage::buildCostGridActions() {
     auto focused = [this] { return FocusedCostRow() != nullptr; };
     const TSidePageActionGroup grid(FWindow, lstIndexTableCostTable, kGrid, tbIndexTableCostTable);
     grid("actIndexTable_CostTable_SetColumn", "列开关", [this] { actIndexTable_CostTable_SetColumnExecute(); },
-         [=] { return !FWindow->IsReadOnly() && ready() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); });
+         [=, this] { return !FWindow->IsReadOnly() && ready() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); });
     grid("actIndexTable_CostTable_AddRow", "增加行", [this] { actIndexTable_CostTable_AddRowExecute(); }, editable);
     grid("actIndexTable_CostTable_Ins", "插入行", [this] { actIndexTable_CostTable_InsExecute(); },
          [=] { return editable() && focused(); });

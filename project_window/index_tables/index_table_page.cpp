@@ -8,6 +8,7 @@
 #include "documents/cost_tables/cost_table_list.h"
 #include "documents/files/project_file.h"
 #include "documents/records/index_table.h"
+#include "model/content/obj_view.h"
 #include "model/core/model_document.h"
 #include "model/structure/file_info.h"
 #include "model/structure/joint_class.h"

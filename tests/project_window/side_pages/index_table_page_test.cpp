@@ -9,6 +9,7 @@
 #include "documents/cost_tables/cost_table_list.h"
 #include "documents/files/project_file.h"
 #include "documents/records/index_table.h"
+#include "model/content/obj_view.h"
 #include "model/structure/file_info.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
@@ -16,6 +17,7 @@
 #include "project_window/index_tables/index_table_actions.h"
 #include "project_window/index_tables/index_table_page.h"
 #include "project_window/info/file_info_page.h"
+#include "project_window/value_lists.h"
 #include "scripting/script_host.h"
 #include "tests/project_window/main_window_fixture.h"
 #include "tests/project_window/side_pages_fixture.h"
@@ -267,6 +269,7 @@ TEST_F(IndexTablePageTest, DeletingTheOnlyTableLeavesTabZeroAndTheGczbRoad) {
 
     // "保存经济指标模块..." then "打开经济指标模板...": every node gets this table again.
     saveAnswer = file(QStringLiteral("模块.gczb"));
+    messages.clear();
     pg->SaveIndexTableToFile();
     EXPECT_EQ(messages.value(0), QStringLiteral("保存成功"));
     EXPECT_TRUE(askedFilters.contains(QStringLiteral("经济指标(*.gczb)|*.gczb")));
