@@ -23,6 +23,10 @@
 #include "project_window/side_page_actions.h"
 #include "project_window/side_page_layout.h"
 #include "project_window/value_lists.h"
+#include "tools/pricing/fees/copy_cost_table_dlg.h"
+#include "tools/pricing/fees/cost_table_copy.h"
+#include "tools/pricing/fees/new_cost_table_dlg.h"
+#include "tools/pricing/fees/selected_fee_value_dlg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -163,10 +167,10 @@ void TCostTablePage::BuildActions() {
     auto unit = [this] { return !FWindow->IsReadOnly() && TableList() != nullptr; };
     auto focused = [=, this] { return unit() && FocusedTable(); };
     const TSidePageActionGroup listAction(FWindow, lstCostTableList, kList);
-    // The new-table and edit dialogs are another part's: present and disabled until then.
-    listAction("actCostTableList_New", "新建...", [] {}, [] { return false; });
+    listAction("actCostTableList_New", "新建...", [this] { actCostTableList_NewExecute(); }, unit);
     listAction("actCostTableList_CopyToParse", "复制并粘贴", [this] { actCostTableList_CopyToParseExecute(); }, focused);
-    listAction("actCostTableList_Edit", "编辑...", [] {}, [] { return false; });
+    listAction("actCostTableList_Edit", "编辑...", [this] { actCostTableList_EditExecute(); },
+               [=, this] { return focused() && (!tenderLock() || canEdit(FocusedTable())); });
     listAction("actCostTableList_Add", "增加", [this] { actCostTableList_AddExecute(); }, unit);
     listAction("actCostTableList_Del", "删除", [this] { actCostTableList_DelExecute(); }, focused);
     QAction* up = listAction("actCostTableList_MoveUp", "上移", [this] { actCostTableList_MoveExecute(true); }, [=, this] {
@@ -192,7 +196,7 @@ void TCostTablePage::BuildActions() {
                                       return TableList() && FocusedTable() &&
                                              ProjectDialogs().Available(TProjectDialog::ColumnSwitch);
                                   });
-    QAction* fee = tableAction("actCostTable_SelectFee", "选择费率...", [] {}, [] { return false; });
+    QAction* fee = tableAction("actCostTable_SelectFee", "选择费率...", [this] { actCostTable_SelectFeeExecute(); }, focused);
     tableAction("actCostTable_Add", "增加行", [this] { actCostTable_AddExecute(); }, editableTable);
     QAction* ins = tableAction("actCostTable_Ins", "插入行", [this] { actCostTable_InsExecute(); },
                                [=, this] { return editableTable() && FocusedRow(); });
@@ -215,13 +219,19 @@ void TCostTablePage::BuildActions() {
                     model::TStructNode* n = FWindow->SelectedStructNode();
                     return focused() && (!tenderLock() || (canEdit(FocusedTable()) && n && !n->IsTender));
                 });
+    tableAction("actCostTable_CopyTo", "费用表拷贝到其它专业（单位）", [this] { actCostTable_CopyToExecute(); },
+                [=, this] {
+                    documents::TProjectFile* f = FWindow->ProFile();
+                    const bool rootLocked = f && f->StructRoot() && f->StructRoot()->IsTender && tenderLock();
+                    return focused() && FocusedRow() && !rootLocked;
+                });
+    tableAction("actCostTable_ApplyTo", "单元格内容拷贝到其它专业（单位）", [this] { actCostTable_ApplyToExecute(); },
+                [=, this] { return editableTable() && FocusedRow(); });
     tableAction("actCostTable_ExportExcel", "导出Excel", [this] { actCostTable_ExportExcelExecute(); },
                 [this] { return FocusedTable() && lstCostTable->topLevelItemCount() > 0; });
     // Neighbours of later parts: present with their captions, disabled until they land.
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
              {"actCostTable_MarcoList", "新增/删除扩展功能"},
-             {"actCostTable_CopyTo", "费用表拷贝到其它专业（单位）"},
-             {"actCostTable_ApplyTo", "单元格内容拷贝到其它专业（单位）"},
              {"actCostTable_SavetoEnrShareDir", "另存到企业盘..."},
              {"actCostTable_LoadfromEnrShareDir", "从企业盘内打开..."}})
         tableAction(name, caption, [] {}, [] { return false; });
@@ -498,6 +508,45 @@ void TCostTablePage::actCostTableList_AddExecute() {
     FWindow->SetModified(true);
 }
 
+// "新建...": the properties dialog gives a new table for the current page entry.
+void TCostTablePage::actCostTableList_NewExecute() {
+    TCostTableList* list = TableList();
+    if (!list)
+        return;
+    model::TBudgetTabSetItem* entry = CurrentPageEntry();
+    if (!entry) {
+        app::ShowInfo(QStringLiteral("异常出错，当前页面无法获取。"));
+        return;
+    }
+    std::unique_ptr<TCostTable> table = tools::pricing::ShowNewCostTableDlg(FWindow->HasAdminAccount);
+    if (!table)
+        return;
+    TCostTable* added = list->Add();
+    added->Clone(table.get());
+    added->GroupID = entry->Tag;
+    {
+        const model::TFlagGuard guard(FWindow->updating, true);
+        appendListRow(added);
+    }
+    FocusTable(added);
+    FWindow->SetModified(true);
+}
+
+void TCostTablePage::actCostTableList_EditExecute() {
+    TCostTable* t = FocusedTable();
+    QTreeWidgetItem* row = lstCostTableList->currentItem();
+    if (!t || !row || !tools::pricing::EditCostTableProperties(*t, FWindow->HasAdminAccount))
+        return;
+    {
+        const model::TFlagGuard guard(FWindow->updating, true);
+        const QStringList cells = CostTableListRowCells(*t, lstCostTableList->indexOfTopLevelItem(row) + 1);
+        for (int c = 0; c < cells.size(); ++c)
+            row->setText(c, cells.at(c));
+    }
+    showFocusedTable();
+    FWindow->SetModified(true);
+}
+
 void TCostTablePage::actCostTableList_DelExecute() {
     TCostTableList* list = TableList();
     TCostTable* t = FocusedTable();
@@ -768,6 +817,38 @@ void TCostTablePage::actCostTable_ReLoadFromTemplateExecute() {
     }
     if (!wasLoaded)
         f->SetTemplateLoaded(false);
+}
+
+// "选择费率...": the table's schemes; on OK the current one fills the table's cells.
+void TCostTablePage::actCostTable_SelectFeeExecute() {
+    TCostTable* t = FocusedTable();
+    if (!t || !t->SelectedFees || !tools::pricing::ShowSelectedFeeValue(*t->SelectedFees))
+        return;
+    if (documents::TSelectedFee* scheme = t->SelectedFees->GetCurrentFee())
+        t->ApplyFeeScheme(*scheme);
+    RefreshRows();
+    FillCostTableFeeCombo(t);
+    FWindow->SetModified(true);
+}
+
+void TCostTablePage::actCostTable_CopyToExecute() {
+    TCostTable* t = FocusedTable();
+    model::TStructNode* n = FWindow->SelectedStructNode();
+    if (t && n && tools::pricing::CopyCostTableToStructNodes(n, t->Codeid))
+        FWindow->SetModified(true);
+}
+
+// The focused cell goes to the same table of other nodes where the row matches up to it.
+void TCostTablePage::actCostTable_ApplyToExecute() {
+    TCostTable* t = FocusedTable();
+    TCostTableItem* row = FocusedRow();
+    model::TStructNode* n = FWindow->SelectedStructNode();
+    if (!t || !row || !n || n->Attrib == model::saRoot)
+        return;
+    const model::TColumn* c = t->Columns().GetColumns(lstCostTable->currentColumn());
+    const QStringList keys = c ? tools::pricing::CostTableCellKeys(*t, t->indexof(row), c->fCode) : QStringList();
+    if (!keys.isEmpty() && tools::pricing::CopyCostTableCellToStructNodes(n, keys))
+        FWindow->SetModified(true);
 }
 
 // "导出Excel": the focused table's grid, named and titled by its code and title.
