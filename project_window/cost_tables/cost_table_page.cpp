@@ -20,6 +20,7 @@
 #include "project_window/dialogs/outside_file.h"
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
+#include "project_window/cost_tables/cost_expression_button.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/side_page_layout.h"
 #include "project_window/value_lists.h"
@@ -53,6 +54,21 @@ const QString kJsblb = QStringLiteral("计算表列表文件(*.jsblb)|*.jsblb|")
 TCostTable* tableOf(QTreeWidgetItem* item) { return RecordOf<TCostTable>(item); }
 TCostTableItem* rowOf(QTreeWidgetItem* item) { return RecordOf<TCostTableItem>(item); }
 QString formulaDir() { return app::ClientSystem() ? app::ClientSystem()->GetFormulaDir() : QString(); }
+}  // namespace
+
+namespace {
+// The cost grid's look and edit rules, with a hook on each editor made.
+class TCostGridDelegate : public TSideGridDelegate {
+public:
+    using TSideGridDelegate::TSideGridDelegate;
+    std::function<void(QWidget*, const QModelIndex&)> EditorMade;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& at) const override {
+        QWidget* editor = TSideGridDelegate::createEditor(parent, option, at);
+        if (editor && EditorMade)
+            EditorMade(editor, at);
+        return editor;
+    }
+};
 }  // namespace
 
 TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWindow(w) {
@@ -103,7 +119,14 @@ TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(p
     lstCostTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstCostTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
-    auto* gridLook = new TSideGridDelegate(lstCostTable);
+    auto* gridLook = new TCostGridDelegate(lstCostTable);
+    // Cells of expression columns get the button that opens "编辑表达式".
+    gridLook->EditorMade = [this, gridLook](QWidget* editor, const QModelIndex& at) {
+        TCostTable* t = FocusedTable();
+        const model::TColumn* c = t ? t->Columns().GetColumns(at.column()) : nullptr;
+        if (c && c->fColumnStyle == model::csExpression && at.column() >= 2 && at.column() <= 27)
+            AttachCostExpressionButton(editor, gridLook, [this] { CostTableExpressionButtonClick(); });
+    };
     gridLook->CanEdit = [this](const QModelIndex& at) {
         TCostTable* t = FocusedTable();
         const TCostTableItem* r = rowOf(lstCostTable->itemFromIndex(at.siblingAtColumn(0)));
@@ -817,6 +840,17 @@ void TCostTablePage::actCostTable_ReLoadFromTemplateExecute() {
     }
     if (!wasLoaded)
         f->SetTemplateLoaded(false);
+}
+
+// The expression button of the focused cell: the focused table and row, value column less 2.
+void TCostTablePage::CostTableExpressionButtonClick() {
+    TCostTable* t = FocusedTable();
+    TCostTableItem* row = FocusedRow();
+    const int col = lstCostTable->currentColumn();
+    if (FWindow->IsReadOnly() || !t || !row || col < 2 || col > 27)
+        return;
+    if (EditCostCellExpression(*t, t->indexof(row), col - 2, FWindow->ProFile()))
+        afterChange(t, true);
 }
 
 // "选择费率...": the table's schemes; on OK the current one fills the table's cells.

@@ -72,6 +72,7 @@ public:
     void actCostTable_SaveExecute();
     void actCostTable_ExportExcelExecute();
     void actCostTable_CopyToExecute();
+    void CostTableExpressionButtonClick();
     void actCostTable_SelectFeeExecute();
     void actCostTable_ApplyToExecute();
     void actCostTable_OpenExecute();
