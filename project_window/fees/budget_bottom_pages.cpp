@@ -681,7 +681,9 @@ void TBudgetBottomPages::FeeCodeMenuItemClick(QAction* item) {
     model::TStructNode* unit = FWindow->SelectedStructNode();
     if (!unit)
         return;
+    // Read once: refilling the fee page after the pop-up rebuilds the menu and its items.
     const bool clear = item->property("clear").toBool();
+    const QString menuCode = item->data().toString();
     bool changed = false;
     for (TObjectNode* n : FWindow->SelectedNodes()) {
         if (!n || n->Attrib == model::saBlank)
@@ -696,7 +698,7 @@ void TBudgetBottomPages::FeeCodeMenuItemClick(QAction* item) {
             }
             continue;
         }
-        QString code = item->data().toString();
+        QString code = menuCode;
         // "取费定额设置" first when the file rule asks for it; a cancel ends the whole click.
         const TFeeCodePopupResult popup = RunFeeCodePopup(*FWindow, unit, code);
         if (!popup.Go)
