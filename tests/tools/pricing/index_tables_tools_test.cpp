@@ -48,6 +48,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace qv::tools::pricing::test {
 
 // Receives the workbook the export opens for the user.
@@ -530,6 +532,74 @@ TEST_F(IndexTablesToolsTest, TheUpdateWritesMarksFromRealLibraries) {
     TIndexMarkUpdater blind(File, nullptr, TIndexMarkOptions{});
     const TIndexMarkCounts zero = blind.Run();
     EXPECT_EQ(IndexMarkResultText(zero), QStringLiteral("完成,清单:0 定额:0 工料机:0 "));
+}
+
+TEST_F(IndexTablesToolsTest, MaterialsSkipEntriesThatCannotBeReadAndShareAPage) {
+    qv::test::TLibraryClasses classes;
+    QTemporaryDir dir;
+    auto library = [&](const char* AFile, const std::vector<std::tuple<QString, QString, QString, double>>& AEntries) {
+        qv::test::TLibraryBuilder lib(model::ftBasic);
+        model::TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("材料"));
+        for (const auto& [code, name, dc, factor] : AEntries) {
+            auto* n = dynamic_cast<model::TBasicNode*>(lib.AddLine(page, code.startsWith(u'R') ? model::saRG : model::saCL,
+                                                                   code, name, QStringLiteral("t")));
+            if (!n)
+                return false;
+            n->dcCode = model::TNodeText(dc);
+            n->dcxs = factor;
+        }
+        return lib.Save(dir.filePath(QString::fromLatin1(AFile)));
+    };
+    // The first library's entry of C0112 comes first but its file is gone once indexed; the
+    // second library holds three entries on one page.
+    ASSERT_TRUE(library("a.clk", {{QStringLiteral("C0112"), QStringLiteral("水泥 32.5"), QStringLiteral("坏"), 9}}));
+    ASSERT_TRUE(library("b.clk", {{QStringLiteral("c0112"), QStringLiteral("水泥 32.5"), QStringLiteral("SN"), 2},
+                                  {QStringLiteral("R00001"), QStringLiteral("综合工日"), QStringLiteral("RG"), 3},
+                                  {QStringLiteral("C0121"), QStringLiteral("砂子"), QStringLiteral("SZ"), 4}}));
+    documents::TBudgetDataBase db;
+    db.SetDataBaseDir(dir.path());
+    for (const char* file : {"a.clk", "b.clk"}) {
+        auto item = std::make_unique<documents::TDataBaseItem>(&db);
+        item->Style = documents::TDataBaseitemType(4);
+        item->Name = QString::fromLatin1(file);
+        item->SetLocalFileName(QString::fromLatin1(file));
+        ASSERT_TRUE(db.AddItem(std::move(item))->LoadDataIndex());
+    }
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("a.clk"))));
+
+    model::TBasicList* summary = model::SummaryOf(File.StructRoot());
+    TIndexMarkOptions o;
+    o.Bills = o.Rations = false;
+    o.MaterialName = true;
+    const double sandFactor = test_support::SummaryLineOf(summary, QStringLiteral("C0121"))->dcxs;
+    const TIndexMarkCounts counts = TIndexMarkUpdater(File, &db, o).Run();
+    EXPECT_EQ(counts.Resources, 2);
+    struct TCase {
+        const char* Code;
+        const char* Dc;
+        double Factor;
+    };
+    // C0121 is named otherwise in the library: with "材料名称" on it is not matched.
+    for (const TCase& c : {TCase{"C0112", "SN", 2}, TCase{"R00001", "RG", 3}, TCase{"C0121", "", sandFactor}}) {
+        model::TBasicItem* item = test_support::SummaryLineOf(summary, QString::fromLatin1(c.Code));
+        ASSERT_TRUE(item) << c.Code;
+        EXPECT_EQ(item->dcCode, QString::fromUtf8(c.Dc)) << c.Code;
+        EXPECT_DOUBLE_EQ(item->dcxs, c.Factor) << c.Code;
+    }
+    // The unit's own line of the labour takes the whole project's settings.
+    model::TBasicItem* unitLabour = test_support::SummaryLineOf(model::SummaryOf(Small.Units[0]), QStringLiteral("R00001"));
+    ASSERT_TRUE(unitLabour);
+    EXPECT_EQ(unitLabour->dcCode, QStringLiteral("RG"));
+
+    // With code, name and unit off the step changes nothing, even with "规格型号" on.
+    for (int i = 0; i < summary->GetItemCount(); ++i)
+        summary->GetItems(i)->dcCode.clear();
+    TIndexMarkOptions off = o;
+    off.MaterialCode = off.MaterialName = off.MaterialUnit = false;
+    off.MaterialSpec = true;
+    EXPECT_EQ(TIndexMarkUpdater(File, &db, off).Run().Resources, 0);
+    for (int i = 0; i < summary->GetItemCount(); ++i)
+        EXPECT_TRUE(summary->GetItems(i)->dcCode.isEmpty());
 }
 
 }  // namespace
