@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace qv::tools::pricing {
 
@@ -44,6 +46,49 @@ void walkNodes(model::TObjectNode* ANode, model::TStructNode*& AUnit,
         walkNodes(n, AUnit, AVisit);
     }
 }
+
+// The library pages the material step reads, each read once for the run: the library file
+// holds many resources per page, and reading the page again for every item made the step
+// read the same page thousands of times.
+class TLibraryBlocks {
+public:
+    explicit TLibraryBlocks(documents::TBudgetDataBase& ADataBase) : FDataBase(ADataBase) {}
+    // The library node of an entry, owned by the cache; null when its page cannot be read or
+    // holds no node of the entry's tree id.
+    model::TObjectNode* Node(const documents::TDataIndexItem* AEntry) {
+        if (!AEntry || !AEntry->Owner)
+            return nullptr;
+        const QString key = AEntry->Owner->FileName + QChar(1) + AEntry->BlockName;
+        auto it = FBlocks.find(key);
+        if (it == FBlocks.end()) {
+            TBlock block;
+            if (!FDataBase.LoadBlockformFile(AEntry->Owner->FileName, AEntry->BlockName, AEntry->Owner->filever,
+                                             block.Root))
+                block.Root.reset();
+            if (block.Root)
+                collect(block.Root.get(), block.ByTreeId);
+            it = FBlocks.emplace(key, std::move(block)).first;
+        }
+        const auto node = it->second.ByTreeId.constFind(AEntry->Treeid);
+        return node == it->second.ByTreeId.constEnd() ? nullptr : node.value();
+    }
+
+private:
+    struct TBlock {
+        std::unique_ptr<model::TObjectNode> Root;
+        QHash<int, model::TObjectNode*> ByTreeId;
+    };
+    // The first node of each tree id in pre-order, as a search from the page's root finds it.
+    static void collect(model::TObjectNode* ANode, QHash<int, model::TObjectNode*>& AByTreeId) {
+        if (!AByTreeId.contains(ANode->TreeId))
+            AByTreeId.insert(ANode->TreeId, ANode);
+        for (int i = 0; i < ANode->NodeCount(); ++i)
+            if (model::TObjectNode* child = ANode->Nodes(i))
+                collect(child, AByTreeId);
+    }
+    documents::TBudgetDataBase& FDataBase;
+    std::map<QString, TBlock> FBlocks;
+};
 
 }  // namespace
 
@@ -227,6 +272,7 @@ void TIndexMarkUpdater::updateMaterials(TIndexMarkCounts& ACounts, int& APositio
                 index.Add({e->Code, e->GetName(), e->GetSpecName(), e->GetUnits()}, k);
         }
     }
+    TLibraryBlocks blocks(*FDataBase);
     documents::TFileRule* rule = FFile.FileRule.get();
     const bool autoCalc = rule->HasAutoCalc;
     rule->HasAutoCalc = false;
@@ -249,9 +295,7 @@ void TIndexMarkUpdater::updateMaterials(TIndexMarkCounts& ACounts, int& APositio
             for (size_t l = 0; l < libraries.size() && !done; ++l) {
                 const std::vector<int>* hits = indexes[l].Find(key);
                 for (size_t h = 0; hits && h < hits->size() && !done; ++h) {
-                    std::unique_ptr<model::TObjectNode> node =
-                        FDataBase->SearchObjectNode(libraries[l]->GetItems((*hits)[h]), false, rule);
-                    auto* basic = dynamic_cast<model::TBasicNode*>(node.get());
+                    auto* basic = dynamic_cast<model::TBasicNode*>(blocks.Node(libraries[l]->GetItems((*hits)[h])));
                     if (!basic)
                         continue;
                     item->dcCode = basic->dcCode.Text();

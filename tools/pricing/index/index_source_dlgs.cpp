@@ -71,6 +71,12 @@ TIndexTableBudgetNodeSourceDlg::TIndexTableBudgetNodeSourceDlg(model::TStructNod
     };
     fill(nullptr, FRows);
     lstSource->expandAll();
+    // Twelve-digit bill codes and names fit without being cut.
+    lstSource->setColumnWidth(colLineNo, 60);
+    lstSource->setColumnWidth(colCode, 130);
+    lstSource->setColumnWidth(colName, 200);
+    lstSource->setColumnWidth(colFeatures, 180);
+    lstSource->setColumnWidth(colUnits, 70);
     layout->addWidget(lstSource, 1);
     btnOnlyParts = new QPushButton(QStringLiteral("只显示分部"), this);
     btnExpandAll = new QPushButton(QStringLiteral("全部展开"), this);
