@@ -323,6 +323,8 @@ bool TScriptHost::Run(TEngineSlot& ASlot, const QStringList& ALines, bool* AComp
     rights.IsAdmin = [this] { return fSite.IsAdminMode(); };
     rights.Protect = [this](const QString& p) { return fSite.ProtectPassword(p); };
     TScriptRightsScope rightsScope(&rights);
+    if (!ASlot.CalcThread && fBeforeExecute)
+        fBeforeExecute();
     ITreeListGrid* outerGrid = CurrentGrid();
     SetCurrentGrid(ASlot.CalcThread ? nullptr : Context.CurrentTreeList);
 

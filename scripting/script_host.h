@@ -102,6 +102,10 @@ public:
     TScriptHost& operator=(const TScriptHost&) = delete;
 
     TScriptContext Context;
+    // Asked on the window's thread before every run of compiled lines, so that the window
+    // fills the context fields its callers left empty (the calculation's engine is never
+    // asked: it must touch no widget).
+    void SetBeforeExecute(std::function<void()> ABefore) { fBeforeExecute = std::move(ABefore); }
     TPascalScript& PascalScript() { return fPascalScript; }
 
     // Compiles and runs; false only when the lines do not compile (a run-time error is
@@ -139,6 +143,7 @@ public:
 private:
     struct TEngineSlot;
     TEngineSlot& SlotForThisThread();
+    std::function<void()> fBeforeExecute;
     void Register(TEngineSlot& ASlot);
     bool Run(TEngineSlot& ASlot, const QStringList& ALines, bool* ACompiled);
     void Log(TEngineSlot& ASlot, const QString& AText);
