@@ -23,6 +23,7 @@ void BM_IndexAnalysis(benchmark::State& state) {
     static bench::TSyntheticProject p(20000, 2, 5, 500, true, 5000);
     for (model::TStructNode* unit : p.Units)
         unit->CreateIndexTable();
+    p.File.StructRoot()->CreateIndexTable();
     double analysis = 0, calc = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();

@@ -9,7 +9,7 @@ class TCostTable;
 
 namespace qv::project_window::index_tables {
 
-// Whether the dialog is there; the two actions stay disabled without it.
+// Whether the dialog is there; "增加统计表" and "编辑统计表" stay disabled without it.
 bool NewCostTableAvailable();
 // A new statistics table, or null on Cancel; AAdmin shows the administrator fields.
 std::unique_ptr<documents::TCostTable> NewCostTable(bool AAdmin);

@@ -19,6 +19,7 @@
 #include "project_window/info/file_info_page.h"
 #include "project_window/value_lists.h"
 #include "scripting/script_host.h"
+#include "tools/pricing/fees/new_cost_table_dlg.h"
 #include "tests/project_window/main_window_fixture.h"
 #include "tests/project_window/side_pages_fixture.h"
 
@@ -288,6 +289,46 @@ TEST_F(IndexTablePageTest, DeletingTheOnlyTableLeavesTabZeroAndTheGczbRoad) {
     EXPECT_TRUE(w->IsModified());
 }
 
+TEST_F(IndexTablePageTest, AddAndEditStatisticsTablesThroughTheNewTableDialog) {
+    TIndexTablePage* pg = open();
+    ASSERT_TRUE(pg);
+    const int tabs = pg->tsIndexTablePage->count();
+    const int tables = pg->Table()->CostTables()->ItemCount();
+    // "取消" adds nothing.
+    app::SetDialogAnswerer([](QDialog*) { return int(QDialog::Rejected); });
+    ASSERT_TRUE(run("actIndexTable_AddCostTable"));
+    EXPECT_EQ(pg->Table()->CostTables()->ItemCount(), tables);
+    EXPECT_FALSE(w->IsModified());
+    auto answer = [](const QString& ATitle, const QString& ACode) {
+        app::SetDialogAnswerer([=](QDialog* d) {
+            auto* dlg = qobject_cast<tools::pricing::TNewCostTableDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->edtTitle->setText(ATitle);
+            dlg->edtCode->setText(ACode);
+            return int(QDialog::Accepted);
+        });
+    };
+    answer(QStringLiteral("钢筋含量"), QStringLiteral("GJHL"));
+    ASSERT_TRUE(run("actIndexTable_AddCostTable"));
+    ASSERT_EQ(pg->Table()->CostTables()->ItemCount(), tables + 1);
+    ASSERT_EQ(pg->tsIndexTablePage->count(), tabs + 1);
+    EXPECT_EQ(pg->tsIndexTablePage->currentIndex(), tabs);
+    EXPECT_EQ(pg->tsIndexTablePage->tabText(tabs), QStringLiteral("GJHL\\钢筋含量"));
+    EXPECT_EQ(pg->CurrentCostTable(), pg->Table()->CostTables()->Items(tables));
+    EXPECT_TRUE(w->IsModified());
+
+    // "编辑统计表" renames the shown table and its tab, and nothing else.
+    w->SetModified(false);
+    answer(QStringLiteral("钢筋指标"), QStringLiteral("GJZB"));
+    ASSERT_TRUE(run("actIndexTable_EditCostTable"));
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(pg->Table()->CostTables()->ItemCount(), tables + 1);
+    EXPECT_EQ(pg->CurrentCostTable()->Title, QStringLiteral("钢筋指标"));
+    EXPECT_EQ(pg->tsIndexTablePage->tabText(tabs), QStringLiteral("GJZB\\钢筋指标"));
+    EXPECT_TRUE(w->IsModified());
+}
+
 TEST_F(IndexTablePageTest, ReadOnlyWindowRefusesTheChangingActions) {
     TIndexTablePage* pg = open();
     ASSERT_TRUE(pg);
@@ -295,7 +336,7 @@ TEST_F(IndexTablePageTest, ReadOnlyWindowRefusesTheChangingActions) {
     ASSERT_TRUE(w->IsReadOnly());
     pg->lstIndexTable_Info->setCurrentItem(pg->lstIndexTable_Info->topLevelItem(0));
     for (const char* name : {"actIndexTable_Info_Add", "actIndexTable_Info_Ins", "actIndexTable_Info_Open",
-                             "actIndexTable_AddCostTable"})
+                             "actIndexTable_AddCostTable", "actIndexTable_EditCostTable"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_TRUE(action("actIndexTable_Info_Save")->isEnabled());
     EXPECT_TRUE(action("actIndexTable_Calc")->isEnabled());
