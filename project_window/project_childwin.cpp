@@ -1,5 +1,6 @@
 #include "project_window/fees/fee_track_action.h"
 #include "project_window/project_childwin.h"
+#include "project_window/index_tables/index_table_page.h"
 
 #include "app/settings/setting_actions.h"
 #include "project_window/extensions/macro_menus.h"
@@ -235,6 +236,8 @@ void TProjectChildwin::buildLayout() {
             page = pgFileInfo = new info::TFileInfoPage(this, nbBudgetPage);
         } else if (name == QStringLiteral("CostTableList")) {
             page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
+        } else if (name == QStringLiteral("IndexTable")) {
+            page = pgIndexTable = new index_tables::TIndexTablePage(this, nbBudgetPage);
         } else if (name == QStringLiteral("Report")) {
             ReportPanel = new TReportPanel(this, FFrame, nbBudgetPage);
             page = ReportPanel->pgReport;

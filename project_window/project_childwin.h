@@ -70,6 +70,9 @@ class TCostTablePage;
 namespace info {
 class TFileInfoPage;
 }
+namespace index_tables {
+class TIndexTablePage;
+}
 class TBillGridTools;
 class TLeavingNode;
 class TLibraryDock;
@@ -243,6 +246,8 @@ public:
     void actBudget_BatchSetABCXzExecute();
     void actBudget_BatchImportantBillNodeExecute();
     void actBudget_BatchClearExChangeCharExecute();
+    // "设置指标项": an item of the project's index-item list on the selected bills.
+    void actBasic_SelectBudgetIndexItemExecute();
     // The page tabs' "替换页面...", "页面另存为...", "打开页面...", "设置分组..." and "设置取费号".
     void actSheet_ReplaceExecute();
     void actSheet_SaveExecute();
@@ -337,6 +342,7 @@ public:
     fees::TFeeSchemeDock* pnlFeeList = nullptr;
     cost_tables::TCostTablePage* pgCostTable = nullptr;
     info::TFileInfoPage* pgFileInfo = nullptr;
+    index_tables::TIndexTablePage* pgIndexTable = nullptr;  // the page "IndexTable"
     fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
     // The tab-group entry of the active page tab of the selected node; null when none.
     model::TBudgetTabSetItem* CurrentPageEntry() const;

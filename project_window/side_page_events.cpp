@@ -14,6 +14,7 @@
 #include "project_window/info/file_info_page.h"
 #include "project_window/pages/page_tabs.h"
 #include "project_window/project_childwin.h"
+#include "project_window/index_tables/index_table_page.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -106,6 +107,7 @@ void TProjectChildwin::buildSidePageActions() {
     pnlFeeList->BuildActions();
     pgCostTable->BuildActions();
     pgFileInfo->BuildActions();
+    pgIndexTable->BuildActions();
     pgcBudgetBottom->BuildActions();
 }
 

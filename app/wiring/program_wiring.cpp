@@ -41,6 +41,7 @@
 #include "libraries/windows/basic_data_childwin.h"
 #include "libraries/windows/tools/script_node_tool.h"
 #include "model/nodes/object_node.h"
+#include "project_window/index_tables/index_table_actions.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/packs/price_pack_tool.h"
 #include "tools/editing/bills/add_script_node_dlg.h"
@@ -48,6 +49,7 @@
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/pricing/adjust/basic_node_adjust_dlg.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
+#include "tools/pricing/index/index_tools.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 #include "tools/templates/template_editor_dlg.h"
@@ -239,6 +241,28 @@ void InstallLibraryIndexAction() {
     };
 }
 
+// "更新经济指标标识..." marks the active project's bills, rations and resources from the open
+// libraries; the project is modified when the dialog closes with OK.
+void InstallIndexMarkAction() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        const QString name = QStringLiteral("actfile_IndexTableWriteIndexNameOrDcNae");
+        auto project = [] {
+            auto* w = qobject_cast<project_window::TProjectChildwin*>(app::ActiveChildwin());
+            return w && w->ProFile() && !w->IsReadOnly() ? w : nullptr;
+        };
+        main.ActionList().SetUpdate(name, [project](QAction* a) { a->setEnabled(project() != nullptr); });
+        main.ActionList().SetExecute(name, [project](QAction*) {
+            project_window::TProjectChildwin* w = project();
+            if (w && tools::pricing::UpdateIndexMarks(w->ProFile()))
+                w->SetModified(true);
+        });
+    };
+}
+
 // "导入计价2003文件..." and "导入计价2007文件..." convert older editions' projects.
 void InstallOlderEditionImports() {
     app::TMainDlgHooks& h = app::MainDlgHooks();
@@ -271,6 +295,18 @@ void InstallAdjustmentHooks() {
     };
 }
 
+// "生成经济指标", "打开经济指标模板..." and "保存经济指标模块..." act on the active project
+// window's index-table page.
+void InstallIndexTableActions() {
+    app::TMainDlgHooks& h = app::MainDlgHooks();
+    auto previous = h.InstallActions;
+    h.InstallActions = [previous](app::TMainDlg& main) {
+        if (previous)
+            previous(main);
+        project_window::index_tables::InstallIndexTableActions(main);
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -291,6 +327,7 @@ void InstallProgramHooks() {
     app::OpenSaveHooks().ChooseBackupFile = [] { return exchange::ChooseBackupFile(); };
     InstallToolWindowActions();
     InstallLibraryIndexAction();
+    InstallIndexMarkAction();
     InstallOlderEditionImports();
     InstallNotices();
     app::InstallPlugins();
@@ -305,6 +342,7 @@ void InstallProgramHooks() {
         }
     };
     InstallAdjustmentHooks();
+    InstallIndexTableActions();
 }
 
 }  // namespace qv

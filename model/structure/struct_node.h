@@ -111,7 +111,8 @@ public:
     // structure node below it; in template mode the root only gets an empty one.
     void ApplyTemplateIndexTable(bool AOnlySelf);
     // The index table of this node (AOnlySelf) or of this node and every structure node
-    // below it read from an index-table file; the result of the last read. Projects only.
+    // below it read from an index-table file (read once, then copied); false, with no node
+    // changed, when the file does not read. Projects only.
     bool LoadIndexTableFromFile(const QString& AFileName, bool AOnlySelf);
     TJointClass* GetJointClass() const { return fJointClass.get(); }
     TJointClass* CreateJointClass();

@@ -1,9 +1,13 @@
 // The structure node's index tables taken from the project's template tree or from an
-// index-table file (the index table itself is the document layer's record "z").
+// index-table file (the index table itself is the document layer's record "z"). A file is
+// read once into a scratch table and copied into every node, so that a file that does not
+// read changes no node.
 
 #include "model/core/model_document.h"
 #include "model/structure/struct_document_site.h"
 #include "model/structure/struct_node.h"
+#include "model/storage/the_memory_stream.h"
+#include "platform/filer/filer.h"
 
 #include <vector>
 
@@ -16,6 +20,27 @@ void StructNodesFrom(TStructNode* ANode, std::vector<TStructNode*>& ANodes) {
     ANodes.push_back(ANode);
     for (int i = 0; i < ANode->GetStructCount(); ++i)
         StructNodesFrom(ANode->GetStructNodes(i), ANodes);
+}
+
+// Everything the file form carries (tables, pages, big materials, index items), through the
+// node-stream form at the current version.
+bool CopyIndexTable(TStructRecord& ASource, TStructRecord& ATarget) {
+    TtheMemoryStream memory;
+    try {
+        filer::TWriter w(&memory);
+        if (!ASource.SavetoWriter(w, CurrentFileVersion))
+            return false;
+        w.FlushBuffer();
+    } catch (const filer::EWriteError&) {
+        return false;
+    }
+    memory.seek(0);
+    filer::TReader r(&memory);
+    try {
+        return ATarget.LoadfromReader(r, CurrentFileVersion);
+    } catch (const filer::EReadError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -54,30 +79,29 @@ bool TStructNode::LoadIndexTableFromFile(const QString& AFileName, bool AOnlySel
     TStructDocumentSite* site = Site();
     if (!doc || !doc->IsProject())
         return false;
-    if (site && site->TemplateMode()) {
-        if (Attrib != saRoot)
-            return false;
-        CreateIndexTable();
-        return GetIndexTable()->LoadRecordFile(AFileName);
-    }
-    if (AOnlySelf) {
-        CreateIndexTable();
-        const bool loaded = GetIndexTable()->LoadRecordFile(AFileName);
-        GetIndexTable()->RemoveForeignCostTables();
-        SetModified(true);
-        return loaded;
-    }
+    const bool templateMode = site && site->TemplateMode();
+    if (templateMode && Attrib != saRoot)
+        return false;
+    // The file is outside input: it is read once into a scratch table, and the nodes change
+    // only after that read succeeded (a too new file raises before anything changed).
+    std::unique_ptr<TStructRecord> scratch = CreateStructRecord(TStructRecordKind::IndexTable, this);
+    if (!scratch || !scratch->LoadRecordFile(AFileName))
+        return false;
     std::vector<TStructNode*> nodes;
-    StructNodesFrom(this, nodes);
-    bool loaded = false;
+    if (AOnlySelf || templateMode)
+        nodes.push_back(this);
+    else
+        StructNodesFrom(this, nodes);
     for (TStructNode* node : nodes) {
         node->CreateIndexTable();
-        loaded = node->GetIndexTable()->LoadRecordFile(AFileName);
-        if (!loaded)
-            break;
-        node->GetIndexTable()->RemoveForeignCostTables();
+        if (!CopyIndexTable(*scratch, *node->GetIndexTable()))
+            return false;
+        if (!templateMode)
+            node->GetIndexTable()->RemoveForeignCostTables();
     }
-    return loaded;
+    if (AOnlySelf && !templateMode)
+        SetModified(true);
+    return true;
 }
 
 }  // namespace qv::model

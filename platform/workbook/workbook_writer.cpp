@@ -318,6 +318,16 @@ void TWorkbookWriter::SetPageSetup(int sheet, const TPageSetup& setup) {
         setup.marginBottom >= 0)
         worksheet_set_margins(ws, setup.marginLeft, setup.marginRight, setup.marginTop,
                               setup.marginBottom);
+    if (setup.marginHeader > 0) {
+        lxw_header_footer_options options{};
+        options.margin = setup.marginHeader;
+        d->check(worksheet_set_header_opt(ws, "", &options), "worksheet_set_header_opt");
+    }
+    if (setup.marginFooter > 0) {
+        lxw_header_footer_options options{};
+        options.margin = setup.marginFooter;
+        d->check(worksheet_set_footer_opt(ws, "", &options), "worksheet_set_footer_opt");
+    }
     if (setup.fitWidth > 0 || setup.fitHeight > 0)
         worksheet_fit_to_pages(ws, static_cast<uint16_t>(setup.fitWidth),
                                static_cast<uint16_t>(setup.fitHeight));

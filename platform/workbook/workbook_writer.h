@@ -53,6 +53,8 @@ struct TPageSetup {
     int paper = 0;  // the format's paper code: 9 A4, 8 A3, 11 A5, 0 the printer's default
     // Margins in inches; negative keeps the default.
     double marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
+    // Header and footer margins in inches (their texts stay empty); negative keeps the default.
+    double marginHeader = -1, marginFooter = -1;
     int fitWidth = 0, fitHeight = 0;  // pages; 0 and 0: no fitting
     int scale = 100;                  // percent, 10..400
     bool centerHorizontally = false;

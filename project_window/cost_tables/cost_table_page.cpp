@@ -15,15 +15,21 @@
 #include "model/structure/column.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
+#include "project_window/cost_tables/cost_table_grid.h"
 #include "project_window/cost_tables/cost_table_rows.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/dialogs/outside_file.h"
 #include "project_window/extensions/macro_menus.h"
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
+#include "project_window/cost_tables/cost_expression_button.h"
 #include "project_window/side_page_actions.h"
 #include "project_window/side_page_layout.h"
 #include "project_window/value_lists.h"
+#include "tools/pricing/fees/copy_cost_table_dlg.h"
+#include "tools/pricing/fees/cost_table_copy.h"
+#include "tools/pricing/fees/new_cost_table_dlg.h"
+#include "tools/pricing/fees/selected_fee_value_dlg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -50,6 +56,21 @@ const QString kJsblb = QStringLiteral("计算表列表文件(*.jsblb)|*.jsblb|")
 TCostTable* tableOf(QTreeWidgetItem* item) { return RecordOf<TCostTable>(item); }
 TCostTableItem* rowOf(QTreeWidgetItem* item) { return RecordOf<TCostTableItem>(item); }
 QString formulaDir() { return app::ClientSystem() ? app::ClientSystem()->GetFormulaDir() : QString(); }
+}  // namespace
+
+namespace {
+// The cost grid's look and edit rules, with a hook on each editor made.
+class TCostGridDelegate : public TSideGridDelegate {
+public:
+    using TSideGridDelegate::TSideGridDelegate;
+    std::function<void(QWidget*, const QModelIndex&)> EditorMade;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& at) const override {
+        QWidget* editor = TSideGridDelegate::createEditor(parent, option, at);
+        if (editor && EditorMade)
+            EditorMade(editor, at);
+        return editor;
+    }
+};
 }  // namespace
 
 TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(parent), FWindow(w) {
@@ -100,7 +121,14 @@ TCostTablePage::TCostTablePage(TProjectChildwin* w, QWidget* parent) : QWidget(p
     lstCostTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstCostTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
-    auto* gridLook = new TSideGridDelegate(lstCostTable);
+    auto* gridLook = new TCostGridDelegate(lstCostTable);
+    // Cells of expression columns get the button that opens "编辑表达式".
+    gridLook->EditorMade = [this, gridLook](QWidget* editor, const QModelIndex& at) {
+        TCostTable* t = FocusedTable();
+        const model::TColumn* c = t ? t->Columns().GetColumns(at.column()) : nullptr;
+        if (c && c->fColumnStyle == model::csExpression && at.column() >= 2 && at.column() <= 27)
+            AttachCostExpressionButton(editor, gridLook, [this] { CostTableExpressionButtonClick(); });
+    };
     gridLook->CanEdit = [this](const QModelIndex& at) {
         TCostTable* t = FocusedTable();
         const TCostTableItem* r = rowOf(lstCostTable->itemFromIndex(at.siblingAtColumn(0)));
@@ -164,10 +192,10 @@ void TCostTablePage::BuildActions() {
     auto unit = [this] { return !FWindow->IsReadOnly() && TableList() != nullptr; };
     auto focused = [=, this] { return unit() && FocusedTable(); };
     const TSidePageActionGroup listAction(FWindow, lstCostTableList, kList);
-    // The new-table and edit dialogs are another part's: present and disabled until then.
-    listAction("actCostTableList_New", "新建...", [] {}, [] { return false; });
+    listAction("actCostTableList_New", "新建...", [this] { actCostTableList_NewExecute(); }, unit);
     listAction("actCostTableList_CopyToParse", "复制并粘贴", [this] { actCostTableList_CopyToParseExecute(); }, focused);
-    listAction("actCostTableList_Edit", "编辑...", [] {}, [] { return false; });
+    listAction("actCostTableList_Edit", "编辑...", [this] { actCostTableList_EditExecute(); },
+               [=, this] { return focused() && (!tenderLock() || canEdit(FocusedTable())); });
     listAction("actCostTableList_Add", "增加", [this] { actCostTableList_AddExecute(); }, unit);
     listAction("actCostTableList_Del", "删除", [this] { actCostTableList_DelExecute(); }, focused);
     QAction* up = listAction("actCostTableList_MoveUp", "上移", [this] { actCostTableList_MoveExecute(true); }, [=, this] {
@@ -193,7 +221,7 @@ void TCostTablePage::BuildActions() {
                                       return TableList() && FocusedTable() &&
                                              ProjectDialogs().Available(TProjectDialog::ColumnSwitch);
                                   });
-    QAction* fee = tableAction("actCostTable_SelectFee", "选择费率...", [] {}, [] { return false; });
+    QAction* fee = tableAction("actCostTable_SelectFee", "选择费率...", [this] { actCostTable_SelectFeeExecute(); }, focused);
     tableAction("actCostTable_Add", "增加行", [this] { actCostTable_AddExecute(); }, editableTable);
     QAction* ins = tableAction("actCostTable_Ins", "插入行", [this] { actCostTable_InsExecute(); },
                                [=, this] { return editableTable() && FocusedRow(); });
@@ -216,14 +244,20 @@ void TCostTablePage::BuildActions() {
                     model::TStructNode* n = FWindow->SelectedStructNode();
                     return focused() && (!tenderLock() || (canEdit(FocusedTable()) && n && !n->IsTender));
                 });
+    tableAction("actCostTable_CopyTo", "费用表拷贝到其它专业（单位）", [this] { actCostTable_CopyToExecute(); },
+                [=, this] {
+                    documents::TProjectFile* f = FWindow->ProFile();
+                    const bool rootLocked = f && f->StructRoot() && f->StructRoot()->IsTender && tenderLock();
+                    return focused() && FocusedRow() && !rootLocked;
+                });
+    tableAction("actCostTable_ApplyTo", "单元格内容拷贝到其它专业（单位）", [this] { actCostTable_ApplyToExecute(); },
+                [=, this] { return editableTable() && FocusedRow(); });
     tableAction("actCostTable_MarcoList", "新增/删除扩展功能",
                 [this] { FWindow->Extensions().actCostTable_MarcoListExecute(); }, editableTable);
     tableAction("actCostTable_ExportExcel", "导出Excel", [this] { actCostTable_ExportExcelExecute(); },
                 [this] { return FocusedTable() && lstCostTable->topLevelItemCount() > 0; });
     // Neighbours of later parts: present with their captions, disabled until they land.
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
-             {"actCostTable_CopyTo", "费用表拷贝到其它专业（单位）"},
-             {"actCostTable_ApplyTo", "单元格内容拷贝到其它专业（单位）"},
              {"actCostTable_SavetoEnrShareDir", "另存到企业盘..."},
              {"actCostTable_LoadfromEnrShareDir", "从企业盘内打开..."}})
         tableAction(name, caption, [] {}, [] { return false; });
@@ -307,62 +341,17 @@ void TCostTablePage::showFocusedTable() {
             n->FeeListIndex = list->Indexof(FocusedTable());
 }
 
-void TCostTablePage::fillRow(QTreeWidgetItem* item, TCostTableItem* row) {
-    const QStringList cells = CostTableRowCells(*row);
-    for (int c = 1; c < CostGridColumns && c < cells.size(); ++c)
-        if (c != 28)
-            item->setText(c, cells[c]);
-    item->setCheckState(28, row->fPrint ? Qt::Checked : Qt::Unchecked);
-    SetRecordData(item, row);
-}
+void TCostTablePage::fillRow(QTreeWidgetItem* item, TCostTableItem* row) { FillCostTableGridRow(item, row); }
 
-void TCostTablePage::renumberGrid() {
-    int n = 0;
-    for (QTreeWidgetItemIterator it(lstCostTable); *it; ++it)
-        (*it)->setText(0, QString::number(++n));
-}
+void TCostTablePage::renumberGrid() { RenumberCostTableGrid(*lstCostTable); }
 
 void TCostTablePage::LoadCostTableToTreeList(TCostTable* t) {
+    cost_tables::LoadCostTableToTreeList(*lstCostTable, t, FWindow->updating, t ? t->ViewState[0] : -1);
     const model::TFlagGuard guard(FWindow->updating, true);
-    lstCostTable->clear();
     if (!t) {
-        lstCostTable->setColumnCount(0);
         mmoCostTableNote->clear();
         tbxcmbxtmCostTableSelectFee->clear();
         return;
-    }
-    lstCostTable->setRootIsDecorated(t->IsTreeView);
-    lstCostTable->setColumnCount(CostGridColumns);
-    QStringList captions;
-    const QFontMetrics fm(lstCostTable->font());
-    for (int i = 0; i < CostGridColumns; ++i) {
-        const model::TColumn* c = t->Columns().GetColumns(i);
-        captions << (c ? c->fCode + c->fCaption : QString());
-    }
-    lstCostTable->setHeaderLabels(captions);
-    for (int i = 0; i < CostGridColumns; ++i) {
-        const model::TColumn* c = t->Columns().GetColumns(i);
-        lstCostTable->setColumnHidden(i, !c || !c->fVisible);
-        if (c && c->fColumnSize > 0)
-            lstCostTable->setColumnWidth(i, std::max(40, c->fColumnSize * fm.horizontalAdvance(QStringLiteral("测"))));
-    }
-    // The number column keeps room for the tree's indentation.
-    lstCostTable->setColumnWidth(0, std::max(lstCostTable->columnWidth(0), 80));
-    const TCostTree tree = TCostTree::Build(*t);
-    std::vector<QTreeWidgetItem*> items(size_t(t->RowCount()), nullptr);
-    for (int i = 0; i < t->RowCount(); ++i) {
-        const int parent = tree.Parent[size_t(i)];
-        auto* item = parent >= 0 ? new QTreeWidgetItem(items[size_t(parent)]) : new QTreeWidgetItem(lstCostTable);
-        item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-        fillRow(item, t->Items(i));
-        items[size_t(i)] = item;
-    }
-    renumberGrid();
-    if (t->IsTreeView)
-        lstCostTable->expandAll();
-    if (t->RowCount() > 0) {
-        const int saved = t->ViewState[0];
-        lstCostTable->setCurrentItem(items[size_t(saved >= 0 && saved < t->RowCount() ? saved : 0)]);
     }
     FillCostTableFeeCombo(t);
     mmoCostTableNote->setPlainText(t->Remark.join(u'\n'));
@@ -375,12 +364,7 @@ void TCostTablePage::RefreshRows() {
             fillRow(*it, r);
 }
 
-QTreeWidgetItem* TCostTablePage::itemOfRow(const TCostTableItem* r) const {
-    for (QTreeWidgetItemIterator it(lstCostTable); *it; ++it)
-        if (rowOf(*it) == r)
-            return *it;
-    return nullptr;
-}
+QTreeWidgetItem* TCostTablePage::itemOfRow(const TCostTableItem* r) const { return CostTableGridItemOf(*lstCostTable, r); }
 
 bool TCostTablePage::FocusTable(TCostTable* t) {
     for (int i = 0; i < lstCostTableList->topLevelItemCount(); ++i)
@@ -499,6 +483,45 @@ void TCostTablePage::actCostTableList_AddExecute() {
         appendListRow(added);
     }
     FocusTable(added);
+    FWindow->SetModified(true);
+}
+
+// "新建...": the properties dialog gives a new table for the current page entry.
+void TCostTablePage::actCostTableList_NewExecute() {
+    TCostTableList* list = TableList();
+    if (!list)
+        return;
+    model::TBudgetTabSetItem* entry = CurrentPageEntry();
+    if (!entry) {
+        app::ShowInfo(QStringLiteral("异常出错，当前页面无法获取。"));
+        return;
+    }
+    std::unique_ptr<TCostTable> table = tools::pricing::ShowNewCostTableDlg(FWindow->HasAdminAccount);
+    if (!table)
+        return;
+    TCostTable* added = list->Add();
+    added->Clone(table.get());
+    added->GroupID = entry->Tag;
+    {
+        const model::TFlagGuard guard(FWindow->updating, true);
+        appendListRow(added);
+    }
+    FocusTable(added);
+    FWindow->SetModified(true);
+}
+
+void TCostTablePage::actCostTableList_EditExecute() {
+    TCostTable* t = FocusedTable();
+    QTreeWidgetItem* row = lstCostTableList->currentItem();
+    if (!t || !row || !tools::pricing::EditCostTableProperties(*t, FWindow->HasAdminAccount))
+        return;
+    {
+        const model::TFlagGuard guard(FWindow->updating, true);
+        const QStringList cells = CostTableListRowCells(*t, lstCostTableList->indexOfTopLevelItem(row) + 1);
+        for (int c = 0; c < cells.size(); ++c)
+            row->setText(c, cells.at(c));
+    }
+    showFocusedTable();
     FWindow->SetModified(true);
 }
 
@@ -772,6 +795,49 @@ void TCostTablePage::actCostTable_ReLoadFromTemplateExecute() {
     }
     if (!wasLoaded)
         f->SetTemplateLoaded(false);
+}
+
+// The expression button of the focused cell: the focused table and row, value column less 2.
+void TCostTablePage::CostTableExpressionButtonClick() {
+    TCostTable* t = FocusedTable();
+    TCostTableItem* row = FocusedRow();
+    const int col = lstCostTable->currentColumn();
+    if (FWindow->IsReadOnly() || !t || !row || col < 2 || col > 27)
+        return;
+    if (EditCostCellExpression(*t, t->indexof(row), col - 2, FWindow->ProFile()))
+        afterChange(t, true);
+}
+
+// "选择费率...": the table's schemes; on OK the current one fills the table's cells.
+void TCostTablePage::actCostTable_SelectFeeExecute() {
+    TCostTable* t = FocusedTable();
+    if (!t || !t->SelectedFees || !tools::pricing::ShowSelectedFeeValue(*t->SelectedFees))
+        return;
+    if (documents::TSelectedFee* scheme = t->SelectedFees->GetCurrentFee())
+        t->ApplyFeeScheme(*scheme);
+    RefreshRows();
+    FillCostTableFeeCombo(t);
+    FWindow->SetModified(true);
+}
+
+void TCostTablePage::actCostTable_CopyToExecute() {
+    TCostTable* t = FocusedTable();
+    model::TStructNode* n = FWindow->SelectedStructNode();
+    if (t && n && tools::pricing::CopyCostTableToStructNodes(n, t->Codeid))
+        FWindow->SetModified(true);
+}
+
+// The focused cell goes to the same table of other nodes where the row matches up to it.
+void TCostTablePage::actCostTable_ApplyToExecute() {
+    TCostTable* t = FocusedTable();
+    TCostTableItem* row = FocusedRow();
+    model::TStructNode* n = FWindow->SelectedStructNode();
+    if (!t || !row || !n || n->Attrib == model::saRoot)
+        return;
+    const model::TColumn* c = t->Columns().GetColumns(lstCostTable->currentColumn());
+    const QStringList keys = c ? tools::pricing::CostTableCellKeys(*t, t->indexof(row), c->fCode) : QStringList();
+    if (!keys.isEmpty() && tools::pricing::CopyCostTableCellToStructNodes(n, keys))
+        FWindow->SetModified(true);
 }
 
 // "导出Excel": the focused table's grid, named and titled by its code and title.

@@ -53,6 +53,8 @@ public:
     void ProFileAfterUpdateCostTable(documents::TCostTable* ATable, int AAction);
 
     // ---- list actions ----------------------------------------------------------------------
+    void actCostTableList_NewExecute();
+    void actCostTableList_EditExecute();
     void actCostTableList_CopyToParseExecute();
     void actCostTableList_AddExecute();
     void actCostTableList_DelExecute();
@@ -69,6 +71,10 @@ public:
     void actCostTable_CalcExecute();
     void actCostTable_SaveExecute();
     void actCostTable_ExportExcelExecute();
+    void actCostTable_CopyToExecute();
+    void CostTableExpressionButtonClick();
+    void actCostTable_SelectFeeExecute();
+    void actCostTable_ApplyToExecute();
     void actCostTable_OpenExecute();
     void actCostTable_SetTotalCellExecute();
     void actCostTable_ReLoadFromTemplateExecute();

@@ -10,6 +10,9 @@
 #include "tools/editing/guidance/bill_point_to_ration_dlg.h"
 #include "tools/editing/guidance/guidance_lookup.h"
 #include "tools/editing/guidance/ration_negative_bill_dlg.h"
+#include "tools/pricing/fees/edit_expression_dlg.h"
+#include "tools/pricing/fees/expression_vars.h"
+#include "documents/cost_tables/cost_table.h"
 #include "app/windows/share_data.h"
 #include "documents/files/project_file.h"
 #include "documents/library/library_database.h"
@@ -24,7 +27,18 @@ bool IProjectDialogs::Available(TProjectDialog ADialog) const {
     return ADialog == TProjectDialog::PasteTarget || ADialog == TProjectDialog::UnitChoice ||
            ADialog == TProjectDialog::StructureSettings || ADialog == TProjectDialog::FactorQuestion ||
            ADialog == TProjectDialog::ProvisionalItem || ADialog == TProjectDialog::ColumnSwitch ||
-           ADialog == TProjectDialog::BillGuidance || ADialog == TProjectDialog::RationToBill;
+           ADialog == TProjectDialog::BillGuidance || ADialog == TProjectDialog::RationToBill ||
+           ADialog == TProjectDialog::ExpressionEditor;
+}
+
+bool IProjectDialogs::ExpressionEditor(QString& AText, model::TObjectNode* ANode) {
+    auto* file = ANode ? dynamic_cast<documents::TProjectFile*>(ANode->BaseFile()) : nullptr;
+    return tools::pricing::ShowEditExpressionDlg(AText, ANode, file, tools::pricing::emLine);
+}
+
+bool IProjectDialogs::CostTableExpression(QString& AText, documents::TCostTable* ATable,
+                                          documents::TProjectFile* AFile) {
+    return tools::pricing::ShowEditExpressionDlg(AText, ATable, AFile, tools::pricing::emCostTable);
 }
 
 bool IProjectDialogs::ColumnSwitch(model::TBudgetColumn& AColumns, app::TColumnEntry AEntry, bool AFlag) {

@@ -10,11 +10,13 @@
 #include <memory>
 
 namespace qv::model {
+class ICalcNode;
 class TObjectNode;
 class TStructNode;
 class TBudgetColumn;
 }  // namespace qv::model
 namespace qv::documents {
+class TCostTable;
 class TProjectFile;
 }
 
@@ -58,7 +60,12 @@ public:
     // "定额查找清单": the library bill chosen for a norm code typed where a bill belongs, as a
     // new node; null when cancelled.
     virtual std::unique_ptr<model::TObjectNode> RationToBill(model::TObjectNode* ARation);
-    virtual bool ExpressionEditor(QString& /*AText*/, model::TObjectNode* /*ANode*/) { return false; }
+    // "编辑表达式" for a line or fee expression evaluated at ANode (none for a fee program's
+    // line); the common variables are those of the node's project. True on OK.
+    virtual bool ExpressionEditor(QString& AText, model::TObjectNode* ANode);
+    // "编辑表达式" for a cell of a cost table: the table's variables are offered and "检验"
+    // evaluates in the table. True on OK.
+    virtual bool CostTableExpression(QString& AText, documents::TCostTable* ATable, documents::TProjectFile* AFile);
     // "列开关" over a column set at one of its entry points (AFlag: true for data tables);
     // the records are edited in place; true on OK.
     virtual bool ColumnSwitch(model::TBudgetColumn& AColumns, app::TColumnEntry AEntry, bool AFlag);

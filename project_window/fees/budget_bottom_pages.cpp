@@ -21,6 +21,8 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/exports/node_properties.h"
 #include "project_window/fees/exchange_rules.h"
+#include "project_window/fees/fee_code_popup.h"
+#include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_rules.h"
 #include "project_window/details/detail_pages.h"
 #include "project_window/details/feature_store.h"
@@ -679,15 +681,42 @@ void TBudgetBottomPages::FeeCodeMenuItemClick(QAction* item) {
     model::TStructNode* unit = FWindow->SelectedStructNode();
     if (!unit)
         return;
+    // Read once: refilling the fee page after the pop-up rebuilds the menu and its items.
     const bool clear = item->property("clear").toBool();
-    const QString code = item->data().toString();
+    const QString menuCode = item->data().toString();
     bool changed = false;
     for (TObjectNode* n : FWindow->SelectedNodes()) {
         if (!n || n->Attrib == model::saBlank)
             continue;
-        if (clear ? !n->FeeCode.isEmpty() : n->FeeCode.compare(code, Qt::CaseInsensitive) != 0) {
-            n->SetFeeCode(clear ? QString() : code);
-            if (autoCalc())
+        if (clear) {
+            if (!n->FeeCode.isEmpty()) {
+                n->SetFeeCode(QString());
+                if (autoCalc())
+                    n->Calc();
+                FWindow->Source().MarkChanged(n);
+                changed = true;
+            }
+            continue;
+        }
+        QString code = menuCode;
+        // "取费定额设置" first when the file rule asks for it; a cancel ends the whole click.
+        const TFeeCodePopupResult popup = RunFeeCodePopup(*FWindow, unit, code);
+        if (!popup.Go)
+            return;
+        bool dataCalculated = false;
+        if (popup.DataChanged) {
+            auto* data = dynamic_cast<documents::TDynamicData*>(unit->GetDynamicData());
+            if (FWindow->pgFee)
+                FWindow->pgFee->FillDynamicDataPage(data);
+            if (data && autoCalc()) {
+                data->Calculate();
+                dataCalculated = true;
+            }
+            changed = true;
+        }
+        if (n->FeeCode.compare(code, Qt::CaseInsensitive) != 0) {
+            n->SetFeeCode(code);
+            if (autoCalc() && !dataCalculated)
                 n->Calc();
             FWindow->Source().MarkChanged(n);
             changed = true;

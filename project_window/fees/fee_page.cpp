@@ -22,6 +22,9 @@
 #include "project_window/side_page_actions.h"
 #include "project_window/value_lists.h"
 
+#include "tools/pricing/fees/copy_dynamic_data_dlg.h"
+#include "tools/pricing/fees/selected_fee_value_dlg.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,15 +167,15 @@ void TFeePage::BuildActions() {
                           [=] { return node() && ProjectDialogs().Available(TProjectDialog::ColumnSwitch); });
     QAction* save = add("actDymanic_Saveto", "保存费率方案", [this] { actDymanic_SavetoExecute(); }, node);
     QAction* open = add("actDymanic_Open", "打开费率方案", [this] { actDymanic_OpenExecute(); }, edit);
-    // The fee-rate dialog of the fee-scheme choice is another part's; until it is there the
-    // action stays disabled.
-    QAction* selfee = add("actDymanic_Selfee", "费率选择", [] {}, [] { return false; });
+    QAction* selfee = add("actDymanic_Selfee", "费率选择", [this] { actDymanic_SelfeeExecute(); }, edit);
     QAction* script = add("actDynamic_EditScript", "编辑公式", [this] { actDynamic_EditScriptExecute(); }, edit);
     QAction* calc = add("actDynamic_Calc", "计算", [this] { actDynamic_CalcExecute(); }, edit);
     QAction* copyRow = add("actDynamic_CopyRow", "引用其他列费率", [this] { actDynamic_CopyRowExecute(); },
                            [=, this] { return edit() && lstfeede->currentRow() >= 0; });
-    QAction* appTo = add("actDynamic_Appto", "费率方案应用到其他专业", [] {}, [] { return false; });
-    QAction* rowsTo = add("actDynamic_CopyRowBySelect", "选中行费率应用到其他专业", [] {}, [] { return false; });
+    QAction* appTo = add("actDynamic_Appto", "费率方案应用到其他专业", [this] { actDynamic_ApptoExecute(); }, edit);
+    QAction* rowsTo = add("actDynamic_CopyRowBySelect", "选中行费率应用到其他专业",
+                          [this] { actDynamic_CopyRowBySelectExecute(); },
+                          [=, this] { return edit() && lstfeede->currentRow() >= 0; });
     QAction* excel = add("actDynamic_ExportExcel", "导出Excel", [this] { actDynamic_ExportExcelExecute(); },
                          [] { return true; });
     save->setToolTip(QStringLiteral("将内容另存为..."));
@@ -533,6 +536,42 @@ void TFeePage::ProFileDynamicDataChange(bool autoCalc) {
         FWindow->SetFileStatusMod(0);
     if (isVisible())
         RefreshCells();
+}
+
+// "费率选择": the schemes of the unit's fee data; on OK the current one fills the grid.
+void TFeePage::actDymanic_SelfeeExecute() {
+    TDynamicData* d = Data();
+    if (!d || !d->SelectedFees || !tools::pricing::ShowSelectedFeeValue(*d->SelectedFees))
+        return;
+    FillDynamicFeeCombo(d);
+    d->LoadFeeValue();
+    RefreshCells();
+    FWindow->SetModified(true);
+}
+
+void TFeePage::actDynamic_ApptoExecute() {
+    if (model::TStructNode* n = FWindow->SelectedStructNode(); n && tools::pricing::CopyDynamicDataToStructNodes(n))
+        FWindow->SetModified(true);
+}
+
+// The key-column texts of the selected rows go to the copy in selected-rows mode.
+void TFeePage::actDynamic_CopyRowBySelectExecute() {
+    TDynamicData* d = Data();
+    model::TStructNode* n = FWindow->SelectedStructNode();
+    if (!d || !n)
+        return;
+    QStringList keys;
+    QList<int> rows;
+    for (const QModelIndex& at : lstfeede->selectionModel()->selectedIndexes())
+        if (!rows.contains(at.row()))
+            rows << at.row();
+    if (rows.isEmpty() && lstfeede->currentRow() >= 0)
+        rows << lstfeede->currentRow();
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows)
+        keys << d->Cell(r, d->KeyColumn);
+    if (tools::pricing::CopyDynamicDataRowsToStructNodes(n, keys))
+        FWindow->SetModified(true);
 }
 
 // "导出Excel": the fee grid as the page shows it, titled by the selected node.

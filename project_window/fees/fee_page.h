@@ -50,6 +50,9 @@ public:
     void RefreshCells();
 
     void actDynamic_SetColumnExecute();
+    void actDymanic_SelfeeExecute();
+    void actDynamic_ApptoExecute();
+    void actDynamic_CopyRowBySelectExecute();
     void actDymanic_SavetoExecute();
     void actDynamic_ExportExcelExecute();
     void actDymanic_OpenExecute();

@@ -16,6 +16,7 @@
 #include "project_window/info/file_info_page.h"
 #include "project_window/pages/library_box.h"
 #include "project_window/project_childwin.h"
+#include "project_window/index_tables/index_table_page.h"
 #include "project_window/reports/report_panel.h"
 #include "project_window/window_rules.h"
 
@@ -148,6 +149,8 @@ void TPageTabs::Switch(TStructNode* n, int tab) {
         W.pgCostTable->FillCostTableList(item);
     if (item->Kind == 1)
         W.pgFileInfo->ShowNode(n);
+    if (item->Kind == 64)
+        W.pgIndexTable->ShowNode(n);
     W.sptbxtbstBudgetPage->setCurrentIndex(tab);
     W.tbxdckblpnl2->setVisible(item->Kind == 4 && W.DivisionIndexShown);
     // The report dock comes and goes with its page, the other docks keep their widths.

@@ -6,6 +6,7 @@
 #include "documents/records/fee.h"
 #include "documents/records/fee_list.h"
 #include "documents/records/file_rule.h"
+#include "documents/records/index_table.h"
 #include "documents/files/project_file.h"
 #include "documents/records/report_list.h"
 #include "model/summary/basic_list.h"
@@ -311,6 +312,33 @@ void addInformation(TStructNode& ARoot) {
                              QStringLiteral("三、其他说明：")});
 }
 
+// The template tree's root carries the index table that "生成经济指标" hands to every structure
+// node: the eight fixed information rows (单方造价 among them) with choices for 结构类型, a
+// plain table of every node kind naming the cost per square metre, and for trade projects
+// the trade's 工程造价.
+void addIndexTable(documents::TProjectFile& AFile) {
+    AFile.SetTemplateLoaded(true);
+    model::TStructRoot* templ = AFile.TemplateNodeRoot();
+    templ->CreateIndexTable();
+    auto* index = dynamic_cast<documents::TIndexTable*>(templ->GetIndexTable());
+    if (!index)
+        return;
+    index->Info()->SelectedSource.Assign(
+        {QStringLiteral("%结构类型%"), QStringLiteral("框架结构"), QStringLiteral("砖混结构"), QStringLiteral("钢结构")});
+    documents::TCostTableList& tables = *index->CostTables();
+    TCostTable* area = tables.Add();
+    area->SetCode(QStringLiteral("FZZBQ"));
+    area->SetTitle(QStringLiteral("单方造价指标"));
+    area->StructNodeAttrib = model::saNone;
+    area->CostTableType = documents::cot_Title;
+    for (const char* name : {"单方造价", "建筑面积"}) {
+        area->AddItem();
+        area->SetCells(0, area->RowCount() - 1, QString::number(area->RowCount()));
+        area->SetCells(1, area->RowCount() - 1, QString::fromUtf8(name));
+    }
+    addTable(tables, "FZZC", "专业造价指标", {{"1", "工程造价", "单位工程造价", QStringLiteral("Z"), {}}}, model::saPro);
+}
+
 }  // namespace
 
 bool FillTemplate(documents::TProjectFile& AFile, const QString& ARationBid, const QString& ABillBid,
@@ -356,6 +384,7 @@ bool FillTemplate(documents::TProjectFile& AFile, const QString& ARationBid, con
     addSumTable(*root, "建设项目投标报价汇总表", "U");
     addFeeData(*root);
     addInformation(*root);
+    addIndexTable(AFile);
 
     // Column sets: the grids' defaults, the resource summary showing 数量, 市场价 and 合价.
     project_window::UpgradeBillColumnSet(*AFile.Columns);

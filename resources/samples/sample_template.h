@@ -4,7 +4,8 @@
 // carries the fee schemes of both trades (chosen by the units' fee codes), each unit's cost
 // tables down to 工程造价 and the sums of the single and the whole project, the column sets of
 // the bill grid and the resource summary, the options a priced template sets, the information
-// pages with a 编制说明 and the standard report set.
+// pages with a 编制说明, the index table on the template tree's root and the standard report
+// set.
 
 #include <QString>
 

@@ -51,6 +51,15 @@
 #include "project_window/bills/budget_rows.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/index_tables/index_table_actions.h"
+#include "project_window/index_tables/index_table_page.h"
+#include "documents/records/index_table.h"
+#include "model/structure/file_info.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/cost_tables/cost_table_list.h"
+#include "model/nodes/bill_node.h"
+#include "resources/samples/sample_template.h"
+#include "tools/pricing/index/select_budget_index_item_dlg.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/library_dock.h"
 #include "platform/rtl/rtl.h"
@@ -2507,6 +2516,132 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_NEAR(w->ProFile()->StructRoot()->GetTotalCost(), saved, 0.005) << "the cancel reads the file again";
         EXPECT_FALSE(w->IsModified());
         app::AdjustmentHooks() = {};
+    }
+
+    // ---- 经济指标: "生成经济指标" gives every node the sample template's index table and runs
+    // the analysis; building areas typed on the page, then "统计分析": 单方造价 of each node is
+    // its 工程造价 (the sum of the rows 1 to 5 of its summary table "FF") over its 建筑面积, to two
+    // places; an index item set by "设置指标项" on two bills sums their quantities times their
+    // coefficients, in the trade and in the whole project
+    {
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        if (w->IsReadOnly() && mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        ASSERT_FALSE(w->IsReadOnly());
+        index_tables::InstallIndexTableActions(*main);
+        model::TStructRoot* root = w->ProFile()->StructRoot();
+        messages.clear();
+        ASSERT_TRUE(mainAction("actfile_CreateIndxTable")->isEnabled());
+        mainAction("actfile_CreateIndxTable")->trigger();
+        settle();
+        EXPECT_EQ(messages.value(0), QStringLiteral("生成指标成功"));
+        std::vector<model::TStructNode*> nodes;
+        std::function<void(model::TStructNode*)> collect = [&](model::TStructNode* n) {
+            nodes.push_back(n);
+            for (int i = 0; i < n->GetStructCount(); ++i)
+                collect(n->GetStructNodes(i));
+        };
+        collect(root);
+        auto indexOf = [](model::TStructNode* n) { return dynamic_cast<documents::TIndexTable*>(n->GetIndexTable()); };
+        auto showIndexPage = [&](model::TStructNode* n) {
+            if (!clickStructNode(w, n))
+                return false;
+            settle();
+            clickPageTab(w, 64);
+            settle();
+            return w->CurrentNotebookPage() == QStringLiteral("IndexTable");
+        };
+        // Areas typed into "建筑面积：" on each node's page.
+        std::map<model::TStructNode*, double> areas;
+        double area = 800;
+        for (model::TStructNode* n : nodes) {
+            ASSERT_TRUE(indexOf(n)) << n->View->GetName().toStdString();
+            ASSERT_TRUE(showIndexPage(n)) << n->View->GetName().toStdString();
+            area += 450.5;
+            areas[n] = area;
+            w->pgIndexTable->edtBuildArea->selectAll();
+            QTest::keyClicks(w->pgIndexTable->edtBuildArea, rtl::FloatToStr(area));
+            EXPECT_DOUBLE_EQ(n->BuildArea, area);
+        }
+
+        // "设置指标项" on the first two bills of the building unit's first page.
+        model::TStructNode* trade = nullptr;
+        for (model::TStructNode* n : nodes)
+            if (n->Attrib == model::saPro && !trade)
+                trade = n;
+        ASSERT_TRUE(trade);
+        ASSERT_TRUE(clickStructNode(w, trade));
+        settle();
+        ASSERT_TRUE(clickPageTab(w, 4));
+        settle();
+        std::vector<model::TBillNode*> bills;
+        for (int i = 0; w->ActiveSheetNode() && i < w->ActiveSheetNode()->NodeCount() && bills.size() < 2; ++i)
+            if (auto* b = dynamic_cast<model::TBillNode*>(w->ActiveSheetNode()->Nodes(i)); b && b->Attrib == model::saBill)
+                bills.push_back(b);
+        ASSERT_EQ(bills.size(), 2u);
+        const QString item = QStringLiteral("砌体工程");
+        for (model::TBillNode* b : bills) {
+            w->FocusNode(b);
+            app::SetDialogAnswerer([&](QDialog* d) {
+                auto* dlg = qobject_cast<tools::pricing::TSelectBudgetIndexItemDlg*>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                QTreeWidgetItem* row = nullptr;
+                for (int i = 0; i < dlg->lstItems->topLevelItemCount() && !row; ++i)
+                    if (dlg->lstItems->topLevelItem(i)->text(0) == item)
+                        row = dlg->lstItems->topLevelItem(i);
+                if (!row) {
+                    dlg->AddItem();
+                    row = dlg->lstItems->topLevelItem(dlg->lstItems->topLevelItemCount() - 1);
+                    row->setText(0, item);
+                }
+                dlg->lstItems->setCurrentItem(row);
+                return int(QDialog::Accepted);
+            });
+            ASSERT_TRUE(windowAction(w, "actBasic_SelectBudgetIndexItem")->isEnabled());
+            windowAction(w, "actBasic_SelectBudgetIndexItem")->trigger();
+            app::SetDialogAnswerer({});
+            settle();
+            EXPECT_EQ(b->IndexItem, item);
+        }
+        double itemAmount = 0;
+        for (model::TBillNode* b : bills)
+            itemAmount += b->View->Amount * b->View->UnitsRate * b->BillFactor;
+
+        // "统计分析" on the whole project's page.
+        ASSERT_TRUE(showIndexPage(root));
+        ASSERT_TRUE(windowAction(w, "actIndexTable_Calc")->isEnabled());
+        windowAction(w, "actIndexTable_Calc")->trigger();
+        settle();
+        for (model::TStructNode* n : nodes) {
+            auto* costs = dynamic_cast<documents::TCostTableList*>(n->CostTableList.get());
+            documents::TCostTable* summary = costs ? costs->GetCostTableByCodeid2(QStringLiteral("FF")) : nullptr;
+            ASSERT_TRUE(summary) << n->View->GetName().toStdString();
+            // 工程造价 = 分部分项 + 措施项目 + 其他项目 + 规费 + 税金 (the rows 1, 2, 3, 4, 5;
+            // "其中：安全文明施工费" is part of 措施项目).
+            double total = 0;
+            for (int row : {samples::RowPartItems, samples::RowMeasures, samples::RowOthers, samples::RowFees,
+                            samples::RowTax})
+                total += rtl::StrToFloatDef(summary->Cells(samples::AmountColumn - 'A', row - 1), 0);
+            ASSERT_GT(total, 0) << n->View->GetName().toStdString();
+            const QString perArea = indexOf(n)->Info()->GetValue(QStringLiteral("单方造价"));
+            EXPECT_NEAR(rtl::StrToFloatDef(perArea, 0), total / areas[n], 0.0051)
+                << n->View->GetName().toStdString() << " " << perArea.toStdString();
+        }
+        auto amountOf = [&](model::TStructNode* n) {
+            for (const auto& i : indexOf(n)->IndexItems)
+                if (i.name == item)
+                    return i.BillAmount;
+            return -1.0;
+        };
+        EXPECT_NEAR(amountOf(trade), itemAmount, 1e-9);
+        EXPECT_NEAR(amountOf(root), itemAmount, 1e-9) << "the whole project sums its units' items";
+        // The page shows the whole project's figure.
+        EXPECT_EQ(w->pgIndexTable->edtBuildArea->text(), rtl::FloatToStr(areas[root]));
+        mainAction("actfile_save")->trigger();
+        settle();
+        EXPECT_FALSE(w->IsModified());
     }
 }
 

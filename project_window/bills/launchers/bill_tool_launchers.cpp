@@ -16,6 +16,7 @@
 #include "project_window/project_childwin.h"
 #include "tools/editing/bills/batch_ind_str_dlg.h"
 #include "tools/editing/bills/batch_set_abc_dlg.h"
+#include "tools/pricing/index/index_tools.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/sheet_node.h"
 
@@ -51,6 +52,8 @@ void TProjectChildwin::buildBillToolLaunchers() {
          }},
         {"actBudget_BatchClearExChangeChar", "设置/取消定额换字",
          &TProjectChildwin::actBudget_BatchClearExChangeCharExecute, editable},
+        {"actBasic_SelectBudgetIndexItem", "设置指标项", &TProjectChildwin::actBasic_SelectBudgetIndexItemExecute,
+         [this] { return !IsReadOnly() && FocusedNode(); }},
     };
     // "特征字符与品牌产地": the main window's character tool answers message 1235.
     QAction* chars = actlst1->Add(QStringLiteral("actBudget_CalcAndChar"), QStringLiteral("特征字符与品牌产地"), rows, {},
@@ -156,6 +159,22 @@ void TProjectChildwin::actBudget_BatchClearExChangeCharExecute() {
     lstBudgetNode->viewport()->update();
     if (changed)
         SetModified(true);
+}
+
+void TProjectChildwin::actBasic_SelectBudgetIndexItemExecute() {
+    documents::TProjectFile* f = ProFile();
+    if (!f || IsReadOnly() || !FocusedNode())
+        return;
+    QString name;
+    if (!tools::pricing::SelectIndexItem(f->BudgetIndexItems, name))
+        return;
+    for (TObjectNode* n : SelectedNodes())
+        if (auto* b = dynamic_cast<model::TBillNode*>(n); b && b->Attrib == model::saBill) {
+            b->IndexItem = name;
+            FSource.MarkChanged(b);
+        }
+    lstBudgetNode->viewport()->update();
+    SetModified(true);
 }
 
 }  // namespace qv::project_window

@@ -3,6 +3,7 @@
 
 #include "project_window/bills/launchers/page_files.h"
 
+#include "project_window/fees/fee_code_popup.h"
 #include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
 #include "app/windows/message_boxes.h"
@@ -174,12 +175,15 @@ void TProjectChildwin::actSheet_SetFeeCodeExecute() {
     TStructNode* unit = SelectedStructNode();
     if (!unit)
         return;
-    // The fee-code dialog of the dynamic fee data is not built yet: the step runs as with
-    // its pop-up off, taking the proposed code.
-    const QString code = page->GetFeeCode().isEmpty() ? QStringLiteral("a") : page->GetFeeCode();
-    if (code.compare(page->GetFeeCode(), Qt::CaseInsensitive) == 0)
+    QString code = page->GetFeeCode().isEmpty() ? QStringLiteral("a") : page->GetFeeCode();
+    const TFeeCodePopupResult popup = RunFeeCodePopup(*this, unit, code);
+    if (!popup.Go)
         return;
-    page->SetFeeCode(code);
+    const bool differs = code.compare(page->GetFeeCode(), Qt::CaseInsensitive) != 0;
+    if (!popup.DataChanged && !differs)
+        return;
+    if (differs)
+        page->SetFeeCode(code);
     if (ProFile() && ProFile()->HasAutoCalc())
         unit->Calc();
     SetModified(true);

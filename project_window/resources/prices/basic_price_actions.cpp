@@ -13,6 +13,10 @@
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/prices/basic_price_rules.h"
 #include "project_window/resources/prices/price_load_link.h"
+#include "tools/pricing/adjust/set_material_tax_dlg.h"
+#include "tools/pricing/adjust/set_tax_rate_dlg.h"
+#include "tools/pricing/adjust/tax_rate_adjust_dlg.h"
+#include "tools/pricing/index/index_tools.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "tools/editing/resources/summary/batch_check_flags_dlg.h"
@@ -45,7 +49,7 @@ TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* 
     actBasicList_Afor->setCheckable(true);
     actBasicList_Relevance = action("actBasicList_Relevance", "批量设置打勾项");
     AMenu->addSeparator();
-    // The bulk-material and tax dialogs are not built yet: their actions stay disabled.
+    // The bulk-material dialog is not built yet: its action stays disabled.
     actBasicList_LoadfromExcel = action("actBasicList_LoadfromExcel", "从Excel载价");
     actBasicList_LoadfromProject = action("actBasicList_LoadfromProject", "从工程文件载价");
     actBasic_SelectdcItem = action("actBasic_SelectdcItem", "设置大材号(整体)");
@@ -58,6 +62,12 @@ TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* 
     connect(actBasicList_LoadfromExcel, &QAction::triggered, this, [this] { actBasicList_LoadfromExcelExecute(); });
     connect(actBasicList_LoadfromProject, &QAction::triggered, this, [this] { actBasicList_LoadfromProjectExecute(); });
     connect(actBasicList_Relevance, &QAction::triggered, this, [this] { actBasicList_RelevanceExecute(); });
+    connect(actBasic_SelectdcItem, &QAction::triggered, this, [this] { actBasic_SelectdcItemExecute(); });
+    connect(actBasicList_SetTaxRate, &QAction::triggered, this, [this] { actBasicList_SetTaxRateExecute(); });
+    connect(actBasicList_SetMaterialTax, &QAction::triggered, this, [this] { actBasicList_SetMaterialTaxExecute(); });
+    connect(actBasicList_UnMaterialTax, &QAction::triggered, this, [this] { actBasicList_UnMaterialTaxExecute(); });
+    connect(actBasicList_TaxRateAndCoefficientAdjustment, &QAction::triggered, this,
+            [this] { actBasicList_TaxRateAndCoefficientAdjustmentExecute(); });
     UpdateActions();
 }
 
@@ -70,11 +80,14 @@ void TBasicPriceActions::UpdateActions() {
     actBasicList_Relevance->setEnabled(!ro && focused);
     actBasicList_LoadfromExcel->setEnabled(!ro && focused);
     actBasicList_LoadfromProject->setEnabled(!ro && focused);
-    for (QAction* a : {actBasic_SelectdcItem,
-                       actBasicList_SetTaxRate, actBasicList_SetMaterialTax, actBasicList_UnMaterialTax,
+    actBasic_SelectdcItem->setEnabled(!ro && IsWholeProject(FWindow->SelectedStructNode()));
+    const bool vat = f && f->FileRule->TaxMethod == 1;
+    actBasicList_SetTaxRate->setEnabled(!ro);
+    actBasicList_SetTaxRate->setVisible(vat);
+    const bool whole = !ro && vat && IsWholeProject(FWindow->SelectedStructNode());
+    for (QAction* a : {actBasicList_SetMaterialTax, actBasicList_UnMaterialTax,
                        actBasicList_TaxRateAndCoefficientAdjustment})
-        a->setEnabled(false);
-    actBasicList_SetTaxRate->setVisible(f && f->FileRule->TaxMethod == 1);
+        a->setEnabled(whole);
 }
 
 TBasicPriceActions::~TBasicPriceActions() = default;
@@ -146,6 +159,18 @@ void TBasicPriceActions::actBasicList_RelevanceExecute() {
     FPage->RefreshRows();
 }
 
+void TBasicPriceActions::actBasic_SelectdcItemExecute() {
+    UpdateActions();
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (!f || !actBasic_SelectdcItem->isEnabled())
+        return;
+    // A cell editor still open commits when the menu takes the focus away.
+    documents::TdcItem entry;
+    if (!tools::pricing::SelectBulkMaterial(f->DcItems, entry.Number, entry.Unit))
+        return;
+    SetBulkMaterialCodeOfSelection(entry);
+}
+
 void TBasicPriceActions::SetBulkMaterialCodeOfSelection(const documents::TdcItem& AEntry) {
     model::TStructNode* node = FWindow->SelectedStructNode();
     if (FWindow->IsReadOnly() || !IsWholeProject(node))
@@ -157,6 +182,56 @@ void TBasicPriceActions::SetBulkMaterialCodeOfSelection(const documents::TdcItem
         return;
     FPage->RefreshRows();
     FWindow->SetModified(true);
+}
+
+std::vector<TBasicItem*> TBasicPriceActions::gridItems() const {
+    std::vector<TBasicItem*> items;
+    for (int r = 0; r < FPage->RowCount(); ++r)
+        items.push_back(FPage->ItemOfRow(r));
+    return items;
+}
+
+void TBasicPriceActions::actBasicList_SetTaxRateExecute() {
+    UpdateActions();
+    double rate = 0;
+    if (actBasicList_SetTaxRate->isEnabled() && tools::pricing::ShowSetTaxRateDlg(rate))
+        SetTaxRateOfSelection(rate);
+}
+
+void TBasicPriceActions::actBasicList_SetMaterialTaxExecute() {
+    UpdateActions();
+    model::TStructNode* node = FWindow->SelectedStructNode();
+    if (!actBasicList_SetMaterialTax->isEnabled() || !node)
+        return;
+    if (!tools::pricing::ShowSetMaterialTaxDlg(gridItems(), FWindow->ProFile(), node))
+        return;
+    FWindow->SetModified(true);
+    FPage->FillBasicList(node);
+}
+
+// The lines are reset in place; the document is marked so that the reset is saved.
+void TBasicPriceActions::actBasicList_UnMaterialTaxExecute() {
+    UpdateActions();
+    model::TStructNode* node = FWindow->SelectedStructNode();
+    if (!actBasicList_UnMaterialTax->isEnabled() || !node)
+        return;
+    if (tools::pricing::UndoMaterialTax(gridItems(), FWindow->ProFile(), node) == 0)
+        return;
+    FWindow->SetModified(true);
+    FPage->RefreshRows();
+}
+
+void TBasicPriceActions::actBasicList_TaxRateAndCoefficientAdjustmentExecute() {
+    UpdateActions();
+    model::TStructNode* node = FWindow->SelectedStructNode();
+    if (!actBasicList_TaxRateAndCoefficientAdjustment->isEnabled() || !node)
+        return;
+    bool changed = false;
+    if (!tools::pricing::ShowTaxRateAndCoefficientAdjustmentDlg(gridItems(), FWindow->ProFile(), node, &changed) ||
+        !changed)
+        return;
+    FWindow->SetModified(true);
+    FPage->FillBasicList(node);
 }
 
 void TBasicPriceActions::SetTaxRateOfSelection(double ARate) {

@@ -7,12 +7,16 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
 
 namespace qv::documents {
 struct TdcItem;
+}
+namespace qv::model {
+class TBasicItem;
 }
 
 namespace qv::project_window {
@@ -34,6 +38,8 @@ public:
     void actBasicList_AforExecute();
     // "批量设置打勾项": the check-flag dialog over the selected rows.
     void actBasicList_RelevanceExecute();
+    // "设置大材号(整体)": the project's big-material table, then the entry on the selected rows.
+    void actBasic_SelectdcItemExecute();
     // What "设置大材号(整体)" does with the entry its dialog returns; what "设置税率" does with the
     // rate its dialog returns (the wait window follows the rows).
     void SetBulkMaterialCodeOfSelection(const documents::TdcItem& AEntry);
@@ -41,6 +47,11 @@ public:
     // "从Excel载价" and "从工程文件载价": the price loader over this page.
     void actBasicList_LoadfromExcelExecute();
     void actBasicList_LoadfromProjectExecute();
+    // "设置税率", "辅材除税(整体)", "撤销辅材除税" and "税率及计价系数调整" over the page's rows.
+    void actBasicList_SetTaxRateExecute();
+    void actBasicList_SetMaterialTaxExecute();
+    void actBasicList_UnMaterialTaxExecute();
+    void actBasicList_TaxRateAndCoefficientAdjustmentExecute();
 
     QAction* actBasicList_Afor;
     QAction* actBasicList_Relevance;
@@ -53,6 +64,8 @@ public:
     QAction* actBasicList_TaxRateAndCoefficientAdjustment;
 
 private:
+    // The page's rows in display order, null for a row without a line.
+    std::vector<model::TBasicItem*> gridItems() const;
     TBasicListPage* FPage;
     TProjectChildwin* FWindow;
     std::unique_ptr<TPriceLoadLink> FLoadLink;

@@ -232,6 +232,8 @@ TEST_F(ProjectFieldsTest, TemplateTreeNeverStoredSavesAndReadsBack) {
     {
         TProjectFile project;
         test_support::BuildSmallProject(project);
+        // The fixture loads a template tree for its index table; this project has none.
+        project.SetTemplateLoaded(false);
         ASSERT_TRUE(project.Savetofile(plain)) << project.LastError.toStdString();
     }
     ASSERT_FALSE(AllStreams(plain).contains(QStringLiteral("t")));

@@ -307,6 +307,8 @@ TEST_F(ConversionWindowTest, FeeCodesGoToEverySelectedLineAndFeaturesToTheBill) 
             clear = a;
     }
     ASSERT_TRUE(two && clear);
+    // Without the fee-code pop-up ("取费定额设置" has its own test).
+    w->ProFile()->FileRule->ShowFeeCodeDlg = false;
     w->FocusNode(bill);
     // Clearing where no line has a fee code changes nothing.
     pages->FeeCodeMenuItemClick(clear);

@@ -25,6 +25,8 @@
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/library_dock.h"
 #include "documents/records/bill_features.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
 #include "tests/project_window/side_pages_fixture.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,8 @@ TEST_F(DetailPagesWindowTest, TheFirstFeeEditMakesTheRowsOwnFeeWhichCanBeDropped
         if (a->data().toString() == QStringLiteral("2"))
             two = a;
     ASSERT_TRUE(two);
+    // Without the fee-code pop-up ("取费定额设置" has its own test).
+    w->ProFile()->FileRule->ShowFeeCodeDlg = false;
     emit codes->triggered(two);
     EXPECT_EQ(r->FeeCode, QStringLiteral("2"));
 }

@@ -11,6 +11,8 @@
 #include "model/nodes/sheet_node.h"
 #include "model/structure/budget_tab_set.h"
 #include "project_window/bills/launchers/page_files.h"
+#include "documents/records/file_rule.h"
+#include "documents/files/project_file.h"
 #include "tests/project_window/project_window_fixture.h"
 
 #include <QAction>
@@ -180,6 +182,8 @@ TEST_F(PageFilesTest, APageWithoutFeeCodeTakesA) {
     ASSERT_TRUE(w);
     model::TSheetNode* page = w->ActiveSheetNode();
     page->SetFeeCode(QString());
+    // Without the fee-code pop-up ("取费定额设置" has its own test).
+    w->ProFile()->FileRule->ShowFeeCodeDlg = false;
     w->SetModified(false);
     action(w, "actSheet_SetFeeCode")->trigger();
     EXPECT_EQ(page->GetFeeCode(), QStringLiteral("a"));

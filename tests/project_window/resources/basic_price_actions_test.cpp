@@ -23,9 +23,15 @@
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tools/editing/resources/summary/batch_check_flags.h"
 #include "tools/editing/resources/summary/batch_check_flags_dlg.h"
+#include "tools/pricing/adjust/set_material_tax_dlg.h"
+#include "tools/pricing/adjust/set_tax_rate_dlg.h"
+#include "tools/pricing/adjust/tax_rate_adjust_dlg.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -387,7 +393,6 @@ TEST_F(BasicPriceActionsWindowTest, TaxRateAndBulkCodeOfTheSelection) {
     ASSERT_TRUE(page);
     page->UpdateActions();
     EXPECT_TRUE(page->PriceActions->actBasicList_SetTaxRate->isVisible());
-    EXPECT_FALSE(page->PriceActions->actBasicList_SetTaxRate->isEnabled());
     const int c1 = rowOfCode(page, QStringLiteral("C0111"));
     ASSERT_GE(c1, 0);
     ASSERT_TRUE(page->EditCell(c1, 14, QStringLiteral("100")));
@@ -400,6 +405,93 @@ TEST_F(BasicPriceActionsWindowTest, TaxRateAndBulkCodeOfTheSelection) {
     EXPECT_EQ(page->lstBasicList->Source()->Text(r, 47), QStringLiteral("9"));
     EXPECT_EQ(page->lstBasicList->Source()->Text(r, 50), QStringLiteral("109"));
     EXPECT_TRUE(w->IsModified());
+}
+
+// "设置税率", "辅材除税(整体)", "撤销辅材除税" and "税率及计价系数调整" from the whole project's
+// page, the dialogs answered by the test.
+TEST_F(BasicPriceActionsWindowTest, TaxToolsRunFromTheWholeProjectsPage) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("除税.yss"), true, [](documents::TProjectFile& f) {
+        f.FileRule->TaxMethod = 1;
+    }));
+    ASSERT_TRUE(w);
+    TBasicPriceActions* a = nullptr;
+    // A unit's page: the whole-project tools are off.
+    ASSERT_TRUE(showBasicList(w));
+    w->BasicListPage->UpdateActions();
+    a = w->BasicListPage->PriceActions;
+    EXPECT_FALSE(a->actBasicList_SetMaterialTax->isEnabled());
+    w->SelectStructNode(w->ProFile()->StructRoot());
+    ASSERT_TRUE(showBasicList(w));
+    TBasicListPage* page = w->BasicListPage;
+    page->UpdateActions();
+    a = page->PriceActions;
+    for (QAction* act : {a->actBasicList_SetTaxRate, a->actBasicList_SetMaterialTax, a->actBasicList_UnMaterialTax,
+                         a->actBasicList_TaxRateAndCoefficientAdjustment})
+        EXPECT_TRUE(act->isEnabled()) << act->text().toStdString();
+
+    // A material at the norm price 100, not analysed.
+    TBasicItem* m = page->ItemOfRow(rowOfCode(page, QStringLiteral("C0111")));
+    ASSERT_TRUE(m && m->Attrib == 11 && !m->Split);
+    m->SetPrice(100);
+    m->SetNewPrice(100);
+    ASSERT_DOUBLE_EQ(m->RealPrice, 100);
+    const QString code = m->Code;
+    app::SetDialogAnswerer([](QDialog* d) {
+        auto* dlg = qobject_cast<tools::pricing::TSetMaterialTaxDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->btnOK->click();
+        return dlg->result();
+    });
+    w->SetModified(false);
+    a->actBasicList_SetMaterialTax->trigger();
+    m = page->ItemOfRow(rowOfCode(page, code));
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->NewPrice, 94, 1e-9);
+    EXPECT_DOUBLE_EQ(m->TaxRate, 6.38);
+    EXPECT_TRUE(w->IsModified());
+
+    // The undo gives the norm price back and marks the document.
+    w->SetModified(false);
+    a->actBasicList_UnMaterialTax->trigger();
+    EXPECT_DOUBLE_EQ(m->NewPrice, 100);
+    EXPECT_DOUBLE_EQ(m->TaxRate, 0);
+    EXPECT_TRUE(w->IsModified());
+
+    // "税率及计价系数调整" by hand: the line taxed 9 moves to 13 from its inclusive price.
+    m->SetTaxRate(9);
+    const double inclusive = m->IncTaxPrice;
+    app::SetDialogAnswerer([](QDialog* d) {
+        auto* dlg = qobject_cast<tools::pricing::TTaxRateAndCoefficientAdjustmentDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->rbManual->click();
+        dlg->edtFrom->setText(QStringLiteral("9"));
+        dlg->edtTo->setText(QStringLiteral("13"));
+        dlg->btnOK->click();
+        return dlg->result();
+    });
+    a->actBasicList_TaxRateAndCoefficientAdjustment->trigger();
+    m = page->ItemOfRow(rowOfCode(page, code));
+    EXPECT_DOUBLE_EQ(m->TaxRate, 13);
+    EXPECT_NEAR(m->NewPrice, inclusive / 1.13, 1e-9);
+
+    // "设置税率": a typed 9 goes to the selected line.
+    const int row = rowOfCode(page, code);
+    selectRows(page, {row});
+    app::SetDialogAnswerer([](QDialog* d) {
+        auto* dlg = qobject_cast<tools::pricing::TSetTaxRateDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        const int manual = dlg->grdRates->rowCount() - 1;
+        dlg->grdRates->setCurrentCell(manual, 0);
+        dlg->grdRates->item(manual, 0)->setText(QStringLiteral("9"));
+        dlg->Confirm();
+        return dlg->result();
+    });
+    a->actBasicList_SetTaxRate->trigger();
+    EXPECT_DOUBLE_EQ(page->ItemOfRow(row)->TaxRate, 9);
+    app::SetDialogAnswerer({});
 }
 
 }  // namespace

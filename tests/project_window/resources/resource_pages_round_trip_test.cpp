@@ -295,8 +295,10 @@ TEST_F(ResourcePagesRoundTripTest, MenusOfTheLineListAndTheSummaryPage) {
         {"actBasicList_Relevance", true}, {"actBasicList_Split", true}, {"actBasicList_ReLoadBasic", false},
         {"actBasicList_ExportExcel", true}, {"actBasicList_Script", true}, {"actBasicList_Debug", false, false},
         {"actBasicList_LoadfromExcel", true}, {"actBasicList_LoadfromProject", true},
+        // "设置大材号(整体)" works on the whole project only.
+        {"actBasic_SelectdcItem", false},
         // Present, waiting for their dialogs.
-        {"actBasic_SelectdcItem", false}, {"actBasicList_SetTaxRate", false, false},
+        {"actBasicList_SetTaxRate", false, false},
         {"actBasicList_SetMaterialTax", false},
         {"actBasicList_UnMaterialTax", false}, {"actBasicList_TaxRateAndCoefficientAdjustment", false},
         // "查找提示" and "列开关" work.
@@ -310,7 +312,8 @@ TEST_F(ResourcePagesRoundTripTest, MenusOfTheLineListAndTheSummaryPage) {
     w->tvStructTree->setCurrentItem(w->tvStructTree->topLevelItem(0));
     ASSERT_TRUE(showBasicList(w));
     ASSERT_EQ(page->Node(), w->ProFile()->StructRoot());
-    expectStates(summaryActions, {{"actBasicList_ReLoadBasic", true}, {"actBasicList_CopyPricetoOtherPro", false}},
+    expectStates(summaryActions, {{"actBasicList_ReLoadBasic", true}, {"actBasicList_CopyPricetoOtherPro", false},
+                                  {"actBasic_SelectdcItem", true}},
                  "whole project");
 }
 

@@ -5,6 +5,7 @@
 #include "documents/cost_tables/cost_table_list.h"
 #include "documents/records/dynamic_data.h"
 #include "documents/records/fee_list.h"
+#include "documents/records/index_table.h"
 #include "documents/records/selected_fee.h"
 #include "documents/calc/fee_track.h"
 #include "documents/records/macro_list.h"
@@ -237,7 +238,37 @@ TSmallProject BuildSmallProject(documents::TProjectFile& AFile) {
     AFile.BasicListFilters = documents::DefaultBasicListFilters();
     AFile.BasicListSorts = {{0, 1}, {3, 0}};
     AFile.CurrentStructNodeid = first->ID;
+    AddTemplateIndexTable(AFile);
     return result;
+}
+
+void AddTemplateIndexTable(documents::TProjectFile& AFile) {
+    AFile.SetTemplateLoaded(true);
+    TStructRoot* templ = AFile.TemplateNodeRoot();
+    templ->CreateIndexTable();
+    auto* index = dynamic_cast<documents::TIndexTable*>(templ->GetIndexTable());
+    if (!index)
+        return;
+    index->Info()->SelectedSource.Assign({QStringLiteral("%结构类型%"), QStringLiteral("框架"),
+                                          QStringLiteral("砖混|砌体结构")});
+    index->Info2()->SetContentText(QStringLiteral("指标说明"));
+    const struct {
+        const char* Code;
+        const char* Title;
+        TAttrib Kind;
+    } tables[] = {{"FZZBQ", "造价指标", saNone}, {"FZZC", "专业造价", saPro}};
+    for (const auto& t : tables) {
+        documents::TCostTable* table = index->CostTables()->Add();
+        table->SetCode(QString::fromUtf8(t.Code));
+        table->SetTitle(QString::fromUtf8(t.Title));
+        table->StructNodeAttrib = t.Kind;
+        table->IsTreeView = true;
+        for (const char* key : {"1", "2", "2-1", "3"}) {
+            documents::TCostTableItem* row = table->AddItem();
+            row->fTreeidx = QString::fromLatin1(key);
+            row->fValues[0] = QStringLiteral("指标") + row->fTreeidx;
+        }
+    }
 }
 
 QStringList LineCodes(TStructNode* ARoot) {

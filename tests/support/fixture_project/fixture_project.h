@@ -2,7 +2,7 @@
 // A small project built in code, as a cost engineer would start one: the whole project with
 // two unit projects, each with two pages holding bills, norm items under them and resource
 // lines under the norm items; project information at the root and on the first unit; a cost
-// table on the first unit; an attachment; macros of the project and of the resource
+// table on the first unit; an index table on the template tree's root; an attachment; macros of the project and of the resource
 // summary's menu; a stored report; a check with a finding; common variables, big-material
 // numbers and fee-tracking items among the project's own lists.
 
@@ -43,6 +43,11 @@ void RegisterClassesOnce();
 // Fills a new project document. Bills are numbered "0101010010<u><p><n>" so that every line
 // has its own code.
 TSmallProject BuildSmallProject(documents::TProjectFile& AFile);
+
+// The project's template tree gets an index table on its root (BuildSmallProject does this):
+// the eight fixed information rows with choices for 结构类型, a note, and two tree tables
+// with the rows 1, 2, 2-1, 3: "FZZBQ" for every node kind and "FZZC" for trade projects only.
+void AddTemplateIndexTable(documents::TProjectFile& AFile);
 
 // The line of a code in a summary whose consumption is not 0; null when none.
 model::TBasicItem* SummaryLineOf(model::TBasicList* AList, const QString& ACode);
