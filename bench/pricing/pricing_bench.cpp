@@ -12,6 +12,10 @@
 #include "model/structure/struct_node.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "tools/pricing/adjust/basic_adjust.h"
+#include "tools/pricing/adjust/dream_adjust.h"
 #include "tools/pricing/packs/batch_import_price.h"
 #include "tools/pricing/packs/price_load.h"
 
@@ -125,6 +129,78 @@ void BM_BatchImportFromPack(benchmark::State& state) {
     state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
 }
 BENCHMARK(BM_BatchImportFromPack)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The project site that counts the whole calculations a run asks for.
+class TCountingSite : public tools::pricing::TProjectDreamSite {
+public:
+    using TProjectDreamSite::TProjectDreamSite;
+    void Recalculate() override {
+        ++Calculations;
+        TProjectDreamSite::Recalculate();
+    }
+    int Calculations = 0;
+};
+
+// "调整理想造价" towards 105 % of a 50 000-line project's total, against as many whole
+// calculations of the same project (ratio_to_calcs; the passes' own work is what the goal
+// bounds).
+void BM_DreamRun(benchmark::State& state) {
+    TSyntheticProject project(50000);
+    TCountingSite site(project.File);
+    site.Recalculate();
+    const double start = site.RootTotal();
+    double run = 0, calcs = 0;
+    int calculations = 0, passes = 0;
+    for (auto _ : state) {
+        site.Calculations = 0;
+        const auto t0 = Clock::now();
+        tools::pricing::TDreamAdjuster adjuster(site, site.RootTotal(), site.CompositeSum());
+        const tools::pricing::TDreamRunResult r = adjuster.Run(start * 1.05, {}, {});
+        const auto t1 = Clock::now();
+        calculations = site.Calculations;
+        passes = r.Passes;
+        for (int i = 0; i < calculations; ++i)
+            site.TProjectDreamSite::Recalculate();
+        const auto t2 = Clock::now();
+        run += seconds(t0, t1);
+        calcs += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    state.counters["calculations"] = calculations;
+    state.counters["passes"] = passes;
+    state.counters["ratio_to_calcs"] = calcs > 0 ? run / calcs : 0;
+}
+BENCHMARK(BM_DreamRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// "人材机含量调整" of a 50 000-line unit (every kind by 1.05, the quantity expressions
+// rewritten) against a bare walk of the same pages that reads each line's expression
+// (ratio_to_walk).
+void BM_CoefficientWalk(benchmark::State& state) {
+    TSyntheticProject project(50000);
+    const tools::pricing::TKindValues factors{1.05, 1.05, 1.05, 1.05, 1.05};
+    double tool = 0, walk = 0;
+    qsizetype seen = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            const documents::TAutoCalcGuard guard(&project.File);
+            tools::pricing::AdjustTradeCoefficients(project.Unit, factors, {}, {});
+        }
+        const auto t1 = Clock::now();
+        for (int s = 0; s < project.Unit->GetSheetCount(); ++s)
+            for (model::TObjectNode* n = project.Unit->GetSheetNodes(s)->GetNext2(); n; n = n->GetNext2())
+                if (n->View)
+                    seen += n->View->AmountExpression.size();
+        const auto t2 = Clock::now();
+        tool += seconds(t0, t1);
+        walk += seconds(t1, t2);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    benchmark::DoNotOptimize(seen);
+    state.counters["nodes"] = project.Nodes;
+    state.counters["ratio_to_walk"] = walk > 0 ? tool / walk : 0;
+}
+BENCHMARK(BM_CoefficientWalk)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

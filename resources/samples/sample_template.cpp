@@ -9,6 +9,7 @@
 #include "documents/records/index_table.h"
 #include "documents/files/project_file.h"
 #include "documents/records/report_list.h"
+#include "documents/records/selected_fee.h"
 #include "model/summary/basic_list.h"
 #include "model/structure/budget_column.h"
 #include "model/structure/file_info.h"
@@ -20,6 +21,7 @@
 #include "resources/samples/report_set.h"
 
 #include <QDir>
+#include <tuple>
 #include <QFileInfo>
 
 namespace qv::samples {
@@ -283,6 +285,24 @@ void addFeeData(TStructNode& ARoot) {
     data.SetCell(fallback, keyColumn, QStringLiteral("@"));
     for (int c = 0; c < int(std::size(columns)); ++c)
         data.SetCell(fallback, keyColumn + 1 + c, rtl::FloatToStr(BuildingRates.*columns[c].Rate));
+    // Two fee-rate schemes of the building trade for "费率选择": its own rates and a second set.
+    const auto addLines = [](documents::TSelectedFee& scheme, double management, double profit) {
+        for (const auto& [col, name, value] :
+             {std::tuple{ManagementRateCode, "管理费率", management}, std::tuple{ProfitRateCode, "利润率", profit}}) {
+            documents::TSelectFeeItem* line = scheme.AddItem();
+            line->fInd = QString::fromUtf8(BuildingRates.Code);
+            line->fCol = QString::fromUtf8(col);
+            line->fName = QString::fromUtf8(name);
+            line->fValue = rtl::FloatToStr(value);
+            line->fSelectedValue = {rtl::FloatToStr(value)};
+        }
+    };
+    addLines(*data.SelectedFees->GetItems(0), BuildingRates.Management, BuildingRates.Profit);
+    auto second = std::make_unique<documents::TSelectedFee>();
+    second->Name = QString::fromUtf8(SecondBuildingSchemeName);
+    addLines(*second, SecondBuildingManagement, SecondBuildingProfit);
+    data.SelectedFees->Add(std::move(second));
+    data.SelectedFees->CurrentIndex = 0;
 }
 
 void addInformation(TStructNode& ARoot) {

@@ -43,6 +43,11 @@ struct TTradeRates {
 inline constexpr TTradeRates BuildingRates{"JZ", "建筑工程", "建筑工程取费", 0.25, 0.15, 3.5, 0, 0, 1.5, 3.2, 9};
 inline constexpr TTradeRates DecorationRates{"ZS", "装饰工程", "装饰工程取费", 0.30, 0.20, 3.0, 0, 0, 1.5, 2.8, 9};
 inline constexpr double TaxRate = 9;
+// A second fee-rate scheme of the fee data: the building trade at other 管理费 and 利润 rates
+// (the first scheme, "默认方案", holds the building rates above).
+inline constexpr const char* SecondBuildingSchemeName = "建筑工程二类";
+inline constexpr double SecondBuildingManagement = 0.20;
+inline constexpr double SecondBuildingProfit = 0.12;
 
 // The rate codes (column keys of the fee data). A formula reads a rate by its code; the unit's
 // fee code names the row.

@@ -77,6 +77,8 @@
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
+#include "documents/records/dynamic_data.h"
+#include "tools/pricing/fees/selected_fee_value_dlg.h"
 #include "tools/pricing/fees/set_fee_track_dlg.h"
 #include "tools/pricing/packs/batch_import_price_dlg.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
@@ -2642,6 +2644,114 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         mainAction("actfile_save")->trigger();
         settle();
         EXPECT_FALSE(w->IsModified());
+    }
+
+    // ---- 费率选择 on the fee page: the building unit's rates switch to the sample's second
+    // scheme (管理费 0.25 -> 0.20, 利润 0.15 -> 0.12 of 人工费 + 机械费); the 管理费 and 利润 of
+    // the unit's lines on that fee code, the unit's 工程造价 and the whole project's move as the
+    // hand works out from their 人工费 + 机械费 and the unit's cost-table rates; calculating
+    // again keeps them
+    {
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        model::TStructNode* root = w->ProFile()->StructRoot();
+        model::TStructNode* building = structNamed(root, QStringLiteral("建筑工程"));
+        ASSERT_TRUE(building && clickStructNode(w, building));
+        settle();
+        calculateAgainAndAgain(active);
+        auto* data = dynamic_cast<documents::TDynamicData*>(building->GetDynamicData());
+        ASSERT_TRUE(data);
+        const QString code = QStringLiteral("JZ");
+        auto rate = [&](const char* ACol) { return data->CellByKey(code, QString::fromLatin1(ACol)).toDouble(); };
+        ASSERT_DOUBLE_EQ(rate("TGLF"), 0.25);
+        ASSERT_DOUBLE_EQ(rate("TLR"), 0.15);
+        // The norm items of the unit's bills that read the building row: a line's fee code is its
+        // own or its nearest parent's (pages copied in from the decoration unit keep "ZS").
+        auto feeCodeOf = [](TObjectNode* ANode) {
+            for (TObjectNode* p = ANode; p; p = p->ParentNode())
+                if (!p->FeeCode.trimmed().isEmpty())
+                    return p->FeeCode.trimmed();
+            return QString();
+        };
+        struct TNorm {
+            TObjectNode* Node;
+            double Quantity, Base;  // its quantity, 人工费 + 机械费 of its unit price
+        };
+        std::vector<TNorm> norms;
+        double bills = 0;  // the quantities of the bills they sit in, for the rounding
+        for (int s = 0; s < building->GetSheetCount(); ++s)
+            for (TObjectNode* n = building->GetSheetNodes(s)->GetNext2(); n; n = n->GetNext2()) {
+                if (n->Attrib != model::saBill)
+                    continue;
+                bool counted = false;
+                for (int i = 0; i < n->NodeCount(); ++i) {
+                    TObjectNode* k = n->Nodes(i);
+                    double labour = 0, machine = 0;
+                    if (k->Attrib == model::saBill || feeCodeOf(k) != code ||
+                        !k->GetValueByCode(QStringLiteral("人工费"), labour) ||
+                        !k->GetValueByCode(QStringLiteral("机械费"), machine))
+                        continue;
+                    norms.push_back({k, k->View->GetAmount(), labour + machine});
+                    if (!counted)
+                        bills += std::fabs(n->View->GetAmount());
+                    counted = true;
+                }
+            }
+        ASSERT_FALSE(norms.empty());
+        ASSERT_TRUE(clickPageTab(w, 16));
+        settle();
+        const double unitBefore = costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价"));
+        const double rootBefore = root->GetTotalCost();
+
+        ASSERT_TRUE(clickPageTab(w, 2));
+        settle();
+        bool chosen = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<tools::pricing::TSelectedFeeValue*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            const QList<QListWidgetItem*> hit =
+                dlg->lstScheme->findItems(QStringLiteral("建筑工程二类"), Qt::MatchExactly);
+            if (hit.isEmpty())
+                return int(QDialog::Rejected);
+            dlg->lstScheme->setCurrentItem(hit.front());
+            chosen = true;
+            return int(QDialog::Accepted);
+        });
+        QAction* choose = windowAction(w, "actDymanic_Selfee");
+        ASSERT_TRUE(choose && choose->isEnabled());
+        choose->trigger();
+        app::SetDialogAnswerer({});
+        ASSERT_TRUE(chosen) << "费率选择 offers the second scheme";
+        EXPECT_DOUBLE_EQ(rate("TGLF"), 0.20);
+        EXPECT_DOUBLE_EQ(rate("TLR"), 0.12);
+        calculateAgainAndAgain(active);
+
+        // Each of those norm items: 管理费 and 利润 at the second scheme's rates of its 人工费 +
+        // 机械费, which the rates do not touch.
+        double partDelta = 0, roundings = 0;
+        for (const TNorm& n : norms) {
+            double labour = 0, machine = 0, management = 0, profit = 0;
+            ASSERT_TRUE(n.Node->GetValueByCode(QStringLiteral("人工费"), labour));
+            ASSERT_TRUE(n.Node->GetValueByCode(QStringLiteral("机械费"), machine));
+            ASSERT_TRUE(n.Node->GetValueByCode(QStringLiteral("管理费"), management));
+            ASSERT_TRUE(n.Node->GetValueByCode(QStringLiteral("利润"), profit));
+            const std::string what = n.Node->View->GetCode().toStdString();
+            EXPECT_NEAR(labour + machine, n.Base, 1e-9) << what;
+            EXPECT_NEAR(management, n.Base * 0.20, 0.006) << what;
+            EXPECT_NEAR(profit, n.Base * 0.12, 0.006) << what;
+            partDelta += n.Quantity * n.Base * ((0.20 - 0.25) + (0.12 - 0.15));
+            roundings += std::fabs(n.Quantity) * 0.02;
+        }
+        // 工程造价 = (分部分项 × (1 + the measures' rates) + 其他项目) × (1 + 规费) × (1 + 税金):
+        // it moves by the change of 分部分项 times those factors.
+        const double measures = rate("TAQWM") + rate("TYJSG") + rate("TECBY");
+        const double factor = (1 + measures / 100) * (1 + rate("TGF") / 100) * (1 + rate("TSJ") / 100);
+        const double unitAfter = costTableAmount(QStringLiteral("FF"), QStringLiteral("工程造价"));
+        EXPECT_LT(partDelta, 0);
+        EXPECT_NEAR(unitAfter - unitBefore, partDelta * factor, (0.05 + roundings + bills * 0.01) * factor);
+        EXPECT_NEAR(root->GetTotalCost() - rootBefore, unitAfter - unitBefore, 0.01)
+            << "the whole project moves with its building unit";
     }
 }
 
