@@ -155,7 +155,8 @@ bool TUserPowerModel::ChooseEditor(int row, const TJointUser& user, const QStrin
         return false;
     work.Editor.User = user.LoginName;
     work.Editor.UserName = user.UserName;
-    work.SetPowers(user.LoginName == signedInLogin ? model::jpEdit : model::jpRead);
+    if (user.LoginName == signedInLogin)
+        work.SetPowers(model::jpEdit);
     return true;
 }
 

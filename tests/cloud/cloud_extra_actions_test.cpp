@@ -74,12 +74,14 @@ TEST_F(CloudExtraActionsTest, StatesFollowTheSignInAndTheDialogsOpen) {
 
     signIn(2);
     main->ActionList().UpdateActions();
-    EXPECT_TRUE(act("actxt_PassWord")->isEnabled());
+    // A hidden action is also disabled (Qt ties the two).
     EXPECT_FALSE(act("actxt_PassWord")->isVisible()) << "personal-cloud users change it elsewhere";
     EXPECT_TRUE(act("actxt_diruploadfile")->isVisible());
+    EXPECT_TRUE(act("actxt_diruploadfile")->isEnabled());
     signIn(1);
     main->ActionList().UpdateActions();
     EXPECT_TRUE(act("actxt_PassWord")->isVisible());
+    EXPECT_TRUE(act("actxt_PassWord")->isEnabled());
 
     shown.clear();
     act("act_FeedBack")->trigger();

@@ -129,7 +129,10 @@ TEST(UserPowerRules, PowerTextEditorChoiceAndRecordCopies) {
     EXPECT_TRUE(m.ChooseEditor(2, m.Users[0], QStringLiteral("zhang")));
     EXPECT_TRUE(m.Rows[2].Work->CanEdit());
     EXPECT_FALSE(m.ChooseEditor(2, m.Users[0], QStringLiteral("zhang")));
-    EXPECT_TRUE(m.ChooseEditor(3, m.Users[2], QStringLiteral("zhang")));
+    // Another login (compared without case) replaces the editor but grants the signed-in user nothing.
+    EXPECT_FALSE(m.ChooseEditor(3, TJointUser{m.Users[2].LoginName.toUpper()}, QStringLiteral("zhang")));
+    EXPECT_TRUE(m.ChooseEditor(3, m.Users[3], QStringLiteral("zhang")));
+    EXPECT_EQ(m.Rows[3].Work->Editor.User, QStringLiteral("u3"));
     EXPECT_FALSE(m.Rows[3].Work->CanEdit());
     EXPECT_EQ(m.SameSpecialtyRows(2), QList<int>{3});
     EXPECT_EQ(m.SameSpecialtyRows(4), QList<int>{});
