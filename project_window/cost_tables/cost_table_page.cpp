@@ -655,7 +655,11 @@ void TCostTablePage::actCostTable_DelExecute() {
             selected.push_back(t->indexof(r));
     if (selected.empty())
         selected.push_back(FocusedRowIndex());
-    for (TCostTableItem* r : RowsToDelete(*t, selected))
+    const std::vector<TCostTableItem*> doomed = RowsToDelete(*t, selected);
+    // Renumbering a calculation table's references refreshes the grid; its rows must not
+    // point at the deleted records by then.
+    lstCostTable->clear();
+    for (TCostTableItem* r : doomed)
         if (const int at = t->indexof(r); at >= 0)
             t->DeleteItem(at);
     if (autoCalc())
