@@ -283,3 +283,37 @@ TEST_F(UserPowerDialogTest, APersonalSpaceProjectSavesNothing) {
     EXPECT_TRUE(requestsOf(QStringLiteral("[setprojectpower]")).isEmpty());
     EXPECT_FALSE(p.file.Modified);
 }
+
+TEST_F(UserPowerDialogTest, RightsAppliedToTheSameSpecialtyTravelOnSave) {
+    TRightsProject p;
+    QStringList checked, editors;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* pick = qobject_cast<TCheckSameProRightDlg*>(d)) {
+            for (int i = 0; i < pick->lstPro->topLevelItemCount(); ++i)
+                if (pick->lstPro->topLevelItem(i)->checkState(0) == Qt::Checked)
+                    checked << pick->lstPro->topLevelItem(i)->text(1).trimmed();
+            pick->btnOk->click();
+            return pick->result();
+        }
+        auto* dlg = qobject_cast<TCoopSetUserPowerDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        // 甲's rights go to 乙 (the same specialty "X"), not to 丙.
+        for (QTreeWidgetItem* item : dlg->lst1->findItems(QStringLiteral("甲"), Qt::MatchExactly | Qt::MatchRecursive, 1))
+            dlg->lst1->setCurrentItem(item);
+        dlg->btn1->click();
+        for (QTreeWidgetItem* item : dlg->lst1->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            editors << item->text(3);
+        dlg->rbCur->setChecked(true);
+        dlg->btnOk->click();
+        return dlg->result();
+    });
+    ASSERT_TRUE(ShowCoopSetUserPower(p.file));
+    EXPECT_EQ(checked, (QStringList{"甲", "乙"}));
+    EXPECT_EQ(editors, (QStringList{"张三", "", "用户1", "用户1", "用户3"}));
+    const QList<QStringList> sent = requestsOf(QStringLiteral("[setprojectpower]"));
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent[3], (QStringList{"[setprojectpower]", "36", "P1", "N3", "u1=2@*@zhang=1"}));
+    EXPECT_EQ(p.trades[1]->GetJointClass()->Editor.User, QStringLiteral("u1"));
+    EXPECT_EQ(p.trades[2]->GetJointClass()->Editor.User, QStringLiteral("u3"));
+}
