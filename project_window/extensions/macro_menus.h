@@ -18,6 +18,7 @@ namespace qv::app {
 class TTreeListScriptGrid;
 }
 namespace qv::documents {
+class TCostTable;
 class TMacroList;
 }
 namespace qv::model {
@@ -52,12 +53,22 @@ public:
     // The click handlers: k is the entry's index in its list; nothing when it is outside.
     void RunBudgetMacro(int k);
     void RunBasicListMacro(int k);
+    // A cost table's menu (the cost-table page's grid) or an index table's (AIndexTable): the
+    // table's functions into ASubmenu and the grid's pop-up ARoot. Rebuilt when a table is
+    // shown and after its editor ran.
+    void BuildCostTableMacroMenu(documents::TCostTable* ATable, QMenu* ASubmenu, QWidget* ARoot, bool AIndexTable);
+    // Runs function k of the table the current page shows.
+    void RunCostTableMacro(int k);
+    // The table the current page shows: the focused one of the cost-table page; none elsewhere.
+    documents::TCostTable* ShownCostTable() const;
 
     void actBudget_MarcoListExecute();
     void actBasicList_MacroListExecute();
+    void actCostTable_MarcoListExecute();
 
     QMenu* tbxsbmntmBudgetMacroList = nullptr;
     QMenu* tbxsbmntmBasicListMacro = nullptr;
+    QMenu* tbxsbmntmCostTableMacroList = nullptr;
     QAction* actBudget_MarcoList = nullptr;
     QAction* actBasicList_MacroList = nullptr;
 
