@@ -146,6 +146,8 @@ void TCoopSetUserPowerDlg::Fill(const QList<TJointUser>& users) {
         parents.push_back(item);
         item->setText(colNo, QString::number(row.Number));
         item->setText(colName, row.Node->View->GetName());
+        if (row.Depth > 0)
+            item->setText(colType, row.Node->TradeType);
         item->setText(colEditor, row.Work->Editor.UserName);
         item->setData(colNo, Qt::UserRole, i);
         if (row.Node == current || !focus)
@@ -314,7 +316,7 @@ TCheckSameProRightDlg::TCheckSameProRightDlg(const TUserPowerModel& model, int r
         const TPowerRow& r = model.Rows[i];
         auto* item = new QTreeWidgetItem(lstPro);
         item->setText(1, QString(r.Depth * 3, QLatin1Char(' ')) + r.Node->View->GetName());
-        item->setText(2, i == 0 ? QStringLiteral("整体项目") : QString());
+        item->setText(2, i == 0 ? QStringLiteral("整体项目") : r.Node->TradeType);
         const bool checkable = r.Node->Attrib == model::saPro && i != row;
         item->setCheckState(0, i == row || same.contains(i) ? Qt::Checked : Qt::Unchecked);
         if (!checkable)

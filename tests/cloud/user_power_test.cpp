@@ -48,6 +48,7 @@ struct TRightsProject {
             trades[i] = unit->AddStructNode(model::saPro);
             trades[i]->View->Name = QString::fromUtf8(names[i]);
             trades[i]->BidStr = QString::fromLatin1(bids[i]);
+            trades[i]->TradeType = QStringLiteral("装饰") + QString::fromLatin1(bids[i]);
             record(trades[i], QStringLiteral("N%1").arg(i + 2), QStringLiteral("u%1").arg(i + 1),
                    QStringLiteral("用户%1").arg(i + 1), space);
         }
@@ -243,7 +244,7 @@ TEST_F(UserPowerDialogTest, OnlyTheManagerGetsTheDialog) {
 TEST_F(UserPowerDialogTest, SavingSendsEveryNodeAndNamesTheRefusedOne) {
     TRightsProject p;
     refusedNode = QStringLiteral("N3");
-    QStringList editors;
+    QStringList editors, types;
     app::SetDialogAnswerer([&](QDialog* d) {
         auto* dlg = qobject_cast<TCoopSetUserPowerDlg*>(d);
         EXPECT_NE(dlg, nullptr);
@@ -252,12 +253,15 @@ TEST_F(UserPowerDialogTest, SavingSendsEveryNodeAndNamesTheRefusedOne) {
         EXPECT_EQ(dlg->lblLookUser->text(), QStringLiteral("张三"));
         for (QTreeWidgetItem* item : dlg->lst1->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
             editors << item->text(3);
+        for (QTreeWidgetItem* item : dlg->lst1->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            types << item->text(2);
         dlg->rbCur->setChecked(true);
         dlg->btnOk->click();
         return dlg->result();
     });
     EXPECT_TRUE(ShowCoopSetUserPower(p.file));
     EXPECT_EQ(editors, (QStringList{"张三", "", "用户1", "用户2", "用户3"}));
+    EXPECT_EQ(types, (QStringList{"", "", "装饰X", "装饰X", "装饰Y"}));
     const QList<QStringList> sent = requestsOf(QStringLiteral("[setprojectpower]"));
     ASSERT_EQ(sent.size(), 5);
     EXPECT_EQ(sent[2], (QStringList{"[setprojectpower]", "36", "P1", "N2", "u1=2@*@zhang=1"}));
@@ -291,7 +295,8 @@ TEST_F(UserPowerDialogTest, RightsAppliedToTheSameSpecialtyTravelOnSave) {
         if (auto* pick = qobject_cast<TCheckSameProRightDlg*>(d)) {
             for (int i = 0; i < pick->lstPro->topLevelItemCount(); ++i)
                 if (pick->lstPro->topLevelItem(i)->checkState(0) == Qt::Checked)
-                    checked << pick->lstPro->topLevelItem(i)->text(1).trimmed();
+                    checked << pick->lstPro->topLevelItem(i)->text(1).trimmed() + u'/' +
+                                   pick->lstPro->topLevelItem(i)->text(2);
             pick->btnOk->click();
             return pick->result();
         }
@@ -309,7 +314,7 @@ TEST_F(UserPowerDialogTest, RightsAppliedToTheSameSpecialtyTravelOnSave) {
         return dlg->result();
     });
     ASSERT_TRUE(ShowCoopSetUserPower(p.file));
-    EXPECT_EQ(checked, (QStringList{"甲", "乙"}));
+    EXPECT_EQ(checked, (QStringList{"甲/装饰X", "乙/装饰X"}));
     EXPECT_EQ(editors, (QStringList{"张三", "", "用户1", "用户1", "用户3"}));
     const QList<QStringList> sent = requestsOf(QStringLiteral("[setprojectpower]"));
     ASSERT_EQ(sent.size(), 5);
