@@ -3,6 +3,7 @@
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/grid/tree_list_script_grid.h"
+#include "app/grid/tree_widget_script_grid.h"
 #include "app/macros/edit_macor_list.h"
 #include "documents/cost_tables/cost_table.h"
 #include "documents/files/project_file.h"
@@ -12,6 +13,7 @@
 #include "project_window/plugins/plugin_page_steps.h"
 #include "model/structure/budget_tab_set.h"
 #include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/extensions/window_scripts.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "scripting/script_host.h"
@@ -88,6 +90,7 @@ TExtensionMenus::TExtensionMenus(TProjectChildwin& AWindow) : QObject(&AWindow),
         FBasicGrid = std::make_unique<app::TTreeListScriptGrid>(*page->lstBasicList);
     }
     FBudgetGrid = std::make_unique<app::TTreeListScriptGrid>(*W.lstBudgetNode);
+    FScripts = std::make_unique<TWindowScripts>(W, *FBudgetGrid);
     if (cost_tables::TCostTablePage* page = W.pgCostTable) {
         tbxsbmntmCostTableMacroList = new QMenu(QStringLiteral("扩展功能"), page->lstCostTable);
         tbxsbmntmCostTableMacroList->setObjectName(QStringLiteral("tbxsbmntmCostTableMacroList"));
@@ -175,12 +178,8 @@ void TExtensionMenus::RunCostTableMacro(int k) {
     documents::TMacroItem* item = list ? list->Items(k) : nullptr;
     if (!item)
         return;
-    scripting::TScriptContext& c = W.ScriptHost().Context;
-    c.CurrentCostTable = table;
-    fillContext();
-    c.CurCostTableRow = W.pgCostTable->FocusedRowIndex();
-    // The cost-table grid is no bill grid: its rows reach scripts through the table itself.
-    W.RunMacroScript(item, nullptr);
+    W.ScriptHost().Context.CurrentCostTable = table;
+    W.RunMacroScript(item, FScripts->CostTableGrid());
     W.pgCostTable->RefreshRows();
 }
 
@@ -193,22 +192,6 @@ void TExtensionMenus::actCostTable_MarcoListExecute() {
     W.SetModified(true);
 }
 
-void TExtensionMenus::fillContext() {
-    // What a caller set before (the bill grid's focused node) stays.
-    scripting::TScriptContext& c = W.ScriptHost().Context;
-    model::TStructNode* unit = W.SelectedStructNode();
-    if (!c.CurrentStructNode)
-        c.CurrentStructNode = unit;
-    if (!c.CurrentSheetNode)
-        c.CurrentSheetNode = W.ActiveSheetNode();
-    if (!c.CurrentObjectNode)
-        c.CurrentObjectNode = W.FocusedNode();
-    if (!c.CurrentBasicItem && W.BasicListPage)
-        c.CurrentBasicItem = W.BasicListPage->FocusedItem();
-    if (!c.CurrentBasicList && unit)
-        c.CurrentBasicList = model::SummaryOf(unit);
-}
-
 void TExtensionMenus::RunBudgetMacro(int k) {
     model::TStructNode* unit = W.SelectedStructNode();
     documents::TMacroList* list = unitMacros(unit);
@@ -216,7 +199,6 @@ void TExtensionMenus::RunBudgetMacro(int k) {
     if (!item)
         return;
     W.ScriptHost().Context.CurrentObjectNode = W.FocusedNode();
-    fillContext();
     if (documents::TProjectFile* f = W.ProFile())
         app::BindDocumentNodes(*FBudgetGrid, f->StructRoot());
     W.RunMacroScript(item, FBudgetGrid.get());
@@ -227,7 +209,6 @@ void TExtensionMenus::RunBasicListMacro(int k) {
     documents::TMacroItem* item = list ? list->Items(k) : nullptr;
     if (!item)
         return;
-    fillContext();
     W.RunMacroScript(item, FBasicGrid.get());
     if (model::TStructNode* unit = W.SelectedStructNode())
         W.FillBasicList(unit);

@@ -28,6 +28,7 @@ class TStructNode;
 namespace qv::project_window {
 
 class TProjectChildwin;
+class TWindowScripts;
 
 // The tag an extension-function entry carries (k + 1 for entry k of its list); 0 for entries
 // of the form itself.
@@ -75,11 +76,11 @@ public:
 private:
     documents::TMacroList* unitMacros(model::TStructNode* AUnit) const;
     documents::TMacroList* projectMacros() const;
-    void fillContext();
 
     TProjectChildwin& W;
     std::unique_ptr<app::TTreeListScriptGrid> FBudgetGrid;
     std::unique_ptr<app::TTreeListScriptGrid> FBasicGrid;
+    std::unique_ptr<TWindowScripts> FScripts;
 };
 
 }  // namespace qv::project_window
