@@ -187,24 +187,29 @@ protected:
         a.JointUserId = QStringLiteral("ID-1");
         a.JointUserKind = 0;
         WriteCoopAccount(user(), a);
+        // Each request is recorded before its reply: the client may go on (and the test end)
+        // as soon as the reply arrives.
         server.setDefaultHandler([this](qv::testing::CoopPeer& peer) {
             const QString command = peer.readLine();
-            QStringList lines;
+            QStringList lines, reply;
             if (command == QLatin1String("[getprojectmanager]")) {
                 lines << peer.readLine() << peer.readLine();
-                peer.sendLines({managerStatus, QStringLiteral("zhang"), QString()});
+                reply = {managerStatus, QStringLiteral("zhang"), QString()};
             } else if (command == QLatin1String("[getbudgetuser]")) {
                 lines << peer.readLine();
-                QStringList reply{QStringLiteral("0"), QString::number(users().size())};
+                reply = {QStringLiteral("0"), QString::number(users().size())};
                 for (const TJointUser& u : users())
                     reply << u.LoginName << u.UserName << QString() << QString();
-                peer.sendLines(reply);
             } else if (command == QLatin1String("[setprojectpower]")) {
                 lines << peer.readLine() << peer.readLine() << peer.readLine() << peer.readLine();
-                peer.sendLines({lines.value(2) == refusedNode ? QStringLiteral("1") : QStringLiteral("0")});
+                reply = {lines.value(2) == refusedNode ? QStringLiteral("1") : QStringLiteral("0")};
             }
-            QMutexLocker lock(&mutex);
-            requests << (QStringList{command} + lines);
+            {
+                QMutexLocker lock(&mutex);
+                requests << (QStringList{command} + lines);
+            }
+            if (!reply.isEmpty())
+                peer.sendLines(reply);
         });
     }
     QList<QStringList> requestsOf(const QString& command) {

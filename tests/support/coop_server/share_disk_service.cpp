@@ -6,6 +6,11 @@
 #include <QCryptographicHash>
 #include <QHash>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+
 namespace qv::testing {
 
 namespace {
@@ -23,15 +28,50 @@ QString queryPart(const QString& query, const QString& key) {
 
 }  // namespace
 
+// Forwards to the connection and records the request once, just before the first reply.
+class RecordingPeer : public CoopPeer {
+public:
+    RecordingPeer(CoopPeer& inner, std::function<void()> record) : fInner(inner), fRecord(std::move(record)) {}
+    QString readLine() override { return fInner.readLine(); }
+    QByteArray readBytes(qint64 count) override { return fInner.readBytes(count); }
+    void sendLines(const QStringList& lines) override {
+        commit();
+        fInner.sendLines(lines);
+    }
+    void sendRaw(const QByteArray& bytes) override {
+        commit();
+        fInner.sendRaw(bytes);
+    }
+    bool ok() const override { return fInner.ok(); }
+    void commit() {
+        if (fRecord)
+            std::exchange(fRecord, {})();
+    }
+
+private:
+    CoopPeer& fInner;
+    std::function<void()> fRecord;
+};
+
+ShareDiskService::~ShareDiskService() {
+    for (int waited = 0; fActive.load() > 0 && waited < 10000; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 CoopHandler ShareDiskService::handler() {
-    return [this](CoopPeer& peer) {
-        const QString command = peer.readLine();
-        if (!peer.ok())
-            return;
-        QStringList lines;
-        serve(peer, command, lines);
-        QMutexLocker lock(&fMutex);
-        fRequests << (QStringList{command} + lines);
+    return [this](CoopPeer& connection) {
+        ++fActive;
+        const QString command = connection.readLine();
+        if (connection.ok()) {
+            QStringList lines;
+            RecordingPeer peer(connection, [this, &command, &lines] {
+                QMutexLocker lock(&fMutex);
+                fRequests << (QStringList{command} + lines);
+            });
+            serve(peer, command, lines);
+            peer.commit();
+        }
+        --fActive;
     };
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/coop_server/coop_test_server.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <QList>
 #include <QMutex>
 #include <QHash>
@@ -28,6 +29,14 @@ struct ShareDiskFile {
 
 class ShareDiskService {
 public:
+    ShareDiskService() = default;
+    // Waits for a request the server thread still serves: the client has its reply by then,
+    // so a test may end while the handler finishes.
+    ~ShareDiskService();
+    ShareDiskService(const ShareDiskService&) = delete;
+    ShareDiskService& operator=(const ShareDiskService&) = delete;
+
+    // A request is recorded before its first reply line goes out.
     CoopHandler handler();
 
     // Personal-cloud users send the owner line with listings, uploads and folder requests.
@@ -57,6 +66,7 @@ private:
     QHash<QString, QString> fRefused;
     QList<QStringList> fRequests;
     int fNextId = 1;
+    std::atomic<int> fActive{0};
 };
 
 }  // namespace qv::testing
