@@ -213,7 +213,9 @@ QString CoopGetUserProjectPower(const QString& projectId, const QString& loginNa
 bool CoopSetProjectPower(const QString& projectId, const QString& nodeId, const QString& power) {
     TCoopConnection c;
     start(c, QStringLiteral("[setprojectpower]"));
-    c.SendFieldsLineForm({projectId, nodeId, power});
+    // The power text joins its entries with the field separator, so only line breaks are refused there.
+    c.SendFieldsLineForm({projectId, nodeId});
+    c.SendLine(power);
     if (!c.WaitReply(CoopReplyTimeout)) {
         app::ShowWarning(kTimedOut);
         return false;

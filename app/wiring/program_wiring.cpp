@@ -30,6 +30,7 @@
 #include "cloud/cloud_web_api.h"
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
+#include "cloud/extras/cloud_extra_actions.h"
 #include "cloud/projects/cloud_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "exchange/exchange_actions.h"
@@ -92,6 +93,7 @@ void InstallCloudHooks() {
         if (previous)
             previous(main);
         cloud::InstallCloudMainActions(main);
+        cloud::InstallCloudExtraActions(main);
     };
     app::OpenSaveHooks().AfterSaveCloudSync = [](app::TBaseChildwin* window, bool wasModified) {
         if (app::TMainDlg* main = app::MainDlg())

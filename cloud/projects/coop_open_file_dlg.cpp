@@ -5,6 +5,7 @@
 #include "app/windows/progress_form.h"
 #include "cloud/budget_tcp_client.h"
 #include "cloud/coop_account.h"
+#include "cloud/extras/coop_dir_file_dlg.h"
 #include "cloud/projects/coop_open_his_file_dlg.h"
 #include "cloud/projects/coop_platform_dlg.h"
 #include "cloud/projects/coop_project_open.h"
@@ -84,8 +85,6 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     TBXPopupMenu1->addSeparator();
     act_UnRelate = TBXPopupMenu1->addAction(QStringLiteral("取消关联平台"));
     act_Relate = TBXPopupMenu1->addAction(QStringLiteral("关联平台工程"));
-    // The project materials' browser belongs to the shared-disk dialogs, not built here.
-    act_attachFile->setEnabled(false);
 
     btnfirstPage1 = new QPushButton(QStringLiteral("首页"), this);
     btnfirstPage = new QPushButton(QStringLiteral("上一页"), this);
@@ -138,6 +137,7 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     connect(act_DoDel, &QAction::triggered, this, &TCoopOpenFileDlg::act_DoDelExecute);
     connect(act_UnDoDel, &QAction::triggered, this, &TCoopOpenFileDlg::act_UnDoDelExecute);
     connect(act_OpenHisFile, &QAction::triggered, this, &TCoopOpenFileDlg::act_OpenHisFileExecute);
+    connect(act_attachFile, &QAction::triggered, this, &TCoopOpenFileDlg::act_attachFileExecute);
     connect(act_Relate, &QAction::triggered, this, [this] { act_RelateExecute(true); });
     connect(act_UnRelate, &QAction::triggered, this, [this] { act_RelateExecute(false); });
     connect(btnSimilar, &QPushButton::clicked, this, &TCoopOpenFileDlg::act_SimilarExecute);
@@ -356,6 +356,8 @@ void TCoopOpenFileDlg::UpdateActions() {
     btnmeProject->setVisible(group);
     btnallproject->setVisible(group);
     BitBtn2->setVisible(a.JointUserKind == 0);
+    act_attachFile->setVisible(a.JointUserKind == 0);
+    act_attachFile->setEnabled(FocusedProject() != nullptr);
     act_DoDel->setVisible(a.JointUserKind == 0 && !List.DeletedMode);
     act_UnDoDel->setVisible(a.JointUserKind == 0 && List.DeletedMode);
     btnfirstPage1->setEnabled(List.CanGoBack());
@@ -367,6 +369,15 @@ void TCoopOpenFileDlg::UpdateActions() {
     act_OpenHisFile->setEnabled(p != nullptr);
     act_Relate->setEnabled(p && !List.DeletedMode && p->PlatformId.isEmpty());
     act_UnRelate->setEnabled(p && !p->PlatformId.isEmpty());
+}
+
+void TCoopOpenFileDlg::act_attachFileExecute() {
+    const TJoinProject* p = FocusedProject();
+    if (!p)
+        return;
+    const app::TUserClass* user = CoopUser();
+    const QString space = user ? ReadCoopAccount(*user).JointWorkGroupId : QString();
+    ShowProjectAttachDir(p->ProjectId, space.isEmpty() && user ? user->JointLoginName : space);
 }
 
 void TCoopOpenFileDlg::act_OpenHisFileExecute() {

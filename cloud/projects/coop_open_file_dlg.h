@@ -71,6 +71,8 @@ public:
     void act_UnDoDelExecute();
     void act_OpenFileExecute();
     void act_OpenHisFileExecute();
+    // "工程资料": the attachments of the focused project.
+    void act_attachFileExecute();
     void act_RelateExecute(bool relate);
     void act_SimilarExecute();
     // The rules of the actions' states, run when the program is idle.

@@ -5,6 +5,9 @@
 
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
+#include "cloud/extras/coop_dir_file_dlg.h"
+#include "cloud/extras/coop_save_to_share_dlg.h"
+#include "cloud/extras/share_callers.h"
 #include "documents/cost_tables/cost_table.h"
 #include "documents/cost_tables/cost_table_list.h"
 #include "documents/records/file_rule.h"
@@ -13,6 +16,7 @@
 #include "model/structure/budget_column.h"
 #include "model/structure/budget_tab_set.h"
 #include "model/structure/column.h"
+#include "model/structure/joint_class.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "project_window/cost_tables/cost_table_grid.h"
@@ -32,6 +36,8 @@
 #include "tools/pricing/fees/selected_fee_value_dlg.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QFile>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -256,11 +262,10 @@ void TCostTablePage::BuildActions() {
                 [this] { FWindow->Extensions().actCostTable_MarcoListExecute(); }, editableTable);
     tableAction("actCostTable_ExportExcel", "导出Excel", [this] { actCostTable_ExportExcelExecute(); },
                 [this] { return FocusedTable() && lstCostTable->topLevelItemCount() > 0; });
-    // Neighbours of later parts: present with their captions, disabled until they land.
-    for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
-             {"actCostTable_SavetoEnrShareDir", "另存到企业盘..."},
-             {"actCostTable_LoadfromEnrShareDir", "从企业盘内打开..."}})
-        tableAction(name, caption, [] {}, [] { return false; });
+    tableAction("actCostTable_SavetoEnrShareDir", "另存到企业盘...", [this] { actCostTable_SavetoEnrShareDirExecute(); },
+                focused);
+    tableAction("actCostTable_LoadfromEnrShareDir", "从企业盘内打开...",
+                [this] { actCostTable_LoadfromEnrShareDirExecute(); }, editableTable);
     column->setIconText(QStringLiteral("列"));
     fee->setIconText(QStringLiteral("费"));
     for (QAction* a : {column, fee, ins, del})
@@ -674,7 +679,11 @@ void TCostTablePage::actCostTable_DelExecute() {
             selected.push_back(t->indexof(r));
     if (selected.empty())
         selected.push_back(FocusedRowIndex());
-    for (TCostTableItem* r : RowsToDelete(*t, selected))
+    const std::vector<TCostTableItem*> doomed = RowsToDelete(*t, selected);
+    // Renumbering a calculation table's references refreshes the grid; its rows must not
+    // point at the deleted records by then.
+    lstCostTable->clear();
+    for (TCostTableItem* r : doomed)
         if (const int at = t->indexof(r); at >= 0)
             t->DeleteItem(at);
     if (autoCalc())
@@ -747,6 +756,55 @@ void TCostTablePage::actCostTable_OpenExecute() {
     t->Title = listRow->text(1);
     LoadCostTableToTreeList(t);
     FWindow->SetModified(true);
+}
+
+void TCostTablePage::actCostTable_SavetoEnrShareDirExecute() {
+    TCostTable* t = FocusedTable();
+    if (!t || !cloud::EnsureCoopSignedIn())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    {
+        const model::TFlagGuard guard(FWindow->updating, true);
+        if (!t->SaveToStream(&buffer, 139))
+            return;
+    }
+    QString projectId, owner;
+    cloud::NodeShareIds(FWindow->ProFile(), FWindow->SelectedStructNode(), projectId, owner);
+    if (cloud::ShowSaveToEnrShareDir(&buffer, QStringLiteral("费用表.jsb4"), projectId, owner))
+        app::ShowInfo(QStringLiteral("保存成功"));
+    FWindow->SetModified(true);
+}
+
+void TCostTablePage::actCostTable_LoadfromEnrShareDirExecute() {
+    TCostTable* t = FocusedTable();
+    QTreeWidgetItem* listRow = lstCostTableList->currentItem();
+    if (!t || !listRow || !cloud::EnsureCoopSignedIn())
+        return;
+    model::TStructNode* node = FWindow->SelectedStructNode();
+    QString projectId, owner, path;
+    cloud::NodeShareIds(FWindow->ProFile(), node, projectId, owner);
+    if (!cloud::ShowCoopDirFile(path, QStringLiteral("jsb4"), projectId, owner))
+        return;
+    const bool open = app::ShowMessage(app::TMessageKind::mkYesNo, QStringLiteral("提示"),
+                                       QStringLiteral("打开文件会清空当前信息，是否要打开?"));
+    if (open && QFile::exists(path)) {
+        const model::TFlagGuard guard(FWindow->updating, true);
+        // A damaged file leaves the table as it was.
+        TCostTable scratch;
+        if (ReportOutsideRead(ReadOutsideFile(scratch, path), QStringLiteral("文件打开出错"))) {
+            t->Clone(&scratch);
+            t->Codeid = listRow->text(2);
+            t->Title = listRow->text(1);
+            LoadCostTableToTreeList(t);
+            FWindow->SetModified(true);
+            if (node && node->GetJointClass())
+                node->GetJointClass()->Changed = true;
+        }
+    }
+    // The downloaded copy was only for reading.
+    QFile::remove(path);
 }
 
 void TCostTablePage::actCostTable_SetTotalCellExecute() {

@@ -76,6 +76,9 @@ public:
     void actCostTable_SelectFeeExecute();
     void actCostTable_ApplyToExecute();
     void actCostTable_OpenExecute();
+    // The focused table to the enterprise shared disk ("费用表.jsb4"), and one taken from it.
+    void actCostTable_SavetoEnrShareDirExecute();
+    void actCostTable_LoadfromEnrShareDirExecute();
     void actCostTable_SetTotalCellExecute();
     void actCostTable_ReLoadFromTemplateExecute();
     void tbxcmbxtmCostTableSelectFeeChange(int AIndex);

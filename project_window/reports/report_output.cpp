@@ -10,10 +10,14 @@
 #include "app/system/hooks.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
+#include "cloud/extras/coop_dir_file_dlg.h"
+#include "cloud/extras/coop_save_to_share_dlg.h"
+#include "cloud/extras/share_callers.h"
 #include "documents/files/base_file.h"
 #include "documents/records/data_source_list.h"
 #include "documents/files/project_file.h"
 #include "documents/records/report_list.h"
+#include "model/core/budget_exception.h"
 #include "model/storage/attach_file_list.h"
 #include "model/content/obj_view.h"
 #include "model/structure/struct_node.h"
@@ -36,6 +40,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -591,6 +596,57 @@ void TReportPanel::ProFileReportStreamToVersion(TReportItem* AItem, int Atover, 
         AStream->write(converted);
 }
 
+// ---- enterprise shared disk ---------------------------------------------------------------------
+
+void TReportPanel::actRep_SavetoEnrShareDirExecute() {
+    TReportItem* focused = FocusedReport();
+    if (!focused || !cloud::EnsureCoopSignedIn())
+        return;
+    QString projectId, owner;
+    cloud::NodeShareIds(file(), node(), projectId, owner);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    if (!focused->SavetoStream(&buffer))
+        return;
+    if (cloud::ShowSaveToEnrShareDir(&buffer, focused->Name + QStringLiteral(".bb4"), projectId, owner))
+        app::ShowInfo(QStringLiteral("保存成功"));
+}
+
+void TReportPanel::actRep_LoadfromEnrShareDirExecute() {
+    if (!cloud::EnsureCoopSignedIn())
+        return;
+    QString projectId, owner, path;
+    cloud::NodeShareIds(file(), node(), projectId, owner);
+    if (!cloud::ShowCoopDirFile(path, QStringLiteral("bb4"), projectId, owner) || !QFile::exists(path))
+        return;
+    QByteArray bytes;
+    {
+        QFile in(path);
+        if (in.open(QIODevice::ReadOnly))
+            bytes = in.readAll();
+    }
+    // The downloaded copy is only read: it goes whatever the outcome.
+    QFile::remove(path);
+    if (!node())
+        return;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    auto item = std::make_unique<TReportItem>();
+    bool ok = false;
+    try {
+        ok = item->LoadfromStream(&buffer);
+    } catch (const model::TBudgetException& e) {
+        app::ShowWarning(e.Message());
+        return;
+    }
+    if (!ok) {
+        logAndShowError(QStringLiteral("报表格式出错，无法打开。"));
+        return;
+    }
+    placeNew(std::move(item));
+}
+
 // ---- actions ----------------------------------------------------------------------------------
 
 void TReportPanel::RegisterActions(app::TActionList* A) {
@@ -629,7 +685,6 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         std::function<bool()> enabled;
         const char* hint = nullptr;
     };
-    auto later = [] { return false; };  // the dialog of a later issue
     const std::vector<TEntry> entries = {
         {"actRep_Prvew", "预览(双击)", [this] { actRep_PrvewExecute(); },
          [=, this] { return node() && item() && !isHeading(FocusedReport()); }},
@@ -674,8 +729,9 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_QuickReport", "快速显示报表", [this] { actRep_QuickReportExecute(); }, [] { return true; }},
         {"actReport_savetoVerstion", "另存低版本报表...", [this] { actReport_savetoVerstionExecute(); },
          [=] { return node() && item(); }},
-        {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", {}, later},
-        {"actRep_LoadfromEnrShareDir", "从企业共享盘内打开...", {}, later},
+        {"actRep_SavetoEnrShareDir", "另存到企业共享盘...", [this] { actRep_SavetoEnrShareDirExecute(); },
+         [=] { return node() && item(); }},
+        {"actRep_LoadfromEnrShareDir", "从企业共享盘内打开...", [this] { actRep_LoadfromEnrShareDirExecute(); }, node},
     };
     for (const TEntry& e : entries) {
         QAction* a = A->Add(QString::fromLatin1(e.name), QString::fromUtf8(e.caption), category, {},

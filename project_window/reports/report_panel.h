@@ -98,6 +98,9 @@ public:
     void actRep_SavetoExecute();
     // "另存低版本报表...": the focused report as a report file of an older version.
     void actReport_savetoVerstionExecute();
+    // The focused report to the enterprise shared disk, and a report taken from it.
+    void actRep_SavetoEnrShareDirExecute();
+    void actRep_LoadfromEnrShareDirExecute();
     void actRep_SavefaExecute();
     void actRep_OpenfaExecute();
     void actRep_ReNameExecute();

@@ -4,6 +4,7 @@
 #include "cloud/coop_account.h"
 #include "cloud/coop_node_package.h"
 #include "cloud/coop_protocol.h"
+#include "cloud/extras/coop_dir_file_dlg.h"
 #include "cloud/projects/coop_open_file_dlg.h"
 #include "cloud/projects/coop_project_list.h"
 #include "cloud/projects/coop_project_open.h"
@@ -21,6 +22,7 @@
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
 #include "tests/support/coop_server/cloud_project_service.h"
+#include "tests/support/coop_server/share_disk_service.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/object_store/object_test_store.h"
 
@@ -413,4 +415,36 @@ TEST_F(CoopOpenTest, AServerProjectOfVersion140IsRefusedAnd139GoesOn) {
                                            QStringLiteral("获取工程权限信息失败")}));
     EXPECT_TRUE(scripted.waitFinished());
     EXPECT_TRUE(scripted.failures().isEmpty()) << scripted.failures().join('\n').toStdString();
+}
+
+TEST_F(CoopOpenTest, ProjectMaterialsOpenTheAttachmentsOfTheFocusedProject) {
+    for (int i = 1; i <= 2; ++i)
+        service.addProject(listedProject(i));
+    TCoopOpenFileDlg dlg;
+    dlg.Start();
+    dlg.lst_ProjectList->setCurrentItem(dlg.lst_ProjectList->topLevelItem(1));
+    dlg.UpdateActions();
+    ASSERT_TRUE(dlg.act_attachFile->isEnabled());
+    ASSERT_TRUE(dlg.act_attachFile->isVisible());
+
+    qv::testing::ShareDiskService disk;
+    server.setDefaultHandler(disk.handler());
+    QStringList shown;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* browser = qobject_cast<TCoopdirfileDlg*>(d))
+            shown << QStringLiteral("browser") << QString::number(browser->cbbWorkGroups->count());
+        return int(QDialog::Rejected);
+    });
+    dlg.act_attachFile->trigger();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(shown, (QStringList{"browser", "0"})) << "attachments list no work groups";
+    // The project's attachments: scope 2 of the focused row's project.
+    const QList<QStringList> folders = disk.requestsOf(QStringLiteral("[getsysparams]"));
+    ASSERT_FALSE(folders.isEmpty());
+    EXPECT_EQ(folders[0].mid(1, 4), (QStringList{"36", "0", "P-02", "2"}));
+
+    // Other user kinds have no such entry.
+    signIn(1);
+    dlg.UpdateActions();
+    EXPECT_FALSE(dlg.act_attachFile->isVisible());
 }

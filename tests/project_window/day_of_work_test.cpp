@@ -147,6 +147,12 @@
 #include <set>
 #include <vector>
 #include "exchange/tender/new_bid_dlg.h"
+#include "cloud/coop_account.h"
+#include "cloud/extras/coop_dir_file_dlg.h"
+#include "cloud/extras/coop_save_to_share_dlg.h"
+#include "documents/cost_tables/cost_table.h"
+#include "tests/support/coop_server/coop_test_server.h"
+#include "tests/support/coop_server/share_disk_service.h"
 #include "exchange/tender/tender_actions.h"
 #include <QDirIterator>
 
@@ -2752,6 +2758,149 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_NEAR(unitAfter - unitBefore, partDelta * factor, (0.05 + roundings + bills * 0.01) * factor);
         EXPECT_NEAR(root->GetTotalCost() - rootBefore, unitAfter - unitBefore, 0.01)
             << "the whole project moves with its building unit";
+    }
+
+    // ==== The enterprise shared disk ======================================================
+    // ---- the decoration unit's cost table FF goes to the shared disk with "另存到企业盘...";
+    //      a row deleted afterwards comes back with "从企业盘内打开..."; a report saved with
+    //      "另存到企业共享盘..." is added once more by "从企业共享盘内打开..."; the downloaded
+    //      copies do not stay in the temporary folder
+    {
+        qv::testing::CoopTestServer server;
+        qv::testing::ShareDiskService disk;
+        disk.addFolder({7, QStringLiteral("造价资料"), QString()});
+        server.setDefaultHandler(disk.handler());
+        system->FJointHost = server.host();
+        system->FJointPort = server.port();
+        system->FUsePersonalCloud = false;
+        QDir().mkpath(system->GetTempDir());
+        if (!app::UserClass())
+            app::CreateUserClass(QString(), docPath(QStringLiteral("用户")));
+        app::TUserClass* user = app::UserClass();
+        ASSERT_TRUE(user);
+        user->JointLoginName = QStringLiteral("zhang");
+        cloud::TCoopAccount account = cloud::ReadCoopAccount(*user);
+        account.JointUserId = QStringLiteral("ID-1");
+        account.JointUserKind = 0;
+        cloud::WriteCoopAccount(*user, account);
+        cloud::LastShareSaveFolder().clear();
+        const auto leftInTemp = [&](const QString& AName) {
+            QDirIterator it(system->GetTempDir(), {AName}, QDir::Files, QDirIterator::Subdirectories);
+            return it.hasNext();
+        };
+        const auto saveToFolder = [](QDialog* d) {
+            auto* dlg = qobject_cast<cloud::TCoopFileSavetoEnrShareDirDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->cbbfiletype->setCurrentIndex(dlg->cbbfiletype->findText(QStringLiteral("造价资料")));
+            dlg->btnOk->click();
+            return dlg->result();
+        };
+        const auto openListed = [](const QString& AName) {
+            return [AName](QDialog* d) {
+                auto* dlg = qobject_cast<cloud::TCoopdirfileDlg*>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                for (int i = 0; i < dlg->lvfilelist->topLevelItemCount(); ++i)
+                    if (dlg->lvfilelist->topLevelItem(i)->text(0) == AName)
+                        dlg->lvfilelist->setCurrentItem(dlg->lvfilelist->topLevelItem(i));
+                dlg->btnOpenfile->click();
+                return dlg->result();
+            };
+        };
+
+        TProjectChildwin* win = window();
+        ASSERT_TRUE(win);
+        if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        settle();
+        model::TStructNode* decoration = structNamed(win->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        ASSERT_TRUE(decoration && clickStructNode(win, decoration));
+        settle();
+        ASSERT_TRUE(clickPageTab(win, 16));
+        settle();
+        cost_tables::TCostTablePage* page = win->pgCostTable;
+        const QList<QTreeWidgetItem*> tables = page->lstCostTableList->findItems(QStringLiteral("FF"), Qt::MatchExactly, 2);
+        ASSERT_FALSE(tables.isEmpty());
+        page->lstCostTableList->setCurrentItem(tables.first());
+        settle();
+        documents::TCostTable* table = page->FocusedTable();
+        ASSERT_TRUE(table);
+        const int rows = table->RowCount();
+        const QString title = table->Title;
+        ASSERT_GT(rows, 1);
+
+        messages.clear();
+        answerDialogs({saveToFolder});
+        ASSERT_TRUE(windowAction(win, "actCostTable_SavetoEnrShareDir")->isEnabled());
+        windowAction(win, "actCostTable_SavetoEnrShareDir")->trigger();
+        settle();
+        EXPECT_TRUE(messages.contains(QStringLiteral("保存成功"))) << messages.join(u'|').toStdString();
+        ASSERT_EQ(disk.files().size(), 1);
+        EXPECT_EQ(disk.files()[0].name, QStringLiteral("费用表.jsb4"));
+        EXPECT_EQ(disk.files()[0].folder, 7);
+
+        page->lstCostTable->setCurrentItem(page->lstCostTable->topLevelItem(0));
+        answers = {true};  // "确定删除选中行数据?"
+        ASSERT_TRUE(windowAction(win, "actCostTable_Del")->isEnabled());
+        windowAction(win, "actCostTable_Del")->trigger();
+        settle();
+        ASSERT_LT(page->FocusedTable()->RowCount(), rows);
+
+        messages.clear();
+        answers = {true};  // "打开文件会清空当前信息，是否要打开?"
+        answerDialogs({openListed(QStringLiteral("费用表.jsb4"))});
+        ASSERT_TRUE(windowAction(win, "actCostTable_LoadfromEnrShareDir")->isEnabled());
+        windowAction(win, "actCostTable_LoadfromEnrShareDir")->trigger();
+        settle();
+        EXPECT_TRUE(messages.contains(QStringLiteral("打开文件会清空当前信息，是否要打开?")));
+        EXPECT_EQ(page->FocusedTable()->RowCount(), rows) << "the stored table replaced the shortened one";
+        EXPECT_EQ(page->FocusedTable()->Title, title);
+        EXPECT_EQ(page->FocusedTable()->Codeid, QStringLiteral("FF"));
+        EXPECT_TRUE(win->IsModified());
+        EXPECT_FALSE(leftInTemp(QStringLiteral("费用表.jsb4")));
+
+        ASSERT_TRUE(clickPageTab(win, 32));
+        settle();
+        TReportPanel& p = *win->ReportPanel;
+        const QString reportName = QStringLiteral("分部分项工程和单价措施项目清单与计价表");
+        bool focused = false;
+        for (int k = 0; k < p.tbxcmbxtmReportClass->count() && !focused; ++k) {
+            p.tbxcmbxtmReportClass->setCurrentIndex(k);
+            settle();
+            for (QTreeWidgetItemIterator it(p.lstReportList); *it && !focused; ++it)
+                if ((*it)->text(1) == reportName) {
+                    p.lstReportList->setCurrentItem(*it);
+                    focused = true;
+                }
+        }
+        ASSERT_TRUE(focused && p.FocusedReport());
+        messages.clear();
+        answerDialogs({saveToFolder});
+        windowAction(win, "actRep_SavetoEnrShareDir")->trigger();
+        settle();
+        EXPECT_TRUE(messages.contains(QStringLiteral("保存成功"))) << messages.join(u'|').toStdString();
+        ASSERT_EQ(disk.files().size(), 2);
+        EXPECT_EQ(disk.files()[1].name, reportName + QStringLiteral(".bb4"));
+
+        const int listed = p.lstReportList->topLevelItemCount();
+        QStringList offered;
+        answerDialogs({[&](QDialog* d) {
+            if (auto* dlg = qobject_cast<cloud::TCoopdirfileDlg*>(d))
+                for (int i = 0; i < dlg->lvfilelist->topLevelItemCount(); ++i)
+                    offered << dlg->lvfilelist->topLevelItem(i)->text(0);
+            return openListed(reportName + QStringLiteral(".bb4"))(d);
+        }});
+        windowAction(win, "actRep_LoadfromEnrShareDir")->trigger();
+        settle();
+        EXPECT_EQ(offered, QStringList{reportName + QStringLiteral(".bb4")}) << "only report files are offered";
+        EXPECT_EQ(p.lstReportList->topLevelItemCount(), listed + 1);
+        ASSERT_TRUE(p.FocusedReport());
+        EXPECT_EQ(p.FocusedReport()->Name, reportName);
+        EXPECT_FALSE(leftInTemp(reportName + QStringLiteral(".bb4")));
+
+        app::SetDialogAnswerer({});
+        user->FAccountId.clear();
     }
 }
 

@@ -186,6 +186,39 @@ TEST_F(CostTablePageTest, ThePageListsTheEntrysTablesAndShowsTreeRows) {
     EXPECT_EQ(keysOf(*t), (QStringList{"1", "3"}));
 }
 
+// Deleting a row of a calculation table renumbers the references of the rows below, which
+// refreshes the grid while the deleted row is already gone: the grid shows what remains.
+TEST_F(CostTablePageTest, DeletingARowOfACalculationTableRenumbersAndRefills) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(showPage(w, 16));
+    TCostTablePage* page = w->pgCostTable;
+    TCostTable* t = page->TableList()->Items(0);
+    t->CostTableType = documents::cot_calc;
+    t->IsTreeView = false;
+    model::TColumn* formula = t->Columns().GetColumns(3);  // column B
+    formula->fColumnStyle = model::csExpression;
+    formula->fValueCol = 'C';
+    while (t->RowCount() < 4)
+        t->AddItem();
+    for (int i = 0; i < 4; ++i)
+        t->SetCells(0, i, QStringLiteral("行%1").arg(i + 1));
+    t->SetCells(1, 3, QStringLiteral("[A1]+[A3]"));
+    ASSERT_TRUE(page->FocusTable(t));
+    ASSERT_EQ(page->lstCostTable->topLevelItemCount(), 4);
+    page->lstCostTable->clearSelection();
+    page->lstCostTable->setCurrentItem(page->lstCostTable->topLevelItem(1));
+    answers = {true};
+    page->actCostTable_DelExecute();
+    ASSERT_EQ(t->RowCount(), 3);
+    EXPECT_EQ(t->Cells(1, 2), QStringLiteral("[A1]+[A2]"));
+    ASSERT_EQ(page->lstCostTable->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        page->lstCostTable->setCurrentItem(page->lstCostTable->topLevelItem(i));
+        EXPECT_EQ(page->FocusedRow(), t->Items(i));
+    }
+}
+
 TEST_F(CostTablePageTest, TableFilesRoundTripAndBadFilesChangeNothing) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w && showPage(w, 16));
