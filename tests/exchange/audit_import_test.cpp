@@ -119,6 +119,9 @@ TEST_F(AuditImportTest, SubmittedProjectBecomesAnAuditProject) {
         documents::TCostTable* plain = second.Add();
         plain->SetCode(QStringLiteral("FF"));
         plain->AddItem();
+        // As a template's tables are: the columns past those in use hidden.
+        for (int k = 6; k < plain->Columns().GetColumnCount(); ++k)
+            plain->Columns().GetColumns(k)->fVisible = false;
         ASSERT_TRUE(f.Savetofile(submitted));
         f.DropSavedFile();
         f.ReleaseFile();

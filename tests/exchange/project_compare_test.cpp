@@ -225,7 +225,7 @@ TEST(CompareDocumentFile, GB2312WithReferencesReadsBack) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"GB2312\"?>"));
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"GB2312\"?>")) << bytes.left(80).toStdString();
     EXPECT_TRUE(bytes.contains("&#128512;"));
     EXPECT_TRUE(bytes.contains(QByteArray("\xd7\xdb\xba\xcf\xc2\xa5")));  // 综合楼 in GB2312
     // A second save replaces the file; the reader gets the text back.

@@ -85,10 +85,11 @@ TCompareElement* TCompareElement::Child(const QString& ATag) const {
 }
 
 QByteArray TCompareDocument::ToBytes() const {
-    QString text;
+    // The declaration by hand: the writer's own would follow a line break, and a declaration
+    // not at the very start makes the file unreadable.
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>");
     QXmlStreamWriter w(&text);
     w.setAutoFormatting(true);
-    w.writeProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"GB2312\""));
     if (Root)
         write(w, *Root);
     w.writeEndDocument();
