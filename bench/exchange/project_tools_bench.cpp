@@ -23,12 +23,39 @@ using qv::model::TObjectNode;
 
 constexpr int kLines = 50000;
 
-qv::bench::TSyntheticProject& project() {
+qv::bench::TSyntheticProject& synthetic() {
     static qv::bench::TSyntheticProject p(kLines);
     return p;
 }
 
-// A template of the project's shape: its units with pages of the same codes, no lines.
+// A tender's shape: the whole project, one unit, one trade whose bill page "P1" holds every
+// bill of the synthetic project (the comparison looks at the trades' pages "P1" and "P2").
+struct TTenderShaped {
+    qv::documents::TProjectFile File;
+    TTenderShaped() {
+        qv::model::TStructRoot* root = File.StructRoot();
+        while (root->NodeCount() > 0)
+            root->DeleteNode(0);
+        qv::model::TStructNode* trade = root->AddStructNode(qv::model::saUnit)->AddStructNode(qv::model::saPro);
+        trade->BidStr = QStringLiteral("JZ");
+        qv::model::TSheetNode* bills = trade->GetSheetNodes(0);
+        bills->Codeid = QStringLiteral("P1");
+        qv::model::TStructNode* source = synthetic().Unit;
+        for (int i = 0; i < source->GetSheetCount(); ++i)
+            for (int k = 0; k < source->GetSheetNodes(i)->NodeCount(); ++k)
+                bills->AddNode(source->GetSheetNodes(i)->Nodes(k)->Clone());
+        File.Calc();
+    }
+};
+
+TTenderShaped& tender() {
+    static TTenderShaped t;
+    return t;
+}
+
+qv::documents::TProjectFile& project() { return tender().File; }
+
+// A template of the project's shape: the unit and its trade with the page "P1", no lines.
 const QString& templateFile() {
     static QTemporaryDir dir;
     static const QString path = [] {
@@ -36,13 +63,9 @@ const QString& templateFile() {
         qv::model::TStructRoot* root = t.StructRoot();
         while (root->NodeCount() > 0)
             root->DeleteNode(0);
-        qv::model::TStructNode* unit = root->AddStructNode(qv::model::saUnit);
-        qv::model::TStructNode* source = project().Unit;
-        for (int i = 0; i < source->GetSheetCount(); ++i) {
-            auto page = std::make_unique<qv::model::TSheetNode>();
-            page->Codeid = source->GetSheetNodes(i)->Codeid;
-            unit->AddNode(std::move(page));
-        }
+        qv::model::TStructNode* trade = root->AddStructNode(qv::model::saUnit)->AddStructNode(qv::model::saPro);
+        trade->BidStr = QStringLiteral("JZ");
+        trade->GetSheetNodes(0)->Codeid = QStringLiteral("P1");
         const QString p = QDir(dir.path()).filePath(QStringLiteral("template.yss"));
         t.Savetofile(p);
         t.DropSavedFile();
@@ -53,7 +76,7 @@ const QString& templateFile() {
 }
 
 void BM_TemplateReplacement(benchmark::State& state) {
-    qv::documents::TProjectFile& old = project().File;
+    qv::documents::TProjectFile& old = project();
     const QString templ = templateFile();
     for (auto _ : state) {
         qv::documents::TProjectFile made;
@@ -65,7 +88,7 @@ void BM_TemplateReplacement(benchmark::State& state) {
 BENCHMARK(BM_TemplateReplacement)->Unit(benchmark::kMillisecond);
 
 void BM_BareRootCopy(benchmark::State& state) {
-    qv::documents::TProjectFile& old = project().File;
+    qv::documents::TProjectFile& old = project();
     for (auto _ : state) {
         qv::documents::TProjectFile made;
         made.StructRoot()->Copyfrom(old.StructRoot(), false, false, true);
@@ -77,7 +100,7 @@ BENCHMARK(BM_BareRootCopy)->Unit(benchmark::kMillisecond);
 qv::documents::TProjectFile& copyOfProject() {
     static qv::documents::TProjectFile copy;
     static const bool made = [] {
-        copy.StructRoot()->Copyfrom(project().File.StructRoot(), false, false, true);
+        copy.StructRoot()->Copyfrom(project().StructRoot(), false, false, true);
         return true;
     }();
     (void)made;
@@ -87,7 +110,7 @@ qv::documents::TProjectFile& copyOfProject() {
 void BM_CompareWithCopy(benchmark::State& state) {
     qv::documents::TProjectFile& copy = copyOfProject();
     for (auto _ : state) {
-        qv::exchange::TProjectCompare compare(project().File, copy);
+        qv::exchange::TProjectCompare compare(project(), copy);
         if (!compare.Compare())
             state.SkipWithError("the copy differs");
         benchmark::DoNotOptimize(compare.Document().Root.get());
@@ -100,7 +123,7 @@ void BM_BareWalkOfBoth(benchmark::State& state) {
     qv::documents::TProjectFile& copy = copyOfProject();
     for (auto _ : state) {
         qint64 seen = 0;
-        TObjectNode* b = project().File.StructRoot();
+        TObjectNode* b = project().StructRoot();
         TObjectNode* c = copy.StructRoot();
         for (; b && c; b = b->GetNext2(), c = c->GetNext2())
             if (b->Attrib == qv::model::saBill || b->Attrib == qv::model::saPart)

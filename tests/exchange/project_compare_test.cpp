@@ -3,6 +3,7 @@
 // structural differences that stop it, the file as GB2312 read back, the result window's
 // tables and buttons, and the workbook read back by an independent reader.
 
+#include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
@@ -376,6 +377,23 @@ TEST_F(CompareWindowTest, DialogNeedsBothPathsAndNamesAMismatch) {
     messages.clear();
     dlg.LoadSide(false, dir.filePath(QStringLiteral("none.yss")));
     EXPECT_EQ(messages.size(), 1);
+    // The same structure on both sides: the document goes to the temporary folder, twice over.
+    app::TClientSystem system(dir.filePath(QStringLiteral("prog")), dir.filePath(QStringLiteral("prog")));
+    app::SetClientSystem(&system);
+    for (int run = 0; run < 2; ++run) {
+        TProjectOpenFileDlg same;
+        same.LoadSide(true, a);
+        same.LoadSide(false, a);
+        messages.clear();
+        same.Button3->click();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(same.result(), int(QDialog::Accepted));
+        EXPECT_EQ(QFileInfo(same.FResultFileName).fileName(), QStringLiteral("对比分析.xml"));
+        EXPECT_TRUE(same.FResultFileName.startsWith(system.GetTempDir()));
+        TCompareDocument back;
+        EXPECT_TRUE(back.Load(same.FResultFileName));
+    }
+    app::SetClientSystem(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "documents/records/report_list.h"
 #include "exchange/project_tools/template/tax_conversion.h"
 #include "model/content/obj_view.h"
+#include "model/core/model_document.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/file_info.h"
@@ -201,6 +202,8 @@ void TTemplateChange::replaceFeeData(TStructNode* N, TStructNode* T, bool AKeepR
         if (!AKeepRates)
             return;
         documents::TAutoCalcGuard guard(&FNew);
+    // A new project has no history to undo: recording every copied line would only cost.
+    model::TFlagGuard noUndo(FNew.Undoing, true);
         for (int r = 0; r < kept.RowCount(); ++r) {
             const QString rowKey = kept.Cell(r, kept.KeyColumn);
             if (r == kept.KeyRow || rowKey.isEmpty())
