@@ -63,6 +63,11 @@ void installAuditAction(app::TMainDlg& main) {
 
 }  // namespace
 
+void InstallCompareAndAuditActions(app::TMainDlg& AMain) {
+    installCompareAction(AMain);
+    installAuditAction(AMain);
+}
+
 void InstallExchangeActions() {
     app::TMainDlgHooks& h = app::MainDlgHooks();
     auto previous = h.InstallActions;
@@ -73,8 +78,7 @@ void InstallExchangeActions() {
         InstallProjectSettingActions(main);
         installMergeAction(main);
         InstallTemplateActions(main);
-        installCompareAction(main);
-        installAuditAction(main);
+        InstallCompareAndAuditActions(main);
     };
 }
 
