@@ -35,6 +35,7 @@
 #include "exchange/edition2003/import/import_budget2003_dlg.h"
 #include "exchange/older_editions/older_edition_actions.h"
 #include "exchange/exchange_actions.h"
+#include "exchange/project_tools/audit/import_vs_file_dlg.h"
 #include "exchange/project_tools/compare/comparing_results_dlg.h"
 #include "exchange/project_tools/compare/project_open_file_dlg.h"
 #include "exchange/project_tools/template/change_project_template_dlg.h"
@@ -2739,6 +2740,92 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_TRUE(shownTrade);
         EXPECT_EQ(checkedRows, int(prices.size())) << "every compared bill has its row";
         made->SetModified(false);
+    }
+
+    // ---- 导入送审文件: the saved sample as a contractor's submitted file and, in a folder of its
+    // own in the template folder, a copy of the sample template with the audit tender type; the
+    // audit project opens, the import's temporary file is gone, every summary line's submitted
+    // price and consumption are its working ones, and the first save asks where, proposing the
+    // import's name
+    {
+        const QString templates = system->GetTemplatesDir();
+        ASSERT_FALSE(templates.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(QDir(templates).filePath(QStringLiteral("审计"))));
+        const QString auditDir = QDir(templates).filePath(QStringLiteral("审计"));
+        {
+            const QString copy = docPath(QStringLiteral("审计模板副本.yss"));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BINARY_DIR "/bin/samples/工程模板/清单计价/房屋建筑与装饰工程/"
+                                                   "示例清单计价模板.yss"),
+                                    copy));
+            documents::TProjectFile t;
+            ASSERT_TRUE(t.Loadfromfile(copy)) << t.LastError.toStdString();
+            t.FileRule->TenderType = 4;
+            ASSERT_TRUE(t.Savetofile(QDir(auditDir).filePath(QStringLiteral("审计模板.yss")))) << t.LastError.toStdString();
+            t.DropSavedFile();
+            t.ReleaseFile();
+        }
+        QString samplePath;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* pw = qobject_cast<TProjectChildwin*>(sub->widget());
+                pw && QFileInfo(pw->GetFileName()).fileName() == QStringLiteral("示例工程.yss"))
+                samplePath = pw->GetFileName();
+        ASSERT_FALSE(samplePath.isEmpty());
+        const QString submitted = docPath(QStringLiteral("送审工程.yss"));
+        ASSERT_TRUE(QFile::copy(samplePath, submitted));
+        exchange::InstallCompareAndAuditActions(*main);
+        QStringList lines;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<exchange::TImportVsFileDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(dlg->windowTitle(), QStringLiteral("导入送审文件"));
+            dlg->Edit1->setText(submitted);
+            dlg->Button2->click();  // "导入"
+            for (int i = 0; i < dlg->lstMsg->count(); ++i)
+                lines << dlg->lstMsg->item(i)->text();
+            return dlg->result();
+        });
+        messages.clear();
+        TProjectChildwin* before = window();
+        ASSERT_TRUE(mainAction("actFile_ImportVsBudgetfir")->isEnabled());
+        mainAction("actFile_ImportVsBudgetfir")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), QStringLiteral(" 导入完成")) << lines.join(u'|').toStdString();
+        TProjectChildwin* audit = window();
+        ASSERT_TRUE(audit && audit != before) << "the audit project opens";
+        EXPECT_EQ(audit->GetFileName(), QStringLiteral("送审工程(审定).yss"));
+        EXPECT_FALSE(QFile::exists(QDir(system->GetTempDir()).filePath(QStringLiteral("送审工程(审定).yss"))))
+            << "no temporary project file is left";
+        EXPECT_TRUE(audit->IsModified()) << "a project that is nowhere on disk yet";
+        EXPECT_EQ(audit->ProFile()->FileRule->TenderType, 4);
+        model::TStructNode* unit = structNamed(audit->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        ASSERT_TRUE(unit);
+        model::TBasicList* list = model::SummaryOf(unit);
+        ASSERT_TRUE(list && list->GetItemCount() > 0);
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            EXPECT_DOUBLE_EQ(list->GetItems(i)->VsRealPrice, list->GetItems(i)->RealPrice) << i;
+            EXPECT_DOUBLE_EQ(list->GetItems(i)->VsAmount, list->GetItems(i)->Amount) << i;
+        }
+        QString proposed;
+        const QString saved = docPath(QStringLiteral("审定工程.yss"));
+        app::OpenSaveHooks().AskSaveFileName = [&](const QString&, const QString&, const QString& AName,
+                                                   const QString&) {
+            proposed = AName;
+            return saved;
+        };
+        mainAction("actfile_save")->trigger();
+        settle();
+        app::OpenSaveHooks().AskSaveFileName = {};
+        EXPECT_EQ(proposed, QStringLiteral("送审工程(审定).yss"));
+        EXPECT_TRUE(QFile::exists(saved));
+        EXPECT_EQ(QFileInfo(audit->GetFileName()), QFileInfo(saved));
+        EXPECT_FALSE(audit->IsModified());
+        // The audit template goes again: later steps see the template folder as it was.
+        ASSERT_TRUE(auditDir.startsWith(templates) && auditDir.endsWith(QStringLiteral("/审计")));
+        EXPECT_TRUE(QDir(auditDir).removeRecursively());
     }
 }
 
