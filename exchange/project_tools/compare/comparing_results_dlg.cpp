@@ -64,6 +64,7 @@ TComparingTheResultsDlg::TComparingTheResultsDlg(QWidget* parent) : app::TBaseDl
     TreeList = new QTreeWidget(this);
     TreeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeList->header()->setSectionResizeMode(QHeaderView::Interactive);
+    TreeList->header()->setStretchLastSection(false);  // the columns keep their own widths
     TreeList->setFrameShape(QFrame::StyledPanel);
     Button1 = new QPushButton(QStringLiteral("分部分项"), this);
     Button2 = new QPushButton(QStringLiteral("技术措施"), this);
