@@ -57,13 +57,13 @@ const TMainAction kMainActions[] = {
     {"actFile_ClearHistoryFile", "清空最近使用的文件", cFile, "", 0, 0, ""},
     // Files: project conversions and tools.
     {"actFile_MergerProject", "合并工程文件", cFile, "", 0, 0, ""},
-    {"actFile_ChangeProjectTemplate", "替换工程模板", cFile, "", P, 0, ""},
-    {"actFile_ImportVsBudgetfir", "导入送审文件", cFile, "", P, 0, ""},
+    {"actFile_ChangeProjectTemplate", "替换工程模板", cFile, "", 0, 0, ""},
+    {"actFile_ImportVsBudgetfir", "导入送审文件", cFile, "", 0, 0, ""},
     {"actfile_DremProject", "调整理想造价", cFile, "", fDisabled, 0, ""},
-    {"actFile_ChangeTaxProTemplate", "营业税转增值税", cFile, "", P, 0, ""},
+    {"actFile_ChangeTaxProTemplate", "营业税转增值税", cFile, "", 0, 0, ""},
     {"actfile_BasicNodeRateProject", "人材机含量调整", cFile, "", fDisabled, 0, ""},
     {"actfile_BasicNodePriceProject", "人材机单价调整", cFile, "", fDisabled, 0, ""},
-    {"actfile_ProjectComparisonAndAnalysis", "工程对比分析", cFile, "", P, 0, ""},
+    {"actfile_ProjectComparisonAndAnalysis", "工程对比分析", cFile, "", 0, 0, ""},
     {"actfile_savetocommonproject", "另存为普通工程", cFile, "", fHidden, 0, ""},
     {"actfile_exit", "退出", cFile, "Alt+F4", 0, 0, ""},
     // Project options.

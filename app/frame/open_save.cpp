@@ -538,7 +538,11 @@ bool TDocumentRoutines::SaveDocument(TBaseChildwin* window) {
 bool TDocumentRoutines::SaveDocumentAs(TBaseChildwin* window) {
     if (!window || !window->Document() || !isDocumentKind(window->DocumentKind))
         return false;
-    const QString proposed = QFileInfo(window->FileName).isFile()
+    // A project opened from a file that is gone (an imported one, whose temporary file the
+    // import deleted) keeps only the name it was given: that name is proposed.
+    const bool named = !window->FileName.isEmpty() && !window->FileName.contains(QLatin1Char('/')) &&
+                       window->FileName != UntitledPathForKind(window->DocumentKind);
+    const QString proposed = QFileInfo(window->FileName).isFile() || named
                                  ? FileBaseName(window->FileName)
                                  : CleanProposedName(window->Document()->RootName());
     const QString file = askSave(window, proposed);

@@ -34,6 +34,15 @@
 #include "exchange/project_file/import_project_file_dlg.h"
 #include "exchange/edition2003/import/import_budget2003_dlg.h"
 #include "exchange/older_editions/older_edition_actions.h"
+#include "exchange/exchange_actions.h"
+#include "exchange/project_tools/audit/import_vs_file_dlg.h"
+#include "exchange/project_tools/compare/comparing_results_dlg.h"
+#include "exchange/project_tools/compare/project_open_file_dlg.h"
+#include "exchange/project_tools/template/change_project_template_dlg.h"
+#include "exchange/project_tools/template/template_actions.h"
+#include "exchange/project_tools/template/template_change.h"
+#include "tools/editing/structure/new_file_dlg.h"
+#include "documents/records/dynamic_data.h"
 #include "tests/support/ys5_writer/ys5_writer.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/summary/basic_item.h"
@@ -2760,7 +2769,8 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             << "the whole project moves with its building unit";
     }
 
-    // ==== The enterprise shared disk ======================================================
+    // ==== The enterprise shared disk ===============================================    }
+
     // ---- the decoration unit's cost table FF goes to the shared disk with "另存到企业盘...";
     //      a row deleted afterwards comes back with "从企业盘内打开..."; a report saved with
     //      "另存到企业共享盘..." is added once more by "从企业共享盘内打开..."; the downloaded
@@ -2901,6 +2911,315 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
 
         app::SetDialogAnswerer({});
         user->FAccountId.clear();
+=======
+    // ==== Project tools ====================================================================
+    // ---- 替换工程模板: a copy of the sample template whose decoration rates are raised (管理费
+    // 0.4, 利润 0.25 of 人工费 + 机械费) chosen through "选择其他模板"; the replaced project is saved,
+    // opens in a window of its own and prices every decoration bill at the new rates, calculated
+    // once more; the open project is left as it was
+    {
+        // The sample's window in front.
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* pw = qobject_cast<TProjectChildwin*>(sub->widget());
+                pw && pw->ProFile() && QFileInfo(pw->GetFileName()).fileName() == QStringLiteral("示例工程.yss")) {
+                main->MdiArea()->setActiveSubWindow(sub);
+                break;
+            }
+        settle();
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(QFileInfo(w->GetFileName()).fileName(), QStringLiteral("示例工程.yss"));
+        ASSERT_FALSE(w->IsModified()) << "the project as saved";
+        documents::TProjectFile* old = w->ProFile();
+        const QString oldPath = w->GetFileName();
+        const double oldTotal = old->StructRoot()->GetTotalCost();
+        const double management = 0.4, profit = 0.25;
+        // The sample template, and a copy of it with the decoration row's two rates raised.
+        const QString sameRates = docPath(QStringLiteral("模板副本.yss"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BINARY_DIR "/bin/samples/工程模板/清单计价/房屋建筑与装饰工程/"
+                                               "示例清单计价模板.yss"),
+                                sameRates));
+        const QString templ = docPath(QStringLiteral("提高费率模板.yss"));
+        {
+            documents::TProjectFile t;
+            ASSERT_TRUE(t.Loadfromfile(sameRates)) << t.LastError.toStdString();
+            t.SetTemplateLoaded(true);
+            int changed = 0;
+            for (model::TStructNode* root : {static_cast<model::TStructNode*>(t.StructRoot()),
+                                             static_cast<model::TStructNode*>(t.TemplateNodeRoot())})
+                if (root && root->HasDynamicData()) {
+                    auto& d = dynamic_cast<documents::TDynamicData&>(*root->GetDynamicData());
+                    const int row = d.RowOfKey(QStringLiteral("ZS"));
+                    if (row < 0)
+                        continue;
+                    d.SetCell(row, d.ColumnOfKey(QStringLiteral("TGLF")), QStringLiteral("0.4"));
+                    d.SetCell(row, d.ColumnOfKey(QStringLiteral("TLR")), QStringLiteral("0.25"));
+                    ++changed;
+                }
+            ASSERT_GT(changed, 0);
+            ASSERT_TRUE(t.Savetofile(templ)) << t.LastError.toStdString();
+            t.DropSavedFile();
+            t.ReleaseFile();
+        }
+        // A bill follows the decoration scheme when its 综合单价 is its parts plus 管理费 and 利润
+        // at the rates given; bills priced otherwise by earlier steps, and bills without labour
+        // or machines (whose price no rate moves), are not looked at.
+        auto byScheme = [](const model::TObjView& v, double AManagement, double AProfit) {
+            const double base = v.Rgf + v.Jxf;
+            return round2(v.Rgf + v.Clf + v.Jxf + v.Zcf + v.Sbf + round2(base * AManagement) + round2(base * AProfit));
+        };
+        // The decoration bills page by page, each named by its library code, name and place
+        // among the bills of that code and name: running codes are numbered again when the
+        // replacement moves the rows of a page the template lacks to the end of its last page.
+        auto decorationBills = [](documents::TProjectFile& AFile) {
+            std::map<QString, TObjectNode*> out;
+            std::map<QString, int> seen;
+            model::TStructNode* unit = structNamed(AFile.StructRoot(), QStringLiteral("装饰工程"));
+            if (!unit)
+                return out;
+            unit->LoadAllSheetsByLazy();
+            std::function<void(TObjectNode*)> walk = [&](TObjectNode* ANode) {
+                for (int i = 0; i < ANode->NodeCount(); ++i) {
+                    TObjectNode* n = ANode->Nodes(i);
+                    if (n->Attrib == model::saBill) {
+                        const QString key = n->View->GetCode().left(9) + u'|' + n->View->GetName();
+                        out[key + u'#' + QString::number(seen[key]++)] = n;
+                    } else if (n->Attrib == model::saPart) {
+                        walk(n);
+                    }
+                }
+            };
+            for (int pg = 0; pg < unit->GetSheetCount(); ++pg)
+                walk(unit->GetSheetNodes(pg));
+            return out;
+        };
+        std::map<QString, double> followed;  // bill -> 综合单价 at the sample's rates
+        for (const auto& [key, n] : decorationBills(*old))
+            if (n->View->GetAmount() != 0 && n->View->Rgf + n->View->Jxf > 0 &&
+                std::abs(n->View->GetOsPrice() - byScheme(*n->View, 0.30, 0.20)) < 0.001)
+                followed[key] = n->View->GetOsPrice();
+        ASSERT_GE(followed.size(), 10u) << "the sample's decoration bills";
+
+        exchange::InstallTemplateActions(*main);
+        const QString target = docPath(QStringLiteral("替换模板后.yss"));
+        bool updated = false;
+        openAnswer = templ;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            if (auto* files = qobject_cast<tools::editing::TNewFile*>(d)) {
+                files->btnSelectTemp->click();  // "选择其他模板": the open-file answer
+                return files->result();
+            }
+            if (auto* dlg = qobject_cast<exchange::TChangeProjectTemplateDlg*>(d)) {
+                EXPECT_EQ(dlg->windowTitle(), QStringLiteral("替换工程的模板"));
+                dlg->chkCostTable->setChecked(false);  // the unit's typed other items stay
+                dlg->btnUpdate->click();
+                updated = dlg->btnOK->isEnabled();
+                dlg->AskSavePath = [&] { return target; };
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        messages.clear();
+        ASSERT_TRUE(mainAction("actFile_ChangeProjectTemplate")->isEnabled());
+        mainAction("actFile_ChangeProjectTemplate")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        openAnswer.clear();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        ASSERT_TRUE(updated) << "开始更新 ran and enabled 确定";
+        ASSERT_TRUE(QFile::exists(target));
+        TProjectChildwin* made = window();
+        ASSERT_TRUE(made && made != w) << "替换后打开工程 opens the new project";
+        EXPECT_EQ(QFileInfo(made->GetFileName()), QFileInfo(target));
+        auto expectNewRates = [&](const char* AWhen) {
+            const std::map<QString, TObjectNode*> now = decorationBills(*made->ProFile());
+            for (const auto& [key, price] : followed) {
+                auto hit = now.find(key);
+                ASSERT_NE(hit, now.end()) << AWhen << ' ' << key.toStdString();
+                const model::TObjView& v = *hit->second->View;
+                EXPECT_NEAR(v.GetOsPrice(), byScheme(v, management, profit), 0.001) << AWhen << ' ' << key.toStdString();
+                EXPECT_GT(v.GetOsPrice(), price) << AWhen << ' ' << key.toStdString();
+            }
+        };
+        expectNewRates("replaced");
+        if (mainAction("actFlow_Calc")->isEnabled()) {
+            mainAction("actFlow_Calc")->trigger();
+            ASSERT_TRUE(waitForCalculation());
+        }
+        expectNewRates("calculated again");
+        EXPECT_GT(made->ProFile()->StructRoot()->GetTotalCost(), oldTotal);
+        // The open project is only read.
+        EXPECT_EQ(w->GetFileName(), oldPath);
+        EXPECT_FALSE(w->IsModified());
+        EXPECT_NEAR(old->StructRoot()->GetTotalCost(), oldTotal, 0.005);
+
+        // ---- 工程对比分析: the sample against its replacement differs in structure (the
+        // template's decoration trade has no page of measures); the same replacement at the
+        // sample's own rates as the base, the replaced project compared: the result window's
+        // decoration trade shows each bill's two composite unit prices and their difference
+        exchange::InstallCompareAndAuditActions(*main);
+        const QString base = docPath(QStringLiteral("原费率替换.yss"));
+        {
+            documents::TProjectFile f;
+            exchange::TTemplateChange change(*old, f);
+            exchange::TTemplateChangeOptions o;
+            o.CostTable = false;
+            ASSERT_TRUE(change.Run(sameRates, o));
+            ASSERT_TRUE(f.Savetofile(base)) << f.LastError.toStdString();
+            f.DropSavedFile();
+            f.ReleaseFile();
+        }
+        // Bill code -> the base's and the compared project's 综合单价.
+        std::map<QString, std::pair<double, double>> prices;
+        {
+            documents::TProjectFile b;
+            ASSERT_TRUE(b.Loadfromfile(base));
+            const std::map<QString, TObjectNode*> inBase = decorationBills(b);
+            const std::map<QString, TObjectNode*> inMade = decorationBills(*made->ProFile());
+            for (const auto& [key, price] : followed) {
+                ASSERT_TRUE(inBase.count(key) && inMade.count(key)) << key.toStdString();
+                EXPECT_NEAR(inBase.at(key)->View->GetOsPrice(), price, 0.001) << "the sample's rates";
+                prices[inMade.at(key)->View->GetCode()] = {price, inMade.at(key)->View->GetOsPrice()};
+            }
+            b.ReleaseFile();
+        }
+        int round = 0, checkedRows = 0;
+        bool shownTrade = false;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            if (auto* files = qobject_cast<exchange::TProjectOpenFileDlg*>(d)) {
+                // First the sample itself: the mismatch is named and the dialog stays.
+                files->LoadSide(true, oldPath);
+                files->LoadSide(false, target);
+                files->Button3->click();  // "对比"
+                EXPECT_EQ(messages, QStringList{QStringLiteral("对比失败，工程结构不一致，请核对！")});
+                EXPECT_NE(files->result(), int(QDialog::Accepted));
+                files->LoadSide(true, base);
+                files->Button3->click();
+                ++round;
+                return files->result();
+            }
+            auto* result = qobject_cast<exchange::TComparingTheResultsDlg*>(d);
+            if (!result)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(result->windowTitle(), QStringLiteral("对比结果"));
+            QTreeWidgetItem* trade = nullptr;
+            for (QTreeWidgetItemIterator it(result->tv1); *it; ++it)
+                if ((*it)->text(0) == QStringLiteral("装饰工程"))
+                    trade = *it;
+            EXPECT_TRUE(trade);
+            if (!trade)
+                return int(QDialog::Rejected);
+            result->tv1->setCurrentItem(trade);
+            result->tv1Click();
+            shownTrade = result->Shown() == QStringLiteral("分部分项");
+            for (QTreeWidgetItemIterator it(result->TreeList); *it; ++it)
+                if (auto hit = prices.find((*it)->text(0)); hit != prices.end()) {
+                    ++checkedRows;
+                    const auto [was, now] = hit->second;
+                    EXPECT_NEAR((*it)->text(5).toDouble(), was, 0.005) << hit->first.toStdString();
+                    EXPECT_NEAR((*it)->text(6).toDouble(), now, 0.005) << hit->first.toStdString();
+                    const QString rate = (*it)->text(7);
+                    EXPECT_TRUE(rate.endsWith(u'%')) << rate.toStdString();
+                    EXPECT_NEAR(rate.chopped(1).toDouble(), (now - was) / was * 100, 0.006) << hit->first.toStdString();
+                }
+            return int(QDialog::Accepted);
+        });
+        messages.clear();
+        ASSERT_TRUE(mainAction("actfile_ProjectComparisonAndAnalysis")->isEnabled());
+        mainAction("actfile_ProjectComparisonAndAnalysis")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        EXPECT_EQ(round, 1);
+        EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(shownTrade);
+        EXPECT_EQ(checkedRows, int(prices.size())) << "every compared bill has its row";
+        made->SetModified(false);
+    }
+
+    // ---- 导入送审文件: the saved sample as a contractor's submitted file and, in a folder of its
+    // own in the template folder, a copy of the sample template with the audit tender type; the
+    // audit project opens, the import's temporary file is gone, every summary line's submitted
+    // price and consumption are its working ones, and the first save asks where, proposing the
+    // import's name
+    {
+        const QString templates = system->GetTemplatesDir();
+        ASSERT_FALSE(templates.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(QDir(templates).filePath(QStringLiteral("审计"))));
+        const QString auditDir = QDir(templates).filePath(QStringLiteral("审计"));
+        {
+            const QString copy = docPath(QStringLiteral("审计模板副本.yss"));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BINARY_DIR "/bin/samples/工程模板/清单计价/房屋建筑与装饰工程/"
+                                                   "示例清单计价模板.yss"),
+                                    copy));
+            documents::TProjectFile t;
+            ASSERT_TRUE(t.Loadfromfile(copy)) << t.LastError.toStdString();
+            t.FileRule->TenderType = 4;
+            ASSERT_TRUE(t.Savetofile(QDir(auditDir).filePath(QStringLiteral("审计模板.yss")))) << t.LastError.toStdString();
+            t.DropSavedFile();
+            t.ReleaseFile();
+        }
+        QString samplePath;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* pw = qobject_cast<TProjectChildwin*>(sub->widget());
+                pw && QFileInfo(pw->GetFileName()).fileName() == QStringLiteral("示例工程.yss"))
+                samplePath = pw->GetFileName();
+        ASSERT_FALSE(samplePath.isEmpty());
+        const QString submitted = docPath(QStringLiteral("送审工程.yss"));
+        ASSERT_TRUE(QFile::copy(samplePath, submitted));
+        exchange::InstallCompareAndAuditActions(*main);
+        QStringList lines;
+        app::SetDialogAnswerer([&](QDialog* d) {
+            auto* dlg = qobject_cast<exchange::TImportVsFileDlg*>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(dlg->windowTitle(), QStringLiteral("导入送审文件"));
+            dlg->Edit1->setText(submitted);
+            dlg->Button2->click();  // "导入"
+            for (int i = 0; i < dlg->lstMsg->count(); ++i)
+                lines << dlg->lstMsg->item(i)->text();
+            return dlg->result();
+        });
+        messages.clear();
+        TProjectChildwin* before = window();
+        ASSERT_TRUE(mainAction("actFile_ImportVsBudgetfir")->isEnabled());
+        mainAction("actFile_ImportVsBudgetfir")->trigger();
+        settle();
+        app::SetDialogAnswerer({});
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), QStringLiteral(" 导入完成")) << lines.join(u'|').toStdString();
+        TProjectChildwin* audit = window();
+        ASSERT_TRUE(audit && audit != before) << "the audit project opens";
+        EXPECT_EQ(audit->GetFileName(), QStringLiteral("送审工程(审定).yss"));
+        EXPECT_FALSE(QFile::exists(QDir(system->GetTempDir()).filePath(QStringLiteral("送审工程(审定).yss"))))
+            << "no temporary project file is left";
+        EXPECT_TRUE(audit->IsModified()) << "a project that is nowhere on disk yet";
+        EXPECT_EQ(audit->ProFile()->FileRule->TenderType, 4);
+        model::TStructNode* unit = structNamed(audit->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        ASSERT_TRUE(unit);
+        model::TBasicList* list = model::SummaryOf(unit);
+        ASSERT_TRUE(list && list->GetItemCount() > 0);
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            EXPECT_DOUBLE_EQ(list->GetItems(i)->VsRealPrice, list->GetItems(i)->RealPrice) << i;
+            EXPECT_DOUBLE_EQ(list->GetItems(i)->VsAmount, list->GetItems(i)->Amount) << i;
+        }
+        QString proposed;
+        const QString saved = docPath(QStringLiteral("审定工程.yss"));
+        app::OpenSaveHooks().AskSaveFileName = [&](const QString&, const QString&, const QString& AName,
+                                                   const QString&) {
+            proposed = AName;
+            return saved;
+        };
+        mainAction("actfile_save")->trigger();
+        settle();
+        app::OpenSaveHooks().AskSaveFileName = {};
+        EXPECT_EQ(proposed, QStringLiteral("送审工程(审定).yss"));
+        EXPECT_TRUE(QFile::exists(saved));
+        EXPECT_EQ(QFileInfo(audit->GetFileName()), QFileInfo(saved));
+        EXPECT_FALSE(audit->IsModified());
+        // The audit template goes again: later steps see the template folder as it was.
+        ASSERT_TRUE(auditDir.startsWith(templates) && auditDir.endsWith(QStringLiteral("/审计")));
+        EXPECT_TRUE(QDir(auditDir).removeRecursively());
     }
 }
 
