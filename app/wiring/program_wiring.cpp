@@ -48,6 +48,7 @@
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tools/pricing/adjust/basic_node_adjust_dlg.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
+#include "tools/pricing/assistant/start_zuvk_exe.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 #include "tools/templates/template_editor_dlg.h"
@@ -271,6 +272,13 @@ void InstallAdjustmentHooks() {
     };
 }
 
+// The price assistant is looked for, or started, as the main window first shows.
+void InstallPriceAssistantStart() {
+    app::MainDlgHooks().StartPriceAssistant = [](app::TMainDlg& main) {
+        tools::pricing::TStartZuvkExe::Launch(quint64(main.winId()));
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -305,6 +313,7 @@ void InstallProgramHooks() {
         }
     };
     InstallAdjustmentHooks();
+    InstallPriceAssistantStart();
 }
 
 }  // namespace qv
