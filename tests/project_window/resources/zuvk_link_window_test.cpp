@@ -24,6 +24,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 
 namespace qv::project_window {
 namespace {
@@ -242,6 +245,15 @@ TEST_F(ZuvkLinkWindowTest, WithoutAClientTheSheetShowsTheDownloadHint) {
     settle();
     EXPECT_FALSE(page->PricePanel->pgc1->isTabVisible(page->PricePanel->pgc1->indexOf(z->tsZuvkClient)));
     EXPECT_EQ(z->FrontPanel(), z->pnlDldZuvk);
+    if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
+        page->PricePanel->pgc1->setTabVisible(1, true);
+        page->PricePanel->pgc1->setCurrentIndex(1);
+        area->window()->resize(1500, 950);
+        area->window()->show();
+        if (area->activeSubWindow())
+            area->activeSubWindow()->showMaximized();
+        QTest::qWait(qEnvironmentVariableIntValue("QV_SHOT_WAIT"));
+    }
 }
 
 }  // namespace
