@@ -24,6 +24,8 @@
 #include "project_window/pages/sheet_actions.h"
 #include "project_window/reports/report_panel.h"
 #include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/zuvk/zuvk_client_link.h"
 #include "project_window/resources/summary/summary_totals.h"
 #include "project_window/status_bar.h"
 #include "project_window/structure/struct_actions.h"
@@ -417,6 +419,9 @@ void TProjectChildwin::ProcessQueued() {
 }
 
 void TProjectChildwin::FinalizeWindow() {
+    // The closing was allowed: the price assistant lets go of this window.
+    if (BasicListPage && BasicListPage->PricePanel)
+        BasicListPage->PricePanel->Zuvk->FormCloseQueryStep();
     app::TClientSystem* system = app::ClientSystem();
     if (!system)
         return;

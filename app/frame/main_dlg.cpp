@@ -720,6 +720,8 @@ void TMainDlg::FormShow() {
         !document.isEmpty() && QFileInfo(document).isFile())
         OpenDocument(document, false, false);
     FormActivate();
+    if (const TMainDlgHooks& hooks = MainDlgHooks(); hooks.StartPriceAssistant)
+        hooks.StartPriceAssistant(*this);
 
     TUserClass* user = UserClass();
     FMenus.tbxsbmntmWorkGroup->menuAction()->setVisible(user && !user->FAccountId.isEmpty() &&

@@ -56,6 +56,8 @@ struct TMainDlgHooks {
     std::function<void(const QString& loginName)> SetBillPriceUser;
     // The cloud login dialog; true when a user is signed in afterwards.
     std::function<bool()> ShowLoginDialog;
+    // The price assistant's link at the first show: started off the main thread.
+    std::function<void(TMainDlg&)> StartPriceAssistant;
 };
 TMainDlgHooks& MainDlgHooks();
 

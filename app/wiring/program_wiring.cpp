@@ -51,6 +51,7 @@
 #include "tools/pricing/adjust/basic_node_adjust_dlg.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
 #include "tools/pricing/index/index_tools.h"
+#include "tools/pricing/assistant/start_zuvk_exe.h"
 #include "tools/editing/structure/save_version_dlg.h"
 #include "tools/editing/resources/prices/batch_set_basic_price_dlg.h"
 #include "tools/templates/template_editor_dlg.h"
@@ -309,6 +310,13 @@ void InstallIndexTableActions() {
     };
 }
 
+// The price assistant is looked for, or started, as the main window first shows.
+void InstallPriceAssistantStart() {
+    app::MainDlgHooks().StartPriceAssistant = [](app::TMainDlg& main) {
+        tools::pricing::TStartZuvkExe::Launch(quint64(main.winId()));
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks() {
@@ -345,6 +353,7 @@ void InstallProgramHooks() {
     };
     InstallAdjustmentHooks();
     InstallIndexTableActions();
+    InstallPriceAssistantStart();
 }
 
 }  // namespace qv

@@ -22,6 +22,7 @@
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
 #include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/zuvk/zuvk_client_link.h"
 #include "project_window/resources/summary/summary_page_tools.h"
 #include "project_window/resources/tender/tender_response_actions.h"
 #include "project_window/resources/prices/basic_price_actions.h"
@@ -422,6 +423,8 @@ bool TBasicListPage::MoveToNextEditableRow(int ARow, int AId) {
         return false;
     lstBasicList->clearSelection();
     focusRow(next, AId);
+    if (PricePanel)
+        PricePanel->Zuvk->PushCurrentResourceToZuvk();
     return true;
 }
 

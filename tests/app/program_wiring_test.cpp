@@ -47,7 +47,7 @@ struct THookState {
 std::vector<THookState> AllHooks() {
     constexpr size_t hook = sizeof(std::function<void()>);
     static_assert(sizeof(TProgramHooks) == 11 * hook, "list the new program hook below");
-    static_assert(sizeof(TMainDlgHooks) == 15 * hook, "list the new main-window hook below");
+    static_assert(sizeof(TMainDlgHooks) == 16 * hook, "list the new main-window hook below");
     static_assert(sizeof(TOpenSaveHooks) == 13 * hook, "list the new open/save hook below");
     static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
     static_assert(sizeof(TAdjustmentHooks) == 3 * hook, "list the new adjustment hook below");
@@ -81,6 +81,7 @@ std::vector<THookState> AllHooks() {
     add("MainDlgHooks.GetFeedbackMessageCount", bool(m.GetFeedbackMessageCount));
     add("MainDlgHooks.SetBillPriceUser", bool(m.SetBillPriceUser));
     add("MainDlgHooks.ShowLoginDialog", bool(m.ShowLoginDialog));
+    add("MainDlgHooks.StartPriceAssistant", bool(m.StartPriceAssistant));
     const TOpenSaveHooks& o = OpenSaveHooks();
     add("OpenSaveHooks.AskOpenFileName", bool(o.AskOpenFileName));
     add("OpenSaveHooks.AskSaveFileName", bool(o.AskSaveFileName));

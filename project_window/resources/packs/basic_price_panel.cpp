@@ -1,5 +1,7 @@
 #include "project_window/resources/packs/basic_price_panel.h"
 
+#include "project_window/resources/zuvk/zuvk_client_link.h"
+
 #include "app/grid/budget_tree_list.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
@@ -98,6 +100,10 @@ TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* AP
     tsPricePack = new QWidget(pgc1);
     tsPricePack->setObjectName(QStringLiteral("tsPricePack"));
     pgc1->addTab(tsPricePack, QStringLiteral("信息价格包"));
+    Zuvk = new TZuvkClientLink(AWindow, APage, pgc1);
+    pgc1->insertTab(1, Zuvk->tsZuvkClient, QStringLiteral("Ostrel助手"));
+    pgc1->setCurrentIndex(1);
+    connect(pgc1, &QTabWidget::currentChanged, Zuvk, [this] { Zuvk->pgc1Change(); });
     buildSheet();
     // The rules of the price-pack folder, read when the window is made; the fixed kinds are
     // there also without a rules file.
@@ -468,6 +474,7 @@ void TBasicPricePanel::lstBasicListChangeNode() {
     fillKeyFromItem(*item, true);
     if (tbxchckbxAutofind->isChecked() && FocusedPack())
         actBasicList_LoadPriceByBasicItemExecute();
+    Zuvk->PushCurrentResourceToZuvk();
 }
 
 void TBasicPricePanel::tbxvsbltytgltm4Click() {
@@ -477,6 +484,7 @@ void TBasicPricePanel::tbxvsbltytgltm4Click() {
     fillKeyFromItem(*item, false);
     if (FocusedPack())
         actBasicList_LoadPriceByBasicItemExecute();
+    Zuvk->pgc1Change();
 }
 
 // ---- take-over and moving on --------------------------------------------------------------
@@ -555,6 +563,7 @@ void TBasicPricePanel::actPricePack_PrveBasicItemExecute() {
 }
 
 void TBasicPricePanel::UpdateActions() {
+    Zuvk->UpdateActions();
     const int at = FPage->RowOfItem(focusedItem());
     actPricePack_NextBasicItem->setEnabled(at >= 0 && at < FPage->RowCount() - 1);
     actPricePack_PrveBasicItem->setEnabled(at > 0);

@@ -38,6 +38,7 @@ using tools::pricing::TPricePackList;
 
 class TProjectChildwin;
 class TBasicListPage;
+class TZuvkClientLink;
 
 class TBasicPricePanel : public QWidget {
     Q_OBJECT
@@ -90,6 +91,8 @@ public:
 
     QTabWidget* pgc1;
     QWidget* tsPricePack;
+    // The sheet "Ostrel助手" (page 1) and its link to the price assistant.
+    TZuvkClientLink* Zuvk = nullptr;
     app::TBudgetTreeList* lstPricePack;
     QPushButton* btnBasicList_LoadPricePack;
     QPushButton* btnBtnPricePack;

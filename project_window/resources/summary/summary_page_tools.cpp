@@ -1,5 +1,7 @@
 #include "app/find/find_and_replace_dlg.h"
 #include "project_window/resources/summary/summary_page_tools.h"
+#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/zuvk/zuvk_client_link.h"
 
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
@@ -268,6 +270,17 @@ void TBasicListPageTools::tvBasicListFilterChange() {
         P->edtsplit->clear();
     }
     P->refill();
+    // The price assistant follows the row the summary remembers, else the first.
+    if (TZuvkClientLink* zuvk = P->PricePanel ? P->PricePanel->Zuvk : nullptr; zuvk && zuvk->SheetShown() && P->RowCount() > 0) {
+        model::TBasicList* list = model::SummaryOf(P->FNode);
+        int row = P->FFocusRows.value(list, 0);
+        if (row < 0 || row >= P->RowCount())
+            row = 0;
+        if (P->RowOfItem(P->FocusedItem()) == row)
+            P->PricePanel->lstBasicListChangeNode();
+        else
+            P->FocusRow(row);
+    }
 }
 
 void TBasicListPageTools::refillWithCurrent() {
@@ -315,6 +328,8 @@ void TBasicListPageTools::actBasicList_SplitExecute() {
         P->edtsplit->setText(P->edtsplit->text().trimmed());
     }
     P->refill();
+    if (TZuvkClientLink* zuvk = P->PricePanel ? P->PricePanel->Zuvk : nullptr; zuvk && zuvk->SheetShown())
+        zuvk->actZuvkClient_GetAllResource->trigger();
 }
 
 void TBasicListPageTools::AnalysisSwitchChange(bool AMachine) {

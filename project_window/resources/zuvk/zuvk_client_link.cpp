@@ -1,0 +1,331 @@
+#include "project_window/resources/zuvk/zuvk_client_link.h"
+
+#include "app/grid/budget_tree_list.h"
+#include "documents/files/project_file.h"
+#include "documents/records/file_rule.h"
+#include "model/core/model_document.h"
+#include "model/core/model_types.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+#include "platform/messages/messages.h"
+#include "platform/messages/zuvk_envelope.h"
+#include "platform/text/json_writer.h"
+#include "project_window/project_childwin.h"
+#include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/packs/basic_price_panel.h"
+#include "tools/pricing/assistant/zuvk_hint_dlg.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace qv::project_window {
+
+using namespace tools::pricing;
+
+// The resource grid as the link sees it. A focused row without a selection counts as the
+// selected row, as the user sees it marked.
+class TZuvkClientLink::TPageGrid : public IZuvkGrid {
+public:
+    explicit TPageGrid(TBasicListPage* APage) : P(APage) {}
+    int RowCount() const override { return P->RowCount(); }
+    model::TBasicItem* RowItem(int ARow) const override { return P->ItemOfRow(ARow); }
+    std::vector<int> SelectedRows() const override {
+        std::vector<int> rows = P->SelectedRows();
+        if (rows.empty())
+            if (const int r = P->RowOfItem(P->FocusedItem()); r >= 0)
+                rows.push_back(r);
+        return rows;
+    }
+    TBasicListPage* P;
+};
+
+namespace {
+
+QAction* MakeAction(QObject* AParent, const char* AName, const QString& ACaption) {
+    auto* a = new QAction(ACaption, AParent);
+    a->setObjectName(QString::fromLatin1(AName));
+    return a;
+}
+
+}  // namespace
+
+TZuvkClientLink::TZuvkClientLink(TProjectChildwin* AWindow, TBasicListPage* APage, QTabWidget* APages)
+    : QObject(APages), FWindow(AWindow), FPage(APage), FPages(APages), FGrid(std::make_unique<TPageGrid>(APage)) {
+    setObjectName(QStringLiteral("ZuvkClientLink"));
+    tsZuvkClient = new QWidget(APages);
+    tsZuvkClient->setObjectName(QStringLiteral("tsZuvkClient"));
+    auto* sheet = new QVBoxLayout(tsZuvkClient);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    tbxdck10 = new QToolBar(tsZuvkClient);
+    tbxdck10->setObjectName(QStringLiteral("tbxdck10"));
+    sheet->addWidget(tbxdck10);
+    FFront = new QStackedLayout;
+    sheet->addLayout(FFront, 1);
+    pnlZuvkClient = new QWidget(tsZuvkClient);
+    pnlZuvkClient->setObjectName(QStringLiteral("pnlZuvkClient"));
+    new QVBoxLayout(pnlZuvkClient);
+    pnlZuvkClient->layout()->setContentsMargins(0, 0, 0, 0);
+    pnlDldZuvk = new QWidget(tsZuvkClient);
+    pnlDldZuvk->setObjectName(QStringLiteral("pnlDldZuvk"));
+    FFront->addWidget(pnlZuvkClient);
+    FFront->addWidget(pnlDldZuvk);
+
+    actZuvkClient_GetAllResource = MakeAction(this, "actZuvkClient_GetAllResource", QStringLiteral("工料机载价"));
+    actZuvkClent_PriceExperience = MakeAction(this, "actZuvkClent_PriceExperience", QStringLiteral("价格体检"));
+    actZuvkClient_Download = MakeAction(this, "actZuvkClient_Download", QStringLiteral("助手下载"));
+    actBasicList_ZuvkBatchPrice = MakeAction(this, "actBasicList_ZuvkBatchPrice", QStringLiteral("Ostrel批量载价"));
+    actBasicList_ZuvkUnBatchPrice = MakeAction(this, "actBasicList_ZuvkUnBatchPrice", QStringLiteral("撤销批量载价"));
+    for (QAction* a : {actZuvkClient_GetAllResource, actZuvkClent_PriceExperience, actZuvkClient_Download})
+        a->setProperty("category", QStringLiteral("--Ostrel助手"));
+    tbxdck10->addActions({actZuvkClent_PriceExperience, actZuvkClient_Download});
+    tbxdck10->hide();
+    // The dock stays hidden as the window starts; the page's menu keeps the assistant's
+    // commands within reach.
+    if (FPage->tbxpmnBasicList) {
+        FPage->tbxpmnBasicList->addSeparator();
+        FPage->tbxpmnBasicList->addActions(
+            {actZuvkClient_GetAllResource, actZuvkClent_PriceExperience, actZuvkClient_Download});
+    }
+    if (auto* bar = FPage->findChild<QToolBar*>(QStringLiteral("tbBasicList")))
+        bar->addActions({actBasicList_ZuvkBatchPrice, actBasicList_ZuvkUnBatchPrice});
+    connect(actZuvkClient_GetAllResource, &QAction::triggered, this, [this] { actZuvkClient_GetAllResourceExecute(); });
+    connect(actZuvkClent_PriceExperience, &QAction::triggered, this, [this] { actZuvkClent_PriceExperienceExecute(); });
+    connect(actZuvkClient_Download, &QAction::triggered, this, [this] { actZuvkClient_DownloadExecute(); });
+    connect(actBasicList_ZuvkBatchPrice, &QAction::triggered, this, [this] { ZuvkBatchPrice(); });
+    connect(actBasicList_ZuvkUnBatchPrice, &QAction::triggered, this, [this] { actBasicList_ZuvkUnBatchPriceExecute(); });
+
+    FEndpoint = std::make_unique<messages::TLocalEndpoint>();
+    FEndpoint->SetHandler([this](const messages::TCopyData& d) { OnMessage(messages::ZuvkEnvelopeText(d)); });
+    FEndpoint->Listen();
+
+    if (FindZuvkWindow()) {
+        BringToFront(pnlZuvkClient);
+    } else {
+        EmbedZuvkHint(pnlDldZuvk);
+        BringToFront(pnlDldZuvk);
+    }
+    UpdateActions();
+}
+
+TZuvkClientLink::~TZuvkClientLink() = default;
+
+quint64 TZuvkClientLink::Handle() const { return FEndpoint->Id(); }
+
+QWidget* TZuvkClientLink::FrontPanel() const { return FFront->currentWidget(); }
+
+void TZuvkClientLink::BringToFront(QWidget* APanel) { FFront->setCurrentWidget(APanel); }
+
+QString TZuvkClientLink::ProjectName() const {
+    documents::TProjectFile* f = FWindow->ProFile();
+    return f ? ZuvkProjectName(*f) : QString();
+}
+
+QString TZuvkClientLink::Region(bool AConsume) {
+    documents::TProjectFile* f = FWindow->ProFile();
+    const QString region = GetZuvkRegion(f ? ZuvkIndexText(*f) : QString(), FRegionWithCity);
+    if (AConsume)
+        FRegionWithCity = false;
+    return region;
+}
+
+bool TZuvkClientLink::TagIsWindow() const {
+    // The embedded window lives as long as the client that owns it answers.
+    return FClientWindow > 0 && FindZuvkWindow();
+}
+
+TZuvkSite TZuvkClientLink::Site() {
+    TZuvkSite s;
+    s.Handle = Handle();
+    s.Window = this;
+    s.Project = FWindow->ProFile();
+    s.Copies = &FSaved;
+    s.Grid = FGrid.get();
+    s.ProjectName = ProjectName();
+    s.Embed = [this](qint64 AWindow) { return EmbedClient(AWindow); };
+    return s;
+}
+
+bool TZuvkClientLink::EmbedClient(qint64 AWindow) {
+    // Another process's window can be adopted only on X11; elsewhere the client stays apart.
+    if (AWindow <= 0 || QGuiApplication::platformName() != u"xcb")
+        return false;
+    QWindow* foreign = QWindow::fromWinId(WId(AWindow));
+    if (!foreign)
+        return false;
+    delete FContainer.data();
+    FContainer = QWidget::createWindowContainer(foreign, pnlZuvkClient);
+    pnlZuvkClient->layout()->addWidget(FContainer);
+    FContainer->show();
+    BringToFront(pnlZuvkClient);
+    return true;
+}
+
+void TZuvkClientLink::OnMessage(const QString& AText) {
+    TZuvkSite site = Site();
+    HandleZuvkMessage(site, AText);
+    UpdateActions();
+}
+
+bool TZuvkClientLink::event(QEvent* AEvent) {
+    if (AEvent->type() != messages::TMessageEvent::eventType())
+        return QObject::event(AEvent);
+    auto* m = static_cast<messages::TMessageEvent*>(AEvent);
+    if (m->Msg == messages::WM_PRICE_ASSISTANT_HANDLE) {
+        FInset = (m->LParam & 0xFF) != 0;
+        if (FInset && qint64(m->WParam) > 0) {
+            FClientWindow = qint64(m->WParam);
+            if (FContainer)
+                FContainer->showMaximized();
+        }
+        return true;
+    }
+    if (m->Msg == messages::WM_PRICE_ASSISTANT_APPLY) {
+        const int row = int(m->WParam);
+        FPage->RefreshRows();
+        if (FPage->lstBasicList->hasFocus() && FPage->FocusedItem())
+            FPage->MoveToNextEditableRow(row, 14);
+        return true;
+    }
+    return QObject::event(AEvent);
+}
+
+bool TZuvkClientLink::SheetShown() const {
+    return FPage->PricePanel && FPage->PricePanel->isVisible() && FPages->currentWidget() == tsZuvkClient;
+}
+
+void TZuvkClientLink::RegisterWithZuvk() {
+    if (FInset)
+        return;
+    SendZuvkInset(Handle(), 2);
+    SendZuvkRegister(Handle(), ProjectName());
+}
+
+void TZuvkClientLink::PushCurrentResourceToZuvk() {
+    const model::TBasicItem* item = FPage->FocusedItem();
+    if (!SheetShown() || !item || item == FPushed)
+        return;
+    FPushed = item;
+    QTimer::singleShot(0, this, [this] { FPushed = nullptr; });
+    if (!StartZuvkClient(Handle(), 2)) {
+        BringToFront(pnlDldZuvk);
+        return;
+    }
+    BringToFront(pnlZuvkClient);
+    RegisterWithZuvk();
+    if (FInset)
+        SendZuvkOneRow(Handle(), ProjectName(), *FGrid, FPage->RowOfItem(FPage->FocusedItem()), Region(false));
+}
+
+void TZuvkClientLink::actZuvkClient_GetAllResourceExecute() {
+    if (FWindow->IsReadOnly() || !FPage->FocusedItem())
+        return;
+    if (!TagIsWindow())
+        FInset = false;
+    if (!StartZuvkClient(Handle(), 10))
+        return;
+    BringToFront(pnlZuvkClient);
+    RegisterWithZuvk();
+    if (!FInset)
+        return;
+    const QString region = Region(true);
+    SendZuvkOneRow(Handle(), ProjectName(), *FGrid, FPage->RowOfItem(FPage->FocusedItem()), region);
+}
+
+void TZuvkClientLink::actZuvkClent_PriceExperienceExecute() {
+    if (FWindow->IsReadOnly())
+        return;
+    StartZuvkClient(Handle(), 7);
+    if (!FInset) {
+        SendZuvkInset(Handle(), 2);
+        SendZuvkRegister(Handle(), ProjectName());
+        return;
+    }
+    SendZuvkAllRows(Handle(), ProjectName(), *FGrid, GetZuvkRegion(FWindow->ProFile() ? ZuvkIndexText(*FWindow->ProFile()) : QString(), true), 0);
+}
+
+void TZuvkClientLink::actZuvkClient_DownloadExecute() { ShowZuvkHint(FWindow); }
+
+void TZuvkClientLink::ZuvkBatchPrice() {
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (FWindow->IsReadOnly() || !f)
+        return;
+    SetZuvkTaxMethodFromRule(f->FileRule ? f->FileRule->TaxMethod : -1);
+    app::TBudgetTreeList* grid = FPage->lstBasicList;
+    if (grid->selectionMode() != QAbstractItemView::SingleSelection && FPage->RowCount() > 0)
+        grid->selectAll();
+    struct TClear {
+        app::TBudgetTreeList* G;
+        ~TClear() { G->clearSelection(); }
+    } clear{grid};
+    if (!TagIsWindow())
+        FInset = false;
+    if (!StartZuvkClient(Handle(), 10))
+        return;
+    RegisterWithZuvk();
+    if (!FInset)
+        return;
+    const QString region = Region(true);
+    model::TBasicList* whole = f->StructRoot() ? model::SummaryOf(f->StructRoot()) : nullptr;
+    const int count = whole ? whole->GetItemCount() : 0;
+    SendZuvkRegion(Handle(), ProjectName(), region, count > 0, count > 0 ? QString() : QStringLiteral("当前工程没有工料机"));
+}
+
+void TZuvkClientLink::actBasicList_ZuvkUnBatchPriceExecute() {
+    if (FWindow->IsReadOnly() || FSaved.empty())
+        return;
+    TZuvkSite site = Site();
+    UndoZuvkBatchPrice(site);
+    FPage->RefreshRows();
+    FWindow->SetModified(true);
+}
+
+void TZuvkClientLink::pgc1Change() {
+    // Making page 1 current reports a page change of its own.
+    if (FInPageChange)
+        return;
+    const model::TFlagGuard guard(FInPageChange, true);
+    const int zuvk = FPages->indexOf(tsZuvkClient);
+    QWidget* cloud = FPages->findChild<QWidget*>(QStringLiteral("tsNrvSearch"));
+    const int cloudAt = cloud ? FPages->indexOf(cloud) : -1;
+    if (cloudAt < 0 || !FPages->isTabVisible(cloudAt)) {
+        FPages->setTabVisible(zuvk, false);
+        if (FPages->count() > 1)
+            FPages->setCurrentIndex(1);
+    }
+    BringToFront(FindZuvkWindow() ? pnlZuvkClient : pnlDldZuvk);
+    documents::TProjectFile* f = FWindow->ProFile();
+    if (FPages->currentWidget() == tsZuvkClient && !FWindow->IsReadOnly() && f) {
+        SetZuvkTaxMethodFromRule(f->FileRule ? f->FileRule->TaxMethod : -1);
+        actZuvkClient_GetAllResource->trigger();
+    }
+}
+
+void TZuvkClientLink::FormCloseQueryStep() {
+    FreeZuvkHint();
+    if (FInset && TagIsWindow())
+        SendZuvkUnInset(Handle());
+    FInset = false;
+}
+
+void TZuvkClientLink::UpdateActions() {
+    const bool editable = !FWindow->IsReadOnly();
+    const model::TStructNode* node = FWindow->SelectedStructNode();
+    const bool whole = node && node->Attrib == model::saRoot;
+    actZuvkClient_GetAllResource->setEnabled(editable);
+    actZuvkClent_PriceExperience->setEnabled(editable);
+    actBasicList_ZuvkBatchPrice->setEnabled(editable);
+    actBasicList_ZuvkBatchPrice->setVisible(whole);
+    actBasicList_ZuvkUnBatchPrice->setEnabled(editable && !FSaved.empty());
+    actBasicList_ZuvkUnBatchPrice->setVisible(whole);
+}
+
+}  // namespace qv::project_window
