@@ -16,6 +16,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace qv::model {
 
@@ -737,6 +738,34 @@ bool TObjectNode::Move(int ACurIndex, int ANewIndex) {
 
 bool TObjectNode::MoveTo(int ANewIndex) {
     return fParent ? fParent->Move(IndexInParent(), ANewIndex) : false;
+}
+
+void TObjectNode::PutChildrenFirst(const std::vector<TObjectNode*>& AFirst) {
+    std::unordered_map<const TObjectNode*, size_t> slot;
+    slot.reserve(AFirst.size());
+    for (size_t k = 0; k < AFirst.size(); ++k)
+        slot.emplace(AFirst[k], k);
+    size_t found = 0;
+    for (const auto& child : fChildren)
+        found += slot.count(child.get());
+    // A line named twice or no child here: each MoveTo in turn, as the callers did before.
+    if (slot.size() != AFirst.size() || found != AFirst.size()) {
+        for (size_t k = 0; k < AFirst.size(); ++k)
+            AFirst[k]->MoveTo(int(k));
+        return;
+    }
+    std::vector<std::unique_ptr<TObjectNode>> ordered(AFirst.size());
+    ordered.reserve(fChildren.size());
+    for (auto& child : fChildren) {
+        const auto at = slot.find(child.get());
+        if (at != slot.end())
+            ordered[at->second] = std::move(child);
+    }
+    for (auto& child : fChildren)
+        if (child)
+            ordered.push_back(std::move(child));
+    for (size_t i = 0; i < ordered.size(); ++i)
+        fChildren[i] = std::move(ordered[i]);
 }
 
 bool TObjectNode::MoveToParent(TObjectNode* AParent, int AIndex) {

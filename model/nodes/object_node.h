@@ -198,6 +198,9 @@ public:
     bool ReplaceSelf(std::unique_ptr<TObjectNode> ANewNode);
     bool Move(int ACurIndex, int ANewIndex);
     bool MoveTo(int ANewIndex);
+    // AFirst (children of this node, each once) go to the front in that order, the other
+    // children after them in their order: what MoveTo(k) on each in turn gives, in one pass.
+    void PutChildrenFirst(const std::vector<TObjectNode*>& AFirst);
     // Refuses the project root, the node itself and its descendants as the target.
     bool MoveToParent(TObjectNode* AParent, int AIndex);
     void ClearChildNodes();

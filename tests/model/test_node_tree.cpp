@@ -216,6 +216,22 @@ TEST_F(TTreeFixture, MoveToParentIdsPositionsAndRefusals) {
     EXPECT_EQ(child->ParentNode(), a);
 }
 
+TEST_F(TTreeFixture, PutChildrenFirstOrdersAsMovesInTurnDo) {
+    for (const char* code : {"A", "B", "C", "D", "E"})
+        Add(Page, saBill, QString::fromLatin1(code));
+    TObjectNode* other = Add(Page->Nodes(0), saRation, QStringLiteral("R"));
+    const int records = Page->Undo.Count();
+    // D then B in front, A C E after them as they stood; nothing is recorded for undo.
+    Page->PutChildrenFirst({Page->Nodes(3), Page->Nodes(1)});
+    EXPECT_EQ(ChildCodes(Page), (QStringList{"D", "B", "A", "C", "E"}));
+    EXPECT_EQ(Page->Undo.Count(), records);
+    EXPECT_EQ(Page->Nodes(0)->ParentNode(), static_cast<TObjectNode*>(Page));
+    // A line of another parent: the moves in turn, so the page keeps its order.
+    Page->PutChildrenFirst({Page->Nodes(4), other});
+    EXPECT_EQ(ChildCodes(Page), (QStringList{"E", "D", "B", "A", "C"}));
+    EXPECT_EQ(other->ParentNode()->View->Code, QStringLiteral("A"));
+}
+
 TEST_F(TTreeFixture, MoveToAnotherStructureNodeMovesTheSummaryRegistration) {
     TObjectNode* bill = Add(Page, saBill);
     auto line = MakeNode(saCL);

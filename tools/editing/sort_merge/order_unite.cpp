@@ -12,13 +12,14 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/rtl/rtl.h"
+#include "tools/editing/sort_merge/order_pass.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <list>
+#include <limits>
 #include <map>
 
 namespace qv::tools::editing {
@@ -43,32 +44,13 @@ struct TLineKey {
     qint64 CodeKey = 0;      // BillCodeKey or RationCodeKey of the library (else working) code
 };
 
-// The ordering pass: for each position i, every later line that the test puts first is moved
-// to i (the lines between shift back) and the comparison goes on with it. The tests are no
-// strict weak order, so no library sort may stand in for it. A list makes each move constant
-// time (shifting a vector made the pass cubic on a large page); the walk after a move goes on
-// with the line that followed the moved one, as the shifted vector's next index did.
-template <class TTest>
-void orderPass(std::vector<TLineKey>& AList, TTest ASecondFirst) {
-    std::list<TLineKey> lines(AList.begin(), AList.end());
-    for (auto i = lines.begin(); i != lines.end(); ++i)
-        for (auto j = std::next(i); j != lines.end();) {
-            const auto next = std::next(j);
-            if (ASecondFirst(*i, *j)) {
-                lines.splice(i, lines, j);
-                i = j;
-            }
-            j = next;
-        }
-    AList.assign(lines.begin(), lines.end());
-}
-
 QString libraryOrWorkingCode(const TObjectNode* n) {
     const QString lib = n->DataValues().Code;
     return lib.isEmpty() ? n->View->Code : lib;
 }
 
-TLineKey keyOf(TObjectNode* n, bool ABill) {
+// AWithCodeKey: the library code's key, which only the regrouping and ration tests read.
+TLineKey keyOf(TObjectNode* n, bool ABill, bool AWithCodeKey = true) {
     TLineKey k;
     k.Node = n;
     const QString code = n->View->GetCode();
@@ -76,8 +58,10 @@ TLineKey keyOf(TObjectNode* n, bool ABill) {
     k.Numeric = rtl::TryStrToInt64(code, k.Number);
     k.SortCode = n->SortCode;
     k.FromTemplate = n->Origin == model::OtTemp;
-    const QString key = libraryOrWorkingCode(n);
-    k.CodeKey = ABill ? BillCodeKey(key) : RationCodeKey(key);
+    if (AWithCodeKey) {
+        const QString key = libraryOrWorkingCode(n);
+        k.CodeKey = ABill ? BillCodeKey(key) : RationCodeKey(key);
+    }
     return k;
 }
 
@@ -100,6 +84,45 @@ bool compareByKey(const TLineKey& a, const TLineKey& b, bool AByCode) {
     if (AByCode)
         return b.CodeKey < a.CodeKey;
     return b.SortCode < a.SortCode;
+}
+
+// The shape of the bill test over these keys: the length rule never fires when no code is
+// shorter than nine with another longer; then the numbers order numeric codes strictly, and a
+// test whose every second value lies under every first value holds for every pair.
+TPassShape billShape(const std::vector<TLineKey>& AKeys, bool AByCode) {
+    bool shorter = false, longer = false, allNumeric = true;
+    qint64 minFirst = std::numeric_limits<qint64>::max();
+    qint64 maxSecond = std::numeric_limits<qint64>::min();
+    for (const TLineKey& k : AKeys) {
+        shorter = shorter || k.Length < 9;
+        longer = longer || k.Length > 9;
+        allNumeric = allNumeric && k.Numeric;
+        minFirst = std::min(minFirst, k.Numeric ? k.Number : 1);
+        maxSecond = std::max(maxSecond, k.Numeric ? k.Number : 0);
+    }
+    if (shorter && longer)
+        return TPassShape::General;
+    if (!AByCode || allNumeric)
+        return TPassShape::StrictWeak;
+    return maxSecond < minFirst ? TPassShape::AlwaysFirst : TPassShape::General;
+}
+
+// Template lines swap with every line; without them the keys order strictly.
+TPassShape keyShape(const std::vector<TLineKey>& AKeys) {
+    const size_t templates = size_t(std::count_if(AKeys.begin(), AKeys.end(), [](const TLineKey& k) { return k.FromTemplate; }));
+    if (templates == 0)
+        return TPassShape::StrictWeak;
+    return templates + 1 >= AKeys.size() ? TPassShape::AlwaysFirst : TPassShape::General;
+}
+
+// The keyed children of AContainer first in the keys' order, the others after them as they
+// were.
+void placeFirst(TObjectNode* AContainer, const std::vector<TLineKey>& AKeys) {
+    std::vector<TObjectNode*> lines;
+    lines.reserve(AKeys.size());
+    for (const TLineKey& k : AKeys)
+        lines.push_back(k.Node);
+    AContainer->PutChildrenFirst(lines);
 }
 
 // Lines of a subtree in pre-order, analysis lines (and what lies below them) skipped.
@@ -242,12 +265,12 @@ void TOrderUnite::SortBills(TObjectNode* AContainer) {
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
         if (c->Attrib == model::saBill && !c->View->GetCode().isEmpty())
-            keys.push_back(keyOf(c, true));
+            keys.push_back(keyOf(c, true, false));
     }
     const bool byCode = Options.ByCode;
-    orderPass(keys, [byCode](const TLineKey& a, const TLineKey& b) { return compareBillsForSort(a, b, byCode); });
-    for (size_t k = 0; k < keys.size(); ++k)
-        keys[k].Node->MoveTo(int(k));
+    OrderLines(keys, billShape(keys, byCode),
+               [byCode](const TLineKey& a, const TLineKey& b) { return compareBillsForSort(a, b, byCode); });
+    placeFirst(AContainer, keys);
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
         if (c->Attrib == model::saPart && (!Options.OnlySelected || fSelectedParts.contains(c)))
@@ -263,9 +286,8 @@ void TOrderUnite::SortRations(TObjectNode* AContainer) {
             keys.push_back(keyOf(c, false));
     }
     const bool byCode = Options.ByCode;
-    orderPass(keys, [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
-    for (size_t k = 0; k < keys.size(); ++k)
-        keys[k].Node->MoveTo(int(k));
+    OrderLines(keys, keyShape(keys), [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
+    placeFirst(AContainer, keys);
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
         bool go = false;
@@ -291,7 +313,7 @@ void TOrderUnite::Regroup(bool ABills) {
             keys.push_back(keyOf(n, ABills));
     }
     const bool byCode = Options.ByCode;
-    orderPass(keys, [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
+    OrderLines(keys, keyShape(keys), [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
     // Groups by ascending part id, the one of -1 ("其他") last and always present.
     std::map<int, std::vector<TObjectNode*>> groups;
     std::vector<TObjectNode*> others;
