@@ -608,7 +608,13 @@ void TObjectNode::InsertNodeBefore(const TObjectNode* ARefNode, std::unique_ptr<
         InsertNode(index, std::move(ANode));
 }
 
-bool TObjectNode::DeleteNode(int AIndex) {
+bool TObjectNode::DeleteNode(int AIndex) { return RemoveChild(AIndex, nullptr); }
+
+bool TObjectNode::DeleteNodeInto(int AIndex, std::vector<std::unique_ptr<TObjectNode>>& AKept) {
+    return RemoveChild(AIndex, &AKept);
+}
+
+bool TObjectNode::RemoveChild(int AIndex, std::vector<std::unique_ptr<TObjectNode>>* AKept) {
     TObjectNode* child = Nodes(AIndex);
     if (!child)
         return false;
@@ -630,7 +636,13 @@ bool TObjectNode::DeleteNode(int AIndex) {
     if (doc)
         doc->NotifyNodeRemoving(child);
     // Unlinked first, freed afterwards: nothing met while freeing finds it in the tree.
-    TakeChild(AIndex).reset();
+    std::unique_ptr<TObjectNode> taken = TakeChild(AIndex);
+    if (AKept) {
+        // Kept lines stand alone: freeing them later must not reach this node.
+        taken->fParent = nullptr;
+        AKept->push_back(std::move(taken));
+    }
+    taken.reset();
     MarkChanged(this);
     if (wasScript)
         RunAutoCalc(doc);
@@ -741,6 +753,12 @@ bool TObjectNode::MoveTo(int ANewIndex) {
 }
 
 void TObjectNode::PutChildrenFirst(const std::vector<TObjectNode*>& AFirst) {
+    // Already in front in that order (a sorted container): nothing moves.
+    size_t inPlace = 0;
+    while (inPlace < AFirst.size() && inPlace < fChildren.size() && fChildren[inPlace].get() == AFirst[inPlace])
+        ++inPlace;
+    if (inPlace == AFirst.size())
+        return;
     std::unordered_map<const TObjectNode*, size_t> slot;
     slot.reserve(AFirst.size());
     for (size_t k = 0; k < AFirst.size(); ++k)

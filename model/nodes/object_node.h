@@ -190,6 +190,9 @@ public:
     void InsertfxNode(int AIndex, std::unique_ptr<TObjectNode> ANode);
     void InsertNodeBefore(const TObjectNode* ARefNode, std::unique_ptr<TObjectNode> ANode);
     bool DeleteNode(int AIndex);
+    // DeleteNode that hands the removed line, unlinked, to AKept instead of freeing it: a
+    // caller removing many lines frees them later, off the path a user waits on.
+    bool DeleteNodeInto(int AIndex, std::vector<std::unique_ptr<TObjectNode>>& AKept);
     bool DeleteChild(const TObjectNode* ANode) { return DeleteNode(IndexOf(ANode)); }
     bool DeleteSelf();
     // False (ANewNode freed) when AOldNode is not a child.
@@ -379,6 +382,7 @@ private:
     friend class TUndoList;
     friend class TBudgetClipboard;
     std::unique_ptr<TObjectNode> TakeChild(int AIndex);
+    bool RemoveChild(int AIndex, std::vector<std::unique_ptr<TObjectNode>>* AKept);
     // The undo stack of APage when records may be taken for ANode there, else nullptr.
     static TUndoList* UndoStackFor(TObjectNode* APage, const TObjectNode* ANode);
     static void PushUndo(TObjectNode* APage, TObjectNode* AParent, TObjectNode* ANode,

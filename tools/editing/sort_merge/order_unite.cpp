@@ -50,10 +50,11 @@ QString libraryOrWorkingCode(const TObjectNode* n) {
 }
 
 // AWithCodeKey: the library code's key, which only the regrouping and ration tests read.
-TLineKey keyOf(TObjectNode* n, bool ABill, bool AWithCodeKey = true) {
+// ACode: the line's shown code, which the caller has read already.
+TLineKey keyOf(TObjectNode* n, const QString& ACode, bool ABill, bool AWithCodeKey = true) {
     TLineKey k;
     k.Node = n;
-    const QString code = n->View->GetCode();
+    const QString& code = ACode;
     k.Length = int(code.size());
     k.Numeric = rtl::TryStrToInt64(code, k.Number);
     k.SortCode = n->SortCode;
@@ -180,6 +181,8 @@ void walkTogether(TObjectNode* AFrom, TObjectNode* ATo, const std::function<void
 }
 
 bool isAncestorOrSelfIn(const TObjectNode* ANode, const QSet<const TObjectNode*>& ASet) {
+    if (ASet.isEmpty())
+        return false;
     for (const TObjectNode* p = ANode; p; p = p->ParentNode())
         if (ASet.contains(p))
             return true;
@@ -264,8 +267,11 @@ void TOrderUnite::SortBills(TObjectNode* AContainer) {
     std::vector<TLineKey> keys;
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
-        if (c->Attrib == model::saBill && !c->View->GetCode().isEmpty())
-            keys.push_back(keyOf(c, true, false));
+        if (c->Attrib != model::saBill)
+            continue;
+        const QString code = c->View->GetCode();
+        if (!code.isEmpty())
+            keys.push_back(keyOf(c, code, true, false));
     }
     const bool byCode = Options.ByCode;
     OrderLines(keys, billShape(keys, byCode),
@@ -282,8 +288,11 @@ void TOrderUnite::SortRations(TObjectNode* AContainer) {
     std::vector<TLineKey> keys;
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
-        if (c->Attrib == model::saRation && !c->View->GetCode().isEmpty())
-            keys.push_back(keyOf(c, false));
+        if (c->Attrib != model::saRation)
+            continue;
+        const QString code = c->View->GetCode();
+        if (!code.isEmpty())
+            keys.push_back(keyOf(c, code, false));
     }
     const bool byCode = Options.ByCode;
     OrderLines(keys, keyShape(keys), [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
@@ -310,7 +319,7 @@ void TOrderUnite::Regroup(bool ABills) {
     for (TObjectNode* n : lines) {
         if (ABills ? n->Attrib == model::saBill
                    : (n->Attrib == model::saRation && n->ParentNode() && n->ParentNode()->Attrib == model::saPart))
-            keys.push_back(keyOf(n, ABills));
+            keys.push_back(keyOf(n, n->View->GetCode(), ABills));
     }
     const bool byCode = Options.ByCode;
     OrderLines(keys, keyShape(keys), [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
@@ -424,10 +433,11 @@ bool isSameBill(TObjectNode* a, TObjectNode* b) {
 QString mergeKey(TObjectNode* n, bool ABill) {
     const QChar sep(0x1f);
     const QString code = ABill ? n->View->GetCode().left(9) : n->View->GetCode();
-    QString key = code.toUpper() + sep + n->View->GetName().toUpper() + sep + n->View->GetUnits().toUpper();
+    QString key = code + sep + n->View->GetName() + sep + n->View->GetUnits();
     if (ABill)
-        key += sep + QString(n->View->IndContent).toUpper();
-    return key;
+        key += sep + QString(n->View->IndContent);
+    // Upper case maps each character on its own, so the whole key at once equals its parts.
+    return std::move(key).toUpper();
 }
 
 }  // namespace
@@ -441,20 +451,34 @@ bool TOrderUnite::MergeRations() {
         }
     }
     const std::vector<TObjectNode*> rows = Rows();
-    QHash<QString, std::vector<TObjectNode*>> byKey;
+    // Each ration's key once; the walk below finds a line's equals through it.
+    QHash<QString, size_t> groupOf;
+    std::vector<std::vector<TObjectNode*>> groups;
+    QHash<const TObjectNode*, size_t> equalsOf;
     for (TObjectNode* r : rows)
-        if (r->Attrib == model::saRation)
-            byKey[mergeKey(r, false)].push_back(r);
+        if (r->Attrib == model::saRation) {
+            const QString key = mergeKey(r, false);
+            auto at = groupOf.constFind(key);
+            if (at == groupOf.constEnd()) {
+                at = groupOf.insert(key, groups.size());
+                groups.emplace_back();
+            }
+            groups[at.value()].push_back(r);
+            equalsOf.insert(r, at.value());
+        }
     QSet<const TObjectNode*> gone;
     for (TObjectNode* first : rows) {
         if (first->Attrib != model::saRation || isAncestorOrSelfIn(first, gone))
             continue;
         if (Options.OnlySelected && !PartChecked(first))
             continue;
+        const std::vector<TObjectNode*>& equals = groups[equalsOf.value(first)];
+        if (equals.size() < 2)
+            continue;
         double sum = first->View->GetAmount();
         bool merged = false;
         // Equal lines in tree order: the same as walking every row from the top.
-        for (TObjectNode* other : byKey.value(mergeKey(first, false))) {
+        for (TObjectNode* other : equals) {
             if (other == first || isAncestorOrSelfIn(other, gone) || SkippedFor(first, other) || !isSameRation(first, other))
                 continue;
             gone.insert(other);
@@ -469,9 +493,8 @@ bool TOrderUnite::MergeRations() {
     }
     for (TObjectNode* r : rows)
         if (gone.contains(r) && !isAncestorOrSelfIn(r->ParentNode(), gone))
-            r->DeleteSelf();
-    PruneMerged();
-    RenumberRows();
+            r->ParentNode()->DeleteNodeInto(r->IndexInParent(), fRemoved);
+    PruneMerged(rows, !gone.isEmpty());
     return true;
 }
 
@@ -493,13 +516,24 @@ bool TOrderUnite::MergeBills() {
                 stopAt = i;
                 break;
             }
+    // Each bill's key once, with its place among the rows.
     QHash<const TObjectNode*, int> position;
-    QHash<QString, std::vector<TObjectNode*>> byKey;
+    QHash<QString, size_t> groupOf;
+    std::vector<std::vector<TObjectNode*>> groups;
+    QHash<const TObjectNode*, size_t> equalsOf;
     for (int i = 0; i < int(rows.size()); ++i) {
         TObjectNode* r = rows[size_t(i)];
-        position.insert(r, i);
-        if (r->Attrib == model::saBill)
-            byKey[mergeKey(r, true)].push_back(r);
+        if (r->Attrib == model::saBill) {
+            position.insert(r, i);
+            const QString key = mergeKey(r, true);
+            auto at = groupOf.constFind(key);
+            if (at == groupOf.constEnd()) {
+                at = groupOf.insert(key, groups.size());
+                groups.emplace_back();
+            }
+            groups[at.value()].push_back(r);
+            equalsOf.insert(r, at.value());
+        }
     }
     QSet<const TObjectNode*> gone;
     for (TObjectNode* first : rows) {
@@ -509,12 +543,15 @@ bool TOrderUnite::MergeBills() {
             continue;
         if (Options.InnerPart && !first->GetPartNode())
             continue;
+        const std::vector<TObjectNode*>& equals = groups[equalsOf.value(first)];
+        if (equals.size() < 2)
+            continue;
         QString expression = first->View->AmountExpression;
         if (expression.isEmpty())
             expression = rtl::FloatToStr(first->View->GetAmount());
         double sum = first->View->GetAmount();
         bool merged = false;
-        for (TObjectNode* other : byKey.value(mergeKey(first, true))) {
+        for (TObjectNode* other : equals) {
             if (position.value(other) >= stopAt)
                 break;
             if (other == first || isAncestorOrSelfIn(other, gone) || SkippedFor(first, other) || !isSameBill(first, other))
@@ -534,29 +571,47 @@ bool TOrderUnite::MergeBills() {
     // A merged bill goes with its rations.
     for (TObjectNode* r : rows)
         if (gone.contains(r) && !isAncestorOrSelfIn(r->ParentNode(), gone))
-            r->DeleteSelf();
-    PruneMerged();
-    RenumberRows();
+            r->ParentNode()->DeleteNodeInto(r->IndexInParent(), fRemoved);
+    PruneMerged(rows, !gone.isEmpty());
     return true;
 }
 
-void TOrderUnite::PruneMerged() {
+// The merged lines still in the working copy, and the numbers. ARows: the rows before the
+// merge took lines out (ARemoved); a removed line stands alone, so a row is still there when
+// its parents lead up to the working copy.
+void TOrderUnite::PruneMerged(const std::vector<TObjectNode*>& ARows, bool ARemoved) {
+    std::vector<TObjectNode*> rows;
+    if (ARemoved) {
+        rows.reserve(ARows.size());
+        for (TObjectNode* r : ARows) {
+            const TObjectNode* top = r;
+            while (top->ParentNode())
+                top = top->ParentNode();
+            if (top == fWork.get())
+                rows.push_back(r);
+        }
+    } else {
+        rows = ARows;
+    }
     QSet<const TObjectNode*> alive;
-    for (TObjectNode* r : Rows())
+    for (TObjectNode* r : rows)
         if (fMerged.contains(r))
             alive.insert(r);
     fMerged = alive;
+    Renumber(rows);
 }
 
 // ---- numbering and the way back ------------------------------------------------------------------
 
-void TOrderUnite::RenumberRows() {
+void TOrderUnite::RenumberRows() { Renumber(Rows()); }
+
+void TOrderUnite::Renumber(const std::vector<TObjectNode*>& ARows) {
     const documents::TFileCalcOption* o = fFile ? fFile->FileCalcOption.get() : nullptr;
     const bool parts = o ? o->ShowPartLineNo : false;
     const bool bills = o ? o->ShowBillLineNo : true;
     const bool rations = o ? o->ShowRationLineNo : false;
     int counter = 1;
-    for (TObjectNode* r : Rows()) {
+    for (TObjectNode* r : ARows) {
         const bool numbered = (r->Attrib == model::saPart && parts) || (r->Attrib == model::saBill && bills) ||
                               (r->Attrib == model::saRation && rations);
         if (numbered)
