@@ -260,12 +260,15 @@ std::unique_ptr<TObjectNode> TExcelPageImport::makeBill(const QString& ACode) {
             fLibraryFailed = true;
             return nullptr;
         }
-        if (!node)
-            node = NewImportNode(model::saBill);
+        // A code without a library entry keeps no copy: its lines are new ones each time.
+        if (!node) {
+            fCache.insert(code, nullptr);
+            return NewImportNode(model::saBill);
+        }
         hit = fCache.insert(code, std::shared_ptr<TObjectNode>(node->Clone().release()));
         return node;
     }
-    return hit.value()->Clone();
+    return hit.value() ? hit.value()->Clone() : NewImportNode(model::saBill);
 }
 
 std::unique_ptr<TObjectNode> TExcelPageImport::makeRation(const QString& ACode, bool* AFromLibrary) {
@@ -276,6 +279,8 @@ std::unique_ptr<TObjectNode> TExcelPageImport::makeRation(const QString& ACode, 
     const QString bids = fUnit ? fUnit->DataBaseIndexStr : QString();
     auto hit = fCache.find(code);
     if (hit != fCache.end()) {
+        if (!hit.value())
+            return NewImportNode(model::saRation);
         *AFromLibrary = hit.value()->Origin != model::OtTemp;
         return hit.value()->Clone();
     }
@@ -288,10 +293,11 @@ std::unique_ptr<TObjectNode> TExcelPageImport::makeRation(const QString& ACode, 
         fLibraryFailed = true;
         return nullptr;
     }
-    if (node)
-        *AFromLibrary = true;
-    else
-        node = NewImportNode(model::saRation);
+    if (!node) {
+        fCache.insert(code, nullptr);
+        return NewImportNode(model::saRation);
+    }
+    *AFromLibrary = true;
     fCache.insert(code, std::shared_ptr<TObjectNode>(node->Clone().release()));
     return node;
 }

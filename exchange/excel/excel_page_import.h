@@ -82,7 +82,8 @@ private:
     model::TObjectNode* fDivision = nullptr;
     model::TObjectNode* fBill = nullptr;
     QString fIndStr;
-    QHash<QString, std::shared_ptr<model::TObjectNode>> fCache;  // code -> the node as read
+    // code -> the node as read; null for a code the library does not hold
+    QHash<QString, std::shared_ptr<model::TObjectNode>> fCache;
     bool fLibraryFailed = false;
     QString fError;
 };

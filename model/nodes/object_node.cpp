@@ -16,6 +16,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace qv::model {
 
@@ -607,7 +608,13 @@ void TObjectNode::InsertNodeBefore(const TObjectNode* ARefNode, std::unique_ptr<
         InsertNode(index, std::move(ANode));
 }
 
-bool TObjectNode::DeleteNode(int AIndex) {
+bool TObjectNode::DeleteNode(int AIndex) { return RemoveChild(AIndex, nullptr); }
+
+bool TObjectNode::DeleteNodeInto(int AIndex, std::vector<std::unique_ptr<TObjectNode>>& AKept) {
+    return RemoveChild(AIndex, &AKept);
+}
+
+bool TObjectNode::RemoveChild(int AIndex, std::vector<std::unique_ptr<TObjectNode>>* AKept) {
     TObjectNode* child = Nodes(AIndex);
     if (!child)
         return false;
@@ -629,7 +636,13 @@ bool TObjectNode::DeleteNode(int AIndex) {
     if (doc)
         doc->NotifyNodeRemoving(child);
     // Unlinked first, freed afterwards: nothing met while freeing finds it in the tree.
-    TakeChild(AIndex).reset();
+    std::unique_ptr<TObjectNode> taken = TakeChild(AIndex);
+    if (AKept) {
+        // Kept lines stand alone: freeing them later must not reach this node.
+        taken->fParent = nullptr;
+        AKept->push_back(std::move(taken));
+    }
+    taken.reset();
     MarkChanged(this);
     if (wasScript)
         RunAutoCalc(doc);
@@ -737,6 +750,40 @@ bool TObjectNode::Move(int ACurIndex, int ANewIndex) {
 
 bool TObjectNode::MoveTo(int ANewIndex) {
     return fParent ? fParent->Move(IndexInParent(), ANewIndex) : false;
+}
+
+void TObjectNode::PutChildrenFirst(const std::vector<TObjectNode*>& AFirst) {
+    // Already in front in that order (a sorted container): nothing moves.
+    size_t inPlace = 0;
+    while (inPlace < AFirst.size() && inPlace < fChildren.size() && fChildren[inPlace].get() == AFirst[inPlace])
+        ++inPlace;
+    if (inPlace == AFirst.size())
+        return;
+    std::unordered_map<const TObjectNode*, size_t> slot;
+    slot.reserve(AFirst.size());
+    for (size_t k = 0; k < AFirst.size(); ++k)
+        slot.emplace(AFirst[k], k);
+    size_t found = 0;
+    for (const auto& child : fChildren)
+        found += slot.count(child.get());
+    // A line named twice or no child here: each MoveTo in turn, as the callers did before.
+    if (slot.size() != AFirst.size() || found != AFirst.size()) {
+        for (size_t k = 0; k < AFirst.size(); ++k)
+            AFirst[k]->MoveTo(int(k));
+        return;
+    }
+    std::vector<std::unique_ptr<TObjectNode>> ordered(AFirst.size());
+    ordered.reserve(fChildren.size());
+    for (auto& child : fChildren) {
+        const auto at = slot.find(child.get());
+        if (at != slot.end())
+            ordered[at->second] = std::move(child);
+    }
+    for (auto& child : fChildren)
+        if (child)
+            ordered.push_back(std::move(child));
+    for (size_t i = 0; i < ordered.size(); ++i)
+        fChildren[i] = std::move(ordered[i]);
 }
 
 bool TObjectNode::MoveToParent(TObjectNode* AParent, int AIndex) {

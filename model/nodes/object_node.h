@@ -190,6 +190,9 @@ public:
     void InsertfxNode(int AIndex, std::unique_ptr<TObjectNode> ANode);
     void InsertNodeBefore(const TObjectNode* ARefNode, std::unique_ptr<TObjectNode> ANode);
     bool DeleteNode(int AIndex);
+    // DeleteNode that hands the removed line, unlinked, to AKept instead of freeing it: a
+    // caller removing many lines frees them later, off the path a user waits on.
+    bool DeleteNodeInto(int AIndex, std::vector<std::unique_ptr<TObjectNode>>& AKept);
     bool DeleteChild(const TObjectNode* ANode) { return DeleteNode(IndexOf(ANode)); }
     bool DeleteSelf();
     // False (ANewNode freed) when AOldNode is not a child.
@@ -198,6 +201,9 @@ public:
     bool ReplaceSelf(std::unique_ptr<TObjectNode> ANewNode);
     bool Move(int ACurIndex, int ANewIndex);
     bool MoveTo(int ANewIndex);
+    // AFirst (children of this node, each once) go to the front in that order, the other
+    // children after them in their order: what MoveTo(k) on each in turn gives, in one pass.
+    void PutChildrenFirst(const std::vector<TObjectNode*>& AFirst);
     // Refuses the project root, the node itself and its descendants as the target.
     bool MoveToParent(TObjectNode* AParent, int AIndex);
     void ClearChildNodes();
@@ -376,6 +382,7 @@ private:
     friend class TUndoList;
     friend class TBudgetClipboard;
     std::unique_ptr<TObjectNode> TakeChild(int AIndex);
+    bool RemoveChild(int AIndex, std::vector<std::unique_ptr<TObjectNode>>* AKept);
     // The undo stack of APage when records may be taken for ANode there, else nullptr.
     static TUndoList* UndoStackFor(TObjectNode* APage, const TObjectNode* ANode);
     static void PushUndo(TObjectNode* APage, TObjectNode* AParent, TObjectNode* ANode,

@@ -141,6 +141,27 @@ TEST_F(TTreeFixture, DeleteVetoRedoPurgeAndUnlinkBeforeFree) {
     EXPECT_FALSE(stillLinked);
 }
 
+TEST_F(TTreeFixture, DeleteNodeIntoHandsTheLineOverUnlinked) {
+    TObjectNode* bill = Add(Page, saBill, QStringLiteral("B1"));
+    TObjectNode* ration = Add(bill, saRation, QStringLiteral("R1"));
+    Add(Page, saBill, QStringLiteral("B2"));
+    TObjectNode* parentSeen = nullptr;
+    Doc.OnAfterDeleteNode = [&](TObjectNode* p) { parentSeen = p; };
+    std::vector<std::unique_ptr<TObjectNode>> kept;
+    EXPECT_FALSE(Page->DeleteNodeInto(5, kept));
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(Page->DeleteNodeInto(0, kept));
+    // Gone from the page as DeleteNode takes it (event, undo record), yet alive and whole.
+    EXPECT_EQ(ChildCodes(Page), (QStringList{"B2"}));
+    EXPECT_EQ(parentSeen, static_cast<TObjectNode*>(Page));
+    EXPECT_EQ(Page->Undo.Items(Page->Undo.Count() - 1)->Action, acDelete);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].get(), bill);
+    EXPECT_EQ(bill->ParentNode(), nullptr);
+    EXPECT_EQ(ration->ParentNode(), bill);
+    EXPECT_EQ(bill->View->Code, QStringLiteral("B1"));
+}
+
 TEST_F(TTreeFixture, ReplaceTakesThePlaceRecordsBothAndCarriesAuditViews) {
     TObjectNode* bill = Add(Page, saBill, QStringLiteral("B1"));
     TObjectNode* ration = Add(bill, saRation, QStringLiteral("1-1"));
@@ -214,6 +235,22 @@ TEST_F(TTreeFixture, MoveToParentIdsPositionsAndRefusals) {
     Root->Attrib = saRoot;
     EXPECT_FALSE(Root->MoveToParent(Page, -1));
     EXPECT_EQ(child->ParentNode(), a);
+}
+
+TEST_F(TTreeFixture, PutChildrenFirstOrdersAsMovesInTurnDo) {
+    for (const char* code : {"A", "B", "C", "D", "E"})
+        Add(Page, saBill, QString::fromLatin1(code));
+    TObjectNode* other = Add(Page->Nodes(0), saRation, QStringLiteral("R"));
+    const int records = Page->Undo.Count();
+    // D then B in front, A C E after them as they stood; nothing is recorded for undo.
+    Page->PutChildrenFirst({Page->Nodes(3), Page->Nodes(1)});
+    EXPECT_EQ(ChildCodes(Page), (QStringList{"D", "B", "A", "C", "E"}));
+    EXPECT_EQ(Page->Undo.Count(), records);
+    EXPECT_EQ(Page->Nodes(0)->ParentNode(), static_cast<TObjectNode*>(Page));
+    // A line of another parent: the moves in turn, so the page keeps its order.
+    Page->PutChildrenFirst({Page->Nodes(4), other});
+    EXPECT_EQ(ChildCodes(Page), (QStringList{"E", "D", "B", "A", "C"}));
+    EXPECT_EQ(other->ParentNode()->View->Code, QStringLiteral("A"));
 }
 
 TEST_F(TTreeFixture, MoveToAnotherStructureNodeMovesTheSummaryRegistration) {

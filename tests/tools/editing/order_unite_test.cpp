@@ -106,6 +106,28 @@ TEST_F(OrderUniteTest, BillsSortTwelveDigitCodesBeforeShortOnesAndNineAsNumbers)
     EXPECT_EQ(codes(page).first(), QStringLiteral("01010100"));
 }
 
+TEST_F(OrderUniteTest, BillsWithCodesThatAreNoNumbersTakeThePassOrder) {
+    // By hand through the pass, numbers: a code that is no number counts 1 as the line in
+    // place and 0 as the line looked at, so letters-only codes swap with every line and each
+    // step reverses the rest; mixed with numbers the plain pass decides.
+    const struct {
+        QStringList in, out;
+    } cases[] = {
+        {{"B0", "B1", "B2", "B3"}, {"B3", "B0", "B2", "B1"}},
+        {{"5", "X", "3"}, {"X", "3", "5"}},
+        {{"7", "3", "5", "3"}, {"3", "3", "5", "7"}},
+    };
+    for (const auto& c : cases) {
+        while (page->NodeCount() > 0)
+            page->DeleteNode(0);
+        for (const QString& code : c.in)
+            bill(page, code);
+        TOrderUnite o(page, &file);
+        ASSERT_TRUE(o.BillOrder());
+        EXPECT_EQ(codes(o.WorkSheet()), c.out) << c.in.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(OrderUniteTest, RationsSortByTheirKeysWithinBillsAndBySortCode) {
     TObjectNode* b = bill(page, QStringLiteral("010101001001"));
     ration(b, QStringLiteral("1-2-3"), 1)->SortCode = 1;

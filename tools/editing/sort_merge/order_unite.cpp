@@ -12,13 +12,14 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/rtl/rtl.h"
+#include "tools/editing/sort_merge/order_pass.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <list>
+#include <limits>
 #include <map>
 
 namespace qv::tools::editing {
@@ -43,41 +44,25 @@ struct TLineKey {
     qint64 CodeKey = 0;      // BillCodeKey or RationCodeKey of the library (else working) code
 };
 
-// The ordering pass: for each position i, every later line that the test puts first is moved
-// to i (the lines between shift back) and the comparison goes on with it. The tests are no
-// strict weak order, so no library sort may stand in for it. A list makes each move constant
-// time (shifting a vector made the pass cubic on a large page); the walk after a move goes on
-// with the line that followed the moved one, as the shifted vector's next index did.
-template <class TTest>
-void orderPass(std::vector<TLineKey>& AList, TTest ASecondFirst) {
-    std::list<TLineKey> lines(AList.begin(), AList.end());
-    for (auto i = lines.begin(); i != lines.end(); ++i)
-        for (auto j = std::next(i); j != lines.end();) {
-            const auto next = std::next(j);
-            if (ASecondFirst(*i, *j)) {
-                lines.splice(i, lines, j);
-                i = j;
-            }
-            j = next;
-        }
-    AList.assign(lines.begin(), lines.end());
-}
-
 QString libraryOrWorkingCode(const TObjectNode* n) {
     const QString lib = n->DataValues().Code;
     return lib.isEmpty() ? n->View->Code : lib;
 }
 
-TLineKey keyOf(TObjectNode* n, bool ABill) {
+// AWithCodeKey: the library code's key, which only the regrouping and ration tests read.
+// ACode: the line's shown code, which the caller has read already.
+TLineKey keyOf(TObjectNode* n, const QString& ACode, bool ABill, bool AWithCodeKey = true) {
     TLineKey k;
     k.Node = n;
-    const QString code = n->View->GetCode();
+    const QString& code = ACode;
     k.Length = int(code.size());
     k.Numeric = rtl::TryStrToInt64(code, k.Number);
     k.SortCode = n->SortCode;
     k.FromTemplate = n->Origin == model::OtTemp;
-    const QString key = libraryOrWorkingCode(n);
-    k.CodeKey = ABill ? BillCodeKey(key) : RationCodeKey(key);
+    if (AWithCodeKey) {
+        const QString key = libraryOrWorkingCode(n);
+        k.CodeKey = ABill ? BillCodeKey(key) : RationCodeKey(key);
+    }
     return k;
 }
 
@@ -100,6 +85,45 @@ bool compareByKey(const TLineKey& a, const TLineKey& b, bool AByCode) {
     if (AByCode)
         return b.CodeKey < a.CodeKey;
     return b.SortCode < a.SortCode;
+}
+
+// The shape of the bill test over these keys: the length rule never fires when no code is
+// shorter than nine with another longer; then the numbers order numeric codes strictly, and a
+// test whose every second value lies under every first value holds for every pair.
+TPassShape billShape(const std::vector<TLineKey>& AKeys, bool AByCode) {
+    bool shorter = false, longer = false, allNumeric = true;
+    qint64 minFirst = std::numeric_limits<qint64>::max();
+    qint64 maxSecond = std::numeric_limits<qint64>::min();
+    for (const TLineKey& k : AKeys) {
+        shorter = shorter || k.Length < 9;
+        longer = longer || k.Length > 9;
+        allNumeric = allNumeric && k.Numeric;
+        minFirst = std::min(minFirst, k.Numeric ? k.Number : 1);
+        maxSecond = std::max(maxSecond, k.Numeric ? k.Number : 0);
+    }
+    if (shorter && longer)
+        return TPassShape::General;
+    if (!AByCode || allNumeric)
+        return TPassShape::StrictWeak;
+    return maxSecond < minFirst ? TPassShape::AlwaysFirst : TPassShape::General;
+}
+
+// Template lines swap with every line; without them the keys order strictly.
+TPassShape keyShape(const std::vector<TLineKey>& AKeys) {
+    const size_t templates = size_t(std::count_if(AKeys.begin(), AKeys.end(), [](const TLineKey& k) { return k.FromTemplate; }));
+    if (templates == 0)
+        return TPassShape::StrictWeak;
+    return templates + 1 >= AKeys.size() ? TPassShape::AlwaysFirst : TPassShape::General;
+}
+
+// The keyed children of AContainer first in the keys' order, the others after them as they
+// were.
+void placeFirst(TObjectNode* AContainer, const std::vector<TLineKey>& AKeys) {
+    std::vector<TObjectNode*> lines;
+    lines.reserve(AKeys.size());
+    for (const TLineKey& k : AKeys)
+        lines.push_back(k.Node);
+    AContainer->PutChildrenFirst(lines);
 }
 
 // Lines of a subtree in pre-order, analysis lines (and what lies below them) skipped.
@@ -157,6 +181,8 @@ void walkTogether(TObjectNode* AFrom, TObjectNode* ATo, const std::function<void
 }
 
 bool isAncestorOrSelfIn(const TObjectNode* ANode, const QSet<const TObjectNode*>& ASet) {
+    if (ASet.isEmpty())
+        return false;
     for (const TObjectNode* p = ANode; p; p = p->ParentNode())
         if (ASet.contains(p))
             return true;
@@ -241,13 +267,16 @@ void TOrderUnite::SortBills(TObjectNode* AContainer) {
     std::vector<TLineKey> keys;
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
-        if (c->Attrib == model::saBill && !c->View->GetCode().isEmpty())
-            keys.push_back(keyOf(c, true));
+        if (c->Attrib != model::saBill)
+            continue;
+        const QString code = c->View->GetCode();
+        if (!code.isEmpty())
+            keys.push_back(keyOf(c, code, true, false));
     }
     const bool byCode = Options.ByCode;
-    orderPass(keys, [byCode](const TLineKey& a, const TLineKey& b) { return compareBillsForSort(a, b, byCode); });
-    for (size_t k = 0; k < keys.size(); ++k)
-        keys[k].Node->MoveTo(int(k));
+    OrderLines(keys, billShape(keys, byCode),
+               [byCode](const TLineKey& a, const TLineKey& b) { return compareBillsForSort(a, b, byCode); });
+    placeFirst(AContainer, keys);
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
         if (c->Attrib == model::saPart && (!Options.OnlySelected || fSelectedParts.contains(c)))
@@ -259,13 +288,15 @@ void TOrderUnite::SortRations(TObjectNode* AContainer) {
     std::vector<TLineKey> keys;
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
-        if (c->Attrib == model::saRation && !c->View->GetCode().isEmpty())
-            keys.push_back(keyOf(c, false));
+        if (c->Attrib != model::saRation)
+            continue;
+        const QString code = c->View->GetCode();
+        if (!code.isEmpty())
+            keys.push_back(keyOf(c, code, false));
     }
     const bool byCode = Options.ByCode;
-    orderPass(keys, [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
-    for (size_t k = 0; k < keys.size(); ++k)
-        keys[k].Node->MoveTo(int(k));
+    OrderLines(keys, keyShape(keys), [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
+    placeFirst(AContainer, keys);
     for (int i = 0; i < AContainer->NodeCount(); ++i) {
         TObjectNode* c = AContainer->Nodes(i);
         bool go = false;
@@ -288,10 +319,10 @@ void TOrderUnite::Regroup(bool ABills) {
     for (TObjectNode* n : lines) {
         if (ABills ? n->Attrib == model::saBill
                    : (n->Attrib == model::saRation && n->ParentNode() && n->ParentNode()->Attrib == model::saPart))
-            keys.push_back(keyOf(n, ABills));
+            keys.push_back(keyOf(n, n->View->GetCode(), ABills));
     }
     const bool byCode = Options.ByCode;
-    orderPass(keys, [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
+    OrderLines(keys, keyShape(keys), [byCode](const TLineKey& a, const TLineKey& b) { return compareByKey(a, b, byCode); });
     // Groups by ascending part id, the one of -1 ("其他") last and always present.
     std::map<int, std::vector<TObjectNode*>> groups;
     std::vector<TObjectNode*> others;
@@ -402,10 +433,11 @@ bool isSameBill(TObjectNode* a, TObjectNode* b) {
 QString mergeKey(TObjectNode* n, bool ABill) {
     const QChar sep(0x1f);
     const QString code = ABill ? n->View->GetCode().left(9) : n->View->GetCode();
-    QString key = code.toUpper() + sep + n->View->GetName().toUpper() + sep + n->View->GetUnits().toUpper();
+    QString key = code + sep + n->View->GetName() + sep + n->View->GetUnits();
     if (ABill)
-        key += sep + QString(n->View->IndContent).toUpper();
-    return key;
+        key += sep + QString(n->View->IndContent);
+    // Upper case maps each character on its own, so the whole key at once equals its parts.
+    return std::move(key).toUpper();
 }
 
 }  // namespace
@@ -419,20 +451,34 @@ bool TOrderUnite::MergeRations() {
         }
     }
     const std::vector<TObjectNode*> rows = Rows();
-    QHash<QString, std::vector<TObjectNode*>> byKey;
+    // Each ration's key once; the walk below finds a line's equals through it.
+    QHash<QString, size_t> groupOf;
+    std::vector<std::vector<TObjectNode*>> groups;
+    QHash<const TObjectNode*, size_t> equalsOf;
     for (TObjectNode* r : rows)
-        if (r->Attrib == model::saRation)
-            byKey[mergeKey(r, false)].push_back(r);
+        if (r->Attrib == model::saRation) {
+            const QString key = mergeKey(r, false);
+            auto at = groupOf.constFind(key);
+            if (at == groupOf.constEnd()) {
+                at = groupOf.insert(key, groups.size());
+                groups.emplace_back();
+            }
+            groups[at.value()].push_back(r);
+            equalsOf.insert(r, at.value());
+        }
     QSet<const TObjectNode*> gone;
     for (TObjectNode* first : rows) {
         if (first->Attrib != model::saRation || isAncestorOrSelfIn(first, gone))
             continue;
         if (Options.OnlySelected && !PartChecked(first))
             continue;
+        const std::vector<TObjectNode*>& equals = groups[equalsOf.value(first)];
+        if (equals.size() < 2)
+            continue;
         double sum = first->View->GetAmount();
         bool merged = false;
         // Equal lines in tree order: the same as walking every row from the top.
-        for (TObjectNode* other : byKey.value(mergeKey(first, false))) {
+        for (TObjectNode* other : equals) {
             if (other == first || isAncestorOrSelfIn(other, gone) || SkippedFor(first, other) || !isSameRation(first, other))
                 continue;
             gone.insert(other);
@@ -447,9 +493,8 @@ bool TOrderUnite::MergeRations() {
     }
     for (TObjectNode* r : rows)
         if (gone.contains(r) && !isAncestorOrSelfIn(r->ParentNode(), gone))
-            r->DeleteSelf();
-    PruneMerged();
-    RenumberRows();
+            r->ParentNode()->DeleteNodeInto(r->IndexInParent(), fRemoved);
+    PruneMerged(rows, !gone.isEmpty());
     return true;
 }
 
@@ -471,13 +516,24 @@ bool TOrderUnite::MergeBills() {
                 stopAt = i;
                 break;
             }
+    // Each bill's key once, with its place among the rows.
     QHash<const TObjectNode*, int> position;
-    QHash<QString, std::vector<TObjectNode*>> byKey;
+    QHash<QString, size_t> groupOf;
+    std::vector<std::vector<TObjectNode*>> groups;
+    QHash<const TObjectNode*, size_t> equalsOf;
     for (int i = 0; i < int(rows.size()); ++i) {
         TObjectNode* r = rows[size_t(i)];
-        position.insert(r, i);
-        if (r->Attrib == model::saBill)
-            byKey[mergeKey(r, true)].push_back(r);
+        if (r->Attrib == model::saBill) {
+            position.insert(r, i);
+            const QString key = mergeKey(r, true);
+            auto at = groupOf.constFind(key);
+            if (at == groupOf.constEnd()) {
+                at = groupOf.insert(key, groups.size());
+                groups.emplace_back();
+            }
+            groups[at.value()].push_back(r);
+            equalsOf.insert(r, at.value());
+        }
     }
     QSet<const TObjectNode*> gone;
     for (TObjectNode* first : rows) {
@@ -487,12 +543,15 @@ bool TOrderUnite::MergeBills() {
             continue;
         if (Options.InnerPart && !first->GetPartNode())
             continue;
+        const std::vector<TObjectNode*>& equals = groups[equalsOf.value(first)];
+        if (equals.size() < 2)
+            continue;
         QString expression = first->View->AmountExpression;
         if (expression.isEmpty())
             expression = rtl::FloatToStr(first->View->GetAmount());
         double sum = first->View->GetAmount();
         bool merged = false;
-        for (TObjectNode* other : byKey.value(mergeKey(first, true))) {
+        for (TObjectNode* other : equals) {
             if (position.value(other) >= stopAt)
                 break;
             if (other == first || isAncestorOrSelfIn(other, gone) || SkippedFor(first, other) || !isSameBill(first, other))
@@ -512,29 +571,47 @@ bool TOrderUnite::MergeBills() {
     // A merged bill goes with its rations.
     for (TObjectNode* r : rows)
         if (gone.contains(r) && !isAncestorOrSelfIn(r->ParentNode(), gone))
-            r->DeleteSelf();
-    PruneMerged();
-    RenumberRows();
+            r->ParentNode()->DeleteNodeInto(r->IndexInParent(), fRemoved);
+    PruneMerged(rows, !gone.isEmpty());
     return true;
 }
 
-void TOrderUnite::PruneMerged() {
+// The merged lines still in the working copy, and the numbers. ARows: the rows before the
+// merge took lines out (ARemoved); a removed line stands alone, so a row is still there when
+// its parents lead up to the working copy.
+void TOrderUnite::PruneMerged(const std::vector<TObjectNode*>& ARows, bool ARemoved) {
+    std::vector<TObjectNode*> rows;
+    if (ARemoved) {
+        rows.reserve(ARows.size());
+        for (TObjectNode* r : ARows) {
+            const TObjectNode* top = r;
+            while (top->ParentNode())
+                top = top->ParentNode();
+            if (top == fWork.get())
+                rows.push_back(r);
+        }
+    } else {
+        rows = ARows;
+    }
     QSet<const TObjectNode*> alive;
-    for (TObjectNode* r : Rows())
+    for (TObjectNode* r : rows)
         if (fMerged.contains(r))
             alive.insert(r);
     fMerged = alive;
+    Renumber(rows);
 }
 
 // ---- numbering and the way back ------------------------------------------------------------------
 
-void TOrderUnite::RenumberRows() {
+void TOrderUnite::RenumberRows() { Renumber(Rows()); }
+
+void TOrderUnite::Renumber(const std::vector<TObjectNode*>& ARows) {
     const documents::TFileCalcOption* o = fFile ? fFile->FileCalcOption.get() : nullptr;
     const bool parts = o ? o->ShowPartLineNo : false;
     const bool bills = o ? o->ShowBillLineNo : true;
     const bool rations = o ? o->ShowRationLineNo : false;
     int counter = 1;
-    for (TObjectNode* r : Rows()) {
+    for (TObjectNode* r : ARows) {
         const bool numbered = (r->Attrib == model::saPart && parts) || (r->Attrib == model::saBill && bills) ||
                               (r->Attrib == model::saRation && rations);
         if (numbered)

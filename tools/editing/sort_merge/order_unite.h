@@ -77,10 +77,14 @@ private:
     documents::TProjectFile* fFile;
     model::TStructNode* fStructNode;
     std::unique_ptr<model::TSheetNode> fWork;
+    // Lines the merges took out of the working copy, freed with it.
+    std::vector<std::unique_ptr<model::TObjectNode>> fRemoved;
     QSet<const model::TObjectNode*> fSelectedParts;
     // First lines whose quantity a merge changed (their quantities are evaluated after OK).
     QSet<const model::TObjectNode*> fMerged;
-    void PruneMerged();
+    // Drops merged lines no longer in the working copy and renumbers the rows.
+    void PruneMerged(const std::vector<model::TObjectNode*>& ARows, bool ARemoved);
+    void Renumber(const std::vector<model::TObjectNode*>& ARows);
 };
 
 }  // namespace qv::tools::editing
