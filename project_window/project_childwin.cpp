@@ -1,5 +1,7 @@
 #include "project_window/fees/fee_track_action.h"
 #include "project_window/project_childwin.h"
+#include "project_window/cloud/smart_pricing_panel.h"
+#include "app/system/user_class.h"
 
 #include "app/settings/setting_actions.h"
 #include "project_window/extensions/macro_menus.h"
@@ -73,6 +75,14 @@ namespace qv::project_window {
 using model::TObjectNode;
 using model::TSheetNode;
 using model::TStructNode;
+
+namespace {
+// A signed-in user of kind 1 or 2 gets the smart-pricing page.
+bool smartPricingUser() {
+    const app::TUserClass* user = app::UserClass();
+    return user && user->IsJointLoggedIn() && (user->FUserKind == 1 || user->FUserKind == 2);
+}
+}  // namespace
 
 TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FStructTree = std::make_unique<TStructTreePresenter>(*this);
@@ -308,6 +318,17 @@ void TProjectChildwin::InitAfterCreate() {
     LoadProjectView();
     BindLibraryFrames();
     FExtensions->BuildBasicListMacroMenu();
+    // Cloud: the smart-pricing page for users of kind 1 or 2, its sources filled.
+    if (!SmartPricing && pgcBudgetBottom) {
+        SmartPricing = new cloud_panels::TSmartPricingPanel(*this, pgcBudgetBottom);
+        SmartPricing->Attach();
+    }
+    ShowSmartPricingTab(smartPricingUser());
+}
+
+void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
+    if (SmartPricing)
+        SmartPricing->ShowSmartPricingTab(AShow);
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -320,6 +341,8 @@ void TProjectChildwin::AfterFileLoaded() {
     actJoint_BudgetCommentsExecute();
     FStructTree->FollowCloudVersion();
     FExtensions->BuildBasicListMacroMenu();
+    // The loaded project decides whether it is a cloud project with the smart-pricing page.
+    ShowSmartPricingTab(smartPricingUser());
 }
 
 void TProjectChildwin::UpgradeBillColumns() {

@@ -58,6 +58,9 @@ class TBudgetTabSetItem;
 }  // namespace qv::model
 
 namespace qv::project_window {
+namespace cloud_panels {
+class TSmartPricingPanel;
+}
 
 namespace fees {
 class TFeePage;
@@ -256,6 +259,9 @@ public:
     void RenumberRows() override;
     void RecalcAmountExpressions(int AKind) override;
     app::TActionList* WindowActions() const override { return actlst1; }
+    // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
+    void ShowSmartPricingTab(bool AShow) override;
+    cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
     void LoadExchangeTree(model::TObjectNode* ANode);       // conversion tree and panel
     void FillFeeList(model::TObjectNode* ANode);            // unit-price composition
     void FillAmountExpressionList(model::TObjectNode* ANode);

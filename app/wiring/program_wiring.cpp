@@ -31,6 +31,7 @@
 #include "cloud/coop_session.h"
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/projects/cloud_main_actions.h"
+#include "cloud/extras/pricing_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "exchange/exchange_actions.h"
 #include "exchange/project_tools/backup/open_backup_file_dlg.h"
@@ -90,6 +91,7 @@ void InstallCloudHooks() {
         if (previous)
             previous(main);
         cloud::InstallCloudMainActions(main);
+        cloud::InstallPricingMainActions(main);
     };
     app::OpenSaveHooks().AfterSaveCloudSync = [](app::TBaseChildwin* window, bool wasModified) {
         if (app::TMainDlg* main = app::MainDlg())

@@ -49,6 +49,8 @@ CoopHandler CloudProjectService::handler() {
             servePower(peer);
         else if (command == QLatin1String("[loadstructnodesfromsvr]"))
             serveNodes(peer);
+        else if (command == QLatin1String("[Batchbillgroupprice]") && BatchBillGroupPrice)
+            BatchBillGroupPrice(peer);
         else if (command == QLatin1String("[getprojectdynamicinfo]"))
             serveDynamicInfo(peer);
         else if (command == QLatin1String("[savestructnodestosvr]"))
