@@ -1,5 +1,6 @@
 #include "project_window/fees/fee_track_action.h"
 #include "project_window/project_childwin.h"
+#include "project_window/cloud/bill_price_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
 #include "app/system/user_class.h"
 
@@ -323,12 +324,19 @@ void TProjectChildwin::InitAfterCreate() {
         SmartPricing = new cloud_panels::TSmartPricingPanel(*this, pgcBudgetBottom);
         SmartPricing->Attach();
     }
+    if (!BillPricePanel && LibraryDock) {
+        BillPricePanel = new cloud_panels::TBillPricePanel(*this, LibraryDock->sbxpgcDB);
+        BillPricePanel->Attach();
+    }
     ShowSmartPricingTab(smartPricingUser());
 }
 
 void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
     if (SmartPricing)
         SmartPricing->ShowSmartPricingTab(AShow);
+    // The sign-in also decides the bill-price library's actions.
+    if (BillPricePanel)
+        BillPricePanel->updateActions();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -341,8 +349,11 @@ void TProjectChildwin::AfterFileLoaded() {
     actJoint_BudgetCommentsExecute();
     FStructTree->FollowCloudVersion();
     FExtensions->BuildBasicListMacroMenu();
-    // The loaded project decides whether it is a cloud project with the smart-pricing page.
+    // The loaded project decides whether it is a cloud project with the smart-pricing page;
+    // its template names the specialties of the bill-price library.
     ShowSmartPricingTab(smartPricingUser());
+    if (BillPricePanel)
+        BillPricePanel->FillSpecialtyTypes();
 }
 
 void TProjectChildwin::UpgradeBillColumns() {

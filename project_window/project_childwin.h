@@ -59,6 +59,7 @@ class TBudgetTabSetItem;
 
 namespace qv::project_window {
 namespace cloud_panels {
+class TBillPricePanel;
 class TSmartPricingPanel;
 }
 
@@ -262,6 +263,8 @@ public:
     // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
     void ShowSmartPricingTab(bool AShow) override;
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
+    // The dock tab "组价库" and the bill grid's "另存组价库".
+    cloud_panels::TBillPricePanel* BillPricePanel = nullptr;
     void LoadExchangeTree(model::TObjectNode* ANode);       // conversion tree and panel
     void FillFeeList(model::TObjectNode* ANode);            // unit-price composition
     void FillAmountExpressionList(model::TObjectNode* ANode);
