@@ -1,6 +1,7 @@
 #include "project_window/fees/fee_track_action.h"
 #include "project_window/project_childwin.h"
 #include "project_window/cloud/bill_price_panel.h"
+#include "project_window/cloud/cloud_comments_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
 #include "app/system/user_class.h"
 
@@ -323,6 +324,10 @@ void TProjectChildwin::InitAfterCreate() {
     if (!SmartPricing && pgcBudgetBottom) {
         SmartPricing = new cloud_panels::TSmartPricingPanel(*this, pgcBudgetBottom);
         SmartPricing->Attach();
+    }
+    if (!CommentsPanel) {
+        CommentsPanel = new cloud_panels::TCloudCommentsPanel(*this);
+        CommentsPanel->Attach();
     }
     if (!BillPricePanel && LibraryDock) {
         BillPricePanel = new cloud_panels::TBillPricePanel(*this, LibraryDock->sbxpgcDB);

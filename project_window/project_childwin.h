@@ -60,6 +60,7 @@ class TBudgetTabSetItem;
 namespace qv::project_window {
 namespace cloud_panels {
 class TBillPricePanel;
+class TCloudCommentsPanel;
 class TSmartPricingPanel;
 }
 
@@ -265,6 +266,9 @@ public:
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
     // The dock tab "组价库" and the bill grid's "另存组价库".
     cloud_panels::TBillPricePanel* BillPricePanel = nullptr;
+    // The dock "云平台工程批注" with the comment actions.
+    cloud_panels::TCloudCommentsPanel* CommentsPanel = nullptr;
+    TStructTreePresenter& StructTree() const { return *FStructTree; }
     void LoadExchangeTree(model::TObjectNode* ANode);       // conversion tree and panel
     void FillFeeList(model::TObjectNode* ANode);            // unit-price composition
     void FillAmountExpressionList(model::TObjectNode* ANode);
