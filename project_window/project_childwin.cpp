@@ -2,6 +2,8 @@
 #include "project_window/project_childwin.h"
 #include "project_window/cloud/bill_price_panel.h"
 #include "project_window/cloud/cloud_comments_panel.h"
+#include "project_window/cloud/nrv_search_sheet.h"
+#include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
 #include "app/system/user_class.h"
 
@@ -342,6 +344,8 @@ void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
     // The sign-in also decides the bill-price library's actions.
     if (BillPricePanel)
         BillPricePanel->updateActions();
+    if (BasicListPage && BasicListPage->PricePanel && BasicListPage->PricePanel->tsNrvSearch)
+        BasicListPage->PricePanel->tsNrvSearch->FollowUser();
 }
 
 void TProjectChildwin::AfterFileLoaded() {

@@ -41,7 +41,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <mutex>
+#include <QDockWidget>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -579,6 +581,19 @@ TEST_F(CloudDayOfWorkTest, SmartPricingTakesTheServersCompositions) {
     for (const char* code : {"010801001", "011101001"})
         EXPECT_NEAR(shown(QStringLiteral("综合单价"), code), hand.Bills.at(QString::fromLatin1(code)).UnitPrice, 0.001)
             << code;
+
+    // On request, a picture of the window with the cloud pages in front (to look at them).
+    if (const QString dir = qEnvironmentVariable("QV_SHOT_DIR"); !dir.isEmpty()) {
+        w->pgcBudgetBottom->setCurrentWidget(w->SmartPricing);
+        if (auto* tab = w->findChild<QWidget*>(QStringLiteral("tsBillPrice")))
+            if (auto* pages = qobject_cast<QTabWidget*>(tab->parentWidget()->parentWidget()))
+                pages->setCurrentWidget(tab);
+        if (auto* dock = w->findChild<QDockWidget*>(QStringLiteral("tbxdckblpnlNrvProjectComments")))
+            dock->show();
+        main->resize(1500, 950);
+        settle();
+        main->grab().save(dir + QStringLiteral("/cloud_pages.png"));
+    }
 }
 
 }  // namespace

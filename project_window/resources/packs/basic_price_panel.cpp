@@ -1,6 +1,7 @@
 #include "project_window/resources/packs/basic_price_panel.h"
 
 #include "app/grid/budget_tree_list.h"
+#include "project_window/cloud/nrv_search_sheet.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "app/system/skin_source.h"
@@ -99,6 +100,8 @@ TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* AP
     tsPricePack->setObjectName(QStringLiteral("tsPricePack"));
     pgc1->addTab(tsPricePack, QStringLiteral("信息价格包"));
     buildSheet();
+    if (FWindow && FPage)
+        tsNrvSearch = new cloud_panels::TNrvSearchSheet(*FWindow, *FPage, pgc1);
     // The rules of the price-pack folder, read when the window is made; the fixed kinds are
     // there also without a rules file.
     if (const app::TClientSystem* system = app::ClientSystem()) {

@@ -38,6 +38,9 @@ using tools::pricing::TPricePackList;
 
 class TProjectChildwin;
 class TBasicListPage;
+namespace cloud_panels {
+class TNrvSearchSheet;
+}
 
 class TBasicPricePanel : public QWidget {
     Q_OBJECT
@@ -90,6 +93,8 @@ public:
 
     QTabWidget* pgc1;
     QWidget* tsPricePack;
+    // "Tesmor云查询": the cloud's material prices (third sheet).
+    cloud_panels::TNrvSearchSheet* tsNrvSearch = nullptr;
     app::TBudgetTreeList* lstPricePack;
     QPushButton* btnBasicList_LoadPricePack;
     QPushButton* btnBtnPricePack;
