@@ -120,11 +120,8 @@ TBillPriceUpload BuildBillPriceUpload(model::TObjectNode& ABill, const QString& 
     p.BillUnit = ABill.View ? ABill.View->GetUnits() : QString();
     p.BillIndContent = ABill.View ? ABill.View->IndContent.Text() : QString();
     p.BillPrice = valueText(ABill, QStringLiteral("综合单价"));
-    // The bid text of the bill's unit, else the one its code stands for.
-    auto* unit = dynamic_cast<model::TStructNode*>(ABill.StructNode());
-    p.BidStr = unit ? unit->BidStr : QString();
-    if (p.BidStr.isEmpty())
-        p.BidStr = BidTextOfCode(p.BillDataCode);
+    // A bill carries no bid text of its own: the one its code stands for (supplementary codes).
+    p.BidStr = BidTextOfCode(p.BillDataCode);
 
     text::TJsonWriter w;
     w.BeginObject();

@@ -88,11 +88,23 @@ std::vector<TBillPriceRow> BuildBillPriceTree(const QList<TBillPriceChapter>& AC
     };
     QHash<QString, TPlace> places;
     int supplement = -1;
+    // Each chapter's codes and names in one text, so that one search tells whether any of its
+    // sections names a prefix (a code holds no line break).
+    QStringList chapterTexts;
+    chapterTexts.reserve(AChapters.size());
+    for (const TBillPriceChapter& chapter : AChapters) {
+        QString text;
+        for (const auto& [code, name] : chapter.Sections)
+            text += code + QLatin1Char('\n') + name + QLatin1Char('\n');
+        chapterTexts.append(text);
+    }
     auto placeOf = [&](const QString& APrefix) -> TPlace {
         if (auto it = places.constFind(APrefix); it != places.constEnd())
             return *it;
         TPlace place;
-        for (qsizetype c = 0; c < AChapters.size() && place.Top < 0; ++c)
+        for (qsizetype c = 0; c < AChapters.size() && place.Top < 0; ++c) {
+            if (!chapterTexts[c].contains(APrefix))
+                continue;
             for (const auto& [code, name] : AChapters[c].Sections)
                 if (name.contains(APrefix) || code.contains(APrefix)) {
                     place.Top = int(c);
@@ -106,6 +118,7 @@ std::vector<TBillPriceRow> BuildBillPriceTree(const QList<TBillPriceChapter>& AC
                     }
                     break;
                 }
+        }
         if (place.Top < 0) {
             if (supplement < 0) {
                 top.push_back({QStringLiteral("补充清单"), nullptr, {}});
@@ -116,8 +129,17 @@ std::vector<TBillPriceRow> BuildBillPriceTree(const QList<TBillPriceChapter>& AC
         places.insert(APrefix, place);
         return place;
     };
+    // Sorted by code, neighbours mostly share their prefix: the last place is kept.
+    QStringView lastPrefix;
+    TPlace place;
+    bool havePlace = false;
     for (TBillPrice* price : prices) {
-        const TPlace place = placeOf(price->BillDataCode.left(qMax<qsizetype>(0, price->BillDataCode.size() - 3)));
+        const QStringView prefix = QStringView(price->BillDataCode).left(qMax<qsizetype>(0, price->BillDataCode.size() - 3));
+        if (!havePlace || prefix != lastPrefix) {
+            place = placeOf(prefix.toString());
+            lastPrefix = prefix;
+            havePlace = true;
+        }
         TBillPriceRow row{BillPriceRowText(*price), price, {}};
         if (place.Child < 0)
             top[size_t(place.Top)].Children.push_back(std::move(row));

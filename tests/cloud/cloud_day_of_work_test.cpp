@@ -19,10 +19,15 @@
 #include "cloud/projects/coop_update_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
 #include "cloud/coop_protocol.h"
+#include "cloud/extras/bill_price_exchange.h"
 #include "cloud/extras/coop_bill_group_setting_dlg.h"
+#include "project_window/cloud/bill_price_panel.h"
+#include "project_window/library_dock.h"
+#include "model/nodes/node_services.h"
 #include "project_window/cloud/smart_pricing_panel.h"
 #include "cloud_project_fixture.h"
 #include "documents/files/project_file.h"
+#include "documents/records/file_rule.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/bill_node.h"
 #include "model/nodes/sheet_node.h"
@@ -594,6 +599,112 @@ TEST_F(CloudDayOfWorkTest, SmartPricingTakesTheServersCompositions) {
         settle();
         main->grab().save(dir + QStringLiteral("/cloud_pages.png"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// "组价库" on the sample as a cloud project: a bill uploaded per unit (the upload's own bill)
+// lies in the library; the dock tab lists it for the unit, and a double click inserts it
+// before the focused bill with quantity 1 and its lines following Q. Its 综合单价 is the
+// hand-computed one of the bill it came from, twice the same.
+TEST_F(CloudDayOfWorkTest, TheBillPriceLibraryInsertsAnEntryBeforeTheFocusedBill) {
+    ASSERT_FALSE(sample.isEmpty());
+    const TLibrary lib = TLibrary::Read();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
+    settle();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+            QTest::mouseClick(info->btnOK, Qt::LeftButton);
+            return info->result();
+        }
+        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+            up->tmr1Timer();
+            return up->result();
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return int(QDialog::Rejected);
+    });
+    action("actxtfile_New")->trigger();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
+    ASSERT_TRUE(w->BillPricePanel);
+    model::TStructNode* unit = showUnit(w);
+    ASSERT_TRUE(unit);
+    ASSERT_GE(calculateTwice(), 0);
+    unit = showUnit(window());
+    w = window();
+
+    // The library's entry: the per-unit bill that an upload of 010807001 sends.
+    model::TObjectNode* source = rowWithCode(w->ActiveSheetNode(), QStringLiteral("010807001"));
+    ASSERT_TRUE(source);
+    const cloud::TBillPriceUpload upload = cloud::BuildBillPriceUpload(*source, QStringLiteral("G"));
+    auto node = std::make_shared<model::TBillNode>();
+    QByteArray bytes = upload.Stream;
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(node->LoadfromStream(&b));
+    cloud::TBillPriceDataBase& library = cloud::BillPriceLibrary();
+    while (library.GetGroupCount() > 0)
+        library.RemoveGroup(library.GetGroup(0));
+    cloud::TWGGroup* group = library.AddGroup();
+    group->GUID = QStringLiteral("G");
+    auto price = std::make_unique<qv::cloud::TBillPrice>(upload.Price);
+    price->Node = node;
+    group->AddPrice(std::move(price));
+
+    w->BillPricePanel->ShowBillPriceForStructNode(unit);
+    QTreeWidgetItem* entry = nullptr;
+    for (QTreeWidgetItemIterator it(w->BillPricePanel->lstBillPrice); *it && !entry; ++it)
+        if (w->BillPricePanel->EntryOf(*it))
+            entry = *it;
+    ASSERT_TRUE(entry) << "the entry is listed for the unit";
+    EXPECT_TRUE(entry->text(0).startsWith(QStringLiteral("010807001")));
+
+    model::TObjectNode* before = rowWithCode(w->ActiveSheetNode(), QStringLiteral("010801001"));
+    ASSERT_TRUE(before);
+    model::TObjectNode* page = before->ParentNode();
+    const int at = page->IndexOf(before);
+    w->FocusNode(before);
+    settle();
+    QTreeWidget* list = w->BillPricePanel->lstBillPrice;
+    w->LibraryDock->tbxdckblpnlDB->show();
+    w->LibraryDock->sbxpgcDB->setCurrentWidget(w->BillPricePanel);
+    settle();
+    list->expandAll();
+    list->scrollToItem(entry);
+    list->setCurrentItem(entry);
+    // The list's double click (what the mouse's double click on the row emits).
+    emit list->itemDoubleClicked(entry, 0);
+    settle();
+    ASSERT_EQ(page->Nodes(at + 1), before) << "the entry went before the focused bill";
+    model::TObjectNode* added = page->Nodes(at);
+    EXPECT_EQ(added->View->AmountExpression, "1");
+    EXPECT_TRUE(w->IsModified());
+
+    calculateTwice();
+    w = window();
+    ASSERT_TRUE(showUnit(w));
+    added = nullptr;
+    for (model::TObjectNode* n = model::GetNofxNextWithin(w->ActiveSheetNode(), w->ActiveSheetNode()); n;
+         n = model::GetNofxNextWithin(n, w->ActiveSheetNode()))
+        if (n->Attrib == model::saBill && n->View->GetCode().startsWith(QLatin1String("010807001")) && !added &&
+            n->View->AmountExpression == QLatin1String("1"))
+            added = n;
+    ASSERT_TRUE(added);
+    const TRates rates;
+    const TUnitPrice hand = priceByHand(lib, {{QStringLiteral("010807001"), 142.6, {{QStringLiteral("8-2"), 142.6 / lib.UnitRate.at(QStringLiteral("8-2"))}}}}, rates);
+    double shownPrice = -1;
+    for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+        if (w->lstBudgetNode->Column(i)->Caption() == QStringLiteral("综合单价") && w->lstBudgetNode->Column(i)->Visible())
+            shownPrice = w->Source().Text(project_window::TBudgetNodeSource::RowOf(added), w->lstBudgetNode->Column(i)->AbsoluteIndex).toDouble();
+    EXPECT_NEAR(shownPrice, hand.Bills.at(QStringLiteral("010807001")).UnitPrice, 0.01);
+    while (library.GetGroupCount() > 0)
+        library.RemoveGroup(library.GetGroup(0));
 }
 
 }  // namespace
