@@ -12,6 +12,7 @@
 #include "cloud/projects/coop_update_dlg.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
+#include "model/nodes/object_node.h"
 #include "model/structure/budget_tab_set.h"
 #include "model/structure/joint_class.h"
 #include "model/structure/struct_node.h"
@@ -116,6 +117,11 @@ app::TXmlElement* TCloudCommentsPanel::structElement() const {
     const model::TJointClass* record = n ? n->GetJointClass() : nullptr;
     app::TXmlElement* root = W.StructTree().CloudComments();
     return record && root ? cloud::FindCommentStructNode(root, record->NodeGUID) : nullptr;
+}
+
+bool TCloudCommentsPanel::HasComment(const model::TObjectNode* ANode) const {
+    app::TXmlElement* element = ANode ? structElement() : nullptr;
+    return element && cloud::FindCommentItem(element, QString::number(ANode->TreeId));
 }
 
 void TCloudCommentsPanel::FillFromComments(app::TXmlElement* ARoot) {

@@ -13,6 +13,9 @@ class QTreeWidget;
 namespace qv::app {
 class TXmlElement;
 }
+namespace qv::model {
+class TObjectNode;
+}
 
 namespace qv::project_window {
 class TProjectChildwin;
@@ -34,6 +37,8 @@ public:
     void actJoint_submitComment_BasicItemExecute();
     void actJoint_UpdaetoSrvExecute();
     void actJoint_CoopSubmitfromExecute();
+    // Whether the comment document holds a comment on the line (by its tree id).
+    bool HasComment(const model::TObjectNode* ANode) const;
     // Focuses the first summary row whose item's comment key is AKey.
     bool LocateResourceByCommentKey(const QString& AKey);
 

@@ -22,6 +22,7 @@
 #include "cloud/extras/bill_price_exchange.h"
 #include "cloud/extras/coop_bill_group_setting_dlg.h"
 #include "project_window/cloud/bill_price_panel.h"
+#include "project_window/cloud/cloud_comments_panel.h"
 #include "project_window/library_dock.h"
 #include "model/nodes/node_services.h"
 #include "project_window/cloud/smart_pricing_panel.h"
@@ -705,6 +706,65 @@ TEST_F(CloudDayOfWorkTest, TheBillPriceLibraryInsertsAnEntryBeforeTheFocusedBill
     EXPECT_NEAR(shownPrice, hand.Bills.at(QStringLiteral("010807001")).UnitPrice, 0.01);
     while (library.GetGroupCount() > 0)
         library.RemoveGroup(library.GetGroup(0));
+}
+
+}  // namespace
+
+namespace {
+
+// "云平台工程批注" on the sample as a cloud project: the refresh lists the unit's comments, the
+// commented bill shows the picture, and a double click on the comment locates the bill.
+TEST_F(CloudDayOfWorkTest, ACommentIsListedMarkedAndLocated) {
+    ASSERT_FALSE(sample.isEmpty());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
+    settle();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+            QTest::mouseClick(info->btnOK, Qt::LeftButton);
+            return info->result();
+        }
+        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+            up->tmr1Timer();
+            return up->result();
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return int(QDialog::Rejected);
+    });
+    action("actxtfile_New")->trigger();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
+    model::TStructNode* unit = showUnit(w);
+    ASSERT_TRUE(unit && unit->GetJointClass());
+    model::TObjectNode* bill = rowWithCode(w->ActiveSheetNode(), QStringLiteral("011102003"));
+    model::TObjectNode* other = rowWithCode(w->ActiveSheetNode(), QStringLiteral("010801001"));
+    ASSERT_TRUE(bill && other);
+    service.CommentsXml = QStringLiteral(
+                              "<comments><structnode id=\"%1\"><Item buco_guid=\"C1\" buf_guid=\"F\" bfn_nodeguid=\"N\" "
+                              "buco_type=\"1\" buco_localkey=\"%2\" buco_note=\"单价偏高\" buco_state=\"1\"/>"
+                              "</structnode></comments>")
+                              .arg(unit->GetJointClass()->NodeGUID)
+                              .arg(bill->TreeId);
+    ASSERT_TRUE(w->CommentsPanel);
+    w->CommentsPanel->actJoint_BudgetComments->trigger();
+    settle();
+    QTreeWidget* list = w->CommentsPanel->lstNrvbudgetcomments;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("清单"));
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("单价偏高"));
+    EXPECT_EQ(w->lblCommentsCount->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->CommentsPanel->HasComment(bill));
+    EXPECT_FALSE(w->CommentsPanel->HasComment(other));
+
+    w->FocusNode(other);
+    settle();
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 5);
+    settle();
+    EXPECT_EQ(w->FocusedNode(), bill);
+    service.CommentsXml.clear();
 }
 
 }  // namespace
