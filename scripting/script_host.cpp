@@ -113,6 +113,13 @@ TScriptHost::~TScriptHost() = default;
 
 TScriptEngine& TScriptHost::Engine() { return fMain->Engine; }
 
+void TScriptHost::SetWindowRegistration(std::function<void(TScriptEngine&)> ARegister) {
+    if (ARegister)
+        ARegister(fMain->Engine);
+    // The same text compiles again against the new declarations.
+    fMain->LastText.clear();
+}
+
 void TScriptHost::SetStepLimit(qint64 ASteps) {
     fStepLimit = ASteps;
     fMain->Engine.SetStepLimit(ASteps);
@@ -316,6 +323,8 @@ bool TScriptHost::Run(TEngineSlot& ASlot, const QStringList& ALines, bool* AComp
     rights.IsAdmin = [this] { return fSite.IsAdminMode(); };
     rights.Protect = [this](const QString& p) { return fSite.ProtectPassword(p); };
     TScriptRightsScope rightsScope(&rights);
+    if (!ASlot.CalcThread && fBeforeExecute)
+        fBeforeExecute();
     ITreeListGrid* outerGrid = CurrentGrid();
     SetCurrentGrid(ASlot.CalcThread ? nullptr : Context.CurrentTreeList);
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -101,6 +102,10 @@ public:
     TScriptHost& operator=(const TScriptHost&) = delete;
 
     TScriptContext Context;
+    // Asked on the window's thread before every run of compiled lines, so that the window
+    // fills the context fields its callers left empty (the calculation's engine is never
+    // asked: it must touch no widget).
+    void SetBeforeExecute(std::function<void()> ABefore) { fBeforeExecute = std::move(ABefore); }
     TPascalScript& PascalScript() { return fPascalScript; }
 
     // Compiles and runs; false only when the lines do not compile (a run-time error is
@@ -123,6 +128,10 @@ public:
 
     pascal::TScriptEngine& Engine();
     void SetStepLimit(qint64 ASteps);
+    // What a window offers its scripts besides the binding (procedures that open its own
+    // windows): ARegister runs at once on the window's engine. The calculation thread's
+    // engine, which touches no widget, never gets these.
+    void SetWindowRegistration(std::function<void(pascal::TScriptEngine&)> ARegister);
 
     // The window's five client data sets (cdsData1 .. cdsData5), report data that scripts
     // fill; they live as long as the host.
@@ -134,6 +143,7 @@ public:
 private:
     struct TEngineSlot;
     TEngineSlot& SlotForThisThread();
+    std::function<void()> fBeforeExecute;
     void Register(TEngineSlot& ASlot);
     bool Run(TEngineSlot& ASlot, const QStringList& ALines, bool* ACompiled);
     void Log(TEngineSlot& ASlot, const QString& AText);

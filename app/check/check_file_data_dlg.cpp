@@ -57,8 +57,6 @@ struct TCheckLocateRecord : messages::TLocateObjectRecord {
 
 TBaseChildwin* activeDocumentWindow() { return qobject_cast<TBaseChildwin*>(ActiveChildwin()); }
 
-QString itemName(const TCheckItem* AItem) { return AItem ? AItem->Name : QString(); }
-
 }  // namespace
 
 // ---- stars ---------------------------------------------------------------------------------

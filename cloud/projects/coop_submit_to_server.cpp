@@ -87,10 +87,6 @@ bool announceStream(TCoopConnection& c, cfb::Storage& storage, const QString& na
     return true;
 }
 
-model::TStructNode* structParent(model::TStructNode* node) {
-    return dynamic_cast<model::TStructNode*>(node->ParentNode());
-}
-
 }  // namespace
 
 bool WriteNodeStreams(model::TStructNode* node, cfb::Storage* package, int version) {

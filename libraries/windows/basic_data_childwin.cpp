@@ -6,6 +6,7 @@
 #include "libraries/import/dialogs/intermediate_import_dlg.h"
 #include "libraries/import/dialogs/load_rcj_from_excel_dlg.h"
 #include "app/settings/set_column_dlg.h"
+#include "app/find/find_and_replace_dlg.h"
 #include "app/windows/base_dlg.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
@@ -272,7 +273,16 @@ void TBasicDataChildwin::buildActions() {
                    [this] { return !IsReadOnly() && FocusedNode() && FocusedNode()->ParentNode() == CurrentPage(); },
                    [this] { AddPart(true); }),
         makeAction(QStringLiteral("actBasic_AddPart"), QStringLiteral("增加分部"), writable, [this] { AddPart(false); }),
-        pendingAction(QStringLiteral("actBasic_FindAndReplace"), QStringLiteral("查找替换")),
+        makeAction(QStringLiteral("actBasic_FindAndReplace"), QStringLiteral("查找替换"), nullptr, [this] {
+            // One find window serves every document window; a second opening would take it
+            // from the document it searches now.
+            if (app::IsFindAndReplaceShowing()) {
+                app::ShowMessage(app::TMessageKind::mkWarning, QStringLiteral("警告"),
+                                 QStringLiteral("查找已打开，不能重复打开。"));
+                return;
+            }
+            app::ShowFindAndReplaceDlg(Root(), {}, this);
+        }),
         nullptr,
         makeAction(QStringLiteral("actBasic_RowCopy"), QStringLiteral("行复制"), nullptr, [this] { CopySelected(); }),
         makeAction(QStringLiteral("actBasic_RowPast"), QStringLiteral("行粘贴"), [this] {
@@ -398,8 +408,9 @@ bool TBasicDataChildwin::event(QEvent* e) {
     if (e->type() == messages::TMessageEvent::eventType()) {
         auto* m = static_cast<messages::TMessageEvent*>(e);
         if (m->Msg == messages::WM_LOCATE_OBJECT) {
+            // The find window reads the answer: a row that could not be shown is no hit.
             if (const auto* r = reinterpret_cast<const TLocateRecord*>(m->LParam); r && r->Kind == 0)
-                LocateNode(static_cast<TObjectNode*>(r->Object));
+                m->Result = LocateNode(static_cast<TObjectNode*>(r->Object)) ? 1 : 0;
             return true;
         }
     }

@@ -18,6 +18,7 @@
 #include "project_window/cost_tables/cost_table_rows.h"
 #include "project_window/dialogs/dialog_service.h"
 #include "project_window/dialogs/outside_file.h"
+#include "project_window/extensions/macro_menus.h"
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
@@ -215,11 +216,12 @@ void TCostTablePage::BuildActions() {
                     model::TStructNode* n = FWindow->SelectedStructNode();
                     return focused() && (!tenderLock() || (canEdit(FocusedTable()) && n && !n->IsTender));
                 });
+    tableAction("actCostTable_MarcoList", "新增/删除扩展功能",
+                [this] { FWindow->Extensions().actCostTable_MarcoListExecute(); }, editableTable);
     tableAction("actCostTable_ExportExcel", "导出Excel", [this] { actCostTable_ExportExcelExecute(); },
                 [this] { return FocusedTable() && lstCostTable->topLevelItemCount() > 0; });
     // Neighbours of later parts: present with their captions, disabled until they land.
     for (const auto& [name, caption] : std::vector<std::pair<const char*, const char*>>{
-             {"actCostTable_MarcoList", "新增/删除扩展功能"},
              {"actCostTable_CopyTo", "费用表拷贝到其它专业（单位）"},
              {"actCostTable_ApplyTo", "单元格内容拷贝到其它专业（单位）"},
              {"actCostTable_SavetoEnrShareDir", "另存到企业盘..."},
@@ -296,6 +298,8 @@ void TCostTablePage::lstCostTableListChangeNode() {
 
 void TCostTablePage::showFocusedTable() {
     LoadCostTableToTreeList(FocusedTable());
+    FWindow->Extensions().BuildCostTableMacroMenu(FocusedTable(), FWindow->Extensions().tbxsbmntmCostTableMacroList,
+                                                  lstCostTable, false);
     if (model::TBudgetTabSetItem* entry = CurrentPageEntry(); entry && entry->Kind == 16)
         entry->SubIndex = lstCostTableList->indexOfTopLevelItem(lstCostTableList->currentItem());
     if (model::TStructNode* n = FWindow->SelectedStructNode())

@@ -3,18 +3,24 @@
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/grid/tree_list_script_grid.h"
+#include "app/grid/tree_widget_script_grid.h"
 #include "app/macros/edit_macor_list.h"
+#include "documents/cost_tables/cost_table.h"
 #include "documents/files/project_file.h"
 #include "documents/records/macro_list.h"
 #include "model/structure/struct_node.h"
 #include "model/summary/basic_list.h"
 #include "project_window/plugins/plugin_page_steps.h"
+#include "model/structure/budget_tab_set.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/extensions/window_scripts.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "scripting/script_host.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QTreeWidget>
 
 namespace qv::project_window {
 
@@ -84,6 +90,14 @@ TExtensionMenus::TExtensionMenus(TProjectChildwin& AWindow) : QObject(&AWindow),
         FBasicGrid = std::make_unique<app::TTreeListScriptGrid>(*page->lstBasicList);
     }
     FBudgetGrid = std::make_unique<app::TTreeListScriptGrid>(*W.lstBudgetNode);
+    FScripts = std::make_unique<TWindowScripts>(W, *FBudgetGrid);
+    if (cost_tables::TCostTablePage* page = W.pgCostTable) {
+        tbxsbmntmCostTableMacroList = new QMenu(QStringLiteral("扩展功能"), page->lstCostTable);
+        tbxsbmntmCostTableMacroList->setObjectName(QStringLiteral("tbxsbmntmCostTableMacroList"));
+        page->lstCostTable->addAction(tbxsbmntmCostTableMacroList->menuAction());
+        if (QAction* edit = list.Action(QStringLiteral("actCostTable_MarcoList")))
+            tbxsbmntmCostTableMacroList->addAction(edit);
+    }
 }
 
 TExtensionMenus::~TExtensionMenus() = default;
@@ -128,20 +142,54 @@ void TExtensionMenus::BuildBasicListMacroMenu() {
     tbxsbmntmBasicListMacro->addAction(actBasicList_MacroList);
 }
 
-void TExtensionMenus::fillContext() {
-    // What a caller set before (the bill grid's focused node) stays.
-    scripting::TScriptContext& c = W.ScriptHost().Context;
-    model::TStructNode* unit = W.SelectedStructNode();
-    if (!c.CurrentStructNode)
-        c.CurrentStructNode = unit;
-    if (!c.CurrentSheetNode)
-        c.CurrentSheetNode = W.ActiveSheetNode();
-    if (!c.CurrentObjectNode)
-        c.CurrentObjectNode = W.FocusedNode();
-    if (!c.CurrentBasicItem && W.BasicListPage)
-        c.CurrentBasicItem = W.BasicListPage->FocusedItem();
-    if (!c.CurrentBasicList && unit)
-        c.CurrentBasicList = model::SummaryOf(unit);
+void TExtensionMenus::BuildCostTableMacroMenu(documents::TCostTable* ATable, QMenu* ASubmenu, QWidget* ARoot,
+                                              bool AIndexTable) {
+    if (!ASubmenu || !ARoot)
+        return;
+    documents::TMacroList* list = ATable ? ATable->MacroList.get() : nullptr;
+    QAction* edit = W.actlst1->Action(QStringLiteral("actCostTable_MarcoList"));
+    ASubmenu->clear();
+    ASubmenu->setTitle(list ? list->MenuCaption : documents::TMacroList::DefaultMenuCaption());
+    RemoveMacroRootEntries(ARoot);
+    // Both grids share the cost-table toolbar; the plug-ins' buttons follow the table's code.
+    AddCostTablePlugins(W, ARoot, W.pgCostTable ? W.pgCostTable->tbxtlbrCostTable : nullptr,
+                        ATable ? ATable->Code() : QString(), AIndexTable);
+    if (!list || list->ItemCount() == 0) {
+        if (edit)
+            ASubmenu->addAction(edit);
+        return;
+    }
+    AddMacroEntries(ARoot, ASubmenu, *list, [this](int k) { RunCostTableMacro(k); });
+    ASubmenu->addSeparator();
+    if (edit)
+        ASubmenu->addAction(edit);
+}
+
+documents::TCostTable* TExtensionMenus::ShownCostTable() const {
+    model::TBudgetTabSetItem* entry = W.SelectedStructNode() ? W.CurrentPageEntry() : nullptr;
+    if (!entry || entry->Kind != 16 || !W.pgCostTable)
+        return nullptr;
+    return W.pgCostTable->FocusedTable();
+}
+
+void TExtensionMenus::RunCostTableMacro(int k) {
+    documents::TCostTable* table = ShownCostTable();
+    documents::TMacroList* list = table ? table->MacroList.get() : nullptr;
+    documents::TMacroItem* item = list ? list->Items(k) : nullptr;
+    if (!item)
+        return;
+    W.ScriptHost().Context.CurrentCostTable = table;
+    W.RunMacroScript(item, FScripts->CostTableGrid());
+    W.pgCostTable->RefreshRows();
+}
+
+void TExtensionMenus::actCostTable_MarcoListExecute() {
+    documents::TCostTable* table = ShownCostTable();
+    if (!table || !table->MacroList)
+        return;
+    app::ShowEditMacorList(*table->MacroList);
+    BuildCostTableMacroMenu(table, tbxsbmntmCostTableMacroList, W.pgCostTable->lstCostTable, false);
+    W.SetModified(true);
 }
 
 void TExtensionMenus::RunBudgetMacro(int k) {
@@ -151,7 +199,6 @@ void TExtensionMenus::RunBudgetMacro(int k) {
     if (!item)
         return;
     W.ScriptHost().Context.CurrentObjectNode = W.FocusedNode();
-    fillContext();
     if (documents::TProjectFile* f = W.ProFile())
         app::BindDocumentNodes(*FBudgetGrid, f->StructRoot());
     W.RunMacroScript(item, FBudgetGrid.get());
@@ -162,7 +209,6 @@ void TExtensionMenus::RunBasicListMacro(int k) {
     documents::TMacroItem* item = list ? list->Items(k) : nullptr;
     if (!item)
         return;
-    fillContext();
     W.RunMacroScript(item, FBasicGrid.get());
     if (model::TStructNode* unit = W.SelectedStructNode())
         W.FillBasicList(unit);

@@ -18,6 +18,7 @@ namespace qv::app {
 class TTreeListScriptGrid;
 }
 namespace qv::documents {
+class TCostTable;
 class TMacroList;
 }
 namespace qv::model {
@@ -27,6 +28,7 @@ class TStructNode;
 namespace qv::project_window {
 
 class TProjectChildwin;
+class TWindowScripts;
 
 // The tag an extension-function entry carries (k + 1 for entry k of its list); 0 for entries
 // of the form itself.
@@ -52,23 +54,33 @@ public:
     // The click handlers: k is the entry's index in its list; nothing when it is outside.
     void RunBudgetMacro(int k);
     void RunBasicListMacro(int k);
+    // A cost table's menu (the cost-table page's grid) or an index table's (AIndexTable): the
+    // table's functions into ASubmenu and the grid's pop-up ARoot. Rebuilt when a table is
+    // shown and after its editor ran.
+    void BuildCostTableMacroMenu(documents::TCostTable* ATable, QMenu* ASubmenu, QWidget* ARoot, bool AIndexTable);
+    // Runs function k of the table the current page shows.
+    void RunCostTableMacro(int k);
+    // The table the current page shows: the focused one of the cost-table page; none elsewhere.
+    documents::TCostTable* ShownCostTable() const;
 
     void actBudget_MarcoListExecute();
     void actBasicList_MacroListExecute();
+    void actCostTable_MarcoListExecute();
 
     QMenu* tbxsbmntmBudgetMacroList = nullptr;
     QMenu* tbxsbmntmBasicListMacro = nullptr;
+    QMenu* tbxsbmntmCostTableMacroList = nullptr;
     QAction* actBudget_MarcoList = nullptr;
     QAction* actBasicList_MacroList = nullptr;
 
 private:
     documents::TMacroList* unitMacros(model::TStructNode* AUnit) const;
     documents::TMacroList* projectMacros() const;
-    void fillContext();
 
     TProjectChildwin& W;
     std::unique_ptr<app::TTreeListScriptGrid> FBudgetGrid;
     std::unique_ptr<app::TTreeListScriptGrid> FBasicGrid;
+    std::unique_ptr<TWindowScripts> FScripts;
 };
 
 }  // namespace qv::project_window

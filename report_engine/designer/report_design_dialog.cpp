@@ -548,7 +548,7 @@ void TReportDesingDlg::buildActions() {
     std::reverse(families.begin(), families.end());
     fontName_->addItems(families);
     formatBar_->addWidget(fontName_);
-    connect(fontName_, &QComboBox::activated, this, [=](int) {
+    connect(fontName_, &QComboBox::activated, this, [=, this](int) {
         const QString name = fontName_->currentText();
         apply([=](const auto& cells) { SetFontName(cells, name); });
     });
@@ -556,7 +556,7 @@ void TReportDesingDlg::buildActions() {
     fontSize_->setToolTip(QStringLiteral("字体大小"));
     fontSize_->addItems(fontSizeItems());
     formatBar_->addWidget(fontSize_);
-    connect(fontSize_, &QComboBox::activated, this, [=](int) {
+    connect(fontSize_, &QComboBox::activated, this, [=, this](int) {
         const int size = qv::rtl::StrToIntDef(fontSize_->currentText(), 0);
         apply([=](const auto& cells) { SetFontSize(cells, size); });
     });
@@ -570,7 +570,7 @@ void TReportDesingDlg::buildActions() {
     formatBox_->setToolTip(QStringLiteral("格式内容, #.## 或 0.00"));
     formatBox_->setMaximumWidth(80);
     formatBar_->addWidget(formatBox_);
-    connect(places_, &QComboBox::activated, this, [=](int places) {
+    connect(places_, &QComboBox::activated, this, [=, this](int places) {
         if (updating_) return;
         {
             TFlag f(updating_);
@@ -580,7 +580,7 @@ void TReportDesingDlg::buildActions() {
         const QString format = formatBox_->text();
         apply([=](const auto& cells) { SetFormatString(cells, format, places); });
     });
-    connect(formatBox_, &QLineEdit::textChanged, this, [=](const QString& format) {
+    connect(formatBox_, &QLineEdit::textChanged, this, [=, this](const QString& format) {
         const int places = places_->currentIndex();
         apply([=](const auto& cells) { SetFormatString(cells, format, std::max(0, places)); });
     });

@@ -6,6 +6,7 @@
 #include "app/windows/message_boxes.h"
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
+#include "app/find/find_and_replace_dlg.h"
 #include "documents/files/base_file.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
@@ -34,6 +35,8 @@
 #include "tests/support/library_fixture/library_window_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -568,6 +571,50 @@ TEST_F(LibraryWindowsTest, ReadOnlyLibraryRefusesEditsButCopies) {
     bool allow = true;
     w->lstBasicList->OnEditing(w->lstBasicList, w->Rows().Row(0, 0), 1, allow);
     EXPECT_FALSE(allow);
+}
+
+TEST_F(LibraryWindowsTest, FindAndReplaceSearchesTheLibraryAndLocatesItsRowsOnce) {
+    const QString path = basicLibrary(file(QStringLiteral("查找.cls")));
+    auto* w = open<TBasicDataChildwin>(path);
+    ASSERT_TRUE(w);
+    QAction* find = w->Action(QStringLiteral("actBasic_FindAndReplace"));
+    ASSERT_TRUE(find);
+    w->UpdateActions();
+    ASSERT_TRUE(find->isEnabled());
+    find->trigger();
+    app::TFindAndReplaceDlg* dlg = app::FindAndReplaceDlg();
+    ASSERT_TRUE(dlg && dlg->isVisible());
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("查找并替换"));
+
+    // The cement of the second page is found from the library's root and shown in this window.
+    w->spbtsSheet->setCurrentIndex(0);
+    dlg->cbbFind->setEditText(QStringLiteral("水泥"));
+    dlg->chkAll->setChecked(true);
+    dlg->actFind_AllExecute();
+    ASSERT_EQ(dlg->lstFindList->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->lstFindList->topLevelItem(0)->text(3).trimmed(), QStringLiteral("水泥"));
+    dlg->lstFindList->setCurrentItem(dlg->lstFindList->topLevelItem(0));
+    ASSERT_TRUE(dlg->lstFindListDblClick());
+    ASSERT_TRUE(w->FocusedNode());
+    EXPECT_EQ(w->FocusedNode()->View->GetName(), QStringLiteral("水泥"));
+    EXPECT_EQ(w->spbtsSheet->tabText(w->spbtsSheet->currentIndex()), QStringLiteral("材料"));
+
+    // A second opening while it shows is refused and leaves the search as it is.
+    messages.clear();
+    find->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("查找已打开，不能重复打开。")});
+    EXPECT_EQ(dlg->lstFindList->topLevelItemCount(), 1);
+
+    // A hit deleted in the window is no longer located.
+    w->lstBasicList->clearSelection();
+    w->lstBasicList->selectionModel()->select(
+        w->lstBasicList->IndexOf(w->Rows().FindRow(w->FocusedNode()), w->lstBasicList->Column(0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(w->DeleteSelected(), 1);
+    dlg->lstFindList->setCurrentItem(dlg->lstFindList->topLevelItem(0));
+    EXPECT_FALSE(dlg->lstFindListDblClick());
+    dlg->CloseFindAndReplaceDlg();
+    EXPECT_FALSE(app::IsFindAndReplaceShowing());
 }
 
 }  // namespace

@@ -114,13 +114,13 @@ TExchangePane::TExchangePane(TRationPaneSite site, QWidget* parent) : QWidget(pa
         FSite.Modified();
     });
     actEx_up = FSite.MakeAction(QStringLiteral("actEx_up"), QStringLiteral("上移"),
-                                [=] { return selected() && SelectedIndex() > 0; }, [this] { move(-1); });
+                                [=, this] { return selected() && SelectedIndex() > 0; }, [this] { move(-1); });
     actEx_Down = FSite.MakeAction(QStringLiteral("actEx_Down"), QStringLiteral("下移"),
-                                  [=] { return selected() && SelectedIndex() < lvExChanges->count() - 1; },
+                                  [=, this] { return selected() && SelectedIndex() < lvExChanges->count() - 1; },
                                   [this] { move(1); });
     // Copying changes other rations: it follows the read-only state too.
     actEx_CopyTo = FSite.MakeAction(QStringLiteral("actEx_CopyTo"), QStringLiteral("拷贝到选中行"),
-                                    [=] { return selected() && FSite.SelectedNodes().size() > 1; }, [this] {
+                                    [=, this] { return selected() && FSite.SelectedNodes().size() > 1; }, [this] {
                                         if (!app::ConfirmYesNo(QStringLiteral("是否拷贝到选中的行")))
                                             return;
                                         if (CopyExchangeItemTo(*SelectedItem(), FSite.SelectedNodes(), FNode) > 0)

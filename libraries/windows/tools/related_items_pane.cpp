@@ -99,7 +99,7 @@ TRelatedItemsPane::TRelatedItemsPane(TRationPaneSite site, QWidget* parent) : QW
         FSite.Modified();
     });
     actUn_Saveto = FSite.MakeAction(QStringLiteral("actUn_Saveto"), QStringLiteral("另存为..."),
-                                    [=] { return FSite.FocusedNode() && itemFocused(); }, [this] {
+                                    [=, this] { return FSite.FocusedNode() && itemFocused(); }, [this] {
                                         app::TShareData* data = app::ShareData();
                                         const QString path = data ? data->AskSaveOtherFileName(
                                                                         QStringLiteral("glzm"), kFilter, QString())

@@ -3,14 +3,23 @@
 
 #include "documents/cost_tables/cost_table.h"
 #include "documents/cost_tables/cost_table_list.h"
+#include "model/nodes/sheet_node.h"
 #include "model/structure/budget_column.h"
 #include "model/structure/column.h"
 #include "model/structure/struct_node.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/cost_tables/cost_table_rows.h"
+#include "project_window/extensions/macro_menus.h"
+#include "project_window/project_childwin.h"
+#include "documents/records/macro_list.h"
+#include "scripting/script_host.h"
+#include "app/frame/action_list.h"
+#include "app/grid/budget_tree_list.h"
 #include "tests/project_window/side_pages_fixture.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -262,6 +271,97 @@ TEST_F(CostTablePageTest, ActivatingATableOfAnotherUnitSwitchesNodeAndPage) {
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("CostTableList"));
     EXPECT_EQ(w->pgCostTable->FocusedTable(), tree);
     EXPECT_EQ(w->pgCostTable->lstCostTable->topLevelItemCount(), 3);
+}
+
+TEST_F(CostTablePageTest, TheTablesExtensionMenuFollowsTheShownTableAndRunsWithItsRow) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w && showPage(w, 16));
+    TCostTablePage* page = w->pgCostTable;
+    TExtensionMenus& m = w->Extensions();
+    ASSERT_TRUE(m.tbxsbmntmCostTableMacroList);
+    auto texts = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (QAction* a : actions)
+            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        return out;
+    };
+    // F2 gets two functions, one of them first-level; F1 has none.
+    TCostTable* f2 = page->TableList()->Items(1);
+    documents::TMacroItem* rename = f2->MacroList->AddItem();
+    rename->Caption = QStringLiteral("记下行号");
+    rename->Script.Add(QStringLiteral("begin CurrentCostTable.Code := 'R' + IntToStr(CurCostTableRow); end."));
+    documents::TMacroItem* top = f2->MacroList->AddItem();
+    top->Caption = QStringLiteral("置顶");
+    top->ShowInMainMenu = true;
+    top->MenuPos = 0;
+    const int rootBefore = page->lstCostTable->actions().size();
+
+    page->FocusTable(f2);
+    EXPECT_EQ(texts(m.tbxsbmntmCostTableMacroList->actions()),
+              (QStringList{"记下行号", "|", "新增/删除扩展功能"}));
+    ASSERT_EQ(page->lstCostTable->actions().size(), rootBefore + 1);
+    EXPECT_EQ(page->lstCostTable->actions().first()->text(), QStringLiteral("置顶"));
+    // Showing F1 takes F2's entries out of the pop-up again.
+    page->FocusTable(page->TableList()->Items(0));
+    EXPECT_EQ(texts(m.tbxsbmntmCostTableMacroList->actions()), QStringList{"新增/删除扩展功能"});
+    EXPECT_EQ(page->lstCostTable->actions().size(), rootBefore);
+
+    // The run sees the shown table and the index of the focused row.
+    page->FocusTable(f2);
+    page->lstCostTable->setCurrentItem(page->lstCostTable->topLevelItem(2));
+    const int row = page->FocusedRowIndex();
+    ASSERT_GE(row, 0);
+    m.tbxsbmntmCostTableMacroList->actions().first()->trigger();
+    EXPECT_EQ(w->ScriptHost().LastMessages(), QStringList());
+    EXPECT_EQ(f2->Code(), QStringLiteral("R%1").arg(row));
+
+    // A read-only window offers no editor.
+    w->actlst1->UpdateActions();
+    QAction* edit = w->actlst1->Action(QStringLiteral("actCostTable_MarcoList"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->isEnabled(), f2->GetCanEdit());
+}
+
+TEST_F(CostTablePageTest, ScriptsSeeTheWindowsDocumentAndGridsAndReloadTheTableGrid) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w && showPage(w, 16));
+    TCostTablePage* page = w->pgCostTable;
+    TCostTable* f1 = page->TableList()->Items(0);
+    TCostTable* f2 = page->TableList()->Items(1);
+    page->FocusTable(f1);
+    const int f1Rows = page->lstCostTable->topLevelItemCount();
+    const QString f1First = page->lstCostTable->topLevelItem(0)->text(1);
+    page->FocusTable(f2);
+    const int f2Rows = page->lstCostTable->topLevelItemCount();
+    page->lstCostTable->setCurrentItem(page->lstCostTable->topLevelItem(2));
+    const int row = page->FocusedRowIndex();
+    ASSERT_GE(row, 0);
+    const QString focusedText = page->lstCostTable->topLevelItem(2)->text(1);
+    model::TStructNode* unit = w->SelectedStructNode();
+    ASSERT_TRUE(unit && unit->GetSheetCount() > 0 && unit->GetSheetNodes(0)->NodeCount() > 0);
+
+    // A plain run (no menu set anything): the window fills the table and its row, the unit
+    // and the page. A row of the bill grid held beside a row of the table grid reads through
+    // its own grid.
+    scripting::TScriptHost& host = w->ScriptHost();
+    ASSERT_TRUE(host.RunScript(QStringList{QStringLiteral(
+        "var r, b: TdxTreeListNode;\n"
+        "begin\n"
+        "  if (ProFile = nil) or (lstIndexCostTable <> nil) then raise Exception.Create('variables');\n"
+        "  LoadSheetNodeToTreeList(CurrentStructNode.SheetNodes[0], lstBudgetNode);\n"
+        "  r := lstCostTable.FocusedNode;\n"
+        "  b := lstBudgetNode.Items[0];\n"
+        "  if b.Index <> 0 then raise Exception.Create('bill row');\n"
+        "  CurrentCostTable.Title := r.Values[1] + '|' + IntToStr(r.Index) + '|' + IntToStr(CurCostTableRow) + '|' +\n"
+        "    IntToStr(lstCostTable.Count);\n"
+        "  LoadCostTableToTreeList(CurrentStructNode.CostTableList.Items[0], lstCostTable);\n"
+        "end.")}));
+    EXPECT_EQ(host.LastMessages(), QStringList());
+    EXPECT_EQ(w->ActiveSheetNode(), unit->GetSheetNodes(0));
+    EXPECT_EQ(f2->Title, QStringLiteral("%1|2|%2|%3").arg(focusedText).arg(row).arg(f2Rows));
+    // The table grid now shows F1 as the page itself shows it.
+    ASSERT_EQ(page->lstCostTable->topLevelItemCount(), f1Rows);
+    EXPECT_EQ(page->lstCostTable->topLevelItem(0)->text(1), f1First);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "project_window/extensions/window_scripts.h"
+
+#include "app/grid/budget_tree_list.h"
+#include "app/grid/tree_list_script_grid.h"
+#include "app/grid/tree_widget_script_grid.h"
+#include "documents/cost_tables/cost_table.h"
+#include "documents/files/project_file.h"
+#include "model/nodes/object_node.h"
+#include "model/structure/budget_tab_set.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/summary/basic_list.h"
+#include "project_window/bills/budget_rows.h"
+#include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/project_childwin.h"
+#include "project_window/resources/basic_list_page.h"
+#include "scripting/binding_support.h"
+#include "scripting/script_host.h"
+
+#include <QTreeWidget>
+
+#include <type_traits>
+
+namespace qv::project_window {
+
+namespace {
+constexpr int kCostTablePage = 16;
+
+// Objects a script hands back must be the window's own: a node or table of another document
+// would be shown in this window's grids and edited there.
+template <class T>
+T* own(TProjectChildwin& W, pascal::TCall& c, int AIndex) {
+    T* t = scripting::Arg<T>(c, AIndex);
+    documents::TProjectFile* file = W.ProFile();
+    if (!t || !file)
+        return nullptr;
+    if constexpr (std::is_same_v<T, documents::TCostTable>)
+        return t->Document() == file ? t : nullptr;
+    else
+        return scripting::FileOfNode(t) == file ? t : nullptr;
+}
+}  // namespace
+
+TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGrid& ABudgetGrid)
+    : W(AWindow), FBudgetGrid(ABudgetGrid) {
+    if (W.pgCostTable)
+        FCostGrid = std::make_unique<app::TTreeWidgetScriptGrid>(*W.pgCostTable->lstCostTable);
+    scripting::TScriptHost& host = W.ScriptHost();
+    host.SetBeforeExecute([this] { BeforeExecute(); });
+    host.SetWindowRegistration([this](pascal::TScriptEngine& e) {
+        using pascal::TCall;
+        using pascal::TValue;
+        e.AddVariable("ProFile", "TProjectFile", [this] { return scripting::Doc(W.ProFile()); });
+        e.AddVariable("lstBudgetNode", "TBudgetTreeList", [this] { return TValue::Object(&FBudgetGrid); });
+        e.AddVariable("lstCostTable", "TBudgetTreeList",
+                      [this] { return FCostGrid ? TValue::Object(FCostGrid.get()) : TValue::Nil(); });
+        e.AddVariable("lstIndexCostTable", "TBudgetTreeList", [] { return TValue::Nil(); });
+
+        e.AddFunction("procedure LoadSheetNodeToTreeList(ASheetNode:TSheetNode;AdxTreeList:TdxTreeList)",
+                      [this](TCall& c) {
+                          // The window has one bill grid: a page goes there or nowhere.
+                          if (c[1].p && c[1].p != &FBudgetGrid)
+                              return;
+                          W.LoadSheetNodeToTreeList(own<model::TSheetNode>(W, c, 0));
+                      });
+        e.AddFunction("procedure LoadStructNode(AStructNode: TStructNode)", [this](TCall& c) {
+            if (auto* unit = own<model::TStructNode>(W, c, 0))
+                W.LoadStructNode(unit);
+        });
+        e.AddFunction("procedure LoadCostTableToTreeList(ACostTable:TCostTable;AdxTreeList:TdxTreeList)",
+                      [this](TCall& c) {
+                          auto* table = own<documents::TCostTable>(W, c, 0);
+                          if (table && FCostGrid && c[1].p == FCostGrid.get())
+                              W.pgCostTable->LoadCostTableToTreeList(table);
+                      });
+        e.AddFunction(
+            "procedure LoadSeepObjectNodeToTreeListNode(AObjectNode:TObjectNode;AdxNode:TdxTreeListNode;AShowExChange:Boolean);",
+            [this](TCall& c) { LoadSeepObjectNodeToTreeListNode(own<model::TObjectNode>(W, c, 0), c.Bool(2)); });
+    });
+}
+
+TWindowScripts::~TWindowScripts() {
+    W.ScriptHost().SetBeforeExecute({});
+}
+
+documents::TCostTable* TWindowScripts::ShownTable(int* ARow) const {
+    *ARow = -1;
+    cost_tables::TCostTablePage* page = W.pgCostTable;
+    documents::TCostTable* table = page ? page->FocusedTable() : nullptr;
+    if (table)
+        *ARow = page->FocusedRowIndex();
+    return table;
+}
+
+void TWindowScripts::BeforeExecute() {
+    scripting::TScriptContext& c = W.ScriptHost().Context;
+    int row = -1;
+    documents::TCostTable* table = ShownTable(&row);
+    model::TStructNode* unit = W.SelectedStructNode();
+    if (!c.CurrentStructNode)
+        c.CurrentStructNode = unit;
+    if (!c.CurrentSheetNode)
+        c.CurrentSheetNode = W.ActiveSheetNode();
+    if (!c.CurrentCostTable)
+        c.CurrentCostTable = table;
+    if (!c.CurrentObjectNode)
+        c.CurrentObjectNode = W.FocusedNode();
+    if (!c.CurrentBasicItem && W.BasicListPage)
+        c.CurrentBasicItem = W.BasicListPage->FocusedItem();
+    if (!c.CurrentBasicList && unit)
+        c.CurrentBasicList = model::SummaryOf(unit);
+    c.CurCostTableRow = row;
+}
+
+void TWindowScripts::LoadSeepObjectNodeToTreeListNode(model::TObjectNode* ANode, bool ADetails) {
+    TBudgetNodeSource& source = W.Source();
+    if (!ANode || !source.IsShown(ANode))
+        return;
+    // The row is the node's own: taking it out and back makes the grid ask again for the row
+    // and every sub-row.
+    source.NodeLeaving(ANode);
+    source.NodeArrived(ANode);
+    if (ANode->Expanded)
+        W.lstBudgetNode->ExpandNode(TBudgetNodeSource::RowOf(ANode), true);
+    if (ADetails && ANode->NodeType == model::ntRation) {
+        W.LoadExchangeTree(ANode);
+        W.FillFeeList(ANode);
+    }
+}
+
+}  // namespace qv::project_window
