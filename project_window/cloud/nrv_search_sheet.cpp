@@ -5,6 +5,7 @@
 #include "app/windows/message_boxes.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_pricing_requests.h"
+#include "cloud/extras/material_upload.h"
 #include "cloud/coop_session.h"
 #include "cloud/projects/cloud_main_actions.h"
 #include "model/summary/basic_item.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -79,13 +81,32 @@ TNrvSearchSheet::TNrvSearchSheet(TProjectChildwin& AWindow, TBasicListPage& APag
     split->setStretchFactor(1, 3);
     ArrangeNrvSearchColumns();
 
-    // The uploads of the resource page's menu: their dialog is not part of this program yet.
+    // The uploads of the resource page's pop-up: the principal materials or the selected rows.
     actBasicList_Nrvaddmateria = new QAction(QStringLiteral("上传主要材料"), this);
     actBasicList_Nrvaddmateria->setObjectName(QStringLiteral("actBasicList_Nrvaddmateria"));
     actBasicList_CheckNrvaddmateria = new QAction(QStringLiteral("上传选中行"), this);
     actBasicList_CheckNrvaddmateria->setObjectName(QStringLiteral("actBasicList_CheckNrvaddmateria"));
-    for (QAction* a : {actBasicList_Nrvaddmateria, actBasicList_CheckNrvaddmateria})
-        a->setEnabled(false);
+    if (P.tbxpmnBasicList) {
+        P.tbxpmnBasicList->addAction(actBasicList_Nrvaddmateria);
+        P.tbxpmnBasicList->addAction(actBasicList_CheckNrvaddmateria);
+    }
+    auto upload = [this](int AMode) {
+        if (!signedIn()) {
+            app::ShowError(QStringLiteral("请登录Tesmor云"));
+            return;
+        }
+        std::vector<model::TBasicItem*> items;
+        if (AMode == 0) {
+            for (int r : P.SelectedRows())
+                items.push_back(P.ItemOfRow(r));
+        } else {
+            for (int r = 0; r < P.RowCount(); ++r)
+                items.push_back(P.ItemOfRow(r));
+        }
+        cloud::ShowCoopAddMateria(P.Node(), items, AMode);
+    };
+    connect(actBasicList_Nrvaddmateria, &QAction::triggered, this, [upload] { upload(1); });
+    connect(actBasicList_CheckNrvaddmateria, &QAction::triggered, this, [upload] { upload(0); });
 
     const int at = qMin(2, APages->count());
     APages->insertTab(at, this, kCaption);
@@ -117,6 +138,7 @@ void TNrvSearchSheet::FollowUser() {
         if (auto* assistant = FPages->findChild<QWidget*>(QStringLiteral("tsZuvkClient"), Qt::FindDirectChildrenOnly))
             FPages->setTabVisible(FPages->indexOf(assistant), true);
     const bool editable = !W.IsReadOnly();
+    actBasicList_Nrvaddmateria->setEnabled(editable);
     actBasicList_NrvGetGroupInfo->setEnabled(editable);
     actBasicList_NrvSearchMateria->setEnabled(editable);
 }
