@@ -23,7 +23,9 @@
 #include "project_window/structure/struct_tree_presenter.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QToolBar>
@@ -75,6 +77,14 @@ void TCloudCommentsPanel::Attach() {
     tbxdckblpnlNrvProjectComments->setWidget(body);
     W.FFrame->addDockWidget(Qt::BottomDockWidgetArea, tbxdckblpnlNrvProjectComments);
     tbxdckblpnlNrvProjectComments->hide();
+    FDockBody = body;
+    if (W.pnlNrvyunInfo) {
+        FStructHome = W.pnlNrvyunInfo->parentWidget();
+        // Its labels leave the click to the panel.
+        W.pnlNrvyunInfo->installEventFilter(this);
+    }
+    connect(tbxdckblpnlNrvProjectComments, &QDockWidget::visibilityChanged, this,
+            [this](bool shown) { placeStatusPanel(shown); });
 
     auto make = [this](const char* AName, const char* ACaption) {
         auto* a = new QAction(QString::fromUtf8(ACaption), &W);
@@ -110,6 +120,25 @@ void TCloudCommentsPanel::Attach() {
     connect(lstNrvbudgetcomments, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item, int column) {
         lstNrvbudgetcomments->setToolTip(item ? item->text(column) : QString());
     });
+}
+
+void TCloudCommentsPanel::placeStatusPanel(bool ADockShown) {
+    QWidget* panel = W.pnlNrvyunInfo;
+    QWidget* home = ADockShown ? FDockBody : FStructHome;
+    if (!panel || !home || panel->parentWidget() == home)
+        return;
+    const bool visible = !panel->isHidden();
+    panel->setParent(home);
+    if (auto* box = qobject_cast<QBoxLayout*>(home->layout()))
+        box->insertWidget(ADockShown ? 0 : box->count(), panel);
+    panel->setVisible(visible);
+}
+
+bool TCloudCommentsPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == W.pnlNrvyunInfo && AEvent->type() == QEvent::MouseButtonRelease && lstNrvbudgetcomments &&
+        lstNrvbudgetcomments->topLevelItemCount() > 0)
+        tbxdckblpnlNrvProjectComments->setVisible(!tbxdckblpnlNrvProjectComments->isVisible());
+    return QObject::eventFilter(AWatched, AEvent);
 }
 
 app::TXmlElement* TCloudCommentsPanel::structElement() const {

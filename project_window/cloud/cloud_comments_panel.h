@@ -8,6 +8,8 @@
 
 class QAction;
 class QDockWidget;
+class QEvent;
+class QWidget;
 class QTreeWidget;
 
 namespace qv::app {
@@ -50,7 +52,15 @@ public:
     QAction* actJoint_UpdaetoSrv = nullptr;
     QAction* actJoint_CoopSubmitfrom = nullptr;
 
+protected:
+    // The status panel's click (and its labels'): the dock shown or hidden when it has rows.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
+    // The status panel sits in the dock while it shows, under the structure tree otherwise.
+    void placeStatusPanel(bool ADockShown);
+    QWidget* FStructHome = nullptr;
+    QWidget* FDockBody = nullptr;
     app::TXmlElement* structElement() const;
     bool signIn();
     TProjectChildwin& W;

@@ -764,6 +764,22 @@ TEST_F(CloudDayOfWorkTest, ACommentIsListedMarkedAndLocated) {
     emit list->itemDoubleClicked(list->topLevelItem(0), 5);
     settle();
     EXPECT_EQ(w->FocusedNode(), bill);
+
+    // A click on the status panel shows the dock, which then holds the panel; a second click
+    // hides it and the panel goes back under the structure tree.
+    QDockWidget* dock = w->CommentsPanel->tbxdckblpnlNrvProjectComments;
+    QWidget* home = w->pnlNrvyunInfo->parentWidget();
+    dock->hide();
+    settle();
+    QTest::mouseClick(w->pnlNrvyunInfo, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(dock->isAncestorOf(w->pnlNrvyunInfo));
+    // Its label leaves the click to the panel.
+    QTest::mouseClick(w->lblCommentsCount, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(w->pnlNrvyunInfo->parentWidget(), home);
     service.CommentsXml.clear();
 }
 
