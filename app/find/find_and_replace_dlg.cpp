@@ -1,5 +1,7 @@
 #include "app/find/find_and_replace_dlg.h"
 
+#include "app/find/find_hit_model.h"
+
 #include "app/system/client_system.h"
 #include "app/system/hooks.h"
 #include "app/windows/base_childwin.h"
@@ -7,6 +9,7 @@
 #include "documents/files/base_file.h"
 #include "documents/library/search_and_replace.h"
 #include "model/content/obj_view.h"
+#include "model/core/model_document.h"
 #include "model/core/search_custom_node_list.h"
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_node.h"
@@ -31,19 +34,34 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTabBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 namespace qv::app {
 
 namespace {
 
-constexpr int kObjectRole = Qt::UserRole + 1;
-
 QString amountText(double AValue) { return rtl::FloatToStr(AValue); }
 
 }  // namespace
+
+class TFindAndReplaceDlg::TRemovalWatch : public model::TModelDocument::INodeRemovalListener {
+public:
+    TRemovalWatch(TFindAndReplaceDlg& ADlg, model::TModelDocument& ADocument) : Dlg(ADlg), Document(&ADocument) {
+        ADocument.AddNodeRemovalListener(this);
+    }
+    ~TRemovalWatch() {
+        if (Document)
+            Document->RemoveNodeRemovalListener(this);
+    }
+    void NodeRemoving(model::TObjectNode* ANode) override { Dlg.linesLeaving(ANode); }
+
+    TFindAndReplaceDlg& Dlg;
+    // Forgotten when the document window goes: the document goes with it.
+    model::TModelDocument* Document;
+};
 
 // ---- history -------------------------------------------------------------------------------
 
@@ -139,13 +157,15 @@ TFindAndReplaceDlg::TFindAndReplaceDlg(QWidget* parent) : TBaseDlg(parent) {
     main->addLayout(top);
     chkSelectAll = new QCheckBox(QStringLiteral("全选"));
     main->addWidget(chkSelectAll);
-    lstFindList = new QTreeWidget;
-    lstFindList->setColumnCount(9);
-    lstFindList->setHeaderLabels({QStringLiteral("选择"), QStringLiteral("序号"), QStringLiteral("编号"),
-                                  QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("工程量计算式"),
-                                  QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("合价")});
+    FHits = new TFindHitModel(this);
+    lstFindList = new QTreeView;
+    lstFindList->setModel(FHits);
     lstFindList->setRootIsDecorated(false);
-    lstFindList->setColumnWidth(3, 220);
+    lstFindList->setUniformRowHeights(true);
+    lstFindList->setColumnWidth(TFindHitModel::colSelect, 44);
+    lstFindList->setColumnWidth(TFindHitModel::colSerial, 60);
+    lstFindList->setColumnWidth(TFindHitModel::colCode, 130);
+    lstFindList->setColumnWidth(TFindHitModel::colName, 220);
     lstFindList->hide();
     main->addWidget(lstFindList, 1);
     lblFooter = new QLabel;
@@ -167,17 +187,12 @@ TFindAndReplaceDlg::TFindAndReplaceDlg(QWidget* parent) : TBaseDlg(parent) {
     connect(btnReplaceAll, &QPushButton::clicked, this, &TFindAndReplaceDlg::actReplace_AllExecute);
     connect(btnOptions, &QPushButton::clicked, this, &TFindAndReplaceDlg::act_ShowSetExecute);
     connect(btnClose, &QPushButton::clicked, this, &TFindAndReplaceDlg::CloseFindAndReplaceDlg);
-    connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool AOn) {
-        for (int i = 0; i < lstFindList->topLevelItemCount(); ++i)
-            lstFindList->topLevelItem(i)->setCheckState(0, AOn ? Qt::Checked : Qt::Unchecked);
-    });
-    connect(lstFindList, &QTreeWidget::itemDoubleClicked, this, [this] { lstFindListDblClick(); });
-    connect(lstFindList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* ARow) {
+    connect(chkSelectAll, &QCheckBox::clicked, this, [this](bool AOn) { FHits->SetAllChecked(AOn); });
+    connect(lstFindList, &QTreeView::doubleClicked, this, [this] { lstFindListDblClick(); });
+    connect(lstFindList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& ARow) {
         mmoIndContent->clear();
         updateButtons();
-        auto* node = ARow && !ResourceMode()
-                         ? static_cast<model::TObjectNode*>(ARow->data(0, kObjectRole).value<void*>())
-                         : nullptr;
+        auto* node = ARow.isValid() && !ResourceMode() ? static_cast<model::TObjectNode*>(FHits->Hit(ARow.row())) : nullptr;
         if (!node || node->Attrib != model::saBill || !node->View)
             return;
         const QString features = node->View->IndContent;
@@ -209,6 +224,16 @@ void TFindAndReplaceDlg::initialise(const QString& AText, QWidget* AChildwin) {
     tabs->setCurrentIndex(0);
     ApplyFontSize(false);
     FChildwin = AChildwin ? AChildwin : ActiveChildwin();
+    disconnect(FChildwinGone);
+    if (FChildwin)
+        FChildwinGone = connect(FChildwin, &QObject::destroyed, this, [this] {
+            // The document went with its window: nothing of it is read or told again.
+            if (FWatch)
+                FWatch->Document = nullptr;
+            FWatch.reset();
+            FHits->Clear();
+            updateButtons();
+        });
     updateButtons();
     show();
     raise();
@@ -251,47 +276,43 @@ bool TFindAndReplaceDlg::readOnly() const {
     return !w || w->IsReadOnly();
 }
 
-void TFindAndReplaceDlg::fillRow(QTreeWidgetItem* ARow, model::TCustomNode* AObject, int AIndex) {
-    ARow->setData(0, kObjectRole, QVariant::fromValue<void*>(AObject));
-    ARow->setFlags((ARow->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-    if (ARow->data(0, Qt::CheckStateRole).isNull())
-        ARow->setCheckState(0, Qt::Unchecked);
-    double amount = 0, price = 0;
-    if (ResourceMode()) {
-        auto* b = static_cast<model::TBasicItem*>(AObject);
-        auto* bi = static_cast<model::IBasicItem*>(b);
-        amount = bi->GetAmount();
-        price = bi->GetRealPrice();
-        ARow->setText(1, QString::number(AIndex + 1));
-        ARow->setText(2, bi->GetCode());
-        ARow->setText(3, bi->GetName() + u' ' + bi->GetSpecName());
-        ARow->setText(4, bi->GetUnits());
-        ARow->setText(5, QString());
-    } else {
-        auto* n = static_cast<model::TObjectNode*>(AObject);
-        if (n->View) {
-            amount = n->View->GetAmount();
-            price = n->View->GetOsPrice();
-        }
-        ARow->setText(1, n->LineNo);
-        ARow->setText(2, n->View ? n->View->GetCode() : QString());
-        ARow->setText(3, n->View ? (n->Attrib == model::saZC ? n->View->GetName() + u' ' + n->View->SpecName
-                                                              : n->View->GetName())
-                                 : QString());
-        ARow->setText(4, n->View ? n->View->GetUnits() : QString());
-        ARow->setText(5, n->View ? n->View->AmountExpression : QString());
-    }
-    ARow->setText(6, amountText(amount));
-    ARow->setText(7, amountText(price));
-    ARow->setText(8, rtl::FormatFloat(QStringLiteral("0.##"), amount * price));
+TFindAndReplaceDlg::~TFindAndReplaceDlg() = default;
+
+void TFindAndReplaceDlg::watch(documents::TBaseFile* AFile) {
+    if (FWatch && FWatch->Document == AFile)
+        return;
+    FWatch.reset();
+    if (AFile)
+        FWatch = std::make_unique<TRemovalWatch>(*this, *AFile);
+}
+
+void TFindAndReplaceDlg::linesLeaving(model::TObjectNode* ANode) {
+    if (!ANode || FHits->Count() == 0 || ResourceMode())
+        return;
+    QSet<const void*> gone;
+    std::function<void(model::TObjectNode*)> collect = [&](model::TObjectNode* n) {
+        gone.insert(n);
+        for (int i = 0; i < n->NodeCount(); ++i)
+            collect(n->Nodes(i));
+    };
+    collect(ANode);
+    FHits->RemoveIf([&gone](const model::TCustomNode* AHit) { return gone.contains(AHit); });
+    updateButtons();
+}
+
+int TFindAndReplaceDlg::FocusedHit() const {
+    const QModelIndex at = lstFindList->currentIndex();
+    return at.isValid() ? at.row() : -1;
+}
+
+void TFindAndReplaceDlg::FocusHit(int ARow) {
+    if (ARow >= 0 && ARow < FHits->Count())
+        lstFindList->setCurrentIndex(FHits->index(ARow, TFindHitModel::colSelect));
 }
 
 void TFindAndReplaceDlg::fillFooter() {
     double amounts = 0, totals = 0;
-    for (int i = 0; i < lstFindList->topLevelItemCount(); ++i) {
-        amounts += rtl::StrToFloatDef(lstFindList->topLevelItem(i)->text(6), 0);
-        totals += rtl::StrToFloatDef(lstFindList->topLevelItem(i)->text(8), 0);
-    }
+    FHits->Sums(amounts, totals);
     lblFooter->setText(QStringLiteral("数量合计：%1    合价合计：%2").arg(amountText(amounts), amountText(totals)));
 }
 
@@ -299,14 +320,14 @@ void TFindAndReplaceDlg::updateButtons() {
     const bool replaceTab = tabs->currentIndex() == 1 && !ResourceMode();
     for (QWidget* w : std::initializer_list<QWidget*>{btnReplace, btnReplaceAll, lblReplace, edtReplace})
         w->setVisible(replaceTab);
-    const bool rows = lstFindList->topLevelItemCount() > 0;
+    const bool rows = FHits->Count() > 0;
     btnFindNext->setEnabled(rows);
-    btnReplace->setEnabled(rows && lstFindList->currentItem() && !readOnly());
+    btnReplace->setEnabled(rows && FocusedHit() >= 0 && !readOnly());
     btnReplaceAll->setEnabled(rows && !readOnly());
 }
 
 void TFindAndReplaceDlg::actFind_AllExecute() {
-    lstFindList->clear();
+    FHits->Clear();
     const QString text = cbbFind->currentText();
     documents::TBaseFile* file = targetFile();
     model::TSearchCustomNodeList* found = nullptr;
@@ -326,16 +347,21 @@ void TFindAndReplaceDlg::actFind_AllExecute() {
             kinds.Include(model::saSB);
         }
         found = file->FindInTree(text, FStart, kinds, chkChangedBills->isChecked(), chkTagColour->isChecked());
+        watch(file);
     } else if (file && FList) {
+        watch(nullptr);
         found = file->FindInSummary(text, FList);
     }
     if (found && found->GetCount() > 0) {
         lstFindList->show();
         lblFooter->show();
+        std::vector<model::TCustomNode*> hits;
+        hits.reserve(size_t(found->GetCount()));
         for (int i = 0; i < found->GetCount(); ++i)
-            fillRow(new QTreeWidgetItem(lstFindList), found->GetObject2(i), i);
+            hits.push_back(found->GetObject2(i));
+        FHits->Reset(std::move(hits), ResourceMode());
         fillFooter();
-        lstFindList->setCurrentItem(lstFindList->topLevelItem(0));
+        FocusHit(0);
     }
     QStringList history;
     for (int i = 0; i < cbbFind->count(); ++i)
@@ -351,12 +377,11 @@ void TFindAndReplaceDlg::actFind_AllExecute() {
 }
 
 void TFindAndReplaceDlg::actFind_TxtExecute() {
-    const int count = lstFindList->topLevelItemCount();
+    const int count = FHits->Count();
     if (count == 0)
         return;
-    QTreeWidgetItem* current = lstFindList->currentItem();
-    const int next = current ? std::min(lstFindList->indexOfTopLevelItem(current) + 1, count - 1) : 0;
-    lstFindList->setCurrentItem(lstFindList->topLevelItem(next));
+    const int current = FocusedHit();
+    FocusHit(current >= 0 ? std::min(current + 1, count - 1) : 0);
     lstFindListDblClick();
 }
 
@@ -377,9 +402,7 @@ void TFindAndReplaceDlg::pruneFreed() {
     list->Clear();
     for (model::TCustomNode* n : kept)
         list->Add(n);
-    for (int i = lstFindList->topLevelItemCount() - 1; i >= 0; --i)
-        if (!live.contains(lstFindList->topLevelItem(i)->data(0, kObjectRole).value<void*>()))
-            delete lstFindList->takeTopLevelItem(i);
+    FHits->RemoveIf([&live](const model::TCustomNode* AHit) { return !live.contains(AHit); });
 }
 
 void TFindAndReplaceDlg::actReplace_TxtExecute() {
@@ -387,16 +410,15 @@ void TFindAndReplaceDlg::actReplace_TxtExecute() {
     if (!file || ResourceMode() || readOnly())
         return;
     pruneFreed();
-    std::vector<QTreeWidgetItem*> rows;
-    for (int i = 0; i < lstFindList->topLevelItemCount(); ++i)
-        if (lstFindList->topLevelItem(i)->checkState(0) == Qt::Checked)
-            rows.push_back(lstFindList->topLevelItem(i));
-    if (rows.empty() && lstFindList->currentItem())
-        rows.push_back(lstFindList->currentItem());
-    for (QTreeWidgetItem* row : rows) {
-        auto* node = static_cast<model::TObjectNode*>(row->data(0, kObjectRole).value<void*>());
-        file->ReplaceOne(cbbFind->currentText(), edtReplace->text(), node);
-        fillRow(row, node, lstFindList->indexOfTopLevelItem(row));
+    std::vector<int> rows;
+    for (int i = 0; i < FHits->Count(); ++i)
+        if (FHits->Checked(i))
+            rows.push_back(i);
+    if (rows.empty() && FocusedHit() >= 0)
+        rows.push_back(FocusedHit());
+    for (int row : rows) {
+        file->ReplaceOne(cbbFind->currentText(), edtReplace->text(), static_cast<model::TObjectNode*>(FHits->Hit(row)));
+        FHits->RowsChanged(row, row);
     }
     fillFooter();
     file->SetModified(true);
@@ -409,10 +431,7 @@ void TFindAndReplaceDlg::actReplace_AllExecute() {
         return;
     pruneFreed();
     file->ReplaceAll(cbbFind->currentText(), edtReplace->text());
-    for (int i = 0; i < lstFindList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = lstFindList->topLevelItem(i);
-        fillRow(row, static_cast<model::TCustomNode*>(row->data(0, kObjectRole).value<void*>()), i);
-    }
+    FHits->RowsChanged(0, FHits->Count() - 1);
     fillFooter();
     file->SetModified(true);
     ShowInfo(QStringLiteral("替换完毕!"));
@@ -425,24 +444,20 @@ void TFindAndReplaceDlg::act_ShowSetExecute() {
 }
 
 bool TFindAndReplaceDlg::lstFindListDblClick() {
-    QTreeWidgetItem* row = lstFindList->currentItem();
     auto* w = qobject_cast<TBaseChildwin*>(FChildwin.data());
-    if (!row || !w)
+    if (FocusedHit() < 0 || !w)
         return false;
     pruneFreed();
-    row = lstFindList->currentItem();
-    if (!row)
+    if (FocusedHit() < 0)
         return false;
     messages::TLocateObjectRecord record;
-    record.Object = row->data(0, kObjectRole).value<void*>();
+    record.Object = FHits->Hit(FocusedHit());
     record.Kind = ResourceMode() ? 2 : 0;
     return messages::SendMessage(w, messages::WM_LOCATE_OBJECT, 0, reinterpret_cast<qintptr>(&record)) != 0;
 }
 
 void TFindAndReplaceDlg::RemoveNode(model::TObjectNode* ANode) {
-    for (int i = lstFindList->topLevelItemCount() - 1; i >= 0; --i)
-        if (lstFindList->topLevelItem(i)->data(0, kObjectRole).value<void*>() == ANode)
-            delete lstFindList->takeTopLevelItem(i);
+    FHits->RemoveIf([ANode](const model::TCustomNode* AHit) { return AHit == ANode; });
     if (documents::TBaseFile* file = targetFile()) {
         model::TSearchCustomNodeList* list = file->FindResults.get();
         std::vector<model::TCustomNode*> kept;
@@ -460,7 +475,8 @@ void TFindAndReplaceDlg::CloseFindAndReplaceDlg() {
     close();
     FStart = nullptr;
     FList = nullptr;
-    lstFindList->clear();
+    FHits->Clear();
+    watch(nullptr);
     lstFindList->hide();
     lblFooter->hide();
     mmoIndContent->clear();

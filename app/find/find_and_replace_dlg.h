@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -14,8 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace qv::model {
 class TBasicList;
@@ -29,6 +30,8 @@ class TBaseFile;
 
 namespace qv::app {
 
+class TFindHitModel;
+
 // The history file: one text a line, newest first, code page 936; written beside and renamed.
 QStringList ReadFindHistory(const QString& AFileName);
 bool WriteFindHistory(const QString& AFileName, const QStringList& AItems);
@@ -40,6 +43,7 @@ class TFindAndReplaceDlg : public TBaseDlg {
     Q_OBJECT
 public:
     explicit TFindAndReplaceDlg(QWidget* parent = nullptr);
+    ~TFindAndReplaceDlg() override;
 
     // AChildwin: the document window of the target (the active one when not given).
     void ShowForNode(model::TObjectNode* AStart, const QString& AText, QWidget* AChildwin = nullptr);
@@ -68,7 +72,11 @@ public:
     QPushButton* btnOptions;
     QPushButton* btnClose;
     QWidget* pnlOptions;
-    QTreeWidget* lstFindList;
+    QTreeView* lstFindList;
+    TFindHitModel* Hits() const { return FHits; }
+    // The focused row of the hit list (-1 without one), and the focus onto row ARow.
+    int FocusedHit() const;
+    void FocusHit(int ARow);
     QLabel* lblFooter;
     QPlainTextEdit* mmoIndContent;
 
@@ -85,7 +93,6 @@ public:
 private:
     documents::TBaseFile* targetFile() const;
     void initialise(const QString& AText, QWidget* AChildwin);
-    void fillRow(QTreeWidgetItem* ARow, model::TCustomNode* AObject, int AIndex);
     void fillFooter();
     void updateButtons();
     void pruneFreed();
@@ -93,6 +100,14 @@ private:
 
     model::TObjectNode* FStart = nullptr;
     model::TBasicList* FList = nullptr;
+    // The hits are read from their lines when the list is drawn: a line that leaves the tree
+    // takes its rows (and those of its sub-lines) out first.
+    class TRemovalWatch;
+    void watch(documents::TBaseFile* AFile);
+    void linesLeaving(model::TObjectNode* ANode);
+    std::unique_ptr<TRemovalWatch> FWatch;
+    QMetaObject::Connection FChildwinGone;
+    TFindHitModel* FHits = nullptr;
     QPointer<QWidget> FChildwin;  // the document window the target belongs to
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/check/file_checker.h"
 #include "app/find/find_and_replace_dlg.h"
+#include "app/find/find_hit_model.h"
 #include "documents/records/check_list.h"
 #include "documents/library/search_and_replace.h"
 #include "model/core/search_custom_node_list.h"
@@ -97,7 +98,7 @@ void BM_FindResultGrid(benchmark::State& state) {
         state.SetIterationTime(qv::bench::Seconds(t0, t1));
     }
     state.counters["hits"] = hits;
-    state.counters["rows"] = dlg.lstFindList->topLevelItemCount();
+    state.counters["rows"] = dlg.Hits()->Count();
     state.counters["ratio_to_search"] = search > 0 ? grid / search : 0;
     dlg.hide();
 }

@@ -306,17 +306,31 @@ qint64 StrToInt64Def(const QString& text, qint64 fallback) {
     return orDefault<qint64>(text, TryStrToInt64, fallback);
 }
 
+namespace {
+double decimalValue(const detail::TDecimal& d) {
+    if (d.isZero()) return 0.0;
+    const std::string text = (d.negative ? "-" : "") + std::string("0.") + d.digits + "e" + std::to_string(d.exponent);
+    double out = 0;  // from_chars reads "." whatever the process locale says
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out;
+}
+}  // namespace
+
 double RoundToDigits(int digits, double value) {
     if (!std::isfinite(value)) return value;
     digits = std::clamp(digits, 0, 18);
     detail::TDecimal d = detail::exactDecimal(value);
     detail::roundSignificant(d, 15);
     detail::roundDecimals(d, digits);
-    if (d.isZero()) return 0.0;
-    const std::string text = (d.negative ? "-" : "") + std::string("0.") + d.digits + "e" + std::to_string(d.exponent);
-    double out = 0;  // from_chars reads "." whatever the process locale says
-    std::from_chars(text.data(), text.data() + text.size(), out);
-    return out;
+    return decimalValue(d);
+}
+
+double RoundAsFormatted(int digits, double value) {
+    if (!std::isfinite(value)) return value;
+    digits = std::clamp(digits, 0, 18);
+    detail::TDecimal d = detail::exactDecimal(value);
+    detail::roundDigits(d, std::min(d.exponent + digits, 18));
+    return decimalValue(d);
 }
 
 }  // namespace qv::rtl

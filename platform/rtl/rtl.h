@@ -29,6 +29,10 @@ QString FloatToStrFixed(double value, int decimals);
 // The value rounded to digits decimals (0..18) through its 15-digit text, halves away from
 // zero: RoundToDigits(2, 2.675) is 2.68 and RoundToDigits(1, -2.25) is -2.3.
 double RoundToDigits(int digits, double value);
+// The number FormatFloat shows with that many decimals ("0.##" is 2): the exact value
+// rounded half away from zero, to no more than 18 significant digits; what a sum of the
+// shown cells adds, without building their texts.
+double RoundAsFormatted(int digits, double value);
 // FormatFloat patterns: "0", "0.00", "#,##0.00", "0.###", "0.00E+00", sections ";".
 QString FormatFloat(const QString& format, double value);
 // The same for an extended value (the script language's Extended and its real literals):

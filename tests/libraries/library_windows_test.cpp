@@ -7,6 +7,7 @@
 #include "app/system/model_classes.h"
 #include "app/frame/open_save.h"
 #include "app/find/find_and_replace_dlg.h"
+#include "app/find/find_hit_model.h"
 #include "documents/files/base_file.h"
 #include "libraries/library_windows.h"
 #include "libraries/windows/basic_data_childwin.h"
@@ -591,9 +592,9 @@ TEST_F(LibraryWindowsTest, FindAndReplaceSearchesTheLibraryAndLocatesItsRowsOnce
     dlg->cbbFind->setEditText(QStringLiteral("水泥"));
     dlg->chkAll->setChecked(true);
     dlg->actFind_AllExecute();
-    ASSERT_EQ(dlg->lstFindList->topLevelItemCount(), 1);
-    EXPECT_EQ(dlg->lstFindList->topLevelItem(0)->text(3).trimmed(), QStringLiteral("水泥"));
-    dlg->lstFindList->setCurrentItem(dlg->lstFindList->topLevelItem(0));
+    ASSERT_EQ(dlg->Hits()->Count(), 1);
+    EXPECT_EQ(dlg->Hits()->Text(0, 3).trimmed(), QStringLiteral("水泥"));
+    dlg->FocusHit(0);
     ASSERT_TRUE(dlg->lstFindListDblClick());
     ASSERT_TRUE(w->FocusedNode());
     EXPECT_EQ(w->FocusedNode()->View->GetName(), QStringLiteral("水泥"));
@@ -603,7 +604,7 @@ TEST_F(LibraryWindowsTest, FindAndReplaceSearchesTheLibraryAndLocatesItsRowsOnce
     messages.clear();
     find->trigger();
     EXPECT_EQ(messages, QStringList{QStringLiteral("查找已打开，不能重复打开。")});
-    EXPECT_EQ(dlg->lstFindList->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->Hits()->Count(), 1);
 
     // A hit deleted in the window is no longer located.
     w->lstBasicList->clearSelection();
@@ -611,7 +612,7 @@ TEST_F(LibraryWindowsTest, FindAndReplaceSearchesTheLibraryAndLocatesItsRowsOnce
         w->lstBasicList->IndexOf(w->Rows().FindRow(w->FocusedNode()), w->lstBasicList->Column(0)),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_EQ(w->DeleteSelected(), 1);
-    dlg->lstFindList->setCurrentItem(dlg->lstFindList->topLevelItem(0));
+    dlg->FocusHit(0);
     EXPECT_FALSE(dlg->lstFindListDblClick());
     dlg->CloseFindAndReplaceDlg();
     EXPECT_FALSE(app::IsFindAndReplaceShowing());

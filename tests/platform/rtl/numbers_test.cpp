@@ -180,3 +180,17 @@ TEST(RoundToDigits, RoundsTheFifteenDigitTextHalfAwayFromZero) {
     };
     for (const auto& c : cases) EXPECT_EQ(qv::rtl::RoundToDigits(c.digits, c.value), c.want) << c.value;
 }
+
+TEST(RoundAsFormatted, IsTheNumberFormatFloatShows) {
+    // The exact double decides: 2.675 is stored below the half, 0.125 is a true half.
+    struct { int digits; double value; double want; } cases[] = {
+        {2, 2.675, 2.67}, {2, 0.125, 0.13}, {2, -0.125, -0.13}, {2, 0.995, 0.99}, {0, 2.5, 3},
+        {2, 1234567.891, 1234567.89}, {2, 0, 0}, {2, 12345678901234567.0, 12345678901234568.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qv::rtl::RoundAsFormatted(c.digits, c.value), c.want) << c.value;
+        const QString pattern = c.digits ? QStringLiteral("0.") + QString(c.digits, u'#') : QStringLiteral("0");
+        EXPECT_EQ(qv::rtl::RoundAsFormatted(c.digits, c.value), qv::rtl::StrToFloat(qv::rtl::FormatFloat(pattern, c.value)))
+            << c.value;
+    }
+}

@@ -4,6 +4,7 @@
 // alone and shows the new texts.
 
 #include "app/find/find_and_replace_dlg.h"
+#include "app/find/find_hit_model.h"
 #include "app/frame/action_list.h"
 #include "documents/files/project_file.h"
 #include "model/content/obj_view.h"
@@ -61,34 +62,34 @@ TEST_F(ProjectWindowTest, FindAndReplaceOverThePage) {
     dlg->chkBill->setChecked(true);
     dlg->cbbFind->setCurrentText(QStringLiteral("土方"));
     dlg->btnFind->click();
-    ASSERT_EQ(dlg->lstFindList->topLevelItemCount(), 2);
-    EXPECT_EQ(dlg->lstFindList->topLevelItem(0)->text(3), QStringLiteral("挖一般土方"));
+    ASSERT_EQ(dlg->Hits()->Count(), 2);
+    EXPECT_EQ(dlg->Hits()->Text(0, 3), QStringLiteral("挖一般土方"));
     EXPECT_EQ(dlg->cbbFind->itemText(0), QStringLiteral("土方"));
     // No kind at all finds nothing; norm items are found by their name too.
     dlg->chkBill->setChecked(false);
     dlg->btnFind->click();
-    EXPECT_EQ(dlg->lstFindList->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg->Hits()->Count(), 0);
     dlg->chkBill->setChecked(true);
     dlg->chkRation->setChecked(true);
     dlg->btnFind->click();
-    ASSERT_EQ(dlg->lstFindList->topLevelItemCount(), 4);
+    ASSERT_EQ(dlg->Hits()->Count(), 4);
     EXPECT_EQ(dlg->cbbFind->count(), 1) << "the same text is kept once";
 
     // The focused row only, when no row is chosen.
     dlg->tabs->setCurrentIndex(1);
     EXPECT_TRUE(dlg->btnReplace->isVisible());
     dlg->edtReplace->setText(QStringLiteral("石方"));
-    dlg->lstFindList->setCurrentItem(dlg->lstFindList->topLevelItem(0));
-    auto* first = static_cast<model::TObjectNode*>(dlg->lstFindList->topLevelItem(0)->data(0, Qt::UserRole + 1).value<void*>());
+    dlg->FocusHit(0);
+    auto* first = static_cast<model::TObjectNode*>(dlg->Hits()->Hit(0));
     answers = {true, true, true};
     dlg->btnReplace->click();
     EXPECT_EQ(first->View->GetName(), QStringLiteral("挖一般石方"));
-    EXPECT_EQ(dlg->lstFindList->topLevelItem(0)->text(3), QStringLiteral("挖一般石方")) << "the row shows the new text";
+    EXPECT_EQ(dlg->Hits()->Text(0, 3), QStringLiteral("挖一般石方")) << "the row shows the new text";
 
     // Delete the second bill (a hit), then replace all: the rest change, nothing touches the
     // deleted line, and its row goes.
     dlg->btnFind->click();  // "土方" again: the other bill and the two norm items
-    ASSERT_EQ(dlg->lstFindList->topLevelItemCount(), 3);
+    ASSERT_EQ(dlg->Hits()->Count(), 3);
     model::TObjectNode* second = nullptr;
     for (int i = 0; i < sheet->NodeCount(); ++i)
         if (sheet->Nodes(i)->Attrib == model::saBill && sheet->Nodes(i) != first)
@@ -100,10 +101,13 @@ TEST_F(ProjectWindowTest, FindAndReplaceOverThePage) {
     w->actBudget_DelNodeExecute();
     w->ProcessQueued();
     ASSERT_EQ(sheet->GetObjectByID(secondId), nullptr);
+    // The list reads its lines when drawn: the deleted bill and its norm item left it at once.
+    EXPECT_EQ(dlg->Hits()->Count(), 1);
+    dlg->lstFindList->grab();
     answers = {true, true};
     dlg->btnReplaceAll->click();
-    ASSERT_EQ(dlg->lstFindList->topLevelItemCount(), 1) << "the deleted bill and its norm item left the list";
-    EXPECT_EQ(dlg->lstFindList->topLevelItem(0)->text(3), QStringLiteral("人工挖石方"));
+    ASSERT_EQ(dlg->Hits()->Count(), 1) << "the deleted bill and its norm item left the list";
+    EXPECT_EQ(dlg->Hits()->Text(0, 3), QStringLiteral("人工挖石方"));
     dlg->CloseFindAndReplaceDlg();
     EXPECT_FALSE(app::IsFindAndReplaceShowing());
 }

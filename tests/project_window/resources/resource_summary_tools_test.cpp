@@ -3,6 +3,7 @@
 // the page in the real window with its dialogs answered.
 
 #include "app/find/find_and_replace_dlg.h"
+#include "app/find/find_hit_model.h"
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -426,9 +427,9 @@ TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
     EXPECT_FALSE(find->tabs->isTabVisible(1));
     find->cbbFind->setCurrentText(QStringLiteral("水泥"));
     find->btnFind->click();
-    ASSERT_GT(find->lstFindList->topLevelItemCount(), 0);
-    for (int i = 0; i < find->lstFindList->topLevelItemCount(); ++i)
-        EXPECT_TRUE(find->lstFindList->topLevelItem(i)->text(3).contains(QStringLiteral("水泥")));
+    ASSERT_GT(find->Hits()->Count(), 0);
+    for (int i = 0; i < find->Hits()->Count(); ++i)
+        EXPECT_TRUE(find->Hits()->Text(i, 3).contains(QStringLiteral("水泥")));
     find->CloseFindAndReplaceDlg();
     EXPECT_TRUE(page->actBasicList_SetColumn->isEnabled());
 }
