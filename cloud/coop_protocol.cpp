@@ -3,6 +3,7 @@
 #include "cloud/budget_tcp_client.h"
 #include "platform/rtl/rtl.h"
 
+#include <atomic>
 #include <QBuffer>
 #include <QCryptographicHash>
 
@@ -82,9 +83,17 @@ bool IsSafeCoopField(const QString& value) {
 
 // ---- TCoopConnection ----------------------------------------------------------------------
 
-TCoopConnection::TCoopConnection() : client_(std::make_unique<TBudgetTcpClient>()) {}
+namespace {
+// Connections alive: a request in progress (its wait runs the event loop).
+std::atomic<int> gOpenConnections{0};
+}  // namespace
+
+int TCoopConnection::OpenCount() { return gOpenConnections; }
+
+TCoopConnection::TCoopConnection() : client_(std::make_unique<TBudgetTcpClient>()) { ++gOpenConnections; }
 
 TCoopConnection::~TCoopConnection() {
+    --gOpenConnections;
     try {
         client_->Disconnect();
     } catch (...) {

@@ -69,6 +69,8 @@ public:
     ~TCoopConnection();
     TCoopConnection(const TCoopConnection&) = delete;
     TCoopConnection& operator=(const TCoopConnection&) = delete;
+    // The connections that exist now: above 0 while a request waits for its reply.
+    static int OpenCount();
 
     void Connect(const QString& host, int port);
     // The port as text: a service name or a decimal number.

@@ -11,6 +11,10 @@
 
 class QIODevice;
 
+namespace qv::model {
+class TObjectNode;
+}
+
 namespace qv::cloud {
 
 struct TJointUser {
@@ -65,6 +69,8 @@ struct TBillPrice {
     QString BillIndContent;
     QString BidStr;
     QString BillGUID;
+    // The bill with its composition once loaded (from the bill folder or the file store).
+    std::shared_ptr<model::TObjectNode> Node;
     TBillPriceDataBase* Library = nullptr;
     TWGGroup* Group = nullptr;
 };

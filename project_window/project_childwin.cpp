@@ -1,6 +1,12 @@
 #include "project_window/fees/fee_track_action.h"
 #include "project_window/project_childwin.h"
 #include "project_window/index_tables/index_table_page.h"
+#include "project_window/cloud/bill_price_panel.h"
+#include "project_window/cloud/cloud_comments_panel.h"
+#include "project_window/cloud/nrv_search_sheet.h"
+#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/cloud/smart_pricing_panel.h"
+#include "app/system/user_class.h"
 
 #include "app/settings/setting_actions.h"
 #include "project_window/extensions/macro_menus.h"
@@ -76,6 +82,14 @@ namespace qv::project_window {
 using model::TObjectNode;
 using model::TSheetNode;
 using model::TStructNode;
+
+namespace {
+// A signed-in user of kind 1 or 2 gets the smart-pricing page.
+bool smartPricingUser() {
+    const app::TUserClass* user = app::UserClass();
+    return user && user->IsJointLoggedIn() && (user->FUserKind == 1 || user->FUserKind == 2);
+}
+}  // namespace
 
 TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     FStructTree = std::make_unique<TStructTreePresenter>(*this);
@@ -313,6 +327,30 @@ void TProjectChildwin::InitAfterCreate() {
     LoadProjectView();
     BindLibraryFrames();
     FExtensions->BuildBasicListMacroMenu();
+    // Cloud: the smart-pricing page for users of kind 1 or 2, its sources filled.
+    if (!SmartPricing && pgcBudgetBottom) {
+        SmartPricing = new cloud_panels::TSmartPricingPanel(*this, pgcBudgetBottom);
+        SmartPricing->Attach();
+    }
+    if (!CommentsPanel) {
+        CommentsPanel = new cloud_panels::TCloudCommentsPanel(*this);
+        CommentsPanel->Attach();
+    }
+    if (!BillPricePanel && LibraryDock) {
+        BillPricePanel = new cloud_panels::TBillPricePanel(*this, LibraryDock->sbxpgcDB);
+        BillPricePanel->Attach();
+    }
+    ShowSmartPricingTab(smartPricingUser());
+}
+
+void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
+    if (SmartPricing)
+        SmartPricing->ShowSmartPricingTab(AShow);
+    // The sign-in also decides the bill-price library's actions.
+    if (BillPricePanel)
+        BillPricePanel->updateActions();
+    if (BasicListPage && BasicListPage->PricePanel && BasicListPage->PricePanel->tsNrvSearch)
+        BasicListPage->PricePanel->tsNrvSearch->FollowUser();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -325,6 +363,11 @@ void TProjectChildwin::AfterFileLoaded() {
     actJoint_BudgetCommentsExecute();
     FStructTree->FollowCloudVersion();
     FExtensions->BuildBasicListMacroMenu();
+    // The loaded project decides whether it is a cloud project with the smart-pricing page;
+    // its template names the specialties of the bill-price library.
+    ShowSmartPricingTab(smartPricingUser());
+    if (BillPricePanel)
+        BillPricePanel->FillSpecialtyTypes();
 }
 
 void TProjectChildwin::UpgradeBillColumns() {

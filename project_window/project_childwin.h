@@ -58,6 +58,11 @@ class TBudgetTabSetItem;
 }  // namespace qv::model
 
 namespace qv::project_window {
+namespace cloud_panels {
+class TBillPricePanel;
+class TCloudCommentsPanel;
+class TSmartPricingPanel;
+}
 
 namespace fees {
 class TFeePage;
@@ -261,6 +266,14 @@ public:
     void RenumberRows() override;
     void RecalcAmountExpressions(int AKind) override;
     app::TActionList* WindowActions() const override { return actlst1; }
+    // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
+    void ShowSmartPricingTab(bool AShow) override;
+    cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
+    // The dock tab "组价库" and the bill grid's "另存组价库".
+    cloud_panels::TBillPricePanel* BillPricePanel = nullptr;
+    // The dock "云平台工程批注" with the comment actions.
+    cloud_panels::TCloudCommentsPanel* CommentsPanel = nullptr;
+    TStructTreePresenter& StructTree() const { return *FStructTree; }
     void LoadExchangeTree(model::TObjectNode* ANode);       // conversion tree and panel
     void FillFeeList(model::TObjectNode* ANode);            // unit-price composition
     void FillAmountExpressionList(model::TObjectNode* ANode);

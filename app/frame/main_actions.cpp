@@ -132,7 +132,7 @@ const TMainAction kMainActions[] = {
     {"actxt_SetUserPower", "协同权限", cCloud, "", 0, 0, ""},
     {"actxt_loginPlat", "进入Tesmor云", cCloud, "", 0, 0, ""},
     {"actxt_RefreshWorkGroup", "刷新工作群", cCloud, "", 0, 0, ""},
-    {"actxt_BillGroup", "智能组价", cCloud, "", P, 0, ""},
+    {"actxt_BillGroup", "智能组价", cCloud, "", 0, 0, ""},
     {"actxt_nrvsearch", "云搜索", cCloud, "", 0, 0, ""},
     {"act_FeedBack", "反馈建议", cCloud, "", 0, 0, ""},
     {"actPro_ShowStructTree", "结构", cBar11, "F2", P | fCheck | fChecked, 0, ""},

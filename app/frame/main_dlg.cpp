@@ -1,4 +1,5 @@
 #include "app/frame/main_dlg.h"
+#include "app/frame/project_window_intf.h"
 #include "app/frame/struct_selector.h"
 
 #include "app/frame/first_start.h"
@@ -659,7 +660,10 @@ void TMainDlg::actxt_UserLoginExecute() {
         }
     }
     FMenus.tbxsbmntmWorkGroup->menuAction()->setVisible(false);
-    // The project window's smart-pricing page follows the sign-in once that page exists.
+    // The active project window's smart-pricing page follows the sign-in: users of kind 1 and
+    // 2 get it.
+    if (IProjectWindow* pw = ActiveProjectWindow())
+        pw->ShowSmartPricingTab(user->IsJointLoggedIn() && (user->FUserKind == 1 || user->FUserKind == 2));
 }
 
 void TMainDlg::actxt_UserLoginUpdate(QAction* action) {

@@ -30,6 +30,8 @@ public:
     virtual void RecalcAmountExpressions(int AKind) = 0;
     // The window's own action list (its commands and their hotkeys).
     virtual TActionList* WindowActions() const = 0;
+    // The bottom page "智能组价": shown when AShow is set and the project belongs to the cloud.
+    virtual void ShowSmartPricingTab(bool AShow) = 0;
 };
 
 // The project window among a window and its parents; null for any other window.

@@ -32,6 +32,9 @@
 #include "cloud/coop_user_login_dlg.h"
 #include "cloud/extras/cloud_extra_actions.h"
 #include "cloud/projects/cloud_main_actions.h"
+#include "app/system/budget_error.h"
+#include "cloud/extras/bill_price_exchange.h"
+#include "cloud/extras/pricing_main_actions.h"
 #include "cloud/projects/coop_new_file_dlg.h"
 #include "exchange/exchange_actions.h"
 #include "exchange/project_tools/backup/open_backup_file_dlg.h"
@@ -68,6 +71,15 @@ void InstallCloudHooks() {
     app::TMainDlgHooks& h = app::MainDlgHooks();
     h.AutoLogin = [] { return cloud::CoopAutoLogin(); };
     h.GetPlatformAddress = [] { return cloud::CoopGetPlatformAddress(); };
+    // The run's bill-price library follows the sign-in; a server out of reach leaves the saved
+    // mirror as it is.
+    h.SetBillPriceUser = [](const QString& loginName) {
+        try {
+            cloud::SetBillPriceUser(loginName);
+        } catch (const std::exception& ex) {
+            app::WriteDebugLog(QStringLiteral("清单组价库: ") + QString::fromUtf8(ex.what()));
+        }
+    };
     h.GetWorkGroups = [](const QString& loginName) {
         QList<cloud::TWorkGroupInfo> groups;
         cloud::CoopGetWorkGroupInfo(loginName, groups);
@@ -95,6 +107,7 @@ void InstallCloudHooks() {
             previous(main);
         cloud::InstallCloudMainActions(main);
         cloud::InstallCloudExtraActions(main);
+        cloud::InstallPricingMainActions(main);
     };
     app::OpenSaveHooks().AfterSaveCloudSync = [](app::TBaseChildwin* window, bool wasModified) {
         if (app::TMainDlg* main = app::MainDlg())

@@ -10,6 +10,12 @@
 #include "app/system/user_class.h"
 #include "app/windows/message_boxes.h"
 #include "cloud/coop_account.h"
+#include "cloud/extras/bill_price_tree.h"
+#include "cloud/extras/smart_pricing.h"
+#include "model/nodes/node_services.h"
+#include "model/nodes/object_node.h"
+#include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
 #include "cloud/projects/coop_project_open.h"
 #include "cloud/projects/coop_upload_walk.h"
 #include "model/structure/joint_class.h"
@@ -178,4 +184,79 @@ void BM_WholeDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeDownload)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// Smart pricing's bill collection (one walk over every page of the project) against a bare
+// walk of the same pages in the same run.
+void BM_SmartPricingCollect(benchmark::State& state) {
+    static bench::TSyntheticProject synthetic(kLines);
+    double collect = 0, bare = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const QList<cloud::TPricingBill> bills = cloud::CollectBillsInScope(synthetic.File, nullptr, true);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(bills.size());
+        int nodes = 0;
+        const auto t2 = Clock::now();
+        for (int s = 0; s < synthetic.Unit->GetSheetCount(); ++s) {
+            model::TSheetNode* sheet = synthetic.Unit->GetSheetNodes(s);
+            for (model::TObjectNode* n = model::GetNofxNextWithin(sheet, sheet); n; n = model::GetNofxNextWithin(n, sheet))
+                nodes += n->Attrib == model::saBill;
+        }
+        const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(nodes);
+        collect += seconds(t0, t1);
+        bare += seconds(t2, t3);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    state.counters["ratio_to_walk"] = bare > 0 ? collect / bare : 0;
+}
+BENCHMARK(BM_SmartPricingCollect)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The bill-price tree of 20 000 entries under 40 chapters against putting the same entries
+// into rows as they come (unsorted, no chapter lookup).
+void BM_BillPriceTree(benchmark::State& state) {
+    static cloud::TBillPriceDataBase library;
+    static QList<cloud::TBillPriceChapter> chapters;
+    if (library.GetGroupCount() == 0) {
+        cloud::TWGGroup* g = library.AddGroup();
+        g->GUID = QStringLiteral("G");
+        for (int c = 0; c < 40; ++c) {
+            cloud::TBillPriceChapter chapter;
+            chapter.Caption = QStringLiteral("第%1章").arg(c);
+            for (int s = 0; s < 10; ++s)
+                chapter.Sections.append({QStringLiteral("01%1%2").arg(c, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("节%1").arg(s)});
+            chapters.append(chapter);
+        }
+        for (int i = 0; i < 20000; ++i) {
+            auto p = std::make_unique<cloud::TBillPrice>();
+            const int at = (i * 7919) % 20000;
+            p->BillDataCode = QStringLiteral("01%1%2%3")
+                                  .arg(at % 40, 2, 10, QLatin1Char('0'))
+                                  .arg((at / 40) % 10, 2, 10, QLatin1Char('0'))
+                                  .arg(at % 1000, 3, 10, QLatin1Char('0'));
+            g->AddPrice(std::move(p));
+        }
+    }
+    double tree = 0, flat = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const std::vector<cloud::TBillPriceRow> rows = cloud::BuildBillPriceTree(chapters, library, QString(), QString());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(rows.size());
+        const auto t2 = Clock::now();
+        std::vector<cloud::TBillPriceRow> plain;
+        cloud::TWGGroup* g = library.GetGroup(0);
+        for (int i = 0; i < g->GetPriceCount(); ++i)
+            plain.push_back({cloud::BillPriceRowText(*g->GetPrice(i)), g->GetPrice(i), {}});
+        const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(plain.size());
+        tree += seconds(t0, t1);
+        flat += seconds(t2, t3);
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    state.counters["ratio_to_unsorted"] = flat > 0 ? tree / flat : 0;
+}
+BENCHMARK(BM_BillPriceTree)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+

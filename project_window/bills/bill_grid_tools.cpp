@@ -1,4 +1,5 @@
 #include "project_window/bills/bill_grid_tools.h"
+#include "project_window/cloud/cloud_comments_panel.h"
 
 #include "project_window/bills/drop_rules.h"
 #include "project_window/bills/grid_expansion.h"
@@ -162,6 +163,9 @@ TCellPaint TBillGridTools::CellPaint(TObjectNode* n, int column, const QString& 
     ctx.BidProject = f && f->StructRoot()->IsTender;
     if (f && f->CheckList && column == 5)
         ctx.CheckMarked = [f](const TObjectNode* x) { return f->CheckList->HasNodeError(x); };
+    // Lines with a review comment of the cloud show its picture.
+    if (W.CommentsPanel)
+        ctx.CloudComment = [this](const TObjectNode* x) { return W.CommentsPanel->HasComment(x); };
     TCellContext c;
     c.Column = column;
     c.Display = display;

@@ -1,4 +1,5 @@
 #include "project_window/pages/bill_grid_view.h"
+#include "project_window/cloud/smart_pricing_panel.h"
 
 #include "app/system/budget_error.h"
 #include "app/grid/budget_tree_list.h"
@@ -115,6 +116,8 @@ void TBillGridView::ShowRowPanels(TObjectNode* n) {
         W.pgcBudgetBottom->ShowNodeProperties(n);
     W.FillAmountExpressionList(n);
     W.LoadBillNameValues(n);
+    if (W.SmartPricing)
+        W.SmartPricing->FocusedRowChanged(n);
     if (n) {
         W.LibraryDock->ShowBillGuidance(n);
         W.LibraryDock->FollowGrid(n);

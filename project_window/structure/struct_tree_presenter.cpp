@@ -1,4 +1,9 @@
 #include "project_window/structure/struct_tree_presenter.h"
+#include "project_window/cloud/bill_price_panel.h"
+#include "project_window/cloud/cloud_comments_panel.h"
+#include "project_window/cloud/cloud_comments_presenter.h"
+#include "cloud/coop_protocol.h"
+#include <QApplication>
 
 #include "project_window/extensions/macro_menus.h"
 
@@ -72,6 +77,11 @@ QWidget* TStructTreePresenter::BuildCloudPanel(QWidget* parent) {
 void TStructTreePresenter::Connect() {
     // A slow reply never stacks a second refresh: the timer waits while one runs.
     QObject::connect(W.tmrRefreshNrvyunInfo, &QTimer::timeout, &W, [this] {
+        // A tick inside a modal window, a calculation or another cloud request is skipped: its
+        // time-out box would open there.
+        if (!cloud_panels::StatusTickMayRun(QApplication::activeModalWidget() != nullptr, W.CalcThreadRunning(),
+                                            cloud::TCoopConnection::OpenCount()))
+            return;
         W.tmrRefreshNrvyunInfo->stop();
         RefreshCloudInfo();
         W.tmrRefreshNrvyunInfo->start();
@@ -233,6 +243,8 @@ void TStructTreePresenter::Select(TStructNode* n) {
     n->SetSelected(true);
     LoadNode(n);
     W.LibraryDock->SelectGroupForUnit(n->DataBaseIndexStr);
+    if (W.BillPricePanel)
+        W.BillPricePanel->ShowBillPriceForStructNode(n);
     {
         const model::TFlagGuard guard(W.updating, true);
         if (structOf(W.tvStructTree->currentItem()) != n)
@@ -293,6 +305,8 @@ void TStructTreePresenter::LoadComments() {
     FCloudComments = text.isEmpty() ? nullptr : app::ParseXml(text);
     FCloudCommentsLoaded = bool(FCloudComments);
     W.lblCommentsCount->setText(QString::number(cloud::CountCommentItems(FCloudComments.get())));
+    if (W.CommentsPanel)
+        W.CommentsPanel->FillFromComments(FCloudComments.get());
     W.tvStructTree->viewport()->update();
 }
 

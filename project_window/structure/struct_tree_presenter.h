@@ -56,6 +56,8 @@ public:
     void FollowCloudVersion();
     // "刷新" of the cloud comments.
     void LoadComments();
+    // The project's comment document of the last refresh; null without one.
+    app::TXmlElement* CloudComments() const { return FCloudComments.get(); }
     // Whether the signed-in user holds a node of this cloud project; asked again while false.
     bool UserOwnsAny() const { return FUserOwnsAny; }
     void ForgetOwnership() { FUserOwnsAny = false; }

@@ -27,7 +27,6 @@ namespace {
 // Hooks still empty because their feature is not built yet, with the feature they wait for.
 // Each issue that builds one of these fills its hooks and takes them off this list.
 const std::map<std::string, std::string> kNotBuiltYet = {
-    {"MainDlgHooks.SetBillPriceUser", "the cloud bill-price search"},
 };
 
 // Hooks whose empty value is the built feature itself: the frame's own routine answers.

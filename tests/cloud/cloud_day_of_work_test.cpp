@@ -18,9 +18,19 @@
 #include "cloud/projects/coop_submit_dlg.h"
 #include "cloud/projects/coop_update_dlg.h"
 #include "cloud/projects/coop_upload_project_dlg.h"
+#include "cloud/coop_protocol.h"
+#include "cloud/extras/bill_price_exchange.h"
+#include "cloud/extras/coop_bill_group_setting_dlg.h"
+#include "project_window/cloud/bill_price_panel.h"
+#include "project_window/cloud/cloud_comments_panel.h"
+#include "project_window/library_dock.h"
+#include "model/nodes/node_services.h"
+#include "project_window/cloud/smart_pricing_panel.h"
 #include "cloud_project_fixture.h"
 #include "documents/files/project_file.h"
+#include "documents/records/file_rule.h"
 #include "model/content/obj_view.h"
+#include "model/nodes/bill_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/joint_class.h"
 #include "model/structure/struct_node.h"
@@ -28,13 +38,19 @@
 #include "project_window/bills/budget_rows.h"
 #include "project_window/calc/calc_thread.h"
 #include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/project_childwin.h"
 #include "tools/editing/structure/pro_struct_edit.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tests/project_window/sample_hand_prices.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <mutex>
+#include <QDockWidget>
 #include <QElapsedTimer>
+#include <QTabWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -415,6 +431,356 @@ TEST_F(CloudDayOfWorkTest, TwoWindowsShareTheSampleThroughTheCloud) {
     ASSERT_TRUE(w1 && w1 != w2);
     EXPECT_EQ(w1->ProFile()->StructRoot()->GetStructCount(), units + 1);
     EXPECT_NEAR(calculateTwice(), changed, 0.001);
+}
+
+// "智能组价" on the sample shared as a cloud project: two bills lose their norm items in the
+// window, the smart-pricing run takes the server's compositions for them (each the composition
+// of another bill of the sample, scaled to the bill's quantity), and the bills' 综合单价 and the
+// unit's 工程造价 match the hand computation, twice the same.
+TEST_F(CloudDayOfWorkTest, SmartPricingTakesTheServersCompositions) {
+    ASSERT_FALSE(sample.isEmpty());
+    const TLibrary lib = TLibrary::Read();
+    const TRates rates;
+    auto plan = [&lib](const char* ACode, double AQuantity, std::initializer_list<const char*> ANorms) {
+        TBillPlan b{QString::fromLatin1(ACode), AQuantity, {}};
+        for (const char* n : ANorms)
+            b.Norms.push_back({QString::fromLatin1(n), AQuantity / lib.UnitRate.at(QString::fromLatin1(n))});
+        return b;
+    };
+    std::vector<TBillPlan> bills = {
+        plan("010801001", 86.4, {"8-1"}), plan("010807001", 142.6, {"8-2"}), plan("011101001", 420, {"11-1"}),
+        plan("011102003", 1180, {"11-2"}), plan("011105001", 96.5, {"11-3"}), plan("011201001", 2360, {"12-1"}),
+        plan("011204003", 310, {"12-2"}), plan("011301001", 980, {"13-1"}), plan("011302001", 620, {"13-2"}),
+        plan("011406001", 180, {"14-1"}), plan("011407001", 2050, {"14-2"}), plan("011407002", 980, {"14-3"}),
+    };
+
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
+    settle();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+            QTest::mouseClick(info->btnOK, Qt::LeftButton);
+            return info->result();
+        }
+        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+            up->tmr1Timer();
+            return up->result();
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return int(QDialog::Rejected);
+    });
+    action("actxtfile_New")->trigger();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
+    ASSERT_TRUE(w->SmartPricing);
+    EXPECT_TRUE(w->SmartPricing->TabShown()) << "a kind-2 user's cloud project has the page 智能组价";
+    model::TStructNode* unit = showUnit(w);
+    ASSERT_TRUE(unit);
+
+    // The server's answers: the compositions of 010807001 and 011102003 as they are in the sample.
+    auto streamOf = [&](const char* ACode) {
+        model::TObjectNode* n = rowWithCode(w->ActiveSheetNode(), QString::fromLatin1(ACode));
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        if (n)
+            n->SaveToStream(&b, model::CurrentFileVersion);
+        return bytes;
+    };
+    const QByteArray doors = streamOf("010807001");
+    const QByteArray tiles = streamOf("011102003");
+    ASSERT_FALSE(doors.isEmpty());
+    ASSERT_FALSE(tiles.isEmpty());
+    std::mutex mutex;
+    QStringList asked;
+    service.BatchBillGroupPrice = [&](qv::testing::CoopPeer& peer) {
+        QStringList lines;
+        for (int i = 0; i < 7 && peer.ok(); ++i)
+            lines << peer.readLine();
+        const QString json = lines.value(4);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            asked << json;
+        }
+        const QByteArray& bytes = json.contains(QStringLiteral("010801001")) ? doors
+                                  : json.contains(QStringLiteral("011101001")) ? tiles
+                                                                                : QByteArray();
+        if (bytes.isEmpty()) {
+            peer.sendLines({QStringLiteral("1")});
+            return;
+        }
+        peer.sendLines({QStringLiteral("0"), QString::number(bytes.size()), CoopMD5(bytes)});
+        peer.sendRaw(bytes);
+    };
+
+    // Two bills lose their norm items through the window's own delete.
+    for (const char* code : {"010801001", "011101001"}) {
+        model::TObjectNode* bill = rowWithCode(w->ActiveSheetNode(), QString::fromLatin1(code));
+        ASSERT_TRUE(bill);
+        // The search goes by the features: typed into the bill's feature editor.
+        w->FocusNode(bill);
+        settle();
+        w->pgcBudgetBottom->mmoBillIndStrValue->setPlainText(QStringLiteral("1.类型:%1").arg(QString::fromLatin1(code)));
+        w->pgcBudgetBottom->CommitFeatureText();
+        ASSERT_FALSE(bill->View->IndContent.Text().trimmed().isEmpty()) << code;
+        for (int i = bill->NodeCount() - 1; i >= 0; --i)
+            if (bill->Nodes(i)->Attrib == model::saRation) {
+                w->FocusNode(bill->Nodes(i));
+                settle();
+                w->actBudget_DelNodeExecute();
+                settle();
+            }
+        for (int i = 0; i < bill->NodeCount(); ++i)
+            ASSERT_NE(bill->Nodes(i)->Attrib, model::saRation) << code;
+    }
+
+    int runs = 0;
+    app::SetDialogAnswerer([&runs](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopBillGroupSettingDlg*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ++runs;
+        QTest::mouseClick(dlg->imgFill, Qt::LeftButton);
+        QElapsedTimer clock;
+        clock.start();
+        while (dlg->Run().State() == TSmartPricingRun::psRunning && clock.elapsed() < 30000)
+            QApplication::processEvents();
+        EXPECT_EQ(dlg->Run().Total(), 2);
+        EXPECT_EQ(dlg->lblPercent->text(), QStringLiteral("100 %"));
+        QTest::mouseClick(dlg->img1, Qt::LeftButton);
+        return dlg->result();
+    });
+    messages.clear();
+    ASSERT_TRUE(action("actxt_BillGroup")->isVisible());
+    ASSERT_TRUE(action("actxt_BillGroup")->isEnabled());
+    action("actxt_BillGroup")->trigger();
+    settle();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(asked.size(), 2);
+
+    for (const char* code : {"010801001", "011101001"}) {
+        model::TObjectNode* bill = rowWithCode(w->ActiveSheetNode(), QString::fromLatin1(code));
+        ASSERT_TRUE(bill);
+        EXPECT_TRUE(dynamic_cast<model::TBillNode*>(bill)->HasGroupPrice) << code;
+    }
+    for (TBillPlan& b : bills) {
+        if (b.Code == QLatin1String("010801001"))
+            b = plan("010801001", 86.4, {"8-2"});
+        if (b.Code == QLatin1String("011101001"))
+            b = plan("011101001", 420, {"11-2"});
+    }
+    const TUnitPrice hand = priceByHand(lib, bills, rates);
+    EXPECT_NEAR(calculateTwice(), hand.Total, 0.001);
+    ASSERT_TRUE(showUnit(window()));
+    w = window();
+    auto shown = [&](const QString& ACaption, const char* ABill) {
+        model::TObjectNode* n = rowWithCode(w->ActiveSheetNode(), QString::fromLatin1(ABill));
+        for (int i = 0; n && i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->Caption() == ACaption && w->lstBudgetNode->Column(i)->Visible())
+                return w->Source().Text(project_window::TBudgetNodeSource::RowOf(n), w->lstBudgetNode->Column(i)->AbsoluteIndex).toDouble();
+        ADD_FAILURE() << "no " << ACaption.toStdString() << " of " << ABill;
+        return -1.0;
+    };
+    for (const char* code : {"010801001", "011101001"})
+        EXPECT_NEAR(shown(QStringLiteral("综合单价"), code), hand.Bills.at(QString::fromLatin1(code)).UnitPrice, 0.001)
+            << code;
+
+    // On request, a picture of the window with the cloud pages in front (to look at them).
+    if (const QString dir = qEnvironmentVariable("QV_SHOT_DIR"); !dir.isEmpty()) {
+        w->pgcBudgetBottom->setCurrentWidget(w->SmartPricing);
+        if (auto* tab = w->findChild<QWidget*>(QStringLiteral("tsBillPrice")))
+            if (auto* pages = qobject_cast<QTabWidget*>(tab->parentWidget()->parentWidget()))
+                pages->setCurrentWidget(tab);
+        if (auto* dock = w->findChild<QDockWidget*>(QStringLiteral("tbxdckblpnlNrvProjectComments")))
+            dock->show();
+        main->resize(1500, 950);
+        settle();
+        main->grab().save(dir + QStringLiteral("/cloud_pages.png"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "组价库" on the sample as a cloud project: a bill uploaded per unit (the upload's own bill)
+// lies in the library; the dock tab lists it for the unit, and a double click inserts it
+// before the focused bill with quantity 1 and its lines following Q. Its 综合单价 is the
+// hand-computed one of the bill it came from, twice the same.
+TEST_F(CloudDayOfWorkTest, TheBillPriceLibraryInsertsAnEntryBeforeTheFocusedBill) {
+    ASSERT_FALSE(sample.isEmpty());
+    const TLibrary lib = TLibrary::Read();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
+    settle();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+            QTest::mouseClick(info->btnOK, Qt::LeftButton);
+            return info->result();
+        }
+        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+            up->tmr1Timer();
+            return up->result();
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return int(QDialog::Rejected);
+    });
+    action("actxtfile_New")->trigger();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
+    ASSERT_TRUE(w->BillPricePanel);
+    model::TStructNode* unit = showUnit(w);
+    ASSERT_TRUE(unit);
+    ASSERT_GE(calculateTwice(), 0);
+    unit = showUnit(window());
+    w = window();
+
+    // The library's entry: the per-unit bill that an upload of 010807001 sends.
+    model::TObjectNode* source = rowWithCode(w->ActiveSheetNode(), QStringLiteral("010807001"));
+    ASSERT_TRUE(source);
+    const cloud::TBillPriceUpload upload = cloud::BuildBillPriceUpload(*source, QStringLiteral("G"));
+    auto node = std::make_shared<model::TBillNode>();
+    QByteArray bytes = upload.Stream;
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(node->LoadfromStream(&b));
+    cloud::TBillPriceDataBase& library = cloud::BillPriceLibrary();
+    while (library.GetGroupCount() > 0)
+        library.RemoveGroup(library.GetGroup(0));
+    cloud::TWGGroup* group = library.AddGroup();
+    group->GUID = QStringLiteral("G");
+    auto price = std::make_unique<qv::cloud::TBillPrice>(upload.Price);
+    price->Node = node;
+    group->AddPrice(std::move(price));
+
+    w->BillPricePanel->ShowBillPriceForStructNode(unit);
+    QTreeWidgetItem* entry = nullptr;
+    for (QTreeWidgetItemIterator it(w->BillPricePanel->lstBillPrice); *it && !entry; ++it)
+        if (w->BillPricePanel->EntryOf(*it))
+            entry = *it;
+    ASSERT_TRUE(entry) << "the entry is listed for the unit";
+    EXPECT_TRUE(entry->text(0).startsWith(QStringLiteral("010807001")));
+
+    model::TObjectNode* before = rowWithCode(w->ActiveSheetNode(), QStringLiteral("010801001"));
+    ASSERT_TRUE(before);
+    model::TObjectNode* page = before->ParentNode();
+    const int at = page->IndexOf(before);
+    w->FocusNode(before);
+    settle();
+    QTreeWidget* list = w->BillPricePanel->lstBillPrice;
+    w->LibraryDock->tbxdckblpnlDB->show();
+    w->LibraryDock->sbxpgcDB->setCurrentWidget(w->BillPricePanel);
+    settle();
+    list->expandAll();
+    list->scrollToItem(entry);
+    list->setCurrentItem(entry);
+    // The list's double click (what the mouse's double click on the row emits).
+    emit list->itemDoubleClicked(entry, 0);
+    settle();
+    ASSERT_EQ(page->Nodes(at + 1), before) << "the entry went before the focused bill";
+    model::TObjectNode* added = page->Nodes(at);
+    EXPECT_EQ(added->View->AmountExpression, "1");
+    EXPECT_TRUE(w->IsModified());
+
+    calculateTwice();
+    w = window();
+    ASSERT_TRUE(showUnit(w));
+    added = nullptr;
+    for (model::TObjectNode* n = model::GetNofxNextWithin(w->ActiveSheetNode(), w->ActiveSheetNode()); n;
+         n = model::GetNofxNextWithin(n, w->ActiveSheetNode()))
+        if (n->Attrib == model::saBill && n->View->GetCode().startsWith(QLatin1String("010807001")) && !added &&
+            n->View->AmountExpression == QLatin1String("1"))
+            added = n;
+    ASSERT_TRUE(added);
+    const TRates rates;
+    const TUnitPrice hand = priceByHand(lib, {{QStringLiteral("010807001"), 142.6, {{QStringLiteral("8-2"), 142.6 / lib.UnitRate.at(QStringLiteral("8-2"))}}}}, rates);
+    double shownPrice = -1;
+    for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+        if (w->lstBudgetNode->Column(i)->Caption() == QStringLiteral("综合单价") && w->lstBudgetNode->Column(i)->Visible())
+            shownPrice = w->Source().Text(project_window::TBudgetNodeSource::RowOf(added), w->lstBudgetNode->Column(i)->AbsoluteIndex).toDouble();
+    EXPECT_NEAR(shownPrice, hand.Bills.at(QStringLiteral("010807001")).UnitPrice, 0.01);
+    while (library.GetGroupCount() > 0)
+        library.RemoveGroup(library.GetGroup(0));
+}
+
+}  // namespace
+
+namespace {
+
+// "云平台工程批注" on the sample as a cloud project: the refresh lists the unit's comments, the
+// commented bill shows the picture, and a double click on the comment locates the bill.
+TEST_F(CloudDayOfWorkTest, ACommentIsListedMarkedAndLocated) {
+    ASSERT_FALSE(sample.isEmpty());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
+    settle();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+            QTest::mouseClick(info->btnOK, Qt::LeftButton);
+            return info->result();
+        }
+        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+            up->tmr1Timer();
+            return up->result();
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return int(QDialog::Rejected);
+    });
+    action("actxtfile_New")->trigger();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
+    model::TStructNode* unit = showUnit(w);
+    ASSERT_TRUE(unit && unit->GetJointClass());
+    model::TObjectNode* bill = rowWithCode(w->ActiveSheetNode(), QStringLiteral("011102003"));
+    model::TObjectNode* other = rowWithCode(w->ActiveSheetNode(), QStringLiteral("010801001"));
+    ASSERT_TRUE(bill && other);
+    service.CommentsXml = QStringLiteral(
+                              "<comments><structnode id=\"%1\"><Item buco_guid=\"C1\" buf_guid=\"F\" bfn_nodeguid=\"N\" "
+                              "buco_type=\"1\" buco_localkey=\"%2\" buco_note=\"单价偏高\" buco_state=\"1\"/>"
+                              "</structnode></comments>")
+                              .arg(unit->GetJointClass()->NodeGUID)
+                              .arg(bill->TreeId);
+    ASSERT_TRUE(w->CommentsPanel);
+    w->CommentsPanel->actJoint_BudgetComments->trigger();
+    settle();
+    QTreeWidget* list = w->CommentsPanel->lstNrvbudgetcomments;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("清单"));
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("单价偏高"));
+    EXPECT_EQ(w->lblCommentsCount->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->CommentsPanel->HasComment(bill));
+    EXPECT_FALSE(w->CommentsPanel->HasComment(other));
+
+    w->FocusNode(other);
+    settle();
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemDoubleClicked(list->topLevelItem(0), 5);
+    settle();
+    EXPECT_EQ(w->FocusedNode(), bill);
+
+    // A click on the status panel shows the dock, which then holds the panel; a second click
+    // hides it and the panel goes back under the structure tree.
+    QDockWidget* dock = w->CommentsPanel->tbxdckblpnlNrvProjectComments;
+    QWidget* home = w->pnlNrvyunInfo->parentWidget();
+    dock->hide();
+    settle();
+    QTest::mouseClick(w->pnlNrvyunInfo, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(dock->isAncestorOf(w->pnlNrvyunInfo));
+    // Its label leaves the click to the panel.
+    QTest::mouseClick(w->lblCommentsCount, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(w->pnlNrvyunInfo->parentWidget(), home);
+    service.CommentsXml.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "project_window/resources/zuvk/zuvk_client_link.h"
 
 #include "app/grid/budget_tree_list.h"
+#include "project_window/cloud/nrv_search_sheet.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "app/system/skin_source.h"
@@ -105,6 +106,8 @@ TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* AP
     pgc1->setCurrentIndex(1);
     connect(pgc1, &QTabWidget::currentChanged, Zuvk, [this] { Zuvk->pgc1Change(); });
     buildSheet();
+    if (FWindow && FPage)
+        tsNrvSearch = new cloud_panels::TNrvSearchSheet(*FWindow, *FPage, pgc1);
     // The rules of the price-pack folder, read when the window is made; the fixed kinds are
     // there also without a rules file.
     if (const app::TClientSystem* system = app::ClientSystem()) {

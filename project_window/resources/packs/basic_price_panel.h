@@ -39,6 +39,9 @@ using tools::pricing::TPricePackList;
 class TProjectChildwin;
 class TBasicListPage;
 class TZuvkClientLink;
+namespace cloud_panels {
+class TNrvSearchSheet;
+}
 
 class TBasicPricePanel : public QWidget {
     Q_OBJECT
@@ -93,6 +96,8 @@ public:
     QWidget* tsPricePack;
     // The sheet "Ostrel助手" (page 1) and its link to the price assistant.
     TZuvkClientLink* Zuvk = nullptr;
+    // "Tesmor云查询": the cloud's material prices (third sheet).
+    cloud_panels::TNrvSearchSheet* tsNrvSearch = nullptr;
     app::TBudgetTreeList* lstPricePack;
     QPushButton* btnBasicList_LoadPricePack;
     QPushButton* btnBtnPricePack;

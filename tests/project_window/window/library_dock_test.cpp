@@ -126,10 +126,11 @@ TEST_F(LibraryDockTest, FramesOfferTheGroupsOfTheirLetterAndOpenChaptersLazily) 
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->LibraryDock);
     EXPECT_EQ(w->LibraryDock->tbxdckblpnlDB->windowTitle(), QStringLiteral("数据浏览"));
-    // The five frames, then the custom data.
-    EXPECT_EQ(w->LibraryDock->sbxpgcDB->count(), 6);
+    // The five frames, the custom data, then the cloud's bill-price library.
+    EXPECT_EQ(w->LibraryDock->sbxpgcDB->count(), 7);
     EXPECT_EQ(w->LibraryDock->sbxpgcDB->tabText(4), QStringLiteral("搜索"));
     EXPECT_EQ(w->LibraryDock->sbxpgcDB->tabText(5), QStringLiteral("自定义"));
+    EXPECT_EQ(w->LibraryDock->sbxpgcDB->tabText(6), QStringLiteral("组价库"));
     TDataBaseViewDlg* a = w->LibraryDock->Frames[0];
     TDataBaseViewDlg* b = w->LibraryDock->Frames[1];
     TDataBaseViewDlg* e = w->LibraryDock->Frames[4];

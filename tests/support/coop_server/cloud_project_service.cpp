@@ -49,6 +49,8 @@ CoopHandler CloudProjectService::handler() {
             servePower(peer);
         else if (command == QLatin1String("[loadstructnodesfromsvr]"))
             serveNodes(peer);
+        else if (command == QLatin1String("[Batchbillgroupprice]") && BatchBillGroupPrice)
+            BatchBillGroupPrice(peer);
         else if (command == QLatin1String("[getprojectdynamicinfo]"))
             serveDynamicInfo(peer);
         else if (command == QLatin1String("[savestructnodestosvr]"))
@@ -64,7 +66,13 @@ CoopHandler CloudProjectService::handler() {
             serveProjectVer(peer);
         else if (command == QLatin1String("[getprojectcomments]")) {
             peer.readLine();
-            peer.sendLines({QStringLiteral("0")});  // no comments
+            if (CommentsXml.isEmpty()) {
+                peer.sendLines({QStringLiteral("0")});  // no comments
+            } else {
+                const QByteArray bytes = qv::text::toCp936(CommentsXml);
+                peer.sendLines({QString::number(bytes.size())});
+                peer.sendRaw(bytes);
+            }
         }
     };
 }

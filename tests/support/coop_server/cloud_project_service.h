@@ -73,6 +73,11 @@ public:
     // The collaboration record of a node storage of a download (stream form).
     std::function<QByteArray(const CloudProject& project, const UploadedElement& storage)> RecordFor;
 
+    // "[Batchbillgroupprice]": played by the test on the connection (after the command word).
+    std::function<void(CoopPeer& peer)> BatchBillGroupPrice;
+    // "[getprojectcomments]": the comment document sent (none while empty); set before use.
+    QString CommentsXml;
+
     // "[getuserprojectpower]": the item of a node, "=2" unless set ("=1", "=0", ...).
     void setRights(const QString& nodeId, const QString& suffix);
 

@@ -1,0 +1,69 @@
+#pragma once
+// The dock "云平台工程批注" of a cloud project's window: the review comments of the selected
+// structure node, located in the bill grid or the resource summary by a double click, and
+// answered from the bill grid or the summary ("提交批注说明"); and the structure tree's two
+// collaboration commands "协同更新" and "提交到协同服务器".
+
+#include <QObject>
+
+class QAction;
+class QDockWidget;
+class QEvent;
+class QWidget;
+class QTreeWidget;
+
+namespace qv::app {
+class TXmlElement;
+}
+namespace qv::model {
+class TObjectNode;
+}
+
+namespace qv::project_window {
+class TProjectChildwin;
+}
+
+namespace qv::project_window::cloud_panels {
+
+class TCloudCommentsPanel : public QObject {
+    Q_OBJECT
+public:
+    explicit TCloudCommentsPanel(TProjectChildwin& AWindow);
+
+    // The dock and the window's actions (once).
+    void Attach();
+    // The list from the comment document of the window (cleared without one).
+    void FillFromComments(app::TXmlElement* ARoot);
+    void lstNrvbudgetcommentsDblClick();
+    void actJoint_submitcommentExecute();
+    void actJoint_submitComment_BasicItemExecute();
+    void actJoint_UpdaetoSrvExecute();
+    void actJoint_CoopSubmitfromExecute();
+    // Whether the comment document holds a comment on the line (by its tree id).
+    bool HasComment(const model::TObjectNode* ANode) const;
+    // Focuses the first summary row whose item's comment key is AKey.
+    bool LocateResourceByCommentKey(const QString& AKey);
+
+    QDockWidget* tbxdckblpnlNrvProjectComments = nullptr;
+    QTreeWidget* lstNrvbudgetcomments = nullptr;
+    QAction* actJoint_BudgetComments = nullptr;
+    QAction* actJoint_submitcomment = nullptr;
+    QAction* actJoint_submitComment_BasicItem = nullptr;
+    QAction* actJoint_UpdaetoSrv = nullptr;
+    QAction* actJoint_CoopSubmitfrom = nullptr;
+
+protected:
+    // The status panel's click (and its labels'): the dock shown or hidden when it has rows.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    // The status panel sits in the dock while it shows, under the structure tree otherwise.
+    void placeStatusPanel(bool ADockShown);
+    QWidget* FStructHome = nullptr;
+    QWidget* FDockBody = nullptr;
+    app::TXmlElement* structElement() const;
+    bool signIn();
+    TProjectChildwin& W;
+};
+
+}  // namespace qv::project_window::cloud_panels

@@ -1,0 +1,26 @@
+#pragma once
+// What the comments dock "云平台工程批注" decides without widgets: the kind code of a row's
+// kind text, the rows of a structure node's comments, and whether the status timer's tick may
+// run now.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qv::app {
+class TXmlElement;
+}
+
+namespace qv::project_window::cloud_panels {
+
+// "清单" 1, "工料机" 2, "费用表" 3, any other text 0.
+int CommentKindCode(const QString& AKindText);
+// The rows of the "structnode" element of ANodeId below ARoot; none when it is missing.
+QList<QStringList> CommentRowsOf(app::TXmlElement* ARoot, const QString& ANodeId);
+// The bill tree id of a locate key (0 when it is no integer).
+int CommentTreeId(const QString& ALocateKey);
+// The status refresh waits while a modal window, a calculation or another cloud request is
+// running: its time-out box would open inside them.
+bool StatusTickMayRun(bool AModalShown, bool ACalculating, int AOpenCloudRequests);
+
+}  // namespace qv::project_window::cloud_panels
