@@ -14,6 +14,7 @@
 #include "model/structure/budget_tab_set.h"
 #include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/extensions/window_scripts.h"
+#include "project_window/index_tables/index_table_page.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "scripting/script_host.h"
@@ -98,6 +99,15 @@ TExtensionMenus::TExtensionMenus(TProjectChildwin& AWindow) : QObject(&AWindow),
         if (QAction* edit = list.Action(QStringLiteral("actCostTable_MarcoList")))
             tbxsbmntmCostTableMacroList->addAction(edit);
     }
+    if (index_tables::TIndexTablePage* page = W.pgIndexTable) {
+        tbxsbmntmIndexCostTableMacroList = new QMenu(QStringLiteral("扩展功能..."), page->lstIndexTableCostTable);
+        tbxsbmntmIndexCostTableMacroList->setObjectName(QStringLiteral("tbxsbmntmIndexCostTableMacroList"));
+        page->lstIndexTableCostTable->addAction(tbxsbmntmIndexCostTableMacroList->menuAction());
+        page->OnCostTableShown = [this, page](documents::TCostTable* ATable) {
+            BuildCostTableMacroMenu(ATable, tbxsbmntmIndexCostTableMacroList, page->lstIndexTableCostTable, true);
+        };
+        page->OnCostTableShown(page->CurrentCostTable());
+    }
 }
 
 TExtensionMenus::~TExtensionMenus() = default;
@@ -167,9 +177,11 @@ void TExtensionMenus::BuildCostTableMacroMenu(documents::TCostTable* ATable, QMe
 
 documents::TCostTable* TExtensionMenus::ShownCostTable() const {
     model::TBudgetTabSetItem* entry = W.SelectedStructNode() ? W.CurrentPageEntry() : nullptr;
-    if (!entry || entry->Kind != 16 || !W.pgCostTable)
+    if (!entry)
         return nullptr;
-    return W.pgCostTable->FocusedTable();
+    if (entry->Kind == 16)
+        return W.pgCostTable ? W.pgCostTable->FocusedTable() : nullptr;
+    return W.pgIndexTable ? W.pgIndexTable->CurrentCostTable() : nullptr;
 }
 
 void TExtensionMenus::RunCostTableMacro(int k) {
@@ -180,7 +192,10 @@ void TExtensionMenus::RunCostTableMacro(int k) {
         return;
     W.ScriptHost().Context.CurrentCostTable = table;
     W.RunMacroScript(item, FScripts->CostTableGrid());
-    W.pgCostTable->RefreshRows();
+    if (W.CurrentPageEntry() && W.CurrentPageEntry()->Kind == 16)
+        W.pgCostTable->RefreshRows();
+    else if (W.pgIndexTable && W.pgIndexTable->CurrentCostTable() == table)
+        W.pgIndexTable->LoadCostTableToTreeList(table);
 }
 
 void TExtensionMenus::actCostTable_MarcoListExecute() {
@@ -188,7 +203,10 @@ void TExtensionMenus::actCostTable_MarcoListExecute() {
     if (!table || !table->MacroList)
         return;
     app::ShowEditMacorList(*table->MacroList);
-    BuildCostTableMacroMenu(table, tbxsbmntmCostTableMacroList, W.pgCostTable->lstCostTable, false);
+    if (W.CurrentPageEntry() && W.CurrentPageEntry()->Kind == 16)
+        BuildCostTableMacroMenu(table, tbxsbmntmCostTableMacroList, W.pgCostTable->lstCostTable, false);
+    else if (W.pgIndexTable)
+        BuildCostTableMacroMenu(table, tbxsbmntmIndexCostTableMacroList, W.pgIndexTable->lstIndexTableCostTable, true);
     W.SetModified(true);
 }
 

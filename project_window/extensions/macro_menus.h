@@ -60,7 +60,8 @@ public:
     void BuildCostTableMacroMenu(documents::TCostTable* ATable, QMenu* ASubmenu, QWidget* ARoot, bool AIndexTable);
     // Runs function k of the table the current page shows.
     void RunCostTableMacro(int k);
-    // The table the current page shows: the focused one of the cost-table page; none elsewhere.
+    // The table the current page shows: the focused one of the cost-table page, elsewhere the
+    // index-table page's active table (none on its first tab).
     documents::TCostTable* ShownCostTable() const;
 
     void actBudget_MarcoListExecute();
@@ -70,6 +71,7 @@ public:
     QMenu* tbxsbmntmBudgetMacroList = nullptr;
     QMenu* tbxsbmntmBasicListMacro = nullptr;
     QMenu* tbxsbmntmCostTableMacroList = nullptr;
+    QMenu* tbxsbmntmIndexCostTableMacroList = nullptr;
     QAction* actBudget_MarcoList = nullptr;
     QAction* actBasicList_MacroList = nullptr;
 

@@ -12,6 +12,7 @@
 #include "model/summary/basic_list.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/cost_tables/cost_table_page.h"
+#include "project_window/index_tables/index_table_page.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "scripting/binding_support.h"
@@ -24,7 +25,7 @@
 namespace qv::project_window {
 
 namespace {
-constexpr int kCostTablePage = 16;
+constexpr int kIndexTablePage = 64;
 
 // Objects a script hands back must be the window's own: a node or table of another document
 // would be shown in this window's grids and edited there.
@@ -45,6 +46,8 @@ TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGr
     : W(AWindow), FBudgetGrid(ABudgetGrid) {
     if (W.pgCostTable)
         FCostGrid = std::make_unique<app::TTreeWidgetScriptGrid>(*W.pgCostTable->lstCostTable);
+    if (W.pgIndexTable)
+        FIndexGrid = std::make_unique<app::TTreeWidgetScriptGrid>(*W.pgIndexTable->lstIndexTableCostTable);
     scripting::TScriptHost& host = W.ScriptHost();
     host.SetBeforeExecute([this] { BeforeExecute(); });
     host.SetWindowRegistration([this](pascal::TScriptEngine& e) {
@@ -54,7 +57,8 @@ TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGr
         e.AddVariable("lstBudgetNode", "TBudgetTreeList", [this] { return TValue::Object(&FBudgetGrid); });
         e.AddVariable("lstCostTable", "TBudgetTreeList",
                       [this] { return FCostGrid ? TValue::Object(FCostGrid.get()) : TValue::Nil(); });
-        e.AddVariable("lstIndexCostTable", "TBudgetTreeList", [] { return TValue::Nil(); });
+        e.AddVariable("lstIndexCostTable", "TBudgetTreeList",
+                      [this] { return FIndexGrid ? TValue::Object(FIndexGrid.get()) : TValue::Nil(); });
 
         e.AddFunction("procedure LoadSheetNodeToTreeList(ASheetNode:TSheetNode;AdxTreeList:TdxTreeList)",
                       [this](TCall& c) {
@@ -70,8 +74,12 @@ TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGr
         e.AddFunction("procedure LoadCostTableToTreeList(ACostTable:TCostTable;AdxTreeList:TdxTreeList)",
                       [this](TCall& c) {
                           auto* table = own<documents::TCostTable>(W, c, 0);
-                          if (table && FCostGrid && c[1].p == FCostGrid.get())
+                          if (!table)
+                              return;
+                          if (FCostGrid && c[1].p == FCostGrid.get())
                               W.pgCostTable->LoadCostTableToTreeList(table);
+                          else if (FIndexGrid && c[1].p == FIndexGrid.get())
+                              W.pgIndexTable->LoadCostTableToTreeList(table);
                       });
         e.AddFunction(
             "procedure LoadSeepObjectNodeToTreeListNode(AObjectNode:TObjectNode;AdxNode:TdxTreeListNode;AShowExChange:Boolean);",
@@ -85,6 +93,14 @@ TWindowScripts::~TWindowScripts() {
 
 documents::TCostTable* TWindowScripts::ShownTable(int* ARow) const {
     *ARow = -1;
+    model::TBudgetTabSetItem* entry = W.SelectedStructNode() ? W.CurrentPageEntry() : nullptr;
+    if (entry && entry->Kind == kIndexTablePage) {
+        index_tables::TIndexTablePage* index = W.pgIndexTable;
+        documents::TCostTable* table = index ? index->CurrentCostTable() : nullptr;
+        if (table && index->FocusedCostRow())
+            *ARow = table->indexof(index->FocusedCostRow());
+        return table;
+    }
     cost_tables::TCostTablePage* page = W.pgCostTable;
     documents::TCostTable* table = page ? page->FocusedTable() : nullptr;
     if (table)

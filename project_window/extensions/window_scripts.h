@@ -28,9 +28,11 @@ public:
     ~TWindowScripts();
 
     app::TTreeWidgetScriptGrid* CostTableGrid() const { return FCostGrid.get(); }
+    app::TTreeWidgetScriptGrid* IndexTableGrid() const { return FIndexGrid.get(); }
 
-    // The table the shown page's table grid holds and the focused row's index among its
-    // rows (-1 without a table or a focused row).
+    // The table the shown page's table grid holds (the index-table page's on that page, else
+    // the cost-table page's) and the focused row's index among its rows (-1 without a table
+    // or a focused row).
     documents::TCostTable* ShownTable(int* ARow) const;
     // Fills the context fields that are still empty, and the row.
     void BeforeExecute();
@@ -42,6 +44,7 @@ private:
     TProjectChildwin& W;
     app::TTreeListScriptGrid& FBudgetGrid;
     std::unique_ptr<app::TTreeWidgetScriptGrid> FCostGrid;
+    std::unique_ptr<app::TTreeWidgetScriptGrid> FIndexGrid;
 };
 
 }  // namespace qv::project_window

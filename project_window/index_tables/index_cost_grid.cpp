@@ -143,6 +143,8 @@ void TIndexTablePage::buildCostGridActions() {
 
 void TIndexTablePage::LoadCostTableToTreeList(TCostTable* t) {
     cost_tables::LoadCostTableToTreeList(*lstIndexTableCostTable, t, FWindow->updating, t ? t->ViewState[0] : -1);
+    if (OnCostTableShown)
+        OnCostTableShown(t);
     if (!t)
         return;
     // The grid's place as the table's view state kept it.

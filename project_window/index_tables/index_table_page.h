@@ -55,6 +55,8 @@ public:
     void FillInfoRows(model::TFileInfo* APage);
     // The statistics grid shows a table (LoadCostTableToTreeList with this page's grid).
     void LoadCostTableToTreeList(documents::TCostTable* ATable);
+    // Told after the grid showed a table (or none): the window's extension menu follows it.
+    std::function<void(documents::TCostTable*)> OnCostTableShown;
 
     // ---- creation (the main window's "生成经济指标" and "打开经济指标模板...") -------------
     void CreateIndexTableFromTemplate();

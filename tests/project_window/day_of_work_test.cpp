@@ -2769,8 +2769,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             << "the whole project moves with its building unit";
     }
 
-    // ==== The enterprise shared disk ===============================================    }
-
+    // ==== The enterprise shared disk ======================================================
     // ---- the decoration unit's cost table FF goes to the shared disk with "另存到企业盘...";
     //      a row deleted afterwards comes back with "从企业盘内打开..."; a report saved with
     //      "另存到企业共享盘..." is added once more by "从企业共享盘内打开..."; the downloaded
@@ -2911,7 +2910,8 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
 
         app::SetDialogAnswerer({});
         user->FAccountId.clear();
-=======
+    }
+
     // ==== Project tools ====================================================================
     // ---- 替换工程模板: a copy of the sample template whose decoration rates are raised (管理费
     // 0.4, 利润 0.25 of 人工费 + 机械费) chosen through "选择其他模板"; the replaced project is saved,
@@ -2929,6 +2929,11 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         TProjectChildwin* w = window();
         ASSERT_TRUE(w);
         ASSERT_EQ(QFileInfo(w->GetFileName()).fileName(), QStringLiteral("示例工程.yss"));
+        // The steps before (fee schemes, the shared disk) leave changes: they are saved first.
+        if (w->IsModified()) {
+            mainAction("actfile_save")->trigger();
+            settle();
+        }
         ASSERT_FALSE(w->IsModified()) << "the project as saved";
         documents::TProjectFile* old = w->ProFile();
         const QString oldPath = w->GetFileName();

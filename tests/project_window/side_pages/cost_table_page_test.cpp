@@ -380,7 +380,7 @@ TEST_F(CostTablePageTest, ScriptsSeeTheWindowsDocumentAndGridsAndReloadTheTableG
     ASSERT_TRUE(host.RunScript(QStringList{QStringLiteral(
         "var r, b: TdxTreeListNode;\n"
         "begin\n"
-        "  if (ProFile = nil) or (lstIndexCostTable <> nil) then raise Exception.Create('variables');\n"
+        "  if (ProFile = nil) or (lstIndexCostTable = nil) then raise Exception.Create('variables');\n"
         "  LoadSheetNodeToTreeList(CurrentStructNode.SheetNodes[0], lstBudgetNode);\n"
         "  r := lstCostTable.FocusedNode;\n"
         "  b := lstBudgetNode.Items[0];\n"

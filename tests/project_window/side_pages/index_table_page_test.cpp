@@ -14,6 +14,8 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/pascal/script_engine.h"
+#include "documents/records/macro_list.h"
+#include "project_window/extensions/macro_menus.h"
 #include "project_window/index_tables/index_table_actions.h"
 #include "project_window/index_tables/index_table_page.h"
 #include "project_window/info/file_info_page.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -372,6 +375,32 @@ TEST_F(IndexTablePageTest, ScriptsCallBothSourceLookups) {
                                    &compiled);
     app::SetDialogAnswerer({});
     EXPECT_TRUE(compiled) << w->ScriptHost().LastMessages().join(u'\n').toStdString();
+}
+
+TEST_F(IndexTablePageTest, TheShownTablesExtensionMenuRunsWithItsRowAndTheIndexGrid) {
+    TIndexTablePage* pg = open();
+    ASSERT_TRUE(pg);
+    TExtensionMenus& m = w->Extensions();
+    ASSERT_TRUE(m.tbxsbmntmIndexCostTableMacroList);
+    pg->tsIndexTablePage->setCurrentIndex(1);
+    TCostTable* t = pg->CurrentCostTable();
+    ASSERT_TRUE(t && t->MacroList);
+    documents::TMacroItem* mark = t->MacroList->AddItem();
+    mark->Caption = QStringLiteral("记下行");
+    mark->Script.Add(QStringLiteral(
+        "begin CurrentCostTable.Title := IntToStr(CurCostTableRow) + '|' + lstIndexCostTable.FocusedNode.Values[29]; end."));
+    // Showing the table again rebuilds its menu from its list.
+    pg->tsIndexTablePage->setCurrentIndex(0);
+    pg->tsIndexTablePage->setCurrentIndex(1);
+    QList<QAction*> entries = m.tbxsbmntmIndexCostTableMacroList->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    ASSERT_EQ(entries.first()->text(), QStringLiteral("记下行"));
+    // Row "2-1" is the table's third row; the run sees its index and reads the index grid.
+    pg->lstIndexTableCostTable->setCurrentItem(gridRow(pg, QStringLiteral("2-1")));
+    ASSERT_EQ(t->indexof(pg->FocusedCostRow()), 2);
+    entries.first()->trigger();
+    EXPECT_EQ(w->ScriptHost().LastMessages(), QStringList());
+    EXPECT_EQ(t->Title, QStringLiteral("2|2-1"));
 }
 
 // ---- through the main window on a copy of the sample ----------------------------------------
