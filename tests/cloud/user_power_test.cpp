@@ -1,4 +1,4 @@
-// Rights per specialty: the rules of the working records, the ranges and the power texts on
+// Rights by trade: the rules of the working records, the ranges and the power texts on
 // a real project, the range file, and the dialog against a collaboration server handler.
 #include "cloud/coop_account.h"
 #include "cloud/extras/coop_set_user_power_dlg.h"

@@ -43,7 +43,7 @@ QList<TGradeCandidate> FilterCandidates(TGradeKind AKind, const QList<TGradeCand
 struct TGradeRow {
     model::TObjectNode* Owner = nullptr;
     QString Code;
-    QString Name;  // name, a blank and the specification
+    QString Name;  // name, a blank and the 规格 (model) text
     QString NewCode;
     QString NewName;
     model::TObjectNode* Live() const;

@@ -34,7 +34,7 @@ struct TIndexMarkCounts {
 QString RationSearchCode(const QString& ACode);
 
 // The material step's look-up: for each library, the positions of its entries by the enabled
-// conditions (code, name, specification, unit), in library order, so that an item finds its
+// conditions (code, name, 规格, unit), in library order, so that an item finds its
 // first qualifying entry without a scan.
 struct TMaterialKey {
     QString Code, Name, Spec, Unit;
