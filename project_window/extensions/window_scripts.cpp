@@ -65,7 +65,11 @@ TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGr
                           // The window has one bill grid: a page goes there or nowhere.
                           if (c[1].p && c[1].p != &FBudgetGrid)
                               return;
-                          W.LoadSheetNodeToTreeList(own<model::TSheetNode>(W, c, 0));
+                          // nil empties the grid; a page of another document is not shown.
+                          model::TSheetNode* sheet = own<model::TSheetNode>(W, c, 0);
+                          if (c[0].p && !sheet)
+                              return;
+                          W.LoadSheetNodeToTreeList(sheet);
                       });
         e.AddFunction("procedure LoadStructNode(AStructNode: TStructNode)", [this](TCall& c) {
             if (auto* unit = own<model::TStructNode>(W, c, 0))
