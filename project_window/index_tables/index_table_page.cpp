@@ -642,16 +642,11 @@ void TIndexTablePage::CreateIndexTableFromTemplate() {
     documents::TProjectFile* f = FWindow->ProFile();
     if (!f || FWindow->IsReadOnly())
         return;
-    switch (CreateIndexTablesFromTemplate(*f)) {
-    case TIndexCreation::NoTemplateTable:
+    const TIndexCreation made = CreateIndexTablesFromTemplate(*f);
+    if (made == TIndexCreation::NoTemplateTable)
         app::ShowWarning(QStringLiteral("工程模板内无经济指标数据，无法创建"));
-        return;
-    case TIndexCreation::TemplateRoot:
-        afterCreation(false);
-        return;
-    default:
-        afterCreation(true);
-    }
+    else
+        afterCreation(made != TIndexCreation::TemplateRoot);
 }
 
 void TIndexTablePage::CreateIndexTableFromFile() {
@@ -662,19 +657,13 @@ void TIndexTablePage::CreateIndexTableFromFile() {
     if (path.isEmpty())
         return;
     QString message;
-    switch (CreateIndexTablesFromFile(*f, path, message)) {
-    case TIndexCreation::TooNew:
+    const TIndexCreation made = CreateIndexTablesFromFile(*f, path, message);
+    if (made == TIndexCreation::TooNew)
         app::ShowError(message);
-        return;
-    case TIndexCreation::Failed:
+    else if (made == TIndexCreation::Failed)
         app::ShowWarning(QStringLiteral("导入文件失败。"));
-        return;
-    case TIndexCreation::TemplateRoot:
-        afterCreation(false);
-        return;
-    default:
-        afterCreation(true);
-    }
+    else
+        afterCreation(made != TIndexCreation::TemplateRoot);
 }
 
 void TIndexTablePage::SaveIndexTableToFile() {

@@ -1,6 +1,7 @@
 // Kind 1: one row per division, bill, norm and resource line below the named pages.
 
 #include "reports/builders/builders.h"
+#include "reports/builders/line_columns.h"
 #include "reports/column_table.h"
 
 #include "documents/records/data_source_list.h"
@@ -30,33 +31,12 @@ struct TBillRow {
 };
 
 QVariant dyn(const TBillRow& r, const QString& AName) { return TextNumber(r.Node->View->GetDynamicValue(AName)); }
-// A view value column: the caption resolved once for all rows.
-TColumnTable<TBillRow>::TValue view(const QString& AName) {
-    return [value = TViewValue(AName)](const TBillRow& r) -> QVariant { return value(*r.Node->View); };
-}
-QVariant orEmpty(int AValue) { return AValue > 0 ? QVariant(AValue) : QVariant(); }
+TColumnTable<TBillRow>::TValue view(const QString& AName) { return ViewColumn<TBillRow>(AName); }
 
 TColumnTable<TBillRow> billColumns(TBuildContext& C) {
     TColumnTable<TBillRow> t;
     using R = const TBillRow&;
-    t.Int(QStringLiteral("序号"), [](R r) {
-        bool ok = false;
-        const int n = r.Node->LineNo.trimmed().toInt(&ok);
-        return ok ? n : 0;
-    });
-    t.Text(QStringLiteral("编号"), 50, [](R r) { return r.Node->View->GetCode(); });
-    t.Text(QStringLiteral("名称"), 1000, [](R r) { return r.Node->View->GetName(); });
-    t.Text(QStringLiteral("规格型号"), 2000, [](R r) { return r.Node->View->SpecName; });
-    t.Memo(QStringLiteral("项目特征"), [](R r) { return r.Node->View->IndContent.Text(); });
-    t.Text(QStringLiteral("单位"), 20, [](R r) { return r.Node->View->GetUnits(); });
-    t.Text(QStringLiteral("工程量计算式"), 1000, [](R r) { return r.Node->View->AmountExpression; });
-    t.Float(QStringLiteral("工程量"), [](R r) { return r.Node->View->GetAmount(); });
-    for (const char* name : {"人工费", "材料费", "机械费", "主材费", "设备费", "其他费", "管理费", "利润费", "风险费"})
-        t.Float(QString::fromUtf8(name), view(QString::fromUtf8(name)));
-    t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf; });
-    for (const char* name : {"综合单价", "综合合价"})
-        t.Float(QString::fromUtf8(name), view(QString::fromUtf8(name)));
-    t.Text(QStringLiteral("备注"), 400, [](R r) { return r.Node->Remark; });
+    AddLineColumns(t);
     t.Text(QStringLiteral("工程内容"), 400, [](R r) -> QVariant {
         if (auto* bill = dynamic_cast<model::TBillNode*>(r.Node))
             return bill->GetContent();
@@ -95,9 +75,9 @@ TColumnTable<TBillRow> billColumns(TBuildContext& C) {
     t.Bool(QStringLiteral("A选择"), [](R r) { return r.Node->View->A_XZ; });
     t.Bool(QStringLiteral("B选择"), [](R r) { return r.Node->View->B_XZ; });
     t.Bool(QStringLiteral("C选择"), [](R r) { return r.Node->View->C_XZ; });
-    t.Int(QStringLiteral("清单序号"), [](R r) { return orEmpty(r.BillNo); });
-    t.Int(QStringLiteral("分部序号"), [](R r) { return orEmpty(r.PartNo); });
-    t.Int(QStringLiteral("定额序号"), [](R r) { return orEmpty(r.RationNo); });
+    t.Int(QStringLiteral("清单序号"), [](R r) { return OrEmpty(r.BillNo); });
+    t.Int(QStringLiteral("分部序号"), [](R r) { return OrEmpty(r.PartNo); });
+    t.Int(QStringLiteral("定额序号"), [](R r) { return OrEmpty(r.RationNo); });
     t.Text(QStringLiteral("原编号"), 50, [](R r) -> QVariant {
         model::TObjData* data = r.Node->Data();
         return data ? data->Code : QString();

@@ -3,6 +3,7 @@
 
 #include "reports/builders/check_mode.h"
 #include "reports/builders/builders.h"
+#include "reports/builders/line_columns.h"
 #include "reports/column_table.h"
 
 #include "documents/records/data_source_list.h"
@@ -37,33 +38,13 @@ struct TItemRow {
     int BillNo = 0, PartNo = 0, RationNo = 0, RowNo = 0;
 };
 
-TColumnTable<TItemRow>::TValue view(const QString& AName) {
-    return [value = TViewValue(AName)](const TItemRow& r) -> QVariant { return value(*r.Node->View); };
-}
-QVariant orEmpty(int AValue) { return AValue > 0 ? QVariant(AValue) : QVariant(); }
+TColumnTable<TItemRow>::TValue view(const QString& AName) { return ViewColumn<TItemRow>(AName); }
 
 TColumnTable<TItemRow> itemColumns(TBuildContext& C) {
     TColumnTable<TItemRow> t;
     using R = const TItemRow&;
     t.Text(QStringLiteral("特项"), 20, [](R r) { return r.Node->View->GetIndStr(); });
-    t.Int(QStringLiteral("序号"), [](R r) {
-        bool ok = false;
-        const int n = r.Node->LineNo.trimmed().toInt(&ok);
-        return ok ? n : 0;
-    });
-    t.Text(QStringLiteral("编号"), 50, [](R r) { return r.Node->View->GetCode(); });
-    t.Text(QStringLiteral("名称"), 1000, [](R r) { return r.Node->View->GetName(); });
-    t.Text(QStringLiteral("规格型号"), 2000, [](R r) { return r.Node->View->SpecName; });
-    t.Memo(QStringLiteral("项目特征"), [](R r) { return r.Node->View->IndContent.Text(); });
-    t.Text(QStringLiteral("单位"), 20, [](R r) { return r.Node->View->GetUnits(); });
-    t.Text(QStringLiteral("工程量计算式"), 1000, [](R r) { return r.Node->View->AmountExpression; });
-    t.Float(QStringLiteral("工程量"), [](R r) { return r.Node->View->GetAmount(); });
-    for (const char* name : {"人工费", "材料费", "机械费", "主材费", "设备费", "其他费", "管理费", "利润费", "风险费"})
-        t.Float(QString::fromUtf8(name), view(QString::fromUtf8(name)));
-    t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf; });
-    for (const char* name : {"综合单价", "综合合价"})
-        t.Float(QString::fromUtf8(name), view(QString::fromUtf8(name)));
-    t.Text(QStringLiteral("备注"), 400, [](R r) { return r.Node->Remark; });
+    AddLineColumns(t);
     t.Text(QStringLiteral("工程内容"), 400, [](R r) -> QVariant {
         if (auto* bill = dynamic_cast<model::TBillNode*>(r.Node)) {
             QString text;
@@ -93,9 +74,9 @@ TColumnTable<TItemRow> itemColumns(TBuildContext& C) {
     t.Bool(QStringLiteral("A选择"), [](R r) { return r.Node->View->A_XZ; });
     t.Bool(QStringLiteral("B选择"), [](R r) { return r.Node->View->B_XZ; });
     t.Bool(QStringLiteral("C选择"), [](R r) { return r.Node->View->C_XZ; });
-    t.Int(QStringLiteral("清单序号"), [](R r) { return orEmpty(r.BillNo); });
-    t.Int(QStringLiteral("分部序号"), [](R r) { return orEmpty(r.PartNo); });
-    t.Int(QStringLiteral("定额序号"), [](R r) { return orEmpty(r.RationNo); });
+    t.Int(QStringLiteral("清单序号"), [](R r) { return OrEmpty(r.BillNo); });
+    t.Int(QStringLiteral("分部序号"), [](R r) { return OrEmpty(r.PartNo); });
+    t.Int(QStringLiteral("定额序号"), [](R r) { return OrEmpty(r.RationNo); });
     t.Int(QStringLiteral("层次"), [](R r) { return r.Node->Level; });
     t.Int(QStringLiteral("类型"), [](R r) { return int(r.Node->Attrib); });
     t.Text(QStringLiteral("代码"), 20, [](R r) { return r.Node->View->GetFastCode(); });
