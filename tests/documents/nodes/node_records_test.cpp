@@ -23,6 +23,7 @@
 
 #include <QBuffer>
 #include <QHash>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -441,7 +442,11 @@ TEST_F(NodeRecordsTest, RareTextsAreHeldOnceWrittenAndStoreTheirFreshBytesWhenEm
     TObjectNode* line = AddMaterial(made.FirstRation, QStringLiteral("C9006"));
     project.Calculate();
     const QByteArray fresh = NodeRecord(*line);
-    const QString freshJson = line->SavetoJSON();
+    // The form carries the time it was written: two writes a second apart differ there only.
+    const auto json = [](TObjectNode& ANode) {
+        return ANode.SavetoJSON().remove(QRegularExpression(QStringLiteral("\"builddate\":\"[^\"]*\",?")));
+    };
+    const QString freshJson = json(*line);
     EXPECT_FALSE(HoldsRareValues(*line));
     EXPECT_FALSE(line->OnNodeLoaded);
     for (const TRareValueCase& c : kRareValues) {
@@ -458,7 +463,7 @@ TEST_F(NodeRecordsTest, RareTextsAreHeldOnceWrittenAndStoreTheirFreshBytesWhenEm
         c.write(*line, QString());
         EXPECT_EQ(c.read(*line), QString()) << c.name;
         EXPECT_EQ(NodeRecord(*line), fresh) << c.name;
-        EXPECT_EQ(line->SavetoJSON(), freshJson) << c.name;
+        EXPECT_EQ(json(*line), freshJson) << c.name;
     }
     // An empty script list read back is not kept.
     auto read = model::CreateObjectNode(model::ntBasic);
