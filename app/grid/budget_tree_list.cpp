@@ -590,51 +590,15 @@ TBudgetTreeListColumn* TBudgetTreeListColumn::GetReferenceColumn(TTreeListRow ro
 TBudgetTreeList::TBudgetTreeList(QWidget* parent)
     : QTreeView(parent),
       FModel(new TTreeListModel(this)),
-      FLeftView(new TTreeListBandView(this, TColumnBand::Left)),
-      FRightView(new TTreeListBandView(this, TColumnBand::Right)),
       FFooter(new TTreeListFooter(this)) {
     setModel(FModel);
-    const auto triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
-    QTreeView* views[] = {this, FLeftView, FRightView};
-    for (QTreeView* v : views) {
-        if (v != this) {
-            v->setModel(FModel);
-            v->setSelectionModel(selectionModel());
-        }
-        // One delegate per view: a view answers only for the editors it opened.
-        v->setItemDelegate(new TTreeListDelegate(this));
-        v->setUniformRowHeights(true);  // rows of the three bands line up
-        v->setEditTriggers(triggers);
-        v->setSelectionBehavior(QAbstractItemView::SelectRows);
-        v->setAllColumnsShowFocus(false);
-        v->header()->setSectionsMovable(false);
-        v->header()->setStretchLastSection(false);
-        v->header()->setMinimumSectionSize(0);
-        connect(v->header(), &QHeaderView::sectionResized, this,
-                [this, v](int logical, int, int size) {
-                    if (FSyncing || v->isColumnHidden(logical))
-                        return;
-                    if (TBudgetTreeListColumn* c = Column(logical); c && c->FWidth != size) {
-                        c->FWidth = size;
-                        if (c->Band() != TColumnBand::Middle)
-                            layoutBands();
-                        FFooter->update();
-                    }
-                });
-        connect(v, &QTreeView::expanded, this, [this](const QModelIndex& i) { syncExpansion(i, true); });
-        connect(v, &QTreeView::collapsed, this, [this](const QModelIndex& i) { syncExpansion(i, false); });
-        if (v != this) {
-            connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-                verticalScrollBar()->setValue(value);
-            });
-        }
-    }
+    setUpView(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (FDestroying)
             return;
-        FLeftView->verticalScrollBar()->setValue(value);
-        FRightView->verticalScrollBar()->setValue(value);
+        for (TTreeListBandView* band : {FLeftView, FRightView})
+            if (band)
+                band->verticalScrollBar()->setValue(value);
     });
     auto refreshFooter = [this] {
         if (FShowFooter)
@@ -647,6 +611,76 @@ TBudgetTreeList::TBudgetTreeList(QWidget* parent)
     connect(FModel, &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
 }
 
+void TBudgetTreeList::setUpView(QTreeView* v) {
+    const auto triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+    if (v != this) {
+        v->setModel(FModel);
+        v->setSelectionModel(selectionModel());
+    }
+    // One delegate per view: a view answers only for the editors it opened.
+    v->setItemDelegate(new TTreeListDelegate(this));
+    v->setUniformRowHeights(true);  // rows of the three bands line up
+    v->setEditTriggers(triggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setAllColumnsShowFocus(false);
+    v->header()->setSectionsMovable(false);
+    v->header()->setStretchLastSection(false);
+    v->header()->setMinimumSectionSize(0);
+    connect(v->header(), &QHeaderView::sectionResized, this,
+            [this, v](int logical, int, int size) {
+                if (FSyncing || v->isColumnHidden(logical))
+                    return;
+                if (TBudgetTreeListColumn* c = Column(logical); c && c->FWidth != size) {
+                    c->FWidth = size;
+                    if (c->Band() != TColumnBand::Middle)
+                        layoutBands();
+                    FFooter->update();
+                }
+            });
+    connect(v, &QTreeView::expanded, this, [this](const QModelIndex& i) { syncExpansion(i, true); });
+    connect(v, &QTreeView::collapsed, this, [this](const QModelIndex& i) { syncExpansion(i, false); });
+    if (v != this) {
+        connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            verticalScrollBar()->setValue(value);
+        });
+    }
+}
+
+TTreeListBandView* TBudgetTreeList::ensureBand(TColumnBand band) {
+    TTreeListBandView*& view = band == TColumnBand::Left ? FLeftView : FRightView;
+    if (view || FDestroying)
+        return view;
+    view = new TTreeListBandView(this, band);
+    setUpView(view);  // the grid's font and palette reach it as its child
+    // Rows opened before the view existed are open in it too.
+    const bool syncing = FSyncing;
+    FSyncing = true;
+    std::vector<QModelIndex> parents{QModelIndex()};
+    while (!parents.empty()) {
+        const QModelIndex parent = parents.back();
+        parents.pop_back();
+        for (int r = 0, n = FModel->rowCount(parent); r < n; ++r) {
+            const QModelIndex at = FModel->index(r, 0, parent);
+            if (isExpanded(at)) {
+                view->setExpanded(at, true);
+                parents.push_back(at);
+            }
+        }
+    }
+    FSyncing = syncing;
+    view->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    return view;
+}
+
+std::vector<QTreeView*> TBudgetTreeList::views() const {
+    std::vector<QTreeView*> all{const_cast<TBudgetTreeList*>(this)};
+    for (TTreeListBandView* band : {FLeftView, FRightView})
+        if (band)
+            all.push_back(band);
+    return all;
+}
+
 TBudgetTreeList::~TBudgetTreeList() {
     if (FSource && FSource->Listener() == FModel)
         FSource->SetListener(nullptr);
@@ -655,6 +689,7 @@ TBudgetTreeList::~TBudgetTreeList() {
     FDestroying = true;
     delete FLeftView;
     delete FRightView;
+    FLeftView = FRightView = nullptr;
     setModel(nullptr);
     delete FModel;
 }
@@ -808,8 +843,9 @@ void TBudgetTreeList::ExpandNode(TTreeListRow row, bool expand) {
     // out row below them and search for their place: the views only note the wish and lay
     // out once, when next asked or painted.
     scheduleDelayedItemsLayout();
-    FLeftView->deferLayout();
-    FRightView->deferLayout();
+    for (TTreeListBandView* band : {FLeftView, FRightView})
+        if (band)
+            band->deferLayout();
     setExpanded(at, expand);  // the band views follow through syncExpansion
 }
 
@@ -821,8 +857,7 @@ void TBudgetTreeList::syncExpansion(const QModelIndex& index, bool expanded) {
     if (FSyncing || FDestroying)
         return;
     FSyncing = true;
-    QTreeView* views[] = {this, FLeftView, FRightView};
-    for (QTreeView* v : views)
+    for (QTreeView* v : views())
         if (v->isExpanded(index) != expanded)
             v->setExpanded(index, expanded);
     FSyncing = false;
@@ -916,9 +951,8 @@ QString TBudgetTreeList::FooterText(const TBudgetTreeListColumn* column) const {
 QTreeView* TBudgetTreeList::BandView(TColumnBand band) const {
     switch (band) {
     case TColumnBand::Left:
-        return FLeftView;
     case TColumnBand::Right:
-        return FRightView;
+        return const_cast<TBudgetTreeList*>(this)->ensureBand(band);
     default:
         return nullptr;
     }
@@ -934,9 +968,8 @@ QTreeView* TBudgetTreeList::ViewOf(const TBudgetTreeListColumn* column) const {
 void TBudgetTreeList::columnChanged(bool layout) {
     if (layout)
         applyColumns();
-    viewport()->update();
-    FLeftView->viewport()->update();
-    FRightView->viewport()->update();
+    for (QTreeView* v : views())
+        v->viewport()->update();
     FFooter->update();
 }
 
@@ -955,11 +988,14 @@ void TBudgetTreeList::EndColumnUpdate() {
 void TBudgetTreeList::applyColumns() {
     if (FDestroying || FColumnUpdates > 0)
         return;
+    // A column in a frozen band makes that band's view first.
+    for (const auto& c : FColumns)
+        if (c->Visible() && c->Band() != TColumnBand::Middle)
+            ensureBand(c->Band());
     FSyncing = true;
-    QTreeView* views[] = {this, FLeftView, FRightView};
     // The tree lines and indentation go to the first visible column in band order.
     const TBudgetTreeListColumn* treeColumn = VisibleColumn(0);
-    for (QTreeView* v : views) {
+    for (QTreeView* v : views()) {
         for (int i = 0; i < ColumnCount(); ++i) {
             TBudgetTreeListColumn* c = Column(i);
             const bool shown = ViewOf(c) == v;
@@ -1013,14 +1049,17 @@ void TBudgetTreeList::layoutBands() {
     const QRect vg = viewport()->geometry();
     header()->setGeometry(vg.left(), vg.top() - hh, vg.width(), hh);
 
-    for (TTreeListBandView* v : {FLeftView, FRightView}) {
-        const int w = v == FLeftView ? lw : rw;
+    for (TColumnBand band : {TColumnBand::Left, TColumnBand::Right}) {
+        const int w = band == TColumnBand::Left ? lw : rw;
+        TTreeListBandView* v = w > 0 ? ensureBand(band) : (band == TColumnBand::Left ? FLeftView : FRightView);
+        if (!v)
+            continue;
         v->setVisible(w > 0);
         if (w <= 0)
             continue;
         v->header()->setFixedHeight(hh);
         v->header()->setVisible(hh > 0);
-        const int x = v == FLeftView ? vg.left() - lw : vg.right() + 1;
+        const int x = band == TColumnBand::Left ? vg.left() - lw : vg.right() + 1;
         v->setGeometry(x, vg.top() - hh, w, hh + vg.height());
         v->verticalScrollBar()->setValue(verticalScrollBar()->value());
     }
@@ -1097,6 +1136,8 @@ bool TBudgetTreeList::event(QEvent* e) {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) {
         for (QWidget* w : {static_cast<QWidget*>(FLeftView), static_cast<QWidget*>(FRightView),
                            static_cast<QWidget*>(FFooter)}) {
+            if (!w)
+                continue;
             w->setFont(font());
             w->setPalette(palette());
         }

@@ -233,7 +233,8 @@ public:
     QRect FooterCellRect(const TBudgetTreeListColumn* column) const;
 
     // ---- bands -----------------------------------------------------------------------------
-    // The view of a frozen band (null for the middle band: the grid itself shows it).
+    // The view of a frozen band (null for the middle band: the grid itself shows it), made
+    // when first asked for.
     QTreeView* BandView(TColumnBand band) const;
     // The view that shows a column: the grid itself or one of the frozen band views.
     QTreeView* ViewOf(const TBudgetTreeListColumn* column) const;
@@ -272,12 +273,18 @@ private:
     // A sideways move from the last column of one band into the next band: the cell there,
     // with the focus given to the view that shows it; invalid for moves within a band.
     QModelIndex crossBandMove(CursorAction action);
+    // The frozen band views are made when a column first goes into their band or someone asks
+    // for them: most grids never freeze a column, and each view costs as much to make as the
+    // grid. The views that exist, the grid first.
+    TTreeListBandView* ensureBand(TColumnBand band);
+    void setUpView(QTreeView* v);
+    std::vector<QTreeView*> views() const;
 
     ITreeListSource* FSource = nullptr;
     std::vector<std::unique_ptr<TBudgetTreeListColumn>> FColumns;
     TTreeListModel* FModel;
-    TTreeListBandView* FLeftView;
-    TTreeListBandView* FRightView;
+    TTreeListBandView* FLeftView = nullptr;
+    TTreeListBandView* FRightView = nullptr;
     TTreeListFooter* FFooter;
     bool FEditable = true;
     QColor FEditColor;

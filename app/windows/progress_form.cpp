@@ -28,6 +28,54 @@ std::atomic<TProgressForm*> gFormForThreads{nullptr};
 QMutex gDisabledMutex;
 QList<QPointer<QWidget>> gDisabled;
 
+bool listedDisabled(const QWidget* w) {
+    for (const QPointer<QWidget>& p : std::as_const(gDisabled))
+        if (p == w)
+            return true;
+    return false;
+}
+
+// A window not yet shown takes no input, and disabling it walks all its widgets: a project
+// window being built while its file loads has thousands. Such a window is disabled only when
+// it is shown while the wait window is up.
+class TShowWatcher : public QObject {
+public:
+    QList<QPointer<QWidget>> Watched;
+
+    void Watch(QWidget* w) {
+        for (const QPointer<QWidget>& p : std::as_const(Watched))
+            if (p == w)
+                return;
+        Watched.append(w);
+        w->installEventFilter(this);
+    }
+    void Release() {
+        for (const QPointer<QWidget>& p : std::as_const(Watched))
+            if (QWidget* w = p.data())
+                w->removeEventFilter(this);
+        Watched.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Show && AWatched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(AWatched);
+            w->removeEventFilter(this);
+            QMutexLocker lock(&gDisabledMutex);
+            if (w->isWindow() && w->isEnabled() && !listedDisabled(w)) {
+                gDisabled.append(w);
+                w->setEnabled(false);
+            }
+        }
+        return false;
+    }
+};
+
+TShowWatcher& showWatcher() {
+    static TShowWatcher* watcher = new TShowWatcher;
+    return *watcher;
+}
+
 void serveMessages() {
     QCoreApplication::processEvents();
 }
@@ -160,11 +208,12 @@ void ShowProgress(const QString& title, int maximum) {
             const Qt::WindowType type = w->windowType();
             if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
                 continue;
-            bool listed = false;
-            for (const QPointer<QWidget>& p : std::as_const(gDisabled))
-                listed = listed || p == w;
-            if (listed)
+            if (listedDisabled(w))
                 continue;
+            if (!w->isVisible()) {
+                showWatcher().Watch(w);
+                continue;
+            }
             gDisabled.append(w);
             w->setEnabled(false);
         }
@@ -185,6 +234,7 @@ void HideProgress() {
                 w->setEnabled(true);
             gDisabled.removeAt(i);
         }
+        showWatcher().Release();
     }
     gForm->hide();
     serveMessages();

@@ -502,6 +502,47 @@ TEST_F(TreeListTest, AColumnSetBuiltInOneUpdateLaysOutAsOneBuiltColumnByColumn) 
 
 // ---- frozen bands --------------------------------------------------------------------------
 
+// A grid that never freezes a column makes no band views; a column frozen later, after rows
+// were opened and the grid scrolled, finds them open and at the same place in its band.
+TEST_F(TreeListTest, BandViewsAreMadeWhenAColumnIsFrozen) {
+    TBudgetTreeListColumn* code = add(TColumnKind::Text, "编码", 1);
+    code->SetWidth(90);
+    for (int i = 0; i < 4; ++i)
+        add(TColumnKind::Number, "数", 10 + i)->SetWidth(120);
+    std::vector<TTreeListRow> top;
+    for (int i = 0; i < 40; ++i) {
+        top.push_back(rows.Add(0, {QStringLiteral("R%1").arg(i)}));
+        rows.Add(top.back(), {QStringLiteral("R%1.1").arg(i)});
+    }
+    show();
+    grid.ExpandNode(top[1], true);
+    grid.ExpandNode(top[3], true);
+    grid.verticalScrollBar()->setValue(2);
+    EXPECT_EQ(grid.findChild<QTreeView*>(QStringLiteral("LeftBand")), nullptr);
+    EXPECT_EQ(grid.findChild<QTreeView*>(QStringLiteral("RightBand")), nullptr);
+
+    code->SetBand(TColumnBand::Left);
+    QTreeView* left = grid.findChild<QTreeView*>(QStringLiteral("LeftBand"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(grid.BandView(TColumnBand::Left), left);
+    EXPECT_EQ(grid.findChild<QTreeView*>(QStringLiteral("RightBand")), nullptr);
+    EXPECT_TRUE(left->isVisible());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(left->isExpanded(grid.IndexOf(top[i], code)), i == 1 || i == 3) << i;
+    EXPECT_EQ(left->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
+    for (int i = 0; i < grid.ColumnCount(); ++i)
+        EXPECT_EQ(!left->isColumnHidden(i), grid.Column(i) == code) << i;
+    // Rows line up with the middle.
+    const auto y = [&](QTreeView* v, TTreeListRow r, TBudgetTreeListColumn* c) {
+        return v->viewport()->mapTo(&grid, v->visualRect(grid.IndexOf(r, c)).topLeft()).y();
+    };
+    EXPECT_EQ(y(left, top[5], code), y(&grid, top[5], grid.Column(1)));
+    // Opening a row afterwards reaches the new band too.
+    grid.ExpandNode(top[4], true);
+    EXPECT_TRUE(left->isExpanded(grid.IndexOf(top[4], code)));
+}
+
+
 class FrozenBandTest : public TreeListTest {
 protected:
     void SetUp() override {

@@ -108,6 +108,36 @@ TEST_F(WaitWindowTest, DisablesOtherWindowsAndRestoresOnlyThose) {
     EXPECT_TRUE(ProgressForm()->isEnabled());
 }
 
+// A window still being built (not shown) is left as it is unless it shows during the wait;
+// one shown during the wait is disabled then and restored with the others.
+TEST_F(WaitWindowTest, HiddenWindowsAreDisabledOnlyWhenTheyShow) {
+    QWidget main;
+    main.show();
+    QWidget staysHidden;
+    auto* inside = new QWidget(&staysHidden);
+    inside->setEnabled(false);  // disabled of its own: stays so
+    QWidget showsLater;
+    QWidget ownedLater;  // made a child before it shows: not a window of its own any more
+
+    ShowProgress(QStringLiteral("打开"), 0);
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_TRUE(staysHidden.isEnabled());
+    EXPECT_TRUE(showsLater.isEnabled());
+    showsLater.show();
+    EXPECT_FALSE(showsLater.isEnabled());
+    ownedLater.setParent(&main);
+    ownedLater.show();
+    HideProgress();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(showsLater.isEnabled());
+    EXPECT_TRUE(ownedLater.isEnabled());
+    EXPECT_TRUE(staysHidden.isEnabled());
+    EXPECT_FALSE(inside->isEnabled());
+    // After the wait a window shows as it is.
+    staysHidden.show();
+    EXPECT_TRUE(staysHidden.isEnabled());
+}
+
 TEST_F(WaitWindowTest, ThreadsDriveItOnlyThroughTheirMessages) {
     QWidget main;
     main.show();
