@@ -227,6 +227,17 @@ TEST_F(CloudProjectWindowTest, PlatformImportOpensTheImportWindowOnThePickedProj
     EXPECT_FALSE(w->updating);
     EXPECT_TRUE(w->lstBudgetNode->updatesEnabled());
 
+    // On request, pictures of the window with the import window and of the grid's pop-up (to
+    // look at them).
+    if (const QString dir = qEnvironmentVariable("QV_SHOT_DIR"); !dir.isEmpty()) {
+        main->grab().save(dir + QStringLiteral("/platform_import_main.png"));
+        d->grab().save(dir + QStringLiteral("/platform_import_window.png"));
+        QMenu popup;
+        popup.addActions(w->lstBudgetNode->actions());
+        popup.adjustSize();
+        popup.grab().save(dir + QStringLiteral("/bill_grid_popup.png"));
+    }
+
     // A second import while the window shows is refused before any dialog.
     messages.clear();
     app::SetDialogAnswerer([](QDialog*) {
@@ -297,6 +308,8 @@ TEST_F(CloudProjectWindowTest, TheStructureTreesCommentIconShowsAndHidesTheComme
     // A second click on the icon hides the dock again.
     ASSERT_FALSE(dock->isVisible());
     EXPECT_TRUE(clickAt(left + 8));
+    if (const QString dir = qEnvironmentVariable("QV_SHOT_DIR"); !dir.isEmpty())
+        main->grab().save(dir + QStringLiteral("/comment_icon_dock.png"));
     EXPECT_FALSE(clickAt(left + 8));
 
     // The resource and cost-table pages answer as the bill page; another page does not.
