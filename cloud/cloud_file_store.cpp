@@ -89,6 +89,40 @@ bool StoreDownloadFile(const QString& key, QIODevice* stream, int bucketKind) {
     return stream && fetchWhole(a, key, bucketKind, buffer) && deliver(buffer, stream);
 }
 
+bool StoreUploadBytes(const QString& key, const QByteArray& bytes, const QString& md5, int bucketKind) {
+    const TCoopAccount a = account();
+    refuseNoStore(a, "创建本地存储错误");
+    if (a.JointStoreKind == skObjectStorage)
+        return TAliyunOss(bucketKind).PutObjectBytes(key, bytes, QByteArray::fromHex(md5.toLatin1())) == 200;
+    // The GridFS store reads a stream and tells the MD5 it stored.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QString stored;
+    return StoreUploadFile(key, &buffer, stored, bucketKind) && stored.compare(md5, Qt::CaseInsensitive) == 0;
+}
+
+bool StoreDownloadCheckedBytes(const QString& key, const QString& expectedMd5, QByteArray& bytes, int bucketKind) {
+    bytes.clear();
+    const TCoopAccount a = account();
+    refuseNoStore(a, "创建本地存储错误");
+    if (a.JointStoreKind == skObjectStorage) {
+        QByteArray received, digest;
+        if (TAliyunOss(bucketKind).GetObjectBytes(key, received, digest) != 200 ||
+            QString::fromLatin1(digest.toHex()).compare(expectedMd5, Qt::CaseInsensitive) != 0)
+            return false;
+        bytes = std::move(received);
+        return true;
+    }
+    QByteArray received;
+    QBuffer buffer(&received);
+    buffer.open(QIODevice::ReadWrite);
+    if (!StoreDownloadChecked(key, expectedMd5, &buffer, bucketKind)) return false;
+    buffer.close();
+    bytes = std::move(received);
+    return true;
+}
+
 bool StoreDeleteFile(const QString& key, int bucketKind) {
     const TCoopAccount a = account();
     refuseNoStore(a, "创建存储失败");

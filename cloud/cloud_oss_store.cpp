@@ -115,6 +115,60 @@ int TAliyunOss::GetObject(const QString& key, QIODevice* stream) {
     return static_cast<int>(result.status);
 }
 
+int TAliyunOss::PutObjectBytes(const QString& key, const QByteArray& bytes, const QByteArray& md5Digest) {
+    if (!IsPlainStoreKey(key) || md5Digest.size() != 16) return -1;
+    const TOssCall call{"PUT", QString::fromLatin1(md5Digest.toBase64()),
+                        QStringLiteral("application/octet-stream")};
+    inet::THttpRequest r = signedRequest(*this, call, key);
+    r.headers.prepend(QStringLiteral("Content-Md5:%1").arg(call.contentMd5).toUtf8());
+    r.headers.prepend(QByteArray("Content-Type: application/octet-stream"));
+    r.headers.prepend(QStringLiteral("Content-Length:%1").arg(bytes.size()).toUtf8());
+    r.body = bytes;
+    QByteArray ignored;
+    const inet::THttpResult result = inet::HttpRequest(r, &ignored);
+    return result.completed ? static_cast<int>(result.status) : -1;
+}
+
+namespace {
+
+// Appends what arrives to a byte array and hashes it on the way.
+class THashingSink : public QIODevice {
+public:
+    explicit THashingSink(QByteArray& bytes) : fBytes(bytes), fHash(QCryptographicHash::Md5) {
+        open(QIODevice::WriteOnly);
+    }
+    QByteArray digest() const { return fHash.result(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 n) override {
+        fBytes.append(data, n);
+        fHash.addData(QByteArrayView(data, n));
+        return n;
+    }
+
+private:
+    QByteArray& fBytes;
+    QCryptographicHash fHash;
+};
+
+}  // namespace
+
+int TAliyunOss::GetObjectBytes(const QString& key, QByteArray& bytes, QByteArray& md5Digest) {
+    bytes.clear();
+    md5Digest.clear();
+    if (!IsPlainStoreKey(key)) return -1;
+    QByteArray received;
+    THashingSink sink(received);
+    const inet::THttpResult result = inet::HttpRequest(signedRequest(*this, {"GET", {}, {}}, key), &sink);
+    if (!result.completed) return -1;
+    if (result.status == 200) {
+        bytes = std::move(received);
+        md5Digest = sink.digest();
+    }
+    return static_cast<int>(result.status);
+}
+
 int TAliyunOss::DeleteObject(const QString& key) {
     if (!IsPlainStoreKey(key)) return -1;
     QByteArray ignored;

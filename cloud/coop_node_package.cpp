@@ -2,6 +2,7 @@
 
 #include "app/system/user_class.h"
 #include "cloud/cloud_file_store.h"
+#include "cloud/cloud_store_transfers.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_protocol.h"
@@ -32,7 +33,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -75,7 +78,8 @@ namespace {
 // followed by its object key and MD5 lines, fetched from the file store). In a project
 // tree the storages "root" and "u<n>" carry the length and bytes of their collaboration
 // record before their own tree. Every announced line is read even after a failure, so that
-// the exchange stays in step.
+// the exchange stays in step. The objects of the next few streams are fetched while the
+// lines go on; each is written into its storage once it came whole and matching.
 struct TTreeRead {
     TCoopConnection& connection;
     bool projectRecords;
@@ -83,6 +87,18 @@ struct TTreeRead {
     int maxEntries;
     const std::function<void()>* onEntry;
     int entries = 0;
+
+    struct TFetch {
+        cfb::Storage* storage;
+        QString name;
+        std::shared_ptr<QByteArray> bytes;
+        std::future<bool> fetched;
+    };
+    static constexpr size_t kMaxFetches = 16;
+    std::deque<TFetch> fetches;
+    bool fetchFailed = false;
+    // Declared after the fetches, so destroyed before them.
+    TStoreTransfers transfers;
 
     static bool bearsRecord(const QString& name) {
         if (name == QLatin1String("root"))
@@ -92,6 +108,21 @@ struct TTreeRead {
         bool number = false;
         name.mid(1).toInt(&number);
         return number;
+    }
+
+    // Writes the oldest fetched streams until no more than maxWaiting fetches wait.
+    void takeFetches(size_t maxWaiting) {
+        while (fetches.size() > maxWaiting) {
+            TFetch f = std::move(fetches.front());
+            fetches.pop_front();
+            if (!f.fetched.get() || !f.storage->writeStream(f.name, *f.bytes)) fetchFailed = true;
+        }
+    }
+
+    bool readAll(cfb::Storage* storage, int depth) {
+        const bool ok = read(storage, depth);
+        takeFetches(0);
+        return ok && !fetchFailed;
     }
 
     bool read(cfb::Storage* storage, int depth) {
@@ -128,15 +159,16 @@ struct TTreeRead {
             }
             const QString key = connection.ReadWholeLine();
             const QString md5 = connection.ReadWholeLine();
-            if (!ok || !validName) {
+            if (!ok || !validName || fetchFailed) {
                 ok = false;
                 continue;
             }
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadWrite);
             // A stream whose object cannot be fetched fails the tree; the tree is still read.
-            if (!StoreDownloadChecked(key, md5, &buffer, 0) || !storage->writeStream(name, bytes)) ok = false;
+            auto bytes = std::make_shared<QByteArray>();
+            std::future<bool> fetched =
+                transfers.Start([key, md5, bytes] { return StoreDownloadCheckedBytes(key, md5, *bytes, 0); });
+            fetches.push_back({storage, name, bytes, std::move(fetched)});
+            takeFetches(kMaxFetches);
         }
         return ok;
     }
@@ -146,12 +178,12 @@ struct TTreeRead {
 
 bool ReadPackageTree(cfb::Storage* storage, TCoopConnection& connection, int depth) {
     TTreeRead r{connection, false, NodePackageMaxDepth, NodePackageMaxEntries, nullptr};
-    return r.read(storage, depth);
+    return r.readAll(storage, depth);
 }
 
 bool ReadProjectTree(cfb::Storage* storage, TCoopConnection& connection, const std::function<void()>& onEntry) {
     TTreeRead r{connection, true, ProjectTreeMaxDepth, ProjectTreeMaxEntries, &onEntry};
-    return r.read(storage, 0);
+    return r.readAll(storage, 0);
 }
 
 bool DownloadNodePackage(model::TStructNode* node, TCoopConnection& connection, QString& status,
