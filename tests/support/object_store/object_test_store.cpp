@@ -43,6 +43,11 @@ void ObjectTestStore::failKey(const QString& key, int status, const QByteArray& 
     fFaults.insert(key, HttpReply{status, body, {}});
 }
 
+void ObjectTestStore::failPutOf(const QByteArray& content, int status) {
+    QMutexLocker lock(&fMutex);
+    fPutFaults.insert(content, status);
+}
+
 HttpReply ObjectTestStore::answer(const HttpRequest& r) {
     const QString host = QString::fromLatin1(r.header("Host"));
     const QString bucket = host.section(u'.', 0, 0);
@@ -60,6 +65,7 @@ HttpReply ObjectTestStore::answer(const HttpRequest& r) {
     if (fFaults.contains(key)) return fFaults.value(key);
     const QString name = bucket + u'/' + key;
     if (r.method == "PUT") {
+        if (fPutFaults.contains(r.body)) return {fPutFaults.value(r.body), {}, {}};
         if (!md5.isEmpty() && md5.toLatin1() != digest) return {400, "InvalidDigest", {}};
         fObjects.insert(name, r.body);
         return {200, {}, {}};
