@@ -29,7 +29,7 @@ public:
     std::future<bool> Start(std::function<bool()> transfer);
 
     // Enough to hide the latency of one request behind the others on a loopback or a LAN.
-    static constexpr int DefaultThreads = 6;
+    static constexpr int DefaultThreads = 8;
 
 private:
     void run();

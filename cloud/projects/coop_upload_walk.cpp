@@ -155,7 +155,7 @@ private:
         bool Unreadable = false;
     };
 
-    static constexpr size_t kMaxPending = 16;
+    static constexpr size_t kMaxPending = 32;
     static constexpr qint64 kMaxPendingBytes = 32 << 20;
 
     // Sends the oldest waiting lines until no more than maxPending entries and maxBytes of
