@@ -119,6 +119,24 @@ struct TTreeRead {
         }
     }
 
+    // Whether name is taken in storage, or waits to be, by the compound file's rule (letter
+    // by letter in upper case).
+    bool namedBefore(cfb::Storage* storage, const QString& name) const {
+        if (storage->hasStream(name) || storage->openStorage(name)) return true;
+        const auto upper = [](QString t) {
+            for (QChar& c : t) {
+                const char32_t u = QChar::toUpper(char32_t(c.unicode()));
+                if (u <= 0xFFFF) c = QChar(char16_t(u));
+            }
+            return t;
+        };
+        const QString key = upper(name);
+        for (const TFetch& f : fetches)
+            if (f.storage == storage && (f.name.compare(name, Qt::CaseInsensitive) == 0 || upper(f.name) == key))
+                return true;
+        return false;
+    }
+
     bool readAll(cfb::Storage* storage, int depth) {
         const bool ok = read(storage, depth);
         takeFetches(0);
@@ -151,6 +169,9 @@ struct TTreeRead {
                     recordBytes = connection.ReadBlock(size);
                     if (recordBytes.size() != size) throw ECoopReplyError(QStringLiteral("连接已断开").toStdString());
                 }
+                // A storage replaces an element of its name: what waits to be written there
+                // goes first, as it came first.
+                if (ok && validName && namedBefore(storage, name)) takeFetches(0);
                 cfb::Storage* sub = ok && validName ? storage->createStorage(name) : nullptr;
                 if (!sub) ok = false;
                 if (!read(sub, depth + 1)) ok = false;

@@ -2,6 +2,7 @@
 // server reads must still be those of a walk element by element, a store failure must still
 // stop the exchange right at its element, and the downloaded file must hold every stream as
 // uploaded. The project is large enough that more elements wait than the walks keep in flight.
+#include "cloud/coop_node_package.h"
 #include "cloud/coop_protocol.h"
 #include "cloud/projects/coop_project_open.h"
 #include "cloud/projects/coop_upload_walk.h"
@@ -236,4 +237,25 @@ TEST_F(CoopTransferOrderTest, TheWholeDownloadHoldsEveryStreamAndAMissingOneKeep
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), previous);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")), QStringList());
+}
+
+TEST_F(CoopTransferOrderTest, ATreeThatReusesANameEndsAsWrittenElementByElement) {
+    // Storage "s" with stream "x", then a stream "S" in its place, then a storage "s" again
+    // with stream "y": written one by one, only the last storage and its "y" remain.
+    store.putObject(QStringLiteral("yolv"), QStringLiteral("k1"), "abc");
+    store.putObject(QStringLiteral("yolv"), QStringLiteral("k2"), "defg");
+    const QString a = CoopMD5("abc"), d = CoopMD5("defg");
+    CoopTestServer scripted;
+    scripted.addConnection({CoopStep::send({"3", "0@*@s@*@0", "1", "1@*@x@*@3", "k1", a, "1@*@S@*@4", "k2", d,
+                                            "0@*@s@*@0", "1", "1@*@y@*@4", "k2", d}),
+                            CoopStep::stall(200)});
+    TCoopConnection c;
+    c.Connect(scripted.host(), scripted.port());
+    auto file = cfb::CompoundFile::createDetached();
+    ASSERT_TRUE(ReadPackageTree(file->root(), c));
+    ASSERT_EQ(file->root()->elements().size(), 1u);
+    cfb::Storage* s = file->root()->openStorage(QStringLiteral("s"));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->elements().size(), 1u);
+    EXPECT_EQ(s->readStream(QStringLiteral("y")).value_or(QByteArray()), QByteArray("defg"));
 }
