@@ -89,36 +89,37 @@ bool StoreDownloadFile(const QString& key, QIODevice* stream, int bucketKind) {
     return stream && fetchWhole(a, key, bucketKind, buffer) && deliver(buffer, stream);
 }
 
-bool StoreUploadBytes(const QString& key, const QByteArray& bytes, const QString& md5, int bucketKind) {
-    const TCoopAccount a = account();
-    refuseNoStore(a, "创建本地存储错误");
-    if (a.JointStoreKind == skObjectStorage)
-        return TAliyunOss(bucketKind).PutObjectBytes(key, bytes, QByteArray::fromHex(md5.toLatin1())) == 200;
+bool StoreUploadBytes(const TElementStore& store, const QString& key, const QByteArray& bytes, const QString& md5) {
+    if (store.StoreKind == skNone) throw ECoopError("创建本地存储错误");
+    if (store.StoreKind == skObjectStorage)
+        return OssPutBytes(store, key, bytes, QByteArray::fromHex(md5.toLatin1())) == 200;
+    if (store.StoreKind != skGridFs) return false;
     // The GridFS store reads a stream and tells the MD5 it stored.
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QString stored;
-    return StoreUploadFile(key, &buffer, stored, bucketKind) && stored.compare(md5, Qt::CaseInsensitive) == 0;
+    return TMongodbOss(store.BucketKind, store.Port, store.Host).PutObject(key, &buffer, stored) == 200 &&
+           stored.compare(md5, Qt::CaseInsensitive) == 0;
 }
 
-bool StoreDownloadCheckedBytes(const QString& key, const QString& expectedMd5, QByteArray& bytes, int bucketKind) {
+bool StoreDownloadCheckedBytes(const TElementStore& store, const QString& key, const QString& expectedMd5,
+                               QByteArray& bytes) {
     bytes.clear();
-    const TCoopAccount a = account();
-    refuseNoStore(a, "创建本地存储错误");
-    if (a.JointStoreKind == skObjectStorage) {
-        QByteArray received, digest;
-        if (TAliyunOss(bucketKind).GetObjectBytes(key, received, digest) != 200 ||
-            QString::fromLatin1(digest.toHex()).compare(expectedMd5, Qt::CaseInsensitive) != 0)
-            return false;
-        bytes = std::move(received);
-        return true;
+    if (store.StoreKind == skNone) throw ECoopError("创建本地存储错误");
+    QByteArray received, digest;
+    if (store.StoreKind == skObjectStorage) {
+        if (OssGetBytes(store, key, received, digest) != 200) return false;
+    } else if (store.StoreKind == skGridFs) {
+        QBuffer buffer(&received);
+        buffer.open(QIODevice::WriteOnly);
+        if (TMongodbOss(store.BucketKind, store.Port, store.Host).GetObject(key, &buffer) != 200) return false;
+        buffer.close();
+        digest = QCryptographicHash::hash(received, QCryptographicHash::Md5);
+    } else {
+        return false;
     }
-    QByteArray received;
-    QBuffer buffer(&received);
-    buffer.open(QIODevice::ReadWrite);
-    if (!StoreDownloadChecked(key, expectedMd5, &buffer, bucketKind)) return false;
-    buffer.close();
+    if (QString::fromLatin1(digest.toHex()).compare(expectedMd5, Qt::CaseInsensitive) != 0) return false;
     bytes = std::move(received);
     return true;
 }

@@ -97,6 +97,7 @@ struct TTreeRead {
     static constexpr size_t kMaxFetches = 16;
     std::deque<TFetch> fetches;
     bool fetchFailed = false;
+    const TElementStore store = ElementStoreOfProfile(0);
     // Declared after the fetches, so destroyed before them.
     TStoreTransfers transfers;
 
@@ -187,7 +188,7 @@ struct TTreeRead {
             // A stream whose object cannot be fetched fails the tree; the tree is still read.
             auto bytes = std::make_shared<QByteArray>();
             std::future<bool> fetched =
-                transfers.Start([key, md5, bytes] { return StoreDownloadCheckedBytes(key, md5, *bytes, 0); });
+                transfers.Start([this, key, md5, bytes] { return StoreDownloadCheckedBytes(store, key, md5, *bytes); });
             fetches.push_back({storage, name, bytes, std::move(fetched)});
             takeFetches(kMaxFetches);
         }

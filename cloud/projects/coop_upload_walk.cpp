@@ -91,9 +91,9 @@ public:
         p.Md5 = std::make_shared<QString>();
         // A stream the store did not take whole would leave the server's copy without it:
         // the walk ends before the final "0", so the server never keeps the project.
-        p.Stored = fTransfers.Start([key = p.Key, content = std::move(*bytes), md5 = p.Md5] {
+        p.Stored = fTransfers.Start([store = fStore, key = p.Key, content = std::move(*bytes), md5 = p.Md5] {
             *md5 = CoopMD5(content);
-            return StoreUploadBytes(key, content, *md5, 0);
+            return StoreUploadBytes(store, key, content, *md5);
         });
         fPendingBytes += p.Size;
         fPending.push_back(std::move(p));
@@ -189,6 +189,7 @@ private:
     const TUploadProgress& fProgress;
     std::deque<TPending> fPending;
     qint64 fPendingBytes = 0;
+    const TElementStore fStore = ElementStoreOfProfile(0);
     // Declared last, so destroyed first: no transfer outlives the walk's state.
     TStoreTransfers fTransfers;
 };
