@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -290,7 +291,11 @@ void TOrderUnite::SortRations(TObjectNode* AContainer) {
         TObjectNode* c = AContainer->Nodes(i);
         if (c->Attrib != model::saRation)
             continue;
-        const QString code = c->View->GetCode();
+        // The ration test reads only the code keys: the shown code only says whether the line
+        // takes part, and a code of its own or of its library record answers that without the
+        // reading of its conversion mark (which looks through its resource lines).
+        const QString& own = c->View->Code.isEmpty() ? c->OwnDataValues().Code : c->View->Code;
+        const QString code = own.isEmpty() ? c->View->GetCode() : own;
         if (!code.isEmpty())
             keys.push_back(keyOf(c, code, false));
     }
@@ -624,11 +629,21 @@ void TOrderUnite::Renumber(const std::vector<TObjectNode*>& ARows) {
     const bool bills = o ? o->ShowBillLineNo : true;
     const bool rations = o ? o->ShowRationLineNo : false;
     int counter = 1;
+    char16_t digits[12];
     for (TObjectNode* r : ARows) {
         const bool numbered = (r->Attrib == model::saPart && parts) || (r->Attrib == model::saBill && bills) ||
                               (r->Attrib == model::saRation && rations);
-        if (numbered)
-            r->SetLineNoStr(QString::number(counter++));
+        if (!numbered)
+            continue;
+        // Each pass numbers the rows again, most of them as they were: a number is only
+        // made where it changes.
+        char16_t* end = digits + std::size(digits);
+        char16_t* at = end;
+        for (int v = counter++; v > 0 || at == end; v /= 10)
+            *--at = char16_t(u'0' + v % 10);
+        const QStringView number(at, end - at);
+        if (r->LineNo != number)
+            r->SetLineNoStr(number.toString());
     }
 }
 
