@@ -11,12 +11,15 @@
 #include "model/content/obj_vs_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/part_node.h"
+#include "model/nodes/price_node.h"
 #include "model/content/price_parts.h"
 #include "model/nodes/ration_node.h"
 #include "model/nodes/basic_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
+
+#include <typeinfo>
 
 namespace qv::model {
 
@@ -234,29 +237,67 @@ bool TObjectNode::GetCanEdit() {
 
 // ---- need-calculation marks ------------------------------------------------------------------
 
+namespace {
+
+enum class TMarkKind { Other, Ration, Bill, Basic, Part };
+
+// The class a need-calculation mark goes by. The classes themselves are told by their type,
+// which is cheap beside a cast across the interfaces' virtual bases; a class derived from
+// them is asked by the casts, in the order they were always asked.
+TMarkKind MarkKindOf(TObjectNode* ANode) {
+    const std::type_info& t = typeid(*ANode);
+    if (t == typeid(TBasicNode) || t == typeid(TPriceNode))
+        return TMarkKind::Basic;
+    if (t == typeid(TRationNode))
+        return TMarkKind::Ration;
+    if (t == typeid(TBillNode))
+        return TMarkKind::Bill;
+    if (t == typeid(TPartNode))
+        return TMarkKind::Part;
+    if (t == typeid(TSheetNode) || t == typeid(TStructNode) || t == typeid(TObjectNode))
+        return TMarkKind::Other;
+    if (dynamic_cast<TRationNode*>(ANode))
+        return TMarkKind::Ration;
+    if (dynamic_cast<TBillNode*>(ANode))
+        return TMarkKind::Bill;
+    if (dynamic_cast<TBasicNode*>(ANode))
+        return TMarkKind::Basic;
+    if (dynamic_cast<TPartNode*>(ANode))
+        return TMarkKind::Part;
+    return TMarkKind::Other;
+}
+
+}  // namespace
+
 void TObjectNode::MarkChanged(TObjectNode* ANode) {
-    if (auto* ration = dynamic_cast<TRationNode*>(ANode)) {
+    switch (MarkKindOf(ANode)) {
+    case TMarkKind::Ration: {
+        auto* ration = static_cast<TRationNode*>(ANode);
         ration->NeedCalc = ration->NeedCalc2 = true;
-    } else if (auto* bill = dynamic_cast<TBillNode*>(ANode)) {
-        bill->NeedCalc = true;
-    } else if (auto* basic = dynamic_cast<TBasicNode*>(ANode)) {
-        basic->NeedCalc = true;
-    } else if (auto* part = dynamic_cast<TPartNode*>(ANode)) {
-        part->NeedCalc = true;
+        break;
+    }
+    case TMarkKind::Bill: static_cast<TBillNode*>(ANode)->NeedCalc = true; break;
+    case TMarkKind::Basic: static_cast<TBasicNode*>(ANode)->NeedCalc = true; break;
+    case TMarkKind::Part: static_cast<TPartNode*>(ANode)->NeedCalc = true; break;
+    case TMarkKind::Other: break;
     }
     TObjectNode* stop = nullptr;
     for (TObjectNode* p = ANode->ParentNode(); p; p = p->ParentNode()) {
-        if (auto* ration = dynamic_cast<TRationNode*>(p)) {
+        const TMarkKind kind = MarkKindOf(p);
+        if (kind == TMarkKind::Ration) {
+            auto* ration = static_cast<TRationNode*>(p);
             ration->NeedCalc = ration->NeedCalc2 = true;
-        } else if (auto* bill = dynamic_cast<TBillNode*>(p)) {
+        } else if (kind == TMarkKind::Bill) {
+            auto* bill = static_cast<TBillNode*>(p);
             if (bill->NeedCalc) {
                 stop = p;
                 break;
             }
             bill->NeedCalc = true;
-        } else if (auto* basic = dynamic_cast<TBasicNode*>(p)) {
-            basic->NeedCalc = true;
-        } else if (auto* part = dynamic_cast<TPartNode*>(p)) {
+        } else if (kind == TMarkKind::Basic) {
+            static_cast<TBasicNode*>(p)->NeedCalc = true;
+        } else if (kind == TMarkKind::Part) {
+            auto* part = static_cast<TPartNode*>(p);
             if (part->NeedCalc) {
                 stop = p;
                 break;
