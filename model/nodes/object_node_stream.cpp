@@ -387,7 +387,8 @@ TDetachedPage ReadPageDetached(TSheetNode& APage, const QByteArray& AStored, int
 bool AdoptDetachedPage(TSheetNode& APage, TDetachedPage& ARead) {
     if (!ARead.Ok)
         return false;
-    {
+    // As in a read in place, whatever the linking throws fails the page's read.
+    try {
         const TSharedTextsScope sharedTexts;
         QBuffer buffer(&ARead.Self);
         buffer.open(QIODevice::ReadOnly);
@@ -399,18 +400,20 @@ bool AdoptDetachedPage(TSheetNode& APage, TDetachedPage& ARead) {
         }
         if (!APage.LoadSelfFromReader(reader, ARead.Version))
             return false;
-    }
-    APage.ClearChildNodes();
-    for (std::unique_ptr<TObjectNode>& line : ARead.Lines) {
-        TObjectNode* node = line.get();
-        TReadLineAppender::Append(APage, std::move(line));
-        APage.InitChildNode(node);
-    }
-    ARead.Lines.clear();
-    ARead.Self.clear();
-    if (APage.OnNodeLoaded) {
-        bool flag = false;
-        APage.OnNodeLoaded(&APage, flag);
+        APage.ClearChildNodes();
+        for (std::unique_ptr<TObjectNode>& line : ARead.Lines) {
+            TObjectNode* node = line.get();
+            TReadLineAppender::Append(APage, std::move(line));
+            APage.InitChildNode(node);
+        }
+        ARead.Lines.clear();
+        ARead.Self.clear();
+        if (APage.OnNodeLoaded) {
+            bool flag = false;
+            APage.OnNodeLoaded(&APage, flag);
+        }
+    } catch (...) {
+        return false;
     }
     // What a successful read in place drops: bytes kept from an earlier failed read.
     APage.KeepBytes({});
