@@ -639,10 +639,15 @@ bool TStructNode::LoadSheetByLazy(int Aver, bool AOnlyLoadSelf) {
     if (!gPagesAhead) {
         std::vector<TLazyPagesAhead::TPending> pending;
         std::function<void(TStructNode*, bool)> collect = [&](TStructNode* AUnit, bool AOnlySelf) {
-            cfb::Storage* source = AUnit->LazyStore();
-            for (int i = 0; source && i < AUnit->GetSheetCount(); ++i)
-                if (TSheetNode* page = AUnit->GetSheetNodes(i); !page->GetIsReLoad())
+            // The store is asked only for a unit with an unread page, as the read below
+            // asks it: a document never opened makes its work copy when asked.
+            cfb::Storage* source = nullptr;
+            for (int i = 0; i < AUnit->GetSheetCount(); ++i)
+                if (TSheetNode* page = AUnit->GetSheetNodes(i); !page->GetIsReLoad()) {
+                    if (!source && !(source = AUnit->LazyStore()))
+                        break;
                     pending.push_back({page, source, ChildName('s', page->LazyId)});
+                }
             if (!AOnlySelf)
                 for (int i = 0; i < AUnit->GetStructCount(); ++i)
                     collect(AUnit->GetStructNodes(i), false);
