@@ -11,7 +11,6 @@
 #include "model/content/obj_vs_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/part_node.h"
-#include "model/nodes/price_node.h"
 #include "model/content/price_parts.h"
 #include "model/nodes/ration_node.h"
 #include "model/nodes/basic_node.h"
@@ -19,6 +18,7 @@
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
+#include <iterator>
 #include <typeinfo>
 
 namespace qv::model {
@@ -238,39 +238,36 @@ bool TObjectNode::GetCanEdit() {
 // ---- need-calculation marks ------------------------------------------------------------------
 
 namespace {
+// The classes that carry need-calculation marks. Which one a node is (by the casts the marks
+// were set through, in their order) depends on its class alone: it is worked out once per class
+// and remembered, as a line deleted or moved marks every node up to its page, and a failed cast
+// costs a walk through the class's bases.
+enum class TMarkKind : uint8_t { None, Ration, Bill, Basic, Part };
 
-enum class TMarkKind { Other, Ration, Bill, Basic, Part };
-
-// The class a need-calculation mark goes by. The classes themselves are told by their type,
-// which is cheap beside a cast across the interfaces' virtual bases; a class derived from
-// them is asked by the casts, in the order they were always asked.
-TMarkKind MarkKindOf(TObjectNode* ANode) {
-    const std::type_info& t = typeid(*ANode);
-    if (t == typeid(TBasicNode) || t == typeid(TPriceNode))
-        return TMarkKind::Basic;
-    if (t == typeid(TRationNode))
-        return TMarkKind::Ration;
-    if (t == typeid(TBillNode))
-        return TMarkKind::Bill;
-    if (t == typeid(TPartNode))
-        return TMarkKind::Part;
-    if (t == typeid(TSheetNode) || t == typeid(TStructNode) || t == typeid(TObjectNode))
-        return TMarkKind::Other;
-    if (dynamic_cast<TRationNode*>(ANode))
-        return TMarkKind::Ration;
-    if (dynamic_cast<TBillNode*>(ANode))
-        return TMarkKind::Bill;
-    if (dynamic_cast<TBasicNode*>(ANode))
-        return TMarkKind::Basic;
-    if (dynamic_cast<TPartNode*>(ANode))
-        return TMarkKind::Part;
-    return TMarkKind::Other;
+TMarkKind markKindOf(TObjectNode* ANode) {
+    struct TKnown {
+        const std::type_info* Type;
+        TMarkKind Kind;
+    };
+    thread_local TKnown known[16];
+    thread_local int count = 0;
+    const std::type_info* type = &typeid(*ANode);
+    for (int i = 0; i < count; ++i)
+        if (known[i].Type == type)
+            return known[i].Kind;
+    const TMarkKind kind = dynamic_cast<TRationNode*>(ANode)  ? TMarkKind::Ration
+                           : dynamic_cast<TBillNode*>(ANode)  ? TMarkKind::Bill
+                           : dynamic_cast<TBasicNode*>(ANode) ? TMarkKind::Basic
+                           : dynamic_cast<TPartNode*>(ANode)  ? TMarkKind::Part
+                                                              : TMarkKind::None;
+    if (count < int(std::size(known)))
+        known[count++] = {type, kind};
+    return kind;
 }
-
 }  // namespace
 
 void TObjectNode::MarkChanged(TObjectNode* ANode) {
-    switch (MarkKindOf(ANode)) {
+    switch (markKindOf(ANode)) {
     case TMarkKind::Ration: {
         auto* ration = static_cast<TRationNode*>(ANode);
         ration->NeedCalc = ration->NeedCalc2 = true;
@@ -279,32 +276,33 @@ void TObjectNode::MarkChanged(TObjectNode* ANode) {
     case TMarkKind::Bill: static_cast<TBillNode*>(ANode)->NeedCalc = true; break;
     case TMarkKind::Basic: static_cast<TBasicNode*>(ANode)->NeedCalc = true; break;
     case TMarkKind::Part: static_cast<TPartNode*>(ANode)->NeedCalc = true; break;
-    case TMarkKind::Other: break;
+    case TMarkKind::None: break;
     }
     TObjectNode* stop = nullptr;
     for (TObjectNode* p = ANode->ParentNode(); p; p = p->ParentNode()) {
-        const TMarkKind kind = MarkKindOf(p);
-        if (kind == TMarkKind::Ration) {
+        bool marked = false;  // a bill or division marked before ends the walk
+        switch (markKindOf(p)) {
+        case TMarkKind::Ration: {
             auto* ration = static_cast<TRationNode*>(p);
             ration->NeedCalc = ration->NeedCalc2 = true;
-        } else if (kind == TMarkKind::Bill) {
-            auto* bill = static_cast<TBillNode*>(p);
-            if (bill->NeedCalc) {
-                stop = p;
-                break;
-            }
-            bill->NeedCalc = true;
-        } else if (kind == TMarkKind::Basic) {
-            static_cast<TBasicNode*>(p)->NeedCalc = true;
-        } else if (kind == TMarkKind::Part) {
-            auto* part = static_cast<TPartNode*>(p);
-            if (part->NeedCalc) {
-                stop = p;
-                break;
-            }
-            part->NeedCalc = true;
+            break;
         }
-        if (p->Attrib >= saRoot && p->Attrib <= saSheet) {
+        case TMarkKind::Bill: {
+            auto* bill = static_cast<TBillNode*>(p);
+            marked = bill->NeedCalc;
+            bill->NeedCalc = true;
+            break;
+        }
+        case TMarkKind::Basic: static_cast<TBasicNode*>(p)->NeedCalc = true; break;
+        case TMarkKind::Part: {
+            auto* part = static_cast<TPartNode*>(p);
+            marked = part->NeedCalc;
+            part->NeedCalc = true;
+            break;
+        }
+        case TMarkKind::None: break;
+        }
+        if (marked || (p->Attrib >= saRoot && p->Attrib <= saSheet)) {
             stop = p;
             break;
         }
