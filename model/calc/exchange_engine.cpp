@@ -607,9 +607,15 @@ void TLineRunner::ViewValue(const QString& AArgument) {
 
 QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem,
                          const TObjectNode& AOwner) {
-    QString text = ReplaceText(AArgument, QStringLiteral("$X"), AItem.XParam);
-    text = ReplaceText(text, QStringLiteral("$Y"), AItem.YParam);
-    text = ReplaceText(text, QStringLiteral("$Z"), AItem.ZParam);
+    // Most lines name no parameter: without "$" or "[" nothing is replaced.
+    QString text = AArgument;
+    if (text.contains(u'$')) {
+        text = ReplaceText(text, QStringLiteral("$X"), AItem.XParam);
+        text = ReplaceText(text, QStringLiteral("$Y"), AItem.YParam);
+        text = ReplaceText(text, QStringLiteral("$Z"), AItem.ZParam);
+    }
+    if (!text.contains(u'['))
+        return text;
     return ReplaceText(text, QStringLiteral("[!定额量]"), QString::number(AOwner.View->UnitsRate));
 }
 

@@ -2,6 +2,9 @@
 // and the JSON form.
 
 #include "model/nodes/object_node.h"
+#include "model/nodes/detached_page_read.h"
+#include "model/nodes/sheet_node.h"
+#include "model/storage/the_memory_stream.h"
 
 #include "model/core/model_document.h"
 #include "model/nodes/node_factory.h"
@@ -18,6 +21,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/text/codepage.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -320,6 +324,100 @@ bool TObjectNode::LoadfromStream(QIODevice* AStream) {
     }
     CheckStreamVersion(version);
     return LoadfromReader(reader, version);
+}
+
+// ---- pages read away from their document ---------------------------------------------------------
+
+namespace {
+// Appends a read line as the reader does, without the edit steps of an added node.
+struct TReadLineAppender : TObjectNode {
+    static void Append(TObjectNode& AParent, std::unique_ptr<TObjectNode> ALine) {
+        (AParent.*(&TReadLineAppender::AppendChildDirect))(std::move(ALine));
+    }
+};
+}  // namespace
+
+// The steps of LoadfromStoredBytes, LoadfromStream and LoadfromReader for a page, with the
+// page's own record read into a scratch page and the lines kept apart.
+TDetachedPage ReadPageDetached(TSheetNode& APage, const QByteArray& AStored, int Aver) {
+    TDetachedPage out;
+    if (AStored.isEmpty())
+        return out;
+    try {
+        TFastMemoryStream memory;
+        memory.SetCapacity(AStored.size());
+        memory.write(AStored);
+        memory.seek(0);
+        if (!APage.DecodeStream(&memory, Aver))
+            return out;
+        memory.seek(0);
+        filer::TReader reader(&memory);
+        int version = 0;
+        try {
+            version = reader.ReadInteger();
+        } catch (const filer::EReadError&) {
+            return out;
+        }
+        CheckStreamVersion(version);
+        TDepthGuard depth;
+        const TSharedTextsScope sharedTexts;
+        TSheetNode scratch;
+        if (depth.TooDeep() || !scratch.LoadSelfFromReader(reader, version))
+            return out;
+        const qint64 selfEnd = memory.size() - reader.BytesLeft();
+        const int count = reader.ReadInteger();
+        if (count < 0 || count > reader.BytesLeft())
+            return out;
+        out.Lines.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<TObjectNode> child = CreateObjectNode(reader.ReadInteger());
+            if (!child->LoadfromReader(reader, version))
+                return TDetachedPage{};
+            out.Lines.push_back(std::move(child));
+        }
+        out.Self = QByteArray(memory.Bytes().constData(), selfEnd);
+        out.Version = version;
+        out.Ok = true;
+    } catch (...) {
+        return TDetachedPage{};
+    }
+    return out;
+}
+
+bool AdoptDetachedPage(TSheetNode& APage, TDetachedPage& ARead) {
+    if (!ARead.Ok)
+        return false;
+    // As in a read in place, whatever the linking throws fails the page's read.
+    try {
+        const TSharedTextsScope sharedTexts;
+        QBuffer buffer(&ARead.Self);
+        buffer.open(QIODevice::ReadOnly);
+        filer::TReader reader(&buffer);
+        try {
+            reader.ReadInteger();
+        } catch (const filer::EReadError&) {
+            return false;
+        }
+        if (!APage.LoadSelfFromReader(reader, ARead.Version))
+            return false;
+        APage.ClearChildNodes();
+        for (std::unique_ptr<TObjectNode>& line : ARead.Lines) {
+            TObjectNode* node = line.get();
+            TReadLineAppender::Append(APage, std::move(line));
+            APage.InitChildNode(node);
+        }
+        ARead.Lines.clear();
+        ARead.Self.clear();
+        if (APage.OnNodeLoaded) {
+            bool flag = false;
+            APage.OnNodeLoaded(&APage, flag);
+        }
+    } catch (...) {
+        return false;
+    }
+    // What a successful read in place drops: bytes kept from an earlier failed read.
+    APage.KeepBytes({});
+    return true;
 }
 
 bool TObjectNode::Savetofile(const QString& AFileName) {

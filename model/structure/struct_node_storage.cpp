@@ -12,6 +12,7 @@
 #include "model/nodes/node_factory.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/sheet_node.h"
+#include "model/nodes/detached_page_read.h"
 #include "model/storage/storage_utils.h"
 #include "model/structure/struct_document_site.h"
 #include "model/structure/struct_root.h"
@@ -19,6 +20,19 @@
 #include "platform/storage/compound_file.h"
 
 #include <QBuffer>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 namespace qv::model {
 
@@ -506,10 +520,142 @@ bool TStructNode::LoadRecords(cfb::Storage* AParent, int Aver, bool ATolerant,
 
 // ---- lazy pages ----------------------------------------------------------------------------------
 
+namespace {
+
+// The pages of the outermost lazy read under way, decoded and read ahead on workers. The
+// stored bytes are taken from the work copy on the document's thread (the compound file is
+// not shared between threads); the workers only decode and build detached lines.
+class TLazyPagesAhead;
+thread_local TLazyPagesAhead* gPagesAhead = nullptr;
+
+// The same few threads for every read: each thread the allocator sees gets an arena of its
+// own, and lines spread over new arenas at every read would hold more memory than one
+// thread's read.
+QThreadPool& PageReaders() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;  // left to the process's end with its idle threads
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return p;
+    }();
+    return *pool;
+}
+
+class TLazyPagesAhead {
+public:
+    struct TPending {
+        TSheetNode* Page;
+        cfb::Storage* Source;
+        QString Name;
+    };
+
+    // The workers start at once, in the pages' order; Find waits for the page it asks for,
+    // so the pages are taken while the later ones are still being read.
+    TLazyPagesAhead(std::vector<TPending> APending, int Aver) : fPrevious(gPagesAhead) {
+        gPagesAhead = this;
+        for (const TPending& p : APending) {
+            // Only plain pages without a load hook: the hook would run on a worker.
+            if (typeid(*p.Page) != typeid(TSheetNode) || p.Page->OnNodeLoaded)
+                continue;
+            // The page's document is looked up here once, so that the workers only read it.
+            p.Page->BaseFile();
+            std::optional<QByteArray> stored = ReadStoredBytes(p.Source, p.Name);
+            if (!stored)
+                continue;
+            fEntries.emplace_back();
+            fEntries.back().Page = p.Page;
+            fEntries.back().Stored = std::move(*stored);
+            fIndex.emplace(p.Page, &fEntries.back());
+        }
+        for (TEntry& e : fEntries)
+            PageReaders().start([this, entry = &e, Aver] {
+                if (!fStop) {
+                    TDetachedPage read = ReadPageDetached(*entry->Page, entry->Stored, Aver);
+                    entry->Stored = QByteArray();
+                    entry->Read = std::move(read);
+                }
+                std::lock_guard<std::mutex> lock(fLock);
+                entry->Done = true;
+                fReady.notify_all();
+            });
+    }
+    ~TLazyPagesAhead() {
+        // A read that stopped early leaves the workers nothing more to start.
+        fStop = true;
+        {
+            std::unique_lock<std::mutex> lock(fLock);
+            fReady.wait(lock, [this] {
+                return std::all_of(fEntries.begin(), fEntries.end(), [](const TEntry& e) { return e.Done; });
+            });
+        }
+        gPagesAhead = fPrevious;
+    }
+    TLazyPagesAhead(const TLazyPagesAhead&) = delete;
+    TLazyPagesAhead& operator=(const TLazyPagesAhead&) = delete;
+
+    // The page's read once its worker is done; null for a page not read ahead.
+    TDetachedPage* Find(const TSheetNode* APage) {
+        auto it = fIndex.find(APage);
+        if (it == fIndex.end())
+            return nullptr;
+        TEntry* e = it->second;
+        std::unique_lock<std::mutex> lock(fLock);
+        fReady.wait(lock, [e] { return e->Done; });
+        return &e->Read;
+    }
+    // A page's read is let go once the page has taken it or read in place.
+    void Drop(const TSheetNode* APage) {
+        auto it = fIndex.find(APage);
+        if (it == fIndex.end())
+            return;
+        it->second->Read = TDetachedPage{};
+        fIndex.erase(it);
+    }
+
+private:
+    struct TEntry {
+        TSheetNode* Page = nullptr;
+        QByteArray Stored;
+        TDetachedPage Read;
+        bool Done = false;  // under fLock
+    };
+    TLazyPagesAhead* fPrevious;
+    std::deque<TEntry> fEntries;  // stable addresses for the workers
+    std::unordered_map<const TSheetNode*, TEntry*> fIndex;
+    std::mutex fLock;
+    std::condition_variable fReady;
+    std::atomic<bool> fStop{false};
+};
+
+}  // namespace
+
+
 bool TStructNode::LoadSheetByLazy(int Aver, bool AOnlyLoadSelf) {
     TModelDocument* doc = BaseFile();
     if (!GetStructRoot() || !doc)
         return false;
+    // The outermost read of many pages decodes and reads them on workers first; below, each
+    // page takes its read in the order of a read one by one.
+    std::optional<TLazyPagesAhead> ahead;
+    if (!gPagesAhead) {
+        std::vector<TLazyPagesAhead::TPending> pending;
+        std::function<void(TStructNode*, bool)> collect = [&](TStructNode* AUnit, bool AOnlySelf) {
+            // The store is asked only for a unit with an unread page, as the read below
+            // asks it: a document never opened makes its work copy when asked.
+            cfb::Storage* source = nullptr;
+            for (int i = 0; i < AUnit->GetSheetCount(); ++i)
+                if (TSheetNode* page = AUnit->GetSheetNodes(i); !page->GetIsReLoad()) {
+                    if (!source && !(source = AUnit->LazyStore()))
+                        break;
+                    pending.push_back({page, source, ChildName('s', page->LazyId)});
+                }
+            if (!AOnlySelf)
+                for (int i = 0; i < AUnit->GetStructCount(); ++i)
+                    collect(AUnit->GetStructNodes(i), false);
+        };
+        collect(this, AOnlyLoadSelf);
+        if (pending.size() > 1)
+            ahead.emplace(std::move(pending), Aver);
+    }
     TStructDocumentSite* site = Site();
     for (int i = 0; i < GetSheetCount(); ++i) {
         TSheetNode* page = GetSheetNodes(i);
@@ -517,8 +663,15 @@ bool TStructNode::LoadSheetByLazy(int Aver, bool AOnlyLoadSelf) {
             continue;
         cfb::Storage* source = LazyStore();
         // A page that cannot be read stays in the work copy, so that a save writes it back
-        // as it was instead of an empty page.
-        if (!source || !page->LoadfromStroage(source, ChildName('s', page->LazyId), Aver)) {
+        // as it was instead of an empty page. A page whose read ahead failed is read in
+        // place again, so that it fails as it always did.
+        TDetachedPage* read = gPagesAhead ? gPagesAhead->Find(page) : nullptr;
+        const bool loaded = read && read->Ok
+                                ? AdoptDetachedPage(*page, *read)
+                                : source && page->LoadfromStroage(source, ChildName('s', page->LazyId), Aver);
+        if (read)
+            gPagesAhead->Drop(page);
+        if (!loaded) {
             page->KeepBytes({});
             Log(QStringLiteral("懒加载出错-%1").arg(View->Name));
             return false;

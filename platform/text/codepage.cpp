@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -143,10 +144,65 @@ QString decodeCp936(const char* data, qsizetype size) {
 
 }  // namespace
 
+namespace {
+
+// The code page's encoding of each character of the basic plane, as the converter encodes it
+// on its own: 0 not asked yet, kThroughConverter where it is no pair of bytes that decodes
+// back to the character (one byte, unmappable, a surrogate), else kPair | lead << 8 | trail.
+// The converter carries no state between characters, so a text of ASCII and such characters
+// encodes to their bytes in order, without loss; any other text goes through the converter
+// whole. Shared by the threads: an entry is the same whichever thread fills it.
+constexpr uint32_t kThroughConverter = 1;
+constexpr uint32_t kPair = 0x10000;
+std::atomic<uint32_t>* pairOfChar() {
+    static std::atomic<uint32_t>* table = new std::atomic<uint32_t>[0x10000]();
+    return table;
+}
+
+uint32_t encodedPair(char16_t c) {
+    std::atomic<uint32_t>& slot = pairOfChar()[c];
+    uint32_t v = slot.load(std::memory_order_relaxed);
+    if (v != 0) return v;
+    v = kThroughConverter;
+    if (!QChar::isSurrogate(c)) {
+        const QChar ch(c);
+        const QByteArray b = gbkEncoder().encode(QStringView(&ch, 1));
+        if (b.size() == 2 && isLead(uchar(b[0])) && decodeCp936(b.constData(), 2) == QStringView(&ch, 1))
+            v = kPair | uint32_t(uchar(b[0])) << 8 | uint32_t(uchar(b[1]));
+    }
+    slot.store(v, std::memory_order_relaxed);
+    return v;
+}
+
+// The bytes of a text whose characters are all ASCII or pairs; false for any other.
+bool encodePairs(const QString& text, QByteArray& out) {
+    out.resize(text.size() * 2);
+    char* d = out.data();
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *d++ = char(c);
+            continue;
+        }
+        const uint32_t v = encodedPair(c);
+        if (v == kThroughConverter) return false;
+        *d++ = char(uchar(v >> 8));
+        *d++ = char(uchar(v));
+    }
+    out.truncate(d - out.constData());
+    return true;
+}
+
+}  // namespace
+
 QByteArray toCp936(const QString& text, bool* lossless) {
     if (isAscii(text)) {
         if (lossless) *lossless = true;
         return text.toLatin1();
+    }
+    if (QByteArray pairs; encodePairs(text, pairs)) {
+        if (lossless) *lossless = true;
+        return pairs;
     }
     QByteArray bytes = gbkEncoder().encode(text);
     if (lossless) {

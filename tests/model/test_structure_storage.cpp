@@ -133,6 +133,61 @@ TEST_F(StructureStorageTest, OpenLeavesPagesInTheWorkCopyAndSavesThemByteForByte
     EXPECT_TRUE(root->SheetsLoaded);
 }
 
+// Many pages are decoded and read on workers and then taken by their pages in order: the
+// result is that of reading each page in place, one after the other, ids of lines stored
+// without one included.
+TEST_F(StructureStorageTest, PagesReadTogetherEqualPagesReadOneByOne) {
+    TStructTestDocument doc;
+    std::unique_ptr<TStructRoot> built = BuildProject(doc);
+    for (int u = 0; u < 2; ++u)
+        for (int p = 0; p < 2; ++p)
+            built->GetStructNodes(u)->GetSheetNodes(p)->Nodes(0)->Nodes(0)->ID = -1;
+    const QString path = Path("p.yss");
+    ASSERT_TRUE(SaveProject(built.get(), path));
+
+    TStructTestDocument together, oneByOne;
+    std::unique_ptr<TStructRoot> a = OpenProject(together, path, Path("a.~yss"));
+    std::unique_ptr<TStructRoot> b = OpenProject(oneByOne, path, Path("b.~yss"));
+    ASSERT_TRUE(a && b);
+    together.Log.clear();
+    oneByOne.Log.clear();
+    ASSERT_TRUE(a->LoadAllSheetsByLazy());
+    for (int u = 0; u < 2; ++u)
+        for (int p = 0; p < 2; ++p) {
+            TSheetNode* page = b->GetStructNodes(u)->GetSheetNodes(p);
+            ASSERT_TRUE(page->LoadfromStroage(oneByOne.Work->root(),
+                                              QStringLiteral("s%1").arg(page->LazyId),
+                                              CurrentFileVersion));
+            page->LazyId = -1;
+        }
+    EXPECT_EQ(together.Log, oneByOne.Log);
+    auto streamOf = [](TObjectNode* ANode) {
+        TFastMemoryStream memory;
+        EXPECT_TRUE(ANode->SaveToStream(&memory, CurrentFileVersion));
+        return memory.Bytes();
+    };
+    for (int u = 0; u < 2; ++u)
+        for (int p = 0; p < 2; ++p) {
+            TStructNode* unit = a->GetStructNodes(u);
+            TSheetNode* pa = unit->GetSheetNodes(p);
+            TSheetNode* pb = b->GetStructNodes(u)->GetSheetNodes(p);
+            EXPECT_EQ(pa->LazyId, -1);
+            EXPECT_EQ(streamOf(pa), streamOf(pb)) << u << '/' << p;
+            EXPECT_EQ(LineCodes(pa), LineCodes(built->GetStructNodes(u)->GetSheetNodes(p)));
+            // Linked into the document: the fresh line got the next id there.
+            TObjectNode* fresh = pa->Nodes(0)->Nodes(0);
+            EXPECT_EQ(fresh->ID, pb->Nodes(0)->Nodes(0)->ID);
+            EXPECT_NE(fresh->ID, -1);
+            for (TObjectNode* line : {pa->Nodes(0), fresh, fresh->Nodes(0)}) {
+                EXPECT_EQ(line->BaseFile(), &together);
+                EXPECT_EQ(line->SheetNode(), pa);
+                EXPECT_EQ(line->StructNode(), unit);
+            }
+            EXPECT_EQ(fresh->Level, pb->Nodes(0)->Nodes(0)->Level);
+        }
+    EXPECT_EQ(together.NewNodeId(), oneByOne.NewNodeId());
+}
+
 TEST_F(StructureStorageTest, EditedPagesAreWrittenFromMemoryAndOthersStayRaw) {
     TStructTestDocument doc;
     std::unique_ptr<TStructRoot> built = BuildProject(doc);
@@ -308,6 +363,12 @@ TEST_F(StructureStorageTest, ATruncatedPageIsNeverSavedEmpty) {
     EXPECT_TRUE(opened.Logs.contains(QStringLiteral("懒加载出错-单位1"))) << opened.Logs.join(u',').toStdString();
     TSheetNode* broken = root->GetStructNodes(0)->GetSheetNodes(1);
     EXPECT_FALSE(broken->GetIsReLoad());
+    // The read stops at the broken page: the pages after it stay in the work copy unread.
+    for (int p = 0; p < 2; ++p) {
+        TSheetNode* later = root->GetStructNodes(1)->GetSheetNodes(p);
+        EXPECT_FALSE(later->GetIsReLoad());
+        EXPECT_FALSE(later->HasChild());
+    }
     const QString saved = Path("saved.yss");
     ASSERT_TRUE(SaveProject(root.get(), saved));
     EXPECT_EQ(StreamAt(saved, pagePath), cut);

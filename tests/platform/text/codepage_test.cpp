@@ -1,6 +1,7 @@
 #include "platform/text/codepage.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace qv::text;
@@ -162,4 +163,41 @@ TEST(Codepage, DecodesAsTheConverter) {
     for (int round = 0; round < 2; ++round)
         for (const QByteArray& b : texts)
             ASSERT_EQ(fromCp936(b), converter(b)) << b.toHex().constData();
+}
+
+// Every character of the basic plane alone and in random mixed texts encodes to the bytes the
+// converter writes for the whole text, lossless exactly where the bytes decode back to it.
+TEST(Codepage, EncodesAsTheConverter) {
+    auto converter = [](const QString& AText, bool& ALossless) {
+        QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(AText);
+        ALossless = fromCp936(bytes) == AText;
+        return bytes;
+    };
+    std::vector<QString> texts;
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c)
+        if (!QChar::isSurrogate(c))
+            texts.push_back(QString(QChar(char16_t(c))));
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int i = 0; i < 20000; ++i) {
+        QString t;
+        const int size = 1 + int(next() % 12);
+        for (int k = 0; k < size; ++k) {
+            const uint32_t r = next();
+            // Mostly ideographs and ASCII, now and then anything, a lone surrogate included.
+            t.append(r % 5 == 0 ? QChar(char16_t(0x20 + r % 0x5F))
+                     : r % 7 == 0 ? QChar(char16_t(r))
+                                  : QChar(char16_t(0x4E00 + r % 0x51A6)));
+        }
+        texts.push_back(t);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (const QString& t : texts) {
+            bool expected = false, lossless = !expected;
+            const QByteArray want = converter(t, expected);
+            ASSERT_EQ(toCp936(t, &lossless), want) << t.toStdString();
+            ASSERT_EQ(lossless, expected) << t.toStdString();
+            ASSERT_EQ(toCp936(t), want);
+        }
 }
