@@ -444,10 +444,10 @@ TEST(IndexMarksTest, RationCodesLoseEveryMarkAndMaterialKeysFollowTheConditions)
     TMaterialIndex index(o);
     index.Add({QStringLiteral("c1"), QStringLiteral("水泥"), QStringLiteral("32.5"), QStringLiteral("t")}, 4);
     index.Add({QStringLiteral("C1"), QStringLiteral("水泥"), QStringLiteral("42.5"), QStringLiteral("kg")}, 9);
-    const std::vector<int>* hits = index.Find({QStringLiteral("C1"), QStringLiteral("水泥"), {}, {}});
-    ASSERT_TRUE(hits);
-    EXPECT_EQ(*hits, (std::vector<int>{4, 9})) << "library order, case ignored, spec and unit off";
-    EXPECT_FALSE(index.Find({QStringLiteral("C1"), QStringLiteral("砂"), {}, {}}));
+    const std::span<const int> hits = index.Find({QStringLiteral("C1"), QStringLiteral("水泥"), {}, {}});
+    EXPECT_EQ(std::vector<int>(hits.begin(), hits.end()), (std::vector<int>{4, 9}))
+        << "library order, case ignored, spec and unit off";
+    EXPECT_TRUE(index.Find({QStringLiteral("C1"), QStringLiteral("砂"), {}, {}}).empty());
     TIndexMarkOptions none;
     none.MaterialCode = false;
     EXPECT_FALSE(TMaterialIndex(none).Active()) << "every condition off: the step does nothing";
