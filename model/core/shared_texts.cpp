@@ -28,6 +28,9 @@ QString SharedText(QString&& AText) {
     const auto known = gPool.Texts.constFind(AText);
     if (known != gPool.Texts.constEnd())
         return *known;
+    // A page shares hundreds of texts: room for them at once, not grown step by step.
+    if (gPool.Texts.isEmpty())
+        gPool.Texts.reserve(512);
     gPool.Texts.insert(AText);
     return std::move(AText);
 }
