@@ -17,7 +17,11 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 
 namespace qv::tools::pricing {
@@ -58,37 +62,44 @@ struct TPick {
 // The library pages the material step reads, each read once for the run: the library file
 // holds many resources per page, and reading the page again for every item made the step
 // read the same page thousands of times. A page is kept only as the picks of its nodes, the
-// first node of each tree id in pre-order, as a search from the page's root finds it; the
-// pages an item list needs are read together, on several threads.
+// first node of each tree id in pre-order, as a search from the page's root finds it.
+// The pages the items will need are read in the background, on several threads, while the
+// items are walked: an item waits only for its own page.
 class TLibraryBlocks {
 public:
     explicit TLibraryBlocks(documents::TBudgetDataBase& ADataBase) : FDataBase(ADataBase) {}
+    ~TLibraryBlocks() {
+        FStop = true;
+        if (FReader.joinable())
+            FReader.join();
+    }
+    TLibraryBlocks(const TLibraryBlocks&) = delete;
+    TLibraryBlocks& operator=(const TLibraryBlocks&) = delete;
 
-    // Reads the pages of the entries that are not read yet, those of one file at once.
-    void Read(const std::vector<const documents::TDataIndexItem*>& AEntries) {
-        std::map<const documents::TDataIndex*, QStringList> wanted;
+    // Starts reading the pages of the entries, those of one file together, in the order the
+    // entries first name them. Called once, before any Pick.
+    void Start(const std::vector<const documents::TDataIndexItem*>& AEntries) {
+        std::vector<TBatch> batches;
+        std::map<const documents::TDataIndex*, size_t> batchOf;
         for (const documents::TDataIndexItem* e : AEntries) {
             if (!e || !e->Owner)
                 continue;
-            TPages& pages = FPages[e->Owner];
-            if (pages.contains(e->BlockName))
+            TSlots& known = FPages[e->Owner];
+            if (known.contains(e->BlockName))
                 continue;
-            pages.insert(e->BlockName, nullptr);  // asked for: read below, once
-            wanted[e->Owner].push_back(e->BlockName);
+            auto slot = std::make_shared<TSlot>();
+            known.insert(e->BlockName, slot);
+            const auto [at, added] = batchOf.emplace(e->Owner, batches.size());
+            if (added)
+                batches.push_back({e->Owner->FileName, {}, {}});
+            batches[at->second].Names.push_back(e->BlockName);
+            batches[at->second].Slots.push_back(std::move(slot));
         }
-        for (const auto& [library, names] : wanted) {
-            std::vector<std::unique_ptr<TPage>> read(size_t(names.size()));
-            FDataBase.LoadBlocksformFile(library->FileName, names,
-                                         [&read](int APosition, std::unique_ptr<model::TObjectNode> ABlock) {
-                                             auto page = std::make_unique<TPage>();
-                                             if (ABlock)
-                                                 collect(ABlock.get(), *page);
-                                             read[size_t(APosition)] = std::move(page);
-                                         });
-            TPages& pages = FPages[library];
-            for (qsizetype i = 0; i < names.size(); ++i)
-                pages[names[i]] = std::shared_ptr<TPage>(std::move(read[size_t(i)]));
-        }
+        if (!batches.empty())
+            FReader = std::thread([this, batches = std::move(batches)] {
+                for (const TBatch& b : batches)
+                    read(b);
+            });
     }
 
     // The pick of an entry's library node; null when its page cannot be read or holds no node
@@ -96,20 +107,63 @@ public:
     const TPick* Pick(const documents::TDataIndexItem* AEntry) {
         if (!AEntry || !AEntry->Owner)
             return nullptr;
-        const TPages& pages = FPages[AEntry->Owner];
-        auto it = pages.constFind(AEntry->BlockName);
-        if (it == pages.constEnd()) {
-            Read({AEntry});
-            it = FPages[AEntry->Owner].constFind(AEntry->BlockName);
+        TSlots& known = FPages[AEntry->Owner];
+        std::shared_ptr<TSlot>& slot = known[AEntry->BlockName];
+        if (!slot) {
+            // Not among the pages started: read here and now.
+            slot = std::make_shared<TSlot>();
+            read({AEntry->Owner->FileName, {AEntry->BlockName}, {slot}});
         }
-        const TPage* page = it.value().get();
-        const auto pick = page ? page->constFind(AEntry->Treeid) : TPage::const_iterator();
-        return page && pick != page->constEnd() ? &pick.value() : nullptr;
+        {
+            std::unique_lock<std::mutex> guard(FLock);
+            FReady.wait(guard, [&] { return slot->Ready; });
+        }
+        const TPage& page = slot->Page;
+        const auto pick = page.constFind(AEntry->Treeid);
+        return pick != page.constEnd() ? &pick.value() : nullptr;
     }
 
 private:
     using TPage = QHash<int, TPick>;
-    using TPages = QHash<QString, std::shared_ptr<TPage>>;
+    // A page asked for: its picks once Ready (none when it cannot be read).
+    struct TSlot {
+        TPage Page;
+        bool Ready = false;
+    };
+    using TSlots = QHash<QString, std::shared_ptr<TSlot>>;
+    struct TBatch {
+        QString FileName;
+        QStringList Names;
+        std::vector<std::shared_ptr<TSlot>> Slots;
+    };
+
+    // Reads a batch; every slot of it is Ready afterwards, whatever happens.
+    void read(const TBatch& ABatch) {
+        auto done = [this](TSlot& ASlot, TPage APage) {
+            const std::lock_guard<std::mutex> guard(FLock);
+            ASlot.Page = std::move(APage);
+            ASlot.Ready = true;
+            FReady.notify_all();
+        };
+        try {
+            FDataBase.LoadBlocksformFile(ABatch.FileName, ABatch.Names,
+                                         [&](int APosition, std::unique_ptr<model::TObjectNode> ABlock) {
+                                             TPage page;
+                                             if (ABlock && !FStop)
+                                                 collect(ABlock.get(), page);
+                                             done(*ABatch.Slots[size_t(APosition)], std::move(page));
+                                         });
+        } catch (...) {
+            // Out of memory while collecting: the pages not done count as unreadable.
+        }
+        for (const std::shared_ptr<TSlot>& slot : ABatch.Slots) {
+            const std::lock_guard<std::mutex> guard(FLock);
+            if (!slot->Ready) {
+                slot->Ready = true;
+                FReady.notify_all();
+            }
+        }
+    }
 
     static void collect(model::TObjectNode* ANode, TPage& APage) {
         if (!APage.contains(ANode->TreeId)) {
@@ -124,9 +178,14 @@ private:
             if (model::TObjectNode* child = ANode->Nodes(i))
                 collect(child, APage);
     }
+
     documents::TBudgetDataBase& FDataBase;
-    // By library and block name; every block asked for holds its page once Read returns.
-    std::map<const documents::TDataIndex*, TPages> FPages;
+    // By library and block name; only the walking thread changes it.
+    std::map<const documents::TDataIndex*, TSlots> FPages;
+    std::mutex FLock;
+    std::condition_variable FReady;
+    std::atomic<bool> FStop{false};
+    std::thread FReader;
 };
 
 }  // namespace
@@ -344,8 +403,8 @@ void TIndexMarkUpdater::updateMaterials(TIndexMarkCounts& ACounts, int& APositio
     auto keyOf = [](const model::TBasicItem* AItem) {
         return TMaterialKey{AItem->Code, AItem->Name, AItem->SpecName, AItem->Units};
     };
-    // The pages of each item's first qualifying entry are read before the items are walked,
-    // together; an item whose first entry does not serve reads its further pages on its turn.
+    // The pages of each item's first qualifying entry are read while the items are walked; an
+    // item whose first entry does not serve reads its further pages on its turn.
     TLibraryBlocks blocks(*FDataBase);
     {
         std::vector<const documents::TDataIndexItem*> first;
@@ -360,7 +419,7 @@ void TIndexMarkUpdater::updateMaterials(TIndexMarkCounts& ACounts, int& APositio
                     break;
                 }
         }
-        blocks.Read(first);
+        blocks.Start(first);
     }
     documents::TFileRule* rule = FFile.FileRule.get();
     const bool autoCalc = rule->HasAutoCalc;
