@@ -1,10 +1,16 @@
 // The import windows opened from the bill page and the JSON export of a line: "从Excel导入项目...",
-// "从其他工程导入..." and "导出JSON文件" in the window's action list and the bill grid's "功能菜单".
+// "从其他工程导入...", "从平台工程导入..." and "导出JSON文件" in the window's action list and the bill
+// grid's "功能菜单" (the platform import also on the grid's pop-up).
 
 #include "app/frame/action_list.h"
+#include "app/grid/budget_tree_list.h"
 #include "app/system/budget_error.h"
+#include "app/system/user_class.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
+#include "cloud/coop_account.h"
+#include "cloud/projects/cloud_main_actions.h"
+#include "cloud/projects/coop_open_file_dlg.h"
 #include "documents/files/auto_calc_guard.h"
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
@@ -16,6 +22,7 @@
 #include "model/structure/struct_node.h"
 #include <QTabBar>
 #include "model/structure/column.h"
+#include "model/structure/joint_class.h"
 #include "platform/text/codepage.h"
 #include "project_window/project_childwin.h"
 
@@ -29,14 +36,41 @@ namespace qv::project_window {
 namespace {
 // The submitted-value (送审) columns of the bill column set.
 bool isSubmittedColumn(int AIndex) { return (AIndex >= 45 && AIndex <= 62) || AIndex == 65 || AIndex == 66; }
+
+// The platform import is offered to signed-in cloud users of kind 1 only.
+bool platformImportUser() {
+    const app::TUserClass* user = cloud::CoopUser();
+    return user && user->IsJointLoggedIn() && cloud::ReadCoopAccount(*user).JointUserKind == 1;
+}
+
+// Holds a widget's painting off for a scope and gives it back on every way out.
+class TPaintHold {
+public:
+    explicit TPaintHold(QWidget* AWidget) : fWidget(AWidget), fWas(AWidget && AWidget->updatesEnabled()) {
+        if (fWidget)
+            fWidget->setUpdatesEnabled(false);
+    }
+    ~TPaintHold() {
+        if (fWidget)
+            fWidget->setUpdatesEnabled(fWas);
+    }
+    TPaintHold(const TPaintHold&) = delete;
+    TPaintHold& operator=(const TPaintHold&) = delete;
+
+private:
+    QWidget* fWidget;
+    bool fWas;
+};
 }  // namespace
 
 void TProjectChildwin::buildImportActions() {
     const QString rows = QStringLiteral("3、工程量项目");
     QAction* excel = actlst1->Add(QStringLiteral("actBudget_ImportExcel"), QStringLiteral("从Excel导入项目..."), rows);
     QAction* other = actlst1->Add(QStringLiteral("actBudget_ImportFromProject"), QStringLiteral("从其他工程导入..."), rows);
+    QAction* platform =
+        actlst1->Add(QStringLiteral("actBudget_ImportFromPTProject"), QStringLiteral("从平台工程导入..."), rows);
     QAction* json = actlst1->Add(QStringLiteral("actBudget_ExportJSON"), QStringLiteral("导出JSON文件"), rows);
-    for (QAction* a : {excel, other, json}) {
+    for (QAction* a : {excel, other, platform, json}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
     }
@@ -53,6 +87,18 @@ void TProjectChildwin::buildImportActions() {
             a->setEnabled(Document() && !IsReadOnly() && ActiveSheetNode() &&
                           (FocusedNode() || ActiveSheetNode()->NodeCount() == 0));
     });
+    actlst1->SetExecute(platform->objectName(), [this](QAction*) { actBudget_ImportFromPTProjectExecute(); });
+    actlst1->SetUpdate(platform->objectName(), [this](QAction* a) {
+        a->setVisible(platformImportUser());
+        if (!FCalcThread) {
+            model::TStructNode* unit = SelectedStructNode();
+            a->setEnabled(Document() && !IsReadOnly() && FocusedNode() && unit && unit->GetJointClass());
+        }
+    });
+    // The grid's pop-up carries it beside "另存组价库".
+    lstBudgetNode->addAction(platform);
+    if (lstBudgetNode->contextMenuPolicy() == Qt::DefaultContextMenu)
+        lstBudgetNode->setContextMenuPolicy(Qt::ActionsContextMenu);
     actlst1->SetExecute(json->objectName(), [this](QAction*) { actBudget_ExportJSONExecute(); });
     actlst1->SetUpdate(json->objectName(), [this](QAction* a) {
         a->setVisible(HasAdminAccount);
@@ -63,6 +109,7 @@ void TProjectChildwin::buildImportActions() {
         tools->addSeparator();
         tools->addAction(excel);
         tools->addAction(other);
+        tools->addAction(platform);
         tools->addAction(json);
     }
 }
@@ -125,6 +172,30 @@ void TProjectChildwin::actBudget_ImportFromProjectExecute() {
     if (path.isEmpty())
         return;
     exchange::ShowImportProjectFile(file, path, ActiveSheetNode(), SelectedStructNode());
+    SetModified(true);
+}
+
+void TProjectChildwin::actBudget_ImportFromPTProjectExecute() {
+    if (exchange::IsImportProjectFileShowing()) {
+        app::ShowWarning(QStringLiteral("工程导入窗口已打开。"));
+        return;
+    }
+    documents::TProjectFile* file = ProFile();
+    model::TStructNode* unit = SelectedStructNode();
+    const model::TJointClass* record = unit ? unit->GetJointClass() : nullptr;
+    if (!file || !record || IsReadOnly())
+        return;
+    // No undo records and no grid events or painting while the platform's project is chosen and
+    // the import window opens; all of it given back on every way out.
+    documents::TAutoCalcGuard batch(file, false);
+    batch.Hold(file->Undoing).Hold(updating);
+    const TPaintHold paint(lstBudgetNode);
+    QString path;
+    bool picked = false;
+    cloud::GuardCloudRequest([&] { picked = cloud::ShowCoopOpenFile(path, false, record->ProjectKey, QString()); });
+    if (!picked || path.isEmpty())
+        return;
+    exchange::ShowImportProjectFile(file, path, ActiveSheetNode(), unit);
     SetModified(true);
 }
 

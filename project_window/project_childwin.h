@@ -241,6 +241,8 @@ public:
     // "从Excel导入项目...": the workbook import for the active page.
     void actBudget_ImportFromExcelExecute();
     void actBudget_ImportFromProjectExecute();
+    // "从平台工程导入...": the import window over a project picked on the collaboration platform.
+    void actBudget_ImportFromPTProjectExecute();
     // "导出JSON文件" (administrators): the focused line with its subtree as JSON.
     void actBudget_ExportJSONExecute();
     // "排序合并...": the sort-and-merge dialog over the active page.

@@ -1,5 +1,6 @@
 #include "project_window/cloud/cloud_comments_panel.h"
 
+#include "app/grid/struct_tree_fill.h"
 #include "app/system/settings_xml.h"
 #include "app/system/user_class.h"
 #include "app/windows/message_boxes.h"
@@ -26,6 +27,7 @@
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QToolBar>
@@ -83,6 +85,9 @@ void TCloudCommentsPanel::Attach() {
         // Its labels leave the click to the panel.
         W.pnlNrvyunInfo->installEventFilter(this);
     }
+    // The comment icons of the structure tree answer the mouse (moves without a button too).
+    W.tvStructTree->viewport()->setMouseTracking(true);
+    W.tvStructTree->viewport()->installEventFilter(this);
     connect(tbxdckblpnlNrvProjectComments, &QDockWidget::visibilityChanged, this,
             [this](bool shown) { placeStatusPanel(shown); });
 
@@ -134,7 +139,51 @@ void TCloudCommentsPanel::placeStatusPanel(bool ADockShown) {
     panel->setVisible(visible);
 }
 
+struct TCloudCommentsPanel::TIconHit {
+    TCommentIconPoint Point;
+    model::TStructNode* Node = nullptr;
+};
+
+TCloudCommentsPanel::TIconHit TCloudCommentsPanel::iconHit(const QPoint& APos) const {
+    TIconHit hit;
+    QTreeWidgetItem* item = W.tvStructTree->itemAt(APos);
+    model::TObjectNode* n = item ? app::TreeItemNode(item) : nullptr;
+    hit.Node = n && n->NodeType == model::ntStruct ? static_cast<model::TStructNode*>(n) : nullptr;
+    hit.Point.CloudProject = cloudProject(W);
+    hit.Point.ListHasRows = lstNrvbudgetcomments && lstNrvbudgetcomments->topLevelItemCount() > 0;
+    hit.Point.ItemHasRecord = hit.Node && hit.Node->GetJointClass();
+    hit.Point.X = APos.x();
+    return hit;
+}
+
+void TCloudCommentsPanel::tvStructTreeMouseDown(const QPoint& APos) {
+    const TIconHit hit = iconHit(APos);
+    if (!CommentIconAnswers(hit.Point))
+        return;
+    // The node's page at the active tab index.
+    const int tab = W.sptbxtbstBudgetPage->currentIndex();
+    const model::TBudgetTabSetItem* page =
+        tab >= 0 ? hit.Node->TabSets.GetItems(PageTabTag(W.sptbxtbstBudgetPage, tab)) : nullptr;
+    if (page && CommentIconClickToggles(hit.Point, page->Kind))
+        tbxdckblpnlNrvProjectComments->setVisible(!tbxdckblpnlNrvProjectComments->isVisible());
+}
+
+void TCloudCommentsPanel::tvStructTreeMouseMove(const QPoint& APos) {
+    QWidget* viewport = W.tvStructTree->viewport();
+    if (CommentIconAnswers(iconHit(APos).Point))
+        viewport->setCursor(Qt::PointingHandCursor);
+    else
+        viewport->unsetCursor();
+}
+
 bool TCloudCommentsPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == W.tvStructTree->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonPress)
+            tvStructTreeMouseDown(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+        else if (AEvent->type() == QEvent::MouseMove)
+            tvStructTreeMouseMove(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+        return QObject::eventFilter(AWatched, AEvent);
+    }
     if (AWatched == W.pnlNrvyunInfo && AEvent->type() == QEvent::MouseButtonRelease && lstNrvbudgetcomments &&
         lstNrvbudgetcomments->topLevelItemCount() > 0)
         tbxdckblpnlNrvProjectComments->setVisible(!tbxdckblpnlNrvProjectComments->isVisible());

@@ -1,14 +1,16 @@
 #pragma once
 // The dock "云平台工程批注" of a cloud project's window: the review comments of the selected
 // structure node, located in the bill grid or the resource summary by a double click, and
-// answered from the bill grid or the summary ("提交批注说明"); and the structure tree's two
-// collaboration commands "协同更新" and "提交到协同服务器".
+// answered from the bill grid or the summary ("提交批注说明"); the structure tree's comment icon,
+// whose click shows or hides the dock; and the structure tree's two collaboration commands
+// "协同更新" and "提交到协同服务器".
 
 #include <QObject>
 
 class QAction;
 class QDockWidget;
 class QEvent;
+class QPoint;
 class QWidget;
 class QTreeWidget;
 
@@ -52,8 +54,14 @@ public:
     QAction* actJoint_UpdaetoSrv = nullptr;
     QAction* actJoint_CoopSubmitfrom = nullptr;
 
+    // The structure tree's mouse at APos (its viewport): a press on an item's comment icon shows
+    // or hides the dock; a move over one shows the hand cursor.
+    void tvStructTreeMouseDown(const QPoint& APos);
+    void tvStructTreeMouseMove(const QPoint& APos);
+
 protected:
-    // The status panel's click (and its labels'): the dock shown or hidden when it has rows.
+    // The status panel's click (and its labels'): the dock shown or hidden when it has rows;
+    // the structure tree's mouse over the comment icons.
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
@@ -62,6 +70,8 @@ private:
     QWidget* FStructHome = nullptr;
     QWidget* FDockBody = nullptr;
     app::TXmlElement* structElement() const;
+    struct TIconHit;
+    TIconHit iconHit(const QPoint& APos) const;
     bool signIn();
     TProjectChildwin& W;
 };

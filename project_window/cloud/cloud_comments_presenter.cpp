@@ -2,6 +2,7 @@
 
 #include "cloud/coop_project_requests.h"
 #include "cloud/extras/coop_submit_comment_dlg.h"
+#include "project_window/structure/struct_tree_style.h"
 
 namespace qv::project_window::cloud_panels {
 
@@ -28,6 +29,15 @@ int CommentTreeId(const QString& ALocateKey) {
 
 bool StatusTickMayRun(bool AModalShown, bool ACalculating, int AOpenCloudRequests) {
     return !AModalShown && !ACalculating && AOpenCloudRequests <= 0;
+}
+
+bool CommentIconAnswers(const TCommentIconPoint& APoint) {
+    return APoint.CloudProject && APoint.ListHasRows && APoint.ItemHasRecord && APoint.X >= kStructCommentIconLeft &&
+           APoint.X <= kStructCommentIconLeft + kStructCommentIconSize;
+}
+
+bool CommentIconClickToggles(const TCommentIconPoint& APoint, int APageKind) {
+    return CommentIconAnswers(APoint) && (APageKind == 4 || APageKind == 8 || APageKind == 16);
 }
 
 }  // namespace qv::project_window::cloud_panels

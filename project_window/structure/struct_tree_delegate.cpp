@@ -68,7 +68,8 @@ void TStructTreeDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         icon.paint(p, QRect(right - 19, iconTop, 16, 16));
     }
     if (l.CommentIcon)
-        style->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, w).paint(p, QRect(3, iconTop, 16, 16));
+        style->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, w).paint(p, QRect(kStructCommentIconLeft, iconTop, kStructCommentIconSize,
+                                                                            kStructCommentIconSize));
     p->restore();
 }
 

@@ -19,6 +19,10 @@ QString StructTotalText(double ATotal);
 // for a node whose record grants no power, for zero, and when the total cannot be computed.
 QString StructNodeTotalText(const model::TStructNode& ANode, bool AHideTotals, bool ACloudProject);
 
+// The comment icon sits this far right of the tree's left edge and is this wide (and high).
+constexpr int kStructCommentIconLeft = 3;
+constexpr int kStructCommentIconSize = 16;
+
 enum class TStructCaptionColour { Normal, Selected, Changed, NoPower };
 enum class TStructCloudIcon { None, Checker, Editor };
 

@@ -80,6 +80,98 @@ TEST(BillPriceTreeTest, EntriesSitUnderTheirChaptersFilteredBySpecialty) {
     EXPECT_TRUE(all.contains("土石方工程>010102 石方工程>010102001")) << all.join('\n').toStdString();
 }
 
+// The tree as its rule reads, one price at a time: sorted by code (equal codes as they came),
+// each under the first section, in chapter order, whose code or name holds the code's prefix,
+// in the first section row whose text holds it (made when none does), else in "补充清单".
+std::vector<TBillPriceRow> treeByTheRule(const QList<TBillPriceChapter>& AChapters, TBillPriceDataBase& ALibrary) {
+    std::vector<TBillPriceRow> top;
+    for (const TBillPriceChapter& c : AChapters)
+        top.push_back({c.Caption, nullptr, {}});
+    std::vector<TBillPrice*> prices;
+    for (int g = 0; g < ALibrary.GetGroupCount(); ++g)
+        for (int p = 0; p < ALibrary.GetGroup(g)->GetPriceCount(); ++p)
+            prices.push_back(ALibrary.GetGroup(g)->GetPrice(p));
+    std::stable_sort(prices.begin(), prices.end(),
+                     [](const TBillPrice* a, const TBillPrice* b) { return a->BillDataCode < b->BillDataCode; });
+    int supplement = -1;
+    for (TBillPrice* price : prices) {
+        const QString prefix = price->BillDataCode.left(qMax<qsizetype>(0, price->BillDataCode.size() - 3));
+        TBillPriceRow row{BillPriceRowText(*price), price, {}};
+        bool placed = false;
+        for (qsizetype c = 0; c < AChapters.size() && !placed; ++c)
+            for (const auto& [code, name] : AChapters[c].Sections) {
+                if (!code.contains(prefix) && !name.contains(prefix))
+                    continue;
+                std::vector<TBillPriceRow>& sections = top[size_t(c)].Children;
+                auto at = std::find_if(sections.begin(), sections.end(),
+                                       [&](const TBillPriceRow& r) { return r.Text.contains(prefix); });
+                if (at == sections.end())
+                    at = sections.insert(sections.end(), {code + QLatin1Char(' ') + name, nullptr, {}});
+                at->Children.push_back(std::move(row));
+                placed = true;
+                break;
+            }
+        if (placed)
+            continue;
+        if (supplement < 0) {
+            top.push_back({QStringLiteral("补充清单"), nullptr, {}});
+            supplement = int(top.size() - 1);
+        }
+        top[size_t(supplement)].Children.push_back(std::move(row));
+    }
+    std::erase_if(top, [](const TBillPriceRow& r) { return r.Children.empty(); });
+    return top;
+}
+
+// Every row as "depth|text|price", in tree order.
+QStringList rowDump(const std::vector<TBillPriceRow>& ARows, int ADepth = 0) {
+    QStringList out;
+    for (const TBillPriceRow& r : ARows) {
+        out << QStringLiteral("%1|%2|%3").arg(ADepth).arg(r.Text).arg(quintptr(r.Price));
+        out += rowDump(r.Children, ADepth + 1);
+    }
+    return out;
+}
+
+TEST(BillPriceTreeTest, TheTreeIsTheOneItsRuleMakes) {
+    TBillPriceDataBase lib;
+    TWGGroup* g = lib.AddGroup();
+    TWGGroup* h = lib.AddGroup();
+    auto add = [](TWGGroup* AGroup, const QString& ACode) { addPrice(AGroup, "", "")->BillDataCode = ACode; };
+    // Codes that sort apart only beyond twelve units, equal codes in both groups, codes of
+    // other lengths between them, units above the Latin range and a surrogate pair, codes of
+    // three units or fewer (an empty prefix), prefixes found inside a section's code or name,
+    // one that only a later chapter names, and codes no chapter knows.
+    for (const char16_t* code : {u"0101010010019", u"0101010010011", u"010101001001", u"010101001001", u"01010100100",
+                                u"010101001", u"0101010", u"01", u"", u"abc", u"0102", u"010102003", u"010102001",
+                                u"1010001", u"0104001", u"010401001", u"石方001", u"名含001", u"999999001",
+                                u"99999900", u"０１０１０１００１", u"\U0001F600001", u"\uFFFD001"})
+        add(g, QString::fromUtf16(code));
+    for (const char16_t* code : {u"010101001001", u"010102002", u"0101010", u"01", u"0104002"})
+        add(h, QString::fromUtf16(code));
+    const QList<TBillPriceChapter> chapters = {
+        {QStringLiteral("空章"), {}},
+        {QStringLiteral("土石方工程"), {{QStringLiteral("010101"), QStringLiteral("土方工程")},
+                                        {QStringLiteral("010102"), QStringLiteral("石方工程")}}},
+        {QStringLiteral("另一章"), {{QStringLiteral("0104"), QStringLiteral("名含土方的节")},
+                                    {QStringLiteral("010401"), QStringLiteral("砖砌体")}}},
+        {QStringLiteral("空章二"), {}},
+    };
+    const QStringList expected = rowDump(treeByTheRule(chapters, lib));
+    EXPECT_EQ(rowDump(BuildBillPriceTree(chapters, lib, QString(), QString())), expected);
+    EXPECT_EQ(std::count_if(expected.begin(), expected.end(), [](const QString& r) { return !r.endsWith(u"|0"); }),
+              g->GetPriceCount() + h->GetPriceCount());
+
+    // Many prices that come in no order, as in a large library.
+    TBillPriceDataBase large;
+    TWGGroup* l = large.AddGroup();
+    for (int i = 0; i < 3000; ++i) {
+        const int at = (i * 7919) % 3000;
+        add(l, QStringLiteral("01%1%2%3").arg(at % 3).arg(at % 7, 2, 10, QLatin1Char('0')).arg(at % 200, 3, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(rowDump(BuildBillPriceTree(chapters, large, QString(), QString())), rowDump(treeByTheRule(chapters, large)));
+}
+
 TEST(BillPriceTreeTest, FindNarrowsByCodeNameOrFeatures) {
     TBillPrice a, b, c;
     a.BillDataCode = "010101001";

@@ -11,6 +11,7 @@
 #include "app/frame/main_dlg.h"
 #include "app/frame/open_save.h"
 #include "app/grid/budget_tree_list.h"
+#include "app/grid/struct_tree_fill.h"
 #include "app/windows/share_data.h"
 #include "app/wiring/program_wiring.h"
 #include "cloud/projects/coop_cloud_project_info_dlg.h"
@@ -28,6 +29,7 @@
 #include "project_window/cloud/smart_pricing_panel.h"
 #include "cloud_project_fixture.h"
 #include "documents/files/project_file.h"
+#include "exchange/project_file/import_project_file_dlg.h"
 #include "documents/records/file_rule.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/bill_node.h"
@@ -781,6 +783,78 @@ TEST_F(CloudDayOfWorkTest, ACommentIsListedMarkedAndLocated) {
     EXPECT_FALSE(dock->isVisible());
     EXPECT_EQ(w->pnlNrvyunInfo->parentWidget(), home);
     service.CommentsXml.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// "从平台工程导入..." on the sample as a cloud project: a user of kind 1 picks the platform's copy
+// of the sample in the cloud open dialog, and the import window shows its decoration unit's
+// bills beside the window.
+TEST_F(CloudDayOfWorkTest, APlatformProjectOpensInTheImportWindow) {
+    ASSERT_FALSE(sample.isEmpty());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
+    settle();
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+            QTest::mouseClick(info->btnOK, Qt::LeftButton);
+            return info->result();
+        }
+        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+            up->tmr1Timer();
+            return up->result();
+        }
+        ADD_FAILURE() << "unexpected dialog";
+        return int(QDialog::Rejected);
+    });
+    action("actxtfile_New")->trigger();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
+    // The platform's users of kind 1 import from its projects.
+    signIn(1);
+    service.setKindTwo(false);
+    ASSERT_TRUE(showUnit(w));
+    model::TObjectNode* bill = rowWithCode(w->ActiveSheetNode(), QStringLiteral("011102003"));
+    ASSERT_TRUE(bill);
+    w->FocusNode(bill);
+    settle();
+    w->actlst1->UpdateActions();
+    QAction* import = w->actlst1->Action(QStringLiteral("actBudget_ImportFromPTProject"));
+    ASSERT_TRUE(import && import->isVisible() && import->isEnabled());
+    app::SetDialogAnswerer([](QDialog* dialog) {
+        auto* dlg = qobject_cast<TCoopOpenFileDlg*>(dialog);
+        if (!dlg || dlg->lst_ProjectList->topLevelItemCount() != 1)
+            return int(QDialog::Rejected);
+        emit dlg->lst_ProjectList->itemDoubleClicked(dlg->lst_ProjectList->topLevelItem(0), 1);
+        return dlg->result();
+    });
+    import->trigger();
+    settle();
+    ASSERT_TRUE(exchange::IsImportProjectFileShowing()) << messageTexts().join('\n').toStdString();
+    exchange::TImportProjectFileDlg* d = exchange::ImportProjectFileDlg();
+    EXPECT_EQ(d->SelectedTarget(), w->ActiveSheetNode());
+    // The import window's tree of the platform's copy holds the decoration unit's bill page,
+    // which lists the sample's bills.
+    bool listed = false;
+    for (QTreeWidgetItemIterator it(d->tvLoadProject); *it && !listed; ++it) {
+        model::TObjectNode* n = app::TreeItemNode(*it);
+        model::TObjectNode* parent = n ? n->ParentNode() : nullptr;
+        if (!n || n->NodeType != model::ntSheet || !parent || !parent->View ||
+            parent->View->Name != QStringLiteral("装饰工程"))
+            continue;
+        d->tvLoadProject->setCurrentItem(*it);
+        settle();
+        for (QTreeWidgetItemIterator row(d->lstLoadInfo); *row; ++row)
+            for (int c = 0; c < d->lstLoadInfo->columnCount(); ++c)
+                listed = listed || (*row)->text(c).startsWith(QStringLiteral("011102003"));
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(w->IsModified());
+    d->close();
 }
 
 }  // namespace
