@@ -19,11 +19,11 @@
 #include "platform/storage/compound_file.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
-#include <QDir>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <atomic>
