@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -463,6 +464,10 @@ void TBudgetCustomIpClient::Open() {
         ErrorCheck(-1, err);
         return;
     }
+    // The exchanges are short lines, each waited on by the peer: coalescing them would hold a
+    // line back until the peer acknowledged the one before.
+    const int noDelay = 1;
+    ::setsockopt(handle_, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     connected_ = true;
     DoConnect();
 }

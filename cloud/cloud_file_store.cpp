@@ -89,6 +89,41 @@ bool StoreDownloadFile(const QString& key, QIODevice* stream, int bucketKind) {
     return stream && fetchWhole(a, key, bucketKind, buffer) && deliver(buffer, stream);
 }
 
+bool StoreUploadBytes(const TElementStore& store, const QString& key, const QByteArray& bytes, const QString& md5) {
+    if (store.StoreKind == skNone) throw ECoopError("创建本地存储错误");
+    if (store.StoreKind == skObjectStorage)
+        return OssPutBytes(store, key, bytes, QByteArray::fromHex(md5.toLatin1())) == 200;
+    if (store.StoreKind != skGridFs) return false;
+    // The GridFS store reads a stream and tells the MD5 it stored.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QString stored;
+    return TMongodbOss(store.BucketKind, store.Port, store.Host).PutObject(key, &buffer, stored) == 200 &&
+           stored.compare(md5, Qt::CaseInsensitive) == 0;
+}
+
+bool StoreDownloadCheckedBytes(const TElementStore& store, const QString& key, const QString& expectedMd5,
+                               QByteArray& bytes) {
+    bytes.clear();
+    if (store.StoreKind == skNone) throw ECoopError("创建本地存储错误");
+    QByteArray received, digest;
+    if (store.StoreKind == skObjectStorage) {
+        if (OssGetBytes(store, key, received, digest) != 200) return false;
+    } else if (store.StoreKind == skGridFs) {
+        QBuffer buffer(&received);
+        buffer.open(QIODevice::WriteOnly);
+        if (TMongodbOss(store.BucketKind, store.Port, store.Host).GetObject(key, &buffer) != 200) return false;
+        buffer.close();
+        digest = QCryptographicHash::hash(received, QCryptographicHash::Md5);
+    } else {
+        return false;
+    }
+    if (QString::fromLatin1(digest.toHex()).compare(expectedMd5, Qt::CaseInsensitive) != 0) return false;
+    bytes = std::move(received);
+    return true;
+}
+
 bool StoreDeleteFile(const QString& key, int bucketKind) {
     const TCoopAccount a = account();
     refuseNoStore(a, "创建存储失败");

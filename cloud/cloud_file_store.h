@@ -77,6 +77,28 @@ private:
 bool StoreUploadFile(const QString& key, QIODevice* stream, QString& md5, int bucketKind);
 bool StoreDownloadChecked(const QString& key, const QString& expectedMd5, QIODevice* stream, int bucketKind);
 bool StoreDownloadFile(const QString& key, QIODevice* stream, int bucketKind);
+// The store of the signed-in user's profile as the element transfers of one walk use it: read
+// once on the walk's own thread, so that transfers on worker threads never touch the profile
+// or the system object while the walk's thread goes on (it lets the program's events run).
+struct TElementStore {
+    int StoreKind = 0;
+    int BucketKind = 0;
+    QString Scheme, Bucket, EndpointHost, KeyId, Secret;  // object storage
+    int Port = 0;                                          // GridFS
+    QString Host;
+};
+TElementStore ElementStoreOfProfile(int bucketKind);
+// The element forms of the walks: the bytes of one element in memory, their upper-case
+// hexadecimal MD5 known (put) or checked while they arrive (get), so no element is read or
+// hashed twice. A get fills bytes only when the object came whole and matches. Each call makes
+// its own connection, so several may run at once. Storage kind 0 raises ECoopError
+// ("创建本地存储错误") as the stream forms do.
+bool StoreUploadBytes(const TElementStore& store, const QString& key, const QByteArray& bytes, const QString& md5);
+bool StoreDownloadCheckedBytes(const TElementStore& store, const QString& key, const QString& expectedMd5,
+                               QByteArray& bytes);
+// The object-storage requests of those forms: the HTTP status or -1.
+int OssPutBytes(const TElementStore& store, const QString& key, const QByteArray& bytes, const QByteArray& md5Digest);
+int OssGetBytes(const TElementStore& store, const QString& key, QByteArray& bytes, QByteArray& md5Digest);
 bool StoreDeleteFile(const QString& key, int bucketKind);
 
 // A key enters a URL, a string to sign or a store name only as a plain name: letters,

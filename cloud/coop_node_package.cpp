@@ -2,6 +2,7 @@
 
 #include "app/system/user_class.h"
 #include "cloud/cloud_file_store.h"
+#include "cloud/cloud_store_transfers.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_project_requests.h"
 #include "cloud/coop_protocol.h"
@@ -32,7 +33,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -75,7 +78,8 @@ namespace {
 // followed by its object key and MD5 lines, fetched from the file store). In a project
 // tree the storages "root" and "u<n>" carry the length and bytes of their collaboration
 // record before their own tree. Every announced line is read even after a failure, so that
-// the exchange stays in step.
+// the exchange stays in step. The objects of the next few streams are fetched while the
+// lines go on; each is written into its storage once it came whole and matching.
 struct TTreeRead {
     TCoopConnection& connection;
     bool projectRecords;
@@ -83,6 +87,19 @@ struct TTreeRead {
     int maxEntries;
     const std::function<void()>* onEntry;
     int entries = 0;
+
+    struct TFetch {
+        cfb::Storage* storage;
+        QString name;
+        std::shared_ptr<QByteArray> bytes;
+        std::future<bool> fetched;
+    };
+    static constexpr size_t kMaxFetches = 16;
+    std::deque<TFetch> fetches;
+    bool fetchFailed = false;
+    const TElementStore store = ElementStoreOfProfile(0);
+    // Declared after the fetches, so destroyed before them.
+    TStoreTransfers transfers;
 
     static bool bearsRecord(const QString& name) {
         if (name == QLatin1String("root"))
@@ -92,6 +109,39 @@ struct TTreeRead {
         bool number = false;
         name.mid(1).toInt(&number);
         return number;
+    }
+
+    // Writes the oldest fetched streams until no more than maxWaiting fetches wait.
+    void takeFetches(size_t maxWaiting) {
+        while (fetches.size() > maxWaiting) {
+            TFetch f = std::move(fetches.front());
+            fetches.pop_front();
+            if (!f.fetched.get() || !f.storage->writeStream(f.name, *f.bytes)) fetchFailed = true;
+        }
+    }
+
+    // Whether name is taken in storage, or waits to be, by the compound file's rule (letter
+    // by letter in upper case).
+    bool namedBefore(cfb::Storage* storage, const QString& name) const {
+        if (storage->hasStream(name) || storage->openStorage(name)) return true;
+        const auto upper = [](QString t) {
+            for (QChar& c : t) {
+                const char32_t u = QChar::toUpper(char32_t(c.unicode()));
+                if (u <= 0xFFFF) c = QChar(char16_t(u));
+            }
+            return t;
+        };
+        const QString key = upper(name);
+        for (const TFetch& f : fetches)
+            if (f.storage == storage && (f.name.compare(name, Qt::CaseInsensitive) == 0 || upper(f.name) == key))
+                return true;
+        return false;
+    }
+
+    bool readAll(cfb::Storage* storage, int depth) {
+        const bool ok = read(storage, depth);
+        takeFetches(0);
+        return ok && !fetchFailed;
     }
 
     bool read(cfb::Storage* storage, int depth) {
@@ -120,6 +170,9 @@ struct TTreeRead {
                     recordBytes = connection.ReadBlock(size);
                     if (recordBytes.size() != size) throw ECoopReplyError(QStringLiteral("连接已断开").toStdString());
                 }
+                // A storage replaces an element of its name: what waits to be written there
+                // goes first, as it came first.
+                if (ok && validName && namedBefore(storage, name)) takeFetches(0);
                 cfb::Storage* sub = ok && validName ? storage->createStorage(name) : nullptr;
                 if (!sub) ok = false;
                 if (!read(sub, depth + 1)) ok = false;
@@ -128,15 +181,16 @@ struct TTreeRead {
             }
             const QString key = connection.ReadWholeLine();
             const QString md5 = connection.ReadWholeLine();
-            if (!ok || !validName) {
+            if (!ok || !validName || fetchFailed) {
                 ok = false;
                 continue;
             }
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadWrite);
             // A stream whose object cannot be fetched fails the tree; the tree is still read.
-            if (!StoreDownloadChecked(key, md5, &buffer, 0) || !storage->writeStream(name, bytes)) ok = false;
+            auto bytes = std::make_shared<QByteArray>();
+            std::future<bool> fetched =
+                transfers.Start([this, key, md5, bytes] { return StoreDownloadCheckedBytes(store, key, md5, *bytes); });
+            fetches.push_back({storage, name, bytes, std::move(fetched)});
+            takeFetches(kMaxFetches);
         }
         return ok;
     }
@@ -146,12 +200,12 @@ struct TTreeRead {
 
 bool ReadPackageTree(cfb::Storage* storage, TCoopConnection& connection, int depth) {
     TTreeRead r{connection, false, NodePackageMaxDepth, NodePackageMaxEntries, nullptr};
-    return r.read(storage, depth);
+    return r.readAll(storage, depth);
 }
 
 bool ReadProjectTree(cfb::Storage* storage, TCoopConnection& connection, const std::function<void()>& onEntry) {
     TTreeRead r{connection, true, ProjectTreeMaxDepth, ProjectTreeMaxEntries, &onEntry};
-    return r.read(storage, 0);
+    return r.readAll(storage, 0);
 }
 
 bool DownloadNodePackage(model::TStructNode* node, TCoopConnection& connection, QString& status,

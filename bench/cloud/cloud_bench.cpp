@@ -141,6 +141,8 @@ void BM_UploadWalk(benchmark::State& state) {
     for (auto _ : state) {
         // Each upload stamps its file: a fresh copy each round, made outside the timing.
         const QString path = r.Dir.filePath(QStringLiteral("上传%1.yss").arg(++round));
+        // A repetition counts its rounds afresh: the file of an earlier one is a cloud file now.
+        QFile::remove(path);
         QFile::copy(r.Project, path);
         QString stamped;
         const auto t0 = Clock::now();

@@ -5,6 +5,7 @@
 #include "app/windows/message_boxes.h"
 #include "cloud/budget_tcp_client.h"
 #include "cloud/cloud_file_store.h"
+#include "cloud/cloud_store_transfers.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_protocol.h"
 #include "cloud/coop_session.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <deque>
+#include <future>
 #include <memory>
 
 namespace qv::cloud {
@@ -38,6 +41,10 @@ QString joinPath(const QString& parent, const QString& name) {
     return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
 }
 
+// The lines go out in the walk's order: a storage's line, a stream's line and, once its
+// content is in the file store, its key. Each stream is read once; its hash and its store
+// transfer run on a worker while the walk reads the next few, and only a bounded number of
+// them (and of their bytes) wait at any time.
 class TUploadWalker {
 public:
     TUploadWalker(TCoopConnection& c, TUploadedProject& out, const TUploadProgress& progress)
@@ -55,35 +62,46 @@ public:
         fOut.IdsByPath.insert(path, id);
     }
 
-    void sendStorageLine(const QString& id, const QString& parentId, const QString& name) {
-        fC.SendLine(QStringList{CoopBoolText(true), QStringLiteral("0"), id, parentId, name, QStringLiteral("0")}
-                        .join(CoopFieldSeparator));
+    bool sendStorageLine(const QString& id, const QString& parentId, const QString& name) {
+        TPending p;
+        p.Line = QStringList{CoopBoolText(true), QStringLiteral("0"), id, parentId, name, QStringLiteral("0")}
+                     .join(CoopFieldSeparator);
+        fPending.push_back(std::move(p));
+        return sendDue(kMaxPending, kMaxPendingBytes);
     }
 
     // One stream: its line, its content into the store, the key. False ends the exchange.
     bool sendStream(cfb::Storage& storage, const cfb::ElementInfo& e, const QString& parentId) {
-        const std::optional<QByteArray> bytes = storage.readStream(e.name);
+        std::optional<QByteArray> bytes = storage.readStream(e.name);
+        TPending p;
         if (!bytes) {
-            fC.SendLine(QStringLiteral("0"));
+            // Everything before it goes out first, then the exchange ends here.
+            p.Unreadable = true;
+            fPending.push_back(std::move(p));
+            sendDue(0, 0);
             return false;
         }
-        const QString id = rtl::NewGuidString();
-        const QString md5 = CoopMD5(*bytes);
-        fC.SendLine(QStringList{CoopBoolText(true), QStringLiteral("1"), id, parentId, e.name,
-                                QString::number(bytes->size()), md5}
-                        .join(CoopFieldSeparator));
-        const QString key = rtl::NewGuidString();
-        QByteArray copy = *bytes;  // shares the bytes; the buffer only reads them
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        QString stored;
+        // The line names the stream's MD5: the worker that puts the stream hashes it first,
+        // and the line goes out once the worker is done.
+        p.Line = QStringList{CoopBoolText(true), QStringLiteral("1"), rtl::NewGuidString(), parentId, e.name,
+                             QString::number(bytes->size())}
+                     .join(CoopFieldSeparator);
+        p.Key = rtl::NewGuidString();
+        p.Size = bytes->size();
+        p.Md5 = std::make_shared<QString>();
         // A stream the store did not take whole would leave the server's copy without it:
         // the walk ends before the final "0", so the server never keeps the project.
-        if (!StoreUploadFile(key, &buffer, stored, 0) || stored.compare(md5, Qt::CaseInsensitive) != 0)
-            return false;
-        fC.SendLine(key);
-        return true;
+        p.Stored = fTransfers.Start([store = fStore, key = p.Key, content = std::move(*bytes), md5 = p.Md5] {
+            *md5 = CoopMD5(content);
+            return StoreUploadBytes(store, key, content, *md5);
+        });
+        fPendingBytes += p.Size;
+        fPending.push_back(std::move(p));
+        return sendDue(kMaxPending, kMaxPendingBytes);
     }
+
+    // The lines still waiting, before the final "0".
+    bool finish() { return sendDue(0, 0); }
 
     bool sendTree(cfb::Storage& storage, const QString& parentId, const QString& path) {
         for (const cfb::ElementInfo& e : storage.elements()) {
@@ -91,7 +109,8 @@ public:
             step();
             if (e.kind == cfb::ElementKind::Storage) {
                 const QString id = rtl::NewGuidString();
-                sendStorageLine(id, parentId, e.name);
+                if (!sendStorageLine(id, parentId, e.name))
+                    return false;
                 const QString subPath = joinPath(path, e.name);
                 noteStorage(subPath, e.name, id);
                 cfb::Storage* sub = storage.openStorage(e.name);
@@ -109,7 +128,8 @@ public:
             QCoreApplication::processEvents();
             if (e.kind == cfb::ElementKind::Storage) {
                 const QString id = rtl::NewGuidString();
-                sendStorageLine(id, kRootParent, e.name);
+                if (!sendStorageLine(id, kRootParent, e.name))
+                    return false;
                 if (bearsRecord(e.name)) {
                     noteStorage(e.name, e.name, id);
                     step();
@@ -126,9 +146,52 @@ public:
     }
 
 private:
+    struct TPending {
+        QString Line;
+        QString Key;                  // streams only
+        std::shared_ptr<QString> Md5;  // filled by the transfer before it stores
+        std::future<bool> Stored;
+        qint64 Size = 0;
+        bool Unreadable = false;
+    };
+
+    static constexpr size_t kMaxPending = 32;
+    static constexpr qint64 kMaxPendingBytes = 32 << 20;
+
+    // Sends the oldest waiting lines until no more than maxPending entries and maxBytes of
+    // stream content wait.
+    bool sendDue(size_t maxPending, qint64 maxBytes) {
+        while (!fPending.empty() && (fPending.size() > maxPending || fPendingBytes > maxBytes)) {
+            TPending p = std::move(fPending.front());
+            fPending.pop_front();
+            fPendingBytes -= p.Size;
+            if (p.Unreadable) {
+                fC.SendLine(QStringLiteral("0"));
+                return false;
+            }
+            if (p.Key.isEmpty()) {
+                fC.SendLine(p.Line);
+                continue;
+            }
+            // The hash is there once the transfer ended, whatever its outcome; an exception
+            // of the transfer comes after its line, where the store call used to raise it.
+            p.Stored.wait();
+            fC.SendLine(p.Line + CoopFieldSeparator + *p.Md5);
+            if (!p.Stored.get())
+                return false;
+            fC.SendLine(p.Key);
+        }
+        return true;
+    }
+
     TCoopConnection& fC;
     TUploadedProject& fOut;
     const TUploadProgress& fProgress;
+    std::deque<TPending> fPending;
+    qint64 fPendingBytes = 0;
+    const TElementStore fStore = ElementStoreOfProfile(0);
+    // Declared last, so destroyed first: no transfer outlives the walk's state.
+    TStoreTransfers fTransfers;
 };
 
 int positionInParent(const model::TStructNode* node) {
@@ -209,7 +272,7 @@ bool UploadProjectFile(const documents::TProjectFile* project, const QString& pa
         if (progress.Step)
             progress.Step();
         TUploadWalker walker(c, out, progress);
-        if (!walker.sendRoot(*file->root()))
+        if (!walker.sendRoot(*file->root()) || !walker.finish())
             return false;
         file.reset();
         c.SendLine(CoopBoolText(false));

@@ -258,24 +258,37 @@ void CloudProjectService::serveVersion(CoopPeer& peer) {
     peer.sendLines({md5Of(record), QString::number(floor)});
 }
 
-void CloudProjectService::sendTree(CoopPeer& peer, const CloudProject& p, const QString& parentId) {
-    QList<const UploadedElement*> children;
-    for (const UploadedElement& e : p.elements)
-        if (e.parentId == parentId)
-            children << &e;
-    peer.sendLines({QString::number(children.size())});
+// The reply is gathered and goes out in large sends: the bytes are those of a line-by-line
+// reply, without a system call per line.
+void CloudProjectService::sendTree(QByteArray& out, CoopPeer& peer, const CloudProject& p,
+                                   const ChildIndex& index, const QString& parentId) {
+    const auto line = [&](const QString& l) {
+        out += qv::text::toCp936(l);
+        out += "\r\n";
+    };
+    const auto flush = [&] {
+        if (out.size() >= 256 * 1024) {
+            peer.sendRaw(out);
+            out.clear();
+        }
+    };
+    const QList<const UploadedElement*> children = index.value(parentId);
+    line(QString::number(children.size()));
     for (const UploadedElement* e : children) {
-        peer.sendLines({QStringLiteral("%1@*@%2@*@%3").arg(e->storage ? 0 : 1).arg(e->name).arg(e->size)});
+        line(QStringLiteral("%1@*@%2@*@%3").arg(e->storage ? 0 : 1).arg(e->name).arg(e->size));
         if (!e->storage) {
-            peer.sendLines({e->key, e->md5});
+            line(e->key);
+            line(e->md5);
+            flush();
             continue;
         }
         if (bearsRecord(e->name)) {
             const QByteArray record = RecordFor ? RecordFor(p, *e) : QByteArray();
-            peer.sendLines({QString::number(record.size())});
-            peer.sendRaw(record);
+            line(QString::number(record.size()));
+            out += record;
         }
-        sendTree(peer, p, e->id);
+        flush();
+        sendTree(out, peer, p, index, e->id);
     }
 }
 
@@ -295,8 +308,12 @@ void CloudProjectService::serveOpen(CoopPeer& peer) {
         return;
     if (peer.readLine() != QLatin1String("0") || !peer.ok())
         return;
-    peer.sendLines({QString::number(p.elements.size())});
-    sendTree(peer, p, QStringLiteral("00000000-0000-0000-0000-000000000000"));
+    ChildIndex children;
+    for (const UploadedElement& e : p.elements)
+        children[e.parentId] << &e;
+    QByteArray out = qv::text::toCp936(QString::number(p.elements.size())) + "\r\n";
+    sendTree(out, peer, p, children, QStringLiteral("00000000-0000-0000-0000-000000000000"));
+    peer.sendRaw(out);
 }
 
 void CloudProjectService::serveLogAndJoint(CoopPeer& peer) {

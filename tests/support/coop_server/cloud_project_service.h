@@ -113,7 +113,9 @@ private:
     void servePower(CoopPeer& peer);
     void serveNodes(CoopPeer& peer);
     QList<CloudProject> listed(const QString& owner, const QString& search, bool deleted) const;
-    void sendTree(CoopPeer& peer, const CloudProject& p, const QString& parentId);
+    using ChildIndex = QHash<QString, QList<const UploadedElement*>>;
+    void sendTree(QByteArray& out, CoopPeer& peer, const CloudProject& p, const ChildIndex& children,
+                  const QString& parentId);
 
     mutable QMutex fMutex;
     QList<CloudProject> fProjects;

@@ -46,6 +46,9 @@ public:
     using TRoute = std::function<HttpReply(const HttpRequest&)>;
     // Without a route, replies come from the routes added; a request no route takes gets 404.
     explicit HttpServer(TRoute route = {});
+    // With workers above 1, that many connections are served at once (the route must then
+    // be safe to call from several threads); one at a time otherwise.
+    HttpServer(TRoute route, int workers);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -62,6 +65,7 @@ public:
 
 private:
     void run();
+    void serve(qintptr descriptor);
     HttpReply answer(const HttpRequest& request);
 
     TRoute fRoute;
@@ -71,6 +75,7 @@ private:
     };
     QList<TEntry> fRoutes;
     QThread* fThread = nullptr;
+    int fWorkers = 1;
     std::atomic<quint16> fPort{0};
     std::atomic<bool> fStop{false};
     QMutex fMutex;

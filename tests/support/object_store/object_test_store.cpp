@@ -16,7 +16,8 @@ QString ExpectedOssSignature(const QString& verb, const QString& md5, const QStr
 }
 
 ObjectTestStore::ObjectTestStore(const QString& keyId, const QString& secret)
-    : fKeyId(keyId), fSecret(secret), fServer([this](const HttpRequest& r) { return answer(r); }) {}
+    // A store serves several transfers at once, as the program keeps several in flight.
+    : fKeyId(keyId), fSecret(secret), fServer([this](const HttpRequest& r) { return answer(r); }, 8) {}
 
 QString ObjectTestStore::endpoint() const {
     return QStringLiteral("localhost:%1").arg(const_cast<HttpServer&>(fServer).port());
@@ -42,6 +43,11 @@ void ObjectTestStore::failKey(const QString& key, int status, const QByteArray& 
     fFaults.insert(key, HttpReply{status, body, {}});
 }
 
+void ObjectTestStore::failPutOf(const QByteArray& content, int status) {
+    QMutexLocker lock(&fMutex);
+    fPutFaults.insert(content, status);
+}
+
 HttpReply ObjectTestStore::answer(const HttpRequest& r) {
     const QString host = QString::fromLatin1(r.header("Host"));
     const QString bucket = host.section(u'.', 0, 0);
@@ -52,11 +58,14 @@ HttpReply ObjectTestStore::answer(const HttpRequest& r) {
     const QString expected = QStringLiteral("OSS %1:%2").arg(
         fKeyId, ExpectedOssSignature(QString::fromLatin1(r.method), md5, type, date, bucket, key, fSecret));
     if (QString::fromLatin1(r.header("Authorization")) != expected) return {403, "SignatureDoesNotMatch", {}};
+    // Hashed before the lock: transfers served at once hash at once.
+    const QByteArray digest =
+        r.method == "PUT" ? QCryptographicHash::hash(r.body, QCryptographicHash::Md5).toBase64() : QByteArray();
     QMutexLocker lock(&fMutex);
     if (fFaults.contains(key)) return fFaults.value(key);
     const QString name = bucket + u'/' + key;
     if (r.method == "PUT") {
-        const QByteArray digest = QCryptographicHash::hash(r.body, QCryptographicHash::Md5).toBase64();
+        if (fPutFaults.contains(r.body)) return {fPutFaults.value(r.body), {}, {}};
         if (!md5.isEmpty() && md5.toLatin1() != digest) return {400, "InvalidDigest", {}};
         fObjects.insert(name, r.body);
         return {200, {}, {}};

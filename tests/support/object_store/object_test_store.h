@@ -26,6 +26,8 @@ public:
     // Faults: every request for the key gets this status (and this body); a delete answers
     // 200 instead of 204.
     void failKey(const QString& key, int status, const QByteArray& body = {});
+    // A put whose content is these bytes gets this status (the key is chosen by the client).
+    void failPutOf(const QByteArray& content, int status);
     void answerDeleteWith200(bool value) { fDelete200 = value; }
 
 private:
@@ -36,6 +38,7 @@ private:
     QMutex fMutex;
     QHash<QString, QByteArray> fObjects;  // "bucket/key"
     QHash<QString, HttpReply> fFaults;
+    QHash<QByteArray, int> fPutFaults;
     bool fDelete200 = false;
     HttpServer fServer;
 };
