@@ -57,6 +57,16 @@ bool badUnits(const QString& AUnits) {
     return opensLate(u'(', u')') || opensLate(QChar(0xFF08), QChar(0xFF09));
 }
 
+// A text with its hash worked out once: a table of tens of thousands of codes that grows
+// moves its keys without reading their characters again (each a separate place in memory).
+struct THashedText {
+    QString Text;
+    size_t Hash;
+    explicit THashedText(const QString& AText) : Text(AText), Hash(qHash(AText)) {}
+    bool operator==(const THashedText& AOther) const { return Hash == AOther.Hash && Text == AOther.Text; }
+};
+size_t qHash(const THashedText& AKey, size_t ASeed = 0) { return AKey.Hash ^ ASeed; }
+
 }  // namespace
 
 TCheckGroup GroupOfKind(int AKind) {
@@ -160,10 +170,34 @@ bool TFileChecker::runNodes(const std::vector<TCheckItem*>& AItems) {
     }
     // Kinds 1 and 2 keep their own tables: one holds node identities, the other structure
     // identities, and a shared table would mix them.
-    QHash<QString, int> firstOfCode;       // kind 1: code -> node
-    QHash<QString, int> unitOfCode;        // kind 2: code -> structure node
-    QHash<QString, int> firstOfBill;       // kind 12: bill key -> node
+    QHash<THashedText, int> firstOfCode;   // kind 1: code -> node
+    QHash<THashedText, int> unitOfCode;    // kind 2: code -> structure node
+    QHash<THashedText, int> firstOfBill;   // kind 12: bill key -> node
     QHash<TCheckItem*, QSet<int>> reported;
+    // The items by the one node kind each looks at, in scheme order: a line of another kind
+    // (most lines are resources) asks none of them.
+    std::vector<TCheckItem*> billItems, rationItems, partItems;
+    for (TCheckItem* item : AItems)
+        switch (item->CheckType) {
+        case 1: case 2: case 3: case 4: case 7: case 12: case 15: billItems.push_back(item); break;
+        case 8: rationItems.push_back(item); break;
+        case 14: partItems.push_back(item); break;
+        default: break;
+        }
+    // A line's code, name and units, read once however many items look at them or report it.
+    struct TTexts {
+        TObjectNode* Node = nullptr;
+        bool HaveCode = false, HaveName = false, HaveUnits = false;
+        QString Code, Name, Units;
+        const QString& code() { return HaveCode ? Code : (HaveCode = true, Code = workCode(Node)); }
+        const QString& name() { return HaveName ? Name : (HaveName = true, Name = workName(Node)); }
+        const QString& units() { return HaveUnits ? Units : (HaveUnits = true, Units = workUnits(Node)); }
+    };
+    const auto report = [](TCheckItem* AItem, TTexts& ATexts, const QString& ARemark = {}) {
+        TCheckItemResult* r = AItem->AddResultItem(ATexts.Node, 0, ATexts.code(), ATexts.name(), ATexts.units(),
+                                                   QString(), ARemark);
+        r->fID = ATexts.Node->ID;
+    };
     const auto reportOnce = [&](TCheckItem* AItem, TObjectNode* ANode) {
         if (!ANode || reported[AItem].contains(ANode->ID))
             return;
@@ -180,75 +214,85 @@ bool TFileChecker::runNodes(const std::vector<TCheckItem*>& AItems) {
             structId = n->ID;
         position = std::min(position + step, GroupPosition(TCheckGroup::Nodes) + 99);
         advance(position);
-        for (TCheckItem* item : AItems) {
+        const std::vector<TCheckItem*>* items = n->Attrib == model::saBill     ? &billItems
+                                                : n->Attrib == model::saRation ? &rationItems
+                                                : n->Attrib == model::saPart   ? &partItems
+                                                                               : nullptr;
+        if (!items || items->empty())
+            continue;
+        TTexts texts;
+        texts.Node = n;
+        for (TCheckItem* item : *items) {
             bool skipRest = false;
             switch (item->CheckType) {
-            case 1:
-                if (n->Attrib == model::saBill) {
-                    const QString key = workCode(n);
-                    auto it = firstOfCode.constFind(key);
-                    if (it == firstOfCode.constEnd()) {
-                        firstOfCode.insert(key, n->ID);
-                    } else {
-                        reportOnce(item, root->GetObjectByID(*it));
-                        reportOnce(item, n);
-                    }
+            case 1: {
+                const THashedText key(texts.code());
+                auto it = firstOfCode.constFind(key);
+                if (it == firstOfCode.constEnd()) {
+                    firstOfCode.insert(key, n->ID);
+                } else {
+                    reportOnce(item, root->GetObjectByID(*it));
+                    reportOnce(item, n);
                 }
                 break;
-            case 2:
-                if (n->Attrib == model::saBill) {
-                    const QString key = workCode(n);
-                    if (unitOfCode.value(key, -1) == structId && unitOfCode.contains(key))
-                        reportNode(item, n);
+            }
+            case 2: {
+                const THashedText key(texts.code());
+                auto it = unitOfCode.find(key);
+                if (it == unitOfCode.end()) {
                     unitOfCode.insert(key, structId);
+                } else {
+                    if (*it == structId)
+                        report(item, texts);
+                    *it = structId;
                 }
                 break;
+            }
             case 3:
-                if (n->Attrib == model::saBill && nearZero(amountOf(n)))
-                    reportNode(item, n);
+                if (nearZero(amountOf(n)))
+                    report(item, texts);
                 break;
             case 4:
-                if (n->Attrib == model::saBill && nearZero(osPriceOf(n)))
-                    reportNode(item, n);
+                if (nearZero(osPriceOf(n)))
+                    report(item, texts);
                 break;
             case 7:
-                if (n->Attrib == model::saBill && badUnits(workUnits(n)))
-                    reportNode(item, n);
+                if (badUnits(texts.units()))
+                    report(item, texts);
                 break;
             case 8:
-                if (n->Attrib == model::saRation && nearZero(amountOf(n)))
-                    reportNode(item, n);
+                if (nearZero(amountOf(n)))
+                    report(item, texts);
                 break;
-            case 12:
-                if (n->Attrib == model::saBill) {
-                    const QString key = libraryCode(n) + u'|' + workName(n) + u'|' + workUnits(n) + u'|' +
-                                        (n->View ? n->View->GetIndContent() : QString());
-                    auto it = firstOfBill.constFind(key);
-                    if (it == firstOfBill.constEnd()) {
-                        firstOfBill.insert(key, n->ID);
-                    } else {
-                        TObjectNode* first = root->GetObjectByID(*it);
-                        if (first && first != n && !nearZero(osPriceOf(first) - osPriceOf(n))) {
-                            reportNode(item, n);
-                            reportOnce(item, first);
-                            skipRest = true;
-                        }
+            case 12: {
+                const THashedText key(libraryCode(n) + u'|' + texts.name() + u'|' + texts.units() + u'|' +
+                                      (n->View ? n->View->GetIndContent() : QString()));
+                auto it = firstOfBill.constFind(key);
+                if (it == firstOfBill.constEnd()) {
+                    firstOfBill.insert(key, n->ID);
+                } else {
+                    TObjectNode* first = root->GetObjectByID(*it);
+                    if (first && first != n && !nearZero(osPriceOf(first) - osPriceOf(n))) {
+                        report(item, texts);
+                        reportOnce(item, first);
+                        skipRest = true;
                     }
                 }
                 break;
+            }
             case 14:
-                if (n->Attrib == model::saPart && workName(n).isEmpty())
-                    reportNode(item, n, QStringLiteral("分部名称为空"));
+                if (texts.name().isEmpty())
+                    report(item, texts, QStringLiteral("分部名称为空"));
                 break;
             case 15:
-                if (n->Attrib == model::saBill && !limits.isEmpty()) {
-                    auto it = limits.constFind(libraryCode(n) + workUnits(n));
+                if (!limits.isEmpty()) {
+                    auto it = limits.constFind(libraryCode(n) + texts.units());
                     if (it != limits.constEnd() && !nearZero(it->Upper - it->Lower) && !nearZero(it->Lower)) {
                         const double price = osPriceOf(n);
                         if (price < it->Lower || price > it->Upper)
-                            reportNode(item, n,
-                                       QStringLiteral("上限：") + rtl::FloatToStrG(it->Upper, 15) +
-                                           QStringLiteral("  下限：") + rtl::FloatToStrG(it->Lower, 15));
+                            report(item, texts,
+                                   QStringLiteral("上限：") + rtl::FloatToStrG(it->Upper, 15) +
+                                       QStringLiteral("  下限：") + rtl::FloatToStrG(it->Lower, 15));
                     }
                 }
                 break;

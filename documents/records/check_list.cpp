@@ -19,8 +19,8 @@ TCheckItem::~TCheckItem() {
 void TCheckItem::ClearResultArray() { fResults.clear(); }
 
 TCheckItemResult* TCheckItem::AddResult() {
-    fResults.push_back(std::make_unique<TCheckItemResult>());
-    return fResults.back().get();
+    fResults.emplace_back();
+    return &fResults.back();
 }
 
 TCheckItemResult* TCheckItem::AddResultItem(void* AData, int AType, const QString& ACode,
@@ -56,7 +56,7 @@ TCheckItemResult* TCheckItem::AddResultItem3(void* Sender, int AType, const QStr
 }
 
 TCheckItemResult* TCheckItem::Results(int Index) const {
-    return Index >= 0 && Index < ResultCount() ? fResults[size_t(Index)].get() : nullptr;
+    return Index >= 0 && Index < ResultCount() ? const_cast<TCheckItemResult*>(&fResults[size_t(Index)]) : nullptr;
 }
 
 bool TCheckItem::LoadfromReader(filer::TReader& AReader, int Aver) {
@@ -72,14 +72,14 @@ bool TCheckItem::LoadfromReader(filer::TReader& AReader, int Aver) {
     const qint32 count = AReader.ReadInteger();
     // Every finding costs bytes, so a damaged count ends at the end of the data.
     for (qint32 i = 0; i < count; ++i) {
-        auto result = std::make_unique<TCheckItemResult>();
-        result->fID = AReader.ReadInteger();
-        result->fType = AReader.ReadInteger();
-        result->fCode = AReader.ReadString();
-        result->fName = AReader.ReadString();
-        result->fUnits = AReader.ReadString();
-        result->fTrueResult = AReader.ReadString();
-        result->fReMark = AReader.ReadString();
+        TCheckItemResult result;
+        result.fID = AReader.ReadInteger();
+        result.fType = AReader.ReadInteger();
+        result.fCode = AReader.ReadString();
+        result.fName = AReader.ReadString();
+        result.fUnits = AReader.ReadString();
+        result.fTrueResult = AReader.ReadString();
+        result.fReMark = AReader.ReadString();
         fResults.push_back(std::move(result));
     }
     XParam = AReader.ReadString();
@@ -103,14 +103,14 @@ void TCheckItem::SavetoWriter(filer::TWriter& AWriter, int Aver) const {
     AWriter.WriteBoolean(ExtFlag);
     model::TtheStringList::SavetoWriter(ExtLines, AWriter, Aver);
     AWriter.WriteInteger(ResultCount());
-    for (const auto& result : fResults) {
-        AWriter.WriteInteger(result->fID);
-        AWriter.WriteInteger(result->fType);
-        AWriter.WriteString(result->fCode);
-        AWriter.WriteString(result->fName);
-        AWriter.WriteString(result->fUnits);
-        AWriter.WriteString(result->fTrueResult);
-        AWriter.WriteString(result->fReMark);
+    for (const TCheckItemResult& result : fResults) {
+        AWriter.WriteInteger(result.fID);
+        AWriter.WriteInteger(result.fType);
+        AWriter.WriteString(result.fCode);
+        AWriter.WriteString(result.fName);
+        AWriter.WriteString(result.fUnits);
+        AWriter.WriteString(result.fTrueResult);
+        AWriter.WriteString(result.fReMark);
     }
     AWriter.WriteString(XParam);
     AWriter.WriteString(YParam);
@@ -207,7 +207,7 @@ bool TCheckList::HasNodeError(const model::TObjectNode* ANode) const {
         return false;
     for (const auto& item : fItems)
         for (const auto& result : item->fResults)
-            if (result->fType == 0 && result->fID == ANode->ID)
+            if (result.fType == 0 && result.fID == ANode->ID)
                 return true;
     return false;
 }

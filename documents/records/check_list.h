@@ -8,6 +8,7 @@
 #include "model/core/the_string_list.h"
 
 #include <QString>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -81,7 +82,10 @@ public:
 private:
     friend class TCheckList;
     TCheckList* fOwner = nullptr;
-    std::vector<std::unique_ptr<TCheckItemResult>> fResults;
+    // In blocks, not one allocation each: a check of a big project lists tens of thousands
+    // of findings and clears them all on the next run; a finding stays where it is while
+    // more are added.
+    std::deque<TCheckItemResult> fResults;
 };
 
 class TCheckList : public model::TBudgetStroage {

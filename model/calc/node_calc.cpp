@@ -18,6 +18,9 @@
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 
+#include <iterator>
+#include <typeinfo>
+
 namespace qv::model {
 
 namespace {
@@ -234,36 +237,72 @@ bool TObjectNode::GetCanEdit() {
 
 // ---- need-calculation marks ------------------------------------------------------------------
 
+namespace {
+// The classes that carry need-calculation marks. Which one a node is (by the casts the marks
+// were set through, in their order) depends on its class alone: it is worked out once per class
+// and remembered, as a line deleted or moved marks every node up to its page, and a failed cast
+// costs a walk through the class's bases.
+enum class TMarkKind : uint8_t { None, Ration, Bill, Basic, Part };
+
+TMarkKind markKindOf(TObjectNode* ANode) {
+    struct TKnown {
+        const std::type_info* Type;
+        TMarkKind Kind;
+    };
+    thread_local TKnown known[16];
+    thread_local int count = 0;
+    const std::type_info* type = &typeid(*ANode);
+    for (int i = 0; i < count; ++i)
+        if (known[i].Type == type)
+            return known[i].Kind;
+    const TMarkKind kind = dynamic_cast<TRationNode*>(ANode)  ? TMarkKind::Ration
+                           : dynamic_cast<TBillNode*>(ANode)  ? TMarkKind::Bill
+                           : dynamic_cast<TBasicNode*>(ANode) ? TMarkKind::Basic
+                           : dynamic_cast<TPartNode*>(ANode)  ? TMarkKind::Part
+                                                              : TMarkKind::None;
+    if (count < int(std::size(known)))
+        known[count++] = {type, kind};
+    return kind;
+}
+}  // namespace
+
 void TObjectNode::MarkChanged(TObjectNode* ANode) {
-    if (auto* ration = dynamic_cast<TRationNode*>(ANode)) {
+    switch (markKindOf(ANode)) {
+    case TMarkKind::Ration: {
+        auto* ration = static_cast<TRationNode*>(ANode);
         ration->NeedCalc = ration->NeedCalc2 = true;
-    } else if (auto* bill = dynamic_cast<TBillNode*>(ANode)) {
-        bill->NeedCalc = true;
-    } else if (auto* basic = dynamic_cast<TBasicNode*>(ANode)) {
-        basic->NeedCalc = true;
-    } else if (auto* part = dynamic_cast<TPartNode*>(ANode)) {
-        part->NeedCalc = true;
+        break;
+    }
+    case TMarkKind::Bill: static_cast<TBillNode*>(ANode)->NeedCalc = true; break;
+    case TMarkKind::Basic: static_cast<TBasicNode*>(ANode)->NeedCalc = true; break;
+    case TMarkKind::Part: static_cast<TPartNode*>(ANode)->NeedCalc = true; break;
+    case TMarkKind::None: break;
     }
     TObjectNode* stop = nullptr;
     for (TObjectNode* p = ANode->ParentNode(); p; p = p->ParentNode()) {
-        if (auto* ration = dynamic_cast<TRationNode*>(p)) {
+        bool marked = false;  // a bill or division marked before ends the walk
+        switch (markKindOf(p)) {
+        case TMarkKind::Ration: {
+            auto* ration = static_cast<TRationNode*>(p);
             ration->NeedCalc = ration->NeedCalc2 = true;
-        } else if (auto* bill = dynamic_cast<TBillNode*>(p)) {
-            if (bill->NeedCalc) {
-                stop = p;
-                break;
-            }
-            bill->NeedCalc = true;
-        } else if (auto* basic = dynamic_cast<TBasicNode*>(p)) {
-            basic->NeedCalc = true;
-        } else if (auto* part = dynamic_cast<TPartNode*>(p)) {
-            if (part->NeedCalc) {
-                stop = p;
-                break;
-            }
-            part->NeedCalc = true;
+            break;
         }
-        if (p->Attrib >= saRoot && p->Attrib <= saSheet) {
+        case TMarkKind::Bill: {
+            auto* bill = static_cast<TBillNode*>(p);
+            marked = bill->NeedCalc;
+            bill->NeedCalc = true;
+            break;
+        }
+        case TMarkKind::Basic: static_cast<TBasicNode*>(p)->NeedCalc = true; break;
+        case TMarkKind::Part: {
+            auto* part = static_cast<TPartNode*>(p);
+            marked = part->NeedCalc;
+            part->NeedCalc = true;
+            break;
+        }
+        case TMarkKind::None: break;
+        }
+        if (marked || (p->Attrib >= saRoot && p->Attrib <= saSheet)) {
             stop = p;
             break;
         }

@@ -103,7 +103,9 @@ double TObjView::GetPriceOrDataPrice() const {
 double TObjView::GetOsPrice() const {
     if (!Owner)
         return 0;
-    const int i = DynamicValues.IndexOfName(QStringLiteral("综合单价"));
+    // Read through: lists of hits and checks read this one value of every line, and tables
+    // built for each line's values would cost more than the reads.
+    const int i = DynamicValues.IndexOfNameOnce(u"综合单价");
     return i < 0 ? 0 : rtl::StrToFloatDef(DynamicValues.ValueFromIndex(i), 0);
 }
 

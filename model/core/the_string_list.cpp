@@ -263,6 +263,56 @@ int TtheStringList::IndexOfName(const QString& name) const {
     return fNameHash.value(KeyOf(name), -1);
 }
 
+namespace {
+// Units whose upper case is themselves or another unit of the same kind, one for one: ASCII
+// and the unified ideographs (which have no case). Two names made of them alone have equal
+// upper cases exactly when they match unit by unit with ASCII letter case ignored.
+inline bool plainUnit(char16_t u) { return u < 0x80 || (u >= 0x4E00 && u <= 0x9FFF); }
+inline char16_t asciiUpper(char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u; }
+}  // namespace
+
+int TtheStringList::IndexOfNameOnce(QStringView name) const {
+    if (fHashesValid)
+        return fNameHash.value(KeyOf(name.toString()), -1);
+    // A name is what stands before a line's first "=": one holding "=" names no line.
+    if (name.contains(kNameValueSeparator))
+        return -1;
+    bool plainName = true;
+    for (QChar c : name)
+        plainName = plainName && plainUnit(c.unicode());
+    QString key;  // the name's key, made only for a line the quick test cannot decide
+    for (int i = 0; i < Count(); ++i) {
+        const QString& line = fItems.at(i);
+        const qsizetype p = line.indexOf(kNameValueSeparator);
+        if (p < 0)
+            continue;
+        const QStringView lineName(line.constData(), p);
+        if (fCaseSensitive) {
+            if (lineName == name)
+                return i;
+            continue;
+        }
+        if (plainName) {
+            bool plainLine = true, same = p == name.size();
+            for (qsizetype k = 0; k < p && (plainLine || same); ++k) {
+                const char16_t u = lineName[k].unicode();
+                plainLine = plainLine && plainUnit(u);
+                same = same && (u == name[k].unicode() || (u < 0x80 && asciiUpper(u) == asciiUpper(name[k].unicode())));
+            }
+            if (same && plainLine)
+                return i;
+            if (plainLine)
+                continue;
+        }
+        // Other characters fold as the tables fold them.
+        if (key.isNull())
+            key = KeyOf(name.toString());
+        if (KeyOf(lineName.toString()) == key)
+            return i;
+    }
+    return -1;
+}
+
 int TtheStringList::IndexOfObject(const void* object) const {
     if (!fObjects)
         return object ? -1 : (Count() > 0 ? 0 : -1);

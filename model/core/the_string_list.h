@@ -57,6 +57,10 @@ public:
     // First index of the text (letter case ignored unless CaseSensitive), -1 when absent.
     int IndexOf(const QString& text) const;
     int IndexOfName(const QString& name) const;
+    // As IndexOfName, but a list whose tables are not built is read through and builds none:
+    // for one value read from each of many lists (a column summed over tens of thousands of
+    // lines), where building tables for every list costs more than the reads.
+    int IndexOfNameOnce(QStringView name) const;
     int IndexOfObject(const void* object) const;
 
     // name=value lines; a line without "=" has an empty name and no value.

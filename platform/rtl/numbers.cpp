@@ -325,9 +325,34 @@ double RoundToDigits(int digits, double value) {
     return decimalValue(d);
 }
 
+namespace {
+// RoundAsFormatted without the decimal digits: the exact value times 10^digits is the double
+// product plus its rounding error, which a fused multiply-add gives exactly; the product's
+// fraction decides the whole k it rounds to (half away from zero), the error only at an exact
+// half of the product. k / 10^digits is then the double nearest to the decimal, as reading the
+// digits gives. Products of 2^51 and more take the decimal road (false).
+bool quickRoundAsFormatted(int digits, double value, double& out) {
+    static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (digits >= int(std::size(kScales))) return false;
+    const double scale = kScales[digits];
+    const double magnitude = std::fabs(value);
+    const double product = magnitude * scale;
+    if (!(product < 2251799813685248.0)) return false;  // 2^51
+    const double whole = std::floor(product);
+    // Exact: the product, its whole and 1/2 are all multiples of its last place, which is
+    // larger than the error, so a fraction off the half is off it by more than the error.
+    const double aboveHalf = (product - whole) - 0.5;
+    const bool up = aboveHalf != 0 ? aboveHalf > 0 : std::fma(magnitude, scale, -product) >= 0;
+    const double k = up ? whole + 1 : whole;
+    out = k == 0 ? 0.0 : (value < 0 ? -(k / scale) : k / scale);
+    return true;
+}
+}  // namespace
+
 double RoundAsFormatted(int digits, double value) {
     if (!std::isfinite(value)) return value;
     digits = std::clamp(digits, 0, 18);
+    if (double quick = 0; quickRoundAsFormatted(digits, value, quick)) return quick;
     detail::TDecimal d = detail::exactDecimal(value);
     detail::roundDigits(d, std::min(d.exponent + digits, 18));
     return decimalValue(d);

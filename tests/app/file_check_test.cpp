@@ -140,6 +140,51 @@ TEST_F(FileCheckTest, QuantitiesPricesAndDivisions) {
     EXPECT_EQ(k14->Results(0)->fReMark, QStringLiteral("分部名称为空"));
 }
 
+// Several kinds at once look at each line in the scheme's order: a bill that kind 12 reports
+// is looked at by no item after it (the second kind-3 item misses it, the first does not),
+// while the items before it and the other lines stay checked; each list is in tree order.
+TEST_F(FileCheckTest, KindsTogetherInSchemeOrder) {
+    std::vector<int> id;
+    for (TObjectNode* b : bills) {
+        b->View->Amount = 100;
+        b->View->DynamicValues.SetValues(QStringLiteral("综合单价"), QStringLiteral("10"));
+        id.push_back(b->ID);
+    }
+    bills[0]->View->Code = bills[1]->View->Code = QStringLiteral("A");  // kind 1 reads the shown code
+    bills[7]->FData->Code = bills[6]->FData->Code;                    // kind 12 the library's
+    bills[7]->View->DynamicValues.SetValues(QStringLiteral("综合单价"), QStringLiteral("12"));
+    bills[6]->View->Units = bills[7]->View->Units = QStringLiteral("m/s");
+    bills[2]->View->Amount = bills[7]->View->Amount = 0;
+    project.FirstRation->View->Amount = 0;
+    TCheckItem* zeroBefore = add(3);
+    TCheckItem* samePrice = add(12);
+    TCheckItem* zeroAfter = add(3);
+    TCheckItem* units = add(7);
+    TCheckItem* codes = add(1);
+    TCheckItem* rations = add(8);
+    TCheckItem* parts = add(14);
+    run();
+    const auto order = [](const TCheckItem* AItem) {
+        std::vector<int> out;
+        for (int i = 0; i < AItem->ResultCount(); ++i)
+            out.push_back(AItem->Results(i)->fID);
+        return out;
+    };
+    EXPECT_EQ(order(zeroBefore), (std::vector<int>{id[2], id[7]}));
+    EXPECT_EQ(order(samePrice), (std::vector<int>{id[7], id[6]}));
+    EXPECT_EQ(order(zeroAfter), std::vector<int>{id[2]});
+    EXPECT_EQ(order(units), std::vector<int>{id[6]});
+    EXPECT_EQ(order(codes), (std::vector<int>{id[0], id[1]}));
+    EXPECT_EQ(order(rations), std::vector<int>{project.FirstRation->ID});
+    EXPECT_EQ(parts->ResultCount(), 0);
+    // What a finding shows is the line's own texts, whoever read them first.
+    ASSERT_EQ(units->ResultCount(), 1);
+    EXPECT_EQ(units->Results(0)->fCode, bills[6]->View->Code);
+    EXPECT_EQ(units->Results(0)->fUnits, QStringLiteral("m/s"));
+    EXPECT_EQ(samePrice->Results(0)->fName, QStringLiteral("挖一般土方"));
+    EXPECT_EQ(rations->Results(0)->fCode, project.FirstRation->View->GetCode());
+}
+
 // Price limits from the service (kind 15), keyed by library code and unit.
 TEST_F(FileCheckTest, PriceLimits) {
     for (TObjectNode* b : bills)

@@ -355,6 +355,32 @@ TEST_F(TMarks, AMarkedBillEndsTheWalkButTheUnitIsStillMarked) {
     EXPECT_TRUE(loose.NeedCalc);
 }
 
+// The marks go by the line's class, whatever its kind or type number says: a price line is a
+// resource line, a bill read as another type is still a bill, and a page's blank line has none.
+TEST_F(TMarks, MarksFollowTheClassOfEachLine) {
+    auto* price = Add<TPriceNode>(Ration, saCL);
+    price->NeedCalc = false;
+    Ration->NeedCalc = Ration->NeedCalc2 = false;
+    price->MarkChanged(price);
+    EXPECT_TRUE(price->NeedCalc);
+    EXPECT_TRUE(Ration->NeedCalc && Ration->NeedCalc2);
+    EXPECT_TRUE(Bill->NeedCalc && Part->NeedCalc);
+
+    Bill->NeedCalc = Part->NeedCalc = false;
+    Bill->NodeType = ntRation;
+    Bill->Attrib = saRation;
+    Ration->MarkChanged(Ration);
+    EXPECT_TRUE(Bill->NeedCalc);
+    EXPECT_TRUE(Part->NeedCalc);  // an unmarked bill lets the walk go on
+    Bill->NodeType = ntBill;
+    Bill->Attrib = saBill;
+
+    Part->NeedCalc = false;
+    TObjectNode* blank = Add<TObjectNode>(Part, saBlank);
+    blank->MarkChanged(blank);
+    EXPECT_TRUE(Part->NeedCalc);
+}
+
 TEST_F(TMarks, AChangedFeeCodeMarksTheNodeAndItsLinesOnce) {
     Bill->FeeCode = QStringLiteral("F1");
     Bill->SetFeeCode(QStringLiteral("f1"));

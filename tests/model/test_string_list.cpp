@@ -43,6 +43,38 @@ TEST(TtheStringList, HashedLookupsFollowEveryChange) {
     EXPECT_EQ(list.IndexOf(QStringLiteral("Abc")), 0);
 }
 
+TEST(TtheStringList, NameReadThroughAnswersAsTheTables) {
+    // The read-through lookup decides ASCII and ideograph names unit by unit; every other
+    // character (long s, sharp s, Kelvin sign, full-width letters) must fold as the tables do.
+    const QStringList lines = {QStringLiteral("plain"), QStringLiteral("A金额=1"), QStringLiteral("a金额=2"),
+                               QStringLiteral("综合单价=3.5"), QStringLiteral("=empty"), QStringLiteral("x=y=z"),
+                               QStringLiteral("ſ=long s"), QStringLiteral("ß=sharp"), QStringLiteral("\u212A=kelvin"),
+                               QStringLiteral("Ａｂ=wide"), QStringLiteral("综合单价X=4")};
+    const QStringList names = {QStringLiteral("a金额"), QStringLiteral("A金额"), QStringLiteral("综合单价"),
+                               QStringLiteral("综合单"), QStringLiteral("综合单价x"), QStringLiteral(""),
+                               QStringLiteral("x"), QStringLiteral("x=y"), QStringLiteral("S"), QStringLiteral("s"),
+                               QStringLiteral("SS"), QStringLiteral("ss"), QStringLiteral("k"), QStringLiteral("K"),
+                               QStringLiteral("ａＢ"), QStringLiteral("AB"), QStringLiteral("plain"), QStringLiteral("金额")};
+    for (bool caseSensitive : {false, true}) {
+        // Every start line, so that each line is once the first candidate.
+        for (int from = 0; from < lines.size(); ++from) {
+            TtheStringList scanned, tabled;
+            scanned.SetCaseSensitive(caseSensitive);
+            tabled.SetCaseSensitive(caseSensitive);
+            for (int i = from; i < lines.size(); ++i) {
+                scanned.Add(lines[i]);
+                tabled.Add(lines[i]);
+            }
+            tabled.IndexOf(QString());  // builds the tables
+            for (const QString& name : names) {
+                EXPECT_EQ(scanned.IndexOfNameOnce(name), tabled.IndexOfName(name))
+                    << name.toStdString() << " from " << from << " case " << caseSensitive;
+                EXPECT_EQ(tabled.IndexOfNameOnce(name), tabled.IndexOfName(name)) << name.toStdString();
+            }
+        }
+    }
+}
+
 TEST(TtheStringList, ValuesAndText) {
     TtheStringList list;
     list.SetValues(QStringLiteral("a"), QStringLiteral("1"));

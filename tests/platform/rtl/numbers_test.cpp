@@ -6,6 +6,8 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace qv::rtl;
 
@@ -193,4 +195,34 @@ TEST(RoundAsFormatted, IsTheNumberFormatFloatShows) {
         EXPECT_EQ(qv::rtl::RoundAsFormatted(c.digits, c.value), qv::rtl::StrToFloat(qv::rtl::FormatFloat(pattern, c.value)))
             << c.value;
     }
+}
+
+TEST(RoundAsFormatted, AgreesWithTheShownTextAcrossMagnitudesAndHalves) {
+    // Values of every size, halves of every decimal place (true and near ones, as stored),
+    // both signs: the rounded number is always the one FormatFloat's text reads back as.
+    std::vector<double> values = {0.0, -0.0, 5e-324, 1e-300, 0.005, 0.015, 0.025, 1.005, 2.675, 1.115,
+                                  0.4999999999999999, 0.5, 1.5, 2.5, 1e15 + 0.5, 2251799813685247.5,
+                                  4503599627370495.5, 1e16, 9007199254740993.0, 123456789.125};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 4000; ++i) {
+        const double magnitude = std::pow(10.0, double(int(i % 22) - 6));
+        values.push_back(unit(random) * magnitude);
+        // k + 1/2 in the last kept place, with its neighbours a unit of the last place away.
+        const double half = (std::floor(unit(random) * 1e6) + 0.5) / std::pow(10.0, double(i % 5));
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e300));
+    }
+    for (double v : values)
+        for (double value : {v, -v})
+            for (int digits : {0, 1, 2, 3, 4, 6, 8, 9}) {
+                const QString pattern = digits ? QStringLiteral("0.") + QString(digits, u'#') : QStringLiteral("0");
+                const double shown = StrToFloat(FormatFloat(pattern, value));
+                const double rounded = RoundAsFormatted(digits, value);
+                ASSERT_EQ(rounded, shown) << value << " to " << digits;
+                if (rounded == 0) {
+                    ASSERT_FALSE(std::signbit(rounded)) << value;  // a zero is always the plain zero
+                }
+            }
 }

@@ -144,6 +144,44 @@ TEST_F(OrderUniteTest, RationsSortByTheirKeysWithinBillsAndBySortCode) {
     EXPECT_EQ(codes(o.WorkSheet()->Nodes(0)), (QStringList{"1-2-3", "1-23", "5-6换"}));
 }
 
+// A norm item without a code of its own sorts by its library record's code; one with no code
+// at all stays behind the sorted ones.
+TEST_F(OrderUniteTest, RationsWithoutAnOwnCodeSortByTheLibraryCode) {
+    TObjectNode* b = bill(page, QStringLiteral("010101001001"));
+    TObjectNode* none = ration(b, QString(), 1);
+    ration(b, QStringLiteral("1-2-3"), 1);
+    TObjectNode* library = ration(b, QStringLiteral("1-23"), 1);
+    library->View->Code.clear();
+    ASSERT_TRUE(none->View->GetCode().isEmpty());
+    TOrderUnite o(page, &file);
+    o.RationOrder();
+    EXPECT_EQ(codes(o.WorkSheet()->Nodes(0)), (QStringList{"1-23", "1-2-3", ""}));
+}
+
+// Every step numbers the rows again, bills and norm items in one count: after the sort in
+// the new order, after a merge without the line that went.
+TEST_F(OrderUniteTest, RowsAreNumberedAgainAfterEachStep) {
+    file.FileCalcOption->ShowBillLineNo = true;
+    file.FileCalcOption->ShowRationLineNo = true;
+    file.FileCalcOption->ShowPartLineNo = false;
+    TObjectNode* p = part(page, QStringLiteral("土方"));
+    ration(bill(p, QStringLiteral("010101002001")), QStringLiteral("1-1"), 1);
+    bill(p, QStringLiteral("010101001002"));
+    bill(p, QStringLiteral("010101001001"));
+    TOrderUnite o(page, &file);
+    const auto numbers = [&o] {
+        QStringList out;
+        for (TObjectNode* r : o.Rows())
+            if (r->Attrib == model::saBill || r->Attrib == model::saRation)
+                out << r->View->GetCode() + u':' + r->LineNo;
+        return out;
+    };
+    ASSERT_TRUE(o.BillOrder());
+    EXPECT_EQ(numbers(), (QStringList{"010101001001:1", "010101001002:2", "010101002001:3", "1-1:4"}));
+    ASSERT_TRUE(o.MergeBills());  // the same stem of nine: the second bill goes
+    EXPECT_EQ(numbers(), (QStringList{"010101001001:1", "010101002001:2", "1-1:3"}));
+}
+
 TEST_F(OrderUniteTest, RegroupingMakesDivisionsByPartIdWithOthersLast) {
     TObjectNode* old = part(page, QStringLiteral("旧分部"));
     bill(old, QStringLiteral("010101001003"))->PartID = 3;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 
@@ -290,7 +291,11 @@ void TOrderUnite::SortRations(TObjectNode* AContainer) {
         TObjectNode* c = AContainer->Nodes(i);
         if (c->Attrib != model::saRation)
             continue;
-        const QString code = c->View->GetCode();
+        // The ration test reads only the code keys: the shown code only says whether the line
+        // takes part, and a code of its own or of its library record answers that without the
+        // reading of its conversion mark (which looks through its resource lines).
+        const QString& own = c->View->Code.isEmpty() ? c->OwnDataValues().Code : c->View->Code;
+        const QString code = own.isEmpty() ? c->View->GetCode() : own;
         if (!code.isEmpty())
             keys.push_back(keyOf(c, code, false));
     }
@@ -410,10 +415,12 @@ namespace {
 
 bool samePrice(double a, double b) { return std::fabs(a - b) < 1e-8; }
 
-bool isSameRation(TObjectNode* a, TObjectNode* b) {
+// ACode, BCode: the lines' shown codes, read once per line by the caller (a norm item's
+// reading looks through its resource lines for conversions).
+bool isSameRation(TObjectNode* a, const QString& ACode, TObjectNode* b, const QString& BCode) {
     if (a->Attrib != model::saRation || b->Attrib != model::saRation)
         return false;
-    return rtl::SameText(a->View->GetCode(), b->View->GetCode()) && rtl::SameText(a->View->GetName(), b->View->GetName()) &&
+    return rtl::SameText(ACode, BCode) && rtl::SameText(a->View->GetName(), b->View->GetName()) &&
            rtl::SameText(a->View->GetUnits(), b->View->GetUnits()) && samePrice(a->View->Price, b->View->Price);
 }
 
@@ -430,9 +437,10 @@ bool isSameBill(TObjectNode* a, TObjectNode* b) {
 
 // The compare key of a line, so that the merge looks up equal lines instead of comparing each
 // pair; prices are compared exactly afterwards (within 1e-8).
-QString mergeKey(TObjectNode* n, bool ABill) {
+// ACode: the line's shown code.
+QString mergeKey(TObjectNode* n, const QString& ACode, bool ABill) {
     const QChar sep(0x1f);
-    const QString code = ABill ? n->View->GetCode().left(9) : n->View->GetCode();
+    const QString code = ABill ? ACode.left(9) : ACode;
     QString key = code + sep + n->View->GetName() + sep + n->View->GetUnits();
     if (ABill)
         key += sep + QString(n->View->IndContent);
@@ -451,20 +459,27 @@ bool TOrderUnite::MergeRations() {
         }
     }
     const std::vector<TObjectNode*> rows = Rows();
-    // Each ration's key once; the walk below finds a line's equals through it.
+    // Each ration's code and key once; the walk below finds a line's equals through the key.
+    // Nothing the merge changes (quantities of a page outside any document) moves a code.
+    struct TEqual {
+        TObjectNode* Node;
+        QString Code;
+    };
     QHash<QString, size_t> groupOf;
-    std::vector<std::vector<TObjectNode*>> groups;
-    QHash<const TObjectNode*, size_t> equalsOf;
+    std::vector<std::vector<TEqual>> groups;
+    QHash<const TObjectNode*, std::pair<size_t, size_t>> equalsOf;  // group, place in it
     for (TObjectNode* r : rows)
         if (r->Attrib == model::saRation) {
-            const QString key = mergeKey(r, false);
+            QString code = r->View->GetCode();
+            const QString key = mergeKey(r, code, false);
             auto at = groupOf.constFind(key);
             if (at == groupOf.constEnd()) {
                 at = groupOf.insert(key, groups.size());
                 groups.emplace_back();
             }
-            groups[at.value()].push_back(r);
-            equalsOf.insert(r, at.value());
+            std::vector<TEqual>& group = groups[at.value()];
+            equalsOf.insert(r, {at.value(), group.size()});
+            group.push_back({r, std::move(code)});
         }
     QSet<const TObjectNode*> gone;
     for (TObjectNode* first : rows) {
@@ -472,14 +487,17 @@ bool TOrderUnite::MergeRations() {
             continue;
         if (Options.OnlySelected && !PartChecked(first))
             continue;
-        const std::vector<TObjectNode*>& equals = groups[equalsOf.value(first)];
+        const auto [groupIndex, place] = equalsOf.value(first);
+        const std::vector<TEqual>& equals = groups[groupIndex];
         if (equals.size() < 2)
             continue;
+        const QString& firstCode = equals[place].Code;
         double sum = first->View->GetAmount();
         bool merged = false;
         // Equal lines in tree order: the same as walking every row from the top.
-        for (TObjectNode* other : equals) {
-            if (other == first || isAncestorOrSelfIn(other, gone) || SkippedFor(first, other) || !isSameRation(first, other))
+        for (const auto& [other, otherCode] : equals) {
+            if (other == first || isAncestorOrSelfIn(other, gone) || SkippedFor(first, other) ||
+                !isSameRation(first, firstCode, other, otherCode))
                 continue;
             gone.insert(other);
             sum = rtl::RoundToDigits(4, sum + other->View->GetAmount());
@@ -525,7 +543,7 @@ bool TOrderUnite::MergeBills() {
         TObjectNode* r = rows[size_t(i)];
         if (r->Attrib == model::saBill) {
             position.insert(r, i);
-            const QString key = mergeKey(r, true);
+            const QString key = mergeKey(r, r->View->GetCode(), true);
             auto at = groupOf.constFind(key);
             if (at == groupOf.constEnd()) {
                 at = groupOf.insert(key, groups.size());
@@ -611,11 +629,21 @@ void TOrderUnite::Renumber(const std::vector<TObjectNode*>& ARows) {
     const bool bills = o ? o->ShowBillLineNo : true;
     const bool rations = o ? o->ShowRationLineNo : false;
     int counter = 1;
+    char16_t digits[12];
     for (TObjectNode* r : ARows) {
         const bool numbered = (r->Attrib == model::saPart && parts) || (r->Attrib == model::saBill && bills) ||
                               (r->Attrib == model::saRation && rations);
-        if (numbered)
-            r->SetLineNoStr(QString::number(counter++));
+        if (!numbered)
+            continue;
+        // Each pass numbers the rows again, most of them as they were: a number is only
+        // made where it changes.
+        char16_t* end = digits + std::size(digits);
+        char16_t* at = end;
+        for (int v = counter++; v > 0 || at == end; v /= 10)
+            *--at = char16_t(u'0' + v % 10);
+        const QStringView number(at, end - at);
+        if (r->LineNo != number)
+            r->SetLineNoStr(number.toString());
     }
 }
 
