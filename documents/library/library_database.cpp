@@ -21,7 +21,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <optional>
 
 namespace qv::documents {
 
@@ -79,12 +87,10 @@ bool IsRationOfBillLibrary(TFileType AType, const TDataIndexItem& AEntry) {
 }
 
 // A page stream's stored bytes to a page node: a trailing marker 99 says the compressed
-// bytes are scrambled.
-std::unique_ptr<TObjectNode> ReadPage(cfb::Storage* AStorage, const QString& AName) {
-    const std::optional<QByteArray> stored = AStorage->readStream(AName);
-    if (!stored)
-        return nullptr;
-    TFastMemoryStream memory(*stored);
+// bytes are scrambled. Touches nothing but the bytes and the new nodes, so pages of one file
+// decode on several threads at once.
+std::unique_ptr<TObjectNode> DecodePage(const QByteArray& AStored) {
+    TFastMemoryStream memory(AStored);
     bool scrambled = false;
     if (memory.size() >= 4 &&
         qFromLittleEndian<qint32>(memory.Bytes().constData() + memory.size() - 4) ==
@@ -100,6 +106,59 @@ std::unique_ptr<TObjectNode> ReadPage(cfb::Storage* AStorage, const QString& ANa
     if (!page->LoadfromStream(&memory))
         return nullptr;
     return page;
+}
+
+// The stored page streams a block path names, in path order: storages are entered, every
+// "s" part is a page stream of the storage reached. Nothing when a storage or a stream on the
+// way is missing or the path names no page.
+std::optional<std::vector<QByteArray>> BlockStreams(cfb::Storage* AStorage, const QString& ABlockName) {
+    std::vector<QByteArray> streams;
+    for (const QString& part : ABlockName.split(u'\\', Qt::SkipEmptyParts)) {
+        if (part.startsWith(u's')) {
+            std::optional<QByteArray> stored = AStorage->readStream(part);
+            if (!stored)
+                return std::nullopt;
+            streams.push_back(std::move(*stored));
+            continue;
+        }
+        AStorage = AStorage->openStorage(part);
+        if (!AStorage)
+            return std::nullopt;
+    }
+    if (streams.empty())
+        return std::nullopt;
+    return streams;
+}
+
+// The block of a path's page streams: the last page, when every page on the path decodes; a
+// too new or damaged page gives nothing.
+std::unique_ptr<TObjectNode> DecodeBlock(const std::vector<QByteArray>& AStreams) {
+    std::unique_ptr<TObjectNode> block;
+    try {
+        for (const QByteArray& stored : AStreams) {
+            block = DecodePage(stored);
+            if (!block)
+                return nullptr;
+        }
+    } catch (...) {
+        return nullptr;
+    }
+    return block;
+}
+
+// The library file of a block read, opened read-only; null when it is not a compound file
+// with a root storage.
+struct TOpenLibrary {
+    std::unique_ptr<cfb::CompoundFile> File;
+    cfb::Storage* Root = nullptr;
+};
+TOpenLibrary OpenLibrary(const QString& APath) {
+    TOpenLibrary open;
+    if (APath.isEmpty() || !QFileInfo(APath).isFile() || !cfb::CompoundFile::isCompoundFile(APath))
+        return open;
+    open.File = cfb::CompoundFile::open(APath, cfb::CompoundFile::Mode::ReadOnlyShared);
+    open.Root = open.File ? open.File->root()->openStorage(RootStorageName) : nullptr;
+    return open;
 }
 
 // The root's own record at the top of a library: the "self" stream of "root", read at the
@@ -443,40 +502,92 @@ bool TBudgetDataBase::LoadBlockformFile(const QString& AFileName, const QString&
                                         int /*AFileVer*/,
                                         std::unique_ptr<TObjectNode>& AObjectNode) const {
     AObjectNode.reset();
-    const QString path = ExpandPath(AFileName);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !cfb::CompoundFile::isCompoundFile(path))
-        return false;
     try {
-        std::unique_ptr<cfb::CompoundFile> file =
-            cfb::CompoundFile::open(path, cfb::CompoundFile::Mode::ReadOnlyShared);
-        cfb::Storage* storage = file ? file->root()->openStorage(RootStorageName) : nullptr;
-        if (!storage)
+        TOpenLibrary open = OpenLibrary(ExpandPath(AFileName));
+        if (!open.Root)
             return false;
         if (ABlockName.isEmpty()) {
-            AObjectNode = ReadTopStructure(*file, storage);
+            AObjectNode = ReadTopStructure(*open.File, open.Root);
             return bool(AObjectNode);
         }
-        bool loaded = false;
-        for (const QString& part : ABlockName.split(u'\\', Qt::SkipEmptyParts)) {
-            if (part.startsWith(u's')) {
-                AObjectNode = ReadPage(storage, part);
-                loaded = bool(AObjectNode);
-                if (!loaded)
-                    return false;
-                continue;
-            }
-            storage = storage->openStorage(part);
-            if (!storage) {
-                AObjectNode.reset();
-                return false;
-            }
-        }
-        return loaded;
+        const std::optional<std::vector<QByteArray>> streams = BlockStreams(open.Root, ABlockName);
+        if (streams)
+            AObjectNode = DecodeBlock(*streams);
+        return bool(AObjectNode);
     } catch (...) {
         // A too new or damaged block: nothing is handed out.
         AObjectNode.reset();
         return false;
     }
+}
+
+bool TBudgetDataBase::LoadBlocksformFile(
+    const QString& AFileName, const QStringList& ABlockNames,
+    const std::function<void(int, std::unique_ptr<TObjectNode>)>& AOnBlock) const {
+    const int count = int(ABlockNames.size());
+    std::vector<char> handed(size_t(count), 0);
+    std::atomic<bool> all{true};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    // The caller's work on a block; its exception is raised again once every block is done.
+    auto hand = [&](int APosition, std::unique_ptr<TObjectNode> ABlock) {
+        if (!ABlock)
+            all = false;
+        try {
+            AOnBlock(APosition, std::move(ABlock));
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    {
+        TOpenLibrary open;
+        try {
+            open = OpenLibrary(ExpandPath(AFileName));
+        } catch (...) {
+            open = TOpenLibrary();
+        }
+        // Pages decode on pool threads; the file is read on this thread only. A few streams
+        // wait for a worker at a time, so the stored bytes of a long list are not all held.
+        const int workers = std::max(1, std::min(QThread::idealThreadCount(), count));
+        QThreadPool pool;
+        pool.setMaxThreadCount(workers);
+        QSemaphore places(2 * workers);
+        for (int i = 0; open.Root && i < count; ++i) {
+            std::optional<std::vector<QByteArray>> streams;
+            try {
+                if (ABlockNames[i].isEmpty()) {
+                    std::unique_ptr<TObjectNode> top = ReadTopStructure(*open.File, open.Root);
+                    handed[size_t(i)] = 1;
+                    hand(i, std::move(top));
+                    continue;
+                }
+                streams = BlockStreams(open.Root, ABlockNames[i]);
+            } catch (...) {
+                streams.reset();
+            }
+            if (!streams)
+                continue;
+            handed[size_t(i)] = 1;
+            if (workers == 1) {
+                hand(i, DecodeBlock(*streams));
+                continue;
+            }
+            places.acquire();
+            pool.start([&, i, pages = std::move(*streams)] {
+                hand(i, DecodeBlock(pages));
+                places.release();
+            });
+        }
+        pool.waitForDone();
+    }
+    for (int i = 0; i < count; ++i)
+        if (!handed[size_t(i)])
+            hand(i, nullptr);
+    if (failure)
+        std::rethrow_exception(failure);
+    return all;
 }
 
 std::unique_ptr<TObjectNode> TBudgetDataBase::SearchObjectNode(const TDataIndexItem* AIndex,

@@ -173,6 +173,15 @@ public:
     // the file is never created or changed.
     bool LoadBlockformFile(const QString& AFileName, const QString& ABlockName, int AFileVer,
                            std::unique_ptr<model::TObjectNode>& AObjectNode) const;
+    // Several blocks of one library file, each as LoadBlockformFile reads it: the file is
+    // opened once and read on this thread, and the pages, each its own stream, are decoded on
+    // pool threads. AOnBlock gets every position of ABlockNames once, with the block or null
+    // where it cannot be read (every position when the file cannot be opened); it runs on a
+    // pool thread, several at once and in no fixed order, and owns the block it gets. An
+    // exception of AOnBlock is raised again here once every block is done. True when every
+    // block was read.
+    bool LoadBlocksformFile(const QString& AFileName, const QStringList& ABlockNames,
+                            const std::function<void(int, std::unique_ptr<model::TObjectNode>)>& AOnBlock) const;
     // The library node of a search result as a new, independent node that the caller owns;
     // nullptr when any piece is missing. ARule is the file rule of the receiving document.
     std::unique_ptr<model::TObjectNode> SearchObjectNode(const TDataIndexItem* AIndex,

@@ -25,10 +25,14 @@ TSharedTextsScope::~TSharedTextsScope() {
 QString SharedText(QString&& AText) {
     if (gPool.Depth == 0 || AText.isEmpty() || AText.size() > MaxSharedLength)
         return std::move(AText);
-    const auto known = gPool.Texts.constFind(AText);
-    if (known != gPool.Texts.constEnd())
-        return *known;
-    gPool.Texts.insert(AText);
+    // A page shares hundreds of texts: room for them at once, not grown step by step.
+    if (gPool.Texts.isEmpty())
+        gPool.Texts.reserve(512);
+    // One look-up: an insert of a known text keeps the pooled one and finds it.
+    const qsizetype known = gPool.Texts.size();
+    const auto pooled = gPool.Texts.insert(AText);
+    if (gPool.Texts.size() == known)
+        return *pooled;
     return std::move(AText);
 }
 

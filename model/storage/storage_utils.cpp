@@ -189,10 +189,11 @@ std::optional<QByteArray> zlibDecompress(const QByteArray& packed) {
     return out;
 }
 
+// The stream holds the bytes, positioned at their end, as a write of them over an emptied
+// stream leaves it; the bytes are shared, not copied (a page's plain bytes are large).
 void replaceContent(TtheMemoryStream* stream, const QByteArray& bytes) {
-    stream->SetSize(0);
-    stream->seek(0);
-    stream->write(bytes);
+    stream->SetBytes(bytes);
+    stream->seek(stream->size());
 }
 
 }  // namespace

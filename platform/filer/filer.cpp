@@ -333,6 +333,12 @@ bool TReader::integerInPlaceOf(uint8_t expected, const char* what, qint64& integ
 }
 
 double TReader::ReadFloat() {
+    // Nearly every float of a stream is an extended one already in the buffer.
+    if (buffer_.size() - pos_ >= 11 && uint8_t(buffer_.constData()[pos_]) == vaExtended) {
+        const auto* ext = reinterpret_cast<const uint8_t*>(buffer_.constData() + pos_ + 1);
+        pos_ += 11;
+        return extendedToDouble(ext);
+    }
     qint64 integer = 0;
     if (integerInPlaceOf(vaExtended, "a float", integer)) return double(integer);
     uint8_t ext[10];

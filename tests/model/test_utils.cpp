@@ -1,4 +1,5 @@
 #include "model/core/budget_utils.h"
+#include "model/core/shared_texts.h"
 #include "model/core/the_string_list.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,35 @@ TEST(BudgetUtils, NewGuidString) {
     EXPECT_EQ(a, a.toUpper());
     for (int dash : {8, 13, 18, 23})
         EXPECT_EQ(a.at(dash), u'-');
+}
+
+// Inside a read's scope equal short texts come back as one instance, the first one pooled;
+// long texts and texts outside any scope are handed back as they are.
+TEST(SharedTexts, EqualShortTextsShareOneInstanceWhileAReadLasts) {
+    auto fresh = [](const QString& AText) { return QString(AText.constData(), AText.size()); };
+    const QString unit = QStringLiteral("m3");
+    const QString longText(65, QLatin1Char('x'));
+    QString first, second, third, long1, long2;
+    {
+        const TSharedTextsScope scope;
+        first = SharedText(fresh(unit));
+        second = SharedText(fresh(unit));
+        {
+            const TSharedTextsScope inner;  // nested scopes share the one pool
+            third = SharedText(fresh(unit));
+        }
+        long1 = SharedText(fresh(longText));
+        long2 = SharedText(fresh(longText));
+    }
+    EXPECT_EQ(second, unit);
+    EXPECT_EQ(first.constData(), second.constData());
+    EXPECT_EQ(first.constData(), third.constData());
+    EXPECT_NE(long1.constData(), long2.constData());
+    // The pool went with the outer scope: a later read starts afresh.
+    const QString outside = SharedText(fresh(unit));
+    EXPECT_NE(outside.constData(), first.constData());
+    {
+        const TSharedTextsScope scope;
+        EXPECT_NE(SharedText(fresh(unit)).constData(), first.constData());
+    }
 }

@@ -26,6 +26,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace qv::documents {
 namespace {
 
@@ -505,6 +507,65 @@ TEST_F(LibraryDatabase, FetchesWalkTheBlockPathOfEveryPageKind) {
     EXPECT_EQ(block, nullptr);
     EXPECT_TRUE(Db.LoadBlockformFile(QStringLiteral("定额/r30.deks"), QStringLiteral("s1"), 0, block));
     EXPECT_NE(block, nullptr);
+}
+
+// The stored form of a read page, to compare two reads of it; the kind and name of the
+// library's top structure, which is no stream of its own; empty for none.
+QByteArray BlockBytes(TObjectNode* ABlock) {
+    if (!ABlock)
+        return {};
+    if (ABlock->NodeType == ntStruct)
+        return "top " + ABlock->View->Name.toUtf8();
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    EXPECT_TRUE(ABlock->SaveToStream(&buffer, CurrentFileVersion));
+    return buffer.data();
+}
+
+TEST_F(LibraryDatabase, ABatchOfBlocksReadsWhatSingleReadsRead) {
+    // Pages at the top and in nested units, the top structure, a page twice, and paths that
+    // name a missing page, no page or a missing storage; one page of the other file damaged.
+    QByteArray damaged = test::StoredStream(Ration30, QStringLiteral("root/s1"));
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5a);
+    ASSERT_TRUE(test::ReplaceStoredStream(Ration30, QStringLiteral("root/s1"), damaged));
+    const QStringList names{QStringLiteral("\\s1"),        QStringLiteral("\\u2\\u1\\s3"), QString(),
+                            QStringLiteral("\\u2\\u1\\s9"), QStringLiteral("\\u2\\u1"),     QStringLiteral("\\u2\\u1\\s2"),
+                            QStringLiteral("\\s1"),        QStringLiteral("\\u7\\s1"),     QStringLiteral("\\u2\\u1\\s1")};
+    for (const QString& file : {Ration12, Ration30, Dir.filePath(QStringLiteral("gone.deks"))}) {
+        SCOPED_TRACE(file.toStdString());
+        std::vector<QByteArray> batch(size_t(names.size()));
+        std::vector<int> calls(size_t(names.size()), 0);
+        std::mutex lock;
+        const bool all = Db.LoadBlocksformFile(file, names, [&](int i, std::unique_ptr<TObjectNode> block) {
+            const QByteArray bytes = BlockBytes(block.get());
+            const std::lock_guard<std::mutex> guard(lock);
+            batch[size_t(i)] = bytes;
+            ++calls[size_t(i)];
+        });
+        bool every = true;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i].toStdString());
+            std::unique_ptr<TObjectNode> single;
+            every = Db.LoadBlockformFile(file, names[i], 0, single) && every;
+            EXPECT_EQ(calls[size_t(i)], 1);
+            EXPECT_EQ(batch[size_t(i)], BlockBytes(single.get()));
+        }
+        EXPECT_EQ(all, every);
+        if (file == Ration12)
+            EXPECT_FALSE(batch[1].isEmpty() || batch[2].isEmpty() || batch[5].isEmpty()) << "the good blocks were read";
+    }
+    // An exception of the caller's work comes out once every block has been handed over.
+    int handed = 0;
+    EXPECT_THROW(Db.LoadBlocksformFile(Ration12, names,
+                                       [&](int i, std::unique_ptr<TObjectNode>) {
+                                           static std::mutex count;
+                                           const std::lock_guard<std::mutex> guard(count);
+                                           ++handed;
+                                           if (i == 0)
+                                               throw TBudgetException(QStringLiteral("停"));
+                                       }),
+                 TBudgetException);
+    EXPECT_EQ(handed, names.size());
 }
 
 TEST_F(LibraryDatabase, ADamagedPageFetchesNothing) {

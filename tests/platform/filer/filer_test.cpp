@@ -314,6 +314,25 @@ TEST(Filer, IntegerReadersCheckTheRange) {
     EXPECT_EQ(floats.reader.ReadFloat(), 4607182418800017408.0);
 }
 
+// Floats read from the middle of a buffered stream (the common case inside a record) give the
+// same values as floats read alone, and one cut short at the end still fails.
+TEST(Filer, FloatsAmongOtherValuesReadAsAlone) {
+    const QByteArray stream = QByteArray::fromHex("0207"                    // integer 7
+                                                  "0500000000000000c0ff3f"  // 1.5
+                                                  "0500000000000000000080"  // -0
+                                                  "0203"                    // 3 in a float's place
+                                                  "050000000000000080ff7f"  // infinity
+                                                  "0500000000000000c0");    // cut short
+    TBytesReader in(stream);
+    EXPECT_EQ(in.reader.ReadInteger(), 7);
+    EXPECT_EQ(in.reader.ReadFloat(), 1.5);
+    const double negativeZero = in.reader.ReadFloat();
+    EXPECT_TRUE(negativeZero == 0 && std::signbit(negativeZero));
+    EXPECT_EQ(in.reader.ReadFloat(), 3.0);
+    EXPECT_EQ(in.reader.ReadFloat(), HUGE_VAL);
+    EXPECT_THROW(in.reader.ReadFloat(), EReadError);
+}
+
 // Records are read with a reader and the rest of the stream with raw reads or another reader:
 // the device position must end right after the last value consumed, however far the reader
 // read ahead.

@@ -444,10 +444,10 @@ TEST(IndexMarksTest, RationCodesLoseEveryMarkAndMaterialKeysFollowTheConditions)
     TMaterialIndex index(o);
     index.Add({QStringLiteral("c1"), QStringLiteral("水泥"), QStringLiteral("32.5"), QStringLiteral("t")}, 4);
     index.Add({QStringLiteral("C1"), QStringLiteral("水泥"), QStringLiteral("42.5"), QStringLiteral("kg")}, 9);
-    const std::vector<int>* hits = index.Find({QStringLiteral("C1"), QStringLiteral("水泥"), {}, {}});
-    ASSERT_TRUE(hits);
-    EXPECT_EQ(*hits, (std::vector<int>{4, 9})) << "library order, case ignored, spec and unit off";
-    EXPECT_FALSE(index.Find({QStringLiteral("C1"), QStringLiteral("砂"), {}, {}}));
+    const std::span<const int> hits = index.Find({QStringLiteral("C1"), QStringLiteral("水泥"), {}, {}});
+    EXPECT_EQ(std::vector<int>(hits.begin(), hits.end()), (std::vector<int>{4, 9}))
+        << "library order, case ignored, spec and unit off";
+    EXPECT_TRUE(index.Find({QStringLiteral("C1"), QStringLiteral("砂"), {}, {}}).empty());
     TIndexMarkOptions none;
     none.MaterialCode = false;
     EXPECT_FALSE(TMaterialIndex(none).Active()) << "every condition off: the step does nothing";
@@ -600,6 +600,70 @@ TEST_F(IndexTablesToolsTest, MaterialsSkipEntriesThatCannotBeReadAndShareAPage) 
     EXPECT_EQ(TIndexMarkUpdater(File, &db, off).Run().Resources, 0);
     for (int i = 0; i < summary->GetItemCount(); ++i)
         EXPECT_TRUE(summary->GetItems(i)->dcCode.isEmpty());
+}
+
+TEST_F(IndexTablesToolsTest, MaterialsFallBackToLaterEntriesOnOtherPages) {
+    qv::test::TLibraryClasses classes;
+    QTemporaryDir dir;
+    // One library of three pages; the first page is damaged after indexing. C0111 is also on
+    // the third page, which no item's first entry names.
+    qv::test::TLibraryBuilder lib(model::ftBasic);
+    const std::vector<std::vector<std::pair<QString, QString>>> pages{
+        {{QStringLiteral("C0111"), QStringLiteral("P1")}, {QStringLiteral("C0112"), QStringLiteral("P1b")}},
+        {{QStringLiteral("C0121"), QStringLiteral("P2c")}, {QStringLiteral("R00001"), QStringLiteral("P2r")}},
+        {{QStringLiteral("c0111"), QStringLiteral("P3")}}};
+    for (size_t p = 0; p < pages.size(); ++p) {
+        model::TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("材料%1").arg(p));
+        for (const auto& [code, dc] : pages[p]) {
+            auto* n = dynamic_cast<model::TBasicNode*>(lib.AddLine(page, code.startsWith(u'R') ? model::saRG : model::saCL,
+                                                                   code, QStringLiteral("材料"), QStringLiteral("t")));
+            ASSERT_TRUE(n);
+            n->dcCode = model::TNodeText(dc);
+            n->dcxs = double(p + 2);
+        }
+    }
+    const QString file = dir.filePath(QStringLiteral("m.clk"));
+    ASSERT_TRUE(lib.Save(file));
+    documents::TBudgetDataBase db;
+    db.SetDataBaseDir(dir.path());
+    auto item = std::make_unique<documents::TDataBaseItem>(&db);
+    item->Style = documents::TDataBaseitemType(4);
+    item->Name = QStringLiteral("m.clk");
+    item->SetLocalFileName(QStringLiteral("m.clk"));
+    documents::TDataBaseItem* added = db.AddItem(std::move(item));
+    ASSERT_TRUE(added->LoadDataIndex());
+    const documents::TDataIndex& index = *added->DataIndex;
+    QString firstPage;
+    for (int k = 0; k < index.GetItemCount(); ++k)
+        if (index.GetItems(k)->Code == QStringLiteral("C0112"))
+            firstPage = index.GetItems(k)->BlockName;
+    ASSERT_FALSE(firstPage.isEmpty());
+    const QString stream = QStringLiteral("root/") + firstPage.mid(1).replace(u'\\', u'/');
+    ASSERT_TRUE(qv::test::ReplaceStoredStream(file, stream, QByteArray("damaged page")));
+
+    model::TBasicList* summary = model::SummaryOf(File.StructRoot());
+    model::TBasicItem* labour = test_support::SummaryLineOf(summary, QStringLiteral("R00001"));
+    model::TBasicItem* onlyDamaged = test_support::SummaryLineOf(summary, QStringLiteral("C0112"));
+    ASSERT_TRUE(labour && onlyDamaged);
+    labour->dcCode = QStringLiteral("KEEP");
+    const double factor = onlyDamaged->dcxs;
+    TIndexMarkOptions o;
+    o.Bills = o.Rations = false;
+    o.MaterialsOnlyBlank = true;
+    const TIndexMarkCounts counts = TIndexMarkUpdater(File, &db, o).Run();
+    struct TCase {
+        const char* Code;
+        const char* Dc;
+        double Factor;
+    };
+    for (const TCase& c : {TCase{"C0111", "P3", 4}, TCase{"C0121", "P2c", 3}, TCase{"C0112", "", factor},
+                           TCase{"R00001", "KEEP", labour->dcxs}}) {
+        model::TBasicItem* line = test_support::SummaryLineOf(summary, QString::fromLatin1(c.Code));
+        ASSERT_TRUE(line) << c.Code;
+        EXPECT_EQ(line->dcCode, QString::fromUtf8(c.Dc)) << c.Code;
+        EXPECT_DOUBLE_EQ(line->dcxs, c.Factor) << c.Code;
+    }
+    EXPECT_EQ(counts.Resources, 2);
 }
 
 }  // namespace

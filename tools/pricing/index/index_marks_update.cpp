@@ -17,7 +17,11 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 
 namespace qv::tools::pricing {
@@ -47,47 +51,141 @@ void walkNodes(model::TObjectNode* ANode, model::TStructNode*& AUnit,
     }
 }
 
+// What the material step takes from a library node: whether it is a resource node, and its
+// big-material code and coefficient.
+struct TPick {
+    bool Basic = false;
+    QString dcCode;
+    double dcxs = 0;
+};
+
 // The library pages the material step reads, each read once for the run: the library file
 // holds many resources per page, and reading the page again for every item made the step
-// read the same page thousands of times.
+// read the same page thousands of times. A page is kept only as the picks of its nodes, the
+// first node of each tree id in pre-order, as a search from the page's root finds it.
+// The pages the items will need are read in the background, on several threads, while the
+// items are walked: an item waits only for its own page.
 class TLibraryBlocks {
 public:
     explicit TLibraryBlocks(documents::TBudgetDataBase& ADataBase) : FDataBase(ADataBase) {}
-    // The library node of an entry, owned by the cache; null when its page cannot be read or
-    // holds no node of the entry's tree id.
-    model::TObjectNode* Node(const documents::TDataIndexItem* AEntry) {
+    ~TLibraryBlocks() {
+        FStop = true;
+        if (FReader.joinable())
+            FReader.join();
+    }
+    TLibraryBlocks(const TLibraryBlocks&) = delete;
+    TLibraryBlocks& operator=(const TLibraryBlocks&) = delete;
+
+    // Starts reading the pages of the entries, those of one file together, in the order the
+    // entries first name them. Called once, before any Pick.
+    void Start(const std::vector<const documents::TDataIndexItem*>& AEntries) {
+        std::vector<TBatch> batches;
+        std::map<const documents::TDataIndex*, size_t> batchOf;
+        for (const documents::TDataIndexItem* e : AEntries) {
+            if (!e || !e->Owner)
+                continue;
+            TSlots& known = FPages[e->Owner];
+            if (known.contains(e->BlockName))
+                continue;
+            auto slot = std::make_shared<TSlot>();
+            known.insert(e->BlockName, slot);
+            const auto [at, added] = batchOf.emplace(e->Owner, batches.size());
+            if (added)
+                batches.push_back({e->Owner->FileName, {}, {}});
+            batches[at->second].Names.push_back(e->BlockName);
+            batches[at->second].Slots.push_back(std::move(slot));
+        }
+        if (!batches.empty())
+            FReader = std::thread([this, batches = std::move(batches)] {
+                for (const TBatch& b : batches)
+                    read(b);
+            });
+    }
+
+    // The pick of an entry's library node; null when its page cannot be read or holds no node
+    // of the entry's tree id.
+    const TPick* Pick(const documents::TDataIndexItem* AEntry) {
         if (!AEntry || !AEntry->Owner)
             return nullptr;
-        const QString key = AEntry->Owner->FileName + QChar(1) + AEntry->BlockName;
-        auto it = FBlocks.find(key);
-        if (it == FBlocks.end()) {
-            TBlock block;
-            if (!FDataBase.LoadBlockformFile(AEntry->Owner->FileName, AEntry->BlockName, AEntry->Owner->filever,
-                                             block.Root))
-                block.Root.reset();
-            if (block.Root)
-                collect(block.Root.get(), block.ByTreeId);
-            it = FBlocks.emplace(key, std::move(block)).first;
+        TSlots& known = FPages[AEntry->Owner];
+        std::shared_ptr<TSlot>& slot = known[AEntry->BlockName];
+        if (!slot) {
+            // Not among the pages started: read here and now.
+            slot = std::make_shared<TSlot>();
+            read({AEntry->Owner->FileName, {AEntry->BlockName}, {slot}});
         }
-        const auto node = it->second.ByTreeId.constFind(AEntry->Treeid);
-        return node == it->second.ByTreeId.constEnd() ? nullptr : node.value();
+        {
+            std::unique_lock<std::mutex> guard(FLock);
+            FReady.wait(guard, [&] { return slot->Ready; });
+        }
+        const TPage& page = slot->Page;
+        const auto pick = page.constFind(AEntry->Treeid);
+        return pick != page.constEnd() ? &pick.value() : nullptr;
     }
 
 private:
-    struct TBlock {
-        std::unique_ptr<model::TObjectNode> Root;
-        QHash<int, model::TObjectNode*> ByTreeId;
+    using TPage = QHash<int, TPick>;
+    // A page asked for: its picks once Ready (none when it cannot be read).
+    struct TSlot {
+        TPage Page;
+        bool Ready = false;
     };
-    // The first node of each tree id in pre-order, as a search from the page's root finds it.
-    static void collect(model::TObjectNode* ANode, QHash<int, model::TObjectNode*>& AByTreeId) {
-        if (!AByTreeId.contains(ANode->TreeId))
-            AByTreeId.insert(ANode->TreeId, ANode);
+    using TSlots = QHash<QString, std::shared_ptr<TSlot>>;
+    struct TBatch {
+        QString FileName;
+        QStringList Names;
+        std::vector<std::shared_ptr<TSlot>> Slots;
+    };
+
+    // Reads a batch; every slot of it is Ready afterwards, whatever happens.
+    void read(const TBatch& ABatch) {
+        auto done = [this](TSlot& ASlot, TPage APage) {
+            const std::lock_guard<std::mutex> guard(FLock);
+            ASlot.Page = std::move(APage);
+            ASlot.Ready = true;
+            FReady.notify_all();
+        };
+        try {
+            FDataBase.LoadBlocksformFile(ABatch.FileName, ABatch.Names,
+                                         [&](int APosition, std::unique_ptr<model::TObjectNode> ABlock) {
+                                             TPage page;
+                                             if (ABlock && !FStop)
+                                                 collect(ABlock.get(), page);
+                                             done(*ABatch.Slots[size_t(APosition)], std::move(page));
+                                         });
+        } catch (...) {
+            // Out of memory while collecting: the pages not done count as unreadable.
+        }
+        for (const std::shared_ptr<TSlot>& slot : ABatch.Slots) {
+            const std::lock_guard<std::mutex> guard(FLock);
+            if (!slot->Ready) {
+                slot->Ready = true;
+                FReady.notify_all();
+            }
+        }
+    }
+
+    static void collect(model::TObjectNode* ANode, TPage& APage) {
+        if (!APage.contains(ANode->TreeId)) {
+            TPick& pick = APage[ANode->TreeId];
+            if (auto* basic = dynamic_cast<model::TBasicNode*>(ANode)) {
+                pick.Basic = true;
+                pick.dcCode = basic->dcCode.Text();
+                pick.dcxs = basic->dcxs;
+            }
+        }
         for (int i = 0; i < ANode->NodeCount(); ++i)
             if (model::TObjectNode* child = ANode->Nodes(i))
-                collect(child, AByTreeId);
+                collect(child, APage);
     }
+
     documents::TBudgetDataBase& FDataBase;
-    std::map<QString, TBlock> FBlocks;
+    // By library and block name; only the walking thread changes it.
+    std::map<const documents::TDataIndex*, TSlots> FPages;
+    std::mutex FLock;
+    std::condition_variable FReady;
+    std::atomic<bool> FStop{false};
+    std::thread FReader;
 };
 
 }  // namespace
@@ -103,30 +201,43 @@ TMaterialIndex::TMaterialIndex(const TIndexMarkOptions& AOptions)
     : FCode(AOptions.MaterialCode), FName(AOptions.MaterialName), FSpec(AOptions.MaterialSpec),
       FUnit(AOptions.MaterialUnit), FActive(FCode || FName || FUnit) {}
 
-QString TMaterialIndex::KeyOf(const TMaterialKey& AKey) const {
-    // Fields that take part, upper-cased and joined by a character no code or name holds.
-    QString key;
+TMaterialIndex::TFields TMaterialIndex::fieldsOf(const TMaterialKey& AKey) const {
+    // A text already in capitals comes back shared from toUpper: no copy for most codes.
+    TFields f;
     if (FCode)
-        key += AKey.Code.toUpper();
-    key += QChar(1);
+        f.Code = AKey.Code.toUpper();
     if (FName)
-        key += AKey.Name.toUpper();
-    key += QChar(1);
+        f.Name = AKey.Name.toUpper();
     if (FSpec)
-        key += AKey.Spec.toUpper();
-    key += QChar(1);
+        f.Spec = AKey.Spec.toUpper();
     if (FUnit)
-        key += AKey.Unit.toUpper();
-    return key;
+        f.Unit = AKey.Unit.toUpper();
+    return f;
 }
 
 void TMaterialIndex::Add(const TMaterialKey& AEntry, int APosition) {
-    FPositions[KeyOf(AEntry)].push_back(APosition);
+    const qsizetype known = FSlots.size();
+    int& slot = FSlots[fieldsOf(AEntry)];
+    if (FSlots.size() != known) {
+        slot = APosition;
+        return;
+    }
+    if (slot >= 0) {
+        FGroups.push_back({slot});
+        slot = -int(FGroups.size());
+    }
+    FGroups[size_t(-slot - 1)].push_back(APosition);
 }
 
-const std::vector<int>* TMaterialIndex::Find(const TMaterialKey& AItem) const {
-    auto it = FPositions.constFind(KeyOf(AItem));
-    return it == FPositions.constEnd() ? nullptr : &it.value();
+std::span<const int> TMaterialIndex::Find(const TMaterialKey& AItem) const {
+    const auto it = FSlots.constFind(fieldsOf(AItem));
+    if (it == FSlots.constEnd())
+        return {};
+    const int& slot = it.value();
+    if (slot >= 0)
+        return {&slot, 1};
+    const std::vector<int>& group = FGroups[size_t(-slot - 1)];
+    return {group.data(), group.size()};
 }
 
 // ---- the update --------------------------------------------------------------------------------
@@ -261,23 +372,58 @@ void TIndexMarkUpdater::updateMaterials(TIndexMarkCounts& ACounts, int& APositio
     TMaterialIndex probe(FOptions);
     if (libraries.empty() || !probe.Active())
         return;
-    // One index per library, built once for the run.
+    // One index per library, built once for the run; a field no condition looks at is not
+    // taken out of the entry's text.
     std::vector<TMaterialIndex> indexes;
     indexes.reserve(libraries.size());
     for (documents::TDataIndex* lib : libraries) {
         TMaterialIndex& index = indexes.emplace_back(FOptions);
+        index.Reserve(lib->GetItemCount());
         for (int k = 0; k < lib->GetItemCount(); ++k) {
             const documents::TDataIndexItem* e = lib->GetItems(k);
-            if (e && isResourceKind(e->Attrib))
-                index.Add({e->Code, e->GetName(), e->GetSpecName(), e->GetUnits()}, k);
+            if (!e || !isResourceKind(e->Attrib))
+                continue;
+            TMaterialKey key;
+            if (index.UsesCode())
+                key.Code = e->Code;
+            if (index.UsesName())
+                key.Name = e->GetName();
+            if (index.UsesSpec())
+                key.Spec = e->GetSpecName();
+            if (index.UsesUnit())
+                key.Unit = e->GetUnits();
+            index.Add(key, k);
         }
     }
+    model::TBasicList* summary = model::SummaryOf(FFile.StructRoot());
+    const int count = summary ? summary->GetItemCount() : 0;
+    auto skipped = [&](const model::TBasicItem* AItem) {
+        return !AItem || (FOptions.MaterialsOnlyBlank && !AItem->dcCode.isEmpty());
+    };
+    auto keyOf = [](const model::TBasicItem* AItem) {
+        return TMaterialKey{AItem->Code, AItem->Name, AItem->SpecName, AItem->Units};
+    };
+    // The pages of each item's first qualifying entry are read while the items are walked; an
+    // item whose first entry does not serve reads its further pages on its turn.
     TLibraryBlocks blocks(*FDataBase);
+    {
+        std::vector<const documents::TDataIndexItem*> first;
+        for (int i = 0; i < count; ++i) {
+            const model::TBasicItem* item = summary->GetItems(i);
+            if (skipped(item))
+                continue;
+            const TMaterialKey key = keyOf(item);
+            for (size_t l = 0; l < libraries.size(); ++l)
+                if (const std::span<const int> hits = indexes[l].Find(key); !hits.empty()) {
+                    first.push_back(libraries[l]->GetItems(hits.front()));
+                    break;
+                }
+        }
+        blocks.Start(first);
+    }
     documents::TFileRule* rule = FFile.FileRule.get();
     const bool autoCalc = rule->HasAutoCalc;
     rule->HasAutoCalc = false;
-    model::TBasicList* summary = model::SummaryOf(FFile.StructRoot());
-    const int count = summary ? summary->GetItemCount() : 0;
     const double step = count > 0 ? 100.0 / count : 0;
     double bar = APosition;
     try {
@@ -288,21 +434,21 @@ void TIndexMarkUpdater::updateMaterials(TIndexMarkCounts& ACounts, int& APositio
             if (OnMaterial)
                 OnMaterial(i + 1, count);
             model::TBasicItem* item = summary->GetItems(i);
-            if (!item || (FOptions.MaterialsOnlyBlank && !item->dcCode.isEmpty()))
+            if (skipped(item))
                 continue;
-            const TMaterialKey key{item->Code, item->Name, item->SpecName, item->Units};
+            const TMaterialKey key = keyOf(item);
             bool done = false;
             for (size_t l = 0; l < libraries.size() && !done; ++l) {
-                const std::vector<int>* hits = indexes[l].Find(key);
-                for (size_t h = 0; hits && h < hits->size() && !done; ++h) {
-                    auto* basic = dynamic_cast<model::TBasicNode*>(blocks.Node(libraries[l]->GetItems((*hits)[h])));
-                    if (!basic)
+                for (const int hit : indexes[l].Find(key)) {
+                    const TPick* pick = blocks.Pick(libraries[l]->GetItems(hit));
+                    if (!pick || !pick->Basic)
                         continue;
-                    item->dcCode = basic->dcCode.Text();
-                    item->dcxs = basic->dcxs;
+                    item->dcCode = pick->dcCode;
+                    item->dcxs = pick->dcxs;
                     summary->UpdateCheckValue(item);
                     ++ACounts.Resources;
                     done = true;
+                    break;
                 }
             }
         }

@@ -6,8 +6,10 @@
 // cannot be loaded is passed over.
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QString>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace qv::documents {
@@ -43,14 +45,34 @@ class TMaterialIndex {
 public:
     explicit TMaterialIndex(const TIndexMarkOptions& AOptions);
     bool Active() const { return FActive; }
+    // The fields that take part: the others of a key are never looked at, so a caller need
+    // not fill them.
+    bool UsesCode() const { return FCode; }
+    bool UsesName() const { return FName; }
+    bool UsesSpec() const { return FSpec; }
+    bool UsesUnit() const { return FUnit; }
+    void Reserve(int ACount) { FSlots.reserve(ACount); }
     void Add(const TMaterialKey& AEntry, int APosition);
-    // Positions of the qualifying entries in the order they were added; null for none.
-    const std::vector<int>* Find(const TMaterialKey& AItem) const;
-    QString KeyOf(const TMaterialKey& AKey) const;
+    // Positions of the qualifying entries in the order they were added; empty for none.
+    // Valid until the next Add.
+    std::span<const int> Find(const TMaterialKey& AItem) const;
 
 private:
+    // The taking-part fields upper-cased, the others empty.
+    struct TFields {
+        QString Code, Name, Spec, Unit;
+        bool operator==(const TFields&) const = default;
+        friend size_t qHash(const TFields& AKey, size_t ASeed = 0) {
+            return qHashMulti(ASeed, AKey.Code, AKey.Name, AKey.Spec, AKey.Unit);
+        }
+    };
+    TFields fieldsOf(const TMaterialKey& AKey) const;
+
     bool FCode, FName, FSpec, FUnit, FActive;
-    QHash<QString, std::vector<int>> FPositions;
+    // A key's one position, or -(g + 1) for the positions of FGroups[g] when it has more: most
+    // codes are held by one entry, and a list of each would cost an allocation per entry.
+    QHash<TFields, int> FSlots;
+    std::vector<std::vector<int>> FGroups;
 };
 
 class TIndexMarkUpdater {
