@@ -114,6 +114,33 @@ protected:
             w->ProcessQueued();
     }
     TProjectChildwin* window() const { return qobject_cast<TProjectChildwin*>(main->ActiveDocWidget()); }
+    // "上传工程" answered: the project information confirmed, the upload started at once.
+    static void answerUploadDialogs() {
+        app::SetDialogAnswerer([](QDialog* dialog) {
+            if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
+                QTest::mouseClick(info->btnOK, Qt::LeftButton);
+                return info->result();
+            }
+            if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
+                up->tmr1Timer();
+                return up->result();
+            }
+            ADD_FAILURE() << "unexpected dialog";
+            return int(QDialog::Rejected);
+        });
+    }
+    // The sample opened in the main window and uploaded as a cloud project by "上传工程";
+    // the window it ends in (the caller checks that it is a cloud project).
+    TProjectChildwin* uploadSample() {
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main.get()) || !main->Routines().OpenDocumentFile(sample, false, false))
+            return nullptr;
+        settle();
+        answerUploadDialogs();
+        action("actxtfile_New")->trigger();
+        settle();
+        return window();
+    }
     QAction* action(const char* AName) {
         main->ActionList().UpdateActions();
         return main->ActionList()[QString::fromLatin1(AName)];
@@ -273,18 +300,7 @@ TEST_F(CloudDayOfWorkTest, TwoWindowsShareTheSampleThroughTheCloud) {
     TProjectChildwin* w1 = window();
     ASSERT_TRUE(w1);
     ASSERT_NEAR(calculateTwice(), opened, 0.001);
-    app::SetDialogAnswerer([](QDialog* dialog) {
-        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
-            QTest::mouseClick(info->btnOK, Qt::LeftButton);
-            return info->result();
-        }
-        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
-            up->tmr1Timer();
-            return up->result();
-        }
-        ADD_FAILURE() << "unexpected dialog";
-        return int(QDialog::Rejected);
-    });
+    answerUploadDialogs();
     ASSERT_TRUE(action("actxtfile_New")->isEnabled());
     action("actxtfile_New")->trigger();
     settle();
@@ -456,25 +472,7 @@ TEST_F(CloudDayOfWorkTest, SmartPricingTakesTheServersCompositions) {
         plan("011406001", 180, {"14-1"}), plan("011407001", 2050, {"14-2"}), plan("011407002", 980, {"14-3"}),
     };
 
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
-    settle();
-    app::SetDialogAnswerer([](QDialog* dialog) {
-        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
-            QTest::mouseClick(info->btnOK, Qt::LeftButton);
-            return info->result();
-        }
-        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
-            up->tmr1Timer();
-            return up->result();
-        }
-        ADD_FAILURE() << "unexpected dialog";
-        return int(QDialog::Rejected);
-    });
-    action("actxtfile_New")->trigger();
-    settle();
-    TProjectChildwin* w = window();
+    TProjectChildwin* w = uploadSample();
     ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
     ASSERT_TRUE(w->SmartPricing);
     EXPECT_TRUE(w->SmartPricing->TabShown()) << "a kind-2 user's cloud project has the page 智能组价";
@@ -615,25 +613,7 @@ namespace {
 TEST_F(CloudDayOfWorkTest, TheBillPriceLibraryInsertsAnEntryBeforeTheFocusedBill) {
     ASSERT_FALSE(sample.isEmpty());
     const TLibrary lib = TLibrary::Read();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
-    settle();
-    app::SetDialogAnswerer([](QDialog* dialog) {
-        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
-            QTest::mouseClick(info->btnOK, Qt::LeftButton);
-            return info->result();
-        }
-        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
-            up->tmr1Timer();
-            return up->result();
-        }
-        ADD_FAILURE() << "unexpected dialog";
-        return int(QDialog::Rejected);
-    });
-    action("actxtfile_New")->trigger();
-    settle();
-    TProjectChildwin* w = window();
+    TProjectChildwin* w = uploadSample();
     ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
     ASSERT_TRUE(w->BillPricePanel);
     model::TStructNode* unit = showUnit(w);
@@ -718,25 +698,7 @@ namespace {
 // commented bill shows the picture, and a double click on the comment locates the bill.
 TEST_F(CloudDayOfWorkTest, ACommentIsListedMarkedAndLocated) {
     ASSERT_FALSE(sample.isEmpty());
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
-    settle();
-    app::SetDialogAnswerer([](QDialog* dialog) {
-        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
-            QTest::mouseClick(info->btnOK, Qt::LeftButton);
-            return info->result();
-        }
-        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
-            up->tmr1Timer();
-            return up->result();
-        }
-        ADD_FAILURE() << "unexpected dialog";
-        return int(QDialog::Rejected);
-    });
-    action("actxtfile_New")->trigger();
-    settle();
-    TProjectChildwin* w = window();
+    TProjectChildwin* w = uploadSample();
     ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
     model::TStructNode* unit = showUnit(w);
     ASSERT_TRUE(unit && unit->GetJointClass());
@@ -794,25 +756,7 @@ namespace {
 // bills beside the window.
 TEST_F(CloudDayOfWorkTest, APlatformProjectOpensInTheImportWindow) {
     ASSERT_FALSE(sample.isEmpty());
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    ASSERT_TRUE(main->Routines().OpenDocumentFile(sample, false, false));
-    settle();
-    app::SetDialogAnswerer([](QDialog* dialog) {
-        if (auto* info = qobject_cast<TCoopCloudProjectInfoDlg*>(dialog)) {
-            QTest::mouseClick(info->btnOK, Qt::LeftButton);
-            return info->result();
-        }
-        if (auto* up = qobject_cast<TCoopUploadProjectDlg*>(dialog)) {
-            up->tmr1Timer();
-            return up->result();
-        }
-        ADD_FAILURE() << "unexpected dialog";
-        return int(QDialog::Rejected);
-    });
-    action("actxtfile_New")->trigger();
-    settle();
-    TProjectChildwin* w = window();
+    TProjectChildwin* w = uploadSample();
     ASSERT_TRUE(w && w->ProFile()->Version->IsCloudProject) << messageTexts().join('\n').toStdString();
     // The platform's users of kind 1 import from its projects.
     signIn(1);
