@@ -195,20 +195,21 @@ TSendResult SendCopyData(const QString& ATarget, const TCopyData& AData, int ATi
         socket.abort();
         return TSendResult::Refused;
     }
+    // A receiver that drops the frame (a foreign user, a frame too large) hangs up; it may do so
+    // before the frame is out, so a hang-up while writing is a refusal too.
+    auto failed = [&socket, &deadline] {
+        const bool closed = socket.state() != QLocalSocket::ConnectedState;
+        socket.abort();
+        return closed && !deadline.hasExpired() ? TSendResult::Refused : TSendResult::TimedOut;
+    };
     socket.write(FrameOf(AData));
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(left())) {
-            socket.abort();
-            return TSendResult::TimedOut;
-        }
+        if (!socket.waitForBytesWritten(left()))
+            return failed();
     }
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(left())) {
-            const bool closed = socket.state() != QLocalSocket::ConnectedState;
-            socket.abort();
-            // A receiver that drops the frame (a foreign user, a frame too large) hangs up.
-            return closed && !deadline.hasExpired() ? TSendResult::Refused : TSendResult::TimedOut;
-        }
+        if (!socket.waitForReadyRead(left()))
+            return failed();
     }
     socket.disconnectFromServer();
     return TSendResult::Delivered;

@@ -141,6 +141,10 @@ TEST_F(ChannelTest, PeersOfAnotherUserAreRefusedBothWays) {
     TCopyData d;
     d.Data = "{}";
     EXPECT_EQ(SendCopyData(QStringLiteral("strict"), d), TSendResult::Refused);
+    // A frame too long to be out before the receiver hangs up is refused as well, not timed out.
+    TCopyData long_frame;
+    long_frame.Data = QByteArray(8 * 1024 * 1024, 'x');
+    EXPECT_EQ(SendCopyData(QStringLiteral("strict"), long_frame, 5000), TSendResult::Refused);
     EXPECT_TRUE(strict.Received().empty());
     // The sender expects another user behind the name: nothing is written.
     ThreadedEndpoint plain(QStringLiteral("plain"));
