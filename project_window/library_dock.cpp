@@ -33,6 +33,14 @@ namespace qv::project_window {
 
 using libraries::TDataBaseViewDlg;
 
+namespace {
+const char* const kNames[] = {"dbvDataBaseViewA", "dbvDataBaseViewB", "dbvDataBaseViewC", "dbvDataBaseViewD",
+                              "dbvDataBaseViewE"};
+const char* const kCaptions[] = {"A浏览", "B浏览", "C浏览", "D浏览", "E搜索"};
+}  // namespace
+
+TDataBaseViewDlg* TLibraryFrames::operator[](size_t i) const { return FDock.Frame(int(i)); }
+
 TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow(window) {
     tbxdckblpnlDB = new QDockWidget(QStringLiteral("数据浏览"), window.FFrame);
     tbxdckblpnlDB->setObjectName(QStringLiteral("tbxdckblpnlDB"));
@@ -40,13 +48,10 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
     sbxpgcDB = new QTabWidget(tbxdckblpnlDB);
     sbxpgcDB->setObjectName(QStringLiteral("sbxpgcDB"));
     sbxpgcDB->setTabPosition(QTabWidget::South);
-    const char* names[] = {"dbvDataBaseViewA", "dbvDataBaseViewB", "dbvDataBaseViewC", "dbvDataBaseViewD",
-                           "dbvDataBaseViewE"};
-    const char* captions[] = {"A浏览", "B浏览", "C浏览", "D浏览", "E搜索"};
     for (int i = 0; i < 5; ++i) {
-        Frames[size_t(i)] = new TDataBaseViewDlg(sbxpgcDB);
-        Frames[size_t(i)]->setObjectName(QString::fromLatin1(names[i]));
-        sbxpgcDB->addTab(Frames[size_t(i)], QString::fromUtf8(captions[i]));
+        auto* holder = new QWidget(sbxpgcDB);
+        FHolders[size_t(i)] = holder;
+        sbxpgcDB->addTab(holder, QString::fromUtf8(kCaptions[i]));
     }
     auto* custom = new QWidget(sbxpgcDB);
     custom->setObjectName(QStringLiteral("tsCustomData"));
@@ -61,6 +66,14 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
     v->addWidget(tvCustomData, 1);
     sbxpgcDB->addTab(custom, QStringLiteral("自定义"));
     connect(chkOnlyShowAnswer, &QCheckBox::clicked, this, [this] { chkOnlyShowAnswerClick(); });
+    // A frame's tab shown for the first time makes the frame.
+    connect(sbxpgcDB, &QTabWidget::currentChanged, this, [this](int i) {
+        for (int k = 0; k < 5; ++k)
+            if (FHolders[size_t(k)] && sbxpgcDB->widget(i) == FHolders[size_t(k)])
+                Frame(k);
+    });
+    // The page that shows from the start is made at once.
+    Frame(sbxpgcDB->currentIndex());
     // The tab shows the selected node's custom data when it is opened.
     connect(sbxpgcDB, &QTabWidget::currentChanged, this, [this, custom](int i) {
         if (sbxpgcDB->widget(i) == custom && FWindow.SelectedStructNode() && !chkOnlyShowAnswer->isChecked())
@@ -71,24 +84,67 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
     window.FFrame->resizeDocks({tbxdckblpnlDB}, {420}, Qt::Horizontal);
 }
 
+TDataBaseViewDlg* TLibraryDock::Frame(int i) {
+    if (TDataBaseViewDlg* made = FFrames[size_t(i)])
+        return made;
+    auto* f = new TDataBaseViewDlg(sbxpgcDB);
+    f->setObjectName(QString::fromLatin1(kNames[i]));
+    FFrames[size_t(i)] = f;
+    // The frame takes its stand-in's place on the tab: text, visibility and, when it shows,
+    // the current page stay as they were, so nobody hears of a change.
+    QWidget* holder = FHolders[size_t(i)];
+    FHolders[size_t(i)] = nullptr;
+    const int at = sbxpgcDB->indexOf(holder);
+    {
+        const QSignalBlocker block(sbxpgcDB);
+        const bool current = sbxpgcDB->currentIndex() == at;
+        const bool shown = sbxpgcDB->isTabVisible(at);
+        sbxpgcDB->insertTab(at, f, sbxpgcDB->tabText(at));
+        sbxpgcDB->setTabVisible(at, shown);
+        if (current)
+            sbxpgcDB->setCurrentIndex(at);
+        sbxpgcDB->removeTab(at + 1);
+    }
+    holder->deleteLater();
+    if (FSetUp) {
+        setupFrame(i);
+        if (FCleared)
+            f->ClearPanels();
+        else if (FUnitSelected && !f->SearchMode)
+            f->SelectGroupForUnit(FUnitIndexStr);
+    }
+    return f;
+}
+
+void TLibraryDock::setupFrame(int i) {
+    TDataBaseViewDlg* f = FFrames[size_t(i)];
+    f->BudgetFile = FWindow.ProFile();
+    f->HostWindow = this;
+    f->FOwnerWindow = &FWindow;
+    f->SearchMode = i == 4;
+    f->GroupLetter = i == 4 ? 3 : i;
+    f->InitFrame();
+    f->OnShowDescription = [this](const libraries::TLibraryDescription& d) { ShowLibraryIntro(d); };
+    if (i != 4)
+        f->LibraryKind = FKinds[size_t(i)];
+}
+
 void TLibraryDock::SetupLibraryFrames() {
     documents::TProjectFile* file = FWindow.ProFile();
+    FSetUp = true;
+    FCleared = false;
     for (int i = 0; i < 5; ++i) {
-        TDataBaseViewDlg* f = Frames[size_t(i)];
-        f->BudgetFile = file;
-        f->HostWindow = this;
-        f->FOwnerWindow = &FWindow;
-        f->SearchMode = i == 4;
-        f->GroupLetter = i == 4 ? 3 : i;
-        f->InitFrame();
-        f->OnShowDescription = [this](const libraries::TLibraryDescription& d) { ShowLibraryIntro(d); };
         if (i == 4) {
+            if (FFrames[size_t(i)])
+                setupFrame(i);
             sbxpgcDB->setTabText(i, QStringLiteral("搜索"));
             sbxpgcDB->setTabVisible(i, true);
             continue;
         }
         const documents::TCheckOrName* page = file ? file->FileRule->GetCheckOrName(i) : nullptr;
-        f->LibraryKind = page ? page->Kind : 0;
+        FKinds[size_t(i)] = page ? page->Kind : 0;
+        if (FFrames[size_t(i)])
+            setupFrame(i);
         sbxpgcDB->setTabVisible(i, !page || page->Shown);
         if (page && !page->Name.isEmpty())
             sbxpgcDB->setTabText(i, page->Name);
@@ -101,20 +157,26 @@ void TLibraryDock::SetupLibraryFrames() {
 }
 
 void TLibraryDock::ClearLibraries() {
-    for (TDataBaseViewDlg* f : Frames)
-        f->ClearPanels();
+    FCleared = true;
+    for (TDataBaseViewDlg* f : FFrames)
+        if (f)
+            f->ClearPanels();
 }
 
 void TLibraryDock::RefreshLibraries() {
-    for (TDataBaseViewDlg* f : Frames)
-        f->InitFrame();
+    FCleared = false;
+    for (TDataBaseViewDlg* f : FFrames)
+        if (f)
+            f->InitFrame();
     if (model::TStructNode* n = FWindow.SelectedStructNode())
         SelectGroupForUnit(n->DataBaseIndexStr);
 }
 
 void TLibraryDock::SelectGroupForUnit(const QString& dataBaseIndexStr) {
-    for (TDataBaseViewDlg* f : Frames)
-        if (!f->SearchMode)
+    FUnitIndexStr = dataBaseIndexStr;
+    FUnitSelected = true;
+    for (TDataBaseViewDlg* f : FFrames)
+        if (f && !f->SearchMode)
             f->SelectGroupForUnit(dataBaseIndexStr);
     // The custom data tab follows the newly selected node while it shows (the tree's selection
     // settles after this call).
@@ -130,10 +192,10 @@ void TLibraryDock::ShowBillGuidance(model::TObjectNode* node) {
         f->ShowBillGuidance(node);
 }
 
-TDataBaseViewDlg* TLibraryDock::FrameOfKind(int kind) const {
-    for (TDataBaseViewDlg* f : Frames)
-        if (!f->SearchMode && f->LibraryKind == kind)
-            return f;
+TDataBaseViewDlg* TLibraryDock::FrameOfKind(int kind) {
+    for (int i = 0; i < 4; ++i)
+        if (FKinds[size_t(i)] == kind)
+            return Frame(i);
     return nullptr;
 }
 
@@ -166,7 +228,7 @@ void TLibraryDock::ShowLibraryIntro(const libraries::TLibraryDescription& d) {
     app::TShowDataBaseIntroDlg* dlg = app::ExistingDataBaseIntroDlg();
     if (!dlg || !dlg->isVisible() || (!d.Entry && !d.Library))
         return;
-    documents::TBudgetDataBase* db = Frames[0]->Db();
+    documents::TBudgetDataBase* db = Frame(0)->Db();
     details::TIntroPage page;
     if (d.Entry) {
         documents::TProjectFile* f = FWindow.ProFile();

@@ -2,6 +2,9 @@
 // The project window's library dock "数据浏览": four browse frames on the tabs "A浏览" to
 // "D浏览" and the search frame on "E搜索", set up from the project's file rule; the dock is
 // the frames' host, answering them with the window's grid, project and commands.
+// A frame is made when its tab is first shown or when code first asks for it (`Frames[i]`,
+// `FrameOfKind`): until then its tab holds an empty page, so opening a project does not pay
+// for the frames on hidden tabs.
 
 #include "libraries/browser/browser_host.h"
 
@@ -24,6 +27,37 @@ struct TLibraryDescription;
 namespace qv::project_window {
 
 class TProjectChildwin;
+class TLibraryDock;
+
+// The dock's five frames as code sees them: asking for one makes it when it is not made yet,
+// so every caller gets a real frame, set up like the others.
+class TLibraryFrames {
+public:
+    explicit TLibraryFrames(TLibraryDock& dock) : FDock(dock) {}
+    libraries::TDataBaseViewDlg* operator[](size_t i) const;
+    static constexpr size_t size() { return 5; }
+
+    class iterator {
+    public:
+        iterator(const TLibraryFrames* frames, size_t i) : FFrames(frames), FIndex(i) {}
+        libraries::TDataBaseViewDlg* operator*() const { return (*FFrames)[FIndex]; }
+        iterator& operator++() {
+            ++FIndex;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return FIndex == other.FIndex; }
+        bool operator!=(const iterator& other) const { return FIndex != other.FIndex; }
+
+    private:
+        const TLibraryFrames* FFrames;
+        size_t FIndex;
+    };
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, size()}; }
+
+private:
+    TLibraryDock& FDock;
+};
 
 class TLibraryDock : public QObject, public libraries::ILibraryBrowserHost {
     Q_OBJECT
@@ -32,8 +66,12 @@ public:
 
     QDockWidget* tbxdckblpnlDB;
     QTabWidget* sbxpgcDB;
-    // A..D, then the search frame E.
-    std::array<libraries::TDataBaseViewDlg*, 5> Frames{};
+    // A..D, then the search frame E (each made on first ask).
+    TLibraryFrames Frames{*this};
+    // The frame on tab i, made now when it is not made yet.
+    libraries::TDataBaseViewDlg* Frame(int i);
+    // The frame on tab i when it is made (null before).
+    libraries::TDataBaseViewDlg* MadeFrame(int i) const { return FFrames[size_t(i)]; }
     // The tab "自定义": the custom data of the selected node and its ancestors.
     QTreeWidget* tvCustomData;
     QCheckBox* chkOnlyShowAnswer;
@@ -71,8 +109,8 @@ public:
     // located in the custom data tree; with "显示关联" the tree shows only what answers it.
     void LocateAnswer(model::TObjectNode* row);
 
-    // The first frame whose kind is the given one (null when none).
-    libraries::TDataBaseViewDlg* FrameOfKind(int kind) const;
+    // The first frame whose kind is the given one (null when none); made when it is not.
+    libraries::TDataBaseViewDlg* FrameOfKind(int kind);
 
     // ILibraryBrowserHost
     documents::TProjectFile* BrowserProject() override;
@@ -87,7 +125,21 @@ public:
     void BrowserFocusNode(model::TObjectNode* node, bool select) override;
 
 private:
+    // Gives the frame the setup of its tab and fills it (InitFrame).
+    void setupFrame(int i);
+
     TProjectChildwin& FWindow;
+    std::array<libraries::TDataBaseViewDlg*, 5> FFrames{};
+    // The empty pages standing in for frames not made yet.
+    std::array<QWidget*, 5> FHolders{};
+    // The kinds from the file rule, known before a frame is made.
+    std::array<int, 5> FKinds{};
+    bool FSetUp = false;
+    // The libraries were let go of (1238) and not filled again since.
+    bool FCleared = false;
+    // The unit whose groups the browse frames show, for frames made later.
+    QString FUnitIndexStr;
+    bool FUnitSelected = false;
 };
 
 }  // namespace qv::project_window

@@ -47,6 +47,7 @@
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -474,6 +475,84 @@ TEST_F(LibraryDockTest, QuickCompositionComposesTheBillFromSearchAndGuidance) {
 
 // Run by hand under a real X server to look at the dock and the quick composition window:
 // QV_SHOT_DIR names where "import" writes the screenshots.
+TEST_F(LibraryDockTest, HiddenFramesAreMadeOnceWhenFirstAskedOrShown) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TLibraryDock* dock = w->LibraryDock;
+    QTabWidget* tabs = dock->sbxpgcDB;
+    auto framesMade = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return tabs->findChildren<TDataBaseViewDlg*>().size();
+    };
+    // Only the frame on the tab that shows is made at open.
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    ASSERT_TRUE(dock->MadeFrame(0));
+    EXPECT_EQ(tabs->widget(0), dock->MadeFrame(0));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(dock->MadeFrame(i), nullptr) << i;
+    EXPECT_EQ(framesMade(), 1);
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+
+    // Asked for by kind before its tab shows: a real, set-up frame on its own tab, and the
+    // dock stays on the tab it showed.
+    QSignalSpy changes(tabs, &QTabWidget::currentChanged);
+    TDataBaseViewDlg* b = dock->FrameOfKind(model::saRation);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(dock->MadeFrame(1), b);
+    EXPECT_EQ(tabs->widget(1), b);
+    EXPECT_EQ(b->objectName(), QStringLiteral("dbvDataBaseViewB"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(b->LibraryKind, model::saRation);
+    EXPECT_EQ(b->HostWindow, dock);
+    ASSERT_EQ(b->cbbSpecialtyName->count(), 1);
+    EXPECT_EQ(b->cbbSpecialtyName->itemText(0), QStringLiteral("建筑定额"));
+    openFirstChapter(b);
+    EXPECT_EQ(b->ListRowCount(), 3);
+    EXPECT_EQ(dock->Frames[1], b);
+
+    // Shown through the tab bar: made then, once, and it is the page that shows.
+    tabs->tabBar()->setCurrentIndex(2);
+    TDataBaseViewDlg* c = dock->MadeFrame(2);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(tabs->currentWidget(), c);
+    EXPECT_EQ(c->LibraryKind, model::saBasic);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toInt(), 2);
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(tabs->currentWidget(), c);
+    EXPECT_EQ(dock->Frames[2], c);
+    EXPECT_EQ(framesMade(), 3);
+    // The search frame keeps its caption and mode.
+    TDataBaseViewDlg* e = dock->Frames[4];
+    EXPECT_TRUE(e->SearchMode);
+    EXPECT_EQ(tabs->widget(4), e);
+    QStringList after;
+    for (int i = 0; i < tabs->count(); ++i)
+        after << tabs->tabText(i);
+    EXPECT_EQ(after, texts);
+    EXPECT_EQ(tabs->count(), 7);
+}
+
+TEST_F(LibraryDockTest, AFrameMadeWhileTheLibrariesAreLetGoOfIsEmptyUntilTheyAreBack) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->LibraryDock->MadeFrame(1), nullptr);
+    messages::SendMessage(w, messages::WM_CLEAR_LIBRARIES);
+    TDataBaseViewDlg* b = w->LibraryDock->Frames[1];
+    EXPECT_EQ(b->tvDBRation->topLevelItemCount(), 0);
+    EXPECT_EQ(b->cbbSpecialtyName->count(), 0);
+    messages::SendMessage(w, messages::WM_REFRESH_LIBRARIES);
+    ASSERT_EQ(b->cbbSpecialtyName->count(), 1);
+    ASSERT_EQ(b->tvDBRation->topLevelItemCount(), 1);
+    openFirstChapter(b);
+    EXPECT_EQ(b->ListRowCount(), 3);
+}
+
 TEST_F(LibraryDockTest, DISABLED_ScreenShots) {
     const QString dir = qEnvironmentVariable("QV_SHOT_DIR");
     ASSERT_FALSE(dir.isEmpty());
