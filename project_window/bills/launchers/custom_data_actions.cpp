@@ -95,6 +95,12 @@ void InstallCustomDataActions(TProjectChildwin& W) {
                  placed(W, ReplaceCustomAnalysisLine(fxLine(), *item));
          }},
     };
+    // A template administrator reads a kept node's fields in the debug sheet by clicking it.
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree, [&W](QTreeWidgetItem* item) {
+        if (W.IsAdminMode() && W.pgcBudgetBottom && item)
+            W.pgcBudgetBottom->ShowNodeProperties(
+                reinterpret_cast<TObjectNode*>(item->data(0, Qt::UserRole).value<quintptr>()));
+    });
     for (const TEntry& e : entries) {
         QAction* a = W.actlst1->Add(QString::fromLatin1(e.Name), QString::fromUtf8(e.Caption), category);
         W.actlst1->SetExecute(a->objectName(), [run = e.Run](QAction*) { run(); });

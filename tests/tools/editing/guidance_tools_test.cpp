@@ -19,6 +19,7 @@
 #include "project_window/bills/launchers/double_click_dispatch.h"
 #include "project_window/bills/launchers/guidance_launchers.h"
 #include "project_window/dialogs/dialog_service.h"
+#include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "tests/project_window/library_dock_fixture.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -651,6 +653,20 @@ TEST_F(GuidanceToolsTest, TheCustomTabsActionsCopyTheChosenNodeIntoTheGrid) {
     app::SetMessageAnswerer({});
     EXPECT_EQ(ration->Nodes(0)->View->GetCode(), QStringLiteral("T-01"));
     EXPECT_EQ(ration->Nodes(0)->Attrib, model::saZC);
+
+    // A click on the kept item lists its fields in the debug sheet, for administrators only.
+    QPlainTextEdit* debug = w->pgcBudgetBottom->mmoDebug;
+    debug->clear();
+    const auto clickItem = [tree, item] {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    clickItem();
+    EXPECT_TRUE(debug->toPlainText().isEmpty());
+    w->HasAdminAccount = true;
+    w->ShowAdminTools();
+    debug->clear();
+    clickItem();
+    EXPECT_TRUE(debug->toPlainText().contains(QStringLiteral("T-01"))) << debug->toPlainText().toStdString();
     delete item;
 }
 
