@@ -240,18 +240,7 @@ TEST_F(PriceAssistantDayTest, OnePriceFromTheAssistantThenABatchAndItsUndo) {
     ASSERT_FALSE(sample.isEmpty()) << "the samples are made at build time into bin/samples";
     ASSERT_TRUE(peer->Listening());
     const TRates rates;
-    auto plan = [&lib](const char* ACode, double AQuantity, std::initializer_list<const char*> ANorms) {
-        TBillPlan b{QString::fromLatin1(ACode), AQuantity, {}};
-        for (const char* n : ANorms)
-            b.Norms.push_back({QString::fromLatin1(n), AQuantity / lib.UnitRate.at(QString::fromLatin1(n))});
-        return b;
-    };
-    const std::vector<TBillPlan> bills = {
-        plan("010801001", 86.4, {"8-1"}), plan("010807001", 142.6, {"8-2"}), plan("011101001", 420, {"11-1"}),
-        plan("011102003", 1180, {"11-2"}), plan("011105001", 96.5, {"11-3"}), plan("011201001", 2360, {"12-1"}),
-        plan("011204003", 310, {"12-2"}), plan("011301001", 980, {"13-1"}), plan("011302001", 620, {"13-2"}),
-        plan("011406001", 180, {"14-1"}), plan("011407001", 2050, {"14-2"}), plan("011407002", 980, {"14-3"}),
-    };
+    const std::vector<TBillPlan> bills = sampleBillPlans(lib);
 
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -109,6 +110,28 @@ struct TBillPlan {
     double Quantity = 0;
     std::vector<std::pair<QString, double>> Norms;
 };
+
+// A bill whose norm items take the bill's quantity in their own unit multiple.
+inline TBillPlan planOf(const TLibrary& ALib, const char* ACode, double AQuantity,
+                        std::initializer_list<const char*> ANorms) {
+    TBillPlan b{QString::fromLatin1(ACode), AQuantity, {}};
+    for (const char* n : ANorms)
+        b.Norms.push_back({QString::fromLatin1(n), AQuantity / ALib.UnitRate.at(QString::fromLatin1(n))});
+    return b;
+}
+
+// The decoration unit of the sample as it is built: each bill with its norm items.
+inline std::vector<TBillPlan> sampleBillPlans(const TLibrary& ALib) {
+    auto plan = [&ALib](const char* ACode, double AQuantity, std::initializer_list<const char*> ANorms) {
+        return planOf(ALib, ACode, AQuantity, ANorms);
+    };
+    return {
+        plan("010801001", 86.4, {"8-1"}), plan("010807001", 142.6, {"8-2"}), plan("011101001", 420, {"11-1"}),
+        plan("011102003", 1180, {"11-2"}), plan("011105001", 96.5, {"11-3"}), plan("011201001", 2360, {"12-1"}),
+        plan("011204003", 310, {"12-2"}), plan("011301001", 980, {"13-1"}), plan("011302001", 620, {"13-2"}),
+        plan("011406001", 180, {"14-1"}), plan("011407001", 2050, {"14-2"}), plan("011407002", 980, {"14-3"}),
+    };
+}
 
 // A bill priced by hand: parts per unit built up from its norm items, fees, 综合单价, 综合合价.
 struct TBillPrice {
