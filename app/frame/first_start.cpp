@@ -52,10 +52,12 @@ void copyTreeNew(const QString& AFrom, const QString& ATo) {
 
 bool IsFirstStart(const TClientSystem& ASystem) { return !QFileInfo::exists(ASystem.SettingFileName()); }
 
-QString InstallSamples(TClientSystem& ASystem, const QString& ASamplesDir) {
+TSamplePlan PlanSamples(TClientSystem& ASystem, const QString& ASamplesDir) {
+    TSamplePlan plan;
     const QDir samples(ASamplesDir);
     if (!samples.exists())
-        return {};
+        return plan;
+    plan.HasSamples = true;
     // The folders as a first settings file names them.
     if (ASystem.FDataBaseSetting.isEmpty())
         ASystem.FDataBaseSetting = QStringLiteral("数据库");
@@ -66,36 +68,59 @@ QString InstallSamples(TClientSystem& ASystem, const QString& ASamplesDir) {
     const QDir database(ASystem.GetDataBaseDir());
     if (database.exists() && !QFileInfo::exists(database.filePath(QStringLiteral("dbi")))) {
         for (const char* name : SampleLibraries)
-            copyNew(samples.filePath(QString::fromUtf8(name)), database.filePath(QString::fromUtf8(name)));
-        copyNew(samples.filePath(QStringLiteral("dbi")), database.filePath(QStringLiteral("dbi")));
+            plan.Files.emplace_back(samples.filePath(QString::fromUtf8(name)), database.filePath(QString::fromUtf8(name)));
+        // The index last: a library folder with an index is one that holds its libraries.
+        plan.Files.emplace_back(samples.filePath(QStringLiteral("dbi")), database.filePath(QStringLiteral("dbi")));
     }
 
     // The project template and its tab in system.xml, and the standard report files.
     const QString templates = samples.filePath(QStringLiteral("工程模板"));
     if (QFileInfo(templates).isDir() && !ASystem.GetTemplatesDir().isEmpty()) {
-        copyTreeNew(templates, ASystem.GetTemplatesDir());
-        if (ASystem.FTemplateDirs.isEmpty()) {
-            const QString tab = QString::fromUtf8(TemplateTab);
-            ASystem.FTemplateDirs << TTemplateDir{tab, 2, tab};
-            try {
-                ASystem.SaveSystemXml(false);
-            } catch (const std::exception&) {
-                // The tab is there for this run; system.xml is written again on the next change.
-            }
-        }
+        plan.Trees.emplace_back(templates, ASystem.GetTemplatesDir());
+        plan.AddTemplateTab = ASystem.FTemplateDirs.isEmpty();
     }
     if (!ASystem.GetFormulaDir().isEmpty())
-        copyTreeNew(samples.filePath(QString::fromUtf8(ReportFolder)), ASystem.GetFormulaDir());
+        plan.Trees.emplace_back(samples.filePath(QString::fromUtf8(ReportFolder)), ASystem.GetFormulaDir());
 
     const QDir projects(ASystem.GetProjectDir());
-    const QString project = projects.filePath(QString::fromUtf8(SampleProject));
+    plan.Project = projects.filePath(QString::fromUtf8(SampleProject));
     if (projects.exists())
-        copyNew(samples.filePath(QString::fromUtf8(SampleProject)), project);
-    if (!QFileInfo(project).isFile())
+        plan.ProjectSource = samples.filePath(QString::fromUtf8(SampleProject));
+    return plan;
+}
+
+void CopySamples(const TSamplePlan& APlan) {
+    for (const auto& [from, to] : APlan.Files)
+        copyNew(from, to);
+    for (const auto& [from, to] : APlan.Trees)
+        copyTreeNew(from, to);
+    if (!APlan.ProjectSource.isEmpty())
+        copyNew(APlan.ProjectSource, APlan.Project);
+}
+
+QString FinishSamples(TClientSystem& ASystem, const TSamplePlan& APlan) {
+    if (!APlan.HasSamples)
+        return {};
+    if (APlan.AddTemplateTab && ASystem.FTemplateDirs.isEmpty()) {
+        const QString tab = QString::fromUtf8(TemplateTab);
+        ASystem.FTemplateDirs << TTemplateDir{tab, 2, tab};
+        try {
+            ASystem.SaveSystemXml(false);
+        } catch (const std::exception&) {
+            // The tab is there for this run; system.xml is written again on the next change.
+        }
+    }
+    if (!QFileInfo(APlan.Project).isFile())
         return {};
     if (ASystem.FRecentFiles.isEmpty())
-        ASystem.AddRecentFile(project);
-    return project;
+        ASystem.AddRecentFile(APlan.Project);
+    return APlan.Project;
+}
+
+QString InstallSamples(TClientSystem& ASystem, const QString& ASamplesDir) {
+    const TSamplePlan plan = PlanSamples(ASystem, ASamplesDir);
+    CopySamples(plan);
+    return FinishSamples(ASystem, plan);
 }
 
 QString SampleProjectPath(const TClientSystem& ASystem) {

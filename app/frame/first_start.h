@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace qv::app {
 
 class TClientSystem;
@@ -18,6 +21,24 @@ bool IsFirstStart(const TClientSystem& ASystem);
 // the sample project's path in the project folder when it is there, else an empty text; it
 // goes to the recent-file list when the list is empty.
 QString InstallSamples(TClientSystem& ASystem, const QString& ASamplesDir);
+
+// InstallSamples in three steps, so that the copying can run on a worker thread while the
+// program starts: PlanSamples and FinishSamples use the system object (GUI thread), CopySamples
+// touches files only. Plan, copy and finish give what InstallSamples gives.
+struct TSamplePlan {
+    bool HasSamples = false;
+    // The libraries and their index: single files, each copied only when its target does
+    // not exist.
+    std::vector<std::pair<QString, QString>> Files;
+    // Folders copied file by file, keeping the relative paths, never replacing a file.
+    std::vector<std::pair<QString, QString>> Trees;
+    bool AddTemplateTab = false;
+    QString Project;        // the sample project in the project folder
+    QString ProjectSource;  // what is copied there; empty when the project folder is missing
+};
+TSamplePlan PlanSamples(TClientSystem& ASystem, const QString& ASamplesDir);
+void CopySamples(const TSamplePlan& APlan);
+QString FinishSamples(TClientSystem& ASystem, const TSamplePlan& APlan);
 
 // The sample project in the project folder; empty when it is not there.
 QString SampleProjectPath(const TClientSystem& ASystem);

@@ -193,6 +193,7 @@ TMainDlg::~TMainDlg() {
     // Document windows that announce their closing find the list frozen.
     FWinListUpdating = true;
     actlstMain->SetAutoUpdate(false);
+    FRoutines->DropPreparedDocument();
     const QList<QMdiSubWindow*> subs = FMdiArea->subWindowList();
     for (QMdiSubWindow* sub : subs)
         delete sub;
@@ -720,9 +721,9 @@ void TMainDlg::FormShow() {
             SkinSource()->ApplyToApplication(*app);
     InitMainWindow();
     // The command line's document; on a new user's first starts, the sample project.
-    if (const QString document = system ? StartupDocument(*system, FDocument) : FDocument;
-        !document.isEmpty() && QFileInfo(document).isFile())
+    if (const QString document = startDocument(); !document.isEmpty() && QFileInfo(document).isFile())
         OpenDocument(document, false, false);
+    FRoutines->DropPreparedDocument();
     FormActivate();
     if (const TMainDlgHooks& hooks = MainDlgHooks(); hooks.StartPriceAssistant)
         hooks.StartPriceAssistant(*this);
@@ -750,6 +751,19 @@ void TMainDlg::FormShow() {
     } catch (...) {
         WriteDebugLog(QStringLiteral("自动登陆Tesmor云: "));
     }
+}
+
+QString TMainDlg::startDocument() const {
+    TClientSystem* system = ClientSystem();
+    return system ? StartupDocument(*system, FDocument) : FDocument;
+}
+
+void TMainDlg::PrepareStartDocument() {
+    // Another open road (a hook) would not take the prepared window.
+    if (FShown || MainDlgHooks().OpenDocumentFile)
+        return;
+    if (const QString document = startDocument(); !document.isEmpty())
+        FRoutines->PrepareDocumentFile(document);
 }
 
 void TMainDlg::InitMainWindow() {
@@ -924,6 +938,10 @@ void InstallDocumentDialogs() {
 void InstallMainWindowHooks() {
     TProgramHooks& h = ProgramHooks();
     h.CreateMainWindow = [](const QString& document) -> QWidget* { return new TMainDlg(document); };
+    h.PrepareStartDocument = [] {
+        if (TMainDlg* m = MainDlg())
+            m->PrepareStartDocument();
+    };
     InstallDocumentDialogs();
     ChildwinHooks().UpdateMainCaption = [] {
         if (TMainDlg* m = MainDlg())

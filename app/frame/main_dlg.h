@@ -92,6 +92,9 @@ public:
     void ShowChildWindow(QWidget* window);
     // The opening and saving of documents behind the file commands.
     TDocumentRoutines& Routines() { return *FRoutines; }
+    // Builds the window of the document that the first show opens, before the show (while the
+    // splash waits out its minimum); the show then only takes it in.
+    void PrepareStartDocument();
 
     const TWindowList& WindowList() const { return FWinList; }
     void RebuildWindowList();
@@ -148,6 +151,9 @@ protected:
 
 private:
     void FormShow();
+    // What the first show opens: the command line's document, else the sample on a new
+    // user's first starts.
+    QString startDocument() const;
     void InitMainWindow();
     void FormActivate();
     void StartCheck();

@@ -257,65 +257,141 @@ void TDocumentRoutines::afterWindowCreated(TBaseChildwin* window) {
     window->OnSaveRequest = [this](TBaseChildwin* w) { return SaveDocument(w); };
 }
 
-bool TDocumentRoutines::OpenDocumentFile(const QString& path, bool untitled, bool damaged) {
-    if (TBaseChildwin* open = findOpen(path)) {
-        FHost.ShowDocumentWindow(open);
-        return true;
-    }
+// A window built and loaded ahead of its open, with what the open needs of that work.
+struct TDocumentRoutines::TPreparedOpen {
+    QString Path;
+    int Kind = 0;
+    std::unique_ptr<TBaseChildwin> Window;
+    // The window's own column set, against which the loaded one is judged.
+    model::TBudgetColumn Defaults;
+    bool Loaded = false;
+};
+
+TDocumentRoutines::TDocumentRoutines(IDocumentHost& host) : FHost(host) {}
+
+TDocumentRoutines::~TDocumentRoutines() = default;
+
+bool TDocumentRoutines::checkBeforeOpen(const QString& path, bool untitled, bool quiet, int& kind) {
     // A file that a document window holds, in this program under another name of it or in
     // another program, would be saved over by both: it opens in one window only.
     if (!untitled && cfb::IsLockedByOther(path)) {
-        ShowMessage(TMessageKind::mkWarning, openCaption(), documents::TBaseFile::InUseMessage(path));
+        if (!quiet)
+            ShowMessage(TMessageKind::mkWarning, openCaption(), documents::TBaseFile::InUseMessage(path));
         return false;
     }
     documents::TVersion version;
     if (!version.LoadfromStroageFile(path)) {
-        ShowMessage(TMessageKind::mkError, openCaption(), QStringLiteral("文件格式损坏，无法打开。"));
+        if (!quiet)
+            ShowMessage(TMessageKind::mkError, openCaption(), QStringLiteral("文件格式损坏，无法打开。"));
         return false;
     }
     if (version.readfilever >= kFirstRefusedVersion) {
-        ShowWarning(QStringLiteral("不能打开高版本的文件，请升级你的软件。"));
+        if (!quiet)
+            ShowWarning(QStringLiteral("不能打开高版本的文件，请升级你的软件。"));
         return false;
     }
     if (version.FileType == model::ftPro && version.IsCloudProject &&
-        !(OpenSaveHooks().CloudUserSignedIn && OpenSaveHooks().CloudUserSignedIn()))
+        !(OpenSaveHooks().CloudUserSignedIn && OpenSaveHooks().CloudUserSignedIn())) {
+        if (quiet)
+            return false;
         ShowInfo(QStringLiteral("你打开离线Tesmor云工程文件，请登录Tesmor云服务器及时保存修改内容。"));
+    }
     TClientSystem* system = ClientSystem();
     const QString appvind = system ? system->FAppVInd : QString();
     const QString appcind = system ? system->FAppCInd : QString();
     // The edition code is the template mark: it names the region and norm edition the
     // project was made for.
     if (NeedsEditionQuestion(version.TemplateMark, appvind, appcind) &&
-        !ConfirmYesNo(QStringLiteral("当前打开文件与软件主程序版本不符（如10定额软件打开03定额工程），是否强制打开。")))
+        (quiet || !ConfirmYesNo(QStringLiteral("当前打开文件与软件主程序版本不符（如10定额软件打开03定额工程），是否强制打开。"))))
         return false;
     if (!version.OpenPassword.isEmpty()) {
+        if (quiet)
+            return false;
         QString answer;
         if (!ShowInputQueryPassword(QStringLiteral("工程密码保护"), QStringLiteral("输入密码:"), answer) ||
             !PasswordMatches(version.OpenPassword, answer))
             return false;
     }
-    TBaseChildwin* window = CreateDocumentWindow(version.FileType, path, damaged, untitled);
+    kind = version.FileType;
+    return true;
+}
+
+bool TDocumentRoutines::OpenDocumentFile(const QString& path, bool untitled, bool damaged) {
+    if (TBaseChildwin* open = findOpen(path)) {
+        FHost.ShowDocumentWindow(open);
+        return true;
+    }
+    int kind = 0;
+    // A prepared window passed these checks without a word when it was built, and holds its
+    // file since.
+    if (FPrepared && FPrepared->Path == path && !untitled && !damaged)
+        kind = FPrepared->Kind;
+    else if (!checkBeforeOpen(path, untitled, false, kind))
+        return false;
+    TBaseChildwin* window = CreateDocumentWindow(kind, path, damaged, untitled);
     FHost.RebuildWindowList();
     if (window && FHost.ActiveDocumentWindow() && FHost.ActiveDocumentWindow()->WindowListIndex >= 0)
         FHost.CheckActiveWindowEntry();
     return window != nullptr;
 }
 
+void TDocumentRoutines::loadWindow(TPreparedOpen& AOpen, bool damaged, bool untitled) {
+    TBaseChildwin* window = AOpen.Window.get();
+    window->pnlBaseClient->hide();
+    window->InitAfterCreate();
+    afterWindowCreated(window);
+    IChildDocument* document = window->Document();
+    if (document && document->ColumnSet())
+        AOpen.Defaults.Assign(*document->ColumnSet());
+    AOpen.Loaded = window->OpenFile(AOpen.Path, untitled, damaged);
+}
+
+void TDocumentRoutines::PrepareDocumentFile(const QString& path) {
+    DropPreparedDocument();
+    // A file that loads well within the splash's minimum; a larger one opens on its usual
+    // road, after the main window shows.
+    constexpr qint64 kMaxPreparedBytes = 4 << 20;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxPreparedBytes || findOpen(path))
+        return;
+    auto open = std::make_unique<TPreparedOpen>();
+    open->Path = path;
+    if (!checkBeforeOpen(path, false, true, open->Kind))
+        return;
+    open->Window.reset(NewDocumentWindow(open->Kind));
+    if (!open->Window)
+        return;
+    try {
+        loadWindow(*open, false, false);
+    } catch (...) {
+        // The open does it again on its own road and reports what goes wrong there.
+        return;
+    }
+    FPrepared = std::move(open);
+}
+
+void TDocumentRoutines::DropPreparedDocument() { FPrepared.reset(); }
+
 TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& path,
                                                        bool damaged, bool untitled) {
-    std::unique_ptr<TBaseChildwin> window(NewDocumentWindow(kind));
-    if (!window)
-        return nullptr;
+    std::unique_ptr<TPreparedOpen> open;
+    if (FPrepared && FPrepared->Path == path && FPrepared->Kind == kind && !damaged && !untitled)
+        open = std::move(FPrepared);
+    const bool prepared = open != nullptr;
+    if (!prepared) {
+        open = std::make_unique<TPreparedOpen>();
+        open->Path = path;
+        open->Kind = kind;
+        open->Window.reset(NewDocumentWindow(kind));
+        if (!open->Window)
+            return nullptr;
+    }
+    std::unique_ptr<TBaseChildwin>& window = open->Window;
     try {
-        window->pnlBaseClient->hide();
-        window->InitAfterCreate();
-        afterWindowCreated(window.get());
+        if (!prepared)
+            loadWindow(*open, damaged, untitled);
         IChildDocument* document = window->Document();
-        // The window's own column set, against which the loaded one is judged.
-        model::TBudgetColumn defaults;
-        if (document && document->ColumnSet())
-            defaults.Assign(*document->ColumnSet());
-        const bool loaded = window->OpenFile(path, untitled, damaged);
+        const bool loaded = open->Loaded;
         if (!loaded && (!damaged || (document && document->OpenRefusedInUse()))) {
             const bool inUse = document && document->OpenRefusedInUse();
             window.reset();
@@ -325,11 +401,11 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
             return nullptr;
         }
         model::TBudgetColumn* columns = document ? document->ColumnSet() : nullptr;
-        if (columns && columns->ColumnVersion < defaults.ColumnVersion) {
+        if (columns && columns->ColumnVersion < open->Defaults.ColumnVersion) {
             // An older set is upgraded by the project window itself (with its column
             // builders); the other windows take their current default.
             if (kind != 1)
-                columns->Assign(defaults);
+                columns->Assign(open->Defaults);
             window->ReloadColumns();
         }
         window->AfterFileLoaded();

@@ -135,10 +135,18 @@ QList<TUnsavedBackup> CollectUnsavedBackups(const QString& listFile);
 
 class TDocumentRoutines {
 public:
-    explicit TDocumentRoutines(IDocumentHost& host) : FHost(host) {}
+    explicit TDocumentRoutines(IDocumentHost& host);
+    ~TDocumentRoutines();
 
     // The open road: false when nothing was opened (refused, cancelled or failed).
     bool OpenDocumentFile(const QString& path, bool untitled, bool damaged);
+    // Builds the window of `path` and loads its file ahead, hidden, while nothing can show
+    // yet (the splash's minimum); the next OpenDocumentFile of that path takes it and goes
+    // on from there, so that what the user sees, and when, stays as on the usual road. Only a
+    // small file whose open would ask or tell nothing before its window exists is prepared.
+    void PrepareDocumentFile(const QString& path);
+    // Closes a prepared window that no open took.
+    void DropPreparedDocument();
     // Creates and loads one window of the kind; null when it failed (reported).
     TBaseChildwin* CreateDocumentWindow(int kind, const QString& path, bool damaged,
                                         bool untitled);
@@ -179,6 +187,12 @@ public:
     bool HasRecentFiles() const;   // actFile_ClearHistoryFile visible
 
 private:
+    struct TPreparedOpen;
+    // The questions and notices before a file's window is built: shown, true when the open
+    // goes on; quiet, true only when there would be none. Gives the file's kind.
+    bool checkBeforeOpen(const QString& path, bool untitled, bool quiet, int& kind);
+    // Builds up the window of AOpen and loads its file.
+    void loadWindow(TPreparedOpen& AOpen, bool damaged, bool untitled);
     bool refused(bool backupText) const;
     TBaseChildwin* findOpen(const QString& path) const;
     QString askSave(TBaseChildwin* window, const QString& proposed) const;
@@ -188,6 +202,7 @@ private:
     TBaseChildwin* showNew(std::unique_ptr<TBaseChildwin> window);
 
     IDocumentHost& FHost;
+    std::unique_ptr<TPreparedOpen> FPrepared;
 };
 
 // Lists backups a crashed run left; OK reopens them.

@@ -31,6 +31,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <thread>
+
 namespace qv::app {
 
 namespace {
@@ -58,6 +60,39 @@ QIcon appIcon() {
     p.end();
     return QIcon(pixmap);
 }
+
+// The first start's copy of the samples on a worker thread. Finish waits for the copy and
+// writes the settings that name the copied files; it runs once, and a start that ends early
+// or fails still waits for the copy.
+class TSampleCopy {
+public:
+    TSampleCopy() = default;
+    TSampleCopy(const TSampleCopy&) = delete;
+    TSampleCopy& operator=(const TSampleCopy&) = delete;
+    ~TSampleCopy() {
+        try {
+            Finish();
+        } catch (...) {
+            // A start that failed already reports its own error.
+        }
+    }
+    void Start(TClientSystem& ASystem, const QString& ASamplesDir) {
+        FSystem = &ASystem;
+        FPlan = PlanSamples(ASystem, ASamplesDir);
+        FWorker = std::thread([this] { CopySamples(FPlan); });
+    }
+    void Finish() {
+        if (!FWorker.joinable())
+            return;
+        FWorker.join();
+        FinishSamples(*FSystem, FPlan);
+    }
+
+private:
+    TClientSystem* FSystem = nullptr;
+    TSamplePlan FPlan;
+    std::thread FWorker;
+};
 
 }  // namespace
 
@@ -124,8 +159,11 @@ bool TProgram::Start(const QStringList& arguments) {
     FSystem->LoadSetting();
     FSystem->LoadSystemXml();
     // A new user finds the sample libraries and project made at build time beside the program.
+    // The files are copied on a worker while the splash comes up; the settings that name them
+    // follow once the copy is done, before the main window and the libraries are made.
+    TSampleCopy samples;
     if (firstStart)
-        InstallSamples(*FSystem, FExeDir + QStringLiteral("/samples"));
+        samples.Start(*FSystem, FExeDir + QStringLiteral("/samples"));
     FLog = std::make_unique<TBudgetError>(FProgramDir, FSystem->GetTempDir());
     SetBudgetError(FLog.get());
     FInet = FSystem->FUseProxy ? inet::CreateInetEx(0, FSystem->GetServerAddress(), FSystem->FProxy)
@@ -140,8 +178,10 @@ bool TProgram::Start(const QStringList& arguments) {
     // 3. A document given on the command line.
     const QString document = arguments.value(1);
     if (!document.isEmpty() && QFileInfo(document).isFile()) {
-        if (!handOverDocument(document))
+        if (!handOverDocument(document)) {
+            samples.Finish();
             return false;
+        }
         FDocument = document;
     }
 
@@ -164,6 +204,7 @@ bool TProgram::Start(const QStringList& arguments) {
                              FSystem->FProxy);
         }
         setStatus(QStringLiteral("初始化应用..."));
+        samples.Finish();
         if (ProgramHooks().CreateMainWindow) {
             FMainWindow = ProgramHooks().CreateMainWindow(FDocument);
         } else {
@@ -219,6 +260,9 @@ bool TProgram::Start(const QStringList& arguments) {
         if (ProgramHooks().SetJobTimerEnabled)
             ProgramHooks().SetJobTimerEnabled(true);
 
+        // The splash's minimum builds the first window's document instead of only waiting.
+        if (ProgramHooks().PrepareStartDocument)
+            ProgramHooks().PrepareStartDocument();
         const qint64 elapsed = shown.elapsed();
         if (elapsed < kMinSplashMs)
             QThread::msleep(static_cast<unsigned long>(kMinSplashMs - elapsed));

@@ -33,6 +33,9 @@ struct TProgramHooks {
     std::function<void()> FreePluginList;
     // TMainDlg; it opens `document` (may be empty) when first shown.
     std::function<QWidget*(const QString& document)> CreateMainWindow;
+    // Builds the window of what the main window opens when first shown, while the splash
+    // waits out its minimum.
+    std::function<void()> PrepareStartDocument;
     std::function<void()> CreateHelpWindow;                          // THelpDlg
     std::function<void()> CreateShareData;                           // TShareData
     std::function<void()> CreateStartPage;                           // + InitAfterCreate

@@ -190,6 +190,99 @@ TEST_F(OpenSaveTest, AFailedLoadLeavesNoWindowUnlessOpenedAsDamaged) {
     EXPECT_EQ(windowCount(), 1);
 }
 
+// A window prepared ahead (while the splash waits) is the one its open shows; a file whose
+// open would ask or tell something first is left to the usual road, which asks or tells it at
+// the open as always. Preparing shows nothing.
+TEST_F(OpenSaveTest, APreparedOpenIsTakenByItsOpenAndAnythingToAskWaitsForTheOpen) {
+    system->FAppVInd = QStringLiteral("GD13");
+    test::writeAll(docPath(QStringLiteral("坏.yss")), "no compound file");
+    struct Case {
+        QString path;
+        const char* message;  // the first message of the open; empty: none
+        const char* password;
+        bool opens;
+        bool prepared;  // the open takes a window built while preparing
+    } cases[] = {
+        {makeFile(QStringLiteral("好.yss"), 1, {QStringLiteral("内容")}), "", "", true, true},
+        {docPath(QStringLiteral("坏.yss")), "文件格式损坏，无法打开。", "", false, false},
+        {makeFile(QStringLiteral("新.yss"), 1, {}, [](documents::TVersion& v) { v.readfilever = 140; }),
+         "不能打开高版本的文件，请升级你的软件。", "", false, false},
+        {makeFile(QStringLiteral("浙江.yss"), 1, {}, [](documents::TVersion& v) { v.TemplateMark = QStringLiteral("quantivaZJ10"); }),
+         "当前打开文件与软件主程序版本不符（如10定额软件打开03定额工程），是否强制打开。", "", false, false},
+        {makeFile(QStringLiteral("密.yss"), 1, {QStringLiteral("密")}, [](documents::TVersion& v) { v.OpenPassword = PasswordForStorage(QStringLiteral("MiMa")); }),
+         "", "MIMA", true, false},
+        {makeFile(QStringLiteral("云.yss"), 1, {QStringLiteral("云")}, [](documents::TVersion& v) { v.IsCloudProject = true; }),
+         "你打开离线Tesmor云工程文件，请登录Tesmor云服务器及时保存修改内容。", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        const qsizetype made = created.size();
+        SetDialogAnswerer([](QDialog*) {
+            ADD_FAILURE() << "no dialog while preparing";
+            return int(QDialog::Rejected);
+        });
+        routines->PrepareDocumentFile(c.path);
+        SetDialogAnswerer({});
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(windowCount(), 0);
+        EXPECT_EQ(created.size(), made + (c.prepared ? 1 : 0));
+        if (*c.password)
+            typePassword(QString::fromUtf8(c.password));
+        EXPECT_EQ(routines->OpenDocumentFile(c.path, false, false), c.opens);
+        SetDialogAnswerer({});
+        EXPECT_EQ(messages.value(0), QString::fromUtf8(c.message));
+        // The window is the one built while preparing, with what the usual road gives it.
+        EXPECT_EQ(created.size(), made + (c.opens ? 1 : 0));
+        if (!c.opens)
+            continue;
+        TBaseChildwin* w = host->ActiveDocumentWindow();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->FileName, c.path);
+        EXPECT_EQ(doc(w)->Lines, test::readDocumentLines(c.path));
+        EXPECT_TRUE(w->pnlBaseClient->isVisible());
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(windowCount(), 0);
+    }
+}
+
+// A load that fails while preparing is reported by the open, as the usual road reports it; a
+// prepared window that is dropped leaves the open to build its own.
+TEST_F(OpenSaveTest, APreparedOpenThatFailedReportsAtTheOpenAndADroppedOneIsBuiltAgain) {
+    const QString file = makeFile(QStringLiteral("损.yss"), 1, {QStringLiteral("内容")});
+    bool broken = true;
+    ChildDocumentFactory() = [&broken, this](int kind) -> std::unique_ptr<IChildDocument> {
+        struct TBroken : test::TFakeDocument {
+            using TFakeDocument::TFakeDocument;
+            bool Fail = true;
+            bool LoadFile(const QString& path, bool untitled, bool damaged, QString* error) override {
+                if (!Fail)
+                    return TFakeDocument::LoadFile(path, untitled, damaged, error);
+                *error = QStringLiteral("流损坏");
+                return false;
+            }
+        };
+        auto d = std::make_unique<TBroken>(kind);
+        d->Fail = broken;
+        created.append(d.get());
+        return d;
+    };
+    routines->PrepareDocumentFile(file);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(routines->OpenDocumentFile(file, false, false));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件")});
+    EXPECT_EQ(created.size(), 1);
+    EXPECT_EQ(windowCount(), 0);
+
+    broken = false;
+    routines->PrepareDocumentFile(file);
+    routines->DropPreparedDocument();
+    EXPECT_TRUE(routines->OpenDocumentFile(file, false, false));
+    EXPECT_EQ(created.size(), 3);
+    EXPECT_EQ(windowCount(), 1);
+}
+
 TEST_F(OpenSaveTest, SaveOfANewDocumentProposesTheRootNameAndAPlainSaveKeepsAHistoryCopy) {
     TBaseChildwin* w = routines->NewBlankDocument(1);
     ASSERT_TRUE(w);

@@ -1,3 +1,4 @@
+#include "app/frame/first_start.h"
 #include "app/system/budget_error.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
@@ -10,7 +11,10 @@
 
 #include "app_fixture.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
@@ -55,8 +59,39 @@ protected:
         change(s);
         s.SaveSetting();
     }
+    static bool splashShown() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("SplashDlg") && w->isVisible())
+                return true;
+        return false;
+    }
     QStringList messages;
 };
+
+// Every file below ADir with its bytes, the folder's own path in them replaced (the settings
+// are stored in code page 936), so that two program folders compare.
+QMap<QString, QByteArray> folderFiles(const QString& ADir) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(ADir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QByteArray bytes = readAll(file);
+        bytes.replace(ADir.toUtf8(), "<folder>");
+        bytes.replace(text::toCp936(ADir), "<folder>");
+        out.insert(QDir(ADir).relativeFilePath(file), bytes);
+    }
+    return out;
+}
+
+void copyTree(const QString& AFrom, const QString& ATo) {
+    QDirIterator it(AFrom, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = ATo + QLatin1Char('/') + QDir(AFrom).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+}
 
 TEST_F(ProgramTest, StartsInOrderKeepsTheSplashUpAndEndsCleanly) {
     QStringList steps;
@@ -80,6 +115,11 @@ TEST_F(ProgramTest, StartsInOrderKeepsTheSplashUpAndEndsCleanly) {
     h.LoadPlugins = [&] { steps << QStringLiteral("load plugins"); };
     h.LoadLibraryIndex = [&] { steps << QStringLiteral("index"); };
     h.SetJobTimerEnabled = [&](bool on) { steps << QStringLiteral("timer:%1").arg(on); };
+    // The start document is built while the splash is still up.
+    h.PrepareStartDocument = [&] {
+        steps << QStringLiteral("prepare");
+        EXPECT_TRUE(splashShown());
+    };
     h.FinalizeStartPage = [&] { steps << QStringLiteral("finalize start"); };
     h.DestroyForms = [&] {
         steps << QStringLiteral("destroy");
@@ -121,8 +161,66 @@ TEST_F(ProgramTest, StartsInOrderKeepsTheSplashUpAndEndsCleanly) {
     EXPECT_EQ(ClientSystem(), nullptr);
     EXPECT_EQ(UserClass(), nullptr);
     EXPECT_EQ(steps, (QStringList{"plugins:工具", "main:", "help", "share", "start", "load plugins",
-                                  "index", "timer:1", "finalize start", "destroy", "free plugins"}));
+                                  "index", "timer:1", "prepare", "finalize start", "destroy", "free plugins"}));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A first start copies the samples beside the program on a worker while the splash comes up;
+// the program folder it leaves holds what the sequential install gives, byte for byte, also
+// when the samples are incomplete, and the settings name the same files.
+TEST_F(ProgramTest, AFirstStartInstallsTheSamplesAsTheSequentialInstallDoes) {
+    struct Case {
+        const char* missing;  // taken from the samples beside the program; empty: none
+    } cases[] = {{""}, {"示例定额库.deks"}, {"dbi"}, {"示例工程.yss"}, {"工程模板"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QTemporaryDir exe, sequential, started;
+        const QString samples = exe.filePath(QStringLiteral("samples"));
+        copyTree(QStringLiteral(QV_BINARY_DIR "/bin/samples"), samples);
+        if (*c.missing) {
+            const QString gone = samples + QLatin1Char('/') + QString::fromUtf8(c.missing);
+            if (QFileInfo(gone).isDir())
+                ASSERT_TRUE(QDir(gone).removeRecursively());
+            else
+                ASSERT_TRUE(QFile::remove(gone));
+        }
+        const QString home = started.filePath(QStringLiteral("计价软件"));
+        const QString seqHome = sequential.filePath(QStringLiteral("计价软件"));
+        {
+            QDir().mkpath(seqHome);
+            TClientSystem s(seqHome, exe.path());
+            s.LoadSetting();
+            s.LoadSystemXml();
+            InstallSamples(s, samples);
+        }
+        auto p = std::make_unique<TProgram>(home, exe.path(), exe.filePath(QStringLiteral("quantiva")));
+        ASSERT_TRUE(p->Start({QStringLiteral("quantiva")}));
+        const QStringList recent = ClientSystem()->FRecentFiles;
+        const int tabs = ClientSystem()->FTemplateDirs.size();
+        p->Finish();
+        p.reset();
+        // What the program makes of its own, samples or not, is not the install's.
+        QMap<QString, QByteArray> files = folderFiles(home);
+        for (auto it = files.begin(); it != files.end();)
+            if (it.key().startsWith(QLatin1String("runs/")) || it.key() == QLatin1String("debug.log") ||
+                it.key().startsWith(QStringLiteral("换肤文件/")))
+                it = files.erase(it);
+            else
+                ++it;
+        const QMap<QString, QByteArray> installed = folderFiles(seqHome);
+        EXPECT_EQ(files.keys(), installed.keys());
+        for (auto it = installed.cbegin(); it != installed.cend(); ++it)
+            EXPECT_TRUE(files.value(it.key()) == it.value()) << it.key().toStdString();
+        TClientSystem reread(seqHome, exe.path());
+        reread.LoadSetting();
+        reread.LoadSystemXml();
+        QStringList expected;
+        for (const QString& f : reread.FRecentFiles)
+            expected << QString(f).replace(seqHome, home);
+        EXPECT_EQ(recent, expected);
+        EXPECT_EQ(tabs, reread.FTemplateDirs.size());
+        EXPECT_TRUE(messages.isEmpty());
+    }
 }
 
 TEST_F(ProgramTest, StandInMainWindowRunsTheLoopUntilItCloses) {

@@ -45,7 +45,7 @@ struct THookState {
 // size checks below fail until it is.
 std::vector<THookState> AllHooks() {
     constexpr size_t hook = sizeof(std::function<void()>);
-    static_assert(sizeof(TProgramHooks) == 11 * hook, "list the new program hook below");
+    static_assert(sizeof(TProgramHooks) == 12 * hook, "list the new program hook below");
     static_assert(sizeof(TMainDlgHooks) == 16 * hook, "list the new main-window hook below");
     static_assert(sizeof(TOpenSaveHooks) == 13 * hook, "list the new open/save hook below");
     static_assert(sizeof(TChildwinHooks) == 3 * hook, "list the new document-window hook below");
@@ -56,6 +56,7 @@ std::vector<THookState> AllHooks() {
     add("ProgramHooks.CreatePluginList", bool(p.CreatePluginList));
     add("ProgramHooks.FreePluginList", bool(p.FreePluginList));
     add("ProgramHooks.CreateMainWindow", bool(p.CreateMainWindow));
+    add("ProgramHooks.PrepareStartDocument", bool(p.PrepareStartDocument));
     add("ProgramHooks.CreateHelpWindow", bool(p.CreateHelpWindow));
     add("ProgramHooks.CreateShareData", bool(p.CreateShareData));
     add("ProgramHooks.CreateStartPage", bool(p.CreateStartPage));
