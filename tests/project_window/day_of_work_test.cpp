@@ -101,6 +101,7 @@
 #include "project_window/plugins/plugin_window_runner.h"
 #include "tests/support/test_plugin/test_plugin_recorder.h"
 #include "tests/project_window/sample_hand_prices.h"
+#include "tests/project_window/shown_document.h"
 #include "tools/editing/pricing/bill_adjust_os_price_dlg.h"
 #include "tools/editing/pricing/group_bill_price_dlg.h"
 #include "tools/editing/guidance/bill_point_to_ration_dlg.h"
@@ -3213,6 +3214,45 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         // The audit template goes again: later steps see the template folder as it was.
         ASSERT_TRUE(auditDir.startsWith(templates) && auditDir.endsWith(QStringLiteral("/审计")));
         EXPECT_TRUE(QDir(auditDir).removeRecursively());
+    }
+
+    // ---- the next start: the sample as the day left it, given on the command line, opens
+    // while the splash waits in a window built ahead, hidden; once the main window shows, the
+    // user sees what the main window's own open of it shows, and nothing asks or tells
+    // anything on either road
+    {
+        QString samplePath;
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* pw = qobject_cast<TProjectChildwin*>(sub->widget()))
+                if (QFileInfo(pw->GetFileName()).fileName() == QStringLiteral("示例工程.yss"))
+                    samplePath = pw->GetFileName();
+        ASSERT_FALSE(samplePath.isEmpty());
+        auto restart = [&](bool prepared) {
+            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+                if (auto* pw = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
+                    pw->SetModified(false);
+                    pw->WaitForBackup();
+                }
+            main.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            main = std::make_unique<app::TMainDlg>(samplePath);
+            main->resize(1600, 1000);
+            if (prepared)
+                main->PrepareStartDocument();
+            EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty()) << "nothing shows before the main window";
+            main->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+            settle();
+        };
+        messages.clear();
+        restart(false);
+        const QStringList usual = test::ShownDocument(*main);
+        ASSERT_TRUE(window()) << "the sample opens";
+        EXPECT_GT(usual.size(), 10) << "captions, structure and grid rows";
+        EXPECT_EQ(QFileInfo(window()->GetFileName()), QFileInfo(samplePath));
+        restart(true);
+        EXPECT_EQ(test::ShownDocument(*main), usual);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     }
 }
 

@@ -5,29 +5,21 @@
 
 #include "app/frame/first_start.h"
 #include "app/frame/main_dlg.h"
-#include "app/grid/budget_tree_list.h"
 #include "app/system/budget_error.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
 #include "app/system/user_class.h"
 #include "documents/files/version.h"
-#include "model/structure/struct_node.h"
-#include "model/structure/struct_root.h"
-#include "model/content/obj_view.h"
-#include "model/nodes/sheet_node.h"
 #include "project_window/calc/calc_thread.h"
-#include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/project_window/shown_document.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-
-#include <functional>
 
 namespace qv::project_window {
 namespace {
@@ -91,37 +83,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
-    // What the user sees of the opened document: the captions, the structure, the page and
-    // every cell of its grid.
-    QStringList seen() const {
-        QStringList out{main->windowTitle()};
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            out << QStringLiteral("sub:") + sub->windowTitle();
-        auto* w = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
-        if (!w)
-            return out;
-        out << w->GetFileName() << w->CurrentNotebookPage();
-        std::function<void(model::TStructNode*)> walk = [&](model::TStructNode* n) {
-            out << QStringLiteral("node:") + (n->View ? n->View->Name : QString());
-            for (int i = 0; i < n->GetStructCount(); ++i)
-                walk(n->GetStructNodes(i));
-        };
-        walk(w->ProFile()->StructRoot());
-        out << QStringLiteral("sheet:%1").arg(w->ActiveSheetNode() != nullptr);
-        const QAbstractItemModel* m = w->lstBudgetNode->model();
-        std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
-            for (int r = 0; r < m->rowCount(parent); ++r) {
-                QStringList cells;
-                for (int c = 0; c < m->columnCount(parent); ++c)
-                    cells << m->index(r, c, parent).data().toString();
-                out << cells.join(QLatin1Char('|'));
-                rows(m->index(r, 0, parent));
-            }
-        };
-        rows(QModelIndex());
-        return out;
-    }
-
     std::unique_ptr<app::TBudgetError> log;
     std::unique_ptr<app::TShareData> share;
     std::unique_ptr<app::TMainDlg> main;
@@ -132,11 +93,11 @@ protected:
 TEST_F(StartDocumentTest, APreparedSampleShowsAsTheSampleOpenedByTheShow) {
     ASSERT_FALSE(sample.isEmpty()) << "the samples are made at build time into bin/samples";
     start(false);
-    const QStringList usual = seen();
+    const QStringList usual = test::ShownDocument(*main);
     ASSERT_GT(usual.size(), 10) << usual.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(usual.value(2), sample);
     start(true);
-    EXPECT_EQ(seen(), usual);
+    EXPECT_EQ(test::ShownDocument(*main), usual);
     EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join(QLatin1Char('\n')).toStdString();
     // A prepared window that no show takes goes with the main window and lets its file go.
     closeMain();
