@@ -30,7 +30,7 @@
 #include "project_window/pages/sheet_actions.h"
 #include "project_window/reports/report_panel.h"
 #include "project_window/resources/basic_list_page.h"
-#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/packs/price_panel_slot.h"
 #include "project_window/resources/zuvk/zuvk_client_link.h"
 #include "project_window/resources/summary/summary_totals.h"
 #include "project_window/status_bar.h"
@@ -349,8 +349,8 @@ void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
     // The sign-in also decides the bill-price library's actions.
     if (BillPricePanel)
         BillPricePanel->updateActions();
-    if (BasicListPage && BasicListPage->PricePanel && BasicListPage->PricePanel->tsNrvSearch)
-        BasicListPage->PricePanel->tsNrvSearch->FollowUser();
+    if (BasicListPage && BasicListPage->PriceSlot)
+        BasicListPage->PriceSlot->FollowUser();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -463,8 +463,8 @@ void TProjectChildwin::ProcessQueued() {
 
 void TProjectChildwin::FinalizeWindow() {
     // The closing was allowed: the price assistant lets go of this window.
-    if (BasicListPage && BasicListPage->PricePanel)
-        BasicListPage->PricePanel->Zuvk->FormCloseQueryStep();
+    if (TBasicPricePanel* panel = BasicListPage ? BasicListPage->MadePricePanel() : nullptr)
+        panel->Zuvk->FormCloseQueryStep();
     app::TClientSystem* system = app::ClientSystem();
     if (!system)
         return;

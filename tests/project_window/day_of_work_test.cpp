@@ -949,7 +949,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_GE(rowOf("07050001"), 0) << "地砖 is on the summary";
     const double floorTilePrice = prices->ItemOfRow(rowOf("07050001"))->NewPrice;
     prices->lstBasicList->SetFocusedNode(prices->lstBasicList->Source()->Row(0, tileRow));
-    TBasicPricePanel* pricePanel = prices->PricePanel;
+    TBasicPricePanel* pricePanel = prices->PricePanel();
     ASSERT_TRUE(pricePanel);
     if (pricePanel->isHidden())
         pricePanel->tbxvsbltytgltm4->trigger();
