@@ -1,6 +1,7 @@
 #include "project_window/resources/packs/price_panel_slot.h"
 
 #include "app/grid/budget_tree_list.h"
+#include "app/windows/base_dlg.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/resources/packs/basic_price_panel.h"
@@ -73,6 +74,9 @@ TBasicPricePanel* TPricePanelSlot::Panel() {
     FSplit->replaceWidget(at, panel);
     delete FStandIn.data();
     FPanel = panel;
+    // The window gave its grids the configured font size at open; the panel's grids, made
+    // at their designed size, take it now.
+    app::ApplyFontSizeTo(panel, true);
     if (panel->tsNrvSearch)
         panel->tsNrvSearch->FollowUser();
     return panel;

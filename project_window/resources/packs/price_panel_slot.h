@@ -3,7 +3,8 @@
 // grid with a stand-in for the panel, the toggle "价" on the page's toolbar, and the price
 // assistant's commands and the cloud uploads on the page's menu and toolbar. The panel itself
 // (its sheets, grids, price rules and the assistant's link) is made the first time it shows
-// or is asked for, and then catches up with what the window set up before.
+// or is asked for, and then catches up with what the window set up before (the grids' font
+// size, the cloud sheet's user, the assistant's command states).
 
 #include "project_window/cloud/nrv_search_sheet.h"
 #include "project_window/resources/zuvk/zuvk_client_link.h"

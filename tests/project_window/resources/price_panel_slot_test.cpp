@@ -211,5 +211,18 @@ TEST_F(PricePanelSlotTest, MadeLateTheBatchCommandsFollowTheSelectedNode) {
     EXPECT_FALSE(panel->pgc1->isTabVisible(panel->pgc1->indexOf(panel->tsNrvSearch)));
 }
 
+TEST_F(PricePanelSlotTest, MadeLateItsGridsTakeTheWindowsFontSize) {
+    system->FFontSizeIndex = 1;  // 15 points
+    ASSERT_EQ(system->GetFontSize(), 15);
+    ASSERT_TRUE(openOnPage());
+    ASSERT_EQ(page->lstBasicList->font().pointSize(), 15);
+    ASSERT_EQ(page->MadePricePanel(), nullptr);
+    TBasicPricePanel* panel = page->PricePanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->lstPricePack->font().pointSize(), 15);
+    EXPECT_EQ(panel->lstPriceNode->font().pointSize(), 15);
+    EXPECT_EQ(panel->tvpriceselect->font().pointSize(), 15);
+}
+
 }  // namespace
 }  // namespace qv::project_window
