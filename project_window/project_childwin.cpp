@@ -6,6 +6,7 @@
 #include "project_window/cloud/nrv_search_sheet.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
+#include "app/windows/base_dlg.h"
 #include "app/system/user_class.h"
 
 #include "app/settings/setting_actions.h"
@@ -24,6 +25,7 @@
 #include "project_window/info/file_info_page.h"
 #include "project_window/pages/bill_grid_view.h"
 #include "project_window/pages/code_entry.h"
+#include "project_window/pages/lazy_stack_page.h"
 #include "project_window/pages/library_box.h"
 #include "project_window/pages/page_tabs.h"
 #include "project_window/pages/row_actions.h"
@@ -249,7 +251,16 @@ void TProjectChildwin::buildLayout() {
         } else if (name == QStringLiteral("Fee")) {
             page = pgFee = new fees::TFeePage(this, nbBudgetPage);
         } else if (name == QStringLiteral("FileInfo")) {
-            page = pgFileInfo = new info::TFileInfoPage(this, nbBudgetPage);
+            FFileInfoPage = new TLazyStackPage(
+                nbBudgetPage, name, [this](QStackedWidget* AStack) { return new info::TFileInfoPage(this, AStack); },
+                [this](QWidget* APage) {
+                    auto* info = static_cast<info::TFileInfoPage*>(APage);
+                    if (FSidePageActionsBuilt)
+                        info->BuildActions();
+                    // The window gave its grids the configured font size at open.
+                    app::ApplyFontSizeTo(info, true);
+                });
+            page = FFileInfoPage->Place();
         } else if (name == QStringLiteral("CostTableList")) {
             page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
         } else if (name == QStringLiteral("IndexTable")) {
@@ -264,7 +275,8 @@ void TProjectChildwin::buildLayout() {
             page = label;
         }
         page->setObjectName(name);
-        FNotebookPages.insert(name, nbBudgetPage->addWidget(page));
+        const int at = nbBudgetPage->indexOf(page);  // a lazy page's stand-in is in already
+        FNotebookPages.insert(name, at >= 0 ? at : nbBudgetPage->addWidget(page));
     }
     FFrame->setCentralWidget(central);
     DockLayout = new TDockLayout(FFrame, tbxdckblpnlProStruct, LibraryDock->tbxdckblpnlDB,
@@ -281,6 +293,14 @@ void TProjectChildwin::buildLayout() {
 }
 
 void TProjectChildwin::updateActions() { actlst1->UpdateActions(); }
+
+info::TFileInfoPage* TProjectChildwin::pgFileInfo() {
+    return static_cast<info::TFileInfoPage*>(FFileInfoPage->Page());
+}
+
+info::TFileInfoPage* TProjectChildwin::MadeFileInfoPage() const {
+    return FFileInfoPage ? static_cast<info::TFileInfoPage*>(FFileInfoPage->MadePage()) : nullptr;
+}
 
 void TProjectChildwin::actBudget_FastPriceExecute() { LibraryDock->ShowFastPrice(FocusedNode()); }
 

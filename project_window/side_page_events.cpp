@@ -106,7 +106,10 @@ void TProjectChildwin::buildSidePageActions() {
     pgFee->BuildActions();
     pnlFeeList->BuildActions();
     pgCostTable->BuildActions();
-    pgFileInfo->BuildActions();
+    // The page "FileInfo" builds its actions when it is made.
+    FSidePageActionsBuilt = true;
+    if (info::TFileInfoPage* info = MadeFileInfoPage())
+        info->BuildActions();
     pgIndexTable->BuildActions();
     pgcBudgetBottom->BuildActions();
 }

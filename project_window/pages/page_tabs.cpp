@@ -148,7 +148,7 @@ void TPageTabs::Switch(TStructNode* n, int tab) {
     if (item->Kind == 16)
         W.pgCostTable->FillCostTableList(item);
     if (item->Kind == 1)
-        W.pgFileInfo->ShowNode(n);
+        W.pgFileInfo()->ShowNode(n);
     if (item->Kind == 64)
         W.pgIndexTable->ShowNode(n);
     W.sptbxtbstBudgetPage->setCurrentIndex(tab);
