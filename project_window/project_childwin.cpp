@@ -249,7 +249,17 @@ void TProjectChildwin::buildLayout() {
             BasicListPage = new TBasicListPage(this, nbBudgetPage);
             page = BasicListPage;
         } else if (name == QStringLiteral("Fee")) {
-            page = pgFee = new fees::TFeePage(this, nbBudgetPage);
+            FFeePage = new TLazyStackPage(
+                nbBudgetPage, name, [this](QStackedWidget* AStack) { return new fees::TFeePage(this, AStack); },
+                [this](QWidget* APage) {
+                    auto* fee = static_cast<fees::TFeePage*>(APage);
+                    if (pnlFeeList)
+                        fee->tbFee->addAction(pnlFeeList->ToggleAction());
+                    if (FSidePageActionsBuilt)
+                        fee->BuildActions();
+                    app::ApplyFontSizeTo(fee, true);
+                });
+            page = FFeePage->Place();
         } else if (name == QStringLiteral("FileInfo")) {
             FFileInfoPage = new TLazyStackPage(
                 nbBudgetPage, name, [this](QStackedWidget* AStack) { return new info::TFileInfoPage(this, AStack); },
@@ -282,7 +292,9 @@ void TProjectChildwin::buildLayout() {
     DockLayout = new TDockLayout(FFrame, tbxdckblpnlProStruct, LibraryDock->tbxdckblpnlDB,
                                  ReportPanel->tbxdckblpnlReportList);
     pnlFeeList = new fees::TFeeSchemeDock(this, FFrame);
-    pgFee->tbFee->addAction(pnlFeeList->ToggleAction());
+    // The fee page, once made, carries the scheme dock's toggle.
+    if (fees::TFeePage* fee = MadeFeePage())
+        fee->tbFee->addAction(pnlFeeList->ToggleAction());
 
     FStatusBar->Build();
 
@@ -293,6 +305,12 @@ void TProjectChildwin::buildLayout() {
 }
 
 void TProjectChildwin::updateActions() { actlst1->UpdateActions(); }
+
+fees::TFeePage* TProjectChildwin::pgFee() { return static_cast<fees::TFeePage*>(FFeePage->Page()); }
+
+fees::TFeePage* TProjectChildwin::MadeFeePage() const {
+    return FFeePage ? static_cast<fees::TFeePage*>(FFeePage->MadePage()) : nullptr;
+}
 
 info::TFileInfoPage* TProjectChildwin::pgFileInfo() {
     return static_cast<info::TFileInfoPage*>(FFileInfoPage->Page());

@@ -354,7 +354,10 @@ public:
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
     // The side pages and panels of a structure node.
-    fees::TFeePage* pgFee = nullptr;
+    // The page "Fee", made on its first show or ask.
+    fees::TFeePage* pgFee();
+    // The page "Fee" when it was made; null before.
+    fees::TFeePage* MadeFeePage() const;
     fees::TFeeSchemeDock* pnlFeeList = nullptr;
     cost_tables::TCostTablePage* pgCostTable = nullptr;
     // The page "FileInfo", made on its first show or ask.
@@ -479,6 +482,7 @@ private:
     bool FReplaying = false;
     QHash<QString, int> FNotebookPages;
     TLazyStackPage* FFileInfoPage = nullptr;
+    TLazyStackPage* FFeePage = nullptr;
     bool FSidePageActionsBuilt = false;
     std::vector<QPointer<QWidget>> FEscapeHidden;
 };

@@ -826,7 +826,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_TRUE(clickPageTab(w, 2));
     settle();
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("Fee"));
-    QTableWidget* feeGrid = w->pgFee->lstfeede;
+    QTableWidget* feeGrid = w->pgFee()->lstfeede;
     ASSERT_TRUE(feeGrid->isVisible());
     int decorationRow = -1;
     for (int r = 0; r < feeGrid->rowCount(); ++r)

@@ -1,11 +1,14 @@
-// The page "FileInfo" ("工程信息") of the real project window is made the first time its tab
-// is clicked or the page is asked for: until then the notebook holds a stand-in of the same
-// name, and the page made late is filled, has its actions once and the window's font size.
+// The pages "FileInfo" ("工程信息") and "Fee" ("取费设置") of the real project window are made
+// the first time their tab is clicked or the page is asked for: until then the notebook holds
+// a stand-in of the same name, and a page made late is filled, has its actions once and the
+// window's font size.
 
 #include "app/frame/action_list.h"
 #include "app/system/client_system.h"
 #include "model/structure/file_info.h"
 #include "model/structure/struct_node.h"
+#include "project_window/fees/fee_page.h"
+#include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/info/file_info_page.h"
 #include "project_window/project_childwin.h"
 #include "tests/project_window/side_pages_fixture.h"
@@ -14,6 +17,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableWidget>
+#include <QToolBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -22,15 +27,16 @@ namespace {
 
 using info::TFileInfoPage;
 
-class LazyFileInfoPageTest : public test::SidePagesTest {
+class LazySidePagesTest : public test::SidePagesTest {
 protected:
-    // The page tab of the project information; -1 without one.
-    static int infoTab(TProjectChildwin* w) {
+    // The page tab of a kind (1 the project information, 2 the fees); -1 without one.
+    static int tabOf(TProjectChildwin* w, int AKind) {
         for (int i = 0; i < w->sptbxtbstBudgetPage->count(); ++i)
-            if (w->sptbxtbstBudgetPage->tabData(i).toList().value(1).toInt() / 10 == 1)
+            if (w->sptbxtbstBudgetPage->tabData(i).toList().value(1).toInt() / 10 == AKind)
                 return i;
         return -1;
     }
+    static int infoTab(TProjectChildwin* w) { return tabOf(w, 1); }
     static void clickTab(QTabBar* ABar, int AIndex) {
         QTest::mouseClick(ABar, Qt::LeftButton, {}, ABar->tabRect(AIndex).center());
         QApplication::processEvents();
@@ -42,12 +48,12 @@ protected:
                 return i;
         return -1;
     }
-    static QWidget* place(TProjectChildwin* w) {
-        return w->nbBudgetPage->findChild<QWidget*>(QStringLiteral("FileInfo"), Qt::FindDirectChildrenOnly);
+    static QWidget* place(TProjectChildwin* w, const QString& AName = QStringLiteral("FileInfo")) {
+        return w->nbBudgetPage->findChild<QWidget*>(AName, Qt::FindDirectChildrenOnly);
     }
 };
 
-TEST_F(LazyFileInfoPageTest, MadeOnTheFirstClickOfItsTabFilledAndOnce) {
+TEST_F(LazySidePagesTest, MadeOnTheFirstClickOfItsTabFilledAndOnce) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w);
     ASSERT_NE(w->CurrentNotebookPage(), QStringLiteral("FileInfo"));
@@ -91,7 +97,7 @@ TEST_F(LazyFileInfoPageTest, MadeOnTheFirstClickOfItsTabFilledAndOnce) {
     EXPECT_EQ(w->nbBudgetPage->currentWidget(), page);
 }
 
-TEST_F(LazyFileInfoPageTest, AskedForBeforeItShowsThePageIsRealAndTheShownPageStays) {
+TEST_F(LazySidePagesTest, AskedForBeforeItShowsThePageIsRealAndTheShownPageStays) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w);
     QWidget* shown = w->nbBudgetPage->currentWidget();
@@ -110,7 +116,7 @@ TEST_F(LazyFileInfoPageTest, AskedForBeforeItShowsThePageIsRealAndTheShownPageSt
     EXPECT_EQ(w->nbBudgetPage->findChildren<TFileInfoPage*>().size(), 1);
 }
 
-TEST_F(LazyFileInfoPageTest, MadeLateItsGridTakesTheWindowsFontSize) {
+TEST_F(LazySidePagesTest, MadeLateItsGridTakesTheWindowsFontSize) {
     system->FFontSizeIndex = 2;  // 21 points
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w);
@@ -118,6 +124,34 @@ TEST_F(LazyFileInfoPageTest, MadeLateItsGridTakesTheWindowsFontSize) {
     clickTab(w->sptbxtbstBudgetPage, infoTab(w));
     ASSERT_TRUE(w->MadeFileInfoPage());
     EXPECT_EQ(w->MadeFileInfoPage()->lstProInfos->font().pointSize(), 21);
+}
+
+// The fee page made by its tab: filled with the unit's fee data, its actions there, the
+// scheme dock's toggle on its toolbar, one page however often it shows.
+TEST_F(LazySidePagesTest, TheFeePageIsMadeByItsTabWithItsActionsAndTheSchemeToggle) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    ASSERT_NE(w->CurrentNotebookPage(), QStringLiteral("Fee"));
+    EXPECT_EQ(w->MadeFeePage(), nullptr);
+    QPointer<QWidget> standIn = place(w, QStringLiteral("Fee"));
+    ASSERT_TRUE(standIn);
+    const int at = w->nbBudgetPage->indexOf(standIn);
+    EXPECT_EQ(w->actlst1->Action(QStringLiteral("actDymanic_Selfee")), nullptr);
+    const int tab = tabOf(w, 2);
+    ASSERT_GE(tab, 0);
+    clickTab(w->sptbxtbstBudgetPage, tab);
+    fees::TFeePage* fee = w->MadeFeePage();
+    ASSERT_TRUE(fee);
+    EXPECT_EQ(w->nbBudgetPage->widget(at), fee);
+    EXPECT_EQ(w->nbBudgetPage->currentWidget(), fee);
+    EXPECT_GT(fee->lstfeede->rowCount(), 0);
+    EXPECT_TRUE(fee->tbFee->actions().contains(w->pnlFeeList->ToggleAction()));
+    EXPECT_TRUE(w->actlst1->Action(QStringLiteral("actDymanic_Selfee")));
+    clickTab(w->sptbxtbstBudgetPage, tabOf(w, 1));
+    clickTab(w->sptbxtbstBudgetPage, tab);
+    EXPECT_EQ(w->pgFee(), fee);
+    EXPECT_EQ(w->nbBudgetPage->findChildren<fees::TFeePage*>().size(), 1);
+    EXPECT_EQ(fee->tbFee->actions().count(w->pnlFeeList->ToggleAction()), 1);
 }
 
 }  // namespace
