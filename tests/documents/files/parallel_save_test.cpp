@@ -18,6 +18,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -115,6 +116,11 @@ TEST_F(ParallelSaveTest, TheDataIndexWrittenBesideThePagesIsTheOneWrittenInItsPl
         ASSERT_TRUE(streams.contains(DataIndexStreamName));
         EXPECT_EQ(streams.value(DataIndexStreamName), AllStreams(oneCore).value(DataIndexStreamName));
         EXPECT_EQ(FileBytes(parallel).size(), FileBytes(oneCore).size());
+        // An outside reader sees the same streams in both.
+        const QString outside = OleStreams(parallel);
+        EXPECT_TRUE(outside.split(u' ').filter(QRegularExpression(QStringLiteral("^x:[1-9]"))).size() == 1)
+            << outside.toStdString();
+        EXPECT_EQ(outside, OleStreams(oneCore));
 
         std::unique_ptr<cfb::CompoundFile> file =
             cfb::CompoundFile::open(parallel, cfb::CompoundFile::Mode::ReadOnlyShared);
