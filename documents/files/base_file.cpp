@@ -647,6 +647,12 @@ bool TBaseFile::SavetoStroage(cfb::Storage* AStorage, const QString&, int AVersi
         if (CanFire(OnSavefileing))
             OnSavefileing(ASender, ACaption, autoSave);
     };
+    // The data index is written from its own entries, which the rest of the save leaves as
+    // they are: its stream is made and compressed on a worker while the pages are written,
+    // not alone at the end (where it lands in the file is set by its name, not by when).
+    const bool indexAhead = SaveMode == 0 && model::TDeferredStreams::Current();
+    if (indexAhead && !DataIndex->SavetoStroageAhead(AStorage, QStringLiteral("x"), v))
+        return false;
     Version->readfilever = v;
     if (!Version->SavetoStroage(AStorage, v))
         return false;
@@ -673,7 +679,7 @@ bool TBaseFile::SavetoStroage(cfb::Storage* AStorage, const QString&, int AVersi
         return false;
     if (SaveMode == 0) {
         saving(DataIndex.get(), QStringLiteral("数据索引"));
-        if (!DataIndex->SavetoStroage(AStorage, QStringLiteral("x"), v))
+        if (!indexAhead && !DataIndex->SavetoStroage(AStorage, QStringLiteral("x"), v))
             return false;
     }
     saving(ReportList.get(), QStringLiteral("报表列表"));

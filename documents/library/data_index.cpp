@@ -15,6 +15,8 @@
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
+#include <QHash>
+
 namespace qv::documents {
 
 using namespace qv::model;
@@ -369,14 +371,20 @@ bool TDataIndex::SaveToStream(QIODevice* AStream, int Aver) {
         // Before version 49 guide codes travel as pseudo entries right after their bill.
         const bool pseudo = Aver < 49;
         int count = GetItemCount();
+        // Each entry's guide from one pass over the guides (the first of an entry's counts),
+        // not a search of every guide for every entry.
+        QHash<int, const TBillZyItemIndex*> guideOf;
         if (pseudo)
-            for (const auto& guide : fGuides)
+            for (const auto& guide : fGuides) {
+                if (!guideOf.contains(guide->EntryIndex))
+                    guideOf.insert(guide->EntryIndex, guide.get());
                 if (GetItems(guide->EntryIndex))
                     count += int(guide->GuideCodes.size());
+            }
         w.WriteInteger(count);
         for (int i = 0; i < GetItemCount(); ++i) {
             writeEntry(*fItems[size_t(i)]);
-            const TBillZyItemIndex* guide = pseudo ? FindBillZyItemIndex(i) : nullptr;
+            const TBillZyItemIndex* guide = pseudo ? guideOf.value(i, nullptr) : nullptr;
             for (const QString& code : guide ? guide->GuideCodes : QStringList()) {
                 TDataIndexItem item;
                 item.Code = code;

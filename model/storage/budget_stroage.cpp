@@ -69,6 +69,17 @@ bool TBudgetStroage::SavetoStroage(cfb::Storage* AParent, const QString& AName, 
     return AParent->writeStream(AName, memory->Bytes());
 }
 
+bool TBudgetStroage::SavetoStroageAhead(cfb::Storage* AParent, const QString& AName, int Aver) {
+    TDeferredStreams* deferred = TDeferredStreams::Current();
+    if (!AParent || !deferred)
+        return SavetoStroage(AParent, AName, Aver);
+    deferred->Add(AParent, AName, std::make_unique<TFastMemoryStream>(),
+                  [this, Aver, encode = StreamEncoding(Aver)](TtheMemoryStream* AMemory) {
+                      return SaveToStream(AMemory, Aver) && encode(AMemory);
+                  });
+    return true;
+}
+
 bool TBudgetStroage::LoadfromStream(QIODevice* /*AStream*/) { return false; }
 
 bool TBudgetStroage::SaveToStream(QIODevice* /*AStream*/, int /*Aver*/) { return true; }

@@ -40,6 +40,11 @@ public:
     // written or encoded or the stream cannot be created; an existing stream of that name
     // is then left as it was.
     bool SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) override;
+    // As SavetoStroage; inside a document's save the writing of the object runs on a worker
+    // too, beside the rest of the save (a failure there fails the save). Only for an object
+    // whose stream reads nothing but its own fields, which nothing changes until the save's
+    // streams are finished.
+    bool SavetoStroageAhead(cfb::Storage* AParent, const QString& AName, int Aver);
 
     // From a decoded stream positioned at its start. Base: false.
     virtual bool LoadfromStream(QIODevice* AStream);

@@ -8,6 +8,7 @@
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
 #include "model/nodes/basic_node.h"
+#include "model/nodes/bill_node.h"
 #include "model/storage/deferred_streams.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/sheet_node.h"
@@ -17,6 +18,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -77,6 +79,60 @@ TEST_F(ParallelSaveTest, TheSavedFileIsTheOneASaveOnOneCoreWrites) {
     TProjectFile reopened;
     ASSERT_TRUE(reopened.Loadfromfile(parallel)) << reopened.LastError.toStdString();
     EXPECT_EQ(test_support::LineCodes(reopened.StructRoot()), test_support::LineCodes(project.StructRoot()));
+}
+
+// The data index is written on a worker beside the pages: at the current version and at one
+// that stores guide codes as entries after their bill, the stream is the one written in its
+// place on one core, and it reads back with every bill's guide codes after that bill.
+TEST_F(ParallelSaveTest, TheDataIndexWrittenBesideThePagesIsTheOneWrittenInItsPlace) {
+    for (const int version : {gcfileVersion, 48}) {
+        SCOPED_TRACE(version);
+        TProjectFile project;
+        const test_support::TSmallProject small = test_support::BuildSmallProject(project);
+        // Guide codes on two bills of the first page: two on the first, one on the second.
+        auto* first = dynamic_cast<model::TBillNode*>(small.FirstBill);
+        auto* second = dynamic_cast<model::TBillNode*>(small.FirstBill->ParentNode()->Nodes(1));
+        ASSERT_TRUE(first && second);
+        QMap<int, QStringList> guides;
+        guides.insert(first->ID, {QStringLiteral("A1-1"), QStringLiteral("A1-2")});
+        guides.insert(second->ID, {QStringLiteral("A2-7")});
+        for (model::TBillNode* bill : std::initializer_list<model::TBillNode*>{first, second})
+            for (const QString& code : guides.value(bill->ID)) {
+                auto zy = std::make_unique<model::TBillZYItemRec>();
+                zy->fCode = code;
+                bill->AddZY(std::move(zy));
+            }
+        const QString parallel = Path(QStringLiteral("index-parallel.yss"));
+        ASSERT_TRUE(project.SavetofileEx(parallel, version, false, 0)) << project.LastError.toStdString();
+        const QString oneCore = Path(QStringLiteral("index-one-core.yss"));
+        {
+            std::unique_ptr<cfb::CompoundFile> file = cfb::CompoundFile::create(oneCore);
+            ASSERT_TRUE(file);
+            project.DataIndex->CreateDataIndex();
+            ASSERT_TRUE(project.SavetoStroage(file->root(), QString(), version));
+            ASSERT_TRUE(file->commit());
+        }
+        const QMap<QString, QByteArray> streams = AllStreams(parallel);
+        ASSERT_TRUE(streams.contains(DataIndexStreamName));
+        EXPECT_EQ(streams.value(DataIndexStreamName), AllStreams(oneCore).value(DataIndexStreamName));
+        EXPECT_EQ(FileBytes(parallel).size(), FileBytes(oneCore).size());
+        // An outside reader sees the same streams in both.
+        const QString outside = OleStreams(parallel);
+        EXPECT_TRUE(outside.split(u' ').filter(QRegularExpression(QStringLiteral("^x:[1-9]"))).size() == 1)
+            << outside.toStdString();
+        EXPECT_EQ(outside, OleStreams(oneCore));
+
+        std::unique_ptr<cfb::CompoundFile> file =
+            cfb::CompoundFile::open(parallel, cfb::CompoundFile::Mode::ReadOnlyShared);
+        ASSERT_TRUE(file);
+        TDataIndex index;
+        ASSERT_TRUE(index.LoadfromStroage(file->root(), DataIndexStreamName, 0));
+        QMap<int, QStringList> read;
+        for (int i = 0; i < index.GetItemCount(); ++i)
+            if (const TBillZyItemIndex* guide = index.GetItems(i)->GetBillZyItemIndex())
+                read.insert(index.GetItems(i)->Objectid, guide->GuideCodes);
+        EXPECT_EQ(read, guides);
+    }
 }
 
 // The data index a save builds reads the nodes' library records without making them: a
