@@ -34,6 +34,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/storage/run_record.h"
 
+#include <utility>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -602,8 +603,21 @@ bool TBaseFile::WriteToNewFile(const QString& AFileName, int AVersion) {
         }
     } cleanup{temp, fd};
     std::unique_ptr<cfb::CompoundFile> file = cfb::CompoundFile::createDetached();
-    // The data index is rebuilt by every normal save (the backup save writes none).
-    if (SaveMode != 1)
+    // The data index is rebuilt by every normal save (the backup save writes none). The
+    // pages carry the tree ids it gives, so the tree is numbered first; a save that writes
+    // the index builds its entries only when it comes to write them.
+    // A save that stops before the index leaves it built all the same.
+    struct TIndexBuilt {
+        TBaseFile& File;
+        ~TIndexBuilt() {
+            if (std::exchange(File.fBuildIndexAtStream, false))
+                File.DataIndex->CreateDataIndex();
+        }
+    } indexBuilt{*this};
+    fBuildIndexAtStream = SaveMode == 0;
+    if (SaveMode == 0)
+        DataIndex->NumberDataIndex();
+    else if (SaveMode != 1)
         DataIndex->CreateDataIndex();
     {
         // The streams' compression runs on several cores while the document is serialised.
@@ -673,6 +687,8 @@ bool TBaseFile::SavetoStroage(cfb::Storage* AStorage, const QString&, int AVersi
         return false;
     if (SaveMode == 0) {
         saving(DataIndex.get(), QStringLiteral("数据索引"));
+        if (std::exchange(fBuildIndexAtStream, false))
+            DataIndex->CreateDataIndex();
         if (!DataIndex->SavetoStroage(AStorage, QStringLiteral("x"), v))
             return false;
     }

@@ -349,6 +349,9 @@ private:
     std::unique_ptr<cfb::CompoundFile> fWorkFile;
     std::unique_ptr<cfb::TFileLock> fFileLock;   // the document's own file
     std::unique_ptr<cfb::TFileLock> fSavedLock;  // the file of the last save elsewhere
+    // Set by a file save that numbered the tree for the data index: SavetoStroage builds the
+    // entries right before it writes them.
+    bool fBuildIndexAtStream = false;
     QString fLastLog;  // the last message of the running load
     std::unique_ptr<TAttachFileListIntf> fAttachFileListIntf;
 };

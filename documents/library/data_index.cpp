@@ -306,25 +306,32 @@ void TDataIndex::AddNodeEntry(TObjectNode* ANode, const QString& APath, bool ALi
 }
 
 void TDataIndex::VisitNode(TObjectNode* ANode, const QString& APath, bool ALibrary,
-                           int& ACounter) {
+                           int& ACounter, bool AEntries) {
     // Nodes without an entry carry no tree id, so that a fetch by tree id can never meet a
     // number left from an earlier build.
     if (ANode->IsAnalysis()) {
         ClearTreeIds(ANode);
         return;
     }
-    AddNodeEntry(ANode, APath, ALibrary, ACounter);
+    if (AEntries)
+        AddNodeEntry(ANode, APath, ALibrary, ACounter);
+    else
+        ANode->TreeId = ACounter++;
+    // The paths only name the entries' pages.
+    auto path = [&](char16_t AKind, int AIndex) {
+        return AEntries ? APath + FieldSeparator + AKind + QString::number(AIndex) : APath;
+    };
     for (int i = 0; i < ANode->NodeCount(); ++i) {
         TObjectNode* child = ANode->Nodes(i);
         const int k = i + 1;
         if (child->NodeType == ntStruct)
-            VisitNode(child, APath + FieldSeparator + u'u' + QString::number(k), ALibrary, ACounter);
+            VisitNode(child, path(u'u', k), ALibrary, ACounter, AEntries);
         else if (child->NodeType == ntSheet)
-            VisitNode(child, APath + FieldSeparator + u's' + QString::number(k), ALibrary, ACounter);
+            VisitNode(child, path(u's', k), ALibrary, ACounter, AEntries);
         else if (child->Attrib == saZC && ANode->Attrib == saRation)
             ClearTreeIds(child);
         else
-            VisitNode(child, APath, ALibrary, ACounter);
+            VisitNode(child, APath, ALibrary, ACounter, AEntries);
     }
 }
 

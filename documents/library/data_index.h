@@ -131,6 +131,11 @@ public:
     // The stamps take the version record's product and module numbers when they agree with
     // the root's, else -2 (also without a record).
     void CreateDataIndexFrom(model::TStructRoot* ARoot, bool ALibrary, const TVersion* AVersion);
+    // The tree ids a build from the owner document gives its nodes, with the index left empty:
+    // a save numbers the tree before its pages are written and builds the entries only when
+    // it writes the index, so that a large project's entries and its pages' bytes are not
+    // held at once. Nothing without an owner.
+    void NumberDataIndex();
     // The node of a tree that has the code, found through the index.
     model::TObjectNode* GetNodeByCodeIn(model::TStructNode* ARoot, const QString& ACode);
     void ClearDataIndex();
@@ -149,8 +154,9 @@ private:
     bool IgnoresLeadingZeros() const;
     void AddNodeEntry(model::TObjectNode* ANode, const QString& APath, bool ALibrary,
                       int& ACounter);
+    // AEntries false: only the tree ids.
     void VisitNode(model::TObjectNode* ANode, const QString& APath, bool ALibrary,
-                   int& ACounter);
+                   int& ACounter, bool AEntries = true);
     bool ReadEntries(class QIODevice* AStream);
 
     std::vector<std::unique_ptr<TDataIndexItem>> fItems;

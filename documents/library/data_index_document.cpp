@@ -15,6 +15,14 @@ void TDataIndex::CreateDataIndex() {
         CreateDataIndexFrom(Owner->StructRoot(), Owner->IsLibrary(), Owner->Version.get());
 }
 
+void TDataIndex::NumberDataIndex() {
+    ClearDataIndex();
+    if (!Owner || !Owner->StructRoot())
+        return;
+    int counter = 0;
+    VisitNode(Owner->StructRoot(), QString(), Owner->IsLibrary(), counter, false);
+}
+
 TObjectNode* TDataIndex::GetNodeByCode(const QString& ACode) {
     return Owner ? GetNodeByCodeIn(Owner->StructRoot(), ACode) : nullptr;
 }
