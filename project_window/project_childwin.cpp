@@ -6,6 +6,7 @@
 #include "project_window/cloud/nrv_search_sheet.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
+#include "app/windows/base_dlg.h"
 #include "app/system/user_class.h"
 
 #include "app/settings/setting_actions.h"
@@ -24,13 +25,14 @@
 #include "project_window/info/file_info_page.h"
 #include "project_window/pages/bill_grid_view.h"
 #include "project_window/pages/code_entry.h"
+#include "project_window/pages/lazy_stack_page.h"
 #include "project_window/pages/library_box.h"
 #include "project_window/pages/page_tabs.h"
 #include "project_window/pages/row_actions.h"
 #include "project_window/pages/sheet_actions.h"
 #include "project_window/reports/report_panel.h"
 #include "project_window/resources/basic_list_page.h"
-#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/packs/price_panel_slot.h"
 #include "project_window/resources/zuvk/zuvk_client_link.h"
 #include "project_window/resources/summary/summary_totals.h"
 #include "project_window/status_bar.h"
@@ -247,9 +249,28 @@ void TProjectChildwin::buildLayout() {
             BasicListPage = new TBasicListPage(this, nbBudgetPage);
             page = BasicListPage;
         } else if (name == QStringLiteral("Fee")) {
-            page = pgFee = new fees::TFeePage(this, nbBudgetPage);
+            FFeePage = new TLazyStackPage(
+                nbBudgetPage, name, [this](QStackedWidget* AStack) { return new fees::TFeePage(this, AStack); },
+                [this](QWidget* APage) {
+                    auto* fee = static_cast<fees::TFeePage*>(APage);
+                    if (pnlFeeList)
+                        fee->tbFee->addAction(pnlFeeList->ToggleAction());
+                    if (FSidePageActionsBuilt)
+                        fee->BuildActions();
+                    app::ApplyFontSizeTo(fee, true);
+                });
+            page = FFeePage->Place();
         } else if (name == QStringLiteral("FileInfo")) {
-            page = pgFileInfo = new info::TFileInfoPage(this, nbBudgetPage);
+            FFileInfoPage = new TLazyStackPage(
+                nbBudgetPage, name, [this](QStackedWidget* AStack) { return new info::TFileInfoPage(this, AStack); },
+                [this](QWidget* APage) {
+                    auto* info = static_cast<info::TFileInfoPage*>(APage);
+                    if (FSidePageActionsBuilt)
+                        info->BuildActions();
+                    // The window gave its grids the configured font size at open.
+                    app::ApplyFontSizeTo(info, true);
+                });
+            page = FFileInfoPage->Place();
         } else if (name == QStringLiteral("CostTableList")) {
             page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
         } else if (name == QStringLiteral("IndexTable")) {
@@ -264,13 +285,16 @@ void TProjectChildwin::buildLayout() {
             page = label;
         }
         page->setObjectName(name);
-        FNotebookPages.insert(name, nbBudgetPage->addWidget(page));
+        const int at = nbBudgetPage->indexOf(page);  // a lazy page's stand-in is in already
+        FNotebookPages.insert(name, at >= 0 ? at : nbBudgetPage->addWidget(page));
     }
     FFrame->setCentralWidget(central);
     DockLayout = new TDockLayout(FFrame, tbxdckblpnlProStruct, LibraryDock->tbxdckblpnlDB,
                                  ReportPanel->tbxdckblpnlReportList);
     pnlFeeList = new fees::TFeeSchemeDock(this, FFrame);
-    pgFee->tbFee->addAction(pnlFeeList->ToggleAction());
+    // The fee page, once made, carries the scheme dock's toggle.
+    if (fees::TFeePage* fee = MadeFeePage())
+        fee->tbFee->addAction(pnlFeeList->ToggleAction());
 
     FStatusBar->Build();
 
@@ -281,6 +305,20 @@ void TProjectChildwin::buildLayout() {
 }
 
 void TProjectChildwin::updateActions() { actlst1->UpdateActions(); }
+
+fees::TFeePage* TProjectChildwin::pgFee() { return static_cast<fees::TFeePage*>(FFeePage->Page()); }
+
+fees::TFeePage* TProjectChildwin::MadeFeePage() const {
+    return FFeePage ? static_cast<fees::TFeePage*>(FFeePage->MadePage()) : nullptr;
+}
+
+info::TFileInfoPage* TProjectChildwin::pgFileInfo() {
+    return static_cast<info::TFileInfoPage*>(FFileInfoPage->Page());
+}
+
+info::TFileInfoPage* TProjectChildwin::MadeFileInfoPage() const {
+    return FFileInfoPage ? static_cast<info::TFileInfoPage*>(FFileInfoPage->MadePage()) : nullptr;
+}
 
 void TProjectChildwin::actBudget_FastPriceExecute() { LibraryDock->ShowFastPrice(FocusedNode()); }
 
@@ -349,8 +387,8 @@ void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
     // The sign-in also decides the bill-price library's actions.
     if (BillPricePanel)
         BillPricePanel->updateActions();
-    if (BasicListPage && BasicListPage->PricePanel && BasicListPage->PricePanel->tsNrvSearch)
-        BasicListPage->PricePanel->tsNrvSearch->FollowUser();
+    if (BasicListPage && BasicListPage->PriceSlot)
+        BasicListPage->PriceSlot->FollowUser();
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -463,8 +501,8 @@ void TProjectChildwin::ProcessQueued() {
 
 void TProjectChildwin::FinalizeWindow() {
     // The closing was allowed: the price assistant lets go of this window.
-    if (BasicListPage && BasicListPage->PricePanel)
-        BasicListPage->PricePanel->Zuvk->FormCloseQueryStep();
+    if (TBasicPricePanel* panel = BasicListPage ? BasicListPage->MadePricePanel() : nullptr)
+        panel->Zuvk->FormCloseQueryStep();
     app::TClientSystem* system = app::ClientSystem();
     if (!system)
         return;

@@ -78,6 +78,7 @@ class TFileInfoPage;
 namespace index_tables {
 class TIndexTablePage;
 }
+class TLazyStackPage;
 class TBillGridTools;
 class TLeavingNode;
 class TLibraryDock;
@@ -353,10 +354,16 @@ public:
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
     // The side pages and panels of a structure node.
-    fees::TFeePage* pgFee = nullptr;
+    // The page "Fee", made on its first show or ask.
+    fees::TFeePage* pgFee();
+    // The page "Fee" when it was made; null before.
+    fees::TFeePage* MadeFeePage() const;
     fees::TFeeSchemeDock* pnlFeeList = nullptr;
     cost_tables::TCostTablePage* pgCostTable = nullptr;
-    info::TFileInfoPage* pgFileInfo = nullptr;
+    // The page "FileInfo", made on its first show or ask.
+    info::TFileInfoPage* pgFileInfo();
+    // The page "FileInfo" when it was made; null before.
+    info::TFileInfoPage* MadeFileInfoPage() const;
     index_tables::TIndexTablePage* pgIndexTable = nullptr;  // the page "IndexTable"
     fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
     // The tab-group entry of the active page tab of the selected node; null when none.
@@ -474,6 +481,9 @@ private:
     // Set while an undo or redo puts nodes back as they were.
     bool FReplaying = false;
     QHash<QString, int> FNotebookPages;
+    TLazyStackPage* FFileInfoPage = nullptr;
+    TLazyStackPage* FFeePage = nullptr;
+    bool FSidePageActionsBuilt = false;
     std::vector<QPointer<QWidget>> FEscapeHidden;
 };
 

@@ -62,8 +62,10 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
     };
     f->OnDynamicDataChange = [this](void*, bool autoCalc) {
         onWindowThread(this, [this, autoCalc] {
-            if (pgFee)
-                pgFee->ProFileDynamicDataChange(autoCalc);
+            if (fees::TFeePage* fee = MadeFeePage())
+                fee->ProFileDynamicDataChange(autoCalc);
+            else if (autoCalc)
+                SetFileStatusMod(0);
             if (pgcBudgetBottom && SelectedStructNode())
                 pgcBudgetBottom->BuildFeeCodeMenu();
         });
@@ -103,10 +105,14 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
 }
 
 void TProjectChildwin::buildSidePageActions() {
-    pgFee->BuildActions();
+    // The pages "Fee" and "FileInfo" build their actions when they are made.
+    FSidePageActionsBuilt = true;
+    if (fees::TFeePage* fee = MadeFeePage())
+        fee->BuildActions();
     pnlFeeList->BuildActions();
     pgCostTable->BuildActions();
-    pgFileInfo->BuildActions();
+    if (info::TFileInfoPage* info = MadeFileInfoPage())
+        info->BuildActions();
     pgIndexTable->BuildActions();
     pgcBudgetBottom->BuildActions();
 }

@@ -1019,6 +1019,13 @@ void TBudgetTreeList::updateGeometries() {
     }
     if (FLayingOut)
         return;
+    // A grid that does not show places nothing (its header measures every caption each
+    // time): the header, bands, footer and scroll ranges are placed when it shows.
+    if (!isVisible()) {
+        FGeometryPending = true;
+        return;
+    }
+    FGeometryPending = false;
     // Two passes at most: the first may show or hide a scroll bar, which changes the room.
     for (int pass = 0; pass < 3; ++pass) {
         const QSize before = viewport()->size();
@@ -1133,6 +1140,8 @@ void TBudgetTreeList::scrollContentsBy(int dx, int dy) {
 
 bool TBudgetTreeList::event(QEvent* e) {
     const bool done = QTreeView::event(e);
+    if (e->type() == QEvent::Show && FGeometryPending)
+        updateGeometries();
     if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) {
         for (QWidget* w : {static_cast<QWidget*>(FLeftView), static_cast<QWidget*>(FRightView),
                            static_cast<QWidget*>(FFooter)}) {

@@ -290,6 +290,8 @@ private:
     QColor FEditColor;
     bool FShowFooter = false;
     bool FLayingOut = false;
+    // The geometry changed while the grid did not show: placed again when it shows.
+    bool FGeometryPending = false;
     bool FSyncing = false;
     int FColumnUpdates = 0;
     bool FDestroying = false;

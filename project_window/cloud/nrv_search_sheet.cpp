@@ -42,7 +42,39 @@ QString captionFor(const QString& AName) { return QStringLiteral("【") + AName 
 
 }  // namespace
 
-TNrvSearchSheet::TNrvSearchSheet(TProjectChildwin& AWindow, TBasicListPage& APage, QTabWidget* APages)
+TNrvUploadActions MakeNrvUploadActions(QObject* AOwner, TBasicListPage& APage) {
+    TNrvUploadActions a;
+    a.Nrvaddmateria = new QAction(QStringLiteral("上传主要材料"), AOwner);
+    a.Nrvaddmateria->setObjectName(QStringLiteral("actBasicList_Nrvaddmateria"));
+    a.CheckNrvaddmateria = new QAction(QStringLiteral("上传选中行"), AOwner);
+    a.CheckNrvaddmateria->setObjectName(QStringLiteral("actBasicList_CheckNrvaddmateria"));
+    if (APage.tbxpmnBasicList) {
+        APage.tbxpmnBasicList->addAction(a.Nrvaddmateria);
+        APage.tbxpmnBasicList->addAction(a.CheckNrvaddmateria);
+    }
+    TBasicListPage* page = &APage;
+    auto upload = [page](int AMode) {
+        if (!signedIn()) {
+            app::ShowError(QStringLiteral("请登录Tesmor云"));
+            return;
+        }
+        std::vector<model::TBasicItem*> items;
+        if (AMode == 0) {
+            for (int r : page->SelectedRows())
+                items.push_back(page->ItemOfRow(r));
+        } else {
+            for (int r = 0; r < page->RowCount(); ++r)
+                items.push_back(page->ItemOfRow(r));
+        }
+        cloud::ShowCoopAddMateria(page->Node(), items, AMode);
+    };
+    QObject::connect(a.Nrvaddmateria, &QAction::triggered, AOwner, [upload] { upload(1); });
+    QObject::connect(a.CheckNrvaddmateria, &QAction::triggered, AOwner, [upload] { upload(0); });
+    return a;
+}
+
+TNrvSearchSheet::TNrvSearchSheet(TProjectChildwin& AWindow, TBasicListPage& APage, QTabWidget* APages,
+                                 const TNrvUploadActions& AUploads)
     : QWidget(APages), W(AWindow), P(APage), FPages(APages) {
     setObjectName(QStringLiteral("tsNrvSearch"));
     auto* h = new QHBoxLayout(this);
@@ -81,32 +113,8 @@ TNrvSearchSheet::TNrvSearchSheet(TProjectChildwin& AWindow, TBasicListPage& APag
     split->setStretchFactor(1, 3);
     ArrangeNrvSearchColumns();
 
-    // The uploads of the resource page's pop-up: the principal materials or the selected rows.
-    actBasicList_Nrvaddmateria = new QAction(QStringLiteral("上传主要材料"), this);
-    actBasicList_Nrvaddmateria->setObjectName(QStringLiteral("actBasicList_Nrvaddmateria"));
-    actBasicList_CheckNrvaddmateria = new QAction(QStringLiteral("上传选中行"), this);
-    actBasicList_CheckNrvaddmateria->setObjectName(QStringLiteral("actBasicList_CheckNrvaddmateria"));
-    if (P.tbxpmnBasicList) {
-        P.tbxpmnBasicList->addAction(actBasicList_Nrvaddmateria);
-        P.tbxpmnBasicList->addAction(actBasicList_CheckNrvaddmateria);
-    }
-    auto upload = [this](int AMode) {
-        if (!signedIn()) {
-            app::ShowError(QStringLiteral("请登录Tesmor云"));
-            return;
-        }
-        std::vector<model::TBasicItem*> items;
-        if (AMode == 0) {
-            for (int r : P.SelectedRows())
-                items.push_back(P.ItemOfRow(r));
-        } else {
-            for (int r = 0; r < P.RowCount(); ++r)
-                items.push_back(P.ItemOfRow(r));
-        }
-        cloud::ShowCoopAddMateria(P.Node(), items, AMode);
-    };
-    connect(actBasicList_Nrvaddmateria, &QAction::triggered, this, [upload] { upload(1); });
-    connect(actBasicList_CheckNrvaddmateria, &QAction::triggered, this, [upload] { upload(0); });
+    actBasicList_Nrvaddmateria = AUploads.Nrvaddmateria;
+    actBasicList_CheckNrvaddmateria = AUploads.CheckNrvaddmateria;
 
     const int at = qMin(2, APages->count());
     APages->insertTab(at, this, kCaption);

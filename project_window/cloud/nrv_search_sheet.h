@@ -18,10 +18,19 @@ class TBasicListPage;
 
 namespace qv::project_window::cloud_panels {
 
+// The uploads of the resource page's pop-up ("上传主要材料", "上传选中行"): made and wired with
+// the page, as they need the page's lines only, not the sheet.
+struct TNrvUploadActions {
+    QAction* Nrvaddmateria = nullptr;
+    QAction* CheckNrvaddmateria = nullptr;
+};
+TNrvUploadActions MakeNrvUploadActions(QObject* AOwner, TBasicListPage& APage);
+
 class TNrvSearchSheet : public QWidget {
     Q_OBJECT
 public:
-    TNrvSearchSheet(TProjectChildwin& AWindow, TBasicListPage& APage, QTabWidget* APages);
+    TNrvSearchSheet(TProjectChildwin& AWindow, TBasicListPage& APage, QTabWidget* APages,
+                    const TNrvUploadActions& AUploads);
 
     void ArrangeNrvSearchColumns();
     // The tab follows the signed-in user's kind (and the price-assistant sheet joins it).

@@ -706,8 +706,8 @@ void TBudgetBottomPages::FeeCodeMenuItemClick(QAction* item) {
         bool dataCalculated = false;
         if (popup.DataChanged) {
             auto* data = dynamic_cast<documents::TDynamicData*>(unit->GetDynamicData());
-            if (FWindow->pgFee)
-                FWindow->pgFee->FillDynamicDataPage(data);
+            if (fees::TFeePage* fee = FWindow->MadeFeePage())
+                fee->FillDynamicDataPage(data);
             if (data && autoCalc()) {
                 data->Calculate();
                 dataCalculated = true;

@@ -460,7 +460,7 @@ void TIndexTablePage::actIndexTable_ExportExcelExecute() {
 
 void TIndexTablePage::propagateProjectName(const QString& value) {
     // The project information shown at the time carries the same name.
-    TFileInfo* shown = FWindow->pgFileInfo ? FWindow->pgFileInfo->CurrentFileInfo() : nullptr;
+    TFileInfo* shown = FWindow->MadeFileInfoPage() ? FWindow->MadeFileInfoPage()->CurrentFileInfo() : nullptr;
     if (!shown || shown->PageKind != 0) {
         model::TStructNode* n = FWindow->SelectedStructNode();
         model::TFileInfoList* list = n ? n->GetFileInfoList() : nullptr;
@@ -469,8 +469,8 @@ void TIndexTablePage::propagateProjectName(const QString& value) {
     if (!shown)
         return;
     shown->SetValue(QStringLiteral("gcmc"), value);
-    if (FWindow->pgFileInfo && FWindow->pgFileInfo->CurrentFileInfo() == shown)
-        FWindow->pgFileInfo->FillFileInfoRows(shown);
+    if (FWindow->MadeFileInfoPage() && FWindow->MadeFileInfoPage()->CurrentFileInfo() == shown)
+        FWindow->MadeFileInfoPage()->FillFileInfoRows(shown);
 }
 
 void TIndexTablePage::lstIndexTable_InfoEdited(QTreeWidgetItem* item, int col) {

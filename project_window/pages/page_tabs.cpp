@@ -144,11 +144,11 @@ void TPageTabs::Switch(TStructNode* n, int tab) {
     if (item->Kind == 8)
         W.FillBasicList(n);
     if (item->Kind == 2)
-        W.pgFee->FillDynamicDataPage(W.pgFee->Data());
+        W.pgFee()->FillDynamicDataPage(W.pgFee()->Data());
     if (item->Kind == 16)
         W.pgCostTable->FillCostTableList(item);
     if (item->Kind == 1)
-        W.pgFileInfo->ShowNode(n);
+        W.pgFileInfo()->ShowNode(n);
     if (item->Kind == 64)
         W.pgIndexTable->ShowNode(n);
     W.sptbxtbstBudgetPage->setCurrentIndex(tab);

@@ -22,6 +22,7 @@
 #include "project_window/resources/float_rate.h"
 #include "project_window/resources/float_rate_dlg.h"
 #include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/packs/price_panel_slot.h"
 #include "project_window/resources/zuvk/zuvk_client_link.h"
 #include "project_window/resources/summary/summary_page_tools.h"
 #include "project_window/resources/tender/tender_response_actions.h"
@@ -192,8 +193,12 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
                 if (model::TBasicList* list = model::SummaryOf(FNode))
                     FFocusRows.insert(list, at.row());
             });
-    PricePanel = AttachBasicPricePanel(FWindow, this);
+    PriceSlot = new TPricePanelSlot(FWindow, this);
 }
+
+TBasicPricePanel* TBasicListPage::PricePanel() { return PriceSlot->Panel(); }
+
+TBasicPricePanel* TBasicListPage::MadePricePanel() const { return PriceSlot ? PriceSlot->MadePanel() : nullptr; }
 
 bool TBasicListPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::ChildAdded) {
@@ -423,8 +428,8 @@ bool TBasicListPage::MoveToNextEditableRow(int ARow, int AId) {
         return false;
     lstBasicList->clearSelection();
     focusRow(next, AId);
-    if (PricePanel)
-        PricePanel->Zuvk->PushCurrentResourceToZuvk();
+    if (TBasicPricePanel* panel = MadePricePanel())
+        panel->Zuvk->PushCurrentResourceToZuvk();
     return true;
 }
 

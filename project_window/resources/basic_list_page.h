@@ -34,6 +34,7 @@ namespace qv::project_window {
 
 class TProjectChildwin;
 class TBasicPricePanel;
+class TPricePanelSlot;
 class TBasicListPageTools;
 class TBasicPriceActions;
 class TTenderResponseActions;
@@ -108,8 +109,12 @@ public:
     // "来源查看并换算": the source view of the focused item, modeless.
     QAction* actBasicList_Source;
     QMenu* tbxpmnBasicList;
-    // The price panel under the grid, shown by "价".
-    TBasicPricePanel* PricePanel = nullptr;
+    // The price panel under the grid, shown by "价": made on the first ask or show.
+    TBasicPricePanel* PricePanel();
+    // The price panel when it was made; null before.
+    TBasicPricePanel* MadePricePanel() const;
+    // The panel's place, toggle and commands, there from the start.
+    TPricePanelSlot* PriceSlot = nullptr;
     // The filter tree, sort list, switches, page actions, footer and line events.
     TBasicListPageTools* SummaryTools = nullptr;
     TTenderResponseActions* TenderActions = nullptr;

@@ -500,6 +500,71 @@ TEST_F(TreeListTest, AColumnSetBuiltInOneUpdateLaysOutAsOneBuiltColumnByColumn) 
     EXPECT_EQ(batched.header()->sectionSize(4), 100);
 }
 
+// A grid whose columns, bands and footer change while it does not show places nothing then,
+// and once shown stands as a grid that showed all along: header, bands, footer and the
+// horizontal scroll range at the same places.
+TEST_F(TreeListTest, AGridChangedWhileHiddenShowsAsOneThatShowedAllAlong) {
+    auto build = [](TBudgetTreeList& g) {
+        TBudgetTreeListColumn* code = g.AddColumn(TColumnKind::Text, QStringLiteral("编码"));
+        code->SetBand(TColumnBand::Left);
+        code->SetWidth(90);
+        for (int i = 0; i < 6; ++i)
+            g.AddColumn(TColumnKind::Number, QStringLiteral("数量"))->SetWidth(110);
+        TBudgetTreeListColumn* total = g.AddColumn(TColumnKind::Number, QStringLiteral("合价"));
+        total->SetBand(TColumnBand::Right);
+        total->SetWidth(100);
+        g.SetShowFooter(true);
+    };
+    for (int i = 0; i < 30; ++i)
+        rows.Add(0, {QStringLiteral("R%1").arg(i)});
+    show();
+    build(grid);
+    flush();
+
+    // The other grid sits on a page that does not show while it is built.
+    TTreeListRows otherRows;
+    for (int i = 0; i < 30; ++i)
+        otherRows.Add(0, {QStringLiteral("R%1").arg(i)});
+    QWidget window;
+    window.resize(600, 300);
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 0, 600, 300);
+    auto* other = new TBudgetTreeList(page);
+    other->SetSource(&otherRows);
+    other->setGeometry(0, 0, 600, 300);
+    page->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    build(*other);
+    flush();
+    ASSERT_FALSE(other->isVisible());
+    page->show();
+    flush();
+    ASSERT_TRUE(other->isVisible());
+
+    EXPECT_EQ(other->header()->geometry(), grid.header()->geometry());
+    EXPECT_EQ(other->viewport()->geometry(), grid.viewport()->geometry());
+    EXPECT_EQ(other->horizontalScrollBar()->maximum(), grid.horizontalScrollBar()->maximum());
+    EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
+    for (TColumnBand band : {TColumnBand::Left, TColumnBand::Right}) {
+        ASSERT_TRUE(grid.BandView(band));
+        ASSERT_TRUE(other->BandView(band));
+        EXPECT_TRUE(other->BandView(band)->isVisible());
+        EXPECT_EQ(other->BandView(band)->geometry(), grid.BandView(band)->geometry());
+    }
+    // The footer below the rows, at the same place.
+    const auto footers = [](TBudgetTreeList* g) {
+        QWidget* found = nullptr;
+        for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && w->geometry().top() > g->viewport()->geometry().bottom())
+                found = w;
+        return found;
+    };
+    ASSERT_TRUE(footers(&grid));
+    ASSERT_TRUE(footers(other));
+    EXPECT_EQ(footers(other)->geometry(), footers(&grid)->geometry());
+}
+
 // ---- frozen bands --------------------------------------------------------------------------
 
 // A grid that never freezes a column makes no band views; a column frozen later, after rows

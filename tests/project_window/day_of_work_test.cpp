@@ -83,7 +83,9 @@
 #include "documents/records/price_pack.h"
 #include "model/nodes/price_node.h"
 #include "model/storage/attach_file_list.h"
+#include "project_window/info/file_info_page.h"
 #include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/packs/price_panel_slot.h"
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
 #include "documents/records/dynamic_data.h"
@@ -130,7 +132,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -822,7 +826,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_TRUE(clickPageTab(w, 2));
     settle();
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("Fee"));
-    QTableWidget* feeGrid = w->pgFee->lstfeede;
+    QTableWidget* feeGrid = w->pgFee()->lstfeede;
     ASSERT_TRUE(feeGrid->isVisible());
     int decorationRow = -1;
     for (int r = 0; r < feeGrid->rowCount(); ++r)
@@ -949,7 +953,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_GE(rowOf("07050001"), 0) << "地砖 is on the summary";
     const double floorTilePrice = prices->ItemOfRow(rowOf("07050001"))->NewPrice;
     prices->lstBasicList->SetFocusedNode(prices->lstBasicList->Source()->Row(0, tileRow));
-    TBasicPricePanel* pricePanel = prices->PricePanel;
+    TBasicPricePanel* pricePanel = prices->PricePanel();
     ASSERT_TRUE(pricePanel);
     if (pricePanel->isHidden())
         pricePanel->tbxvsbltytgltm4->trigger();
@@ -3213,6 +3217,61 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         // The audit template goes again: later steps see the template folder as it was.
         ASSERT_TRUE(auditDir.startsWith(templates) && auditDir.endsWith(QStringLiteral("/审计")));
         EXPECT_TRUE(QDir(auditDir).removeRecursively());
+    }
+
+    // ---- pages made on first use: in the window now in front, the page 工程信息 is built when
+    // its tab is clicked and shows the unit's information; on 工料机汇总, "价" on the page's
+    // toolbar shows the price panel, one panel however often it is toggled, searching for the
+    // focused line.
+    {
+        TProjectChildwin* w = window();
+        ASSERT_TRUE(w);
+        model::TStructNode* unit = nullptr;
+        for (int i = 0; i < w->ProFile()->StructRoot()->GetStructCount() && !unit; ++i)
+            if (model::TStructNode* n = w->ProFile()->StructRoot()->GetStructNodes(i); n->Attrib != model::saRoot)
+                unit = n;
+        ASSERT_TRUE(unit);
+        ASSERT_TRUE(clickStructNode(w, unit));
+        ASSERT_TRUE(clickPageTab(w, 1));
+        settle();
+        info::TFileInfoPage* infoPage = w->MadeFileInfoPage();
+        ASSERT_TRUE(infoPage);
+        EXPECT_EQ(w->nbBudgetPage->currentWidget(), infoPage);
+        ASSERT_TRUE(infoPage->CurrentFileInfo());
+        EXPECT_EQ(infoPage->lstProInfos->topLevelItemCount(), infoPage->CurrentFileInfo()->GetItemCount());
+
+        ASSERT_TRUE(clickPageTab(w, 8));
+        settle();
+        TBasicListPage* summary = w->BasicListPage;
+        ASSERT_TRUE(summary && summary->RowCount() > 0);
+        summary->lstBasicList->SetFocusedNode(summary->lstBasicList->Source()->Row(0, 0));
+        const model::TBasicItem* focused = summary->FocusedItem();
+        ASSERT_TRUE(focused);
+        auto* bar = summary->findChild<QToolBar*>(QStringLiteral("tbBasicList"));
+        ASSERT_TRUE(bar);
+        QAction* toggle = summary->PriceSlot->Toggle();
+        QWidget* button = bar->widgetForAction(toggle);
+        ASSERT_TRUE(button);
+        if (toggle->isChecked()) {  // an earlier step left the panel shown
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        TBasicPricePanel* panel = summary->MadePricePanel();
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->tbxdtmPricesearchkey->text(),
+                  focused->SimpleName.isEmpty() ? focused->Name : focused->SimpleName);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(panel->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(summary->findChildren<TBasicPricePanel*>().size(), 1);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
     }
 }
 

@@ -261,7 +261,7 @@ TEST_F(PriceAssistantDayTest, OnePriceFromTheAssistantThenABatchAndItsUndo) {
     ASSERT_TRUE(select(unit));
     ASSERT_TRUE(showPage(8));
     TBasicListPage* page = w->BasicListPage;
-    TZuvkClientLink* zuvk = page->PricePanel->Zuvk;
+    TZuvkClientLink* zuvk = page->PricePanel()->Zuvk;
     EXPECT_EQ(zuvk->FrontPanel(), zuvk->pnlZuvkClient);
     const int singleRow = rowOf(page, kSingle);
     ASSERT_GE(singleRow, 0) << "乳胶漆 is on the unit's summary";

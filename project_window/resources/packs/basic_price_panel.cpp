@@ -90,7 +90,8 @@ std::vector<TUnitRate> unitRates() {
 
 }  // namespace
 
-TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage, QWidget* AParent)
+TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage, const TZuvkActions& AZuvk,
+                                   const cloud_panels::TNrvUploadActions& ANrv, QWidget* AParent)
     : QWidget(AParent), FWindow(AWindow), FPage(APage) {
     setObjectName(QStringLiteral("tbxdckblpnlBasicfx"));
     auto* layout = new QVBoxLayout(this);
@@ -101,13 +102,13 @@ TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* AP
     tsPricePack = new QWidget(pgc1);
     tsPricePack->setObjectName(QStringLiteral("tsPricePack"));
     pgc1->addTab(tsPricePack, QStringLiteral("信息价格包"));
-    Zuvk = new TZuvkClientLink(AWindow, APage, pgc1);
+    Zuvk = new TZuvkClientLink(AWindow, APage, pgc1, AZuvk);
     pgc1->insertTab(1, Zuvk->tsZuvkClient, QStringLiteral("Ostrel助手"));
     pgc1->setCurrentIndex(1);
     connect(pgc1, &QTabWidget::currentChanged, Zuvk, [this] { Zuvk->pgc1Change(); });
     buildSheet();
     if (FWindow && FPage)
-        tsNrvSearch = new cloud_panels::TNrvSearchSheet(*FWindow, *FPage, pgc1);
+        tsNrvSearch = new cloud_panels::TNrvSearchSheet(*FWindow, *FPage, pgc1, ANrv);
     // The rules of the price-pack folder, read when the window is made; the fixed kinds are
     // there also without a rules file.
     if (const app::TClientSystem* system = app::ClientSystem()) {
@@ -618,41 +619,6 @@ bool TBasicPricePanel::batchImportPrice(documents::TPricePack* APack, int AKind)
     }
     UpdateActions();
     return true;
-}
-
-// ---- on the page ---------------------------------------------------------------------------
-
-TBasicPricePanel* AttachBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage) {
-    app::TBudgetTreeList* grid = APage->lstBasicList;
-    QWidget* holder = grid->parentWidget();
-    auto* box = holder ? qobject_cast<QBoxLayout*>(holder->layout()) : nullptr;
-    if (!box)
-        return nullptr;
-    auto* split = new QSplitter(Qt::Vertical, holder);
-    split->setObjectName(QStringLiteral("splBasicfx"));
-    box->replaceWidget(grid, split);
-    box->setStretchFactor(split, 1);
-    split->addWidget(grid);
-    auto* panel = new TBasicPricePanel(AWindow, APage, split);
-    split->addWidget(panel);
-    split->setStretchFactor(0, 1);
-    split->setCollapsible(0, false);
-    split->setSizes({600, 260});
-    panel->hide();
-    if (auto* bar = APage->findChild<QToolBar*>(QStringLiteral("tbBasicList"))) {
-        bar->addSeparator();
-        panel->tbxvsbltytgltm4 = bar->addAction(QStringLiteral("价"));
-        panel->tbxvsbltytgltm4->setObjectName(QStringLiteral("tbxvsbltytgltm4"));
-        panel->tbxvsbltytgltm4->setToolTip(QStringLiteral("载价..."));
-        panel->tbxvsbltytgltm4->setCheckable(true);
-        QObject::connect(panel->tbxvsbltytgltm4, &QAction::toggled, panel, [panel](bool AOn) {
-            panel->setVisible(AOn);
-            panel->tbxvsbltytgltm4Click();
-        });
-    }
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, panel,
-                     [panel] { panel->lstBasicListChangeNode(); });
-    return panel;
 }
 
 }  // namespace qv::project_window

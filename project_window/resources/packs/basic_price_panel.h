@@ -6,6 +6,8 @@
 // the plain classes beside it.
 
 #include "app/grid/tree_list_rows.h"
+#include "project_window/cloud/nrv_search_sheet.h"
+#include "project_window/resources/zuvk/zuvk_client_link.h"
 #include "tools/pricing/packs/price_pack_list.h"
 #include "tools/pricing/packs/price_rules.h"
 
@@ -38,15 +40,13 @@ using tools::pricing::TPricePackList;
 
 class TProjectChildwin;
 class TBasicListPage;
-class TZuvkClientLink;
-namespace cloud_panels {
-class TNrvSearchSheet;
-}
 
 class TBasicPricePanel : public QWidget {
     Q_OBJECT
 public:
-    TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage, QWidget* AParent);
+    // AZuvk and ANrv are the page's commands, made with the page (see TPricePanelSlot).
+    TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage, const TZuvkActions& AZuvk,
+                     const cloud_panels::TNrvUploadActions& ANrv, QWidget* AParent);
     ~TBasicPricePanel() override;
 
     // ---- rules and kinds --------------------------------------------------------------
@@ -116,7 +116,7 @@ public:
     QRadioButton* rbPriceCode;
     QCheckBox* chkLikeSearch;
     QCheckBox* tbxchckbxAutofind;
-    // "价" on the page's toolbar.
+    // "价" on the page's toolbar (the page's, set when the panel is made).
     QAction* tbxvsbltytgltm4 = nullptr;
 
 protected:
@@ -141,8 +141,5 @@ private:
     QString FSearchKey;
     bool FUpdating = false;
 };
-
-// Puts the price panel under the page's grid and its toggle "价" on the page's toolbar.
-TBasicPricePanel* AttachBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage);
 
 }  // namespace qv::project_window

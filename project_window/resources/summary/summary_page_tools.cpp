@@ -271,13 +271,13 @@ void TBasicListPageTools::tvBasicListFilterChange() {
     }
     P->refill();
     // The price assistant follows the row the summary remembers, else the first.
-    if (TZuvkClientLink* zuvk = P->PricePanel ? P->PricePanel->Zuvk : nullptr; zuvk && zuvk->SheetShown() && P->RowCount() > 0) {
+    if (TZuvkClientLink* zuvk = P->MadePricePanel() ? P->MadePricePanel()->Zuvk : nullptr; zuvk && zuvk->SheetShown() && P->RowCount() > 0) {
         model::TBasicList* list = model::SummaryOf(P->FNode);
         int row = P->FFocusRows.value(list, 0);
         if (row < 0 || row >= P->RowCount())
             row = 0;
         if (P->RowOfItem(P->FocusedItem()) == row)
-            P->PricePanel->lstBasicListChangeNode();
+            P->MadePricePanel()->lstBasicListChangeNode();
         else
             P->FocusRow(row);
     }
@@ -328,7 +328,7 @@ void TBasicListPageTools::actBasicList_SplitExecute() {
         P->edtsplit->setText(P->edtsplit->text().trimmed());
     }
     P->refill();
-    if (TZuvkClientLink* zuvk = P->PricePanel ? P->PricePanel->Zuvk : nullptr; zuvk && zuvk->SheetShown())
+    if (TZuvkClientLink* zuvk = P->MadePricePanel() ? P->MadePricePanel()->Zuvk : nullptr; zuvk && zuvk->SheetShown())
         zuvk->actZuvkClient_GetAllResource->trigger();
 }
 

@@ -58,8 +58,42 @@ QAction* MakeAction(QObject* AParent, const char* AName, const QString& ACaption
 
 }  // namespace
 
-TZuvkClientLink::TZuvkClientLink(TProjectChildwin* AWindow, TBasicListPage* APage, QTabWidget* APages)
-    : QObject(APages), FWindow(AWindow), FPage(APage), FPages(APages), FGrid(std::make_unique<TPageGrid>(APage)) {
+TZuvkActions MakeZuvkActions(QObject* AOwner, TBasicListPage* APage) {
+    TZuvkActions a;
+    a.GetAllResource = MakeAction(AOwner, "actZuvkClient_GetAllResource", QStringLiteral("工料机载价"));
+    a.PriceExperience = MakeAction(AOwner, "actZuvkClent_PriceExperience", QStringLiteral("价格体检"));
+    a.Download = MakeAction(AOwner, "actZuvkClient_Download", QStringLiteral("助手下载"));
+    a.BatchPrice = MakeAction(AOwner, "actBasicList_ZuvkBatchPrice", QStringLiteral("Ostrel批量载价"));
+    a.UnBatchPrice = MakeAction(AOwner, "actBasicList_ZuvkUnBatchPrice", QStringLiteral("撤销批量载价"));
+    for (QAction* x : {a.GetAllResource, a.PriceExperience, a.Download})
+        x->setProperty("category", QStringLiteral("--Ostrel助手"));
+    // The dock stays hidden as the window starts; the page's menu keeps the assistant's
+    // commands within reach.
+    if (APage->tbxpmnBasicList) {
+        APage->tbxpmnBasicList->addSeparator();
+        APage->tbxpmnBasicList->addActions({a.GetAllResource, a.PriceExperience, a.Download});
+    }
+    if (auto* bar = APage->findChild<QToolBar*>(QStringLiteral("tbBasicList")))
+        bar->addActions({a.BatchPrice, a.UnBatchPrice});
+    return a;
+}
+
+void UpdateZuvkActions(const TZuvkActions& AActions, TProjectChildwin* AWindow, bool AHasSaved) {
+    const bool editable = !AWindow->IsReadOnly();
+    const model::TStructNode* node = AWindow->SelectedStructNode();
+    const bool whole = node && node->Attrib == model::saRoot;
+    AActions.GetAllResource->setEnabled(editable);
+    AActions.PriceExperience->setEnabled(editable);
+    AActions.BatchPrice->setEnabled(editable);
+    AActions.BatchPrice->setVisible(whole);
+    AActions.UnBatchPrice->setEnabled(editable && AHasSaved);
+    AActions.UnBatchPrice->setVisible(whole);
+}
+
+TZuvkClientLink::TZuvkClientLink(TProjectChildwin* AWindow, TBasicListPage* APage, QTabWidget* APages,
+                                 const TZuvkActions& AActions)
+    : QObject(APages), FWindow(AWindow), FPage(APage), FPages(APages), FActions(AActions),
+      FGrid(std::make_unique<TPageGrid>(APage)) {
     setObjectName(QStringLiteral("ZuvkClientLink"));
     tsZuvkClient = new QWidget(APages);
     tsZuvkClient->setObjectName(QStringLiteral("tsZuvkClient"));
@@ -79,29 +113,13 @@ TZuvkClientLink::TZuvkClientLink(TProjectChildwin* AWindow, TBasicListPage* APag
     FFront->addWidget(pnlZuvkClient);
     FFront->addWidget(pnlDldZuvk);
 
-    actZuvkClient_GetAllResource = MakeAction(this, "actZuvkClient_GetAllResource", QStringLiteral("工料机载价"));
-    actZuvkClent_PriceExperience = MakeAction(this, "actZuvkClent_PriceExperience", QStringLiteral("价格体检"));
-    actZuvkClient_Download = MakeAction(this, "actZuvkClient_Download", QStringLiteral("助手下载"));
-    actBasicList_ZuvkBatchPrice = MakeAction(this, "actBasicList_ZuvkBatchPrice", QStringLiteral("Ostrel批量载价"));
-    actBasicList_ZuvkUnBatchPrice = MakeAction(this, "actBasicList_ZuvkUnBatchPrice", QStringLiteral("撤销批量载价"));
-    for (QAction* a : {actZuvkClient_GetAllResource, actZuvkClent_PriceExperience, actZuvkClient_Download})
-        a->setProperty("category", QStringLiteral("--Ostrel助手"));
+    actZuvkClient_GetAllResource = AActions.GetAllResource;
+    actZuvkClent_PriceExperience = AActions.PriceExperience;
+    actZuvkClient_Download = AActions.Download;
+    actBasicList_ZuvkBatchPrice = AActions.BatchPrice;
+    actBasicList_ZuvkUnBatchPrice = AActions.UnBatchPrice;
     tbxdck10->addActions({actZuvkClent_PriceExperience, actZuvkClient_Download});
     tbxdck10->hide();
-    // The dock stays hidden as the window starts; the page's menu keeps the assistant's
-    // commands within reach.
-    if (FPage->tbxpmnBasicList) {
-        FPage->tbxpmnBasicList->addSeparator();
-        FPage->tbxpmnBasicList->addActions(
-            {actZuvkClient_GetAllResource, actZuvkClent_PriceExperience, actZuvkClient_Download});
-    }
-    if (auto* bar = FPage->findChild<QToolBar*>(QStringLiteral("tbBasicList")))
-        bar->addActions({actBasicList_ZuvkBatchPrice, actBasicList_ZuvkUnBatchPrice});
-    connect(actZuvkClient_GetAllResource, &QAction::triggered, this, [this] { actZuvkClient_GetAllResourceExecute(); });
-    connect(actZuvkClent_PriceExperience, &QAction::triggered, this, [this] { actZuvkClent_PriceExperienceExecute(); });
-    connect(actZuvkClient_Download, &QAction::triggered, this, [this] { actZuvkClient_DownloadExecute(); });
-    connect(actBasicList_ZuvkBatchPrice, &QAction::triggered, this, [this] { ZuvkBatchPrice(); });
-    connect(actBasicList_ZuvkUnBatchPrice, &QAction::triggered, this, [this] { actBasicList_ZuvkUnBatchPriceExecute(); });
 
     FEndpoint = std::make_unique<messages::TLocalEndpoint>();
     FEndpoint->SetHandler([this](const messages::TCopyData& d) { OnMessage(messages::ZuvkEnvelopeText(d)); });
@@ -199,7 +217,8 @@ bool TZuvkClientLink::event(QEvent* AEvent) {
 }
 
 bool TZuvkClientLink::SheetShown() const {
-    return FPage->PricePanel && FPage->PricePanel->isVisible() && FPages->currentWidget() == tsZuvkClient;
+    const TBasicPricePanel* panel = FPage->MadePricePanel();
+    return panel && panel->isVisible() && FPages->currentWidget() == tsZuvkClient;
 }
 
 void TZuvkClientLink::RegisterWithZuvk() {
@@ -316,16 +335,6 @@ void TZuvkClientLink::FormCloseQueryStep() {
     FInset = false;
 }
 
-void TZuvkClientLink::UpdateActions() {
-    const bool editable = !FWindow->IsReadOnly();
-    const model::TStructNode* node = FWindow->SelectedStructNode();
-    const bool whole = node && node->Attrib == model::saRoot;
-    actZuvkClient_GetAllResource->setEnabled(editable);
-    actZuvkClent_PriceExperience->setEnabled(editable);
-    actBasicList_ZuvkBatchPrice->setEnabled(editable);
-    actBasicList_ZuvkBatchPrice->setVisible(whole);
-    actBasicList_ZuvkUnBatchPrice->setEnabled(editable && !FSaved.empty());
-    actBasicList_ZuvkUnBatchPrice->setVisible(whole);
-}
+void TZuvkClientLink::UpdateActions() { UpdateZuvkActions(FActions, FWindow, !FSaved.empty()); }
 
 }  // namespace qv::project_window

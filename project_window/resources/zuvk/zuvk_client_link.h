@@ -26,10 +26,29 @@ namespace qv::project_window {
 class TProjectChildwin;
 class TBasicListPage;
 
+// The assistant's commands on the resource page's menu and toolbar. They are made with the
+// page, before the price panel that carries the link, so that they are there and in their
+// states from the start; a command that needs the link makes the panel first.
+struct TZuvkActions {
+    QAction* GetAllResource = nullptr;     // "工料机载价"
+    QAction* PriceExperience = nullptr;    // "价格体检"
+    QAction* Download = nullptr;           // "助手下载"
+    QAction* BatchPrice = nullptr;         // "Ostrel批量载价"
+    QAction* UnBatchPrice = nullptr;       // "撤销批量载价"
+};
+
+// The commands, owned by AOwner, put on the page's pop-up menu and toolbar.
+TZuvkActions MakeZuvkActions(QObject* AOwner, TBasicListPage* APage);
+// Enabled while the window is editable; the batch pair shows for the whole project only and
+// its undo needs saved prices (AHasSaved).
+void UpdateZuvkActions(const TZuvkActions& AActions, TProjectChildwin* AWindow, bool AHasSaved);
+
 class TZuvkClientLink : public QObject {
     Q_OBJECT
 public:
-    TZuvkClientLink(TProjectChildwin* AWindow, TBasicListPage* APage, QTabWidget* APages);
+    // AActions are the page's commands (see MakeZuvkActions); their triggers are the page's
+    // to connect.
+    TZuvkClientLink(TProjectChildwin* AWindow, TBasicListPage* APage, QTabWidget* APages, const TZuvkActions& AActions);
     ~TZuvkClientLink() override;
 
     QWidget* tsZuvkClient;
@@ -83,6 +102,7 @@ private:
     TProjectChildwin* FWindow;
     TBasicListPage* FPage;
     QTabWidget* FPages;
+    TZuvkActions FActions;
     QStackedLayout* FFront;
     std::unique_ptr<TPageGrid> FGrid;
     std::unique_ptr<messages::TLocalEndpoint> FEndpoint;

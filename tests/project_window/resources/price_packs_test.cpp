@@ -582,7 +582,7 @@ TEST_F(PricePanelWindowTest, PricesTakenFromAPackByDoubleClickAndSaved) {
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
     TBasicListPage* page = w->BasicListPage;
-    TBasicPricePanel* panel = page->PricePanel;
+    TBasicPricePanel* panel = page->PricePanel();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->tbxvsbltytgltm4);
     EXPECT_EQ(panel->tbxvsbltytgltm4->text(), QStringLiteral("价"));
@@ -693,7 +693,7 @@ TEST_F(PricePanelWindowTest, CoefficientAskedWithoutARateAndThePanelHidesAgain) 
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
     TBasicListPage* page = w->BasicListPage;
-    TBasicPricePanel* panel = page->PricePanel;
+    TBasicPricePanel* panel = page->PricePanel();
     const int cementRow = rowOfCode(page, QStringLiteral("C0111"));
     page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, cementRow));
     panel->tbxvsbltytgltm4->trigger();

@@ -61,7 +61,7 @@ protected:
         if (!w || !showBasicList(w))
             return nullptr;
         page = w->BasicListPage;
-        TBasicPricePanel* panel = page->PricePanel;
+        TBasicPricePanel* panel = page->PricePanel();
         // The cloud sheet beside it has a visible tab, so the assistant's tab stays.
         auto* cloud = new QWidget(panel->pgc1);
         cloud->setObjectName(QStringLiteral("tsNrvSearch"));
@@ -94,8 +94,8 @@ protected:
 TEST_F(ZuvkLinkWindowTest, RegistersFirstThenAsksWithTheCityOnceAndTakesTheOnePrice) {
     TZuvkClientLink* z = openOnSheet();
     ASSERT_TRUE(z);
-    EXPECT_EQ(page->PricePanel->pgc1->indexOf(z->tsZuvkClient), 1);
-    EXPECT_EQ(page->PricePanel->pgc1->tabText(1), QStringLiteral("Ostrel助手"));
+    EXPECT_EQ(page->PricePanel()->pgc1->indexOf(z->tsZuvkClient), 1);
+    EXPECT_EQ(page->PricePanel()->pgc1->tabText(1), QStringLiteral("Ostrel助手"));
     EXPECT_EQ(z->FrontPanel(), z->pnlZuvkClient);  // the client answers
     EXPECT_TRUE(z->actZuvkClient_GetAllResource->isEnabled());
     EXPECT_FALSE(z->actBasicList_ZuvkBatchPrice->isVisible());  // a unit, not the whole project
@@ -238,16 +238,16 @@ TEST_F(ZuvkLinkWindowTest, WithoutAClientTheSheetShowsTheDownloadHint) {
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
     page = w->BasicListPage;
-    TZuvkClientLink* z = page->PricePanel->Zuvk;
+    TZuvkClientLink* z = page->PricePanel()->Zuvk;
     EXPECT_EQ(z->FrontPanel(), z->pnlDldZuvk);
     focus(QStringLiteral("C0111"));
-    page->PricePanel->tbxvsbltytgltm4->trigger();
+    page->PricePanel()->tbxvsbltytgltm4->trigger();
     settle();
-    EXPECT_FALSE(page->PricePanel->pgc1->isTabVisible(page->PricePanel->pgc1->indexOf(z->tsZuvkClient)));
+    EXPECT_FALSE(page->PricePanel()->pgc1->isTabVisible(page->PricePanel()->pgc1->indexOf(z->tsZuvkClient)));
     EXPECT_EQ(z->FrontPanel(), z->pnlDldZuvk);
     if (!qEnvironmentVariableIsEmpty("QV_SHOT_WAIT")) {
-        page->PricePanel->pgc1->setTabVisible(1, true);
-        page->PricePanel->pgc1->setCurrentIndex(1);
+        page->PricePanel()->pgc1->setTabVisible(1, true);
+        page->PricePanel()->pgc1->setCurrentIndex(1);
         area->window()->resize(1500, 950);
         area->window()->show();
         if (area->activeSubWindow())

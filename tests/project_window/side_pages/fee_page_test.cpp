@@ -193,7 +193,7 @@ TEST_F(FeePageTest, TheFeePageShowsTheInheritedDataAndTheValuePickerWritesTheVal
     ASSERT_TRUE(w);
     ASSERT_TRUE(showPage(w, 2));
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("Fee"));
-    TFeePage* page = w->pgFee;
+    TFeePage* page = w->pgFee();
     ASSERT_EQ(page->lstfeede->rowCount(), 8);
     EXPECT_EQ(page->lstfeede->item(4, 2)->text(), QStringLiteral("13"));
     // The scheme combo lists the schemes after the first.
@@ -226,7 +226,7 @@ TEST_F(FeePageTest, TheFeePageShowsTheInheritedDataAndTheValuePickerWritesTheVal
 TEST_F(FeePageTest, FydeFilesRoundTripAndBadFilesChangeNothing) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w && showPage(w, 2));
-    TFeePage* page = w->pgFee;
+    TFeePage* page = w->pgFee();
     auto* data = dynamic_cast<documents::TDynamicData*>(w->SelectedStructNode()->GetDynamicData());
     saveAnswer = file(QStringLiteral("费率.fyde"));
     page->actDymanic_SavetoExecute();
@@ -258,7 +258,7 @@ TEST_F(FeePageTest, GroupListInsertAndDeleteKeepTheRowsOnTheirEntries) {
         p.DynamicData->ShowGroupList = true;
     });
     ASSERT_TRUE(w && showPage(w, 2));
-    TFeePage* page = w->pgFee;
+    TFeePage* page = w->pgFee();
     ASSERT_EQ(page->lstGroupFeeList->topLevelItemCount(), 2);
     page->lstGroupFeeList->setCurrentItem(page->lstGroupFeeList->topLevelItem(0));
     page->actDynamic_GroupFeeList_InsExecute();

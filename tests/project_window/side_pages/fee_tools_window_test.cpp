@@ -98,7 +98,7 @@ TEST_F(FeeToolsWindowTest, TheSchemeChoiceFillsTheRatesAndTheDataGoesToOtherUnit
     // "选中行费率应用到其他专业": only the focused row (fee 1) goes.
     own->SetCellByKey(QStringLiteral("1"), QStringLiteral("GF"), QStringLiteral("0"));
     own->SetCellByKey(QStringLiteral("2"), QStringLiteral("GF"), QStringLiteral("0"));
-    fees::TFeePage* page = w->pgFee;
+    fees::TFeePage* page = w->pgFee();
     page->lstfeede->clearSelection();
     page->lstfeede->setCurrentCell(data->RowOfKey(QStringLiteral("1")), 2);
     QAction* rows = action(w, "actDynamic_CopyRowBySelect");

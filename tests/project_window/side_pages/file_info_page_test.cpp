@@ -86,7 +86,7 @@ class FileInfoPageTest : public SidePagesTest {
 protected:
     TFileInfoPage* page(TProjectChildwin* w) {
         EXPECT_TRUE(showPage(w, 1));
-        return w->pgFileInfo;
+        return w->pgFileInfo();
     }
 };
 
@@ -277,7 +277,7 @@ TEST_F(FileInfoPageTest, ANeverSavedProjectRefusesAttachments) {
     w->ProcessQueued();
     openAnswer = writeFile(QStringLiteral("a.txt"), "a");
     messages.clear();
-    w->pgFileInfo->actAttach_AddFileExecute();
+    w->pgFileInfo()->actAttach_AddFileExecute();
     EXPECT_EQ(messages.value(0), QStringLiteral("请保存文件后才能增加附件"));
     EXPECT_EQ(w->ProFile()->AttachFileList->GetCount(), 0);
 }

@@ -105,7 +105,7 @@ TEST_F(PageExcelExportTest, BothPagesExportTheirGrid) {
     ASSERT_TRUE(w);
     answers = {true, true};  // "导出成功!"
     ASSERT_TRUE(showPage(w, 2));
-    fees::TFeePage* fee = w->pgFee;
+    fees::TFeePage* fee = w->pgFee();
     ASSERT_GT(fee->lstfeede->rowCount(), 0);
     answerSave(QStringLiteral("fee.xls"));
     w->actlst1->UpdateActions();
