@@ -96,7 +96,27 @@ QString DescriptionValue(const QStringList& AEntries, const QString& AKey, bool&
 
 }  // namespace
 
+namespace {
+TLineCondition ParseText(const QString& AText);
+}  // namespace
+
 TLineCondition TLineCondition::Parse(const QString& AText) {
+    // A page's conversion searches the same condition below every norm item: the last text
+    // parsed answers again without splitting it.
+    thread_local QString lastText;
+    thread_local TLineCondition last;
+    thread_local bool held = false;
+    if (!held || lastText != AText) {
+        last = ParseText(AText);
+        lastText = AText;
+        held = true;
+    }
+    return last;
+}
+
+namespace {
+
+TLineCondition ParseText(const QString& AText) {
     TLineCondition c;
     QStringList entries;
     SplitString(ExtractBetween(AText, u'{', u'}'), entries, QStringLiteral(";"));
@@ -138,6 +158,8 @@ TLineCondition TLineCondition::Parse(const QString& AText) {
         c.Code = entries.first();
     return c;
 }
+
+}  // namespace
 
 bool TLineCondition::Selects() const {
     if (Code || Name || SpecName || Units)

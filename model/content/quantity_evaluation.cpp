@@ -31,6 +31,17 @@ namespace {
 bool IsNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// False when no character of AText can begin a name (most quantities are figures and
+// operators): the scan below would find none. Characters beyond ASCII go to the scan.
+bool MayHoldNames(const QString& AText) {
+    for (const QChar c : AText) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u'_' || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
+            return true;
+    }
+    return false;
+}
+
 // Walks AText; each name token that is no function name goes to AOnName with its position.
 void ScanNames(const QString& t, const std::function<void(qsizetype AFrom, qsizetype ALength)>& AOnName) {
     const qsizetype n = t.size();
@@ -80,6 +91,8 @@ void ScanNames(const QString& t, const std::function<void(qsizetype AFrom, qsize
 
 QString ReplaceNameTokens(const QString& AText,
                           const std::function<bool(const QString&, QString&)>& AReplace) {
+    if (!MayHoldNames(AText))
+        return AText;
     QString result;
     qsizetype copied = 0;
     ScanNames(AText, [&](qsizetype from, qsizetype length) {
@@ -98,6 +111,8 @@ QString ReplaceNameTokens(const QString& AText,
 
 QStringList NameTokens(const QString& AText) {
     QStringList names;
+    if (!MayHoldNames(AText))
+        return names;
     ScanNames(AText, [&](qsizetype from, qsizetype length) { names << AText.mid(from, length); });
     return names;
 }

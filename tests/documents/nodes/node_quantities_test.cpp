@@ -81,6 +81,37 @@ TEST_F(TQuantities, QIsTheParentsQuantityAsANameTokenOnly) {
               QStringLiteral("XSQZ((4))+SQR3((4))"));
 }
 
+// Texts of figures and operators only have no names (and come back as they are); a letter of
+// any script, an underscore or a lone exponent letter still goes through the scan.
+TEST(NameTokens, FiguresAloneHoldNoNamesAndLettersOfAnyScriptDo) {
+    struct TCase {
+        const char* Text;
+        QStringList Names;
+        const char* Replaced;  // each name replaced by "9"
+    };
+    const TCase cases[] = {
+        {"", {}, ""},
+        {"12.5*3+(4-1)/2", {}, "12.5*3+(4-1)/2"},
+        {"1E3+2.5e-2", {}, "1E3+2.5e-2"},
+        {"[Q]*2+{x}", {}, "[Q]*2+{x}"},
+        {"2e", {"e"}, "29"},
+        {"_a1+2", {"_a1"}, "9+2"},
+        {"长度*宽度", {"长度", "宽度"}, "9*9"},
+        {"SQR(Q)+L", {"Q", "L"}, "SQR(9)+9"},
+        {"é+1", {"é"}, "9+1"},
+    };
+    for (const TCase& c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(NameTokens(text), c.Names);
+        EXPECT_EQ(ReplaceNameTokens(text, [](const QString&, QString& r) {
+                      r = QStringLiteral("9");
+                      return true;
+                  }),
+                  QString::fromUtf8(c.Replaced));
+    }
+}
+
 TEST_F(TQuantities, RecalculatingQExpressionsLeavesFunctionNamesAlone) {
     TRationNode* r = Line(Bill, QStringLiteral("SQR(q)+1"));
     Bill->View->Amount = 3;
