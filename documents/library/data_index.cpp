@@ -5,6 +5,7 @@
 #include "documents/files/version.h"
 #include "model/nodes/bill_node.h"
 #include "model/core/budget_utils.h"
+#include "model/core/shared_texts.h"
 #include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/sheet_node.h"
@@ -288,12 +289,14 @@ void TDataIndex::AddNodeEntry(TObjectNode* ANode, const QString& APath, bool ALi
     entry->NodeType = ANode->NodeType;
     entry->BlockName = APath;
     const double newPrice = FloatEquals(view.Price, 0) ? data.Price : view.Price;
+    // Lines of one resource at one price have equal texts: inside the build's scope they
+    // share one (a project has an entry for every line).
     if (ALibrary)
-        entry->Text = EntryText(data.Name.isEmpty() ? view.GetName() : data.Name, data.Specname,
-                                data.Units, data.Price, newPrice);
+        entry->Text = SharedText(EntryText(data.Name.isEmpty() ? view.GetName() : data.Name,
+                                           data.Specname, data.Units, data.Price, newPrice));
     else
-        entry->Text = EntryText(view.GetName(), view.SpecName, view.GetUnits(), data.Price,
-                                newPrice);
+        entry->Text = SharedText(EntryText(view.GetName(), view.SpecName, view.GetUnits(),
+                                           data.Price, newPrice));
     AddItem(std::move(entry));
     if (ANode->Attrib != saBill)
         return;
@@ -332,7 +335,10 @@ void TDataIndex::CreateDataIndexFrom(TStructRoot* ARoot, bool ALibrary, const TV
     if (!ARoot)
         return;
     int counter = 0;
-    VisitNode(ARoot, QString(), ALibrary, counter);
+    {
+        const TSharedTextsScope sharedTexts;
+        VisitNode(ARoot, QString(), ALibrary, counter);
+    }
     if (AVersion && AVersion->ProductNo == ARoot->DataIndexStamp1 &&
         AVersion->ModuleNo == ARoot->DataIndexStamp2) {
         ProductStamp = AVersion->ProductNo;
@@ -346,9 +352,10 @@ void TDataIndex::CreateDataIndexFrom(TStructRoot* ARoot, bool ALibrary, const TV
 // ---- stored form -----------------------------------------------------------------------------
 
 bool TDataIndex::SaveToStream(QIODevice* AStream, int Aver) {
-    TFastMemoryStream memory;
+    // Written straight into the stream: a project's index is as long as its lines, and a copy
+    // of it would be held beside the stream at the save's peak.
     try {
-        filer::TWriter w(&memory);
+        filer::TWriter w(AStream);
         w.WriteInteger(Aver);
         w.WriteInteger(fileType);
         w.WriteInteger(filever);
@@ -410,7 +417,7 @@ bool TDataIndex::SaveToStream(QIODevice* AStream, int Aver) {
     } catch (const filer::EWriteError&) {
         return false;
     }
-    return AStream->write(memory.Bytes()) == memory.size();
+    return true;
 }
 
 bool TDataIndex::ReadEntries(QIODevice* AStream) {

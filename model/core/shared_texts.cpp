@@ -11,6 +11,7 @@ constexpr qsizetype MaxSharedLength = 64;
 struct TTextPool {
     int Depth = 0;
     QSet<QString> Texts;
+    QSet<QList<QString>> Lines;
 };
 thread_local TTextPool gPool;
 }  // namespace
@@ -18,8 +19,10 @@ thread_local TTextPool gPool;
 TSharedTextsScope::TSharedTextsScope() { ++gPool.Depth; }
 
 TSharedTextsScope::~TSharedTextsScope() {
-    if (--gPool.Depth == 0)
+    if (--gPool.Depth == 0) {
         gPool.Texts = QSet<QString>();
+        gPool.Lines = QSet<QList<QString>>();
+    }
 }
 
 QString SharedText(QString&& AText) {
@@ -34,6 +37,16 @@ QString SharedText(QString&& AText) {
     if (gPool.Texts.size() == known)
         return *pooled;
     return std::move(AText);
+}
+
+QList<QString> SharedLines(QList<QString>&& ALines) {
+    if (gPool.Depth == 0 || ALines.isEmpty())
+        return std::move(ALines);
+    const qsizetype known = gPool.Lines.size();
+    const auto pooled = gPool.Lines.insert(ALines);
+    if (gPool.Lines.size() == known)
+        return *pooled;
+    return std::move(ALines);
 }
 
 }  // namespace qv::model

@@ -4,6 +4,7 @@
 // the instance it answered before for an equal text. QString shares that instance until one
 // of its holders changes its copy, so values and behaviour are those of separate texts.
 
+#include <QList>
 #include <QString>
 
 namespace qv::model {
@@ -19,5 +20,10 @@ public:
 
 // AText itself outside a scope, and for an empty or long text (those seldom repeat).
 QString SharedText(QString&& AText);
+
+// The same for a whole list of lines (the fee values of lines that repeat across a page): the
+// list answered before for equal lines, sharing its store; ALines itself outside a scope and
+// for an empty list.
+QList<QString> SharedLines(QList<QString>&& ALines);
 
 }  // namespace qv::model

@@ -1,5 +1,7 @@
 #include "model/core/the_string_list.h"
 
+#include "model/core/shared_texts.h"
+
 #include "model/core/custom_node.h"
 
 #include "platform/filer/filer.h"
@@ -442,8 +444,15 @@ bool TtheStringList::LoadfromReader(filer::TReader& reader, int /*version*/) {
     // Not worked out at the open (a read that stops halfway keeps it too): a read list is
     // looked through line by line.
     fNameBits = ~quint64(0);
+    if (count <= 0)
+        return true;
+    // Room for the lines at once (a damaged count is bounded by the bytes left and a list of
+    // many lines grows as it reads), so that a read list holds no spare room.
+    fItems.reserve(qsizetype(std::min<qint64>({qint64(count), reader.BytesLeft() / 2, 4096})));
     for (qint32 i = 0; i < count; ++i)
-        fItems.append(reader.ReadString());
+        fItems.append(SharedText(reader.ReadString()));
+    // Inside a read of a tree, lists with equal lines share one store.
+    fItems = SharedLines(std::move(fItems));
     return true;
 }
 

@@ -49,6 +49,8 @@ TDeferredStreams* TDeferredStreams::Current() { return gCurrent; }
 
 void TDeferredStreams::Add(cfb::Storage* AParent, const QString& AName,
                            std::unique_ptr<TtheMemoryStream> AMemory, TEncode AEncode) {
+    // A serialisation doubles its room as it grows: what waits holds only its bytes.
+    AMemory->Squeeze();
     d->Entries.push_back({AParent, AName, std::move(AMemory), false});
     TImpl::TEntry* entry = &d->Entries.back();
     d->Slots.acquire();

@@ -150,7 +150,10 @@ std::optional<QByteArray> zlibCompress(const QByteArray& plain) {
                              uLong(plain.size()), Z_DEFAULT_COMPRESSION);
     if (rc != Z_OK || bound == 0)
         return std::nullopt;
+    // The room was the plain size's bound: a save holds every compressed stream until the
+    // file is written, so each keeps only its own bytes.
     out.truncate(qsizetype(bound));
+    out.squeeze();
     return out;
 }
 

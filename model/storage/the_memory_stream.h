@@ -22,6 +22,8 @@ public:
     void SetSize(qint64 newSize);
     qint64 Capacity() const { return fData.capacity(); }
     void SetCapacity(qint64 capacity);
+    // Gives back the room past the end (the stream stays as it is).
+    void Squeeze() { fData.squeeze(); }
     void Clear();
 
     const QByteArray& Bytes() const { return fData; }

@@ -1,3 +1,4 @@
+#include "model/core/shared_texts.h"
 #include "model/core/the_list.h"
 #include "model/storage/the_memory_stream.h"
 #include "model/core/the_string_list.h"
@@ -5,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <vector>
 
 using namespace qv::model;
 
@@ -196,6 +199,52 @@ TEST(TtheStringList, StreamForm) {
     damaged.seek(0);
     qv::filer::TReader damagedReader(&damaged);
     EXPECT_THROW(back.LoadfromReader(damagedReader, 139), qv::filer::EReadError);
+}
+
+// Lists read inside a read's scope with equal lines share one store of lines (and equal
+// lines one text); each still reads and changes as a list of its own. Outside a scope every
+// list reads into its own store.
+TEST(TtheStringList, ListsReadWithEqualLinesShareOneStoreWhileAReadLasts) {
+    const QStringList fees{QStringLiteral("综合单价=12.5"), QStringLiteral("综合合价=25")};
+    const QStringList other{QStringLiteral("综合单价=12.5"), QStringLiteral("综合合价=26")};
+    TtheMemoryStream stream;
+    {
+        qv::filer::TWriter writer(&stream);
+        for (const QStringList& lines : {fees, fees, other, QStringList{}, fees})
+            TtheStringList::SavetoWriter(lines, writer, 139);
+    }
+    auto readAll = [&](bool AScoped) {
+        std::vector<TtheStringList> lists(5);
+        stream.seek(0);
+        qv::filer::TReader reader(&stream);
+        std::optional<TSharedTextsScope> scope;
+        if (AScoped)
+            scope.emplace();
+        for (TtheStringList& list : lists)
+            EXPECT_TRUE(list.LoadfromReader(reader, 139));
+        return lists;
+    };
+    auto store = [](const TtheStringList& AList) { return &AList.StringAt(0); };
+
+    std::vector<TtheStringList> lists = readAll(true);
+    EXPECT_EQ(lists[0].ToStringList(), fees);
+    EXPECT_EQ(lists[2].ToStringList(), other);
+    EXPECT_EQ(lists[3].Count(), 0);
+    EXPECT_EQ(store(lists[0]), store(lists[1]));
+    EXPECT_EQ(store(lists[0]), store(lists[4]));
+    EXPECT_NE(store(lists[0]), store(lists[2]));
+    EXPECT_EQ(lists[0].StringAt(0).constData(), lists[2].StringAt(0).constData());
+    // A change of one list leaves the lists it shared with as they were read.
+    lists[1].SetValues(QStringLiteral("综合合价"), QStringLiteral("30"));
+    lists[4].Add(QStringLiteral("A金额=1"));
+    EXPECT_EQ(lists[0].ToStringList(), fees);
+    EXPECT_EQ(lists[1].Values(QStringLiteral("综合合价")), QStringLiteral("30"));
+    EXPECT_EQ(lists[4].Count(), 3);
+    EXPECT_EQ(lists[0].IndexOfName(QStringLiteral("综合合价")), 1);
+
+    const std::vector<TtheStringList> apart = readAll(false);
+    EXPECT_EQ(apart[0], apart[1]);
+    EXPECT_NE(store(apart[0]), store(apart[1]));
 }
 
 // The quick name test never says no for a name a line has (letter case ignored), after every
