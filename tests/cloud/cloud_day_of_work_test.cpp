@@ -45,6 +45,7 @@
 #include "tools/editing/structure/pro_struct_edit.h"
 #include "tools/editing/structure/pro_struct_edit_dlg.h"
 #include "tests/project_window/sample_hand_prices.h"
+#include "tests/app/close_main_window.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -92,13 +93,7 @@ protected:
     }
     void TearDown() override {
         app::SetDialogAnswerer({});
-        if (main)
-            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                    w->SetModified(false);
-                    w->WaitForBackup();
-                }
-        main.reset();
+        app::test::CloseMainWindow(main);
         app::SetShareData(nullptr);
         share.reset();
         app::MainDlgHooks() = savedMain;

@@ -23,6 +23,7 @@
 #include "project_window/cloud/cloud_comments_panel.h"
 #include "project_window/project_childwin.h"
 #include "project_window/structure/struct_tree_style.h"
+#include "tests/app/close_main_window.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -61,13 +62,7 @@ protected:
         if (exchange::IsImportProjectFileShowing())
             exchange::ImportProjectFileDlg()->close();
         delete exchange::ImportProjectFileDlg();
-        if (main)
-            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                    w->SetModified(false);
-                    w->WaitForBackup();
-                }
-        main.reset();
+        app::test::CloseMainWindow(main);
         app::SetShareData(nullptr);
         share.reset();
         app::MainDlgHooks() = savedMain;

@@ -168,6 +168,7 @@
 #include "tests/support/coop_server/coop_test_server.h"
 #include "tests/support/coop_server/share_disk_service.h"
 #include "exchange/tender/tender_actions.h"
+#include "tests/app/close_main_window.h"
 #include <QDirIterator>
 
 namespace qv::project_window {
@@ -206,13 +207,7 @@ protected:
         main->resize(1600, 1000);
     }
     void TearDown() override {
-        if (main)
-            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                    w->SetModified(false);
-                    w->WaitForBackup();
-                }
-        main.reset();
+        app::test::CloseMainWindow(main);
         TMyCalcThread::SetWork({});
         app::OpenSaveHooks() = app::TOpenSaveHooks();
         app::MainDlgHooks() = {};
@@ -3287,12 +3282,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                     samplePath = pw->GetFileName();
         ASSERT_FALSE(samplePath.isEmpty());
         auto restart = [&](bool prepared) {
-            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-                if (auto* pw = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                    pw->SetModified(false);
-                    pw->WaitForBackup();
-                }
-            main.reset();
+            app::test::CloseMainWindow(main);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             main = std::make_unique<app::TMainDlg>(samplePath);
             main->resize(1600, 1000);

@@ -11,6 +11,7 @@
 #include "app/system/user_class.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
+#include "tests/app/close_main_window.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -35,12 +36,7 @@ protected:
         QDir().mkpath(docPath(QString()));
     }
     void TearDown() override {
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                w->SetModified(false);
-                w->WaitForBackup();
-            }
-        main.reset();
+        app::test::CloseMainWindow(main);
         app::MainDlgHooks() = {};
         app::ProjectWindowFactory() = {};
         app::FreeUserClass();

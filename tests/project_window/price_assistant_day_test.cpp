@@ -35,6 +35,7 @@
 #include "tests/project_window/sample_hand_prices.h"
 #include "tests/support/price_assistant_peer/zuvk_peer.h"
 #include "tools/pricing/assistant/zuvk_link.h"
+#include "tests/app/close_main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,13 +87,7 @@ protected:
         main->resize(1600, 1000);
     }
     void TearDown() override {
-        if (main)
-            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                    w->SetModified(false);
-                    w->WaitForBackup();
-                }
-        main.reset();
+        app::test::CloseMainWindow(main);
         peer.reset();
         TMyCalcThread::SetWork({});
         app::OpenSaveHooks() = app::TOpenSaveHooks();

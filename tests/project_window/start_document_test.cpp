@@ -14,6 +14,7 @@
 #include "project_window/calc/calc_thread.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/shown_document.h"
+#include "tests/app/close_main_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,13 +58,7 @@ protected:
         ChildwinTest::TearDown();
     }
     void closeMain() {
-        if (main)
-            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                    w->SetModified(false);
-                    w->WaitForBackup();
-                }
-        main.reset();
+        app::test::CloseMainWindow(main);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // A main window as the program makes it; prepared, it builds its start document before it

@@ -26,6 +26,7 @@
 #include "tools/pricing/index/select_budget_index_item_dlg.h"
 #include "tools/pricing/index/select_dc_item_dlg.h"
 #include "tools/pricing/index/write_index_name_dlg.h"
+#include "tests/app/close_main_window.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
@@ -175,13 +176,7 @@ protected:
         QDir().mkpath(docPath(QString()));
     }
     void TearDown() override {
-        if (main)
-            for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-                if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                    w->SetModified(false);
-                    w->WaitForBackup();
-                }
-        main.reset();
+        app::test::CloseMainWindow(main);
         app::SetShareData(nullptr);
         share.reset();
         app::ProgramHooks() = FProgram;

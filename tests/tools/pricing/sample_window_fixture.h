@@ -20,6 +20,7 @@
 #include "tests/app/childwin_fixture.h"
 #include "tools/pricing/adjust/basic_node_adjust_dlg.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
+#include "tests/app/close_main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,12 +72,7 @@ protected:
     void TearDown() override {
         app::SetDialogAnswerer({});
         app::SetMessageAnswerer({});
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget())) {
-                w->SetModified(false);
-                w->WaitForBackup();
-            }
-        main.reset();
+        app::test::CloseMainWindow(main);
         app::AdjustmentHooks() = {};
         app::MainDlgHooks() = {};
         app::ProjectWindowFactory() = {};
