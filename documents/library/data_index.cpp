@@ -16,7 +16,6 @@
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
-#include <QHash>
 
 namespace qv::documents {
 
@@ -192,6 +191,14 @@ TBillZyItemIndex* TDataIndex::FindBillZyItemIndex(int AEntryIndex) const {
         if (guide->EntryIndex == AEntryIndex)
             return guide.get();
     return nullptr;
+}
+
+std::vector<const TBillZyItemIndex*> TDataIndex::GuidesByEntry() const {
+    std::vector<const TBillZyItemIndex*> guides(size_t(GetItemCount()), nullptr);
+    for (const auto& guide : fGuides)
+        if (guide->EntryIndex >= 0 && guide->EntryIndex < GetItemCount() && !guides[size_t(guide->EntryIndex)])
+            guides[size_t(guide->EntryIndex)] = guide.get();
+    return guides;
 }
 
 TBillZyItemIndex* TDataIndex::AddBillZyItemIndex(int AEntryIndex) {
@@ -378,20 +385,19 @@ bool TDataIndex::SaveToStream(QIODevice* AStream, int Aver) {
         // Before version 49 guide codes travel as pseudo entries right after their bill.
         const bool pseudo = Aver < 49;
         int count = GetItemCount();
-        // Each entry's guide from one pass over the guides (the first of an entry's counts),
-        // not a search of every guide for every entry.
-        QHash<int, const TBillZyItemIndex*> guideOf;
-        if (pseudo)
-            for (const auto& guide : fGuides) {
-                if (!guideOf.contains(guide->EntryIndex))
-                    guideOf.insert(guide->EntryIndex, guide.get());
+        // Each entry's guide from one pass over the guides, not a search of every guide for
+        // every entry.
+        std::vector<const TBillZyItemIndex*> guideOf;
+        if (pseudo) {
+            guideOf = GuidesByEntry();
+            for (const auto& guide : fGuides)
                 if (GetItems(guide->EntryIndex))
                     count += int(guide->GuideCodes.size());
-            }
+        }
         w.WriteInteger(count);
         for (int i = 0; i < GetItemCount(); ++i) {
             writeEntry(*fItems[size_t(i)]);
-            const TBillZyItemIndex* guide = pseudo ? guideOf.value(i, nullptr) : nullptr;
+            const TBillZyItemIndex* guide = pseudo ? guideOf[size_t(i)] : nullptr;
             for (const QString& code : guide ? guide->GuideCodes : QStringList()) {
                 TDataIndexItem item;
                 item.Code = code;

@@ -109,6 +109,9 @@ public:
     TBillZyItemIndex* GetBillZyItemIndexs(int AIndex) const;  // nullptr out of range
     // The guide record of the entry at AEntryIndex; nullptr when none.
     TBillZyItemIndex* FindBillZyItemIndex(int AEntryIndex) const;
+    // Each entry's guide as FindBillZyItemIndex answers it (the first guide of the entry,
+    // nullptr without one), by entry index, from one pass over the guides.
+    std::vector<const TBillZyItemIndex*> GuidesByEntry() const;
     TBillZyItemIndex* AddBillZyItemIndex(int AEntryIndex);
 
     // ---- lookups by code -------------------------------------------------------------------

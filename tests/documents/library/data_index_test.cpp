@@ -34,6 +34,25 @@ std::unique_ptr<TDataIndexItem> Entry(const QString& ACode, TAttrib AAttrib = sa
     return e;
 }
 
+// Guides stored out of entry order, two for one entry and one for an entry that is not there:
+// the look-up by entry answers what the search of every guide answers.
+TEST(DataIndex, GuidesByEntryAnswerAsTheSearchOfEveryGuide) {
+    TDataIndex index;
+    for (int i = 0; i < 5; ++i)
+        index.AddItem(Entry(QStringLiteral("01010100%1").arg(i), saBill, {}, ntBill));
+    index.AddBillZyItemIndex(3)->GuideCodes = {QStringLiteral("A1-3")};
+    index.AddBillZyItemIndex(1)->GuideCodes = {QStringLiteral("A1-1")};
+    index.AddBillZyItemIndex(3)->GuideCodes = {QStringLiteral("A1-9")};
+    index.AddBillZyItemIndex(7)->GuideCodes = {QStringLiteral("A1-7")};
+    const std::vector<const TBillZyItemIndex*> guides = index.GuidesByEntry();
+    ASSERT_EQ(guides.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(guides[size_t(i)], index.FindBillZyItemIndex(i)) << i;
+    ASSERT_NE(guides[3], nullptr);
+    EXPECT_EQ(guides[3]->GuideCodes, QStringList{QStringLiteral("A1-3")});
+    EXPECT_EQ(guides[0], nullptr);
+}
+
 TEST(DataIndexItem, DerivedValuesReadTheFieldsOfTheEntryText) {
     struct Case {
         TAttrib attrib;

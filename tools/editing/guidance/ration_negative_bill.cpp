@@ -22,11 +22,13 @@ std::vector<const documents::TDataIndexItem*> SearchBillsByRation(const document
             continue;
         if (!ALoadClass.isEmpty() && !lib->LoadClass.isEmpty() && !lib->LoadClass.contains(ALoadClass))
             continue;
+        // A bill library has a guide for most of its bills: one pass finds each bill's.
+        const std::vector<const documents::TBillZyItemIndex*> guides = index->GuidesByEntry();
         for (int i = 0; i < index->GetItemCount(); ++i) {
             const documents::TDataIndexItem* entry = index->GetItems(i);
             if (!entry || entry->Attrib != model::saBill || codes.contains(entry->Code))
                 continue;
-            const documents::TBillZyItemIndex* guide = index->FindBillZyItemIndex(i);
+            const documents::TBillZyItemIndex* guide = guides[size_t(i)];
             if (guide && guide->GuideCodes.contains(key)) {
                 codes.insert(entry->Code);
                 out.push_back(entry);
