@@ -35,6 +35,7 @@
 #include "tests/project_window/sample_hand_prices.h"
 #include "tests/support/price_assistant_peer/zuvk_peer.h"
 #include "tools/pricing/assistant/zuvk_link.h"
+#include "tests/tools/pricing/assistant/zuvk_test_grid.h"
 #include "tests/app/close_main_window.h"
 
 #include <QAction>
@@ -65,9 +66,6 @@ const QString kPutty = QStringLiteral("13330001");    // 腻子粉
 class PriceAssistantDayTest : public app::test::ChildwinTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sockets.isValid());
-        qputenv("QUANTIVA_MESSAGES_DIR", (sockets.path() + QStringLiteral("/s")).toUtf8());
-        tools::pricing::ResetZuvkEnvironment();
         tools::pricing::ZuvkEnvironment().StartWaitMs = 200;
         ChildwinTest::SetUp();
         system->FAutoSaveTime = 600;
@@ -99,8 +97,6 @@ protected:
         app::FreeUserClass();
         app::SetBudgetError(nullptr);
         ChildwinTest::TearDown();
-        tools::pricing::ResetZuvkEnvironment();
-        qunsetenv("QUANTIVA_MESSAGES_DIR");
     }
     void settle() {
         peer->WaitIdle(5000);
@@ -221,7 +217,8 @@ protected:
         return TZuvkPeer::Text(QStringLiteral("InputAllResRate"), AProject, {{"Materials", materials}});
     }
 
-    QTemporaryDir sockets;
+    // The sockets in the test's own folder; the link's environment set back after the test.
+    tools::pricing::test::TZuvkSocketsScope sockets;
     std::unique_ptr<TZuvkPeer> peer;
     std::unique_ptr<app::TBudgetError> log;
     std::unique_ptr<app::TShareData> share;

@@ -18,6 +18,7 @@
 #include "tests/project_window/project_window_fixture.h"
 #include "tests/support/price_assistant_peer/zuvk_peer.h"
 #include "tools/pricing/assistant/zuvk_link.h"
+#include "tests/tools/pricing/assistant/zuvk_test_grid.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -45,17 +46,12 @@ QString namesOf(const QList<QAction*>& AActions) {
 class PricePanelSlotTest : public test::ProjectWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sockets.isValid());
-        qputenv("QUANTIVA_MESSAGES_DIR", (sockets.path() + QStringLiteral("/s")).toUtf8());
-        tools::pricing::ResetZuvkEnvironment();
         tools::pricing::ZuvkEnvironment().StartWaitMs = 200;
         ProjectWindowTest::SetUp();
     }
     void TearDown() override {
         peer.reset();
         ProjectWindowTest::TearDown();
-        tools::pricing::ResetZuvkEnvironment();
-        qunsetenv("QUANTIVA_MESSAGES_DIR");
     }
     // The small project on its first unit's resource page.
     bool openOnPage() {
@@ -83,7 +79,8 @@ protected:
         QApplication::processEvents();
     }
 
-    QTemporaryDir sockets;
+    // The sockets in the test's own folder; the link's environment set back after the test.
+    tools::pricing::test::TZuvkSocketsScope sockets;
     std::unique_ptr<TZuvkPeer> peer;
     TProjectChildwin* w = nullptr;
     TBasicListPage* page = nullptr;

@@ -17,6 +17,7 @@
 #include "tests/project_window/project_window_fixture.h"
 #include "tests/support/price_assistant_peer/zuvk_peer.h"
 #include "tools/pricing/assistant/zuvk_link.h"
+#include "tests/tools/pricing/assistant/zuvk_test_grid.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -37,17 +38,12 @@ using qv::test::TZuvkPeer;
 class ZuvkLinkWindowTest : public test::ProjectWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sockets.isValid());
-        qputenv("QUANTIVA_MESSAGES_DIR", (sockets.path() + QStringLiteral("/s")).toUtf8());
-        tools::pricing::ResetZuvkEnvironment();
         tools::pricing::ZuvkEnvironment().StartWaitMs = 200;
         ProjectWindowTest::SetUp();
     }
     void TearDown() override {
         peer.reset();
         ProjectWindowTest::TearDown();
-        tools::pricing::ResetZuvkEnvironment();
-        qunsetenv("QUANTIVA_MESSAGES_DIR");
     }
     // The small project, its region code naming 杭州 (01), on its first unit's summary page,
     // the price panel shown on the assistant's sheet.
@@ -85,7 +81,8 @@ protected:
         return all.isEmpty() ? QJsonObject() : all.last();
     }
 
-    QTemporaryDir sockets;
+    // The sockets in the test's own folder; the link's environment set back after the test.
+    tools::pricing::test::TZuvkSocketsScope sockets;
     std::unique_ptr<TZuvkPeer> peer;
     TProjectChildwin* w = nullptr;
     TBasicListPage* page = nullptr;
