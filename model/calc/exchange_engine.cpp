@@ -40,6 +40,19 @@ std::vector<TObjectNode*> LocatedLines(TObjectNode& AOwner, const QString& ACond
 
 }  // namespace
 
+// The command lines of an item's content in their order: what a run needs of each line,
+// parsed once for every run until the content changes.
+struct TExchangeProgram {
+    struct TLine {
+        TExchangeLetter Op = elNone;
+        QString Text;      // as written: the line passed down to child norm items
+        QString Argument;  // as written, before the parameters are put in
+        bool Dollar = false, Bracket = false;  // the argument holds "$" / "["
+    };
+    QList<QString> Held;  // the content lines parsed (see SameLineData)
+    std::vector<TLine> Lines;
+};
+
 TExchangeLetter LetterOperation(QChar ALetter) {
     switch (ALetter.toUpper().unicode()) {
     case 'D': return elRCJ;
@@ -178,6 +191,20 @@ bool ParseContentLine(const QString& ALine, TExchangeLetter& AOp, QString& AArgu
     if (AOp == elNone)
         return false;
     AArgument = ALine.mid(ALine.indexOf(u'=') + 1);
+    return true;
+}
+
+// Whether two lists hold the same line data: a held copy keeps the data alive, so the same
+// data is the same text, and a line changed since shows as new data.
+bool SameLineData(const TtheStringList& AContent, const QList<QString>& AHeld) {
+    if (AContent.Count() != AHeld.size())
+        return false;
+    for (int i = 0; i < AContent.Count(); ++i) {
+        const QString& a = AContent.StringAt(i);
+        const QString& b = AHeld.at(i);
+        if (!a.isSharedWith(b) || a.constData() != b.constData() || a.size() != b.size())
+            return false;
+    }
     return true;
 }
 
@@ -514,8 +541,11 @@ void TLineRunner::Factor(const QString& AArgument) {
     const QString current =
         v.AmountExpression.isEmpty() ? DecimalText(v.Amount) : v.AmountExpression;
     // The factor keeps its full value, written with "." whatever the locale.
-    v.SetAmountExpression(u'(' + current + (undo ? QStringLiteral(")/") : QStringLiteral(")*")) +
-                          rtl::FloatToStr(w));
+    const QString factor = rtl::FloatToStr(w);
+    QString text;
+    text.reserve(current.size() + factor.size() + 3);
+    text.append(u'(').append(current).append(undo ? u")/" : u")*").append(factor);
+    v.SetAmountExpression(text);
 }
 
 void TLineRunner::OneLine(const QString& AArgument) {
@@ -605,14 +635,25 @@ void TLineRunner::ViewValue(const QString& AArgument) {
         set(RemoveFirst(currentText, value));
 }
 
-QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem,
+// A found text replaced; a text without it is left as it is (the same text the replacement
+// would give).
+void ReplaceIfPresent(QString& AText, const QString& AFind, const QString& AWith) {
+    if (AText.contains(AFind, Qt::CaseInsensitive))
+        AText = ReplaceText(AText, AFind, AWith);
+}
+
+QString SubstituteParams(const TExchangeProgram::TLine& ALine, const TExchangeItem& AItem,
                          const TObjectNode& AOwner) {
-    // Most lines name no parameter: without "$" or "[" nothing is replaced.
-    QString text = AArgument;
-    if (text.contains(u'$')) {
-        text = ReplaceText(text, QStringLiteral("$X"), AItem.XParam);
-        text = ReplaceText(text, QStringLiteral("$Y"), AItem.YParam);
-        text = ReplaceText(text, QStringLiteral("$Z"), AItem.ZParam);
+    // Most lines name no parameter: without "$" or "[" nothing is replaced. A parameter's
+    // value may itself name a later parameter or the norm quantity, so the replacements run
+    // one after the other on the text so far.
+    if (!ALine.Dollar && !ALine.Bracket)
+        return ALine.Argument;
+    QString text = ALine.Argument;
+    if (ALine.Dollar) {
+        ReplaceIfPresent(text, QStringLiteral("$X"), AItem.XParam);
+        ReplaceIfPresent(text, QStringLiteral("$Y"), AItem.YParam);
+        ReplaceIfPresent(text, QStringLiteral("$Z"), AItem.ZParam);
     }
     if (!text.contains(u'['))
         return text;
@@ -621,21 +662,39 @@ QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem,
 
 }  // namespace
 
+std::shared_ptr<const TExchangeProgram> TExchangeItem::Program() {
+    if (fProgram && SameLineData(ExchangeContent, fProgram->Held))
+        return fProgram;
+    auto program = std::make_shared<TExchangeProgram>();
+    const int count = ExchangeContent.Count();
+    program->Held.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const QString& text = ExchangeContent.StringAt(k);
+        program->Held.append(text);
+        TExchangeProgram::TLine line;
+        if (!ParseContentLine(text, line.Op, line.Argument))
+            continue;
+        line.Text = text;
+        line.Dollar = line.Argument.contains(u'$');
+        line.Bracket = line.Argument.contains(u'[');
+        program->Lines.push_back(std::move(line));
+    }
+    fProgram = std::move(program);
+    return fProgram;
+}
+
 // ---- running the items --------------------------------------------------------------------------
 
 void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
     if (!AItem || !Owner || Owner->Attrib == saBlank || Owner->Attrib == saPart)
         return;
     AItem->Selected = true;
-    const int count = AItem->ExchangeContent.Count();
+    const std::shared_ptr<const TExchangeProgram> program = AItem->Program();
+    const int count = int(program->Lines.size());
     for (int k = 0; k < count; ++k) {
-        const QString line = AItem->ExchangeContent.Strings(AUndo ? count - 1 - k : k);
-        TExchangeLetter op = elNone;
-        QString argument;
-        if (!ParseContentLine(line, op, argument))
-            continue;
-        TLineRunner(*this, *AItem, AUndo).Run(op, SubstituteParams(argument, *AItem, *Owner));
-        if (!PassesDown(op))
+        const TExchangeProgram::TLine& line = program->Lines[size_t(AUndo ? count - 1 - k : k)];
+        TLineRunner(*this, *AItem, AUndo).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
+        if (!PassesDown(line.Op))
             continue;
         // The one line goes to every child norm item, marked as passed down.
         for (int i = 0; i < Owner->NodeCount(); ++i) {
@@ -644,7 +703,7 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
                 continue;
             TExchangeItem passed(child);
             passed.Selected = true;
-            passed.ExchangeContent.Add(line);
+            passed.ExchangeContent.Add(line.Text);
             passed.XParam = AItem->XParam;
             passed.YParam = AItem->YParam;
             passed.ZParam = AItem->ZParam;
