@@ -48,6 +48,11 @@ struct TExchangeProgram {
         QString Text;      // as written: the line passed down to child norm items
         QString Argument;  // as written, before the parameters are put in
         bool Dollar = false, Bracket = false;  // the argument holds "$" / "["
+        // The last text of numbers and operators only that the line evaluated, with the
+        // document and the value: such a text names nothing, so it has that value again.
+        mutable QString KnownText;
+        mutable const TModelDocument* KnownDocument = nullptr;
+        mutable double KnownValue = 0;
     };
     QList<QString> Held;  // the content lines parsed (see SameLineData)
     std::vector<TLine> Lines;
@@ -269,13 +274,14 @@ std::vector<TObjectNode*> OutermostLines(const std::vector<TObjectNode*>& ALines
 // Runs one content line against the owner of AData (the engine's per-line state).
 class TLineRunner {
 public:
-    TLineRunner(TObjExData& AData, TExchangeItem& AItem, bool AUndo)
-        : d(AData), item(AItem), owner(*AData.Owner), undo(AUndo) {}
+    TLineRunner(TObjExData& AData, TExchangeItem& AItem, bool AUndo,
+                const TExchangeProgram::TLine* ALine = nullptr)
+        : d(AData), item(AItem), owner(*AData.Owner), undo(AUndo), line(ALine) {}
 
     void Run(TExchangeLetter AOp, const QString& AArgument);
 
 private:
-    bool Eval(const QString& AText, double& AValue) { return owner.EvalExpression(AText, AValue); }
+    bool Eval(const QString& AText, double& AValue);
     void Coefficient(TExchangeLetter AOp, QString AArgument);
     void LineAmounts(const QString& AArgument);
     void AddLine(const QString& AArgument);
@@ -295,7 +301,33 @@ private:
     TExchangeItem& item;
     TObjectNode& owner;
     bool undo;
+    const TExchangeProgram::TLine* line;  // the parsed line run, when there is one
 };
+
+// Numbers, a decimal point, the four operations, brackets and spaces: a text that names no
+// value, function or parameter.
+bool NamesNothing(const QString& AText) {
+    for (QChar c : AText)
+        if (!(c.isDigit() && c.unicode() < 128) && !QStringView(u".+-*/() ").contains(c))
+            return false;
+    return !AText.isEmpty();
+}
+
+bool TLineRunner::Eval(const QString& AText, double& AValue) {
+    const TModelDocument* doc = line ? owner.BaseFile() : nullptr;
+    if (doc && line->KnownDocument == doc && line->KnownText == AText) {
+        AValue = line->KnownValue;
+        return true;
+    }
+    if (!owner.EvalExpression(AText, AValue))
+        return false;
+    if (doc && NamesNothing(AText)) {
+        line->KnownText = AText;
+        line->KnownDocument = doc;
+        line->KnownValue = AValue;
+    }
+    return true;
+}
 
 void TLineRunner::Run(TExchangeLetter AOp, const QString& AArgument) {
     switch (AOp) {
@@ -693,7 +725,7 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
     const int count = int(program->Lines.size());
     for (int k = 0; k < count; ++k) {
         const TExchangeProgram::TLine& line = program->Lines[size_t(AUndo ? count - 1 - k : k)];
-        TLineRunner(*this, *AItem, AUndo).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
+        TLineRunner(*this, *AItem, AUndo, &line).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
         if (!PassesDown(line.Op))
             continue;
         // The one line goes to every child norm item, marked as passed down.

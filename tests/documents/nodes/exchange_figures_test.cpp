@@ -347,5 +347,31 @@ TEST(TExchangeFigures, EachConversionTextAppliesAndUndoesAsRecorded) {
     }
 }
 
+TEST(TExchangeFigures, AnItemRunAgainTakesItsChangedParametersAndContent) {
+    TFigureProject p;
+    TExchangeItem* item = p.Item(p.First, QStringLiteral("R=$X\nC=1.5"));
+    struct TStep {
+        const char* X;
+        const char* Content;  // nullptr: unchanged
+        double Rg, Cl;
+    };
+    const TStep steps[] = {
+        {"2", nullptr, 2, 1.5},        {"3", nullptr, 3, 1.5},   {"3", "R=$X\nC=2.5", 3, 2.5},
+        {"2*2", nullptr, 4, 2.5},      {"1.1", "C=1.5", 1, 1.5}, {"1.1", "C=1.5\nR=(2)", 2, 1.5},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.X);
+        item->XParam = QString::fromUtf8(step.X);
+        if (step.Content)
+            item->ExchangeContent.SetText(QString::fromUtf8(step.Content));
+        p.First->ExData->DoExchangeItem(item);
+        EXPECT_EQ(p.First->View->RgRate, step.Rg);
+        EXPECT_EQ(p.First->View->ClRate, step.Cl);
+        p.First->ExData->UndoExchangeItem(item);
+        EXPECT_EQ(p.First->View->RgRate, 1);
+        EXPECT_EQ(p.First->View->ClRate, 1);
+    }
+}
+
 }  // namespace
 }  // namespace qv::documents::testing
