@@ -757,9 +757,28 @@ void TObjExData::UndoExchangeItem(IExchangeItem* AItem) {
     Run(GetImplementingObjectAs<TExchangeItem>(AItem), true);
 }
 
+namespace {
+
+// The lines of the owner are read by nearly every content line (each coefficient files them
+// in the summary again, conditions test them): their nodes and views are asked for from
+// memory together, instead of one after the other as the first line reaches them.
+void FetchLines(TObjectNode& AOwner) {
+    const int count = AOwner.NodeCount();
+    for (int i = 0; i < count; ++i)
+        __builtin_prefetch(AOwner.Nodes(i));
+    for (int i = 0; i < count; ++i) {
+        TObjectNode* line = AOwner.Nodes(i);
+        __builtin_prefetch(line->View.get());
+        __builtin_prefetch(line->FData.Peek());
+    }
+}
+
+}  // namespace
+
 void TObjExData::RunAll(bool AUndo) {
     if (!Owner)
         return;
+    FetchLines(*Owner);
     TModelDocument* doc = Owner->BaseFile();
     // Items with parameter definitions first, the later of them ahead; then the others.
     std::vector<TExchangeItem*> withDefs, others;
