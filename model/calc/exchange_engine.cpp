@@ -723,6 +723,9 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
     AItem->Selected = true;
     const std::shared_ptr<const TExchangeProgram> program = AItem->Program();
     const int count = int(program->Lines.size());
+    // Each line's texts lie apart in memory: they are asked for together.
+    for (const TExchangeProgram::TLine& line : program->Lines)
+        __builtin_prefetch(line.Argument.constData());
     for (int k = 0; k < count; ++k) {
         const TExchangeProgram::TLine& line = program->Lines[size_t(AUndo ? count - 1 - k : k)];
         TLineRunner(*this, *AItem, AUndo, &line).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
