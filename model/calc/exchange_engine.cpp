@@ -40,11 +40,11 @@ std::vector<TObjectNode*> LocatedLines(TObjectNode& AOwner, const QString& ACond
 
 }  // namespace
 
-// The command lines of an item's content in their order: what a run needs of each line,
-// parsed once for every run until the content changes.
+// An item's content lines parsed: what a run needs of each line, kept for every run while
+// the line is unchanged.
 struct TExchangeProgram {
     struct TLine {
-        TExchangeLetter Op = elNone;
+        TExchangeLetter Op = elNone;  // elNone: the line is no command
         QString Text;      // as written: the line passed down to child norm items
         QString Argument;  // as written, before the parameters are put in
         bool Dollar = false, Bracket = false;  // the argument holds "$" / "["
@@ -55,7 +55,7 @@ struct TExchangeProgram {
         mutable double KnownValue = 0;
     };
     QList<QString> Held;  // the content lines parsed (see SameLineData)
-    std::vector<TLine> Lines;
+    std::vector<TLine> Lines;  // one for each content line
 };
 
 TExchangeLetter LetterOperation(QChar ALetter) {
@@ -199,17 +199,31 @@ bool ParseContentLine(const QString& ALine, TExchangeLetter& AOp, QString& AArgu
     return true;
 }
 
-// Whether two lists hold the same line data: a held copy keeps the data alive, so the same
-// data is the same text, and a line changed since shows as new data.
+// Whether a held copy of a line holds the same data: the copy keeps the data alive, so the
+// same data is the same text, and a line changed since shows as new data.
+bool SameLineData(const QString& ALine, const QString& AHeld) {
+    return ALine.isSharedWith(AHeld) && ALine.constData() == AHeld.constData() &&
+           ALine.size() == AHeld.size();
+}
+
 bool SameLineData(const TtheStringList& AContent, const QList<QString>& AHeld) {
     if (AContent.Count() != AHeld.size())
         return false;
-    for (int i = 0; i < AContent.Count(); ++i) {
-        const QString& a = AContent.StringAt(i);
-        const QString& b = AHeld.at(i);
-        if (!a.isSharedWith(b) || a.constData() != b.constData() || a.size() != b.size())
+    for (int i = 0; i < AContent.Count(); ++i)
+        if (!SameLineData(AContent.StringAt(i), AHeld.at(i)))
             return false;
+    return true;
+}
+
+// A content line parsed into ALine; false for a line that is no command.
+bool ParseLine(const QString& AText, TExchangeProgram::TLine& ALine) {
+    ALine.Text = AText;
+    if (!ParseContentLine(AText, ALine.Op, ALine.Argument)) {
+        ALine.Op = elNone;
+        return false;
     }
+    ALine.Dollar = ALine.Argument.contains(u'$');
+    ALine.Bracket = ALine.Argument.contains(u'[');
     return true;
 }
 
@@ -700,16 +714,11 @@ std::shared_ptr<const TExchangeProgram> TExchangeItem::Program() {
     auto program = std::make_shared<TExchangeProgram>();
     const int count = ExchangeContent.Count();
     program->Held.reserve(count);
+    program->Lines.resize(size_t(count));
     for (int k = 0; k < count; ++k) {
         const QString& text = ExchangeContent.StringAt(k);
         program->Held.append(text);
-        TExchangeProgram::TLine line;
-        if (!ParseContentLine(text, line.Op, line.Argument))
-            continue;
-        line.Text = text;
-        line.Dollar = line.Argument.contains(u'$');
-        line.Bracket = line.Argument.contains(u'[');
-        program->Lines.push_back(std::move(line));
+        ParseLine(text, program->Lines[size_t(k)]);
     }
     fProgram = std::move(program);
     return fProgram;
@@ -722,12 +731,30 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
         return;
     AItem->Selected = true;
     const std::shared_ptr<const TExchangeProgram> program = AItem->Program();
-    const int count = int(program->Lines.size());
     // Each line's texts lie apart in memory: they are asked for together.
     for (const TExchangeProgram::TLine& line : program->Lines)
         __builtin_prefetch(line.Argument.constData());
+    const int count = AItem->ExchangeContent.Count();
     for (int k = 0; k < count; ++k) {
-        const TExchangeProgram::TLine& line = program->Lines[size_t(AUndo ? count - 1 - k : k)];
+        // The content is read again for each line, as a line's events may change it; a line
+        // that is no longer the one parsed is parsed again.
+        const int index = AUndo ? count - 1 - k : k;
+        const TExchangeProgram::TLine* parsed = nullptr;
+        TExchangeProgram::TLine fresh;
+        {
+            // Read before the line runs (the line may change the content); a line past the
+            // end reads as empty.
+            static const QString kNone;
+            const TtheStringList& content = AItem->ExchangeContent;
+            const QString& text = index < content.Count() ? content.StringAt(index) : kNone;
+            if (size_t(index) < program->Lines.size() && SameLineData(text, program->Held.at(index)))
+                parsed = &program->Lines[size_t(index)];
+            else
+                ParseLine(text, fresh);
+        }
+        const TExchangeProgram::TLine& line = parsed ? *parsed : fresh;
+        if (line.Op == elNone)
+            continue;
         TLineRunner(*this, *AItem, AUndo, &line).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
         if (!PassesDown(line.Op))
             continue;

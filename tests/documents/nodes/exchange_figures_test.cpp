@@ -17,6 +17,8 @@
 
 #include <QCryptographicHash>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace qv::documents::testing {
@@ -370,6 +372,35 @@ TEST(TExchangeFigures, AnItemRunAgainTakesItsChangedParametersAndContent) {
         p.First->ExData->UndoExchangeItem(item);
         EXPECT_EQ(p.First->View->RgRate, 1);
         EXPECT_EQ(p.First->View->ClRate, 1);
+    }
+}
+
+TEST(TExchangeFigures, ALineChangedWhileTheItemRunsIsReadAsChanged) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TtheStringList&)> Change;  // on the first event of the run
+        double Rg, Cl;
+    };
+    const TCase cases[] = {
+        {"unchanged", [](TtheStringList&) {}, 1.5, 1.1},
+        {"second line replaced", [](TtheStringList& c) { c.Put(1, QStringLiteral("C=3")); }, 1.5, 3},
+        {"second line made a comment", [](TtheStringList& c) { c.Put(1, QStringLiteral("//")); }, 1.5, 1},
+        {"emptied", [](TtheStringList& c) { c.Clear(); }, 1.5, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFigureProject p;
+        TExchangeItem* item = p.Item(p.First, QStringLiteral("R=1.5\nC=1.1"));
+        p.First->ExData->DoExchangeItem(item);  // the content parsed once before
+        p.First->ExData->UndoExchangeItem(item);
+        bool changed = false;
+        p.File.OnAfterExchange = [&](TObjectNode*, int) {
+            if (!std::exchange(changed, true))
+                c.Change(item->ExchangeContent);
+        };
+        p.First->ExData->DoExchangeItem(item);
+        EXPECT_EQ(p.First->View->RgRate, c.Rg);
+        EXPECT_EQ(p.First->View->ClRate, c.Cl);
     }
 }
 
