@@ -150,19 +150,33 @@ struct TFigureProject : TClassesRegistered {
         return s;
     }
 
-    QString Undo() {
-        TUndoList* list = Page->GetUndoList();
-        QString s = QStringLiteral("\nundo %1").arg(list->Count());
-        for (int i = 0; i < list->Count(); ++i) {
-            const TUndoitem* r = list->Items(i);
-            s += QStringLiteral("\n  %1 %2 ").arg(r->NodeId == First->ID    ? 1
-                                                  : r->NodeId == Second->ID ? 2
-                                                                            : 0)
+    // The values of a view as they are held (a replayed edit puts them back as they are).
+    static QString HeldView(const TObjView& v) {
+        return QStringLiteral("%1|%2|%3|%4|%5 %6 r%7 c%8 j%9")
+                   .arg(v.Code, v.Name, v.Units, v.AmountExpression, Hex(v.Amount),
+                        Hex(v.AmountRate), Hex(v.RgRate), Hex(v.ClRate), Hex(v.JxRate)) +
+               QStringLiteral(" z%1 s%2 q%3 u%4 d%5 p%6 %7")
+                   .arg(Hex(v.ZcRate), Hex(v.SbRate), Hex(v.QtRate), Hex(v.UnitsRate),
+                        Hex(v.D_dj), Hex(v.Price), v.DynamicValues.Text());
+    }
+
+    static QString Records(const char* ATitle, TUndoList* AList, int AFirst, int ASecond) {
+        QString s = QStringLiteral("\n%1 %2").arg(QString::fromUtf8(ATitle)).arg(AList->Count());
+        for (int i = 0; i < AList->Count(); ++i) {
+            const TUndoitem* r = AList->Items(i);
+            s += QStringLiteral("\n  %1 %2 ").arg(r->NodeId == AFirst    ? 1
+                                                  : r->NodeId == ASecond ? 2
+                                                                         : 0)
                      .arg(int(r->Action));
             if (r->Copy)
-                s += Node(r->Copy.get());
+                s += HeldView(*r->Copy->View);
         }
         return s;
+    }
+
+    QString Undo() {
+        return Records("undo", Page->GetUndoList(), First->ID, Second->ID) +
+               Records("redo", Page->GetRedoList(), First->ID, Second->ID);
     }
 
     // Everything the run leaves, as text.
@@ -182,86 +196,94 @@ struct TRecorded {
 // The figures of the earlier engine: the first 16 hexadecimal digits of the SHA-1 of each
 // run's text.
 const TRecorded kRecorded[] = {
-    {"set-apply-0", "3fa414dd56b35023"},
-    {"set-undo-0", "f1f7dee1463077a4"},
-    {"set-apply-1", "944b8ee134d844e8"},
-    {"set-undo-1", "6e79290e34ca3069"},
-    {"case-0-apply-0", "8b8e32cd6e7aaa43"},
-    {"case-0-undo-0", "9cfcae5d482c7c5e"},
-    {"case-0-apply-1", "21cc659679533e78"},
-    {"case-0-undo-1", "7082264c64dcd2dd"},
-    {"case-1-apply-0", "31d6bf83097db975"},
-    {"case-1-undo-0", "721f36eb3ea1fde9"},
-    {"case-1-apply-1", "4b8052f32ca6a465"},
-    {"case-1-undo-1", "721f36eb3ea1fde9"},
-    {"case-2-apply-0", "d22580dda339ad05"},
-    {"case-2-undo-0", "6feb61235e6b8b2b"},
-    {"case-2-apply-1", "a1fb748f6bdd8327"},
-    {"case-2-undo-1", "8f9a0da7b572d78f"},
-    {"case-3-apply-0", "6f609ad03c889871"},
-    {"case-3-undo-0", "c4a3a99fce23f6d3"},
-    {"case-3-apply-1", "6f609ad03c889871"},
-    {"case-3-undo-1", "c4a3a99fce23f6d3"},
-    {"case-4-apply-0", "5937c41878acb7f9"},
-    {"case-4-undo-0", "884e3054f5fdabf7"},
-    {"case-4-apply-1", "5937c41878acb7f9"},
-    {"case-4-undo-1", "884e3054f5fdabf7"},
-    {"case-5-apply-0", "eea15cb68003818c"},
-    {"case-5-undo-0", "ab35a3e057f5c90d"},
-    {"case-5-apply-1", "eea15cb68003818c"},
-    {"case-5-undo-1", "ab35a3e057f5c90d"},
-    {"case-6-apply-0", "d60a9cda1e8895e5"},
-    {"case-6-undo-0", "464d07d53987bb8f"},
-    {"case-6-apply-1", "d60a9cda1e8895e5"},
-    {"case-6-undo-1", "464d07d53987bb8f"},
-    {"case-7-apply-0", "e869e51d5b54705f"},
-    {"case-7-undo-0", "4c89709847097017"},
-    {"case-7-apply-1", "a0a7115c3f5f6fc4"},
-    {"case-7-undo-1", "513b014ad59d91ad"},
-    {"case-8-apply-0", "1e6bbf323fd9cc19"},
-    {"case-8-undo-0", "e475f188e88c095a"},
-    {"case-8-apply-1", "35097859134ca0e2"},
-    {"case-8-undo-1", "4a33afbf8d3ef54d"},
-    {"case-9-apply-0", "9650c2a858692e7e"},
-    {"case-9-undo-0", "e9683157b95bfdff"},
-    {"case-9-apply-1", "99f95a466b0e23fd"},
-    {"case-9-undo-1", "bfa66667b417f681"},
-    {"case-10-apply-0", "ec80955908d47a62"},
-    {"case-10-undo-0", "2b0aab23b6065c11"},
-    {"case-10-apply-1", "ec80955908d47a62"},
-    {"case-10-undo-1", "2b0aab23b6065c11"},
-    {"case-11-apply-0", "b2e637b8bb71f86e"},
-    {"case-11-undo-0", "1fa7726a1c57282c"},
-    {"case-11-apply-1", "b2e637b8bb71f86e"},
-    {"case-11-undo-1", "1fa7726a1c57282c"},
-    {"case-12-apply-0", "3a403950b43a3542"},
-    {"case-12-undo-0", "2b0aab23b6065c11"},
-    {"case-12-apply-1", "3a403950b43a3542"},
-    {"case-12-undo-1", "2b0aab23b6065c11"},
-    {"case-13-apply-0", "bc9569477d508f1e"},
-    {"case-13-undo-0", "2ac78d747f471a60"},
-    {"case-13-apply-1", "bc9569477d508f1e"},
-    {"case-13-undo-1", "2ac78d747f471a60"},
-    {"case-14-apply-0", "a4f8439d00148072"},
-    {"case-14-undo-0", "44cd7242d78efeb8"},
-    {"case-14-apply-1", "a4f8439d00148072"},
-    {"case-14-undo-1", "44cd7242d78efeb8"},
-    {"case-15-apply-0", "5620ec5f7514c473"},
-    {"case-15-undo-0", "82874b0ee49cb5aa"},
-    {"case-15-apply-1", "5620ec5f7514c473"},
-    {"case-15-undo-1", "82874b0ee49cb5aa"},
-    {"case-16-apply-0", "d8c3e413a3cb7ff5"},
-    {"case-16-undo-0", "c0e3e7d45d836dc6"},
-    {"case-16-apply-1", "d8c3e413a3cb7ff5"},
-    {"case-16-undo-1", "c0e3e7d45d836dc6"},
-    {"case-17-apply-0", "692e513499c0a3d3"},
-    {"case-17-undo-0", "a1e5480ddc34871d"},
-    {"case-17-apply-1", "692e513499c0a3d3"},
-    {"case-17-undo-1", "a1e5480ddc34871d"},
-    {"case-18-apply-0", "0b330930ebdb54ad"},
-    {"case-18-undo-0", "8f332b75847fbf10"},
-    {"case-18-apply-1", "0b330930ebdb54ad"},
-    {"case-18-undo-1", "8f332b75847fbf10"},
+    {"set-apply-0", "e9e60d68c3465904"},
+    {"set-undo-0", "4d8a19a4a5a2cb0c"},
+    {"set-apply-1", "f482ed1b5d811b9d"},
+    {"set-undo-1", "410a68acbc661190"},
+    {"case-0-apply-0", "ed21ac182aaf915a"},
+    {"case-0-undo-0", "fe2a61443925be00"},
+    {"case-0-apply-1", "071fd1fa830b5780"},
+    {"case-0-undo-1", "58b12fdfe2c013cf"},
+    {"case-1-apply-0", "9e72edcce43a3eaf"},
+    {"case-1-undo-0", "be574701c97ba155"},
+    {"case-1-apply-1", "98d0874bbb88d985"},
+    {"case-1-undo-1", "be574701c97ba155"},
+    {"case-2-apply-0", "abb98e9817b2e6ab"},
+    {"case-2-undo-0", "31c48a6ee011c000"},
+    {"case-2-apply-1", "81f79472389b0336"},
+    {"case-2-undo-1", "0cd57ecfd66b6aa0"},
+    {"case-3-apply-0", "48ae5423d465b003"},
+    {"case-3-undo-0", "ed1b08dfa7416045"},
+    {"case-3-apply-1", "48ae5423d465b003"},
+    {"case-3-undo-1", "ed1b08dfa7416045"},
+    {"case-4-apply-0", "1f9df34b13a41b80"},
+    {"case-4-undo-0", "90d597b18f1dfdec"},
+    {"case-4-apply-1", "1f9df34b13a41b80"},
+    {"case-4-undo-1", "90d597b18f1dfdec"},
+    {"case-5-apply-0", "47ba5a6240a4c91d"},
+    {"case-5-undo-0", "8d0b46bfabdc432a"},
+    {"case-5-apply-1", "47ba5a6240a4c91d"},
+    {"case-5-undo-1", "8d0b46bfabdc432a"},
+    {"case-6-apply-0", "43fe0d9e834a8313"},
+    {"case-6-undo-0", "bb3d1bed759e2d3d"},
+    {"case-6-apply-1", "43fe0d9e834a8313"},
+    {"case-6-undo-1", "bb3d1bed759e2d3d"},
+    {"case-7-apply-0", "a7568fa8be2c3625"},
+    {"case-7-undo-0", "d508a951d5498b8b"},
+    {"case-7-apply-1", "c00d0978ce4e7494"},
+    {"case-7-undo-1", "e30c2c107806e4dd"},
+    {"case-8-apply-0", "b7e6e1843ddcff4f"},
+    {"case-8-undo-0", "1d39213fbe0babf7"},
+    {"case-8-apply-1", "20db11eafbeb7737"},
+    {"case-8-undo-1", "3fb79965b1c85de6"},
+    {"case-9-apply-0", "a58dcca6f0f6e9c3"},
+    {"case-9-undo-0", "51eef1e59e593756"},
+    {"case-9-apply-1", "2c471a67a1e4cad9"},
+    {"case-9-undo-1", "1915b2686937ec44"},
+    {"case-10-apply-0", "6c7b63b1dad3957c"},
+    {"case-10-undo-0", "e12a4dea7d77ec15"},
+    {"case-10-apply-1", "6c7b63b1dad3957c"},
+    {"case-10-undo-1", "e12a4dea7d77ec15"},
+    {"case-11-apply-0", "487207859227e9cf"},
+    {"case-11-undo-0", "55e4579b7e3a45d4"},
+    {"case-11-apply-1", "487207859227e9cf"},
+    {"case-11-undo-1", "55e4579b7e3a45d4"},
+    {"case-12-apply-0", "c74461d16ccc537c"},
+    {"case-12-undo-0", "e12a4dea7d77ec15"},
+    {"case-12-apply-1", "c74461d16ccc537c"},
+    {"case-12-undo-1", "e12a4dea7d77ec15"},
+    {"case-13-apply-0", "e80b572ca2b54260"},
+    {"case-13-undo-0", "054748fd1733e82a"},
+    {"case-13-apply-1", "e80b572ca2b54260"},
+    {"case-13-undo-1", "054748fd1733e82a"},
+    {"case-14-apply-0", "17a5e3e3d9c56951"},
+    {"case-14-undo-0", "b0e6f88077a3d99b"},
+    {"case-14-apply-1", "17a5e3e3d9c56951"},
+    {"case-14-undo-1", "b0e6f88077a3d99b"},
+    {"case-15-apply-0", "aade206a0701af57"},
+    {"case-15-undo-0", "e8dbb91ccb93dc0d"},
+    {"case-15-apply-1", "aade206a0701af57"},
+    {"case-15-undo-1", "e8dbb91ccb93dc0d"},
+    {"case-16-apply-0", "1571bc7b2eaf7187"},
+    {"case-16-undo-0", "810f5f4a6b4b541f"},
+    {"case-16-apply-1", "1571bc7b2eaf7187"},
+    {"case-16-undo-1", "810f5f4a6b4b541f"},
+    {"case-17-apply-0", "7ec32ed125baf119"},
+    {"case-17-undo-0", "f431c02da751f75a"},
+    {"case-17-apply-1", "7ec32ed125baf119"},
+    {"case-17-undo-1", "f431c02da751f75a"},
+    {"case-18-apply-0", "bd0f37ba14da3860"},
+    {"case-18-undo-0", "a687efec5fefeead"},
+    {"case-18-apply-1", "bd0f37ba14da3860"},
+    {"case-18-undo-1", "a687efec5fefeead"},
+    {"replay-undo-0", "28dd23796ce53a53"},
+    {"replay-undo-1", "9676c55f5b3deb1e"},
+    {"replay-undo-2", "7ed7699623b67fae"},
+    {"replay-undo-3", "e560c13e839e950c"},
+    {"replay-redo-0", "7ed7699623b67fae"},
+    {"replay-redo-1", "9676c55f5b3deb1e"},
+    {"replay-redo-2", "28dd23796ce53a53"},
+    {"replay-redo-3", "7a2889448df8cb86"},
 };
 
 
@@ -401,6 +423,29 @@ TEST(TExchangeFigures, ALineChangedWhileTheItemRunsIsReadAsChanged) {
         p.First->ExData->DoExchangeItem(item);
         EXPECT_EQ(p.First->View->RgRate, c.Rg);
         EXPECT_EQ(p.First->View->ClRate, c.Cl);
+    }
+}
+
+TEST(TExchangeFigures, TheEditsOfTheConversionSetReplayAsRecorded) {
+    TFigureProject p;
+    for (TObjectNode* norm : {p.First, p.Second}) {
+        TExchangeItem* item = p.Item(norm, QStringLiteral(
+            "R=1.1\nD=1.05\nC=0.9\nJ=1.2\nG=1.5\nM=+(换)\nX=$Y*2\nE={编号=M7}\\1.5"));
+        item->YParam = QStringLiteral("3");
+        item->Selected = true;
+    }
+    for (TObjectNode* norm : {p.First, p.Second})
+        norm->ExData->DoExchangeItems();
+    p.First->ExData->UndoExchangeItmes();
+    p.Figures();
+    auto* page = static_cast<TSheetNode*>(p.Page);
+    for (int step = 0; step < 4 && page->CanUndo(); ++step) {
+        page->Undo();
+        Record(QStringLiteral("replay-undo-%1").arg(step), p.Figures());
+    }
+    for (int step = 0; step < 4 && page->CanRedo(); ++step) {
+        page->Redo();
+        Record(QStringLiteral("replay-redo-%1").arg(step), p.Figures());
     }
 }
 
