@@ -516,8 +516,7 @@ void TObjectNode::BeginEdit(TObjectNode* ANode) {
     if (!doc->Undoing && list && doc->IsProject()) {
         PUndoitem record = list->NewRecord();
         record->NodeId = ANode->ID;
-        record->Copy = CreateObjectNode(ANode->NodeType);
-        record->Copy->Copyfrom(ANode, true, false, true);
+        record->Copy = TUndoList::EditCopy(*ANode);
         record->Action = acEdit;
     }
     if (doc->CanFire(doc->OnBeforeEditedNode))
