@@ -15,6 +15,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QSet>
+#include <bit>
 #include <optional>
 
 namespace qv::model {
@@ -53,6 +54,7 @@ struct TExchangeProgram {
         mutable QString KnownText;
         mutable const TModelDocument* KnownDocument = nullptr;
         mutable double KnownValue = 0;
+        mutable QString KnownValueText;  // the value written out, once asked for
     };
     QList<QString> Held;  // the content lines parsed (see SameLineData)
     std::vector<TLine> Lines;  // one for each content line
@@ -296,6 +298,7 @@ public:
 
 private:
     bool Eval(const QString& AText, double& AValue);
+    QString ValueText(double AValue);
     void Coefficient(TExchangeLetter AOp, QString AArgument);
     void LineAmounts(const QString& AArgument);
     void AddLine(const QString& AArgument);
@@ -339,8 +342,20 @@ bool TLineRunner::Eval(const QString& AText, double& AValue) {
         line->KnownText = AText;
         line->KnownDocument = doc;
         line->KnownValue = AValue;
+        line->KnownValueText.clear();
     }
     return true;
+}
+
+// A value written with "." whatever the locale (rtl::FloatToStr); the line's known value is
+// written once.
+QString TLineRunner::ValueText(double AValue) {
+    if (!line || !line->KnownDocument ||
+        std::bit_cast<quint64>(AValue) != std::bit_cast<quint64>(line->KnownValue))
+        return rtl::FloatToStr(AValue);
+    if (line->KnownValueText.isNull())
+        line->KnownValueText = rtl::FloatToStr(AValue);
+    return line->KnownValueText;
 }
 
 void TLineRunner::Run(TExchangeLetter AOp, const QString& AArgument) {
@@ -587,7 +602,7 @@ void TLineRunner::Factor(const QString& AArgument) {
     const QString current =
         v.AmountExpression.isEmpty() ? DecimalText(v.Amount) : v.AmountExpression;
     // The factor keeps its full value, written with "." whatever the locale.
-    const QString factor = rtl::FloatToStr(w);
+    const QString factor = ValueText(w);
     QString text;
     text.reserve(current.size() + factor.size() + 3);
     text.append(u'(').append(current).append(undo ? u")/" : u")*").append(factor);
@@ -618,7 +633,7 @@ void TLineRunner::Param(TExchangeLetter AOp, const QString& AArgument) {
     const QStringList parts = AArgument.split(u'\\');
     double w = 0;
     if (parts.size() == 1) {
-        p = Eval(parts[0], w) ? DecimalText(w) : parts[0];
+        p = Eval(parts[0], w) ? ValueText(w) : parts[0];
         return;
     }
     if (TObjectNode* line = owner.LocalNode2(parts[0], true)) {
@@ -626,7 +641,7 @@ void TLineRunner::Param(TExchangeLetter AOp, const QString& AArgument) {
         if (line->GetStrByCode(parts[1], value))
             p = value;
     } else if (parts.size() == 3) {
-        p = Eval(parts[2], w) ? DecimalText(w) : QString();
+        p = Eval(parts[2], w) ? ValueText(w) : QString();
     } else {
         p.clear();
     }

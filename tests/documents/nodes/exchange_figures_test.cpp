@@ -395,6 +395,17 @@ TEST(TExchangeFigures, AnItemRunAgainTakesItsChangedParametersAndContent) {
         EXPECT_EQ(p.First->View->RgRate, 1);
         EXPECT_EQ(p.First->View->ClRate, 1);
     }
+    // Written values follow the parameter too.
+    TExchangeItem* written = p.Item(p.Second, QStringLiteral("X=$Y*2\nG=$Y"));
+    for (const char* y : {"1.5", "2.5", "2.5", "0.1"}) {
+        SCOPED_TRACE(y);
+        written->YParam = QString::fromUtf8(y);
+        p.Second->View->AmountExpression = QStringLiteral("3");
+        p.Second->ExData->DoExchangeItem(written);
+        EXPECT_EQ(written->XParam, rtl::FloatToStr(rtl::StrToFloatDef(written->YParam, 0) * 2));
+        EXPECT_EQ(p.Second->View->AmountExpression, QStringLiteral("(3)*") + written->YParam);
+        p.Second->ExData->UndoExchangeItem(written);
+    }
 }
 
 TEST(TExchangeFigures, ALineChangedWhileTheItemRunsIsReadAsChanged) {
