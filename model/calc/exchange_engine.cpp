@@ -262,7 +262,9 @@ QString RemoveFirst(const QString& AText, const QString& APart) {
     const qsizetype at = AText.indexOf(APart, 0, Qt::CaseInsensitive);
     if (at < 0 || APart.isEmpty())
         return AText;
-    return AText.left(at) + AText.mid(at + APart.size());
+    QString text = AText;
+    text.remove(at, APart.size());
+    return text;
 }
 
 // Every node of ARoot's subtree (ARoot included).
@@ -699,8 +701,9 @@ void TLineRunner::ViewValue(const QString& AArgument) {
 // A found text replaced; a text without it is left as it is (the same text the replacement
 // would give).
 void ReplaceIfPresent(QString& AText, const QString& AFind, const QString& AWith) {
+    // Every occurrence, left to right, letter case ignored: as ReplaceText, in place.
     if (AText.contains(AFind, Qt::CaseInsensitive))
-        AText = ReplaceText(AText, AFind, AWith);
+        AText.replace(AFind, AWith, Qt::CaseInsensitive);
 }
 
 QString SubstituteParams(const TExchangeProgram::TLine& ALine, const TExchangeItem& AItem,

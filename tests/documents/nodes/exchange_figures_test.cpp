@@ -406,6 +406,13 @@ TEST(TExchangeFigures, AnItemRunAgainTakesItsChangedParametersAndContent) {
         EXPECT_EQ(p.Second->View->AmountExpression, QStringLiteral("(3)*") + written->YParam);
         p.Second->ExData->UndoExchangeItem(written);
     }
+    // Parameters are named in either case, each occurrence; a value naming a later
+    // parameter takes that one's value too.
+    TExchangeItem* named = p.Item(p.Second, QStringLiteral("z=$y*$Y+$x"));
+    named->XParam = QStringLiteral("$Y+1");
+    named->YParam = QStringLiteral("2");
+    p.Second->ExData->DoExchangeItem(named);
+    EXPECT_EQ(named->ZParam, QStringLiteral("7"));  // 2*2+2+1
 }
 
 TEST(TExchangeFigures, ALineChangedWhileTheItemRunsIsReadAsChanged) {
