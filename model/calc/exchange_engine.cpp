@@ -15,6 +15,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QSet>
+#include <bit>
 #include <optional>
 
 namespace qv::model {
@@ -39,6 +40,25 @@ std::vector<TObjectNode*> LocatedLines(TObjectNode& AOwner, const QString& ACond
 }
 
 }  // namespace
+
+// An item's content lines parsed: what a run needs of each line, kept for every run while
+// the line is unchanged.
+struct TExchangeProgram {
+    struct TLine {
+        TExchangeLetter Op = elNone;  // elNone: the line is no command
+        QString Text;      // as written: the line passed down to child norm items
+        QString Argument;  // as written, before the parameters are put in
+        bool Dollar = false, Bracket = false;  // the argument holds "$" / "["
+        // The last text of numbers and operators only that the line evaluated, with the
+        // document and the value: such a text names nothing, so it has that value again.
+        mutable QString KnownText;
+        mutable const TModelDocument* KnownDocument = nullptr;
+        mutable double KnownValue = 0;
+        mutable QString KnownValueText;  // the value written out, once asked for
+    };
+    QList<QString> Held;  // the content lines parsed (see SameLineData)
+    std::vector<TLine> Lines;  // one for each content line
+};
 
 TExchangeLetter LetterOperation(QChar ALetter) {
     switch (ALetter.toUpper().unicode()) {
@@ -181,6 +201,34 @@ bool ParseContentLine(const QString& ALine, TExchangeLetter& AOp, QString& AArgu
     return true;
 }
 
+// Whether a held copy of a line holds the same data: the copy keeps the data alive, so the
+// same data is the same text, and a line changed since shows as new data.
+bool SameLineData(const QString& ALine, const QString& AHeld) {
+    return ALine.isSharedWith(AHeld) && ALine.constData() == AHeld.constData() &&
+           ALine.size() == AHeld.size();
+}
+
+bool SameLineData(const TtheStringList& AContent, const QList<QString>& AHeld) {
+    if (AContent.Count() != AHeld.size())
+        return false;
+    for (int i = 0; i < AContent.Count(); ++i)
+        if (!SameLineData(AContent.StringAt(i), AHeld.at(i)))
+            return false;
+    return true;
+}
+
+// A content line parsed into ALine; false for a line that is no command.
+bool ParseLine(const QString& AText, TExchangeProgram::TLine& ALine) {
+    ALine.Text = AText;
+    if (!ParseContentLine(AText, ALine.Op, ALine.Argument)) {
+        ALine.Op = elNone;
+        return false;
+    }
+    ALine.Dollar = ALine.Argument.contains(u'$');
+    ALine.Bracket = ALine.Argument.contains(u'[');
+    return true;
+}
+
 bool PassesDown(TExchangeLetter AOp) {
     switch (AOp) {
     case elRCJ:
@@ -214,7 +262,9 @@ QString RemoveFirst(const QString& AText, const QString& APart) {
     const qsizetype at = AText.indexOf(APart, 0, Qt::CaseInsensitive);
     if (at < 0 || APart.isEmpty())
         return AText;
-    return AText.left(at) + AText.mid(at + APart.size());
+    QString text = AText;
+    text.remove(at, APart.size());
+    return text;
 }
 
 // Every node of ARoot's subtree (ARoot included).
@@ -242,13 +292,15 @@ std::vector<TObjectNode*> OutermostLines(const std::vector<TObjectNode*>& ALines
 // Runs one content line against the owner of AData (the engine's per-line state).
 class TLineRunner {
 public:
-    TLineRunner(TObjExData& AData, TExchangeItem& AItem, bool AUndo)
-        : d(AData), item(AItem), owner(*AData.Owner), undo(AUndo) {}
+    TLineRunner(TObjExData& AData, TExchangeItem& AItem, bool AUndo,
+                const TExchangeProgram::TLine* ALine = nullptr)
+        : d(AData), item(AItem), owner(*AData.Owner), undo(AUndo), line(ALine) {}
 
     void Run(TExchangeLetter AOp, const QString& AArgument);
 
 private:
-    bool Eval(const QString& AText, double& AValue) { return owner.EvalExpression(AText, AValue); }
+    bool Eval(const QString& AText, double& AValue);
+    QString ValueText(double AValue);
     void Coefficient(TExchangeLetter AOp, QString AArgument);
     void LineAmounts(const QString& AArgument);
     void AddLine(const QString& AArgument);
@@ -268,7 +320,45 @@ private:
     TExchangeItem& item;
     TObjectNode& owner;
     bool undo;
+    const TExchangeProgram::TLine* line;  // the parsed line run, when there is one
 };
+
+// Numbers, a decimal point, the four operations, brackets and spaces: a text that names no
+// value, function or parameter.
+bool NamesNothing(const QString& AText) {
+    for (QChar c : AText)
+        if (!(c.isDigit() && c.unicode() < 128) && !QStringView(u".+-*/() ").contains(c))
+            return false;
+    return !AText.isEmpty();
+}
+
+bool TLineRunner::Eval(const QString& AText, double& AValue) {
+    const TModelDocument* doc = line ? owner.BaseFile() : nullptr;
+    if (doc && line->KnownDocument == doc && line->KnownText == AText) {
+        AValue = line->KnownValue;
+        return true;
+    }
+    if (!owner.EvalExpression(AText, AValue))
+        return false;
+    if (doc && NamesNothing(AText)) {
+        line->KnownText = AText;
+        line->KnownDocument = doc;
+        line->KnownValue = AValue;
+        line->KnownValueText.clear();
+    }
+    return true;
+}
+
+// A value written with "." whatever the locale (rtl::FloatToStr); the line's known value is
+// written once.
+QString TLineRunner::ValueText(double AValue) {
+    if (!line || !line->KnownDocument ||
+        std::bit_cast<quint64>(AValue) != std::bit_cast<quint64>(line->KnownValue))
+        return rtl::FloatToStr(AValue);
+    if (line->KnownValueText.isNull())
+        line->KnownValueText = rtl::FloatToStr(AValue);
+    return line->KnownValueText;
+}
 
 void TLineRunner::Run(TExchangeLetter AOp, const QString& AArgument) {
     switch (AOp) {
@@ -514,8 +604,11 @@ void TLineRunner::Factor(const QString& AArgument) {
     const QString current =
         v.AmountExpression.isEmpty() ? DecimalText(v.Amount) : v.AmountExpression;
     // The factor keeps its full value, written with "." whatever the locale.
-    v.SetAmountExpression(u'(' + current + (undo ? QStringLiteral(")/") : QStringLiteral(")*")) +
-                          rtl::FloatToStr(w));
+    const QString factor = ValueText(w);
+    QString text;
+    text.reserve(current.size() + factor.size() + 3);
+    text.append(u'(').append(current).append(undo ? u")/" : u")*").append(factor);
+    v.SetAmountExpression(text);
 }
 
 void TLineRunner::OneLine(const QString& AArgument) {
@@ -542,7 +635,7 @@ void TLineRunner::Param(TExchangeLetter AOp, const QString& AArgument) {
     const QStringList parts = AArgument.split(u'\\');
     double w = 0;
     if (parts.size() == 1) {
-        p = Eval(parts[0], w) ? DecimalText(w) : parts[0];
+        p = Eval(parts[0], w) ? ValueText(w) : parts[0];
         return;
     }
     if (TObjectNode* line = owner.LocalNode2(parts[0], true)) {
@@ -550,7 +643,7 @@ void TLineRunner::Param(TExchangeLetter AOp, const QString& AArgument) {
         if (line->GetStrByCode(parts[1], value))
             p = value;
     } else if (parts.size() == 3) {
-        p = Eval(parts[2], w) ? DecimalText(w) : QString();
+        p = Eval(parts[2], w) ? ValueText(w) : QString();
     } else {
         p.clear();
     }
@@ -605,14 +698,26 @@ void TLineRunner::ViewValue(const QString& AArgument) {
         set(RemoveFirst(currentText, value));
 }
 
-QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem,
+// A found text replaced; a text without it is left as it is (the same text the replacement
+// would give).
+void ReplaceIfPresent(QString& AText, const QString& AFind, const QString& AWith) {
+    // Every occurrence, left to right, letter case ignored: as ReplaceText, in place.
+    if (AText.contains(AFind, Qt::CaseInsensitive))
+        AText.replace(AFind, AWith, Qt::CaseInsensitive);
+}
+
+QString SubstituteParams(const TExchangeProgram::TLine& ALine, const TExchangeItem& AItem,
                          const TObjectNode& AOwner) {
-    // Most lines name no parameter: without "$" or "[" nothing is replaced.
-    QString text = AArgument;
-    if (text.contains(u'$')) {
-        text = ReplaceText(text, QStringLiteral("$X"), AItem.XParam);
-        text = ReplaceText(text, QStringLiteral("$Y"), AItem.YParam);
-        text = ReplaceText(text, QStringLiteral("$Z"), AItem.ZParam);
+    // Most lines name no parameter: without "$" or "[" nothing is replaced. A parameter's
+    // value may itself name a later parameter or the norm quantity, so the replacements run
+    // one after the other on the text so far.
+    if (!ALine.Dollar && !ALine.Bracket)
+        return ALine.Argument;
+    QString text = ALine.Argument;
+    if (ALine.Dollar) {
+        ReplaceIfPresent(text, QStringLiteral("$X"), AItem.XParam);
+        ReplaceIfPresent(text, QStringLiteral("$Y"), AItem.YParam);
+        ReplaceIfPresent(text, QStringLiteral("$Z"), AItem.ZParam);
     }
     if (!text.contains(u'['))
         return text;
@@ -621,21 +726,55 @@ QString SubstituteParams(const QString& AArgument, const TExchangeItem& AItem,
 
 }  // namespace
 
+std::shared_ptr<const TExchangeProgram> TExchangeItem::Program() {
+    if (fProgram && SameLineData(ExchangeContent, fProgram->Held))
+        return fProgram;
+    auto program = std::make_shared<TExchangeProgram>();
+    const int count = ExchangeContent.Count();
+    program->Held.reserve(count);
+    program->Lines.resize(size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const QString& text = ExchangeContent.StringAt(k);
+        program->Held.append(text);
+        ParseLine(text, program->Lines[size_t(k)]);
+    }
+    fProgram = std::move(program);
+    return fProgram;
+}
+
 // ---- running the items --------------------------------------------------------------------------
 
 void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
     if (!AItem || !Owner || Owner->Attrib == saBlank || Owner->Attrib == saPart)
         return;
     AItem->Selected = true;
+    const std::shared_ptr<const TExchangeProgram> program = AItem->Program();
+    // Each line's texts lie apart in memory: they are asked for together.
+    for (const TExchangeProgram::TLine& line : program->Lines)
+        __builtin_prefetch(line.Argument.constData());
     const int count = AItem->ExchangeContent.Count();
     for (int k = 0; k < count; ++k) {
-        const QString line = AItem->ExchangeContent.Strings(AUndo ? count - 1 - k : k);
-        TExchangeLetter op = elNone;
-        QString argument;
-        if (!ParseContentLine(line, op, argument))
+        // The content is read again for each line, as a line's events may change it; a line
+        // that is no longer the one parsed is parsed again.
+        const int index = AUndo ? count - 1 - k : k;
+        const TExchangeProgram::TLine* parsed = nullptr;
+        TExchangeProgram::TLine fresh;
+        {
+            // Read before the line runs (the line may change the content); a line past the
+            // end reads as empty.
+            static const QString kNone;
+            const TtheStringList& content = AItem->ExchangeContent;
+            const QString& text = index < content.Count() ? content.StringAt(index) : kNone;
+            if (size_t(index) < program->Lines.size() && SameLineData(text, program->Held.at(index)))
+                parsed = &program->Lines[size_t(index)];
+            else
+                ParseLine(text, fresh);
+        }
+        const TExchangeProgram::TLine& line = parsed ? *parsed : fresh;
+        if (line.Op == elNone)
             continue;
-        TLineRunner(*this, *AItem, AUndo).Run(op, SubstituteParams(argument, *AItem, *Owner));
-        if (!PassesDown(op))
+        TLineRunner(*this, *AItem, AUndo, &line).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
+        if (!PassesDown(line.Op))
             continue;
         // The one line goes to every child norm item, marked as passed down.
         for (int i = 0; i < Owner->NodeCount(); ++i) {
@@ -644,7 +783,7 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
                 continue;
             TExchangeItem passed(child);
             passed.Selected = true;
-            passed.ExchangeContent.Add(line);
+            passed.ExchangeContent.Add(line.Text);
             passed.XParam = AItem->XParam;
             passed.YParam = AItem->YParam;
             passed.ZParam = AItem->ZParam;
@@ -666,9 +805,28 @@ void TObjExData::UndoExchangeItem(IExchangeItem* AItem) {
     Run(GetImplementingObjectAs<TExchangeItem>(AItem), true);
 }
 
+namespace {
+
+// The lines of the owner are read by nearly every content line (each coefficient files them
+// in the summary again, conditions test them): their nodes and views are asked for from
+// memory together, instead of one after the other as the first line reaches them.
+void FetchLines(TObjectNode& AOwner) {
+    const int count = AOwner.NodeCount();
+    for (int i = 0; i < count; ++i)
+        __builtin_prefetch(AOwner.Nodes(i));
+    for (int i = 0; i < count; ++i) {
+        TObjectNode* line = AOwner.Nodes(i);
+        __builtin_prefetch(line->View.get());
+        __builtin_prefetch(line->FData.Peek());
+    }
+}
+
+}  // namespace
+
 void TObjExData::RunAll(bool AUndo) {
     if (!Owner)
         return;
+    FetchLines(*Owner);
     TModelDocument* doc = Owner->BaseFile();
     // Items with parameter definitions first, the later of them ahead; then the others.
     std::vector<TExchangeItem*> withDefs, others;

@@ -19,6 +19,7 @@ class QJsonObject;
 namespace qv::model {
 
 class TObjectNode;
+struct TExchangeProgram;
 
 class TExchangeItem : public TCustomNode, public virtual IExchangeItem {
 public:
@@ -31,6 +32,9 @@ public:
     QString ParamDefX, ParamDefY, ParamDefZ;
 
     void Assign(const TExchangeItem& ASource);
+    // The content lines parsed, made again only when the content has changed since the last
+    // run (exchange_engine.cpp). A run holds its own reference.
+    std::shared_ptr<const TExchangeProgram> Program();
 
     // IExchangeItem. Letters are "X", "Y" or "Z" in either case; others answer empty.
     bool GetSelected() override { return Selected; }
@@ -51,6 +55,7 @@ protected:
 private:
     QString* ParamField(const QString& ALetter);
     QString* ParamDefField(const QString& ALetter);
+    std::shared_ptr<const TExchangeProgram> fProgram;
 };
 
 // The command letters of the content lines and their operations.

@@ -17,6 +17,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QJsonObject>
+#include <typeinfo>
 
 namespace qv::model {
 
@@ -129,6 +130,55 @@ void TBasicNode::RemoveFromBasicList() {
             Nodes(i)->RemoveFromBasicList();
             Nodes(i)->RevokeUnData();
         }
+}
+
+TOwnerLineFiling::TOwnerLineFiling(TObjectNode& AOwner, TModelDocument& ADoc,
+                                   TObjectNode* AStructNode)
+    : fOwner(AOwner), fDoc(ADoc), fStructNode(AStructNode) {
+    // A line's walk up to its unit in SummaryAllowed passes through its owner; from there on
+    // it is the same walk for every line, done here once. An owner that is the unit itself
+    // leaves its lines to the general way.
+    fUsable = AStructNode && &AOwner != AStructNode;
+    if (!fUsable)
+        return;
+    for (const TObjectNode* n = &AOwner; n->ParentNode(); n = n->ParentNode())
+        if (n->ParentNode() == AStructNode)
+            if (const TStructNode* unit = AsStructNode(AStructNode)) {
+                fOutsideTender = n != unit->TenderMaterialNode();
+                break;
+            }
+}
+
+bool TOwnerLineFiling::File(TObjectNode* ALine, bool AAdd) {
+    // Only the exact class: a derived line may file itself otherwise.
+    if (!fUsable || typeid(*ALine) != typeid(TBasicNode) || ALine->HasChild() ||
+        ALine->ParentNode() != &fOwner)
+        return false;
+    auto* line = static_cast<TBasicNode*>(ALine);
+    TModelDocument* doc = line->BaseFile();
+    if (doc != &fDoc)
+        return false;
+    // SummaryAllowed, test by test.
+    if (doc->ReentryGuard || IsPricedAway(line->ExchangeMode))
+        return true;
+    if (line->StructNode() != fStructNode)
+        return false;
+    if (!doc->IsProject() || !fOutsideTender)
+        return true;
+    if (!fListFound) {
+        fList = SummaryOf(fStructNode);
+        fListFound = true;
+    }
+    if (!fList)
+        return true;
+    if (AAdd) {
+        TFlagGuard registering(BasicRegistering(), true);
+        fList->AddObjectNode(line);
+    } else {
+        fList->RemoveObjectNode(line);
+    }
+    // A plain line links no records of its own (ApplyUnData and RevokeUnData do nothing).
+    return true;
 }
 
 // ---- price build-up ---------------------------------------------------------------------------

@@ -10,11 +10,33 @@
 namespace qv::model {
 
 class TJXDetailItem;
+class TBasicList;
 struct TSummaryLinePrices;
 
 // Set while a node registers in its summary: an existing summary line then imposes its
 // real price on the node.
 bool& BasicRegistering();
+
+// Files the plain resource lines of one owner (a node whose lines stand for its resources)
+// in its unit's summary or takes them out, each as its own AddToBasicList or
+// RemoveFromBasicList would, in the same order; what each line would find again - its unit's
+// summary and whether it lies among the unit's tender materials - is found once for the owner.
+class TOwnerLineFiling {
+public:
+    TOwnerLineFiling(TObjectNode& AOwner, TModelDocument& ADoc, TObjectNode* AStructNode);
+    // False, with nothing done, for a line that is not a plain resource line of the owner
+    // without lines of its own: the caller files it the general way.
+    bool File(TObjectNode* ALine, bool AAdd);
+
+private:
+    TObjectNode& fOwner;
+    TModelDocument& fDoc;
+    TObjectNode* fStructNode;
+    bool fUsable = false;
+    bool fOutsideTender = true;
+    bool fListFound = false;
+    TBasicList* fList = nullptr;
+};
 
 class TBasicNode : public TObjectNode, public TBasicNodeIntf {
 public:

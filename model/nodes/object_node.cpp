@@ -1,4 +1,5 @@
 #include "model/nodes/object_node.h"
+#include "model/nodes/basic_node.h"
 #include "model/content/quantity_evaluation.h"
 
 #include "model/content/ammount_expression.h"
@@ -445,8 +446,12 @@ void TObjectNode::SummaryWalk(bool AAdd) {
             doc->UnregisterFromSummary(structNode, this);
         return;
     }
-    // The children stand for this node's resources.
+    // The children stand for this node's resources: the plain lines among them are filed
+    // together.
+    TOwnerLineFiling filing(*this, *doc, structNode);
     for (const auto& child : fChildren) {
+        if (filing.File(child.get(), AAdd))
+            continue;
         if (AAdd) {
             child->AddToBasicList();
             if (!doc->SurchargeGuard && !doc->Pasteing)
@@ -511,8 +516,7 @@ void TObjectNode::BeginEdit(TObjectNode* ANode) {
     if (!doc->Undoing && list && doc->IsProject()) {
         PUndoitem record = list->NewRecord();
         record->NodeId = ANode->ID;
-        record->Copy = CreateObjectNode(ANode->NodeType);
-        record->Copy->Copyfrom(ANode, true, false, true);
+        record->Copy = TUndoList::EditCopy(*ANode);
         record->Action = acEdit;
     }
     if (doc->CanFire(doc->OnBeforeEditedNode))

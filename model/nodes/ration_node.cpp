@@ -561,7 +561,10 @@ void TRationNode::Copyfrom(const TObjectNode* ASource, bool AOnlySelf, bool Afro
     const auto* s = dynamic_cast<const TRationNode*>(ASource);
     if (!s || s == this)
         return;
-    ExData->Assign(*s->ExData);
+    // The base copy has assigned the conversion data already when either node had made it;
+    // otherwise both are made here, as before.
+    if (!ExData.Peek() || !s->ExData.Peek())
+        ExData->Assign(*s->ExData);
     NeedCalc = s->NeedCalc;
     JobContent = s->JobContent;
     AnNote = s->AnNote;

@@ -221,8 +221,7 @@ void TSheetNode::ReplayEdit(std::unique_ptr<TUndoitem> R, TUndoList* AOther) {
     TObjectNode* node = GetObjectByID(R->NodeId);
     if (!node || !R->Copy)
         return;
-    std::unique_ptr<TObjectNode> snapshot = CreateObjectNode(node->NodeType);
-    snapshot->Copyfrom(node, true, false, true);
+    std::unique_ptr<TObjectNode> snapshot = TUndoList::EditCopy(*node);
     const bool resource = node->Attrib >= saBasic && node->Attrib <= saSB;
     if (!resource && FloatEquals(R->Copy->View->Amount, node->View->Amount)) {
         node->View->Assign(*R->Copy->View);

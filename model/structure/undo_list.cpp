@@ -1,5 +1,7 @@
 #include "model/structure/undo_list.h"
 
+#include "model/content/obj_view.h"
+#include "model/nodes/node_factory.h"
 #include "model/nodes/object_node.h"
 
 namespace qv::model {
@@ -23,6 +25,12 @@ PUndoitem TUndoList::NewRecord() {
 
 bool TUndoList::CanRecord(const TObjectNode* ANode) {
     return ANode && !ANode->IsAnalysis() && !(ANode->Attrib >= saRoot && ANode->Attrib <= saSheet);
+}
+
+std::unique_ptr<TObjectNode> TUndoList::EditCopy(const TObjectNode& ANode) {
+    std::unique_ptr<TObjectNode> copy = CreateObjectNode(ANode.NodeType);
+    copy->View->Assign(*ANode.View);
+    return copy;
 }
 
 void TUndoList::CopyIds(TObjectNode* ACopy, const TObjectNode* AOriginal) {

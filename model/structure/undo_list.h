@@ -37,6 +37,9 @@ public:
     // The record of a tree operation; nullptr when the node is not recorded.
     PUndoitem AddItem(TObjectNode* AParent, TObjectNode* ANode, TUndoAction AAction);
     static bool CanRecord(const TObjectNode* ANode);
+    // The copy an edit record keeps: a node of ANode's class holding ANode's view. Replaying
+    // an edit puts back the view alone, so the rest of the node is not copied.
+    static std::unique_ptr<TObjectNode> EditCopy(const TObjectNode& ANode);
     static void CopyIds(TObjectNode* ACopy, const TObjectNode* AOriginal);
     void RemoveNodeRecords(int AID);
     // Puts a record taken from another stack on top (dropping the oldest when full).
