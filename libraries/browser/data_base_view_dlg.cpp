@@ -133,6 +133,8 @@ TDataBaseViewDlg::~TDataBaseViewDlg() {
 }
 
 bool TDataBaseViewDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == pnlOfQuery && e->type() == QEvent::Show && BtnOfQuery->icon().isNull())
+        BtnOfQuery->setIcon(app::StandardIcon(this, QStyle::SP_FileDialogContentsView));
     // The cell under the mouse shows its text as the hint, unless the description window shows.
     if (watched == lstDBBasicList->viewport() && e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
@@ -190,7 +192,9 @@ void TDataBaseViewDlg::buildLayout() {
     BtnOfQuery->setObjectName(QStringLiteral("BtnOfQuery"));
     BtnOfQuery->setText(QStringLiteral("查询"));
     BtnOfQuery->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BtnOfQuery->setIcon(app::StandardIcon(this, QStyle::SP_FileDialogContentsView));
+    // The icon is loaded when the panel first shows: only the search frame shows it, and the
+    // style's first load of that image costs as much as the rest of a browse frame's layout.
+    pnlOfQuery->installEventFilter(this);
     BtnOfQuery->setPopupMode(QToolButton::InstantPopup);
     query->addWidget(BtnOfQuery);
     layout->addWidget(pnlOfQuery);

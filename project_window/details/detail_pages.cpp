@@ -11,8 +11,13 @@
 #include "model/core/name_values.h"
 #include "model/nodes/object_node.h"
 #include "project_window/details/amount_detail_page.h"
+#include "project_window/details/amount_details.h"
+#include "app/windows/base_dlg.h"
+#include "model/content/ammount_expression.h"
+#include "project_window/node_leaving.h"
 #include "project_window/details/feature_store.h"
 #include "project_window/details/own_fee_edit.h"
+#include "project_window/pages/lazy_tab_page.h"
 #include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/project_childwin.h"
 #include "project_window/side_page_actions.h"
@@ -38,31 +43,20 @@ using model::TObjectNode;
 TDetailPages::TDetailPages(TProjectChildwin* w, fees::TBudgetBottomPages* pages)
     : QObject(pages), FWindow(w), FPages(pages) {
     setObjectName(QStringLiteral("FDetailPages"));
-    // ---- 统筹工程量, before the features
-    pgAmountExp = new TAmountDetailPage(w, pages);
-    pages->insertTab(pages->indexOf(pages->lstFee) + 1, pgAmountExp, QStringLiteral("统筹工程量"));
-    // ---- 工作内容、附注, after the features
-    tsWorkContent = new QWidget(pages);
-    tsWorkContent->setObjectName(QStringLiteral("tsWorkContent"));
-    auto* h = new QHBoxLayout(tsWorkContent);
-    auto memo = [this](const QString& caption, const char* name) {
-        auto* box = new QWidget(tsWorkContent);
-        auto* v = new QVBoxLayout(box);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(new QLabel(caption, box));
-        auto* m = new QPlainTextEdit(box);
-        m->setObjectName(QString::fromLatin1(name));
-        v->addWidget(m, 1);
-        tsWorkContent->layout()->addWidget(box);
-        return m;
-    };
-    mmoWorkCentext = memo(QStringLiteral("工作内容："), "mmoWorkCentext");
-    mmoCalcRule = memo(QStringLiteral("清单计算规则或定额的附注："), "mmoCalcRule");
-    h->setContentsMargins(2, 2, 2, 2);
+    // ---- 统筹工程量, before the features: made when its tab is first chosen or asked for
+    FAmountPage = new TLazyTabPage(
+        pages, pages->indexOf(pages->lstFee) + 1, QStringLiteral("统筹工程量"), QStringLiteral("tsAmountExp"),
+        [this](QTabWidget* tabs) { return new TAmountDetailPage(FWindow, tabs); },
+        [this](QWidget* page) { madeAmountPage(static_cast<TAmountDetailPage*>(page)); });
+    // ---- 工作内容、附注, after the features: made when its tab is first chosen or asked for
     const int features = pages->indexOf(pages->lstBillNameValues->parentWidget());
-    pages->insertTab(features + 1, tsWorkContent, QStringLiteral("工作内容、附注"));
-    connect(mmoWorkCentext, &QPlainTextEdit::textChanged, this, [this] { mmoWorkCentextChange(); });
-    connect(mmoCalcRule, &QPlainTextEdit::textChanged, this, [this] { mmoCalcRuleChange(); });
+    FTextsPage = new TLazyTabPage(pages, features + 1, QStringLiteral("工作内容、附注"), QStringLiteral("tsWorkContent"),
+                                  [this](QTabWidget* tabs) { return makeTexts(tabs); });
+    // The texts of a row focused while the page was hidden come in as it shows.
+    connect(pages, &QTabWidget::currentChanged, this, [this] {
+        if (FTextsPage->IsCurrent())
+            showTexts();
+    });
     connect(pages, &QTabWidget::currentChanged, this, [this](int i) { pgcBudgetBottomChange(i); });
 
     // ---- 项目特征: the tool panel's row-name button, the value pick, the option, Enter
@@ -102,7 +96,15 @@ TDetailPages::TDetailPages(TProjectChildwin* w, fees::TBudgetBottomPages* pages)
 }
 
 void TDetailPages::BuildActions() {
-    pgAmountExp->BuildActions();
+    FAmountActions = TAmountDetailPage::BuildActions(
+        FWindow, [this] { return pgAmountExp(); }, [this] { return FAmount; },
+        [this] {
+            model::TAmmountExpression* e = AmountExpressionOf(FAmountNode);
+            return e && e->GetItemCount() > 0;
+        });
+    FAmountActionsBuilt = true;
+    if (FAmount)
+        FAmount->AttachActions(FAmountActions);
     auto edit = [this] { return !FWindow->IsReadOnly(); };
     QAction* names = AddSidePageAction(
         FWindow, FPages->lstBillNameValues, QStringLiteral("actBillInd_GetRationName"), QStringLiteral("采用定额名称"),
@@ -138,8 +140,30 @@ void TDetailPages::BuildActions() {
 
 // ---- rows --------------------------------------------------------------------------------------
 
+TAmountDetailPage* TDetailPages::pgAmountExp() { return static_cast<TAmountDetailPage*>(FAmountPage->Page()); }
+
+void TDetailPages::madeAmountPage(TAmountDetailPage* page) {
+    FAmount = page;
+    if (FAmountActionsBuilt)
+        page->AttachActions(FAmountActions);
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(page, true);
+    page->FillAmountExpressionList(FAmountNode, true);
+    FAmountNode = nullptr;
+}
+
+void TDetailPages::NodeLeaving(const TLeavingNode& leaving) {
+    // The page not made yet is to be filled for a row that goes: it shows none.
+    if (!FAmount && FAmountNode && leaving.Takes(FAmountNode))
+        FAmountNode = nullptr;
+}
+
 void TDetailPages::FocusedRowChanged(TObjectNode* n) {
-    pgAmountExp->FillAmountExpressionList(n, true);
+    // A page not made yet is filled for the row when it is made.
+    if (FAmount)
+        FAmount->FillAmountExpressionList(n, true);
+    else
+        FAmountNode = n;
     FillTexts(n);
     // The tab last chosen for this kind of row comes back.
     if (n) {
@@ -150,11 +174,63 @@ void TDetailPages::FocusedRowChanged(TObjectNode* n) {
 }
 
 void TDetailPages::FillTexts(TObjectNode* n) {
+    // Kept as text: the memos of a hidden page are filled when it shows or is asked for, and
+    // the row may be gone by then.
+    FTexts.Work = WorkContentText(n);
+    FTexts.Rule = CalcRuleText(n);
+    FTexts.ReadOnly = FWindow->IsReadOnly();
+    FTexts.Waiting = true;
+    if (FTextsPage->IsCurrent())
+        showTexts();
+}
+
+QWidget* TDetailPages::makeTexts(QTabWidget* tabs) {
+    auto* page = new QWidget(tabs);
+    auto* h = new QHBoxLayout(page);
+    auto memo = [page](const QString& caption, const char* name) {
+        auto* box = new QWidget(page);
+        auto* v = new QVBoxLayout(box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(new QLabel(caption, box));
+        auto* m = new QPlainTextEdit(box);
+        m->setObjectName(QString::fromLatin1(name));
+        v->addWidget(m, 1);
+        page->layout()->addWidget(box);
+        return m;
+    };
+    FWorkContent = memo(QStringLiteral("工作内容："), "mmoWorkCentext");
+    FCalcRule = memo(QStringLiteral("清单计算规则或定额的附注："), "mmoCalcRule");
+    h->setContentsMargins(2, 2, 2, 2);
+    connect(FWorkContent, &QPlainTextEdit::textChanged, this, [this] { mmoWorkCentextChange(); });
+    connect(FCalcRule, &QPlainTextEdit::textChanged, this, [this] { mmoCalcRuleChange(); });
+    return page;
+}
+
+void TDetailPages::showTexts() {
+    if (!FTexts.Waiting || !FWorkContent)
+        return;
+    FTexts.Waiting = false;
     const model::TFlagGuard guard(FWindow->updating, true);
-    for (QPlainTextEdit* m : {mmoWorkCentext, mmoCalcRule})
-        m->setReadOnly(FWindow->IsReadOnly());
-    mmoWorkCentext->setPlainText(WorkContentText(n));
-    mmoCalcRule->setPlainText(CalcRuleText(n));
+    for (QPlainTextEdit* m : {FWorkContent, FCalcRule})
+        m->setReadOnly(FTexts.ReadOnly);
+    FWorkContent->setPlainText(FTexts.Work);
+    FCalcRule->setPlainText(FTexts.Rule);
+}
+
+QWidget* TDetailPages::tsWorkContent() {
+    QWidget* page = FTextsPage->Page();
+    showTexts();
+    return page;
+}
+
+QPlainTextEdit* TDetailPages::mmoWorkCentext() {
+    tsWorkContent();
+    return FWorkContent;
+}
+
+QPlainTextEdit* TDetailPages::mmoCalcRule() {
+    tsWorkContent();
+    return FCalcRule;
 }
 
 void TDetailPages::pgcBudgetBottomChange(int index) {
@@ -165,14 +241,14 @@ void TDetailPages::pgcBudgetBottomChange(int index) {
 void TDetailPages::mmoWorkCentextChange() {
     if (FWindow->updating || FWindow->IsReadOnly())
         return;
-    if (StoreWorkContent(FWindow->FocusedNode(), mmoWorkCentext->toPlainText()))
+    if (StoreWorkContent(FWindow->FocusedNode(), FWorkContent->toPlainText()))
         FWindow->SetModified(true);
 }
 
 void TDetailPages::mmoCalcRuleChange() {
     if (FWindow->updating || FWindow->IsReadOnly())
         return;
-    if (StoreCalcRule(FWindow->FocusedNode(), mmoCalcRule->toPlainText()))
+    if (StoreCalcRule(FWindow->FocusedNode(), FCalcRule->toPlainText()))
         FWindow->SetModified(true);
 }
 

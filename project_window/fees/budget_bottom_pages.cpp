@@ -28,6 +28,7 @@
 #include "project_window/details/feature_store.h"
 #include "documents/records/bill_features.h"
 #include "project_window/node_leaving.h"
+#include "project_window/pages/lazy_tab_page.h"
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/bill_resources.h"
@@ -190,12 +191,17 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     };
     lstBillNameValues->setItemDelegate(featureLook);
     // ---- 调试窗口: a node's every field, for template administrators only
-    mmoDebug = new QPlainTextEdit(this);
-    mmoDebug->setObjectName(QStringLiteral("mmoDebug"));
-    mmoDebug->setReadOnly(true);
-    mmoDebug->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mmoDebug->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setTabVisible(addTab(mmoDebug, QStringLiteral("调试窗口")), false);
+    // Made when it is first shown or written: few users ever see it, and its fixed-pitch font
+    // is loaded only then.
+    FDebugPage = new TLazyTabPage(this, count(), QStringLiteral("调试窗口"), QStringLiteral("mmoDebug"),
+                                  [](QTabWidget* tabs) {
+                                      auto* memo = new QPlainTextEdit(tabs);
+                                      memo->setReadOnly(true);
+                                      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+                                      memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                                      return memo;
+                                  });
+    setTabVisible(indexOf(FDebugPage->Place()), false);
     tbxsbmntmFeeCode = new QMenu(QStringLiteral("修改取费号"), this);
     tbxsbmntmFeeCode->setObjectName(QStringLiteral("tbxsbmntmFeeCode"));
 
@@ -234,14 +240,16 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     Details = new details::TDetailPages(FWindow, this);
 }
 
-void TBudgetBottomPages::ShowDebugPage() { setTabVisible(indexOf(mmoDebug), true); }
+QPlainTextEdit* TBudgetBottomPages::mmoDebug() { return static_cast<QPlainTextEdit*>(FDebugPage->Page()); }
+
+void TBudgetBottomPages::ShowDebugPage() { setTabVisible(indexOf(FDebugPage->Place()), true); }
 
 void TBudgetBottomPages::ShowNodeProperties(TObjectNode* ANode) {
-    if (!ANode || !isTabVisible(indexOf(mmoDebug)))
+    if (!ANode || !isTabVisible(indexOf(FDebugPage->Place())))
         return;
     QStringList lines;
     ListNodeProperties(ANode, lines);
-    mmoDebug->setPlainText(lines.join(u'\n'));
+    mmoDebug()->setPlainText(lines.join(u'\n'));
 }
 
 void TBudgetBottomPages::BuildActions() {
@@ -315,6 +323,7 @@ bool listTakes(QTreeWidget* list, const TLeavingNode& leaving) {
 
 TBudgetBottomPages::TDropped TBudgetBottomPages::NodeLeaving(const TLeavingNode& leaving) {
     const model::TFlagGuard guard(FWindow->updating, true);
+    Details->NodeLeaving(leaving);
     QTreeWidgetItem* root = tvExchangeTree->topLevelItem(0);
     // The analysis tree's root is the row the pages were filled for: the unit-price lines,
     // the fee items of its own fee and the feature rows belong to it as well.
@@ -324,17 +333,18 @@ TBudgetBottomPages::TDropped TBudgetBottomPages::NodeLeaving(const TLeavingNode&
         lstBudgetBaseFee->clear();
         lstFee->clear();
         lstBillNameValues->clear();
-        if (LineActions)
-            LineActions->lstVsBudgetExChange->clear();
+        if (QTreeWidget* audit = LineActions ? LineActions->MadeAuditList() : nullptr)
+            audit->clear();
         return TDropped::All;
     }
+    QTreeWidget* auditList = LineActions ? LineActions->MadeAuditList() : nullptr;
     const bool lines = listTakes(lstBudgetExChange, leaving);
-    const bool audit = LineActions && listTakes(LineActions->lstVsBudgetExChange, leaving);
+    const bool audit = auditList && listTakes(auditList, leaving);
     if (!lines && !audit)
         return TDropped::None;
     lstBudgetExChange->clear();
-    if (LineActions)
-        LineActions->lstVsBudgetExChange->clear();
+    if (auditList)
+        auditList->clear();
     return TDropped::Lines;
 }
 

@@ -19,6 +19,7 @@ class TStructNode;
 }  // namespace qv::model
 
 namespace qv::project_window {
+class TLazyTabPage;
 class TLeavingNode;
 class TProjectChildwin;
 namespace details {
@@ -85,7 +86,8 @@ public:
     QPlainTextEdit* mmoBillIndStrValue;
     QCheckBox* chkBillIndOnlyValue;
     QMenu* tbxsbmntmFeeCode;
-    QPlainTextEdit* mmoDebug;
+    // The debug sheet's memo, made on the first ask.
+    QPlainTextEdit* mmoDebug();
     // "统筹工程量", "工作内容、附注" and the edits of the focused row's own data.
     details::TDetailPages* Details = nullptr;
     // The actions of the line list and the script panel that shares its place.
@@ -105,6 +107,7 @@ private:
     QString featureLibraryFile() const;
 
     TProjectChildwin* FWindow;
+    TLazyTabPage* FDebugPage = nullptr;
     int FFeatureBillId = -1;  // the bill whose text the memo holds
     bool FFeatureTyped = false;
 };

@@ -87,7 +87,7 @@ TEST_F(DetailPagesWindowTest, QuantityDetailsAreTypedCopiedPastedAndWrittenBack)
     ASSERT_TRUE(w);
     TObjectNode* r = ration(w);
     w->FocusNode(r);
-    TAmountDetailPage* page = details(w)->pgAmountExp;
+    TAmountDetailPage* page = details(w)->pgAmountExp();
     EXPECT_EQ(w->pgcBudgetBottom->tabText(w->pgcBudgetBottom->indexOf(page)), QStringLiteral("统筹工程量"));
     EXPECT_EQ(page->LabelAmountexptotal->text(), QStringLiteral(" 汇总结果: 0.0000"));
     ASSERT_TRUE(action(w, "actBudget_ManpowerAdd")->isEnabled());
@@ -162,22 +162,22 @@ TEST_F(DetailPagesWindowTest, TextsFeaturesAndTheTabOfEachKindOfRow) {
     fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
     TObjectNode* b = bill(w);
     TObjectNode* r = ration(w);
-    const int texts = pages->indexOf(d->tsWorkContent);
+    const int texts = pages->indexOf(d->tsWorkContent());
     const int features = pages->indexOf(pages->lstBillNameValues->parentWidget());
     EXPECT_EQ(pages->tabText(texts), QStringLiteral("工作内容、附注"));
     w->FocusNode(r);
     pages->setCurrentIndex(texts);
-    d->mmoWorkCentext->setPlainText(QStringLiteral("挖土、装车"));
-    d->mmoCalcRule->setPlainText(QStringLiteral("按天然密实体积计算"));
+    d->mmoWorkCentext()->setPlainText(QStringLiteral("挖土、装车"));
+    d->mmoCalcRule()->setPlainText(QStringLiteral("按天然密实体积计算"));
     EXPECT_EQ(dynamic_cast<model::TRationNode*>(r)->JobContent, QStringLiteral("挖土、装车"));
     EXPECT_EQ(dynamic_cast<model::TRationNode*>(r)->AnNote, QStringLiteral("按天然密实体积计算"));
     EXPECT_TRUE(w->IsModified());
     w->FocusNode(b);
     pages->setCurrentIndex(features);
-    EXPECT_TRUE(d->mmoWorkCentext->toPlainText().isEmpty());
+    EXPECT_TRUE(d->mmoWorkCentext()->toPlainText().isEmpty());
     w->FocusNode(r);
     EXPECT_EQ(pages->currentIndex(), texts);
-    EXPECT_EQ(d->mmoWorkCentext->toPlainText(), QStringLiteral("挖土、装车"));
+    EXPECT_EQ(d->mmoWorkCentext()->toPlainText(), QStringLiteral("挖土、装车"));
     w->FocusNode(b);
     EXPECT_EQ(pages->currentIndex(), features);
     // "采用定额名称" writes the names of the bill's rows as its features.
@@ -336,10 +336,10 @@ TEST_F(DetailPagesWindowTest, DetailsTextsAndOwnFeeAreSavedWithTheProject) {
     w->FocusNode(r);
     TDetailPages* d = details(w);
     action(w, "actBudget_ManpowerAdd")->trigger();
-    d->pgAmountExp->lstAmountExp->topLevelItem(0)->setText(1, QStringLiteral("垫层"));
-    d->pgAmountExp->lstAmountExp->topLevelItem(0)->setText(3, QStringLiteral("1.5*2"));
+    d->pgAmountExp()->lstAmountExp->topLevelItem(0)->setText(1, QStringLiteral("垫层"));
+    d->pgAmountExp()->lstAmountExp->topLevelItem(0)->setText(3, QStringLiteral("1.5*2"));
     action(w, "actBudget_ManpowerWrite")->trigger();
-    d->mmoWorkCentext->setPlainText(QStringLiteral("挖土"));
+    d->mmoWorkCentext()->setPlainText(QStringLiteral("挖土"));
     fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
     pages->FillFeeList(r);
     pages->lstFee->topLevelItem(1)->setText(4, QStringLiteral("B*2"));
@@ -367,8 +367,8 @@ TEST_F(DetailPagesWindowTest, DetailsTextsAndOwnFeeAreSavedWithTheProject) {
     EXPECT_EQ(dynamic_cast<documents::TFee*>(reread->Fee.get())->GetItems(1)->GetExpression(), QStringLiteral("B*2"));
     // The reopened window shows the details of the row.
     again->FocusNode(reread);
-    EXPECT_EQ(again->pgcBudgetBottom->Details->pgAmountExp->lstAmountExp->topLevelItemCount(), 1);
-    EXPECT_EQ(again->pgcBudgetBottom->Details->mmoWorkCentext->toPlainText(), QStringLiteral("挖土"));
+    EXPECT_EQ(again->pgcBudgetBottom->Details->pgAmountExp()->lstAmountExp->topLevelItemCount(), 1);
+    EXPECT_EQ(again->pgcBudgetBottom->Details->mmoWorkCentext()->toPlainText(), QStringLiteral("挖土"));
 }
 
 }  // namespace
