@@ -45,7 +45,7 @@ TDetailPages::TDetailPages(TProjectChildwin* w, fees::TBudgetBottomPages* pages)
     setObjectName(QStringLiteral("FDetailPages"));
     // ---- 统筹工程量, before the features: made when its tab is first chosen or asked for
     FAmountPage = new TLazyTabPage(
-        pages, pages->indexOf(pages->lstFee) + 1, QStringLiteral("统筹工程量"), QStringLiteral("tsAmountExp"),
+        pages, pages->FeeTabIndex() + 1, QStringLiteral("统筹工程量"), QStringLiteral("tsAmountExp"),
         [this](QTabWidget* tabs) { return new TAmountDetailPage(FWindow, tabs); },
         [this](QWidget* page) { madeAmountPage(static_cast<TAmountDetailPage*>(page)); });
     // ---- 工作内容、附注, after the features: made when its tab is first chosen or asked for
@@ -80,19 +80,25 @@ TDetailPages::TDetailPages(TProjectChildwin* w, fees::TBudgetBottomPages* pages)
     });
     pages->mmoBillIndStrValue->installEventFilter(this);
 
+}
+
+void TDetailPages::FeeListMade(QTreeWidget* list) {
     // ---- 查看单价构成: the expression and the rate are typed
-    pages->lstFee->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::SelectedClicked);
-    auto* feeLook = new TSideGridDelegate(pages->lstFee);
+    list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::SelectedClicked);
+    auto* feeLook = new TSideGridDelegate(list);
     feeLook->CanEdit = [this](const QModelIndex& at) { return FeeCellEditable(FWindow->IsReadOnly(), at.column()); };
-    pages->lstFee->setItemDelegate(feeLook);
-    connect(pages->lstFee, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int col) {
+    list->setItemDelegate(feeLook);
+    connect(list, &QTreeWidget::itemChanged, this, [this, list](QTreeWidgetItem* row, int col) {
         if (FWindow->updating || (col != FeeExpressionColumn && col != FeeRateColumn))
             return;
         // The stored change refills the list: the commit runs once the cell's edit is over.
-        const int index = FPages->lstFee->indexOfTopLevelItem(row);
+        const int index = list->indexOfTopLevelItem(row);
         QTimer::singleShot(0, this, [this, index, col] { lstFeeEdited(index, col); });
     });
+    FFeeList = list;
+    if (FFeeClear)
+        attachFeeActions();
 }
 
 void TDetailPages::BuildActions() {
@@ -113,16 +119,21 @@ void TDetailPages::BuildActions() {
     connect(names, &QAction::changed, BtnBillInd_GetRationName,
             [this, names] { BtnBillInd_GetRationName->setEnabled(names->isEnabled()); });
     const QString fees = QStringLiteral("--分部分项子目取费");
-    QTreeWidget* list = FPages->lstFee;
-    QAction* clear = AddSidePageAction(FWindow, nullptr, QStringLiteral("actBudget_fee_Clear"),
-                                       QStringLiteral("引用上级项目子目取费"), fees,
-                                       [this] { actBudget_fee_ClearExecute(); }, [=, this] {
-                                           TObjectNode* n = FWindow->FocusedNode();
-                                           return edit() && n && n->HasOwnFee();
-                                       });
-    QAction* calc = AddSidePageAction(FWindow, nullptr, QStringLiteral("actBudget_CalcNode"),
-                                      QStringLiteral("计算综合单价"), fees, [this] { actBudget_CalcNodeExecute(); },
-                                      [=, this] { return edit() && FWindow->FocusedNode(); });
+    FFeeClear = AddSidePageAction(FWindow, nullptr, QStringLiteral("actBudget_fee_Clear"),
+                                  QStringLiteral("引用上级项目子目取费"), fees, [this] { actBudget_fee_ClearExecute(); },
+                                  [=, this] {
+                                      TObjectNode* n = FWindow->FocusedNode();
+                                      return edit() && n && n->HasOwnFee();
+                                  });
+    FFeeCalc = AddSidePageAction(FWindow, nullptr, QStringLiteral("actBudget_CalcNode"), QStringLiteral("计算综合单价"),
+                                 fees, [this] { actBudget_CalcNodeExecute(); },
+                                 [=, this] { return edit() && FWindow->FocusedNode(); });
+    if (FFeeList)
+        attachFeeActions();
+}
+
+void TDetailPages::attachFeeActions() {
+    QTreeWidget* list = FFeeList;
     // tbxpmnNodeFee: the two commands with the fee-code submenu "取费号" between them.
     auto* codes = new QMenu(QStringLiteral("取费号"), list);
     codes->setObjectName(QStringLiteral("tbxsbmntmNodeFeeCode"));
@@ -132,9 +143,9 @@ void TDetailPages::BuildActions() {
             codes->addAction(a);
     });
     connect(codes, &QMenu::triggered, this, [this](QAction* a) { FPages->FeeCodeMenuItemClick(a); });
-    list->addAction(clear);
+    list->addAction(FFeeClear);
     list->addAction(codes->menuAction());
-    list->addAction(calc);
+    list->addAction(FFeeCalc);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -309,7 +320,7 @@ bool TDetailPages::eventFilter(QObject* watched, QEvent* e) {
 
 void TDetailPages::lstFeeEdited(int index, int col) {
     TObjectNode* n = FWindow->FocusedNode();
-    QTreeWidgetItem* row = FPages->lstFee->topLevelItem(index);
+    QTreeWidgetItem* row = FPages->lstFee()->topLevelItem(index);
     auto* shown = RecordOf<documents::TFeeItem>(row);
     if (!n || !shown || FWindow->IsReadOnly())
         return;

@@ -10,9 +10,11 @@
 
 #include <QObject>
 
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -57,6 +59,8 @@ public:
 
     // "统筹工程量", made on the first ask (filled for the last focused row).
     TAmountDetailPage* pgAmountExp();
+    // The list of "查看单价构成" was made: its typed cells and popup commands.
+    void FeeListMade(QTreeWidget* AList);
     // A node leaves the tree: what waits to be shown lets go of it.
     void NodeLeaving(const TLeavingNode& ANode);
     // "工作内容、附注" and its memos, made on the first ask (filled for the last focused row).
@@ -76,6 +80,7 @@ private:
     model::TNameValues* featureOfRow(QTreeWidgetItem* ARow) const;
     QWidget* makeTexts(QTabWidget* ATabs);
     void madeAmountPage(TAmountDetailPage* APage);
+    void attachFeeActions();
     // The texts waiting for the memos go in (when the page is made).
     void showTexts();
 
@@ -87,6 +92,9 @@ private:
     bool FAmountActionsBuilt = false;
     // The row the page not made yet is to be filled for.
     model::TObjectNode* FAmountNode = nullptr;
+    QTreeWidget* FFeeList = nullptr;
+    QAction* FFeeClear = nullptr;
+    QAction* FFeeCalc = nullptr;
     TLazyTabPage* FTextsPage = nullptr;
     QPlainTextEdit* FWorkContent = nullptr;
     QPlainTextEdit* FCalcRule = nullptr;

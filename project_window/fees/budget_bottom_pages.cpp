@@ -1,6 +1,7 @@
 #include "project_window/fees/budget_bottom_pages.h"
 
 #include "app/system/client_system.h"
+#include "app/windows/base_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
 #include "documents/records/dynamic_data.h"
@@ -84,7 +85,8 @@ TObjectNode* billOf(TObjectNode* n) {
 }
 }  // namespace
 
-TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : QTabWidget(parent), FWindow(w) {
+TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent)
+    : QTabWidget(parent), FWindow(w), FFeeRows(std::make_unique<std::vector<TFeeRow>>()) {
     setObjectName(QStringLiteral("pgcBudgetBottom"));
     setTabPosition(QTabWidget::South);
     // ---- 人材机明细
@@ -138,17 +140,9 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         return l;
     };
     lstBudgetBaseFee->setItemDelegate(baseLook);
-    // ---- 查看单价构成
-    lstFee = grid(this, "lstFee",
-                  {QStringLiteral("序号"), QStringLiteral("特费"), QStringLiteral("变量"), QStringLiteral("名称"),
-                   QStringLiteral("表达式"), QStringLiteral("费率"), QStringLiteral("值"), QStringLiteral("适用行"),
-                   QStringLiteral("合计项"), QStringLiteral("小数位"), QStringLiteral("列宽"), QStringLiteral("显示列"),
-                   QStringLiteral("说明"), QStringLiteral("别名"), QStringLiteral("显示"), QStringLiteral("排序号"),
-                   QStringLiteral("费率值，用于修改时比较"), QStringLiteral("送审费率"), QStringLiteral("送审值")});
-    lstFee->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c : {7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18})
-        lstFee->setColumnHidden(c, true);
-    addTab(lstFee, QStringLiteral("查看单价构成"));
+    // ---- 查看单价构成: made when its tab is first chosen or the list is asked for
+    FFeePage = new TLazyTabPage(this, count(), QStringLiteral("查看单价构成"), QStringLiteral("lstFee"),
+                                [this](QTabWidget* tabs) { return makeFeeList(tabs); });
     // ---- 项目特征
     auto* features = new QSplitter(Qt::Horizontal, this);
     features->setObjectName(QStringLiteral("tsBillIndStr"));
@@ -238,6 +232,37 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     mmoBillIndStrValue->installEventFilter(this);
     connect(tbxsbmntmFeeCode, &QMenu::triggered, this, [this](QAction* a) { FeeCodeMenuItemClick(a); });
     Details = new details::TDetailPages(FWindow, this);
+}
+
+TBudgetBottomPages::~TBudgetBottomPages() = default;
+
+QTreeWidget* TBudgetBottomPages::makeFeeList(QTabWidget* tabs) {
+    FFee = grid(tabs, "lstFee",
+                {QStringLiteral("序号"), QStringLiteral("特费"), QStringLiteral("变量"), QStringLiteral("名称"),
+                 QStringLiteral("表达式"), QStringLiteral("费率"), QStringLiteral("值"), QStringLiteral("适用行"),
+                 QStringLiteral("合计项"), QStringLiteral("小数位"), QStringLiteral("列宽"), QStringLiteral("显示列"),
+                 QStringLiteral("说明"), QStringLiteral("别名"), QStringLiteral("显示"), QStringLiteral("排序号"),
+                 QStringLiteral("费率值，用于修改时比较"), QStringLiteral("送审费率"), QStringLiteral("送审值")});
+    FFee->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int c : {7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18})
+        FFee->setColumnHidden(c, true);
+    // The own-fee edits: typed cells, the popup commands.
+    Details->FeeListMade(FFee);
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(FFee, true);
+    showFeeRows();
+    return FFee;
+}
+
+int TBudgetBottomPages::FeeTabIndex() const { return indexOf(FFeePage->Place()); }
+
+QTreeWidget* TBudgetBottomPages::lstFee() { return static_cast<QTreeWidget*>(FFeePage->Page()); }
+
+std::vector<documents::TFeeItem*> TBudgetBottomPages::FeeListItems() const {
+    std::vector<documents::TFeeItem*> items;
+    for (const TFeeRow& r : *FFeeRows)
+        items.push_back(r.Item);
+    return items;
 }
 
 QPlainTextEdit* TBudgetBottomPages::mmoDebug() { return static_cast<QPlainTextEdit*>(FDebugPage->Page()); }
@@ -331,7 +356,9 @@ TBudgetBottomPages::TDropped TBudgetBottomPages::NodeLeaving(const TLeavingNode&
         tvExchangeTree->clear();
         lstBudgetExChange->clear();
         lstBudgetBaseFee->clear();
-        lstFee->clear();
+        FFeeRows->clear();
+        if (FFee)
+            FFee->clear();
         lstBillNameValues->clear();
         if (QTreeWidget* audit = LineActions ? LineActions->MadeAuditList() : nullptr)
             audit->clear();
@@ -435,8 +462,6 @@ void TBudgetBottomPages::FillBasePricePanel(TObjectNode* n) {
 }
 
 void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
-    const model::TFlagGuard guard(FWindow->updating, true);
-    lstFee->clear();
     model::TStructNode* unit = FWindow->SelectedStructNode();
     auto* fee = unit ? dynamic_cast<documents::TFee*>(unit->GetFee2()) : nullptr;
     if (n && n->Fee)
@@ -445,10 +470,21 @@ void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
     std::vector<TFeeRow> rows = FeeItemRows(fee, true);
     bool audit = false;
     FillFeeItemValues(n, unit ? dynamic_cast<documents::TDynamicData*>(unit->GetDynamicData()) : nullptr, rows, audit);
-    lstFee->setColumnHidden(17, !audit);
-    lstFee->setColumnHidden(18, !audit);
-    for (const TFeeRow& r : rows) {
-        auto* row = new QTreeWidgetItem(lstFee, r.Cells);
+    // The rows are kept: a list not made yet shows them when it is made.
+    *FFeeRows = std::move(rows);
+    FFeeAudit = audit;
+    showFeeRows();
+}
+
+void TBudgetBottomPages::showFeeRows() {
+    if (!FFee)
+        return;
+    const model::TFlagGuard guard(FWindow->updating, true);
+    FFee->clear();
+    FFee->setColumnHidden(17, !FFeeAudit);
+    FFee->setColumnHidden(18, !FFeeAudit);
+    for (const TFeeRow& r : *FFeeRows) {
+        auto* row = new QTreeWidgetItem(FFee, r.Cells);
         SetRecordData(row, r.Item);
         row->setFlags(row->flags() | Qt::ItemIsEditable);
         if (r.Item && r.Item->GetCode() == QStringLiteral("综合单价"))

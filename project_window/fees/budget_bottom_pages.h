@@ -6,6 +6,9 @@
 
 #include <QTabWidget>
 
+#include <memory>
+#include <vector>
+
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -13,6 +16,9 @@ class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace qv::documents {
+class TFeeItem;
+}
 namespace qv::model {
 class TObjectNode;
 class TStructNode;
@@ -32,10 +38,13 @@ class TResourceLineActions;
 
 namespace qv::project_window::fees {
 
+struct TFeeRow;
+
 class TBudgetBottomPages : public QTabWidget {
     Q_OBJECT
 public:
     TBudgetBottomPages(TProjectChildwin* AWindow, QWidget* AParent);
+    ~TBudgetBottomPages() override;
     void BuildActions();
 
     // The focused row of the bill grid changed.
@@ -81,7 +90,11 @@ public:
     QTreeWidget* tvExchangeTree;
     QTreeWidget* lstBudgetExChange;
     QTreeWidget* lstBudgetBaseFee;
-    QTreeWidget* lstFee;
+    // "查看单价构成", made on the first ask (with the rows of the last fill).
+    QTreeWidget* lstFee();
+    int FeeTabIndex() const;
+    // The list's fee items in row order, made or not.
+    std::vector<documents::TFeeItem*> FeeListItems() const;
     QTreeWidget* lstBillNameValues;
     QPlainTextEdit* mmoBillIndStrValue;
     QCheckBox* chkBillIndOnlyValue;
@@ -105,9 +118,16 @@ private:
     void afterLineChange(model::TObjectNode* ANode);
     bool autoCalc() const;
     QString featureLibraryFile() const;
+    QTreeWidget* makeFeeList(QTabWidget* ATabs);
+    void showFeeRows();
 
     TProjectChildwin* FWindow;
     TLazyTabPage* FDebugPage = nullptr;
+    TLazyTabPage* FFeePage = nullptr;
+    QTreeWidget* FFee = nullptr;  // once made
+    // The rows of the last fill, shown by the list once made.
+    std::unique_ptr<std::vector<TFeeRow>> FFeeRows;
+    bool FFeeAudit = false;
     int FFeatureBillId = -1;  // the bill whose text the memo holds
     bool FFeatureTyped = false;
 };

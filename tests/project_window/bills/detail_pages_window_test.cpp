@@ -217,31 +217,31 @@ TEST_F(DetailPagesWindowTest, TheFirstFeeEditMakesTheRowsOwnFeeWhichCanBeDropped
     w->FocusNode(r);
     fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
     pages->FillFeeList(r);
-    ASSERT_GT(pages->lstFee->topLevelItemCount(), 1);
+    ASSERT_GT(pages->lstFee()->topLevelItemCount(), 1);
     EXPECT_FALSE(action(w, "actBudget_fee_Clear")->isEnabled());
     // Only the expression and the rate open an editor.
     QStyleOptionViewItem option;
-    QAbstractItemDelegate* look = pages->lstFee->itemDelegate();
-    QAbstractItemModel* model = pages->lstFee->model();
+    QAbstractItemDelegate* look = pages->lstFee()->itemDelegate();
+    QAbstractItemModel* model = pages->lstFee()->model();
     for (int col : {0, 3, 6, 16}) {
-        QWidget* editor = look->createEditor(pages->lstFee->viewport(), option, model->index(0, col));
+        QWidget* editor = look->createEditor(pages->lstFee()->viewport(), option, model->index(0, col));
         EXPECT_EQ(editor, nullptr) << col;
         delete editor;
     }
-    QWidget* editor = look->createEditor(pages->lstFee->viewport(), option, model->index(0, 4));
+    QWidget* editor = look->createEditor(pages->lstFee()->viewport(), option, model->index(0, 4));
     EXPECT_NE(editor, nullptr);
     delete editor;
     w->SetModified(false);
-    pages->lstFee->topLevelItem(0)->setText(3, QStringLiteral("改名"));
+    pages->lstFee()->topLevelItem(0)->setText(3, QStringLiteral("改名"));
     QTest::qWait(1);
     EXPECT_FALSE(r->HasOwnFee());
     EXPECT_FALSE(w->IsModified());
-    pages->lstFee->topLevelItem(0)->setText(4, QStringLiteral("A*3"));
+    pages->lstFee()->topLevelItem(0)->setText(4, QStringLiteral("A*3"));
     QTest::qWait(1);
     ASSERT_TRUE(r->HasOwnFee());
     EXPECT_EQ(dynamic_cast<documents::TFee*>(r->Fee.get())->GetItems(0)->GetExpression(), QStringLiteral("A*3"));
     EXPECT_TRUE(w->IsModified());
-    EXPECT_EQ(pages->lstFee->topLevelItem(0)->text(4), QStringLiteral("A*3"));
+    EXPECT_EQ(pages->lstFee()->topLevelItem(0)->text(4), QStringLiteral("A*3"));
     ASSERT_TRUE(action(w, "actBudget_fee_Clear")->isEnabled());
     answers = {false, true};
     action(w, "actBudget_fee_Clear")->trigger();
@@ -249,14 +249,14 @@ TEST_F(DetailPagesWindowTest, TheFirstFeeEditMakesTheRowsOwnFeeWhichCanBeDropped
     action(w, "actBudget_fee_Clear")->trigger();
     EXPECT_FALSE(r->HasOwnFee());
     EXPECT_TRUE(messages.contains(QStringLiteral("是否清空自己的子目取费，引用上级的项目的取费?")));
-    EXPECT_NE(pages->lstFee->topLevelItem(0)->text(4), QStringLiteral("A*3"));
+    EXPECT_NE(pages->lstFee()->topLevelItem(0)->text(4), QStringLiteral("A*3"));
     w->SetModified(false);
     ASSERT_TRUE(action(w, "actBudget_CalcNode")->isEnabled());
     action(w, "actBudget_CalcNode")->trigger();
     EXPECT_FALSE(w->IsModified());
     // The popup's "取费号" gives the row a fee code.
     QMenu* codes = nullptr;
-    for (QAction* a : pages->lstFee->actions())
+    for (QAction* a : pages->lstFee()->actions())
         if (a->menu())
             codes = a->menu();
     ASSERT_TRUE(codes);
@@ -342,7 +342,7 @@ TEST_F(DetailPagesWindowTest, DetailsTextsAndOwnFeeAreSavedWithTheProject) {
     d->mmoWorkCentext()->setPlainText(QStringLiteral("挖土"));
     fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
     pages->FillFeeList(r);
-    pages->lstFee->topLevelItem(1)->setText(4, QStringLiteral("B*2"));
+    pages->lstFee()->topLevelItem(1)->setText(4, QStringLiteral("B*2"));
     QTest::qWait(1);
     ASSERT_TRUE(r->HasOwnFee());
     ASSERT_TRUE(routines->SaveDocument(w)) << messages.join(u'|').toStdString();
