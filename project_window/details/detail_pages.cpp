@@ -49,7 +49,7 @@ TDetailPages::TDetailPages(TProjectChildwin* w, fees::TBudgetBottomPages* pages)
         [this](QTabWidget* tabs) { return new TAmountDetailPage(FWindow, tabs); },
         [this](QWidget* page) { madeAmountPage(static_cast<TAmountDetailPage*>(page)); });
     // ---- 工作内容、附注, after the features: made when its tab is first chosen or asked for
-    const int features = pages->indexOf(pages->lstBillNameValues->parentWidget());
+    const int features = pages->FeatureTabIndex();
     FTextsPage = new TLazyTabPage(pages, features + 1, QStringLiteral("工作内容、附注"), QStringLiteral("tsWorkContent"),
                                   [this](QTabWidget* tabs) { return makeTexts(tabs); });
     // The texts of a row focused while the page was hidden come in as it shows.
@@ -59,27 +59,33 @@ TDetailPages::TDetailPages(TProjectChildwin* w, fees::TBudgetBottomPages* pages)
     });
     connect(pages, &QTabWidget::currentChanged, this, [this](int i) { pgcBudgetBottomChange(i); });
 
+}
+
+void TDetailPages::FeaturesMade(QTreeWidget* list, QPlainTextEdit* memo, QCheckBox* option) {
     // ---- 项目特征: the tool panel's row-name button, the value pick, the option, Enter
-    BtnBillInd_GetRationName = new QPushButton(QStringLiteral("采用定额名称"), pages->chkBillIndOnlyValue->parentWidget());
-    BtnBillInd_GetRationName->setObjectName(QStringLiteral("BtnBillInd_GetRationName"));
+    FRationNameButton = new QPushButton(QStringLiteral("采用定额名称"), option->parentWidget());
+    FRationNameButton->setObjectName(QStringLiteral("BtnBillInd_GetRationName"));
     // The tool panel is the row of buttons beside the option.
-    if (auto* tools = pages->chkBillIndOnlyValue->parentWidget()->findChild<QHBoxLayout*>())
-        tools->insertWidget(0, BtnBillInd_GetRationName);
-    connect(BtnBillInd_GetRationName, &QPushButton::clicked, this, [this] { actBillInd_GetRationNameExecute(); });
-    connect(pages->chkBillIndOnlyValue, &QCheckBox::toggled, this, [this] {
+    if (auto* tools = option->parentWidget()->findChild<QHBoxLayout*>())
+        tools->insertWidget(0, FRationNameButton);
+    connect(FRationNameButton, &QPushButton::clicked, this, [this] { actBillInd_GetRationNameExecute(); });
+    // The button follows its command from the command's first change on.
+    if (FRationNameChanged)
+        FRationNameButton->setEnabled(FRationNameAction->isEnabled());
+    connect(option, &QCheckBox::toggled, this, [this] {
         if (!FWindow->updating && FWindow->ProFile())
             FWindow->SetModified(true);
     });
-    connect(pages->lstBillNameValues, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* row) {
         if (!FWindow->updating)
             LoadFeatureValues(featureOfRow(row));
     });
-    connect(pages->lstBillNameValues, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int col) {
+    connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int col) {
         if (col == 2)
             dxtrlstpckclmnBillNameValuesColumn3Change(row);
     });
-    pages->mmoBillIndStrValue->installEventFilter(this);
-
+    memo->installEventFilter(this);
+    FFeatureMemo = memo;
 }
 
 void TDetailPages::FeeListMade(QTreeWidget* list) {
@@ -112,12 +118,16 @@ void TDetailPages::BuildActions() {
     if (FAmount)
         FAmount->AttachActions(FAmountActions);
     auto edit = [this] { return !FWindow->IsReadOnly(); };
-    QAction* names = AddSidePageAction(
-        FWindow, FPages->lstBillNameValues, QStringLiteral("actBillInd_GetRationName"), QStringLiteral("采用定额名称"),
+    FRationNameAction = AddSidePageAction(
+        FWindow, nullptr, QStringLiteral("actBillInd_GetRationName"), QStringLiteral("采用定额名称"),
         QStringLiteral("--清单特征"), [this] { actBillInd_GetRationNameExecute(); },
         [=, this] { return edit() && FWindow->FocusedNode() && FWindow->FocusedNode()->Attrib == model::saBill; });
-    connect(names, &QAction::changed, BtnBillInd_GetRationName,
-            [this, names] { BtnBillInd_GetRationName->setEnabled(names->isEnabled()); });
+    FPages->AddFeatureAction(FRationNameAction);
+    connect(FRationNameAction, &QAction::changed, this, [this] {
+        FRationNameChanged = true;
+        if (FRationNameButton)
+            FRationNameButton->setEnabled(FRationNameAction->isEnabled());
+    });
     const QString fees = QStringLiteral("--分部分项子目取费");
     FFeeClear = AddSidePageAction(FWindow, nullptr, QStringLiteral("actBudget_fee_Clear"),
                                   QStringLiteral("引用上级项目子目取费"), fees, [this] { actBudget_fee_ClearExecute(); },
@@ -293,13 +303,13 @@ void TDetailPages::actBillInd_GetRationNameExecute() {
     if (!bill || bill->Attrib != model::saBill || FWindow->IsReadOnly())
         return;
     // Written like typed text: the memo's change makes it the bill's feature text.
-    FPages->mmoBillIndStrValue->setPlainText(RationNamesAsFeatures(bill).join(u'\n'));
+    FPages->mmoBillIndStrValue()->setPlainText(RationNamesAsFeatures(bill).join(u'\n'));
     FPages->CommitFeatureText();
     FWindow->SetModified(true);
 }
 
 bool TDetailPages::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == FPages->mmoBillIndStrValue && e->type() == QEvent::KeyPress) {
+    if (watched == FFeatureMemo && FFeatureMemo && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         app::TBudgetTreeList* grid = FWindow->lstBudgetNode;
         const QModelIndex at = grid->currentIndex().siblingAtColumn(0);

@@ -11,6 +11,7 @@
 #include <QObject>
 
 class QAction;
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -59,6 +60,8 @@ public:
 
     // "统筹工程量", made on the first ask (filled for the last focused row).
     TAmountDetailPage* pgAmountExp();
+    // The page "项目特征" was made: the row-name button, the value pick, Enter in the memo.
+    void FeaturesMade(QTreeWidget* AList, QPlainTextEdit* AMemo, QCheckBox* AOption);
     // The list of "查看单价构成" was made: its typed cells and popup commands.
     void FeeListMade(QTreeWidget* AList);
     // A node leaves the tree: what waits to be shown lets go of it.
@@ -67,7 +70,6 @@ public:
     QWidget* tsWorkContent();
     QPlainTextEdit* mmoWorkCentext();
     QPlainTextEdit* mmoCalcRule();
-    QPushButton* BtnBillInd_GetRationName;
     TBottomPageMemory BottomPageByKind;
 
 protected:
@@ -92,6 +94,10 @@ private:
     bool FAmountActionsBuilt = false;
     // The row the page not made yet is to be filled for.
     model::TObjectNode* FAmountNode = nullptr;
+    QPushButton* FRationNameButton = nullptr;
+    QAction* FRationNameAction = nullptr;
+    bool FRationNameChanged = false;
+    QPlainTextEdit* FFeatureMemo = nullptr;
     QTreeWidget* FFeeList = nullptr;
     QAction* FFeeClear = nullptr;
     QAction* FFeeCalc = nullptr;

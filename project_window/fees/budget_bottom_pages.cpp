@@ -143,47 +143,9 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent)
     // ---- 查看单价构成: made when its tab is first chosen or the list is asked for
     FFeePage = new TLazyTabPage(this, count(), QStringLiteral("查看单价构成"), QStringLiteral("lstFee"),
                                 [this](QTabWidget* tabs) { return makeFeeList(tabs); });
-    // ---- 项目特征
-    auto* features = new QSplitter(Qt::Horizontal, this);
-    features->setObjectName(QStringLiteral("tsBillIndStr"));
-    lstBillNameValues = grid(features, "lstBillNameValues",
-                             {QStringLiteral("序号"), QStringLiteral("特征名称"), QStringLiteral("特征值"),
-                              QStringLiteral("选取")});
-    auto* right = new QWidget(features);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QHBoxLayout;
-    auto* btnName = new QPushButton(QStringLiteral("生成名称:特征值"), right);
-    auto* btnValue = new QPushButton(QStringLiteral("生成特征值"), right);
-    chkBillIndOnlyValue = new QCheckBox(QStringLiteral("默认生成特征值"), right);
-    chkBillIndOnlyValue->setObjectName(QStringLiteral("chkBillIndOnlyValue"));
-    buttons->addWidget(btnName);
-    buttons->addWidget(btnValue);
-    buttons->addWidget(chkBillIndOnlyValue);
-    buttons->addStretch();
-    rv->addLayout(buttons);
-    mmoBillIndStrValue = new QPlainTextEdit(right);
-    mmoBillIndStrValue->setObjectName(QStringLiteral("mmoBillIndStrValue"));
-    rv->addWidget(mmoBillIndStrValue, 1);
-    addTab(features, QStringLiteral("项目特征"));
-    auto* featureLook = new TSideGridDelegate(lstBillNameValues);
-    featureLook->CanEdit = [this](const QModelIndex& at) {
-        return at.column() > 0 && at.column() != 3 && !FWindow->IsReadOnly() && FeatureBill();
-    };
-    // The value column offers the pair's candidates and the library's values for its name.
-    featureLook->PickList = [this](const QModelIndex& at) {
-        auto* bill = dynamic_cast<model::TBillNode*>(FeatureBill());
-        QTreeWidgetItem* row = lstBillNameValues->topLevelItem(at.row());
-        model::TNameValues* p = bill && row ? bill->Inds.Items(row->data(0, Qt::UserRole).toInt()) : nullptr;
-        if (at.column() != 2 || !p)
-            return QStringList();
-        QStringList own;
-        for (int i = 0; i < p->Values.Count(); ++i)
-            own << p->Values.Strings(i);
-        const QString file = featureLibraryFile();
-        return documents::FeaturePickList(own, file.isEmpty() ? QStringList() : documents::ReadFeatureValueLibrary(file, p->name));
-    };
-    lstBillNameValues->setItemDelegate(featureLook);
+    // ---- 项目特征: made when its tab is first chosen or asked for
+    FFeaturesPage = new TLazyTabPage(this, count(), QStringLiteral("项目特征"), QStringLiteral("tsBillIndStr"),
+                                     [this](QTabWidget* tabs) { return makeFeatures(tabs); });
     // ---- 调试窗口: a node's every field, for template administrators only
     // Made when it is first shown or written: few users ever see it, and its fixed-pitch font
     // is loaded only then.
@@ -209,27 +171,6 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent)
             [this](QTreeWidgetItem* item) { ShowNodeProperties(nodeOf(item)); });
     connect(lstBudgetBaseFee, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstBudgetBaseFeeEdited(item, col); });
-    connect(lstBillNameValues, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int col) { lstBillNameValuesEdited(item, col); });
-    connect(btnName, &QPushButton::clicked, this, [this] { actBillInd_CreateNameValueExecute(); });
-    connect(btnValue, &QPushButton::clicked, this, [this] { actBillInd_CreateValueExecute(); });
-    connect(chkBillIndOnlyValue, &QCheckBox::toggled, this, [this](bool on) {
-        if (documents::TProjectFile* f = FWindow->ProFile(); f && !FWindow->updating)
-            f->FileCalcOption->BillIndOnlyValue = on;
-    });
-    // A pause in typing ends a typing pass as well.
-    auto* typingPause = new QTimer(this);
-    typingPause->setSingleShot(true);
-    typingPause->setInterval(1500);
-    connect(typingPause, &QTimer::timeout, this, [this] { CommitFeatureText(); });
-    connect(mmoBillIndStrValue, &QPlainTextEdit::textChanged, this, [this, typingPause] {
-        if (FWindow->updating)
-            return;
-        FFeatureTyped = true;
-        typingPause->start();
-    });
-    // One typing pass is one change of the bill: written when the memo is left.
-    mmoBillIndStrValue->installEventFilter(this);
     connect(tbxsbmntmFeeCode, &QMenu::triggered, this, [this](QAction* a) { FeeCodeMenuItemClick(a); });
     Details = new details::TDetailPages(FWindow, this);
 }
@@ -252,6 +193,103 @@ QTreeWidget* TBudgetBottomPages::makeFeeList(QTabWidget* tabs) {
     app::ApplyFontSizeTo(FFee, true);
     showFeeRows();
     return FFee;
+}
+
+QWidget* TBudgetBottomPages::makeFeatures(QTabWidget* tabs) {
+    auto* features = new QSplitter(Qt::Horizontal, tabs);
+    features->setObjectName(QStringLiteral("tsBillIndStr"));
+    FFeatureList = grid(features, "lstBillNameValues",
+                             {QStringLiteral("序号"), QStringLiteral("特征名称"), QStringLiteral("特征值"),
+                              QStringLiteral("选取")});
+    auto* right = new QWidget(features);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    auto* btnName = new QPushButton(QStringLiteral("生成名称:特征值"), right);
+    auto* btnValue = new QPushButton(QStringLiteral("生成特征值"), right);
+    FFeatureOption = new QCheckBox(QStringLiteral("默认生成特征值"), right);
+    FFeatureOption->setObjectName(QStringLiteral("chkBillIndOnlyValue"));
+    buttons->addWidget(btnName);
+    buttons->addWidget(btnValue);
+    buttons->addWidget(FFeatureOption);
+    buttons->addStretch();
+    rv->addLayout(buttons);
+    FFeatureMemo = new QPlainTextEdit(right);
+    FFeatureMemo->setObjectName(QStringLiteral("mmoBillIndStrValue"));
+    rv->addWidget(FFeatureMemo, 1);
+    auto* featureLook = new TSideGridDelegate(FFeatureList);
+    featureLook->CanEdit = [this](const QModelIndex& at) {
+        return at.column() > 0 && at.column() != 3 && !FWindow->IsReadOnly() && FeatureBill();
+    };
+    // The value column offers the pair's candidates and the library's values for its name.
+    featureLook->PickList = [this](const QModelIndex& at) {
+        auto* bill = dynamic_cast<model::TBillNode*>(FeatureBill());
+        QTreeWidgetItem* row = FFeatureList->topLevelItem(at.row());
+        model::TNameValues* p = bill && row ? bill->Inds.Items(row->data(0, Qt::UserRole).toInt()) : nullptr;
+        if (at.column() != 2 || !p)
+            return QStringList();
+        QStringList own;
+        for (int i = 0; i < p->Values.Count(); ++i)
+            own << p->Values.Strings(i);
+        const QString file = featureLibraryFile();
+        return documents::FeaturePickList(own, file.isEmpty() ? QStringList() : documents::ReadFeatureValueLibrary(file, p->name));
+    };
+    FFeatureList->setItemDelegate(featureLook);
+    connect(FFeatureList, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int col) { lstBillNameValuesEdited(item, col); });
+    connect(btnName, &QPushButton::clicked, this, [this] { actBillInd_CreateNameValueExecute(); });
+    connect(btnValue, &QPushButton::clicked, this, [this] { actBillInd_CreateValueExecute(); });
+    connect(FFeatureOption, &QCheckBox::toggled, this, [this](bool on) {
+        // The box keeps its state until a fill with a project sets it.
+        FFeatures.Option = on;
+        FFeatures.OptionKnown = true;
+        if (documents::TProjectFile* f = FWindow->ProFile(); f && !FWindow->updating)
+            f->FileCalcOption->BillIndOnlyValue = on;
+    });
+    // A pause in typing ends a typing pass as well.
+    auto* typingPause = new QTimer(this);
+    typingPause->setSingleShot(true);
+    typingPause->setInterval(1500);
+    connect(typingPause, &QTimer::timeout, this, [this] { CommitFeatureText(); });
+    connect(FFeatureMemo, &QPlainTextEdit::textChanged, this, [this, typingPause] {
+        if (FWindow->updating)
+            return;
+        FFeatureTyped = true;
+        typingPause->start();
+    });
+    // One typing pass is one change of the bill: written when the memo is left.
+    FFeatureMemo->installEventFilter(this);
+    // The row-name button, the value pick, Enter in the memo; the commands on the list.
+    Details->FeaturesMade(FFeatureList, FFeatureMemo, FFeatureOption);
+    for (QAction* a : FFeatureActions)
+        FFeatureList->addAction(a);
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(features, true);
+    showFeatures();
+    return features;
+}
+
+QTreeWidget* TBudgetBottomPages::lstBillNameValues() {
+    FFeaturesPage->Page();
+    return FFeatureList;
+}
+
+QPlainTextEdit* TBudgetBottomPages::mmoBillIndStrValue() {
+    FFeaturesPage->Page();
+    return FFeatureMemo;
+}
+
+QCheckBox* TBudgetBottomPages::chkBillIndOnlyValue() {
+    FFeaturesPage->Page();
+    return FFeatureOption;
+}
+
+int TBudgetBottomPages::FeatureTabIndex() const { return indexOf(FFeaturesPage->Place()); }
+
+void TBudgetBottomPages::AddFeatureAction(QAction* AAction) {
+    FFeatureActions.push_back(AAction);
+    if (FFeatureList)
+        FFeatureList->addAction(AAction);
 }
 
 int TBudgetBottomPages::FeeTabIndex() const { return indexOf(FFeePage->Place()); }
@@ -314,15 +352,18 @@ void TBudgetBottomPages::BuildActions() {
         FWindow->lstBudgetNode->setContextMenuPolicy(Qt::ActionsContextMenu);
     const QString features = QStringLiteral("--清单特征");
     auto bill = [=, this] { return edit() && FeatureBill(); };
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_Add"), QStringLiteral("增加清单特征"),
-                      features, [this] { actBillInd_AddExecute(); }, bill);
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_Del"), QStringLiteral("删除特征"), features,
-                      [this] { actBillInd_DelExecute(); },
-                      [=, this] { return bill() && lstBillNameValues->currentItem(); });
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_CreateNameValue"),
-                      QStringLiteral("生成名称:特征值"), features, [this] { actBillInd_CreateNameValueExecute(); }, bill);
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_CreateValue"), QStringLiteral("生成特征值"),
-                      features, [this] { actBillInd_CreateValueExecute(); }, bill);
+    // On the feature list once it is made; a list not made yet has no focused row.
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_Add"), QStringLiteral("增加清单特征"),
+                                       features, [this] { actBillInd_AddExecute(); }, bill));
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_Del"), QStringLiteral("删除特征"),
+                                       features, [this] { actBillInd_DelExecute(); },
+                                       [=, this] { return bill() && FFeatureList && FFeatureList->currentItem(); }));
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_CreateNameValue"),
+                                       QStringLiteral("生成名称:特征值"), features,
+                                       [this] { actBillInd_CreateNameValueExecute(); }, bill));
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_CreateValue"),
+                                       QStringLiteral("生成特征值"), features, [this] { actBillInd_CreateValueExecute(); },
+                                       bill));
     Details->BuildActions();
 }
 
@@ -359,7 +400,9 @@ TBudgetBottomPages::TDropped TBudgetBottomPages::NodeLeaving(const TLeavingNode&
         FFeeRows->clear();
         if (FFee)
             FFee->clear();
-        lstBillNameValues->clear();
+        FFeatures.Rows.clear();
+        if (FFeatureList)
+            FFeatureList->clear();
         if (QTreeWidget* audit = LineActions ? LineActions->MadeAuditList() : nullptr)
             audit->clear();
         return TDropped::All;
@@ -497,25 +540,45 @@ void TBudgetBottomPages::showFeeRows() {
 
 void TBudgetBottomPages::LoadBillNameValues(TObjectNode* n) {
     CommitFeatureText();
-    const model::TFlagGuard guard(FWindow->updating, true);
-    lstBillNameValues->clear();
-    mmoBillIndStrValue->clear();
-    TObjectNode* bill = billOf(n);
-    if (documents::TProjectFile* f = FWindow->ProFile())
-        chkBillIndOnlyValue->setChecked(f->FileCalcOption->BillIndOnlyValue);
-    auto* b = dynamic_cast<model::TBillNode*>(bill);
+    // Kept as what the page shows: a page not made yet shows it once made.
+    FFeatures.Text.clear();
+    FFeatures.Rows.clear();
+    if (documents::TProjectFile* f = FWindow->ProFile()) {
+        FFeatures.OptionKnown = true;
+        FFeatures.Option = f->FileCalcOption->BillIndOnlyValue;
+    }
+    auto* b = dynamic_cast<model::TBillNode*>(billOf(n));
     FFeatureBillId = b ? b->ID : -1;
-    if (!b)
+    if (b) {
+        FFeatures.Text = b->View->IndContent;
+        for (int i = 0; i < b->Inds.ItemCount(); ++i) {
+            model::TNameValues* p = b->Inds.Items(i);
+            FFeatures.Rows.push_back({p->name, p->ResultValue, p->Selected});
+        }
+    }
+    showFeatures();
+    if (b)
+        FFeatureTyped = false;
+}
+
+void TBudgetBottomPages::showFeatures() {
+    if (!FFeatureList)
         return;
-    mmoBillIndStrValue->setPlainText(b->View->IndContent);
-    for (int i = 0; i < b->Inds.ItemCount(); ++i) {
-        model::TNameValues* p = b->Inds.Items(i);
-        auto* row = new QTreeWidgetItem(lstBillNameValues, {QString::number(i + 1), p->name, p->ResultValue, QString()});
+    const model::TFlagGuard guard(FWindow->updating, true);
+    FFeatureList->clear();
+    FFeatureMemo->clear();
+    if (FFeatures.OptionKnown)
+        FFeatureOption->setChecked(FFeatures.Option);
+    if (FFeatureBillId < 0)
+        return;
+    FFeatureMemo->setPlainText(FFeatures.Text);
+    for (int i = 0; i < int(FFeatures.Rows.size()); ++i) {
+        const TFeatureRow& p = FFeatures.Rows[size_t(i)];
+        auto* row = new QTreeWidgetItem(FFeatureList, {QString::number(i + 1), p.Name, p.Value, QString()});
         row->setFlags(row->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-        row->setCheckState(3, p->Selected ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(3, p.Selected ? Qt::Checked : Qt::Unchecked);
         row->setData(0, Qt::UserRole, i);
     }
-    FFeatureTyped = false;
 }
 
 // ---- conversions ----------------------------------------------------------------------------------
@@ -778,7 +841,7 @@ void TBudgetBottomPages::FeeCodeMenuItemClick(QAction* item) {
 // ---- features ---------------------------------------------------------------------------------------
 
 bool TBudgetBottomPages::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == mmoBillIndStrValue && e->type() == QEvent::FocusOut)
+    if (watched == FFeatureMemo && FFeatureMemo && e->type() == QEvent::FocusOut)
         CommitFeatureText();
     return QTabWidget::eventFilter(watched, e);
 }
@@ -825,7 +888,7 @@ void TBudgetBottomPages::actBillInd_AddExecute() {
 
 void TBudgetBottomPages::actBillInd_DelExecute() {
     auto* bill = dynamic_cast<model::TBillNode*>(billOf(FWindow->FocusedNode()));
-    QTreeWidgetItem* row = lstBillNameValues->currentItem();
+    QTreeWidgetItem* row = FFeatureList ? FFeatureList->currentItem() : nullptr;
     if (!bill || !row || FWindow->IsReadOnly() || !app::ConfirmYesNo(QStringLiteral("删除特征项目")))
         return;
     bill->Inds.DeleteNameValues(row->data(0, Qt::UserRole).toInt());
@@ -841,7 +904,7 @@ void TBudgetBottomPages::actBillInd_CreateNameValueExecute() {
     const QStringList lines = documents::FeatureTextLines(bill->Inds, f->FileCalcOption->BillIndOnlyValue);
     {
         const model::TFlagGuard guard(FWindow->updating, true);
-        mmoBillIndStrValue->setPlainText(lines.join(u'\n'));
+        mmoBillIndStrValue()->setPlainText(lines.join(u'\n'));
     }
     FFeatureTyped = true;
     CommitFeatureText();
@@ -851,13 +914,13 @@ void TBudgetBottomPages::actBillInd_CreateValueExecute() {
     auto* bill = dynamic_cast<model::TBillNode*>(billOf(FWindow->FocusedNode()));
     if (!bill || FWindow->IsReadOnly())
         return;
-    documents::FeatureValuesFromText(bill->Inds, mmoBillIndStrValue->toPlainText().split(u'\n'));
+    documents::FeatureValuesFromText(bill->Inds, mmoBillIndStrValue()->toPlainText().split(u'\n'));
     LoadBillNameValues(bill);
     FWindow->SetModified(true);
 }
 
 void TBudgetBottomPages::CommitFeatureText() {
-    if (!FFeatureTyped)
+    if (!FFeatureTyped || !FFeatureMemo)
         return;
     FFeatureTyped = false;
     documents::TProjectFile* f = FWindow->ProFile();
@@ -866,7 +929,7 @@ void TBudgetBottomPages::CommitFeatureText() {
     TObjectNode* bill = sheet && FFeatureBillId >= 0 ? sheet->GetObjectByID(FFeatureBillId) : nullptr;
     if (!bill || bill->Attrib != model::saBill || !f || f->FileCalcOption->LockBill || FWindow->IsReadOnly())
         return;
-    const QString text = mmoBillIndStrValue->toPlainText();
+    const QString text = FFeatureMemo->toPlainText();
     if (bill->View->IndContent == text)
         return;
     bill->View->SetIndContent(text);

@@ -4,6 +4,7 @@
 // the focused line's values, and "项目特征" with the bill's feature pairs and text. The
 // conversion commands of the bill grid ("定额换算", "撤消换算", "修改取费号") live here too.
 
+#include <QString>
 #include <QTabWidget>
 
 #include <memory>
@@ -95,9 +96,13 @@ public:
     int FeeTabIndex() const;
     // The list's fee items in row order, made or not.
     std::vector<documents::TFeeItem*> FeeListItems() const;
-    QTreeWidget* lstBillNameValues;
-    QPlainTextEdit* mmoBillIndStrValue;
-    QCheckBox* chkBillIndOnlyValue;
+    // "项目特征" and its list, memo and option, made on the first ask (showing the last fill).
+    QTreeWidget* lstBillNameValues();
+    QPlainTextEdit* mmoBillIndStrValue();
+    QCheckBox* chkBillIndOnlyValue();
+    int FeatureTabIndex() const;
+    // A command of the feature list: on it once the list is made.
+    void AddFeatureAction(QAction* AAction);
     QMenu* tbxsbmntmFeeCode;
     // The debug sheet's memo, made on the first ask.
     QPlainTextEdit* mmoDebug();
@@ -119,6 +124,8 @@ private:
     bool autoCalc() const;
     QString featureLibraryFile() const;
     QTreeWidget* makeFeeList(QTabWidget* ATabs);
+    QWidget* makeFeatures(QTabWidget* ATabs);
+    void showFeatures();
     void showFeeRows();
 
     TProjectChildwin* FWindow;
@@ -128,6 +135,22 @@ private:
     // The rows of the last fill, shown by the list once made.
     std::unique_ptr<std::vector<TFeeRow>> FFeeRows;
     bool FFeeAudit = false;
+    TLazyTabPage* FFeaturesPage = nullptr;
+    QTreeWidget* FFeatureList = nullptr;  // the page's widgets once made
+    QPlainTextEdit* FFeatureMemo = nullptr;
+    QCheckBox* FFeatureOption = nullptr;
+    std::vector<QAction*> FFeatureActions;
+    // What the page shows for the bill of the last fill.
+    struct TFeatureRow {
+        QString Name, Value;
+        bool Selected = false;
+    };
+    struct {
+        QString Text;
+        std::vector<TFeatureRow> Rows;
+        bool Option = false;
+        bool OptionKnown = false;
+    } FFeatures;
     int FFeatureBillId = -1;  // the bill whose text the memo holds
     bool FFeatureTyped = false;
 };

@@ -163,7 +163,7 @@ TEST_F(DetailPagesWindowTest, TextsFeaturesAndTheTabOfEachKindOfRow) {
     TObjectNode* b = bill(w);
     TObjectNode* r = ration(w);
     const int texts = pages->indexOf(d->tsWorkContent());
-    const int features = pages->indexOf(pages->lstBillNameValues->parentWidget());
+    const int features = pages->indexOf(pages->lstBillNameValues()->parentWidget());
     EXPECT_EQ(pages->tabText(texts), QStringLiteral("工作内容、附注"));
     w->FocusNode(r);
     pages->setCurrentIndex(texts);
@@ -189,24 +189,24 @@ TEST_F(DetailPagesWindowTest, TextsFeaturesAndTheTabOfEachKindOfRow) {
     ASSERT_FALSE(store.isEmpty());
     QDir().mkpath(QFileInfo(store).path());
     pages->actBillInd_AddExecute();
-    QTreeWidgetItem* pair = pages->lstBillNameValues->topLevelItem(0);
+    QTreeWidgetItem* pair = pages->lstBillNameValues()->topLevelItem(0);
     ASSERT_TRUE(pair);
     pair->setText(1, QStringLiteral("土壤类别"));
-    pair = pages->lstBillNameValues->topLevelItem(0);
+    pair = pages->lstBillNameValues()->topLevelItem(0);
     pair->setText(2, QStringLiteral("三类土"));
-    pair = pages->lstBillNameValues->topLevelItem(0);
+    pair = pages->lstBillNameValues()->topLevelItem(0);
     EXPECT_EQ(pair->checkState(3), Qt::Checked);
     EXPECT_EQ(documents::ReadFeatureValueLibrary(store, QStringLiteral("土壤类别")), QStringList{QStringLiteral("三类土")});
     // The default-value option is stored with the project and marks it modified.
     w->SetModified(false);
-    pages->chkBillIndOnlyValue->click();
+    pages->chkBillIndOnlyValue()->click();
     EXPECT_TRUE(w->ProFile()->FileCalcOption->BillIndOnlyValue);
     EXPECT_TRUE(w->IsModified());
     // Enter in the feature memo opens the bill's row.
     app::TBudgetTreeList* grid = w->lstBudgetNode;
     const QModelIndex at = grid->currentIndex().siblingAtColumn(0);
     grid->collapse(at);
-    QTest::keyClick(pages->mmoBillIndStrValue, Qt::Key_Return);
+    QTest::keyClick(pages->mmoBillIndStrValue(), Qt::Key_Return);
     EXPECT_TRUE(grid->isExpanded(at));
 }
 

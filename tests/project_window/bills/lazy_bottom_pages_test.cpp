@@ -9,6 +9,8 @@
 #include "libraries/browser/data_base_view_dlg.h"
 #include "model/content/ammount_expression.h"
 #include "model/content/obj_view.h"
+#include "model/core/name_values.h"
+#include "model/nodes/bill_node.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/ration_node.h"
 #include "model/nodes/sheet_node.h"
@@ -29,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -98,6 +102,17 @@ protected:
         ASSERT_TRUE(rn);
         rn->JobContent = QStringLiteral("挖土、装车");
         rn->AnNote = QStringLiteral("按天然密实体积计算");
+        // The bill above it gets two features and their text.
+        auto* b = dynamic_cast<model::TBillNode*>(bill(w));
+        ASSERT_TRUE(b);
+        for (const char* name : {"土壤类别", "挖土深度"}) {
+            auto pair = std::make_unique<model::TNameValues>();
+            pair->name = QString::fromUtf8(name);
+            pair->ResultValue = QStringLiteral("三类土");
+            pair->Selected = true;
+            b->Inds.AddNameValues(std::move(pair));
+        }
+        b->View->IndContent = QStringLiteral("土壤类别:三类土");
     }
     // Every late part of the window as it looks.
     QStringList look(TProjectChildwin* w) {
@@ -106,7 +121,11 @@ protected:
         QStringList out = listLook(pages->lstFee());
         out << listLook(d->pgAmountExp()->lstAmountExp) << d->pgAmountExp()->LabelAmountexptotal->text()
             << d->pgAmountExp()->tbxdtmAmountExpPos->text() << memoLook(d->mmoWorkCentext())
-            << memoLook(d->mmoCalcRule());
+            << memoLook(d->mmoCalcRule()) << listLook(pages->lstBillNameValues())
+            << memoLook(pages->mmoBillIndStrValue())
+            << QStringLiteral("option %1").arg(pages->chkBillIndOnlyValue()->isChecked());
+        auto* names = pages->findChild<QPushButton*>(QStringLiteral("BtnBillInd_GetRationName"));
+        out << QStringLiteral("names %1").arg(names && names->isEnabled());
         // The debug sheet lists the focused row's fields (with addresses and the time).
         TObjectNode* focused = w->FocusedNode();
         out << QStringLiteral("debug %1").arg(focused && pages->mmoDebug()->toPlainText().contains(focused->View->GetCode()));
@@ -137,7 +156,7 @@ TEST_F(LazyBottomPagesTest, HiddenTabsHoldStandInsUntilChosenAndAreMadeOnce) {
     const struct {
         int Tab;
         const char* Inner;  // a widget only the made page has
-    } lazy[] = {{1, "lstFee"}, {2, "lstAmountExp"}, {4, "mmoWorkCentext"}, {5, "mmoDebug"}};
+    } lazy[] = {{1, "lstFee"}, {2, "lstAmountExp"}, {3, "lstBillNameValues"}, {4, "mmoWorkCentext"}, {5, "mmoDebug"}};
     const int tabs = pages->count();
     // Nothing but an empty stand-in (which may carry the page's name).
     for (const auto& p : lazy) {
@@ -190,6 +209,7 @@ TEST_F(LazyBottomPagesTest, APartMadeLateShowsWhatOneMadeAtOpenShows) {
     }
     EXPECT_TRUE(early.contains(QStringLiteral("挖土、装车")));
     EXPECT_TRUE(early.contains(QStringLiteral("debug 1")));
+    EXPECT_TRUE(early.contains(QStringLiteral("土壤类别:三类土")));
     EXPECT_EQ(early.first(), QStringLiteral("font 15"));
     EXPECT_TRUE(early.contains(QStringLiteral("action actBudget_fee_Clear")));
     EXPECT_EQ(asked.join(u'\n').toStdString(), early.join(u'\n').toStdString());
@@ -201,7 +221,9 @@ TEST_F(LazyBottomPagesTest, CommandsExistFromTheStartWithTheSameStatesAndMakeThe
                             QStringLiteral("actBudget_ManpowerCopy"),   QStringLiteral("actBudget_ManpowerClear"),
                             QStringLiteral("actBudget_ManpowerRecalc"), QStringLiteral("actBudget_ManpowerWrite"),
                             QStringLiteral("actBudget_fee_Clear"),      QStringLiteral("actBudget_CalcNode"),
-                            QStringLiteral("actBudgetScript_XParam"),   QStringLiteral("actBudgetScript_SaveScript")};
+                            QStringLiteral("actBudgetScript_XParam"),   QStringLiteral("actBudgetScript_SaveScript"),
+                            QStringLiteral("actBillInd_Add"),           QStringLiteral("actBillInd_Del"),
+                            QStringLiteral("actBillInd_GetRationName")};
     QStringList made, late;
     for (int road = 0; road < 2; ++road) {
         TProjectChildwin* w = openCopy(road);
@@ -211,6 +233,7 @@ TEST_F(LazyBottomPagesTest, CommandsExistFromTheStartWithTheSameStatesAndMakeThe
             w->pgcBudgetBottom->lstFee();
             w->pgcBudgetBottom->Details->pgAmountExp();
             w->pgcBudgetBottom->LineActions->pnlScript();
+            w->pgcBudgetBottom->lstBillNameValues();
         }
         w->FocusNode(ration(w));
         (road == 0 ? made : late) = states(w, names);
