@@ -2,7 +2,7 @@
 // first show or first ask, in the real window on the fixture project: until then their tab
 // holds an empty stand-in; a part made late shows what one made at open shows (rows, texts,
 // fonts, states), the commands exist from the start with the same states, and a command run
-// makes its page.
+// makes its page. A browse frame of the library dock makes no query edit and loads no icon.
 
 #include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -276,15 +277,19 @@ TEST_F(LazyBottomPagesTest, TheScriptPanelAndTheSubmittedListWaitForTheirFirstUs
     EXPECT_EQ(audit->font().pointSize(), pages->lstBudgetExChange->font().pointSize());
 }
 
-TEST_F(LazyBottomPagesTest, OnlyTheSearchFrameLoadsTheQueryIcon) {
+TEST_F(LazyBottomPagesTest, OnlyTheSearchFrameMakesItsQueryEditAndIcon) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w);
     TLibraryDock* dock = w->LibraryDock;
     libraries::TDataBaseViewDlg* browse = dock->Frame(dock->sbxpgcDB->currentIndex());
     EXPECT_TRUE(browse->BtnOfQuery->icon().isNull());
+    EXPECT_FALSE(browse->cbbOfQuery->isEditable());
+    // Set up for searching, the frame takes typed text before it ever shows.
+    libraries::TDataBaseViewDlg* search = dock->Frame(4);
+    EXPECT_TRUE(search->cbbOfQuery->isEditable());
+    search->cbbOfQuery->setEditText(QStringLiteral("挖土"));
+    EXPECT_EQ(search->cbbOfQuery->currentText(), QStringLiteral("挖土"));
     dock->sbxpgcDB->setCurrentIndex(4);
-    libraries::TDataBaseViewDlg* search = dock->MadeFrame(4);
-    ASSERT_TRUE(search);
     if (!w->isVisible() || !dock->tbxdckblpnlDB->isVisible())
         GTEST_SKIP() << "the dock does not show";
     EXPECT_TRUE(search->pnlOfQuery->isVisible());
