@@ -172,6 +172,13 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent)
     connect(lstBudgetBaseFee, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstBudgetBaseFeeEdited(item, col); });
     connect(tbxsbmntmFeeCode, &QMenu::triggered, this, [this](QAction* a) { FeeCodeMenuItemClick(a); });
+    // What a hidden page waits to show comes in as its tab is chosen.
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (FFeePage->IsCurrent())
+            flushFeeRows();
+        if (FFeaturesPage->IsCurrent())
+            flushFeatures();
+    });
     Details = new details::TDetailPages(FWindow, this);
 }
 
@@ -271,17 +278,30 @@ QWidget* TBudgetBottomPages::makeFeatures(QTabWidget* tabs) {
 
 QTreeWidget* TBudgetBottomPages::lstBillNameValues() {
     FFeaturesPage->Page();
+    flushFeatures();
     return FFeatureList;
 }
 
 QPlainTextEdit* TBudgetBottomPages::mmoBillIndStrValue() {
     FFeaturesPage->Page();
+    flushFeatures();
     return FFeatureMemo;
 }
 
 QCheckBox* TBudgetBottomPages::chkBillIndOnlyValue() {
     FFeaturesPage->Page();
+    flushFeatures();
     return FFeatureOption;
+}
+
+void TBudgetBottomPages::flushFeatures() {
+    if (FFeatureList && FFeaturesStale)
+        showFeatures();
+}
+
+void TBudgetBottomPages::flushFeeRows() {
+    if (FFee && FFeeStale)
+        showFeeRows();
 }
 
 int TBudgetBottomPages::FeatureTabIndex() const { return indexOf(FFeaturesPage->Place()); }
@@ -294,7 +314,11 @@ void TBudgetBottomPages::AddFeatureAction(QAction* AAction) {
 
 int TBudgetBottomPages::FeeTabIndex() const { return indexOf(FFeePage->Place()); }
 
-QTreeWidget* TBudgetBottomPages::lstFee() { return static_cast<QTreeWidget*>(FFeePage->Page()); }
+QTreeWidget* TBudgetBottomPages::lstFee() {
+    FFeePage->Page();
+    flushFeeRows();
+    return FFee;
+}
 
 std::vector<documents::TFeeItem*> TBudgetBottomPages::FeeListItems() const {
     std::vector<documents::TFeeItem*> items;
@@ -357,7 +381,10 @@ void TBudgetBottomPages::BuildActions() {
                                        features, [this] { actBillInd_AddExecute(); }, bill));
     AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_Del"), QStringLiteral("删除特征"),
                                        features, [this] { actBillInd_DelExecute(); },
-                                       [=, this] { return bill() && FFeatureList && FFeatureList->currentItem(); }));
+                                       // A refill leaves no focused row; one waiting is as good as done.
+                                       [=, this] {
+                                           return bill() && FFeatureList && !FFeaturesStale && FFeatureList->currentItem();
+                                       }));
     AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_CreateNameValue"),
                                        QStringLiteral("生成名称:特征值"), features,
                                        [this] { actBillInd_CreateNameValueExecute(); }, bill));
@@ -516,12 +543,16 @@ void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
     // The rows are kept: a list not made yet shows them when it is made.
     *FFeeRows = std::move(rows);
     FFeeAudit = audit;
-    showFeeRows();
+    // A hidden list is filled when it shows or is asked for.
+    FFeeStale = true;
+    if (FFeePage->IsCurrent())
+        flushFeeRows();
 }
 
 void TBudgetBottomPages::showFeeRows() {
     if (!FFee)
         return;
+    FFeeStale = false;
     const model::TFlagGuard guard(FWindow->updating, true);
     FFee->clear();
     FFee->setColumnHidden(17, !FFeeAudit);
@@ -556,7 +587,10 @@ void TBudgetBottomPages::LoadBillNameValues(TObjectNode* n) {
             FFeatures.Rows.push_back({p->name, p->ResultValue, p->Selected});
         }
     }
-    showFeatures();
+    // A hidden page is filled when it shows or is asked for.
+    FFeaturesStale = true;
+    if (FFeaturesPage->IsCurrent())
+        flushFeatures();
     if (b)
         FFeatureTyped = false;
 }
@@ -564,6 +598,7 @@ void TBudgetBottomPages::LoadBillNameValues(TObjectNode* n) {
 void TBudgetBottomPages::showFeatures() {
     if (!FFeatureList)
         return;
+    FFeaturesStale = false;
     const model::TFlagGuard guard(FWindow->updating, true);
     FFeatureList->clear();
     FFeatureMemo->clear();
@@ -888,7 +923,7 @@ void TBudgetBottomPages::actBillInd_AddExecute() {
 
 void TBudgetBottomPages::actBillInd_DelExecute() {
     auto* bill = dynamic_cast<model::TBillNode*>(billOf(FWindow->FocusedNode()));
-    QTreeWidgetItem* row = FFeatureList ? FFeatureList->currentItem() : nullptr;
+    QTreeWidgetItem* row = FFeatureList ? lstBillNameValues()->currentItem() : nullptr;
     if (!bill || !row || FWindow->IsReadOnly() || !app::ConfirmYesNo(QStringLiteral("删除特征项目")))
         return;
     bill->Inds.DeleteNameValues(row->data(0, Qt::UserRole).toInt());

@@ -126,6 +126,8 @@ private:
     QTreeWidget* makeFeeList(QTabWidget* ATabs);
     QWidget* makeFeatures(QTabWidget* ATabs);
     void showFeatures();
+    void flushFeeRows();
+    void flushFeatures();
     void showFeeRows();
 
     TProjectChildwin* FWindow;
@@ -135,6 +137,8 @@ private:
     // The rows of the last fill, shown by the list once made.
     std::unique_ptr<std::vector<TFeeRow>> FFeeRows;
     bool FFeeAudit = false;
+    bool FFeeStale = false;       // the made list waits for the kept rows
+    bool FFeaturesStale = false;  // the made page waits for the kept bill
     TLazyTabPage* FFeaturesPage = nullptr;
     QTreeWidget* FFeatureList = nullptr;  // the page's widgets once made
     QPlainTextEdit* FFeatureMemo = nullptr;
