@@ -217,6 +217,43 @@ TEST_F(LazyBottomPagesTest, APartMadeLateShowsWhatOneMadeAtOpenShows) {
     EXPECT_EQ(chosen.join(u'\n').toStdString(), early.join(u'\n').toStdString());
 }
 
+TEST_F(LazyBottomPagesTest, AMadeListThatIsHiddenTakesTheFocusedRowsFillWhenItsTabShows) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    giveDetails(w);
+    fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
+    QTreeWidget* fee = pages->lstFee();
+    QTreeWidget* features = pages->lstBillNameValues();
+    // Read as the user sees them, without asking the pages.
+    auto rows = [](QTreeWidget* list) { return listLook(list).join(u'\n').toStdString(); };
+    auto showTab = [pages](QWidget* page) {
+        pages->setCurrentIndex(0);
+        pages->setCurrentIndex(pages->indexOf(page));
+    };
+    w->FocusNode(ration(w));
+    w->FocusNode(bill(w));
+    showTab(features->parentWidget());
+    const std::string before = rows(features);
+    pages->setCurrentIndex(0);
+    // The bill gains a feature and is focused again while both lists are hidden: they show
+    // the new fill once chosen.
+    auto* b = dynamic_cast<model::TBillNode*>(bill(w));
+    ASSERT_TRUE(b);
+    auto pair = std::make_unique<model::TNameValues>();
+    pair->name = QStringLiteral("运距");
+    b->Inds.AddNameValues(std::move(pair));
+    w->FocusNode(ration(w));
+    w->FocusNode(bill(w));
+    showTab(features->parentWidget());
+    const std::string after = rows(features);
+    showTab(fee);
+    const std::string fees = rows(fee);
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find("运距"), std::string::npos);
+    EXPECT_EQ(after, rows(pages->lstBillNameValues()));
+    EXPECT_EQ(fees, rows(pages->lstFee()));
+}
+
 TEST_F(LazyBottomPagesTest, CommandsExistFromTheStartWithTheSameStatesAndMakeTheirPage) {
     const QStringList names{QStringLiteral("actBudget_ManpowerAdd"),    QStringLiteral("actBudget_ManpowerDelete"),
                             QStringLiteral("actBudget_ManpowerCopy"),   QStringLiteral("actBudget_ManpowerClear"),
