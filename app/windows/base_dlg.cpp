@@ -54,7 +54,10 @@ void ApplyFontSizeTo(QWidget* root, bool initial) {
     if (!root)
         return;
     const int size = configuredFontSize();
-    const QList<QTreeView*> views = root->findChildren<QTreeView*>();
+    QList<QTreeView*> views = root->findChildren<QTreeView*>();
+    // A list made on its own later (a page made on its first show) is a root itself.
+    if (auto* self = qobject_cast<QTreeView*>(root))
+        views.prepend(self);
     for (QTreeView* view : views) {
         const int oldSize = initial ? 9 : view->font().pointSize();
         QFont f = view->font();

@@ -133,6 +133,11 @@ TDataBaseViewDlg::~TDataBaseViewDlg() {
 }
 
 bool TDataBaseViewDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == pnlOfQuery && e->type() == QEvent::Show) {
+        queryEditable();
+        if (BtnOfQuery->icon().isNull())
+            BtnOfQuery->setIcon(app::StandardIcon(this, QStyle::SP_FileDialogContentsView));
+    }
     // The cell under the mouse shows its text as the hint, unless the description window shows.
     if (watched == lstDBBasicList->viewport() && e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
@@ -179,7 +184,8 @@ void TDataBaseViewDlg::buildLayout() {
     query->addWidget(new QLabel(QStringLiteral("查询内容:"), pnlOfQuery));
     cbbOfQuery = new QComboBox(pnlOfQuery);
     cbbOfQuery->setObjectName(QStringLiteral("cbbOfQuery"));
-    cbbOfQuery->setEditable(true);
+    // Typed into only in the search frame: the edit is made when the panel first shows or the
+    // frame is set up for searching (see queryEditable), so browse frames do not pay for it.
     cbbOfQuery->setInsertPolicy(QComboBox::NoInsert);
     query->addWidget(cbbOfQuery, 1);
     pb1 = new QProgressBar(pnlOfQuery);
@@ -190,7 +196,9 @@ void TDataBaseViewDlg::buildLayout() {
     BtnOfQuery->setObjectName(QStringLiteral("BtnOfQuery"));
     BtnOfQuery->setText(QStringLiteral("查询"));
     BtnOfQuery->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BtnOfQuery->setIcon(app::StandardIcon(this, QStyle::SP_FileDialogContentsView));
+    // The icon is loaded when the panel first shows: only the search frame shows it, and the
+    // style's first load of that image costs as much as the rest of a browse frame's layout.
+    pnlOfQuery->installEventFilter(this);
     BtnOfQuery->setPopupMode(QToolButton::InstantPopup);
     query->addWidget(BtnOfQuery);
     layout->addWidget(pnlOfQuery);
@@ -409,6 +417,11 @@ QString TDataBaseViewDlg::selector() const {
 
 // ---- lifecycle ---------------------------------------------------------------------------
 
+void TDataBaseViewDlg::queryEditable() {
+    if (!cbbOfQuery->isEditable())
+        cbbOfQuery->setEditable(true);
+}
+
 void TDataBaseViewDlg::InitFrame() {
     TBaseFrame::InitFrame();
     tvDBRation->clear();
@@ -428,6 +441,7 @@ void TDataBaseViewDlg::InitFrame() {
     }
     GuidanceBillCode.clear();
     if (SearchMode) {
+        queryEditable();
         const QString typed = cbbOfQuery->currentText();
         cbbOfQuery->clear();
         cbbOfQuery->addItems(QueryHistory());

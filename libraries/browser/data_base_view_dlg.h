@@ -150,6 +150,8 @@ protected:
 private:
     struct TListEntry;
     void buildLayout();
+    // The query combo box takes typed text (made editable once, when first needed).
+    void queryEditable();
     void buildActions();
     void fillGroupCombo();
     void clearList();

@@ -115,74 +115,89 @@ TAmountDetailPage::TAmountDetailPage(TProjectChildwin* w, QWidget* parent) : QWi
     connect(tbxdtmAmountExpPos, &QLineEdit::editingFinished, this, [this] { tbxdtmAmountExpPosAcceptText(); });
 }
 
-void TAmountDetailPage::BuildActions() {
+TAmountDetailActions TAmountDetailPage::BuildActions(TProjectChildwin* w, std::function<TAmountDetailPage*()> APage,
+                                                     std::function<TAmountDetailPage*()> AMade,
+                                                     std::function<bool()> AWaitingRows) {
     const QString category = QStringLiteral("8、统筹工程量");
-    auto edit = [this] { return !FWindow->IsReadOnly(); };
-    auto rowKind = [this] {
-        TObjectNode* n = FWindow->FocusedNode();
+    auto edit = [w] { return !w->IsReadOnly(); };
+    auto rowKind = [w] {
+        TObjectNode* n = w->FocusedNode();
         return n && (n->Attrib == model::saBill || n->Attrib == model::saRation);
     };
-    auto lineFocused = [this] { return hasRows() && focusedLine() >= 0; };
-    auto exprEditable = [this] { return !expressionColumnReadOnly(); };
-    auto canPaste = [this] {
-        TAmmountExpression* e = expression();
+    // A page not made yet has no focused line; its rows are the ones it would be filled with.
+    auto hasRows = [AMade, AWaitingRows] {
+        TAmountDetailPage* page = AMade();
+        return page ? page->hasRows() : AWaitingRows();
+    };
+    auto lineFocused = [AMade] {
+        TAmountDetailPage* page = AMade();
+        return page && page->hasRows() && page->focusedLine() >= 0;
+    };
+    auto exprEditable = [w] {
+        documents::TProjectFile* f = w->ProFile();
+        return !(f && ExpressionColumnReadOnly(f->Columns.get()));
+    };
+    auto canPaste = [w] {
+        TAmmountExpression* e = AmountExpressionOf(w->FocusedNode());
         return e && e->CanPaste();
     };
+    // A command run makes the page: it works on the page's rows.
     auto add = [&](const char* name, const char* caption, void (TAmountDetailPage::*run)(), std::function<bool()> on) {
-        return AddSidePageAction(FWindow, nullptr, QString::fromLatin1(name), QString::fromUtf8(caption), category,
-                                 [this, run] { (this->*run)(); }, std::move(on));
+        return AddSidePageAction(w, nullptr, QString::fromLatin1(name), QString::fromUtf8(caption), category,
+                                 [APage, run] { (APage()->*run)(); }, std::move(on));
     };
-    QAction* addRow = add("actBudget_ManpowerAdd", "添加行", &TAmountDetailPage::actBudget_ManpowerAddExecute,
-                          [=] { return edit() && rowKind(); });
-    QAction* insRow = add("actBudget_ManPowerInsert", "插入行", &TAmountDetailPage::actBudget_ManPowerInsertExecute,
-                          [=] { return edit() && rowKind(); });
-    QAction* delRow = add("actBudget_ManpowerDelete", "删除行", &TAmountDetailPage::actBudget_ManpowerDeleteExecute,
-                          [=] { return edit() && lineFocused() && exprEditable(); });
-    QAction* copy = add("actBudget_ManpowerCopy", "复制行", &TAmountDetailPage::actBudget_ManpowerCopyExecute,
-                        lineFocused);
-    QAction* paste = add("actBudget_ManpowerPaste", "粘贴行", &TAmountDetailPage::actBudget_ManpowerPasteExecute,
-                         [=] { return edit() && canPaste(); });
-    QAction* copyOne = add("actBudget_ManpowerCopyOne", "复制行",
-                           &TAmountDetailPage::actBudget_ManpowerCopyOneExecute, lineFocused);
-    QAction* pasteOne = add("actBudget_ManpowerPasteOne", "粘贴行",
-                            &TAmountDetailPage::actBudget_ManpowerPasteOneExecute,
-                            [=] { return edit() && canPaste() && exprEditable(); });
-    QAction* clear = add("actBudget_ManpowerClear", "清空", &TAmountDetailPage::actBudget_ManpowerClearExecute,
-                         [=, this] { return edit() && hasRows() && FWindow->FocusedNode() && exprEditable(); });
-    QAction* recalc = add("actBudget_ManpowerRecalc", "重算", &TAmountDetailPage::actBudget_ManpowerRecalcExecute,
-                          [=, this] { return hasRows(); });
-    QAction* write = add("actBudget_ManpowerWrite", "回填到预算书", &TAmountDetailPage::actBudget_ManpowerWriteExecute,
-                         [=, this] {
-                             return edit() && lineFocused() && FWindow->FocusedNode() && FWindow->SelectedStructNode() &&
-                                    exprEditable();
-                         });
-    for (QAction* a : {insRow, addRow, delRow, copyOne, pasteOne, clear})
-        tbxtlbr7->addAction(a);
+    TAmountDetailActions a;
+    a.Add = add("actBudget_ManpowerAdd", "添加行", &TAmountDetailPage::actBudget_ManpowerAddExecute,
+                [=] { return edit() && rowKind(); });
+    a.Insert = add("actBudget_ManPowerInsert", "插入行", &TAmountDetailPage::actBudget_ManPowerInsertExecute,
+                   [=] { return edit() && rowKind(); });
+    a.Delete = add("actBudget_ManpowerDelete", "删除行", &TAmountDetailPage::actBudget_ManpowerDeleteExecute,
+                   [=] { return edit() && lineFocused() && exprEditable(); });
+    a.Copy = add("actBudget_ManpowerCopy", "复制行", &TAmountDetailPage::actBudget_ManpowerCopyExecute, lineFocused);
+    a.Paste = add("actBudget_ManpowerPaste", "粘贴行", &TAmountDetailPage::actBudget_ManpowerPasteExecute,
+                  [=] { return edit() && canPaste(); });
+    a.CopyOne = add("actBudget_ManpowerCopyOne", "复制行", &TAmountDetailPage::actBudget_ManpowerCopyOneExecute,
+                    lineFocused);
+    a.PasteOne = add("actBudget_ManpowerPasteOne", "粘贴行", &TAmountDetailPage::actBudget_ManpowerPasteOneExecute,
+                     [=] { return edit() && canPaste() && exprEditable(); });
+    a.Clear = add("actBudget_ManpowerClear", "清空", &TAmountDetailPage::actBudget_ManpowerClearExecute,
+                  [=] { return edit() && hasRows() && w->FocusedNode() && exprEditable(); });
+    a.Recalc = add("actBudget_ManpowerRecalc", "重算", &TAmountDetailPage::actBudget_ManpowerRecalcExecute,
+                   [=] { return hasRows(); });
+    a.Write = add("actBudget_ManpowerWrite", "回填到预算书", &TAmountDetailPage::actBudget_ManpowerWriteExecute, [=] {
+        return edit() && lineFocused() && w->FocusedNode() && w->SelectedStructNode() && exprEditable();
+    });
+    return a;
+}
+
+void TAmountDetailPage::AttachActions(const TAmountDetailActions& a) {
+    for (QAction* x : {a.Insert, a.Add, a.Delete, a.CopyOne, a.PasteOne, a.Clear})
+        tbxtlbr7->addAction(x);
     tbxtlbr7->addSeparator();
-    tbxtlbr7->addAction(recalc);
-    tbxtlbr7->addAction(write);
+    tbxtlbr7->addAction(a.Recalc);
+    tbxtlbr7->addAction(a.Write);
     tbxtlbr7->addSeparator();
     tbxtlbr7->addWidget(new QLabel(QStringLiteral("保留小数位:"), tbxtlbr7));
     tbxtlbr7->addWidget(tbxdtmAmountExpPos);
     tbxtlbr7->addWidget(LabelAmountexptotal);
     // The popup names the whole-list copy and paste "复制" and "粘贴".
     auto alias = [this](QAction* target, const QString& caption) {
-        QAction* a = tbxpmnManpower->addAction(caption);
-        connect(a, &QAction::triggered, target, &QAction::trigger);
-        connect(target, &QAction::changed, a, [a, target] { a->setEnabled(target->isEnabled()); });
-        a->setEnabled(target->isEnabled());
+        QAction* x = tbxpmnManpower->addAction(caption);
+        connect(x, &QAction::triggered, target, &QAction::trigger);
+        connect(target, &QAction::changed, x, [x, target] { x->setEnabled(target->isEnabled()); });
+        x->setEnabled(target->isEnabled());
     };
-    for (QAction* a : {addRow, insRow, delRow})
-        tbxpmnManpower->addAction(a);
+    for (QAction* x : {a.Add, a.Insert, a.Delete})
+        tbxpmnManpower->addAction(x);
     tbxpmnManpower->addSeparator();
-    alias(copy, QStringLiteral("复制"));
-    alias(paste, QStringLiteral("粘贴"));
-    tbxpmnManpower->addAction(copyOne);
-    tbxpmnManpower->addAction(pasteOne);
-    tbxpmnManpower->addAction(clear);
+    alias(a.Copy, QStringLiteral("复制"));
+    alias(a.Paste, QStringLiteral("粘贴"));
+    tbxpmnManpower->addAction(a.CopyOne);
+    tbxpmnManpower->addAction(a.PasteOne);
+    tbxpmnManpower->addAction(a.Clear);
     tbxpmnManpower->addSeparator();
-    tbxpmnManpower->addAction(recalc);
-    tbxpmnManpower->addAction(write);
+    tbxpmnManpower->addAction(a.Recalc);
+    tbxpmnManpower->addAction(a.Write);
 }
 
 // ---- state -------------------------------------------------------------------------------------

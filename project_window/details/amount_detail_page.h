@@ -3,7 +3,11 @@
 // lstAmountExp, its toolbar and popup of line commands, the decimals edit "保留小数位:" and the
 // total label; "回填到预算书" makes the row's quantity expression take the details' total.
 
+#include "project_window/details/amount_detail_actions.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -28,8 +32,14 @@ class TAmountDetailPage : public QWidget {
     Q_OBJECT
 public:
     TAmountDetailPage(TProjectChildwin* AWindow, QWidget* AParent);
-    // The commands join the window's action list (category "8、统筹工程量").
-    void BuildActions();
+    // The commands join the window's action list (category "8、统筹工程量"). APage gives the
+    // page (made when it is not), AMade the page only when made; before that the rules read
+    // AWaitingRows, whether the page would show rows for the row it is to be filled for.
+    static TAmountDetailActions BuildActions(TProjectChildwin* AWindow, std::function<TAmountDetailPage*()> APage,
+                                             std::function<TAmountDetailPage*()> AMade,
+                                             std::function<bool()> AWaitingRows);
+    // The commands on the page's tool bar and popup.
+    void AttachActions(const TAmountDetailActions& AActions);
 
     // The lines of the node (a bill or norm item) into the list; rebuilt or refreshed in place.
     void FillAmountExpressionList(model::TObjectNode* ANode, bool ARebuild = true);

@@ -1,6 +1,7 @@
 #include "project_window/fees/budget_bottom_pages.h"
 
 #include "app/system/client_system.h"
+#include "app/windows/base_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
 #include "documents/records/dynamic_data.h"
@@ -28,6 +29,7 @@
 #include "project_window/details/feature_store.h"
 #include "documents/records/bill_features.h"
 #include "project_window/node_leaving.h"
+#include "project_window/pages/lazy_tab_page.h"
 #include "model/core/model_document.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/bill_resources.h"
@@ -83,7 +85,8 @@ TObjectNode* billOf(TObjectNode* n) {
 }
 }  // namespace
 
-TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : QTabWidget(parent), FWindow(w) {
+TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent)
+    : QTabWidget(parent), FWindow(w), FFeeRows(std::make_unique<std::vector<TFeeRow>>()) {
     setObjectName(QStringLiteral("pgcBudgetBottom"));
     setTabPosition(QTabWidget::South);
     // ---- 人材机明细
@@ -137,65 +140,24 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
         return l;
     };
     lstBudgetBaseFee->setItemDelegate(baseLook);
-    // ---- 查看单价构成
-    lstFee = grid(this, "lstFee",
-                  {QStringLiteral("序号"), QStringLiteral("特费"), QStringLiteral("变量"), QStringLiteral("名称"),
-                   QStringLiteral("表达式"), QStringLiteral("费率"), QStringLiteral("值"), QStringLiteral("适用行"),
-                   QStringLiteral("合计项"), QStringLiteral("小数位"), QStringLiteral("列宽"), QStringLiteral("显示列"),
-                   QStringLiteral("说明"), QStringLiteral("别名"), QStringLiteral("显示"), QStringLiteral("排序号"),
-                   QStringLiteral("费率值，用于修改时比较"), QStringLiteral("送审费率"), QStringLiteral("送审值")});
-    lstFee->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c : {7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18})
-        lstFee->setColumnHidden(c, true);
-    addTab(lstFee, QStringLiteral("查看单价构成"));
-    // ---- 项目特征
-    auto* features = new QSplitter(Qt::Horizontal, this);
-    features->setObjectName(QStringLiteral("tsBillIndStr"));
-    lstBillNameValues = grid(features, "lstBillNameValues",
-                             {QStringLiteral("序号"), QStringLiteral("特征名称"), QStringLiteral("特征值"),
-                              QStringLiteral("选取")});
-    auto* right = new QWidget(features);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QHBoxLayout;
-    auto* btnName = new QPushButton(QStringLiteral("生成名称:特征值"), right);
-    auto* btnValue = new QPushButton(QStringLiteral("生成特征值"), right);
-    chkBillIndOnlyValue = new QCheckBox(QStringLiteral("默认生成特征值"), right);
-    chkBillIndOnlyValue->setObjectName(QStringLiteral("chkBillIndOnlyValue"));
-    buttons->addWidget(btnName);
-    buttons->addWidget(btnValue);
-    buttons->addWidget(chkBillIndOnlyValue);
-    buttons->addStretch();
-    rv->addLayout(buttons);
-    mmoBillIndStrValue = new QPlainTextEdit(right);
-    mmoBillIndStrValue->setObjectName(QStringLiteral("mmoBillIndStrValue"));
-    rv->addWidget(mmoBillIndStrValue, 1);
-    addTab(features, QStringLiteral("项目特征"));
-    auto* featureLook = new TSideGridDelegate(lstBillNameValues);
-    featureLook->CanEdit = [this](const QModelIndex& at) {
-        return at.column() > 0 && at.column() != 3 && !FWindow->IsReadOnly() && FeatureBill();
-    };
-    // The value column offers the pair's candidates and the library's values for its name.
-    featureLook->PickList = [this](const QModelIndex& at) {
-        auto* bill = dynamic_cast<model::TBillNode*>(FeatureBill());
-        QTreeWidgetItem* row = lstBillNameValues->topLevelItem(at.row());
-        model::TNameValues* p = bill && row ? bill->Inds.Items(row->data(0, Qt::UserRole).toInt()) : nullptr;
-        if (at.column() != 2 || !p)
-            return QStringList();
-        QStringList own;
-        for (int i = 0; i < p->Values.Count(); ++i)
-            own << p->Values.Strings(i);
-        const QString file = featureLibraryFile();
-        return documents::FeaturePickList(own, file.isEmpty() ? QStringList() : documents::ReadFeatureValueLibrary(file, p->name));
-    };
-    lstBillNameValues->setItemDelegate(featureLook);
+    // ---- 查看单价构成: made when its tab is first chosen or the list is asked for
+    FFeePage = new TLazyTabPage(this, count(), QStringLiteral("查看单价构成"), QStringLiteral("lstFee"),
+                                [this](QTabWidget* tabs) { return makeFeeList(tabs); });
+    // ---- 项目特征: made when its tab is first chosen or asked for
+    FFeaturesPage = new TLazyTabPage(this, count(), QStringLiteral("项目特征"), QStringLiteral("tsBillIndStr"),
+                                     [this](QTabWidget* tabs) { return makeFeatures(tabs); });
     // ---- 调试窗口: a node's every field, for template administrators only
-    mmoDebug = new QPlainTextEdit(this);
-    mmoDebug->setObjectName(QStringLiteral("mmoDebug"));
-    mmoDebug->setReadOnly(true);
-    mmoDebug->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mmoDebug->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setTabVisible(addTab(mmoDebug, QStringLiteral("调试窗口")), false);
+    // Made when it is first shown or written: few users ever see it, and its fixed-pitch font
+    // is loaded only then.
+    FDebugPage = new TLazyTabPage(this, count(), QStringLiteral("调试窗口"), QStringLiteral("mmoDebug"),
+                                  [](QTabWidget* tabs) {
+                                      auto* memo = new QPlainTextEdit(tabs);
+                                      memo->setReadOnly(true);
+                                      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+                                      memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                                      return memo;
+                                  });
+    setTabVisible(indexOf(FDebugPage->Place()), false);
     tbxsbmntmFeeCode = new QMenu(QStringLiteral("修改取费号"), this);
     tbxsbmntmFeeCode->setObjectName(QStringLiteral("tbxsbmntmFeeCode"));
 
@@ -209,11 +171,85 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
             [this](QTreeWidgetItem* item) { ShowNodeProperties(nodeOf(item)); });
     connect(lstBudgetBaseFee, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstBudgetBaseFeeEdited(item, col); });
-    connect(lstBillNameValues, &QTreeWidget::itemChanged, this,
+    connect(tbxsbmntmFeeCode, &QMenu::triggered, this, [this](QAction* a) { FeeCodeMenuItemClick(a); });
+    // What a hidden page waits to show comes in as its tab is chosen.
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (FFeePage->IsCurrent())
+            flushFeeRows();
+        if (FFeaturesPage->IsCurrent())
+            flushFeatures();
+    });
+    Details = new details::TDetailPages(FWindow, this);
+}
+
+TBudgetBottomPages::~TBudgetBottomPages() = default;
+
+QTreeWidget* TBudgetBottomPages::makeFeeList(QTabWidget* tabs) {
+    FFee = grid(tabs, "lstFee",
+                {QStringLiteral("序号"), QStringLiteral("特费"), QStringLiteral("变量"), QStringLiteral("名称"),
+                 QStringLiteral("表达式"), QStringLiteral("费率"), QStringLiteral("值"), QStringLiteral("适用行"),
+                 QStringLiteral("合计项"), QStringLiteral("小数位"), QStringLiteral("列宽"), QStringLiteral("显示列"),
+                 QStringLiteral("说明"), QStringLiteral("别名"), QStringLiteral("显示"), QStringLiteral("排序号"),
+                 QStringLiteral("费率值，用于修改时比较"), QStringLiteral("送审费率"), QStringLiteral("送审值")});
+    FFee->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int c : {7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18})
+        FFee->setColumnHidden(c, true);
+    // The own-fee edits: typed cells, the popup commands.
+    Details->FeeListMade(FFee);
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(FFee, true);
+    showFeeRows();
+    return FFee;
+}
+
+QWidget* TBudgetBottomPages::makeFeatures(QTabWidget* tabs) {
+    auto* features = new QSplitter(Qt::Horizontal, tabs);
+    features->setObjectName(QStringLiteral("tsBillIndStr"));
+    FFeatureList = grid(features, "lstBillNameValues",
+                             {QStringLiteral("序号"), QStringLiteral("特征名称"), QStringLiteral("特征值"),
+                              QStringLiteral("选取")});
+    auto* right = new QWidget(features);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    auto* btnName = new QPushButton(QStringLiteral("生成名称:特征值"), right);
+    auto* btnValue = new QPushButton(QStringLiteral("生成特征值"), right);
+    FFeatureOption = new QCheckBox(QStringLiteral("默认生成特征值"), right);
+    FFeatureOption->setObjectName(QStringLiteral("chkBillIndOnlyValue"));
+    buttons->addWidget(btnName);
+    buttons->addWidget(btnValue);
+    buttons->addWidget(FFeatureOption);
+    buttons->addStretch();
+    rv->addLayout(buttons);
+    FFeatureMemo = new QPlainTextEdit(right);
+    FFeatureMemo->setObjectName(QStringLiteral("mmoBillIndStrValue"));
+    rv->addWidget(FFeatureMemo, 1);
+    auto* featureLook = new TSideGridDelegate(FFeatureList);
+    featureLook->CanEdit = [this](const QModelIndex& at) {
+        return at.column() > 0 && at.column() != 3 && !FWindow->IsReadOnly() && FeatureBill();
+    };
+    // The value column offers the pair's candidates and the library's values for its name.
+    featureLook->PickList = [this](const QModelIndex& at) {
+        auto* bill = dynamic_cast<model::TBillNode*>(FeatureBill());
+        QTreeWidgetItem* row = FFeatureList->topLevelItem(at.row());
+        model::TNameValues* p = bill && row ? bill->Inds.Items(row->data(0, Qt::UserRole).toInt()) : nullptr;
+        if (at.column() != 2 || !p)
+            return QStringList();
+        QStringList own;
+        for (int i = 0; i < p->Values.Count(); ++i)
+            own << p->Values.Strings(i);
+        const QString file = featureLibraryFile();
+        return documents::FeaturePickList(own, file.isEmpty() ? QStringList() : documents::ReadFeatureValueLibrary(file, p->name));
+    };
+    FFeatureList->setItemDelegate(featureLook);
+    connect(FFeatureList, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int col) { lstBillNameValuesEdited(item, col); });
     connect(btnName, &QPushButton::clicked, this, [this] { actBillInd_CreateNameValueExecute(); });
     connect(btnValue, &QPushButton::clicked, this, [this] { actBillInd_CreateValueExecute(); });
-    connect(chkBillIndOnlyValue, &QCheckBox::toggled, this, [this](bool on) {
+    connect(FFeatureOption, &QCheckBox::toggled, this, [this](bool on) {
+        // The box keeps its state until a fill with a project sets it.
+        FFeatures.Option = on;
+        FFeatures.OptionKnown = true;
         if (documents::TProjectFile* f = FWindow->ProFile(); f && !FWindow->updating)
             f->FileCalcOption->BillIndOnlyValue = on;
     });
@@ -222,26 +258,85 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent) : Q
     typingPause->setSingleShot(true);
     typingPause->setInterval(1500);
     connect(typingPause, &QTimer::timeout, this, [this] { CommitFeatureText(); });
-    connect(mmoBillIndStrValue, &QPlainTextEdit::textChanged, this, [this, typingPause] {
+    connect(FFeatureMemo, &QPlainTextEdit::textChanged, this, [this, typingPause] {
         if (FWindow->updating)
             return;
         FFeatureTyped = true;
         typingPause->start();
     });
     // One typing pass is one change of the bill: written when the memo is left.
-    mmoBillIndStrValue->installEventFilter(this);
-    connect(tbxsbmntmFeeCode, &QMenu::triggered, this, [this](QAction* a) { FeeCodeMenuItemClick(a); });
-    Details = new details::TDetailPages(FWindow, this);
+    FFeatureMemo->installEventFilter(this);
+    // The row-name button, the value pick, Enter in the memo; the commands on the list.
+    Details->FeaturesMade(FFeatureList, FFeatureMemo, FFeatureOption);
+    for (QAction* a : FFeatureActions)
+        FFeatureList->addAction(a);
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(features, true);
+    showFeatures();
+    return features;
 }
 
-void TBudgetBottomPages::ShowDebugPage() { setTabVisible(indexOf(mmoDebug), true); }
+QTreeWidget* TBudgetBottomPages::lstBillNameValues() {
+    FFeaturesPage->Page();
+    flushFeatures();
+    return FFeatureList;
+}
+
+QPlainTextEdit* TBudgetBottomPages::mmoBillIndStrValue() {
+    FFeaturesPage->Page();
+    flushFeatures();
+    return FFeatureMemo;
+}
+
+QCheckBox* TBudgetBottomPages::chkBillIndOnlyValue() {
+    FFeaturesPage->Page();
+    flushFeatures();
+    return FFeatureOption;
+}
+
+void TBudgetBottomPages::flushFeatures() {
+    if (FFeatureList && FFeaturesStale)
+        showFeatures();
+}
+
+void TBudgetBottomPages::flushFeeRows() {
+    if (FFee && FFeeStale)
+        showFeeRows();
+}
+
+int TBudgetBottomPages::FeatureTabIndex() const { return indexOf(FFeaturesPage->Place()); }
+
+void TBudgetBottomPages::AddFeatureAction(QAction* AAction) {
+    FFeatureActions.push_back(AAction);
+    if (FFeatureList)
+        FFeatureList->addAction(AAction);
+}
+
+int TBudgetBottomPages::FeeTabIndex() const { return indexOf(FFeePage->Place()); }
+
+QTreeWidget* TBudgetBottomPages::lstFee() {
+    FFeePage->Page();
+    flushFeeRows();
+    return FFee;
+}
+
+std::vector<documents::TFeeItem*> TBudgetBottomPages::FeeListItems() const {
+    std::vector<documents::TFeeItem*> items;
+    for (const TFeeRow& r : *FFeeRows)
+        items.push_back(r.Item);
+    return items;
+}
+
+QPlainTextEdit* TBudgetBottomPages::mmoDebug() { return static_cast<QPlainTextEdit*>(FDebugPage->Page()); }
+
+void TBudgetBottomPages::ShowDebugPage() { setTabVisible(indexOf(FDebugPage->Place()), true); }
 
 void TBudgetBottomPages::ShowNodeProperties(TObjectNode* ANode) {
-    if (!ANode || !isTabVisible(indexOf(mmoDebug)))
+    if (!ANode || !isTabVisible(indexOf(FDebugPage->Place())))
         return;
     QStringList lines;
     ListNodeProperties(ANode, lines);
-    mmoDebug->setPlainText(lines.join(u'\n'));
+    mmoDebug()->setPlainText(lines.join(u'\n'));
 }
 
 void TBudgetBottomPages::BuildActions() {
@@ -281,15 +376,21 @@ void TBudgetBottomPages::BuildActions() {
         FWindow->lstBudgetNode->setContextMenuPolicy(Qt::ActionsContextMenu);
     const QString features = QStringLiteral("--清单特征");
     auto bill = [=, this] { return edit() && FeatureBill(); };
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_Add"), QStringLiteral("增加清单特征"),
-                      features, [this] { actBillInd_AddExecute(); }, bill);
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_Del"), QStringLiteral("删除特征"), features,
-                      [this] { actBillInd_DelExecute(); },
-                      [=, this] { return bill() && lstBillNameValues->currentItem(); });
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_CreateNameValue"),
-                      QStringLiteral("生成名称:特征值"), features, [this] { actBillInd_CreateNameValueExecute(); }, bill);
-    AddSidePageAction(FWindow, lstBillNameValues, QStringLiteral("actBillInd_CreateValue"), QStringLiteral("生成特征值"),
-                      features, [this] { actBillInd_CreateValueExecute(); }, bill);
+    // On the feature list once it is made; a list not made yet has no focused row.
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_Add"), QStringLiteral("增加清单特征"),
+                                       features, [this] { actBillInd_AddExecute(); }, bill));
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_Del"), QStringLiteral("删除特征"),
+                                       features, [this] { actBillInd_DelExecute(); },
+                                       // A refill leaves no focused row; one waiting is as good as done.
+                                       [=, this] {
+                                           return bill() && FFeatureList && !FFeaturesStale && FFeatureList->currentItem();
+                                       }));
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_CreateNameValue"),
+                                       QStringLiteral("生成名称:特征值"), features,
+                                       [this] { actBillInd_CreateNameValueExecute(); }, bill));
+    AddFeatureAction(AddSidePageAction(FWindow, nullptr, QStringLiteral("actBillInd_CreateValue"),
+                                       QStringLiteral("生成特征值"), features, [this] { actBillInd_CreateValueExecute(); },
+                                       bill));
     Details->BuildActions();
 }
 
@@ -315,6 +416,7 @@ bool listTakes(QTreeWidget* list, const TLeavingNode& leaving) {
 
 TBudgetBottomPages::TDropped TBudgetBottomPages::NodeLeaving(const TLeavingNode& leaving) {
     const model::TFlagGuard guard(FWindow->updating, true);
+    Details->NodeLeaving(leaving);
     QTreeWidgetItem* root = tvExchangeTree->topLevelItem(0);
     // The analysis tree's root is the row the pages were filled for: the unit-price lines,
     // the fee items of its own fee and the feature rows belong to it as well.
@@ -322,19 +424,24 @@ TBudgetBottomPages::TDropped TBudgetBottomPages::NodeLeaving(const TLeavingNode&
         tvExchangeTree->clear();
         lstBudgetExChange->clear();
         lstBudgetBaseFee->clear();
-        lstFee->clear();
-        lstBillNameValues->clear();
-        if (LineActions)
-            LineActions->lstVsBudgetExChange->clear();
+        FFeeRows->clear();
+        if (FFee)
+            FFee->clear();
+        FFeatures.Rows.clear();
+        if (FFeatureList)
+            FFeatureList->clear();
+        if (QTreeWidget* audit = LineActions ? LineActions->MadeAuditList() : nullptr)
+            audit->clear();
         return TDropped::All;
     }
+    QTreeWidget* auditList = LineActions ? LineActions->MadeAuditList() : nullptr;
     const bool lines = listTakes(lstBudgetExChange, leaving);
-    const bool audit = LineActions && listTakes(LineActions->lstVsBudgetExChange, leaving);
+    const bool audit = auditList && listTakes(auditList, leaving);
     if (!lines && !audit)
         return TDropped::None;
     lstBudgetExChange->clear();
-    if (LineActions)
-        LineActions->lstVsBudgetExChange->clear();
+    if (auditList)
+        auditList->clear();
     return TDropped::Lines;
 }
 
@@ -425,8 +532,6 @@ void TBudgetBottomPages::FillBasePricePanel(TObjectNode* n) {
 }
 
 void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
-    const model::TFlagGuard guard(FWindow->updating, true);
-    lstFee->clear();
     model::TStructNode* unit = FWindow->SelectedStructNode();
     auto* fee = unit ? dynamic_cast<documents::TFee*>(unit->GetFee2()) : nullptr;
     if (n && n->Fee)
@@ -435,10 +540,25 @@ void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
     std::vector<TFeeRow> rows = FeeItemRows(fee, true);
     bool audit = false;
     FillFeeItemValues(n, unit ? dynamic_cast<documents::TDynamicData*>(unit->GetDynamicData()) : nullptr, rows, audit);
-    lstFee->setColumnHidden(17, !audit);
-    lstFee->setColumnHidden(18, !audit);
-    for (const TFeeRow& r : rows) {
-        auto* row = new QTreeWidgetItem(lstFee, r.Cells);
+    // The rows are kept: a list not made yet shows them when it is made.
+    *FFeeRows = std::move(rows);
+    FFeeAudit = audit;
+    // A hidden list is filled when it shows or is asked for.
+    FFeeStale = true;
+    if (FFeePage->IsCurrent())
+        flushFeeRows();
+}
+
+void TBudgetBottomPages::showFeeRows() {
+    if (!FFee)
+        return;
+    FFeeStale = false;
+    const model::TFlagGuard guard(FWindow->updating, true);
+    FFee->clear();
+    FFee->setColumnHidden(17, !FFeeAudit);
+    FFee->setColumnHidden(18, !FFeeAudit);
+    for (const TFeeRow& r : *FFeeRows) {
+        auto* row = new QTreeWidgetItem(FFee, r.Cells);
         SetRecordData(row, r.Item);
         row->setFlags(row->flags() | Qt::ItemIsEditable);
         if (r.Item && r.Item->GetCode() == QStringLiteral("综合单价"))
@@ -451,25 +571,49 @@ void TBudgetBottomPages::FillFeeList(TObjectNode* n) {
 
 void TBudgetBottomPages::LoadBillNameValues(TObjectNode* n) {
     CommitFeatureText();
-    const model::TFlagGuard guard(FWindow->updating, true);
-    lstBillNameValues->clear();
-    mmoBillIndStrValue->clear();
-    TObjectNode* bill = billOf(n);
-    if (documents::TProjectFile* f = FWindow->ProFile())
-        chkBillIndOnlyValue->setChecked(f->FileCalcOption->BillIndOnlyValue);
-    auto* b = dynamic_cast<model::TBillNode*>(bill);
+    // Kept as what the page shows: a page not made yet shows it once made.
+    FFeatures.Text.clear();
+    FFeatures.Rows.clear();
+    if (documents::TProjectFile* f = FWindow->ProFile()) {
+        FFeatures.OptionKnown = true;
+        FFeatures.Option = f->FileCalcOption->BillIndOnlyValue;
+    }
+    auto* b = dynamic_cast<model::TBillNode*>(billOf(n));
     FFeatureBillId = b ? b->ID : -1;
-    if (!b)
+    if (b) {
+        FFeatures.Text = b->View->IndContent;
+        for (int i = 0; i < b->Inds.ItemCount(); ++i) {
+            model::TNameValues* p = b->Inds.Items(i);
+            FFeatures.Rows.push_back({p->name, p->ResultValue, p->Selected});
+        }
+    }
+    // A hidden page is filled when it shows or is asked for.
+    FFeaturesStale = true;
+    if (FFeaturesPage->IsCurrent())
+        flushFeatures();
+    if (b)
+        FFeatureTyped = false;
+}
+
+void TBudgetBottomPages::showFeatures() {
+    if (!FFeatureList)
         return;
-    mmoBillIndStrValue->setPlainText(b->View->IndContent);
-    for (int i = 0; i < b->Inds.ItemCount(); ++i) {
-        model::TNameValues* p = b->Inds.Items(i);
-        auto* row = new QTreeWidgetItem(lstBillNameValues, {QString::number(i + 1), p->name, p->ResultValue, QString()});
+    FFeaturesStale = false;
+    const model::TFlagGuard guard(FWindow->updating, true);
+    FFeatureList->clear();
+    FFeatureMemo->clear();
+    if (FFeatures.OptionKnown)
+        FFeatureOption->setChecked(FFeatures.Option);
+    if (FFeatureBillId < 0)
+        return;
+    FFeatureMemo->setPlainText(FFeatures.Text);
+    for (int i = 0; i < int(FFeatures.Rows.size()); ++i) {
+        const TFeatureRow& p = FFeatures.Rows[size_t(i)];
+        auto* row = new QTreeWidgetItem(FFeatureList, {QString::number(i + 1), p.Name, p.Value, QString()});
         row->setFlags(row->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-        row->setCheckState(3, p->Selected ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(3, p.Selected ? Qt::Checked : Qt::Unchecked);
         row->setData(0, Qt::UserRole, i);
     }
-    FFeatureTyped = false;
 }
 
 // ---- conversions ----------------------------------------------------------------------------------
@@ -732,7 +876,7 @@ void TBudgetBottomPages::FeeCodeMenuItemClick(QAction* item) {
 // ---- features ---------------------------------------------------------------------------------------
 
 bool TBudgetBottomPages::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == mmoBillIndStrValue && e->type() == QEvent::FocusOut)
+    if (watched == FFeatureMemo && FFeatureMemo && e->type() == QEvent::FocusOut)
         CommitFeatureText();
     return QTabWidget::eventFilter(watched, e);
 }
@@ -779,7 +923,7 @@ void TBudgetBottomPages::actBillInd_AddExecute() {
 
 void TBudgetBottomPages::actBillInd_DelExecute() {
     auto* bill = dynamic_cast<model::TBillNode*>(billOf(FWindow->FocusedNode()));
-    QTreeWidgetItem* row = lstBillNameValues->currentItem();
+    QTreeWidgetItem* row = FFeatureList ? lstBillNameValues()->currentItem() : nullptr;
     if (!bill || !row || FWindow->IsReadOnly() || !app::ConfirmYesNo(QStringLiteral("删除特征项目")))
         return;
     bill->Inds.DeleteNameValues(row->data(0, Qt::UserRole).toInt());
@@ -795,7 +939,7 @@ void TBudgetBottomPages::actBillInd_CreateNameValueExecute() {
     const QStringList lines = documents::FeatureTextLines(bill->Inds, f->FileCalcOption->BillIndOnlyValue);
     {
         const model::TFlagGuard guard(FWindow->updating, true);
-        mmoBillIndStrValue->setPlainText(lines.join(u'\n'));
+        mmoBillIndStrValue()->setPlainText(lines.join(u'\n'));
     }
     FFeatureTyped = true;
     CommitFeatureText();
@@ -805,13 +949,13 @@ void TBudgetBottomPages::actBillInd_CreateValueExecute() {
     auto* bill = dynamic_cast<model::TBillNode*>(billOf(FWindow->FocusedNode()));
     if (!bill || FWindow->IsReadOnly())
         return;
-    documents::FeatureValuesFromText(bill->Inds, mmoBillIndStrValue->toPlainText().split(u'\n'));
+    documents::FeatureValuesFromText(bill->Inds, mmoBillIndStrValue()->toPlainText().split(u'\n'));
     LoadBillNameValues(bill);
     FWindow->SetModified(true);
 }
 
 void TBudgetBottomPages::CommitFeatureText() {
-    if (!FFeatureTyped)
+    if (!FFeatureTyped || !FFeatureMemo)
         return;
     FFeatureTyped = false;
     documents::TProjectFile* f = FWindow->ProFile();
@@ -820,7 +964,7 @@ void TBudgetBottomPages::CommitFeatureText() {
     TObjectNode* bill = sheet && FFeatureBillId >= 0 ? sheet->GetObjectByID(FFeatureBillId) : nullptr;
     if (!bill || bill->Attrib != model::saBill || !f || f->FileCalcOption->LockBill || FWindow->IsReadOnly())
         return;
-    const QString text = mmoBillIndStrValue->toPlainText();
+    const QString text = FFeatureMemo->toPlainText();
     if (bill->View->IndContent == text)
         return;
     bill->View->SetIndContent(text);

@@ -4,7 +4,11 @@
 // the focused line's values, and "项目特征" with the bill's feature pairs and text. The
 // conversion commands of the bill grid ("定额换算", "撤消换算", "修改取费号") live here too.
 
+#include <QString>
 #include <QTabWidget>
+
+#include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -13,12 +17,16 @@ class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace qv::documents {
+class TFeeItem;
+}
 namespace qv::model {
 class TObjectNode;
 class TStructNode;
 }  // namespace qv::model
 
 namespace qv::project_window {
+class TLazyTabPage;
 class TLeavingNode;
 class TProjectChildwin;
 namespace details {
@@ -31,10 +39,13 @@ class TResourceLineActions;
 
 namespace qv::project_window::fees {
 
+struct TFeeRow;
+
 class TBudgetBottomPages : public QTabWidget {
     Q_OBJECT
 public:
     TBudgetBottomPages(TProjectChildwin* AWindow, QWidget* AParent);
+    ~TBudgetBottomPages() override;
     void BuildActions();
 
     // The focused row of the bill grid changed.
@@ -80,12 +91,21 @@ public:
     QTreeWidget* tvExchangeTree;
     QTreeWidget* lstBudgetExChange;
     QTreeWidget* lstBudgetBaseFee;
-    QTreeWidget* lstFee;
-    QTreeWidget* lstBillNameValues;
-    QPlainTextEdit* mmoBillIndStrValue;
-    QCheckBox* chkBillIndOnlyValue;
+    // "查看单价构成", made on the first ask (with the rows of the last fill).
+    QTreeWidget* lstFee();
+    int FeeTabIndex() const;
+    // The list's fee items in row order, made or not.
+    std::vector<documents::TFeeItem*> FeeListItems() const;
+    // "项目特征" and its list, memo and option, made on the first ask (showing the last fill).
+    QTreeWidget* lstBillNameValues();
+    QPlainTextEdit* mmoBillIndStrValue();
+    QCheckBox* chkBillIndOnlyValue();
+    int FeatureTabIndex() const;
+    // A command of the feature list: on it once the list is made.
+    void AddFeatureAction(QAction* AAction);
     QMenu* tbxsbmntmFeeCode;
-    QPlainTextEdit* mmoDebug;
+    // The debug sheet's memo, made on the first ask.
+    QPlainTextEdit* mmoDebug();
     // "统筹工程量", "工作内容、附注" and the edits of the focused row's own data.
     details::TDetailPages* Details = nullptr;
     // The actions of the line list and the script panel that shares its place.
@@ -103,8 +123,38 @@ private:
     void afterLineChange(model::TObjectNode* ANode);
     bool autoCalc() const;
     QString featureLibraryFile() const;
+    QTreeWidget* makeFeeList(QTabWidget* ATabs);
+    QWidget* makeFeatures(QTabWidget* ATabs);
+    void showFeatures();
+    void flushFeeRows();
+    void flushFeatures();
+    void showFeeRows();
 
     TProjectChildwin* FWindow;
+    TLazyTabPage* FDebugPage = nullptr;
+    TLazyTabPage* FFeePage = nullptr;
+    QTreeWidget* FFee = nullptr;  // once made
+    // The rows of the last fill, shown by the list once made.
+    std::unique_ptr<std::vector<TFeeRow>> FFeeRows;
+    bool FFeeAudit = false;
+    bool FFeeStale = false;       // the made list waits for the kept rows
+    bool FFeaturesStale = false;  // the made page waits for the kept bill
+    TLazyTabPage* FFeaturesPage = nullptr;
+    QTreeWidget* FFeatureList = nullptr;  // the page's widgets once made
+    QPlainTextEdit* FFeatureMemo = nullptr;
+    QCheckBox* FFeatureOption = nullptr;
+    std::vector<QAction*> FFeatureActions;
+    // What the page shows for the bill of the last fill.
+    struct TFeatureRow {
+        QString Name, Value;
+        bool Selected = false;
+    };
+    struct {
+        QString Text;
+        std::vector<TFeatureRow> Rows;
+        bool Option = false;
+        bool OptionKnown = false;
+    } FFeatures;
     int FFeatureBillId = -1;  // the bill whose text the memo holds
     bool FFeatureTyped = false;
 };

@@ -501,7 +501,7 @@ TEST_F(CloudDayOfWorkTest, SmartPricingTakesTheServersCompositions) {
         // The search goes by the features: typed into the bill's feature editor.
         w->FocusNode(bill);
         settle();
-        w->pgcBudgetBottom->mmoBillIndStrValue->setPlainText(QStringLiteral("1.类型:%1").arg(QString::fromLatin1(code)));
+        w->pgcBudgetBottom->mmoBillIndStrValue()->setPlainText(QStringLiteral("1.类型:%1").arg(QString::fromLatin1(code)));
         w->pgcBudgetBottom->CommitFeatureText();
         ASSERT_FALSE(bill->View->IndContent.Text().trimmed().isEmpty()) << code;
         for (int i = bill->NodeCount() - 1; i >= 0; --i)

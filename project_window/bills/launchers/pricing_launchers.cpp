@@ -101,9 +101,8 @@ void TProjectChildwin::buildPricingActions() {
                  return;
              // The unit-price composition's top rows, in list order, with their fee items.
              std::vector<documents::TFeeItem*> items;
-             if (pgcBudgetBottom && pgcBudgetBottom->lstFee)
-                 for (int i = 0; i < pgcBudgetBottom->lstFee->topLevelItemCount(); ++i)
-                     items.push_back(RecordOf<documents::TFeeItem>(pgcBudgetBottom->lstFee->topLevelItem(i)));
+             if (pgcBudgetBottom)
+                 items = pgcBudgetBottom->FeeListItems();
              // The first way puts a copy in the bill's place.
              const std::vector<int> path = tools::editing::RowPath(bill);
              if (tools::editing::ShowBillAdjustOSPriceDlg(bill, items, ProFile(), this)) {

@@ -2,6 +2,7 @@
 
 #include "app/frame/action_list.h"
 #include "app/system/client_system.h"
+#include "app/windows/base_dlg.h"
 #include "app/windows/select_dialogs.h"
 #include "app/windows/message_boxes.h"
 #include "libraries/browser/data_base_view_dlg.h"
@@ -67,53 +68,26 @@ TResourceLineActions::TResourceLineActions(TProjectChildwin* AWindow, fees::TBud
     list->viewport()->setAcceptDrops(true);
     list->viewport()->installEventFilter(this);
     // Below the list, under a splitter, the submitted copy's lines; the script panel takes the
-    // place of both while it shows.
-    auto* area = qobject_cast<QSplitter*>(list->parentWidget());
-    auto* column = new QSplitter(Qt::Vertical);
-    column->setObjectName(QStringLiteral("splVsExChange"));
-    if (area) {
-        const int at = area->indexOf(list);
-        area->insertWidget(at, column);
-        area->setStretchFactor(at, 5);
+    // place of both while it shows. Both are made when first needed: most projects have no
+    // submitted copy and no script rows.
+    FArea = qobject_cast<QSplitter*>(list->parentWidget());
+    FColumn = new QSplitter(Qt::Vertical);
+    FColumn->setObjectName(QStringLiteral("splVsExChange"));
+    if (FArea) {
+        const int at = FArea->indexOf(list);
+        FArea->insertWidget(at, FColumn);
+        FArea->setStretchFactor(at, 5);
     }
-    column->addWidget(list);
-    lstVsBudgetExChange = new QTreeWidget(column);
-    lstVsBudgetExChange->setObjectName(QStringLiteral("lstVsBudgetExChange"));
-    lstVsBudgetExChange->setRootIsDecorated(false);
-    lstVsBudgetExChange->setHeaderLabels(
-        {QStringLiteral("类型"), QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("规格型号"),
-         QStringLiteral("单位"), QStringLiteral("定额价"), QStringLiteral("实际价"), QStringLiteral("消耗量"),
-         QStringLiteral("调整为"), QStringLiteral("系数"), QStringLiteral("分类"), QStringLiteral("数量"),
-         QStringLiteral("合价")});
-    // The submitted values are never edited here.
-    lstVsBudgetExChange->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* vsLook = new TSideGridDelegate(lstVsBudgetExChange);
-    vsLook->CanEdit = [](const QModelIndex&) { return false; };
-    vsLook->Look = [this](const QModelIndex& at, bool selected) {
-        return ResourceLineLook(RecordOf<TObjectNode>(lstVsBudgetExChange->topLevelItem(at.row())), at.column(),
-                                FWindow->IsReadOnly(), selected);
-    };
-    lstVsBudgetExChange->setItemDelegate(vsLook);
-    lstVsBudgetExChange->hide();
-    pnlScript = new TScriptPanel(area);
-    if (area)
-        area->insertWidget(area->indexOf(column) + 1, pnlScript);
-    pnlScript->hide();
+    FColumn->addWidget(list);
     buildActions();
-    connect(pnlScript, &TScriptPanel::ParamButtonClicked, this, [this](int letter) { ScriptParamButtonClick(letter); });
-    connect(pnlScript->BtnSaveScript, &QPushButton::clicked, this, [this] {
-        FWindow->actlst1->UpdateActions();
-        if (actBudgetScript_SaveScript->isEnabled())
-            actBudgetScript_SaveScriptExecute();
-    });
     // Another analysis-tree node: the panel follows a script node, else the list comes back.
     connect(FPages->tvExchangeTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         TObjectNode* n = RecordOf<TObjectNode>(item);
         FillAuditResourceList(n);
-        if (pnlScript->isHidden())
+        if (!scriptShown())
             return;
         if (n && n->CalcType == model::cat_Script)
-            pnlScript->Load(n);
+            FScript->Load(n);
         else
             actExChange_ShowScriptExecute(false);
     });
@@ -153,9 +127,9 @@ void TResourceLineActions::buildActions() {
     auto gridNode = [this] { return FWindow->FocusedNode(); };
     auto gridRation = [this] { return FWindow->FocusedNode() && FWindow->FocusedNode()->Attrib == model::saRation; };
     auto add = [&](const char* name, const char* caption, const QString& cat, std::function<void()> run,
-                   std::function<bool()> enabled, QWidget* owner = nullptr) {
-        return AddSidePageAction(FWindow, owner ? owner : list, QString::fromLatin1(name), QString::fromUtf8(caption),
-                                 cat, std::move(run), std::move(enabled));
+                   std::function<bool()> enabled, bool onList = true) {
+        return AddSidePageAction(FWindow, onList ? list : nullptr, QString::fromLatin1(name),
+                                 QString::fromUtf8(caption), cat, std::move(run), std::move(enabled));
     };
     actExChange_NewBasic = add("actExChange_NewBasic", "新增工料机", category, [this] { actExChange_NewBasicExecute(); },
                                [=, this] { return editable() && CanNewBasic(); });
@@ -199,13 +173,13 @@ void TResourceLineActions::buildActions() {
     const QString script = QStringLiteral("--分部分项扩展脚本");
     auto rationNode = [=] { return editable() && gridNode() && gridNode()->NodeType == model::ntRation; };
     // The parameters and "保存" belong to the script panel (its toolbar and button), not to the
-    // menu of the list it replaces.
+    // menu of the list it replaces; the panel takes them when it is made.
     actBudgetScript_XParam = add("actBudgetScript_XParam", "X参数", script, [this] { ScriptParamButtonClick(0); },
-                                 rationNode, pnlScript);
+                                 rationNode, false);
     actBudgetScript_YParam = add("actBudgetScript_YParam", "Y参数", script, [this] { ScriptParamButtonClick(1); },
-                                 rationNode, pnlScript);
+                                 rationNode, false);
     actBudgetScript_ZParam = add("actBudgetScript_ZParam", "Z参数", script, [this] { ScriptParamButtonClick(2); },
-                                 rationNode, pnlScript);
+                                 rationNode, false);
     actExChange_ShowScript = add("actExChange_ShowScript", "显示/关闭脚本内容", category, {}, [=, this] {
         TObjectNode* n = FPages->TreeNode();
         return n && n->CalcType == model::cat_Script && gridNode() && !isBill(gridNode());
@@ -217,20 +191,11 @@ void TResourceLineActions::buildActions() {
         TObjectNode* n = FPages->TreeNode();
         TObjectNode* g = FWindow->FocusedNode();
         a->setEnabled(n && n->CalcType == model::cat_Script && g && !isBill(g));
-        a->setChecked(!pnlScript->isHidden());
+        a->setChecked(scriptShown());
     });
     actBudgetScript_SaveScript = add("actBudgetScript_SaveScript", "保存", script,
                                      [this] { actBudgetScript_SaveScriptExecute(); },
-                                     [=, this] { return editable() && FPages->TreeNode() && !pnlScript->isHidden(); },
-                                     pnlScript);
-    // "设置参数：" with the three pickers and the script toggle.
-    auto* bar = new QToolBar(pnlScript);
-    bar->setObjectName(QStringLiteral("tbxtlbrNodeScript"));
-    bar->addWidget(new QLabel(QStringLiteral("设置参数："), bar));
-    for (QAction* a : {actBudgetScript_XParam, actBudgetScript_YParam, actBudgetScript_ZParam, actExChange_ShowScript})
-        bar->addAction(a);
-    if (auto* column = qobject_cast<QBoxLayout*>(pnlScript->layout()))
-        column->insertWidget(0, bar);
+                                     [=, this] { return editable() && FPages->TreeNode() && scriptShown(); }, false);
     // The toggle shows what the project stores, so opening the project applies it.
     tbxvsbltytgltmExchangeRightVisible = add("tbxvsbltytgltmExchangeRightVisible", "显示/关闭单价窗口", category,
                                              {}, [] { return true; });
@@ -439,6 +404,62 @@ void TResourceLineActions::actExchange_editfxScriptExecute() {
     FWindow->SetModified(true);
 }
 
+bool TResourceLineActions::scriptShown() const { return FScript && !FScript->isHidden(); }
+
+TScriptPanel* TResourceLineActions::pnlScript() {
+    if (FScript)
+        return FScript;
+    FScript = new TScriptPanel(FArea);
+    if (FArea)
+        FArea->insertWidget(FArea->indexOf(FColumn) + 1, FScript);
+    FScript->hide();
+    for (QAction* a : {actBudgetScript_XParam, actBudgetScript_YParam, actBudgetScript_ZParam, actBudgetScript_SaveScript})
+        FScript->addAction(a);
+    // "设置参数：" with the three pickers and the script toggle.
+    auto* bar = new QToolBar(FScript);
+    bar->setObjectName(QStringLiteral("tbxtlbrNodeScript"));
+    bar->addWidget(new QLabel(QStringLiteral("设置参数："), bar));
+    for (QAction* a : {actBudgetScript_XParam, actBudgetScript_YParam, actBudgetScript_ZParam, actExChange_ShowScript})
+        bar->addAction(a);
+    if (auto* column = qobject_cast<QBoxLayout*>(FScript->layout()))
+        column->insertWidget(0, bar);
+    connect(FScript, &TScriptPanel::ParamButtonClicked, this, [this](int letter) { ScriptParamButtonClick(letter); });
+    connect(FScript->BtnSaveScript, &QPushButton::clicked, this, [this] {
+        FWindow->actlst1->UpdateActions();
+        if (actBudgetScript_SaveScript->isEnabled())
+            actBudgetScript_SaveScriptExecute();
+    });
+    return FScript;
+}
+
+QTreeWidget* TResourceLineActions::lstVsBudgetExChange() {
+    if (FAudit)
+        return FAudit;
+    FAudit = new QTreeWidget(FColumn);
+    FAudit->setObjectName(QStringLiteral("lstVsBudgetExChange"));
+    FAudit->setRootIsDecorated(false);
+    FAudit->setHeaderLabels(
+        {QStringLiteral("类型"), QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("规格型号"),
+         QStringLiteral("单位"), QStringLiteral("定额价"), QStringLiteral("实际价"), QStringLiteral("消耗量"),
+         QStringLiteral("调整为"), QStringLiteral("系数"), QStringLiteral("分类"), QStringLiteral("数量"),
+         QStringLiteral("合价")});
+    // The submitted values are never edited here.
+    FAudit->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* vsLook = new TSideGridDelegate(FAudit);
+    vsLook->CanEdit = [](const QModelIndex&) { return false; };
+    vsLook->Look = [this](const QModelIndex& at, bool selected) {
+        return ResourceLineLook(RecordOf<TObjectNode>(FAudit->topLevelItem(at.row())), at.column(),
+                                FWindow->IsReadOnly(), selected);
+    };
+    FAudit->setItemDelegate(vsLook);
+    FAudit->hide();
+    if (FColumn)
+        FColumn->addWidget(FAudit);
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(FAudit, true);
+    return FAudit;
+}
+
 void TResourceLineActions::ScriptParamButtonClick(int ALetter) {
     model::TStructNode* unit = FWindow->SelectedStructNode();
     if (FWindow->IsReadOnly() || !unit)
@@ -449,11 +470,12 @@ void TResourceLineActions::ScriptParamButtonClick(int ALetter) {
                           : ALetter == 1     ? &ration->ScriptYParam
                                              : &ration->ScriptZParam;
     // The panel's edit when it shows, else the norm item's definition.
-    QLineEdit* edit = pnlScript->ParamEdit(ALetter);
-    QString text = !pnlScript->isHidden() ? edit->text() : definition ? *definition : QString();
+    QString text = scriptShown() ? FScript->ParamEdit(ALetter)->text() : definition ? *definition : QString();
     if (!tools::editing::ShowPickObjectNodeDlg(unit, text))
         return;
-    edit->setText(text);
+    // A panel not made yet loads the definitions when it first shows.
+    if (FScript)
+        FScript->ParamEdit(ALetter)->setText(text);
     if (definition && definition->compare(text, Qt::CaseInsensitive) != 0) {
         *definition = text;
         if (autoCalc()) {
@@ -471,7 +493,7 @@ void TResourceLineActions::actExChange_ShowScriptExecute(bool AShow) {
 void TResourceLineActions::FollowFocusedRow(TObjectNode* ANode) {
     const bool script = ANode && ANode->CalcType == model::cat_Script;
     // The list was filled for the row already.
-    if (script || !pnlScript->isHidden())
+    if (script || scriptShown())
         switchPanel(ANode, script, false);
 }
 
@@ -479,12 +501,14 @@ void TResourceLineActions::switchPanel(TObjectNode* ANode, bool AShow, bool ARef
     documents::TAutoCalcGuard hold(nullptr, false);
     hold.Hold(FWindow->updating);
     if (AShow) {
-        pnlScript->Load(ANode);
+        pnlScript()->Load(ANode);
         FPages->lstBudgetExChange->hide();
-        lstVsBudgetExChange->hide();
-        pnlScript->show();
+        if (FAudit)
+            FAudit->hide();
+        FScript->show();
     } else {
-        pnlScript->hide();
+        if (FScript)
+            FScript->hide();
         FPages->lstBudgetExChange->show();
         if (ARefill)
             FPages->ShowNodeDetail(ANode);
@@ -494,19 +518,24 @@ void TResourceLineActions::switchPanel(TObjectNode* ANode, bool AShow, bool ARef
 }
 
 void TResourceLineActions::FillAuditResourceList(TObjectNode* ANode) {
-    lstVsBudgetExChange->clear();
     auto* ration = dynamic_cast<model::TRationNode*>(ANode);
     model::TRationNode* vs = ration ? ration->GetVsNode() : nullptr;
     // A bill lists the resources its submitted norm items consume.
+    std::vector<TBillResourceRow> billRows;
     if (isBill(ANode))
-        for (const TBillResourceRow& r :
-             BillResourceRows(model::SummaryOf(FWindow->SelectedStructNode()), ANode, true)) {
-            auto* row = new QTreeWidgetItem(lstVsBudgetExChange, r.Cells);
-            SetRecordData(row, r.Line);
-        }
+        billRows = BillResourceRows(model::SummaryOf(FWindow->SelectedStructNode()), ANode, true);
+    // Without rows the list stays hidden and empty: one not made yet is not needed.
+    if (!FAudit && billRows.empty() && !vs)
+        return;
+    QTreeWidget* audit = lstVsBudgetExChange();
+    audit->clear();
+    for (const TBillResourceRow& r : billRows) {
+        auto* row = new QTreeWidgetItem(audit, r.Cells);
+        SetRecordData(row, r.Line);
+    }
     if (vs)
         for (TObjectNode* line : fees::ExchangeLines(vs)) {
-            auto* row = new QTreeWidgetItem(lstVsBudgetExChange, fees::ExchangeLineCells(line));
+            auto* row = new QTreeWidgetItem(audit, fees::ExchangeLineCells(line));
             SetRecordData(row, line);
             if (LineStruckOut(line)) {
                 QFont f = row->font(0);
@@ -515,14 +544,14 @@ void TResourceLineActions::FillAuditResourceList(TObjectNode* ANode) {
                     row->setFont(c, f);
             }
         }
-    lstVsBudgetExChange->setVisible(lstVsBudgetExChange->topLevelItemCount() > 0 && pnlScript->isHidden());
+    audit->setVisible(audit->topLevelItemCount() > 0 && !scriptShown());
 }
 
 void TResourceLineActions::actBudgetScript_SaveScriptExecute() {
     TObjectNode* node = FPages->TreeNode();
     if (!node || FWindow->IsReadOnly())
         return;
-    pnlScript->Store(node);
+    pnlScript()->Store(node);
     if (model::TStructNode* unit = FWindow->SelectedStructNode())
         unit->Calc();
     FPages->FillBasePricePanel(node);

@@ -11,6 +11,7 @@
 #include <QObject>
 
 class QAction;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -89,8 +90,11 @@ public:
     QAction* tbxvsbltytgltmExchangeRightVisible = nullptr;
     QAction* actExChange_ShowScript = nullptr;
     QAction* actBudgetScript_SaveScript = nullptr;
-    TScriptPanel* pnlScript = nullptr;
-    QTreeWidget* lstVsBudgetExChange = nullptr;
+    // The script panel and the submitted copy's list, each made on the first ask.
+    TScriptPanel* pnlScript();
+    QTreeWidget* lstVsBudgetExChange();
+    // The submitted copy's list when made (null before).
+    QTreeWidget* MadeAuditList() const { return FAudit; }
 
 private:
     void buildActions();
@@ -102,8 +106,14 @@ private:
     model::TObjectNode* lineAt(int ARow) const;
     bool autoCalc() const;
 
+    bool scriptShown() const;
+
     TProjectChildwin* FWindow;
     fees::TBudgetBottomPages* FPages;
+    QSplitter* FArea = nullptr;    // the page's splitter: column, script panel, price panel
+    QSplitter* FColumn = nullptr;  // the line list over the submitted copy's list
+    TScriptPanel* FScript = nullptr;
+    QTreeWidget* FAudit = nullptr;
 };
 
 }  // namespace qv::project_window::lines

@@ -319,14 +319,14 @@ TEST_F(ConversionWindowTest, FeeCodesGoToEverySelectedLineAndFeaturesToTheBill) 
     // Features: a pair added, named and valued writes the bill's text.
     w->LoadBillNameValues(bill);
     pages->actBillInd_AddExecute();
-    ASSERT_EQ(pages->lstBillNameValues->topLevelItemCount(), 1);
-    QTreeWidgetItem* pair = pages->lstBillNameValues->topLevelItem(0);
+    ASSERT_EQ(pages->lstBillNameValues()->topLevelItemCount(), 1);
+    QTreeWidgetItem* pair = pages->lstBillNameValues()->topLevelItem(0);
     pair->setText(1, QStringLiteral("土壤类别"));
     pair->setCheckState(3, Qt::Checked);
     pair->setText(2, QStringLiteral("三类土"));
     EXPECT_EQ(bill->View->IndContent, QStringLiteral("1、土壤类别：三类土"));
     // Typing into the memo is one change, written when the row changes.
-    pages->mmoBillIndStrValue->setPlainText(QStringLiteral("1、一二三"));
+    pages->mmoBillIndStrValue()->setPlainText(QStringLiteral("1、一二三"));
     EXPECT_EQ(bill->View->IndContent, QStringLiteral("1、土壤类别：三类土"));
     w->LoadBillNameValues(sheet->Nodes(1));
     EXPECT_EQ(bill->View->IndContent, QStringLiteral("1、一二三"));

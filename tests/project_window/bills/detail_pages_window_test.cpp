@@ -87,7 +87,7 @@ TEST_F(DetailPagesWindowTest, QuantityDetailsAreTypedCopiedPastedAndWrittenBack)
     ASSERT_TRUE(w);
     TObjectNode* r = ration(w);
     w->FocusNode(r);
-    TAmountDetailPage* page = details(w)->pgAmountExp;
+    TAmountDetailPage* page = details(w)->pgAmountExp();
     EXPECT_EQ(w->pgcBudgetBottom->tabText(w->pgcBudgetBottom->indexOf(page)), QStringLiteral("统筹工程量"));
     EXPECT_EQ(page->LabelAmountexptotal->text(), QStringLiteral(" 汇总结果: 0.0000"));
     ASSERT_TRUE(action(w, "actBudget_ManpowerAdd")->isEnabled());
@@ -162,22 +162,22 @@ TEST_F(DetailPagesWindowTest, TextsFeaturesAndTheTabOfEachKindOfRow) {
     fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
     TObjectNode* b = bill(w);
     TObjectNode* r = ration(w);
-    const int texts = pages->indexOf(d->tsWorkContent);
-    const int features = pages->indexOf(pages->lstBillNameValues->parentWidget());
+    const int texts = pages->indexOf(d->tsWorkContent());
+    const int features = pages->indexOf(pages->lstBillNameValues()->parentWidget());
     EXPECT_EQ(pages->tabText(texts), QStringLiteral("工作内容、附注"));
     w->FocusNode(r);
     pages->setCurrentIndex(texts);
-    d->mmoWorkCentext->setPlainText(QStringLiteral("挖土、装车"));
-    d->mmoCalcRule->setPlainText(QStringLiteral("按天然密实体积计算"));
+    d->mmoWorkCentext()->setPlainText(QStringLiteral("挖土、装车"));
+    d->mmoCalcRule()->setPlainText(QStringLiteral("按天然密实体积计算"));
     EXPECT_EQ(dynamic_cast<model::TRationNode*>(r)->JobContent, QStringLiteral("挖土、装车"));
     EXPECT_EQ(dynamic_cast<model::TRationNode*>(r)->AnNote, QStringLiteral("按天然密实体积计算"));
     EXPECT_TRUE(w->IsModified());
     w->FocusNode(b);
     pages->setCurrentIndex(features);
-    EXPECT_TRUE(d->mmoWorkCentext->toPlainText().isEmpty());
+    EXPECT_TRUE(d->mmoWorkCentext()->toPlainText().isEmpty());
     w->FocusNode(r);
     EXPECT_EQ(pages->currentIndex(), texts);
-    EXPECT_EQ(d->mmoWorkCentext->toPlainText(), QStringLiteral("挖土、装车"));
+    EXPECT_EQ(d->mmoWorkCentext()->toPlainText(), QStringLiteral("挖土、装车"));
     w->FocusNode(b);
     EXPECT_EQ(pages->currentIndex(), features);
     // "采用定额名称" writes the names of the bill's rows as its features.
@@ -189,24 +189,24 @@ TEST_F(DetailPagesWindowTest, TextsFeaturesAndTheTabOfEachKindOfRow) {
     ASSERT_FALSE(store.isEmpty());
     QDir().mkpath(QFileInfo(store).path());
     pages->actBillInd_AddExecute();
-    QTreeWidgetItem* pair = pages->lstBillNameValues->topLevelItem(0);
+    QTreeWidgetItem* pair = pages->lstBillNameValues()->topLevelItem(0);
     ASSERT_TRUE(pair);
     pair->setText(1, QStringLiteral("土壤类别"));
-    pair = pages->lstBillNameValues->topLevelItem(0);
+    pair = pages->lstBillNameValues()->topLevelItem(0);
     pair->setText(2, QStringLiteral("三类土"));
-    pair = pages->lstBillNameValues->topLevelItem(0);
+    pair = pages->lstBillNameValues()->topLevelItem(0);
     EXPECT_EQ(pair->checkState(3), Qt::Checked);
     EXPECT_EQ(documents::ReadFeatureValueLibrary(store, QStringLiteral("土壤类别")), QStringList{QStringLiteral("三类土")});
     // The default-value option is stored with the project and marks it modified.
     w->SetModified(false);
-    pages->chkBillIndOnlyValue->click();
+    pages->chkBillIndOnlyValue()->click();
     EXPECT_TRUE(w->ProFile()->FileCalcOption->BillIndOnlyValue);
     EXPECT_TRUE(w->IsModified());
     // Enter in the feature memo opens the bill's row.
     app::TBudgetTreeList* grid = w->lstBudgetNode;
     const QModelIndex at = grid->currentIndex().siblingAtColumn(0);
     grid->collapse(at);
-    QTest::keyClick(pages->mmoBillIndStrValue, Qt::Key_Return);
+    QTest::keyClick(pages->mmoBillIndStrValue(), Qt::Key_Return);
     EXPECT_TRUE(grid->isExpanded(at));
 }
 
@@ -217,31 +217,31 @@ TEST_F(DetailPagesWindowTest, TheFirstFeeEditMakesTheRowsOwnFeeWhichCanBeDropped
     w->FocusNode(r);
     fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
     pages->FillFeeList(r);
-    ASSERT_GT(pages->lstFee->topLevelItemCount(), 1);
+    ASSERT_GT(pages->lstFee()->topLevelItemCount(), 1);
     EXPECT_FALSE(action(w, "actBudget_fee_Clear")->isEnabled());
     // Only the expression and the rate open an editor.
     QStyleOptionViewItem option;
-    QAbstractItemDelegate* look = pages->lstFee->itemDelegate();
-    QAbstractItemModel* model = pages->lstFee->model();
+    QAbstractItemDelegate* look = pages->lstFee()->itemDelegate();
+    QAbstractItemModel* model = pages->lstFee()->model();
     for (int col : {0, 3, 6, 16}) {
-        QWidget* editor = look->createEditor(pages->lstFee->viewport(), option, model->index(0, col));
+        QWidget* editor = look->createEditor(pages->lstFee()->viewport(), option, model->index(0, col));
         EXPECT_EQ(editor, nullptr) << col;
         delete editor;
     }
-    QWidget* editor = look->createEditor(pages->lstFee->viewport(), option, model->index(0, 4));
+    QWidget* editor = look->createEditor(pages->lstFee()->viewport(), option, model->index(0, 4));
     EXPECT_NE(editor, nullptr);
     delete editor;
     w->SetModified(false);
-    pages->lstFee->topLevelItem(0)->setText(3, QStringLiteral("改名"));
+    pages->lstFee()->topLevelItem(0)->setText(3, QStringLiteral("改名"));
     QTest::qWait(1);
     EXPECT_FALSE(r->HasOwnFee());
     EXPECT_FALSE(w->IsModified());
-    pages->lstFee->topLevelItem(0)->setText(4, QStringLiteral("A*3"));
+    pages->lstFee()->topLevelItem(0)->setText(4, QStringLiteral("A*3"));
     QTest::qWait(1);
     ASSERT_TRUE(r->HasOwnFee());
     EXPECT_EQ(dynamic_cast<documents::TFee*>(r->Fee.get())->GetItems(0)->GetExpression(), QStringLiteral("A*3"));
     EXPECT_TRUE(w->IsModified());
-    EXPECT_EQ(pages->lstFee->topLevelItem(0)->text(4), QStringLiteral("A*3"));
+    EXPECT_EQ(pages->lstFee()->topLevelItem(0)->text(4), QStringLiteral("A*3"));
     ASSERT_TRUE(action(w, "actBudget_fee_Clear")->isEnabled());
     answers = {false, true};
     action(w, "actBudget_fee_Clear")->trigger();
@@ -249,14 +249,14 @@ TEST_F(DetailPagesWindowTest, TheFirstFeeEditMakesTheRowsOwnFeeWhichCanBeDropped
     action(w, "actBudget_fee_Clear")->trigger();
     EXPECT_FALSE(r->HasOwnFee());
     EXPECT_TRUE(messages.contains(QStringLiteral("是否清空自己的子目取费，引用上级的项目的取费?")));
-    EXPECT_NE(pages->lstFee->topLevelItem(0)->text(4), QStringLiteral("A*3"));
+    EXPECT_NE(pages->lstFee()->topLevelItem(0)->text(4), QStringLiteral("A*3"));
     w->SetModified(false);
     ASSERT_TRUE(action(w, "actBudget_CalcNode")->isEnabled());
     action(w, "actBudget_CalcNode")->trigger();
     EXPECT_FALSE(w->IsModified());
     // The popup's "取费号" gives the row a fee code.
     QMenu* codes = nullptr;
-    for (QAction* a : pages->lstFee->actions())
+    for (QAction* a : pages->lstFee()->actions())
         if (a->menu())
             codes = a->menu();
     ASSERT_TRUE(codes);
@@ -336,13 +336,13 @@ TEST_F(DetailPagesWindowTest, DetailsTextsAndOwnFeeAreSavedWithTheProject) {
     w->FocusNode(r);
     TDetailPages* d = details(w);
     action(w, "actBudget_ManpowerAdd")->trigger();
-    d->pgAmountExp->lstAmountExp->topLevelItem(0)->setText(1, QStringLiteral("垫层"));
-    d->pgAmountExp->lstAmountExp->topLevelItem(0)->setText(3, QStringLiteral("1.5*2"));
+    d->pgAmountExp()->lstAmountExp->topLevelItem(0)->setText(1, QStringLiteral("垫层"));
+    d->pgAmountExp()->lstAmountExp->topLevelItem(0)->setText(3, QStringLiteral("1.5*2"));
     action(w, "actBudget_ManpowerWrite")->trigger();
-    d->mmoWorkCentext->setPlainText(QStringLiteral("挖土"));
+    d->mmoWorkCentext()->setPlainText(QStringLiteral("挖土"));
     fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
     pages->FillFeeList(r);
-    pages->lstFee->topLevelItem(1)->setText(4, QStringLiteral("B*2"));
+    pages->lstFee()->topLevelItem(1)->setText(4, QStringLiteral("B*2"));
     QTest::qWait(1);
     ASSERT_TRUE(r->HasOwnFee());
     ASSERT_TRUE(routines->SaveDocument(w)) << messages.join(u'|').toStdString();
@@ -367,8 +367,8 @@ TEST_F(DetailPagesWindowTest, DetailsTextsAndOwnFeeAreSavedWithTheProject) {
     EXPECT_EQ(dynamic_cast<documents::TFee*>(reread->Fee.get())->GetItems(1)->GetExpression(), QStringLiteral("B*2"));
     // The reopened window shows the details of the row.
     again->FocusNode(reread);
-    EXPECT_EQ(again->pgcBudgetBottom->Details->pgAmountExp->lstAmountExp->topLevelItemCount(), 1);
-    EXPECT_EQ(again->pgcBudgetBottom->Details->mmoWorkCentext->toPlainText(), QStringLiteral("挖土"));
+    EXPECT_EQ(again->pgcBudgetBottom->Details->pgAmountExp()->lstAmountExp->topLevelItemCount(), 1);
+    EXPECT_EQ(again->pgcBudgetBottom->Details->mmoWorkCentext()->toPlainText(), QStringLiteral("挖土"));
 }
 
 }  // namespace

@@ -274,7 +274,7 @@ TEST_F(ResourcePagesRoundTripTest, MenusOfTheLineListAndTheSummaryPage) {
     for (const char* name : {"actBudgetScript_XParam", "actBudgetScript_YParam", "actBudgetScript_ZParam",
                              "actBudgetScript_SaveScript"})
         EXPECT_EQ(lineActions.count(QString::fromLatin1(name)), 0u) << name;
-    EXPECT_TRUE(w->pgcBudgetBottom->LineActions->pnlScript->actions().contains(w->actlst1->Action(
+    EXPECT_TRUE(w->pgcBudgetBottom->LineActions->pnlScript()->actions().contains(w->actlst1->Action(
         QStringLiteral("actBudgetScript_SaveScript"))));
 
     // The summary page of the unit with the cement focused, its states as the page left them

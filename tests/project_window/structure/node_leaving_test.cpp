@@ -64,7 +64,7 @@ protected:
         const QSet<const void*> live = liveNodes(w);
         fees::TBudgetBottomPages* pages = w->pgcBudgetBottom;
         QStringList found = staleRows(pages->tvExchangeTree, live) + staleRows(pages->lstBudgetExChange, live) +
-                            staleRows(pages->LineActions->lstVsBudgetExChange, live) +
+                            staleRows(pages->LineActions->lstVsBudgetExChange(), live) +
                             staleRows(w->lstReference, live, Qt::UserRole + 1) +
                             staleRows(w->tvStructTree, live, Qt::UserRole + 1);
         // Every row the grid knows, opened or not.

@@ -99,7 +99,7 @@ TEST_F(ProjectWindowTest, PagesOfAnotherEntryShowOnlyToAnAdministrator) {
     TProjectChildwin* w = open(path);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->tsSheetPage->count(), 1);
-    const int debug = w->pgcBudgetBottom->indexOf(w->pgcBudgetBottom->mmoDebug);
+    const int debug = w->pgcBudgetBottom->indexOf(w->pgcBudgetBottom->mmoDebug());
     EXPECT_FALSE(w->pgcBudgetBottom->isTabVisible(debug));
     w->HasAdminAccount = true;
     w->ShowAdminTools();
@@ -110,7 +110,7 @@ TEST_F(ProjectWindowTest, PagesOfAnotherEntryShowOnlyToAnAdministrator) {
     ASSERT_GT(bill->NodeCount(), 0);
     w->FocusNode(bill->Nodes(0));
     w->FocusNode(bill);
-    EXPECT_TRUE(w->pgcBudgetBottom->mmoDebug->toPlainText().contains(bill->View->GetCode()));
+    EXPECT_TRUE(w->pgcBudgetBottom->mmoDebug()->toPlainText().contains(bill->View->GetCode()));
 }
 
 TEST_F(ProjectWindowTest, FileNewShowsAnEmptyProjectInTheEditingWindow) {

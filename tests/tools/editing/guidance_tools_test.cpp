@@ -655,7 +655,7 @@ TEST_F(GuidanceToolsTest, TheCustomTabsActionsCopyTheChosenNodeIntoTheGrid) {
     EXPECT_EQ(ration->Nodes(0)->Attrib, model::saZC);
 
     // A click on the kept item lists its fields in the debug sheet, for administrators only.
-    QPlainTextEdit* debug = w->pgcBudgetBottom->mmoDebug;
+    QPlainTextEdit* debug = w->pgcBudgetBottom->mmoDebug();
     debug->clear();
     const auto clickItem = [tree, item] {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());

@@ -229,35 +229,35 @@ TEST_F(ResourceLineListTest, TheScriptOfAScriptNormItemIsShownEditedAndClosed) {
     r->ScriptXParam = QStringLiteral("Q1");
     // Focusing the script norm item shows its script in place of the lines.
     w->FocusNode(ration->ParentNode());
-    EXPECT_TRUE(lines->pnlScript->isHidden());
+    EXPECT_TRUE(lines->pnlScript()->isHidden());
     w->FocusNode(ration);
-    ASSERT_FALSE(lines->pnlScript->isHidden());
+    ASSERT_FALSE(lines->pnlScript()->isHidden());
     EXPECT_TRUE(list->isHidden());
-    EXPECT_EQ(lines->pnlScript->mmoScript->toPlainText(), QStringLiteral("单价=10"));
-    EXPECT_EQ(lines->pnlScript->btnScriptXParam->text(), QStringLiteral("Q1"));
+    EXPECT_EQ(lines->pnlScript()->mmoScript->toPlainText(), QStringLiteral("单价=10"));
+    EXPECT_EQ(lines->pnlScript()->btnScriptXParam->text(), QStringLiteral("Q1"));
     QAction* show = action(w, "actExChange_ShowScript");
     ASSERT_TRUE(show->isEnabled());
     EXPECT_TRUE(show->isChecked());
-    lines->pnlScript->mmoScript->setPlainText(QStringLiteral("单价=12"));
-    lines->pnlScript->btnScriptYParam->setText(QStringLiteral("Q2"));
-    lines->pnlScript->BtnSaveScript->click();
+    lines->pnlScript()->mmoScript->setPlainText(QStringLiteral("单价=12"));
+    lines->pnlScript()->btnScriptYParam->setText(QStringLiteral("Q2"));
+    lines->pnlScript()->BtnSaveScript->click();
     EXPECT_EQ(r->ScriptCode.ToStringList(), QStringList{QStringLiteral("单价=12")});
     EXPECT_EQ(r->ScriptYParam, QStringLiteral("Q2"));
     EXPECT_TRUE(w->IsModified());
     // Closing by hand brings the lines back; opening again shows the stored script.
     show->trigger();
-    EXPECT_TRUE(lines->pnlScript->isHidden());
+    EXPECT_TRUE(lines->pnlScript()->isHidden());
     EXPECT_FALSE(list->isHidden());
     EXPECT_EQ(list->topLevelItemCount(), 3);
     EXPECT_FALSE(action(w, "actExChange_ShowScript")->isChecked());
-    lines->pnlScript->mmoScript->clear();
+    lines->pnlScript()->mmoScript->clear();
     action(w, "actExChange_ShowScript")->trigger();
-    ASSERT_FALSE(lines->pnlScript->isHidden());
-    EXPECT_EQ(lines->pnlScript->mmoScript->toPlainText(), QStringLiteral("单价=12"));
+    ASSERT_FALSE(lines->pnlScript()->isHidden());
+    EXPECT_EQ(lines->pnlScript()->mmoScript->toPlainText(), QStringLiteral("单价=12"));
     // Another row that is no script node: the lines again, the toggle off.
     model::TObjectNode* next = ration->ParentNode()->GetNextSibling2()->Nodes(0);
     w->FocusNode(next);
-    EXPECT_TRUE(lines->pnlScript->isHidden());
+    EXPECT_TRUE(lines->pnlScript()->isHidden());
     EXPECT_FALSE(list->isHidden());
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("R00001"));
     EXPECT_FALSE(action(w, "actExChange_ShowScript")->isChecked());
@@ -266,9 +266,9 @@ TEST_F(ResourceLineListTest, TheScriptOfAScriptNormItemIsShownEditedAndClosed) {
     cement->CalcType = model::cat_Script;
     cement->AssignScriptCode(model::TtheStringList(QStringList{QStringLiteral("单价=3")}));
     w->LoadExchangeTree(cement);
-    ASSERT_FALSE(lines->pnlScript->isHidden());
-    EXPECT_EQ(lines->pnlScript->mmoScript->toPlainText(), QStringLiteral("单价=3"));
-    EXPECT_FALSE(lines->pnlScript->btnScriptXParam->isEnabled());
+    ASSERT_FALSE(lines->pnlScript()->isHidden());
+    EXPECT_EQ(lines->pnlScript()->mmoScript->toPlainText(), QStringLiteral("单价=3"));
+    EXPECT_FALSE(lines->pnlScript()->btnScriptXParam->isEnabled());
 }
 
 TEST_F(ResourceLineListTest, MixMaterialsShowTheirLinesAndKeepTheirExpandedState) {
@@ -300,7 +300,7 @@ TEST_F(ResourceLineListTest, MixMaterialsShowTheirLinesAndKeepTheirExpandedState
 
 TEST_F(ResourceLineListTest, TheSubmittedLinesShowBelowAndAreNotEdited) {
     ASSERT_TRUE(openOnRation());
-    QTreeWidget* audit = lines->lstVsBudgetExChange;
+    QTreeWidget* audit = lines->lstVsBudgetExChange();
     EXPECT_TRUE(audit->isHidden());
     auto* r = dynamic_cast<model::TRationNode*>(ration);
     ASSERT_TRUE(r);
@@ -332,7 +332,7 @@ TEST_F(ResourceLineListTest, ABillListsTheResourcesItConsumes) {
     EXPECT_FALSE(action(w, "actExChange_ReplaceBasic")->isEnabled());
     EXPECT_FALSE(action(w, "actExChange_SaveGLJ")->isEnabled());
     // Nothing submitted: no audit list.
-    EXPECT_TRUE(lines->lstVsBudgetExChange->isHidden());
+    EXPECT_TRUE(lines->lstVsBudgetExChange()->isHidden());
 }
 
 }  // namespace
