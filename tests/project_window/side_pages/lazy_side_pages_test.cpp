@@ -1,13 +1,18 @@
-// The pages "FileInfo" ("工程信息") and "Fee" ("取费设置") of the real project window are made
-// the first time their tab is clicked or the page is asked for: until then the notebook holds
-// a stand-in of the same name, and a page made late is filled, has its actions once and the
+// The pages "FileInfo" ("工程信息"), "Fee" ("取费设置"), "CostTableList" ("费用列表") and
+// "IndexTable" ("经济指标") of the real project window are made the first time their tab is
+// clicked or the page is asked for: until then the notebook holds a stand-in of the same name,
+// and a page made late is filled, has its actions once, its grid's extension menu and the
 // window's font size.
 
 #include "app/frame/action_list.h"
 #include "app/system/client_system.h"
 #include "model/structure/file_info.h"
 #include "model/structure/struct_node.h"
+#include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/fees/fee_page.h"
+#include "project_window/index_tables/index_table_page.h"
+#include "project_window/index_tables/index_table_rules.h"
+#include "scripting/script_host.h"
 #include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/info/file_info_page.h"
 #include "project_window/project_childwin.h"
@@ -19,6 +24,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -152,6 +158,104 @@ TEST_F(LazySidePagesTest, TheFeePageIsMadeByItsTabWithItsActionsAndTheSchemeTogg
     EXPECT_EQ(w->pgFee(), fee);
     EXPECT_EQ(w->nbBudgetPage->findChildren<fees::TFeePage*>().size(), 1);
     EXPECT_EQ(fee->tbFee->actions().count(w->pnlFeeList->ToggleAction()), 1);
+}
+
+// A statistics page by its tab: one page at the stand-in's place, filled, with its actions,
+// the extension menu on its grid and the configured font size, however often it shows.
+struct TTablePageCase {
+    const char* Name;
+    int Kind;
+    const char* Action;
+    const char* Menu;
+};
+
+class LazyTablePagesTest : public LazySidePagesTest, public ::testing::WithParamInterface<TTablePageCase> {};
+
+TEST_P(LazyTablePagesTest, MadeByItsTabWithActionsMenuAndFontSize) {
+    const TTablePageCase& c = GetParam();
+    system->FFontSizeIndex = 2;  // 21 points
+    // The index tables are made from the template before the project is saved: its units open
+    // with their tab.
+    TProjectChildwin* w = openProject([&c](documents::TProjectFile& AFile, test_support::TSmallProject&) {
+        if (c.Kind == 64)
+            index_tables::CreateIndexTablesFromTemplate(AFile);
+    });
+    ASSERT_TRUE(w);
+    const QString name = QString::fromLatin1(c.Name);
+    ASSERT_NE(w->CurrentNotebookPage(), name);
+    EXPECT_EQ(w->MadeCostTablePage(), nullptr);
+    EXPECT_EQ(w->MadeIndexTablePage(), nullptr);
+    QPointer<QWidget> standIn = place(w, name);
+    ASSERT_TRUE(standIn);
+    const int at = w->nbBudgetPage->indexOf(standIn);
+    EXPECT_EQ(w->actlst1->Action(QString::fromLatin1(c.Action)), nullptr);
+
+    const int tab = tabOf(w, c.Kind);
+    ASSERT_GE(tab, 0);
+    clickTab(w->sptbxtbstBudgetPage, tab);
+    QWidget* page = c.Kind == 16 ? static_cast<QWidget*>(w->MadeCostTablePage())
+                                 : static_cast<QWidget*>(w->MadeIndexTablePage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(w->nbBudgetPage->widget(at), page);
+    EXPECT_EQ(w->nbBudgetPage->currentWidget(), page);
+    EXPECT_EQ(w->CurrentNotebookPage(), name);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(w->actlst1->Action(QString::fromLatin1(c.Action)));
+    QMenu* menu = page->findChild<QMenu*>(QString::fromLatin1(c.Menu));
+    ASSERT_TRUE(menu);
+    for (QTreeWidget* grid : page->findChildren<QTreeWidget*>())
+        EXPECT_EQ(grid->font().pointSize(), 21) << grid->objectName().toStdString();
+    if (c.Kind == 16) {
+        cost_tables::TCostTablePage* costs = w->MadeCostTablePage();
+        ASSERT_GT(costs->lstCostTableList->topLevelItemCount(), 0);
+        EXPECT_TRUE(costs->FocusedTable());
+        EXPECT_TRUE(costs->lstCostTable->actions().contains(menu->menuAction()));
+    } else {
+        index_tables::TIndexTablePage* index = w->MadeIndexTablePage();
+        EXPECT_TRUE(index->lstIndexTableCostTable->actions().contains(menu->menuAction()));
+        // The extension menu's edit entry is the cost-table page's action: that page came too.
+        EXPECT_TRUE(w->MadeCostTablePage());
+        EXPECT_TRUE(menu->actions().contains(w->actlst1->Action(QStringLiteral("actCostTable_MarcoList"))));
+    }
+    clickTab(w->sptbxtbstBudgetPage, tabOf(w, 1));
+    clickTab(w->sptbxtbstBudgetPage, tab);
+    EXPECT_EQ(w->nbBudgetPage->currentWidget(), page);
+    EXPECT_EQ(w->nbBudgetPage->findChildren<cost_tables::TCostTablePage*>().size(), 1);
+    EXPECT_EQ(w->nbBudgetPage->findChildren<index_tables::TIndexTablePage*>().size(), c.Kind == 64 ? 1 : 0);
+    EXPECT_EQ(page->findChildren<QMenu*>(QString::fromLatin1(c.Menu)).size(), 1);
+    EXPECT_EQ(w->actlst1->Actions().count(w->actlst1->Action(QString::fromLatin1(c.Action))), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LazyTablePagesTest,
+                         ::testing::Values(TTablePageCase{"CostTableList", 16, "actCostTableList_New",
+                                                          "tbxsbmntmCostTableMacroList"},
+                                           TTablePageCase{"IndexTable", 64, "actIndexTable_Info_Add",
+                                                          "tbxsbmntmIndexCostTableMacroList"}),
+                         [](const ::testing::TestParamInfo<TTablePageCase>& AInfo) {
+                             return std::string(AInfo.param.Name);
+                         });
+
+// Scripts see both statistics grids from the start; a script that only names them makes no
+// page, one that reaches their rows makes the page it reaches.
+TEST_F(LazySidePagesTest, ScriptsGridsOfTheTablePagesMakeThePageOnlyWhenTheirRowsAreReached) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    bool compiled = false;
+    w->ScriptHost().RunScriptLines(
+        {QStringLiteral("begin if (lstCostTable = nil) or (lstIndexCostTable = nil) then raise Exception.Create('nil'); end.")},
+        &compiled);
+    ASSERT_TRUE(compiled);
+    EXPECT_TRUE(w->ScriptHost().LastMessages().isEmpty()) << w->ScriptHost().LastMessages().join(u';').toStdString();
+    EXPECT_EQ(w->MadeCostTablePage(), nullptr);
+    EXPECT_EQ(w->MadeIndexTablePage(), nullptr);
+    w->ScriptHost().RunScriptLines({QStringLiteral("begin if lstCostTable.Count <> 0 then raise Exception.Create('rows'); end.")},
+                                   &compiled);
+    ASSERT_TRUE(compiled);
+    EXPECT_TRUE(w->ScriptHost().LastMessages().isEmpty()) << w->ScriptHost().LastMessages().join(u';').toStdString();
+    ASSERT_TRUE(w->MadeCostTablePage());
+    EXPECT_EQ(w->MadeIndexTablePage(), nullptr);
+    // Its actions came with it, as the other pages' did at open.
+    EXPECT_TRUE(w->actlst1->Action(QStringLiteral("actCostTable_MarcoList")));
 }
 
 }  // namespace
