@@ -19,6 +19,7 @@
 #include "tests/project_window/side_pages_fixture.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -130,6 +131,11 @@ TEST_F(LazySidePagesTest, MadeLateItsGridTakesTheWindowsFontSize) {
     clickTab(w->sptbxtbstBudgetPage, infoTab(w));
     ASSERT_TRUE(w->MadeFileInfoPage());
     EXPECT_EQ(w->MadeFileInfoPage()->lstProInfos->font().pointSize(), 21);
+    // The fee scheme dock's lists, made with the fee page.
+    clickTab(w->sptbxtbstBudgetPage, tabOf(w, 2));
+    ASSERT_TRUE(w->pnlFeeList->ContentsMade());
+    EXPECT_EQ(w->pnlFeeList->lstfeeList->font().pointSize(), 21);
+    EXPECT_EQ(w->pnlFeeList->lstFeeExp->font().pointSize(), 21);
 }
 
 // The fee page made by its tab: filled with the unit's fee data, its actions there, the
@@ -143,6 +149,10 @@ TEST_F(LazySidePagesTest, TheFeePageIsMadeByItsTabWithItsActionsAndTheSchemeTogg
     ASSERT_TRUE(standIn);
     const int at = w->nbBudgetPage->indexOf(standIn);
     EXPECT_EQ(w->actlst1->Action(QStringLiteral("actDymanic_Selfee")), nullptr);
+    // The scheme dock is there, its lists and actions come with the page that holds its toggle.
+    ASSERT_TRUE(w->pnlFeeList->Dock());
+    EXPECT_FALSE(w->pnlFeeList->ContentsMade());
+    EXPECT_EQ(w->actlst1->Action(QStringLiteral("actFeeList_Add")), nullptr);
     const int tab = tabOf(w, 2);
     ASSERT_GE(tab, 0);
     clickTab(w->sptbxtbstBudgetPage, tab);
@@ -153,11 +163,24 @@ TEST_F(LazySidePagesTest, TheFeePageIsMadeByItsTabWithItsActionsAndTheSchemeTogg
     EXPECT_GT(fee->lstfeede->rowCount(), 0);
     EXPECT_TRUE(fee->tbFee->actions().contains(w->pnlFeeList->ToggleAction()));
     EXPECT_TRUE(w->actlst1->Action(QStringLiteral("actDymanic_Selfee")));
+    ASSERT_TRUE(w->pnlFeeList->ContentsMade());
+    QAction* add = w->actlst1->Action(QStringLiteral("actFeeList_Add"));
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(w->pnlFeeList->lstfeeList->actions().contains(add));
+    EXPECT_FALSE(w->pnlFeeList->tbFeeExp->actions().isEmpty());
+    // The toggle shows the dock with the project's schemes.
+    w->pnlFeeList->ToggleAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->pnlFeeList->Dock()->isVisible());
+    EXPECT_GT(w->pnlFeeList->lstfeeList->topLevelItemCount(), 0);
+    w->pnlFeeList->ToggleAction()->trigger();
     clickTab(w->sptbxtbstBudgetPage, tabOf(w, 1));
     clickTab(w->sptbxtbstBudgetPage, tab);
     EXPECT_EQ(w->pgFee(), fee);
     EXPECT_EQ(w->nbBudgetPage->findChildren<fees::TFeePage*>().size(), 1);
     EXPECT_EQ(fee->tbFee->actions().count(w->pnlFeeList->ToggleAction()), 1);
+    EXPECT_EQ(w->pnlFeeList->findChildren<QTreeWidget*>().size(), 2);
+    EXPECT_EQ(w->actlst1->Actions().count(add), 1);
 }
 
 // A statistics page by its tab: one page at the stand-in's place, filled, with its actions,
