@@ -19,8 +19,8 @@
 #include "project_window/extensions/macro_menus.h"
 #include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
-#include <QAction>
 
+#include <QAction>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTabBar>
