@@ -256,7 +256,7 @@ void TProjectChildwin::buildLayout() {
                     if (pnlFeeList)
                         fee->tbFee->addAction(pnlFeeList->ToggleAction());
                     if (FSidePageActionsBuilt)
-                        fee->BuildActions();
+                        buildInPlace(FFeeActionsPlace, [fee] { fee->BuildActions(); });
                     app::ApplyFontSizeTo(fee, true);
                 });
             page = FFeePage->Place();
@@ -266,7 +266,7 @@ void TProjectChildwin::buildLayout() {
                 [this](QWidget* APage) {
                     auto* info = static_cast<info::TFileInfoPage*>(APage);
                     if (FSidePageActionsBuilt)
-                        info->BuildActions();
+                        buildInPlace(FFileInfoActionsPlace, [info] { info->BuildActions(); });
                     // The window gave its grids the configured font size at open.
                     app::ApplyFontSizeTo(info, true);
                 });

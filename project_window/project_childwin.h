@@ -269,6 +269,8 @@ public:
     void RenumberRows() override;
     void RecalcAmountExpressions(int AKind) override;
     app::TActionList* WindowActions() const override { return actlst1; }
+    // The pages whose commands a user can give shortcuts ("工程信息", "费用列表") are made.
+    void CompleteWindowActions() override;
     // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
     void ShowSmartPricingTab(bool AShow) override;
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
@@ -451,6 +453,9 @@ private:
     // its extension menus, plug-ins and script grid, the font size.
     void costTablePageMade(cost_tables::TCostTablePage* APage);
     void indexTablePageMade(index_tables::TIndexTablePage* APage);
+    // Runs ABuild with the action list adding into APlace: a page made late puts its actions
+    // where they stood had it been made at open.
+    void buildInPlace(int APlace, const std::function<void()>& ABuild);
     // Runs AReaction once the model call under way has returned (with the others queued).
     void queue(std::function<void()> AReaction);
     // Runs AReaction with the row of ANode's id once the model call has returned, while the
@@ -499,6 +504,11 @@ private:
     // Whether the window had an administrator when the side pages' actions were built: a page
     // made later shows its administrator's actions as one made then would.
     bool FSidePageActionsAdmin = false;
+    // The action list's places of the pages not made when the side pages' actions were built.
+    int FFeeActionsPlace = -1;
+    int FCostTableActionsPlace = -1;
+    int FFileInfoActionsPlace = -1;
+    int FIndexTableActionsPlace = -1;
     std::vector<QPointer<QWidget>> FEscapeHidden;
 };
 

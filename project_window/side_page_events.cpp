@@ -117,21 +117,40 @@ void TProjectChildwin::buildSidePageActions() {
     FSidePageActionsAdmin = HasAdminAccount;
     if (fees::TFeePage* fee = MadeFeePage())
         fee->BuildActions();
+    else
+        FFeeActionsPlace = actlst1->ReservePlace();
     pnlFeeList->BuildActions();
     if (cost_tables::TCostTablePage* page = MadeCostTablePage())
         page->BuildActions();
+    else
+        FCostTableActionsPlace = actlst1->ReservePlace();
     if (info::TFileInfoPage* info = MadeFileInfoPage())
         info->BuildActions();
+    else
+        FFileInfoActionsPlace = actlst1->ReservePlace();
     if (index_tables::TIndexTablePage* page = MadeIndexTablePage())
         page->BuildActions();
+    else
+        FIndexTableActionsPlace = actlst1->ReservePlace();
     // The index table's script procedures are the window's whether or not its page was made.
     index_tables::RegisterIndexTableScripts(ScriptHost());
     pgcBudgetBottom->BuildActions();
 }
 
+void TProjectChildwin::CompleteWindowActions() {
+    pgFileInfo();
+    pgCostTable();
+}
+
+void TProjectChildwin::buildInPlace(int APlace, const std::function<void()>& ABuild) {
+    const int was = actlst1->OpenPlace(APlace);
+    ABuild();
+    actlst1->OpenPlace(was);
+}
+
 void TProjectChildwin::costTablePageMade(cost_tables::TCostTablePage* APage) {
     if (FSidePageActionsBuilt)
-        APage->BuildActions();
+        buildInPlace(FCostTableActionsPlace, [APage] { APage->BuildActions(); });
     if (FExtensions)
         FExtensions->CostTablePageMade(*APage);
     // The window gave its grids the configured font size at open.
@@ -140,7 +159,7 @@ void TProjectChildwin::costTablePageMade(cost_tables::TCostTablePage* APage) {
 
 void TProjectChildwin::indexTablePageMade(index_tables::TIndexTablePage* APage) {
     if (FSidePageActionsBuilt) {
-        APage->BuildActions();
+        buildInPlace(FIndexTableActionsPlace, [APage] { APage->BuildActions(); });
         if (QAction* total = actlst1->Action(QStringLiteral("actIndexTable_IndexTotal")))
             total->setVisible(FSidePageActionsAdmin);
     }

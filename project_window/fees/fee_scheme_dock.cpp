@@ -1,5 +1,6 @@
 #include "project_window/fees/fee_scheme_dock.h"
 
+#include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "documents/records/fee.h"
@@ -129,8 +130,11 @@ void TFeeSchemeDock::makeContents() {
         if (col == 4 && ProjectDialogs().Available(TProjectDialog::ExpressionEditor))
             FeeExpressionButtonClick();
     });
-    if (FActionsWanted)
+    if (FActionsWanted) {
+        const int was = FWindow->actlst1->OpenPlace(FActionsPlace);
         buildActions();
+        FWindow->actlst1->OpenPlace(was);
+    }
     // The window gave its grids the configured font size at open.
     app::ApplyFontSizeTo(this, true);
 }
@@ -158,6 +162,8 @@ void TFeeSchemeDock::BuildActions() {
     FActionsWanted = true;
     if (ContentsMade())
         buildActions();
+    else
+        FActionsPlace = FWindow->actlst1->ReservePlace();
 }
 
 void TFeeSchemeDock::buildActions() {

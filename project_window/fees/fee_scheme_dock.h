@@ -68,6 +68,7 @@ private:
     void makeContents();
     void buildActions();
     bool FActionsWanted = false;
+    int FActionsPlace = -1;  // the action list's place kept for the actions
     void lstFeeExpEdited(QTreeWidgetItem* AItem, int ACol);
     void renumber(QTreeWidget* AList);
     documents::TFeeList* feeList() const;

@@ -281,5 +281,58 @@ TEST_F(LazySidePagesTest, ScriptsGridsOfTheTablePagesMakeThePageOnlyWhenTheirRow
     EXPECT_TRUE(w->actlst1->Action(QStringLiteral("actCostTable_MarcoList")));
 }
 
+// The shortcut dialog lists every command a user can give a shortcut: the window asked first
+// holds the same ones in the same order as one whose pages were all shown, its shown page stays.
+TEST_F(LazySidePagesTest, TheShortcutListHoldsThePagesCommandsBeforeThePagesShow) {
+    auto offered = [](const app::TActionList& AList) {
+        QStringList out;
+        for (QAction* a : AList.Actions())
+            if (AList.IsUserEditable(a))
+                out << a->objectName();
+        return out;
+    };
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    QWidget* shown = w->nbBudgetPage->currentWidget();
+    EXPECT_FALSE(w->actlst1->UserCategories().contains(QStringLiteral("6、费用表")));
+    w->CompleteWindowActions();
+    EXPECT_EQ(w->nbBudgetPage->currentWidget(), shown);
+    EXPECT_TRUE(w->actlst1->UserCategories().contains(QStringLiteral("6、费用表")));
+    EXPECT_TRUE(w->actlst1->UserCategories().contains(QStringLiteral("2、工程信息")));
+    const QStringList asked = offered(*w->actlst1);
+    // Every page tab shown once: nothing more is offered.
+    for (int i = 0; i < w->sptbxtbstBudgetPage->count(); ++i)
+        clickTab(w->sptbxtbstBudgetPage, i);
+    w->pgFee();
+    w->pgIndexTable();
+    EXPECT_EQ(offered(*w->actlst1), asked);
+}
+
+// The pages made late, in whatever order, put their actions where the window built them at
+// open: the fee page's, the scheme dock's, the cost tables', the project information's and the
+// index tables', before the bill grid's tools.
+TEST_F(LazySidePagesTest, ActionsOfPagesMadeLateStandInTheListWhereTheyWereBuiltAtOpen) {
+    TProjectChildwin* w = openProject([](documents::TProjectFile& AFile, test_support::TSmallProject&) {
+        index_tables::CreateIndexTablesFromTemplate(AFile);
+    });
+    ASSERT_TRUE(w);
+    w->pgIndexTable();
+    w->pgFileInfo();
+    w->pgCostTable();
+    w->pgFee();
+    const QStringList inOrder{QStringLiteral("actDymanic_Selfee"),      QStringLiteral("actFeeList_Add"),
+                              QStringLiteral("actCostTableList_New"),   QStringLiteral("actfileinfo_add"),
+                              QStringLiteral("actIndexTable_AddCostTable"), QStringLiteral("actBudgetColor_Default")};
+    const QList<QAction*> all = w->actlst1->Actions();
+    QList<qsizetype> at;
+    for (const QString& name : inOrder) {
+        QAction* a = w->actlst1->Action(name);
+        ASSERT_TRUE(a) << name.toStdString();
+        at << all.indexOf(a);
+    }
+    for (qsizetype i = 1; i < at.size(); ++i)
+        EXPECT_LT(at[i - 1], at[i]) << inOrder[i - 1].toStdString() << " before " << inOrder[i].toStdString();
+}
+
 }  // namespace
 }  // namespace qv::project_window
