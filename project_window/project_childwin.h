@@ -269,7 +269,7 @@ public:
     void RenumberRows() override;
     void RecalcAmountExpressions(int AKind) override;
     app::TActionList* WindowActions() const override { return actlst1; }
-    // The pages whose commands a user can give shortcuts ("工程信息", "费用列表") are made.
+    // The side pages made on their first show or ask are made, with their commands.
     void CompleteWindowActions() override;
     // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
     void ShowSmartPricingTab(bool AShow) override;

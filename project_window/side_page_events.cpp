@@ -138,8 +138,11 @@ void TProjectChildwin::buildSidePageActions() {
 }
 
 void TProjectChildwin::CompleteWindowActions() {
-    pgFileInfo();
+    // The fee page brings the scheme dock's lists and actions with it.
+    pgFee();
     pgCostTable();
+    pgFileInfo();
+    pgIndexTable();
 }
 
 void TProjectChildwin::buildInPlace(int APlace, const std::function<void()>& ABuild) {

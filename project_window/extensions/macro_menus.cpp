@@ -92,6 +92,10 @@ TExtensionMenus::TExtensionMenus(TProjectChildwin& AWindow) : QObject(&AWindow),
     }
     FBudgetGrid = std::make_unique<app::TTreeListScriptGrid>(*W.lstBudgetNode);
     FScripts = std::make_unique<TWindowScripts>(W, *FBudgetGrid);
+    // A plug-in whose enable rule is a command of a page made on its first show binds to it
+    // below, as at open: those pages come now.
+    if (PluginRulesMissFrom(W))
+        W.CompleteWindowActions();
     if (cost_tables::TCostTablePage* page = W.MadeCostTablePage())
         CostTablePageMade(*page);
     if (index_tables::TIndexTablePage* page = W.MadeIndexTablePage())

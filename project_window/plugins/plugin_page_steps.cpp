@@ -99,6 +99,16 @@ bool menuEntryFor(const TPluginItem& p, const QString& word) {
 
 }  // namespace
 
+bool PluginRulesMissFrom(const TProjectChildwin& AWindow) {
+    app::TPluginList* list = app::PluginList();
+    for (int i = 0; list && AWindow.actlst1 && i < list->GetCount(); ++i) {
+        const QString& rule = list->GetItem(i)->ActionEnable;
+        if (!rule.isEmpty() && !AWindow.actlst1->Action(rule))
+            return true;
+    }
+    return false;
+}
+
 QAction* PlainButton(QToolBar* AToolbar, const QString& ACaption) {
     if (!AToolbar)
         return nullptr;

@@ -29,6 +29,9 @@ void AddCostTablePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AT
 // toolbar, placed on AToolbar where they are not yet.
 void AddCostTablePluginButtons(QToolBar* AToolbar, bool AIndexTable);
 
+// Whether a plug-in's enable rule names an action the window's list does not hold (yet).
+bool PluginRulesMissFrom(const TProjectChildwin& AWindow);
+
 // The toolbar's plain button with exactly that caption; null when none.
 QAction* PlainButton(QToolBar* AToolbar, const QString& ACaption);
 

@@ -473,5 +473,23 @@ TEST_F(PluginRunTest, TheIndexTablesPluginsAtOpenReachThePagesMadeLater) {
     }
 }
 
+// A plug-in whose enable rule is a command of a page made on its first show: the window makes
+// those pages at open, so that the rule is there when the plug-in binds to it, as before.
+TEST_F(PluginRunTest, AnEnableRuleOfALatePagesCommandBindsAtOpen) {
+    load(plugin(QStringLiteral("指标全"), QStringLiteral("<tool><parent>经济指标</parent></tool>"
+                                                     "<actionenable>actCostTable_Calc</actionenable>")));
+    QAction* a = app::PluginList()->GetItem(0)->Action();
+    a->setEnabled(true);
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->MadeCostTablePage());
+    QAction* rule = w->actlst1->Action(QStringLiteral("actCostTable_Calc"));
+    ASSERT_TRUE(rule);
+    // Bound to the rule as it stood when the window built its menus: not yet enabled.
+    EXPECT_FALSE(rule->isEnabled());
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(w->MadeCostTablePage()->tbxtlbrCostTable->actions().count(a), 1);
+}
+
 }  // namespace
 }  // namespace qv::project_window
