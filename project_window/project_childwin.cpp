@@ -256,7 +256,7 @@ void TProjectChildwin::buildLayout() {
                     if (pnlFeeList)
                         fee->tbFee->addAction(pnlFeeList->ToggleAction());
                     if (FSidePageActionsBuilt)
-                        fee->BuildActions();
+                        buildInPlace(FFeeActionsPlace, [fee] { fee->BuildActions(); });
                     app::ApplyFontSizeTo(fee, true);
                 });
             page = FFeePage->Place();
@@ -266,15 +266,23 @@ void TProjectChildwin::buildLayout() {
                 [this](QWidget* APage) {
                     auto* info = static_cast<info::TFileInfoPage*>(APage);
                     if (FSidePageActionsBuilt)
-                        info->BuildActions();
+                        buildInPlace(FFileInfoActionsPlace, [info] { info->BuildActions(); });
                     // The window gave its grids the configured font size at open.
                     app::ApplyFontSizeTo(info, true);
                 });
             page = FFileInfoPage->Place();
         } else if (name == QStringLiteral("CostTableList")) {
-            page = pgCostTable = new cost_tables::TCostTablePage(this, nbBudgetPage);
+            FCostTablePage = new TLazyStackPage(
+                nbBudgetPage, name,
+                [this](QStackedWidget* AStack) { return new cost_tables::TCostTablePage(this, AStack); },
+                [this](QWidget* APage) { costTablePageMade(static_cast<cost_tables::TCostTablePage*>(APage)); });
+            page = FCostTablePage->Place();
         } else if (name == QStringLiteral("IndexTable")) {
-            page = pgIndexTable = new index_tables::TIndexTablePage(this, nbBudgetPage);
+            FIndexTablePage = new TLazyStackPage(
+                nbBudgetPage, name,
+                [this](QStackedWidget* AStack) { return new index_tables::TIndexTablePage(this, AStack); },
+                [this](QWidget* APage) { indexTablePageMade(static_cast<index_tables::TIndexTablePage*>(APage)); });
+            page = FIndexTablePage->Place();
         } else if (name == QStringLiteral("Report")) {
             ReportPanel = new TReportPanel(this, FFrame, nbBudgetPage);
             page = ReportPanel->pgReport;
@@ -310,6 +318,22 @@ fees::TFeePage* TProjectChildwin::pgFee() { return static_cast<fees::TFeePage*>(
 
 fees::TFeePage* TProjectChildwin::MadeFeePage() const {
     return FFeePage ? static_cast<fees::TFeePage*>(FFeePage->MadePage()) : nullptr;
+}
+
+cost_tables::TCostTablePage* TProjectChildwin::pgCostTable() {
+    return static_cast<cost_tables::TCostTablePage*>(FCostTablePage->Page());
+}
+
+cost_tables::TCostTablePage* TProjectChildwin::MadeCostTablePage() const {
+    return FCostTablePage ? static_cast<cost_tables::TCostTablePage*>(FCostTablePage->MadePage()) : nullptr;
+}
+
+index_tables::TIndexTablePage* TProjectChildwin::pgIndexTable() {
+    return static_cast<index_tables::TIndexTablePage*>(FIndexTablePage->Page());
+}
+
+index_tables::TIndexTablePage* TProjectChildwin::MadeIndexTablePage() const {
+    return FIndexTablePage ? static_cast<index_tables::TIndexTablePage*>(FIndexTablePage->MadePage()) : nullptr;
 }
 
 info::TFileInfoPage* TProjectChildwin::pgFileInfo() {

@@ -269,6 +269,8 @@ public:
     void RenumberRows() override;
     void RecalcAmountExpressions(int AKind) override;
     app::TActionList* WindowActions() const override { return actlst1; }
+    // The side pages made on their first show or ask are made, with their commands.
+    void CompleteWindowActions() override;
     // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
     void ShowSmartPricingTab(bool AShow) override;
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
@@ -359,12 +361,18 @@ public:
     // The page "Fee" when it was made; null before.
     fees::TFeePage* MadeFeePage() const;
     fees::TFeeSchemeDock* pnlFeeList = nullptr;
-    cost_tables::TCostTablePage* pgCostTable = nullptr;
+    // The page "CostTableList", made on its first show or ask.
+    cost_tables::TCostTablePage* pgCostTable();
+    // The page "CostTableList" when it was made; null before.
+    cost_tables::TCostTablePage* MadeCostTablePage() const;
     // The page "FileInfo", made on its first show or ask.
     info::TFileInfoPage* pgFileInfo();
     // The page "FileInfo" when it was made; null before.
     info::TFileInfoPage* MadeFileInfoPage() const;
-    index_tables::TIndexTablePage* pgIndexTable = nullptr;  // the page "IndexTable"
+    // The page "IndexTable", made on its first show or ask.
+    index_tables::TIndexTablePage* pgIndexTable();
+    // The page "IndexTable" when it was made; null before.
+    index_tables::TIndexTablePage* MadeIndexTablePage() const;
     fees::TBudgetBottomPages* pgcBudgetBottom = nullptr;  // under the bill grid
     // The tab-group entry of the active page tab of the selected node; null when none.
     model::TBudgetTabSetItem* CurrentPageEntry() const;
@@ -441,6 +449,13 @@ private:
     void wireSidePages(documents::TProjectFile* AFile);
     // The side pages' actions join the action list once it exists.
     void buildSidePageActions();
+    // What a side page made late gets that the window gave the others at open: its actions,
+    // its extension menus, plug-ins and script grid, the font size.
+    void costTablePageMade(cost_tables::TCostTablePage* APage);
+    void indexTablePageMade(index_tables::TIndexTablePage* APage);
+    // Runs ABuild with the action list adding into APlace: a page made late puts its actions
+    // where they stood had it been made at open.
+    void buildInPlace(int APlace, const std::function<void()>& ABuild);
     // Runs AReaction once the model call under way has returned (with the others queued).
     void queue(std::function<void()> AReaction);
     // Runs AReaction with the row of ANode's id once the model call has returned, while the
@@ -483,7 +498,17 @@ private:
     QHash<QString, int> FNotebookPages;
     TLazyStackPage* FFileInfoPage = nullptr;
     TLazyStackPage* FFeePage = nullptr;
+    TLazyStackPage* FCostTablePage = nullptr;
+    TLazyStackPage* FIndexTablePage = nullptr;
     bool FSidePageActionsBuilt = false;
+    // Whether the window had an administrator when the side pages' actions were built: a page
+    // made later shows its administrator's actions as one made then would.
+    bool FSidePageActionsAdmin = false;
+    // The action list's places of the pages not made when the side pages' actions were built.
+    int FFeeActionsPlace = -1;
+    int FCostTableActionsPlace = -1;
+    int FFileInfoActionsPlace = -1;
+    int FIndexTableActionsPlace = -1;
     std::vector<QPointer<QWidget>> FEscapeHidden;
 };
 

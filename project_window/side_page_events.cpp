@@ -15,7 +15,12 @@
 #include "project_window/pages/page_tabs.h"
 #include "project_window/project_childwin.h"
 #include "project_window/index_tables/index_table_page.h"
+#include "project_window/index_tables/index_table_scripts.h"
+#include "project_window/extensions/macro_menus.h"
+#include "app/frame/action_list.h"
+#include "app/windows/base_dlg.h"
 
+#include <QAction>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTabBar>
@@ -72,8 +77,9 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
     };
     f->OnAfterUpdateCostTable = [this](documents::TCostTable* table, documents::TEventActionType action) {
         onWindowThread(this, [this, table, action] {
-            if (pgCostTable)
-                pgCostTable->ProFileAfterUpdateCostTable(table, int(action));
+            // A page not made yet shows no table to refresh.
+            if (cost_tables::TCostTablePage* page = MadeCostTablePage())
+                page->ProFileAfterUpdateCostTable(table, int(action));
         });
     };
     f->OnAfterExchange = [this](model::TObjectNode* n, int type) {
@@ -105,16 +111,64 @@ void TProjectChildwin::wireSidePages(documents::TProjectFile* f) {
 }
 
 void TProjectChildwin::buildSidePageActions() {
-    // The pages "Fee" and "FileInfo" build their actions when they are made.
+    // The pages "Fee", "CostTableList", "FileInfo" and "IndexTable" build their actions when
+    // they are made.
     FSidePageActionsBuilt = true;
+    FSidePageActionsAdmin = HasAdminAccount;
     if (fees::TFeePage* fee = MadeFeePage())
         fee->BuildActions();
+    else
+        FFeeActionsPlace = actlst1->ReservePlace();
     pnlFeeList->BuildActions();
-    pgCostTable->BuildActions();
+    if (cost_tables::TCostTablePage* page = MadeCostTablePage())
+        page->BuildActions();
+    else
+        FCostTableActionsPlace = actlst1->ReservePlace();
     if (info::TFileInfoPage* info = MadeFileInfoPage())
         info->BuildActions();
-    pgIndexTable->BuildActions();
+    else
+        FFileInfoActionsPlace = actlst1->ReservePlace();
+    if (index_tables::TIndexTablePage* page = MadeIndexTablePage())
+        page->BuildActions();
+    else
+        FIndexTableActionsPlace = actlst1->ReservePlace();
+    // The index table's script procedures are the window's whether or not its page was made.
+    index_tables::RegisterIndexTableScripts(ScriptHost());
     pgcBudgetBottom->BuildActions();
+}
+
+void TProjectChildwin::CompleteWindowActions() {
+    // The fee page brings the scheme dock's lists and actions with it.
+    pgFee();
+    pgCostTable();
+    pgFileInfo();
+    pgIndexTable();
+}
+
+void TProjectChildwin::buildInPlace(int APlace, const std::function<void()>& ABuild) {
+    const int was = actlst1->OpenPlace(APlace);
+    ABuild();
+    actlst1->OpenPlace(was);
+}
+
+void TProjectChildwin::costTablePageMade(cost_tables::TCostTablePage* APage) {
+    if (FSidePageActionsBuilt)
+        buildInPlace(FCostTableActionsPlace, [APage] { APage->BuildActions(); });
+    if (FExtensions)
+        FExtensions->CostTablePageMade(*APage);
+    // The window gave its grids the configured font size at open.
+    app::ApplyFontSizeTo(APage, true);
+}
+
+void TProjectChildwin::indexTablePageMade(index_tables::TIndexTablePage* APage) {
+    if (FSidePageActionsBuilt) {
+        buildInPlace(FIndexTableActionsPlace, [APage] { APage->BuildActions(); });
+        if (QAction* total = actlst1->Action(QStringLiteral("actIndexTable_IndexTotal")))
+            total->setVisible(FSidePageActionsAdmin);
+    }
+    if (FExtensions)
+        FExtensions->IndexTablePageMade(*APage);
+    app::ApplyFontSizeTo(APage, true);
 }
 
 model::TBudgetTabSetItem* TProjectChildwin::CurrentPageEntry() const {
@@ -161,7 +215,7 @@ void TProjectChildwin::ActivateCostTablePage(documents::TCostTable* table) {
             SwitchPageByTab(n, tab);
         }
     }
-    pgCostTable->FocusTable(table);
+    pgCostTable()->FocusTable(table);
 }
 
 }  // namespace qv::project_window

@@ -102,38 +102,57 @@ struct TScriptHost::TEngineSlot {
     QStringList LastCompileMessages;
 };
 
-TScriptHost::TScriptHost(IScriptHostSite& ASite) : fSite(ASite), fThread(QThread::currentThread()) {
+TScriptHost::TScriptHost(IScriptHostSite& ASite)
+    : fSite(ASite), fFolders(ASite.Folders()), fRegisterForms(ScriptHostHooks().RegisterForms),
+      fThread(QThread::currentThread()) {
     for (int i = 0; i < kScriptDataSetCount; ++i)
         fDataSets[size_t(i)] = std::make_unique<dataset::TClientDataSet>(QStringLiteral("cdsData%1").arg(i + 1));
-    fMain = std::make_unique<TEngineSlot>();
-    Register(*fMain);
 }
 
 TScriptHost::~TScriptHost() = default;
 
-TScriptEngine& TScriptHost::Engine() { return fMain->Engine; }
+TScriptHost::TEngineSlot& TScriptHost::MainSlot() {
+    if (!fMain) {
+        auto slot = std::make_unique<TEngineSlot>();
+        Register(*slot, fFolders);
+        for (const auto& windowPart : fWindowRegistrations)
+            windowPart(slot->Engine);
+        if (fStepLimitSet)
+            slot->Engine.SetStepLimit(fStepLimit);
+        fMain = std::move(slot);
+    }
+    return *fMain;
+}
+
+TScriptEngine& TScriptHost::Engine() { return MainSlot().Engine; }
 
 void TScriptHost::SetWindowRegistration(std::function<void(TScriptEngine&)> ARegister) {
-    if (ARegister)
-        ARegister(fMain->Engine);
+    if (!ARegister)
+        return;
+    fWindowRegistrations.push_back(ARegister);
+    if (!fMain)
+        return;
+    ARegister(fMain->Engine);
     // The same text compiles again against the new declarations.
     fMain->LastText.clear();
 }
 
 void TScriptHost::SetStepLimit(qint64 ASteps) {
     fStepLimit = ASteps;
-    fMain->Engine.SetStepLimit(ASteps);
+    fStepLimitSet = true;
+    if (fMain)
+        fMain->Engine.SetStepLimit(ASteps);
     if (fCalc)
         fCalc->Engine.SetStepLimit(ASteps);
 }
 
 TScriptHost::TEngineSlot& TScriptHost::SlotForThisThread() {
     if (QThread::currentThread() == fThread)
-        return *fMain;
+        return MainSlot();
     if (!fCalc) {
         fCalc = std::make_unique<TEngineSlot>();
         fCalc->CalcThread = true;
-        Register(*fCalc);
+        Register(*fCalc, fSite.Folders());
         if (fStepLimit > 0)
             fCalc->Engine.SetStepLimit(fStepLimit);
     }
@@ -154,19 +173,19 @@ void TScriptHost::Log(TEngineSlot& ASlot, const QString& AText) {
             app, [site, alive, AText] { if (!alive.expired()) site->WriteDebugLog(AText); }, Qt::QueuedConnection);
 }
 
-void TScriptHost::Register(TEngineSlot& ASlot) {
+void TScriptHost::Register(TEngineSlot& ASlot, const TScriptFolders& AFolders) {
     TScriptEngine& e = ASlot.Engine;
     const bool calc = ASlot.CalcThread;
     ASlot.DataSets = std::make_unique<dataset::TDataSetImport>(e);
     for (int i = 0; i < kScriptDataSetCount; ++i)
         ASlot.DataSets->PublishDataSet(QStringLiteral("cdsData%1").arg(i + 1), [this, i] { return fDataSets[size_t(i)].get(); });
     // The form classes of the GUI libraries first: the binding's window classes derive from them.
-    if (!calc && ScriptHostHooks().RegisterForms)
-        ScriptHostHooks().RegisterForms(e);
+    if (!calc && fRegisterForms)
+        fRegisterForms(e);
     RegisterModelBinding(e);
     RegisterGridBinding(e);
 
-    const TScriptFolders f = fSite.Folders();
+    const TScriptFolders& f = AFolders;
     const std::pair<const char*, QString> folders[] = {
         {"gAppDir", f.AppDir}, {"gHomeDir", f.HomeDir}, {"gSysTempDir", f.SysTempDir},
         {"gMyDocumentDir", f.MyDocumentDir}, {"gTempDir", f.TempDir}, {"gBackupDir", f.BackupDir},
@@ -407,7 +426,9 @@ bool TScriptHost::ExecCostTableScript(documents::TCostTable* ATable) {
 }
 
 void TScriptHost::Cancel() {
-    fMain->Engine.Cancel();
+    // An engine not made yet runs nothing to end.
+    if (fMain)
+        fMain->Engine.Cancel();
     if (fCalc)
         fCalc->Engine.Cancel();
 }

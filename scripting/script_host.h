@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QThread;
 
@@ -126,11 +127,15 @@ public:
     // Messages of the last run: the compiler's and the run-time error, with positions.
     const QStringList& LastMessages() const { return fLastMessages; }
 
+    // The window's engine, made with everything registered on the first ask: opening a window
+    // costs no registration until a script runs or someone looks at the engine.
     pascal::TScriptEngine& Engine();
+    bool EngineMade() const { return fMain != nullptr; }
     void SetStepLimit(qint64 ASteps);
     // What a window offers its scripts besides the binding (procedures that open its own
-    // windows): ARegister runs at once on the window's engine. The calculation thread's
-    // engine, which touches no widget, never gets these.
+    // windows): ARegister runs on the window's engine, at once when it exists, else when it is
+    // made, in the order given. The calculation thread's engine, which touches no widget,
+    // never gets these.
     void SetWindowRegistration(std::function<void(pascal::TScriptEngine&)> ARegister);
 
     // The window's five client data sets (cdsData1 .. cdsData5), report data that scripts
@@ -143,12 +148,19 @@ public:
 private:
     struct TEngineSlot;
     TEngineSlot& SlotForThisThread();
+    TEngineSlot& MainSlot();
     std::function<void()> fBeforeExecute;
-    void Register(TEngineSlot& ASlot);
+    void Register(TEngineSlot& ASlot, const TScriptFolders& AFolders);
     bool Run(TEngineSlot& ASlot, const QStringList& ALines, bool* ACompiled);
     void Log(TEngineSlot& ASlot, const QString& AText);
 
     IScriptHostSite& fSite;
+    // What the window's engine is made with, taken when the host is: the folders' constants
+    // and the form classes are those of the window's creation, however late the engine is made.
+    TScriptFolders fFolders;
+    std::function<void(pascal::TScriptEngine&)> fRegisterForms;
+    std::vector<std::function<void(pascal::TScriptEngine&)>> fWindowRegistrations;
+    bool fStepLimitSet = false;
     TPascalScript fPascalScript;
     std::array<std::unique_ptr<dataset::TClientDataSet>, kScriptDataSetCount> fDataSets;
     std::unique_ptr<TEngineSlot> fMain;

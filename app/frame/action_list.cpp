@@ -56,13 +56,31 @@ QAction* TActionList::Add(const QString& name, const QString& caption, const QSt
     item->Action->setShortcut(shortcut);
     item->Category = category;
     TItem* raw = item.get();
-    FItems.push_back(std::move(item));
+    if (FOpenPlace >= 0) {
+        // Into the open place: it and every place kept after it move on by one.
+        FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(FPlaces[size_t(FOpenPlace)]), std::move(item));
+        for (size_t p = size_t(FOpenPlace); p < FPlaces.size(); ++p)
+            ++FPlaces[p];
+    } else {
+        FItems.push_back(std::move(item));
+    }
     if (!FByNameStale)
         FByName.insert(name.toCaseFolded(), raw);
     connect(raw->Action, &QObject::objectNameChanged, this, [this] { FByNameStale = true; });
     SetHint(raw->Action, hint);
     connect(raw->Action, &QAction::triggered, this, [this, raw] { run(*raw); });
     return raw->Action;
+}
+
+int TActionList::ReservePlace() {
+    FPlaces.push_back(FItems.size());
+    return static_cast<int>(FPlaces.size()) - 1;
+}
+
+int TActionList::OpenPlace(int APlace) {
+    const int was = FOpenPlace;
+    FOpenPlace = APlace >= 0 && size_t(APlace) < FPlaces.size() ? APlace : -1;
+    return was;
 }
 
 TActionList::TItem* TActionList::find(const QAction* action) const {

@@ -44,6 +44,15 @@ public:
     QList<QAction*> Actions() const;
     int Count() const { return static_cast<int>(FItems.size()); }
 
+    // A place at the list's end kept for the commands a part made later adds: what is added
+    // while the place is open goes there, before everything added after the place was kept,
+    // and after what went into places kept before it. The list's order is then the one it had
+    // had with the part made at once (menus, the shortcut dialog and the update pass follow it).
+    int ReservePlace();
+    // Adds go into APlace until another place is opened; -1 adds at the end again. Returns the
+    // place open before.
+    int OpenPlace(int APlace);
+
     QString Category(const QAction* action) const;
     int Tag(const QAction* action) const;
     void SetTag(QAction* action, int tag);
@@ -83,6 +92,10 @@ private:
     void run(TItem& item);
 
     std::vector<std::unique_ptr<TItem>> FItems;
+    // Where each kept place's next action goes in FItems; places kept later never lie before
+    // earlier ones.
+    std::vector<size_t> FPlaces;
+    int FOpenPlace = -1;
     // The first item of each case-folded name: a window adds and looks up hundreds of names
     // while it is built. Made again after an action was renamed.
     mutable QHash<QString, TItem*> FByName;

@@ -30,6 +30,9 @@ public:
     virtual void RecalcAmountExpressions(int AKind) = 0;
     // The window's own action list (its commands and their hotkeys).
     virtual TActionList* WindowActions() const = 0;
+    // Brings into that list the commands that join it only with a page made on its first show;
+    // the shortcut dialog asks first.
+    virtual void CompleteWindowActions() {}
     // The bottom page "智能组价": shown when AShow is set and the project belongs to the cloud.
     virtual void ShowSmartPricingTab(bool AShow) = 0;
 };

@@ -22,7 +22,7 @@ QTreeWidgetItem* TTreeWidgetScriptGrid::item(scripting::TGridRow ARow) const {
     // hold a few dozen rows, so the walk costs nothing next to a script's statement.
     if (!ARow)
         return nullptr;
-    for (QTreeWidgetItemIterator it(&fGrid); *it; ++it)
+    for (QTreeWidgetItemIterator it(&grid()); *it; ++it)
         if (G(*it) == ARow)
             return *it;
     return nullptr;
@@ -30,7 +30,7 @@ QTreeWidgetItem* TTreeWidgetScriptGrid::item(scripting::TGridRow ARow) const {
 
 int TTreeWidgetScriptGrid::RowCount(scripting::TGridRow AParent) const {
     if (!AParent)
-        return fGrid.topLevelItemCount();
+        return grid().topLevelItemCount();
     QTreeWidgetItem* p = item(AParent);
     return p ? p->childCount() : 0;
 }
@@ -38,7 +38,7 @@ int TTreeWidgetScriptGrid::RowCount(scripting::TGridRow AParent) const {
 scripting::TGridRow TTreeWidgetScriptGrid::Row(scripting::TGridRow AParent, int AIndex) const {
     if (AIndex < 0 || AIndex >= RowCount(AParent))
         return nullptr;
-    return AParent ? G(item(AParent)->child(AIndex)) : G(fGrid.topLevelItem(AIndex));
+    return AParent ? G(item(AParent)->child(AIndex)) : G(grid().topLevelItem(AIndex));
 }
 
 scripting::TGridRow TTreeWidgetScriptGrid::Parent(scripting::TGridRow ARow) const {
@@ -50,14 +50,14 @@ int TTreeWidgetScriptGrid::IndexOf(scripting::TGridRow ARow) const {
     QTreeWidgetItem* i = item(ARow);
     if (!i)
         return -1;
-    return i->parent() ? i->parent()->indexOfChild(i) : fGrid.indexOfTopLevelItem(i);
+    return i->parent() ? i->parent()->indexOfChild(i) : grid().indexOfTopLevelItem(i);
 }
 
-scripting::TGridRow TTreeWidgetScriptGrid::FocusedRow() const { return G(fGrid.currentItem()); }
+scripting::TGridRow TTreeWidgetScriptGrid::FocusedRow() const { return G(grid().currentItem()); }
 
 void TTreeWidgetScriptGrid::SetFocusedRow(scripting::TGridRow ARow) {
     if (QTreeWidgetItem* i = item(ARow))
-        fGrid.setCurrentItem(i);
+        grid().setCurrentItem(i);
 }
 
 bool TTreeWidgetScriptGrid::IsSelected(scripting::TGridRow ARow) const {
@@ -70,16 +70,16 @@ void TTreeWidgetScriptGrid::SetSelected(scripting::TGridRow ARow, bool AValue) {
         i->setSelected(AValue);
 }
 
-int TTreeWidgetScriptGrid::SelectedCount() const { return int(fGrid.selectedItems().size()); }
+int TTreeWidgetScriptGrid::SelectedCount() const { return int(grid().selectedItems().size()); }
 
 scripting::TGridRow TTreeWidgetScriptGrid::SelectedRow(int AIndex) const {
-    const QList<QTreeWidgetItem*> rows = fGrid.selectedItems();
+    const QList<QTreeWidgetItem*> rows = grid().selectedItems();
     return AIndex >= 0 && AIndex < rows.size() ? G(rows[AIndex]) : nullptr;
 }
 
-void TTreeWidgetScriptGrid::ClearSelection() { fGrid.clearSelection(); }
+void TTreeWidgetScriptGrid::ClearSelection() { grid().clearSelection(); }
 
-scripting::TGridRow TTreeWidgetScriptGrid::TopRow() const { return G(fGrid.itemAt(1, 1)); }
+scripting::TGridRow TTreeWidgetScriptGrid::TopRow() const { return G(grid().itemAt(1, 1)); }
 
 QString TTreeWidgetScriptGrid::Text(scripting::TGridRow ARow, int APosition) const {
     QTreeWidgetItem* i = item(ARow);
@@ -95,7 +95,7 @@ int TTreeWidgetScriptGrid::PositionOfColumnNumber(int ANumber) const {
     return ANumber >= 0 && ANumber < ValueCount() ? ANumber : -1;
 }
 
-int TTreeWidgetScriptGrid::ValueCount() const { return fGrid.columnCount(); }
+int TTreeWidgetScriptGrid::ValueCount() const { return grid().columnCount(); }
 
 void* TTreeWidgetScriptGrid::Data(scripting::TGridRow ARow) const {
     QTreeWidgetItem* i = item(ARow);
@@ -122,7 +122,7 @@ bool TTreeWidgetScriptGrid::IsExpanded(scripting::TGridRow ARow) const {
 
 scripting::TGridRow TTreeWidgetScriptGrid::AddRow(scripting::TGridRow AParent) {
     if (!AParent) {
-        auto* row = new QTreeWidgetItem(&fGrid);
+        auto* row = new QTreeWidgetItem(&grid());
         return G(row);
     }
     QTreeWidgetItem* p = item(AParent);
@@ -137,7 +137,7 @@ scripting::TGridRow TTreeWidgetScriptGrid::InsertRow(scripting::TGridRow ABefore
     if (QTreeWidgetItem* p = before->parent())
         p->insertChild(p->indexOfChild(before), row);
     else
-        fGrid.insertTopLevelItem(fGrid.indexOfTopLevelItem(before), row);
+        grid().insertTopLevelItem(grid().indexOfTopLevelItem(before), row);
     return G(row);
 }
 
@@ -148,26 +148,26 @@ void TTreeWidgetScriptGrid::DeleteChildren(scripting::TGridRow ARow) {
 
 void TTreeWidgetScriptGrid::BeginUpdate() {
     if (fUpdates++ == 0)
-        fGrid.setUpdatesEnabled(false);
+        grid().setUpdatesEnabled(false);
 }
 
 void TTreeWidgetScriptGrid::EndUpdate() {
     if (fUpdates > 0 && --fUpdates == 0)
-        fGrid.setUpdatesEnabled(true);
+        grid().setUpdatesEnabled(true);
 }
 
 void TTreeWidgetScriptGrid::ShowEditor() {
-    if (QTreeWidgetItem* i = fGrid.currentItem())
-        fGrid.editItem(i, qMax(0, fGrid.currentColumn()));
+    if (QTreeWidgetItem* i = grid().currentItem())
+        grid().editItem(i, qMax(0, grid().currentColumn()));
 }
 
 void TTreeWidgetScriptGrid::HideEditor() {
     // Taking the focus from an open editor commits it and closes it.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != &fGrid && fGrid.viewport()->isAncestorOf(focus))
-        fGrid.setFocus();
+    if (focus && focus != &grid() && grid().viewport()->isAncestorOf(focus))
+        grid().setFocus();
 }
 
-int TTreeWidgetScriptGrid::AbsFocusedColumn() const { return fGrid.currentColumn(); }
+int TTreeWidgetScriptGrid::AbsFocusedColumn() const { return grid().currentColumn(); }
 
 }  // namespace qv::app

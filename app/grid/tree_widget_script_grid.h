@@ -14,12 +14,15 @@ namespace qv::app {
 
 class TTreeWidgetScriptGrid : public scripting::ITreeListGrid {
 public:
-    explicit TTreeWidgetScriptGrid(QTreeWidget& AGrid) : fGrid(AGrid) {}
+    explicit TTreeWidgetScriptGrid(QTreeWidget& AGrid) : fGrid(&AGrid) {}
+    // A grid whose widget is asked for on the first call that reaches it: a window hands its
+    // scripts the object before the page that holds the widget is made.
+    explicit TTreeWidgetScriptGrid(std::function<QTreeWidget&()> AMake) : fMake(std::move(AMake)) {}
 
     // The object a row stands for, as scripts read Row.Data; none unless set.
     std::function<void*(QTreeWidgetItem*)> DataOf;
 
-    QTreeWidget& Grid() const { return fGrid; }
+    QTreeWidget& Grid() const { return grid(); }
 
     int RowCount(scripting::TGridRow AParent) const override;
     scripting::TGridRow Row(scripting::TGridRow AParent, int AIndex) const override;
@@ -55,7 +58,14 @@ private:
     // The item a row stands for when it is one of this grid's, else nullptr.
     QTreeWidgetItem* item(scripting::TGridRow ARow) const;
 
-    QTreeWidget& fGrid;
+    QTreeWidget& grid() const {
+        if (!fGrid)
+            fGrid = &fMake();
+        return *fGrid;
+    }
+
+    std::function<QTreeWidget&()> fMake;
+    mutable QTreeWidget* fGrid = nullptr;
     int fUpdates = 0;
 };
 

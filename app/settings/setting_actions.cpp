@@ -122,8 +122,10 @@ void InstallSettingActions(TMainDlg& main) {
     });
     a.SetExecute(QStringLiteral("actTool_ProjectShortCut"), [](QAction*) {
         IProjectWindow* w = ActiveProjectWindow();
-        if (w && w->WindowActions())
+        if (w && w->WindowActions()) {
+            w->CompleteWindowActions();
             RunShortCutSettings(*w->WindowActions(), hkProjectFile);
+        }
     });
     a.SetUpdate(QStringLiteral("actTool_ProjectShortCut"),
                 [](QAction* act) { act->setEnabled(ActiveProjectWindow() != nullptr); });

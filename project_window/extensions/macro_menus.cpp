@@ -92,22 +92,43 @@ TExtensionMenus::TExtensionMenus(TProjectChildwin& AWindow) : QObject(&AWindow),
     }
     FBudgetGrid = std::make_unique<app::TTreeListScriptGrid>(*W.lstBudgetNode);
     FScripts = std::make_unique<TWindowScripts>(W, *FBudgetGrid);
-    if (cost_tables::TCostTablePage* page = W.pgCostTable) {
-        tbxsbmntmCostTableMacroList = new QMenu(QStringLiteral("扩展功能"), page->lstCostTable);
-        tbxsbmntmCostTableMacroList->setObjectName(QStringLiteral("tbxsbmntmCostTableMacroList"));
-        page->lstCostTable->addAction(tbxsbmntmCostTableMacroList->menuAction());
-        if (QAction* edit = list.Action(QStringLiteral("actCostTable_MarcoList")))
-            tbxsbmntmCostTableMacroList->addAction(edit);
-    }
-    if (index_tables::TIndexTablePage* page = W.pgIndexTable) {
-        tbxsbmntmIndexCostTableMacroList = new QMenu(QStringLiteral("扩展功能..."), page->lstIndexTableCostTable);
-        tbxsbmntmIndexCostTableMacroList->setObjectName(QStringLiteral("tbxsbmntmIndexCostTableMacroList"));
-        page->lstIndexTableCostTable->addAction(tbxsbmntmIndexCostTableMacroList->menuAction());
-        page->OnCostTableShown = [this, page](documents::TCostTable* ATable) {
-            BuildCostTableMacroMenu(ATable, tbxsbmntmIndexCostTableMacroList, page->lstIndexTableCostTable, true);
-        };
-        page->OnCostTableShown(page->CurrentCostTable());
-    }
+    // A plug-in whose enable rule is a command of a page made on its first show binds to it
+    // below, as at open: those pages come now.
+    if (PluginRulesMissFrom(W))
+        W.CompleteWindowActions();
+    if (cost_tables::TCostTablePage* page = W.MadeCostTablePage())
+        CostTablePageMade(*page);
+    if (index_tables::TIndexTablePage* page = W.MadeIndexTablePage())
+        IndexTablePageMade(*page);
+    else
+        // What the index table's menu, built at open for no table, does beyond its page: the
+        // plug-ins' actions of other tables' codes hidden, the others bound to the window.
+        AddCostTablePlugins(W, nullptr, nullptr, QString(), true);
+}
+
+void TExtensionMenus::CostTablePageMade(cost_tables::TCostTablePage& APage) {
+    cost_tables::TCostTablePage* page = &APage;
+    tbxsbmntmCostTableMacroList = new QMenu(QStringLiteral("扩展功能"), page->lstCostTable);
+    tbxsbmntmCostTableMacroList->setObjectName(QStringLiteral("tbxsbmntmCostTableMacroList"));
+    page->lstCostTable->addAction(tbxsbmntmCostTableMacroList->menuAction());
+    if (QAction* edit = W.actlst1->Action(QStringLiteral("actCostTable_MarcoList")))
+        tbxsbmntmCostTableMacroList->addAction(edit);
+    // The buttons the index table's menu put on the shared toolbar at open, while no page of
+    // it was made.
+    if (!W.MadeIndexTablePage())
+        AddCostTablePluginButtons(page->tbxtlbrCostTable, true);
+}
+
+void TExtensionMenus::IndexTablePageMade(index_tables::TIndexTablePage& APage) {
+    index_tables::TIndexTablePage* page = &APage;
+    W.pgCostTable();
+    tbxsbmntmIndexCostTableMacroList = new QMenu(QStringLiteral("扩展功能..."), page->lstIndexTableCostTable);
+    tbxsbmntmIndexCostTableMacroList->setObjectName(QStringLiteral("tbxsbmntmIndexCostTableMacroList"));
+    page->lstIndexTableCostTable->addAction(tbxsbmntmIndexCostTableMacroList->menuAction());
+    page->OnCostTableShown = [this, page](documents::TCostTable* ATable) {
+        BuildCostTableMacroMenu(ATable, tbxsbmntmIndexCostTableMacroList, page->lstIndexTableCostTable, true);
+    };
+    page->OnCostTableShown(page->CurrentCostTable());
 }
 
 TExtensionMenus::~TExtensionMenus() = default;
@@ -162,8 +183,7 @@ void TExtensionMenus::BuildCostTableMacroMenu(documents::TCostTable* ATable, QMe
     ASubmenu->setTitle(list ? list->MenuCaption : documents::TMacroList::DefaultMenuCaption());
     RemoveMacroRootEntries(ARoot);
     // Both grids share the cost-table toolbar; the plug-ins' buttons follow the table's code.
-    AddCostTablePlugins(W, ARoot, W.pgCostTable ? W.pgCostTable->tbxtlbrCostTable : nullptr,
-                        ATable ? ATable->Code() : QString(), AIndexTable);
+    AddCostTablePlugins(W, ARoot, W.pgCostTable()->tbxtlbrCostTable, ATable ? ATable->Code() : QString(), AIndexTable);
     if (!list || list->ItemCount() == 0) {
         if (edit)
             ASubmenu->addAction(edit);
@@ -179,9 +199,10 @@ documents::TCostTable* TExtensionMenus::ShownCostTable() const {
     model::TBudgetTabSetItem* entry = W.SelectedStructNode() ? W.CurrentPageEntry() : nullptr;
     if (!entry)
         return nullptr;
+    // A page not made yet was never filled: it shows no table.
     if (entry->Kind == 16)
-        return W.pgCostTable ? W.pgCostTable->FocusedTable() : nullptr;
-    return W.pgIndexTable ? W.pgIndexTable->CurrentCostTable() : nullptr;
+        return W.MadeCostTablePage() ? W.MadeCostTablePage()->FocusedTable() : nullptr;
+    return W.MadeIndexTablePage() ? W.MadeIndexTablePage()->CurrentCostTable() : nullptr;
 }
 
 void TExtensionMenus::RunCostTableMacro(int k) {
@@ -193,9 +214,9 @@ void TExtensionMenus::RunCostTableMacro(int k) {
     W.ScriptHost().Context.CurrentCostTable = table;
     W.RunMacroScript(item, FScripts->CostTableGrid());
     if (W.CurrentPageEntry() && W.CurrentPageEntry()->Kind == 16)
-        W.pgCostTable->RefreshRows();
-    else if (W.pgIndexTable && W.pgIndexTable->CurrentCostTable() == table)
-        W.pgIndexTable->LoadCostTableToTreeList(table);
+        W.pgCostTable()->RefreshRows();
+    else if (W.MadeIndexTablePage() && W.MadeIndexTablePage()->CurrentCostTable() == table)
+        W.MadeIndexTablePage()->LoadCostTableToTreeList(table);
 }
 
 void TExtensionMenus::actCostTable_MarcoListExecute() {
@@ -204,9 +225,9 @@ void TExtensionMenus::actCostTable_MarcoListExecute() {
         return;
     app::ShowEditMacorList(*table->MacroList);
     if (W.CurrentPageEntry() && W.CurrentPageEntry()->Kind == 16)
-        BuildCostTableMacroMenu(table, tbxsbmntmCostTableMacroList, W.pgCostTable->lstCostTable, false);
-    else if (W.pgIndexTable)
-        BuildCostTableMacroMenu(table, tbxsbmntmIndexCostTableMacroList, W.pgIndexTable->lstIndexTableCostTable, true);
+        BuildCostTableMacroMenu(table, tbxsbmntmCostTableMacroList, W.pgCostTable()->lstCostTable, false);
+    else if (index_tables::TIndexTablePage* index = W.MadeIndexTablePage())
+        BuildCostTableMacroMenu(table, tbxsbmntmIndexCostTableMacroList, index->lstIndexTableCostTable, true);
     W.SetModified(true);
 }
 

@@ -26,6 +26,12 @@ class TStructNode;
 }
 
 namespace qv::project_window {
+namespace cost_tables {
+class TCostTablePage;
+}
+namespace index_tables {
+class TIndexTablePage;
+}
 
 class TProjectChildwin;
 class TWindowScripts;
@@ -63,6 +69,12 @@ public:
     // The table the current page shows: the focused one of the cost-table page, elsewhere the
     // index-table page's active table (none on its first tab).
     documents::TCostTable* ShownCostTable() const;
+
+    // A side page made after the menus (at open, or on its first show or ask): its grid gets the
+    // extension menu. The index-table page also makes the cost-table page, whose toolbar and
+    // edit action its menu uses, and builds its menu for the table it shows.
+    void CostTablePageMade(cost_tables::TCostTablePage& APage);
+    void IndexTablePageMade(index_tables::TIndexTablePage& APage);
 
     void actBudget_MarcoListExecute();
     void actBasicList_MacroListExecute();

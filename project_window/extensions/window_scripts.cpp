@@ -44,10 +44,10 @@ T* own(TProjectChildwin& W, pascal::TCall& c, int AIndex) {
 
 TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGrid& ABudgetGrid)
     : W(AWindow), FBudgetGrid(ABudgetGrid) {
-    if (W.pgCostTable)
-        FCostGrid = std::make_unique<app::TTreeWidgetScriptGrid>(*W.pgCostTable->lstCostTable);
-    if (W.pgIndexTable)
-        FIndexGrid = std::make_unique<app::TTreeWidgetScriptGrid>(*W.pgIndexTable->lstIndexTableCostTable);
+    FCostGrid = std::make_unique<app::TTreeWidgetScriptGrid>(
+        [this]() -> QTreeWidget& { return *W.pgCostTable()->lstCostTable; });
+    FIndexGrid = std::make_unique<app::TTreeWidgetScriptGrid>(
+        [this]() -> QTreeWidget& { return *W.pgIndexTable()->lstIndexTableCostTable; });
     scripting::TScriptHost& host = W.ScriptHost();
     host.SetBeforeExecute([this] { BeforeExecute(); });
     host.SetWindowRegistration([this](pascal::TScriptEngine& e) {
@@ -55,10 +55,8 @@ TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGr
         using pascal::TValue;
         e.AddVariable("ProFile", "TProjectFile", [this] { return scripting::Doc(W.ProFile()); });
         e.AddVariable("lstBudgetNode", "TBudgetTreeList", [this] { return TValue::Object(&FBudgetGrid); });
-        e.AddVariable("lstCostTable", "TBudgetTreeList",
-                      [this] { return FCostGrid ? TValue::Object(FCostGrid.get()) : TValue::Nil(); });
-        e.AddVariable("lstIndexCostTable", "TBudgetTreeList",
-                      [this] { return FIndexGrid ? TValue::Object(FIndexGrid.get()) : TValue::Nil(); });
+        e.AddVariable("lstCostTable", "TBudgetTreeList", [this] { return TValue::Object(FCostGrid.get()); });
+        e.AddVariable("lstIndexCostTable", "TBudgetTreeList", [this] { return TValue::Object(FIndexGrid.get()); });
 
         e.AddFunction("procedure LoadSheetNodeToTreeList(ASheetNode:TSheetNode;AdxTreeList:TdxTreeList)",
                       [this](TCall& c) {
@@ -80,10 +78,10 @@ TWindowScripts::TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGr
                           auto* table = own<documents::TCostTable>(W, c, 0);
                           if (!table)
                               return;
-                          if (FCostGrid && c[1].p == FCostGrid.get())
-                              W.pgCostTable->LoadCostTableToTreeList(table);
-                          else if (FIndexGrid && c[1].p == FIndexGrid.get())
-                              W.pgIndexTable->LoadCostTableToTreeList(table);
+                          if (c[1].p == FCostGrid.get())
+                              W.pgCostTable()->LoadCostTableToTreeList(table);
+                          else if (c[1].p == FIndexGrid.get())
+                              W.pgIndexTable()->LoadCostTableToTreeList(table);
                       });
         e.AddFunction(
             "procedure LoadSeepObjectNodeToTreeListNode(AObjectNode:TObjectNode;AdxNode:TdxTreeListNode;AShowExChange:Boolean);",
@@ -98,14 +96,15 @@ TWindowScripts::~TWindowScripts() {
 documents::TCostTable* TWindowScripts::ShownTable(int* ARow) const {
     *ARow = -1;
     model::TBudgetTabSetItem* entry = W.SelectedStructNode() ? W.CurrentPageEntry() : nullptr;
+    // A page not made yet was never filled: it shows no table.
     if (entry && entry->Kind == kIndexTablePage) {
-        index_tables::TIndexTablePage* index = W.pgIndexTable;
+        index_tables::TIndexTablePage* index = W.MadeIndexTablePage();
         documents::TCostTable* table = index ? index->CurrentCostTable() : nullptr;
         if (table && index->FocusedCostRow())
             *ARow = table->indexof(index->FocusedCostRow());
         return table;
     }
-    cost_tables::TCostTablePage* page = W.pgCostTable;
+    cost_tables::TCostTablePage* page = W.MadeCostTablePage();
     documents::TCostTable* table = page ? page->FocusedTable() : nullptr;
     if (table)
         *ARow = page->FocusedRowIndex();

@@ -27,6 +27,8 @@ public:
     TWindowScripts(TProjectChildwin& AWindow, app::TTreeListScriptGrid& ABudgetGrid);
     ~TWindowScripts();
 
+    // The grids of the cost-table and index-table pages as scripts see them: there from the
+    // start, each makes its page when a script first reaches its rows.
     app::TTreeWidgetScriptGrid* CostTableGrid() const { return FCostGrid.get(); }
     app::TTreeWidgetScriptGrid* IndexTableGrid() const { return FIndexGrid.get(); }
 

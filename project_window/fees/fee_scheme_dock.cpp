@@ -1,5 +1,6 @@
 #include "project_window/fees/fee_scheme_dock.h"
 
+#include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "documents/records/fee.h"
@@ -44,6 +45,24 @@ TFeeSchemeDock::TFeeSchemeDock(TProjectChildwin* w, QMainWindow* frame) : QWidge
     tbxdckblpnlFeeList->setObjectName(QStringLiteral("tbxdckblpnlFeeList"));
     tbxdckblpnlFeeList->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     setObjectName(QStringLiteral("pnlFeeList"));
+    tbxdckblpnlFeeList->setWidget(this);
+    setMinimumWidth(420);
+    frame->addDockWidget(Qt::RightDockWidgetArea, tbxdckblpnlFeeList);
+    tbxdckblpnlFeeList->hide();
+
+    // The project's schemes are listed each time the dock comes up.
+    connect(tbxdckblpnlFeeList, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (!shown)
+            return;
+        makeContents();
+        if (FWindow->ProFile())
+            FillFeeTableList();
+    });
+}
+
+void TFeeSchemeDock::makeContents() {
+    if (lstfeeList)
+        return;
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -99,17 +118,8 @@ TFeeSchemeDock::TFeeSchemeDock(TProjectChildwin* w, QMainWindow* frame) : QWidge
     };
     lstFeeExp->setItemDelegate(expLook);
     iv->addWidget(lstFeeExp, 1);
-    tbxdckblpnlFeeList->setWidget(this);
-    setMinimumWidth(420);
-    frame->addDockWidget(Qt::RightDockWidgetArea, tbxdckblpnlFeeList);
-    tbxdckblpnlFeeList->hide();
     tbFeeExp = tb;
 
-    // The project's schemes are listed each time the dock comes up.
-    connect(tbxdckblpnlFeeList, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-        if (shown && FWindow->ProFile())
-            FillFeeTableList();
-    });
     connect(lstfeeList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!FWindow->updating)
             FillFeeItemsList(feeOf(item));
@@ -120,9 +130,17 @@ TFeeSchemeDock::TFeeSchemeDock(TProjectChildwin* w, QMainWindow* frame) : QWidge
         if (col == 4 && ProjectDialogs().Available(TProjectDialog::ExpressionEditor))
             FeeExpressionButtonClick();
     });
+    if (FActionsWanted) {
+        const int was = FWindow->actlst1->OpenPlace(FActionsPlace);
+        buildActions();
+        FWindow->actlst1->OpenPlace(was);
+    }
+    // The window gave its grids the configured font size at open.
+    app::ApplyFontSizeTo(this, true);
 }
 
-QAction* TFeeSchemeDock::ToggleAction() const {
+QAction* TFeeSchemeDock::ToggleAction() {
+    makeContents();
     QAction* a = tbxdckblpnlFeeList->toggleViewAction();
     a->setText(QStringLiteral("子目取费设置"));
     a->setObjectName(QStringLiteral("tbxitmFeeList"));
@@ -136,10 +154,19 @@ documents::TFeeList* TFeeSchemeDock::feeList() const {
 
 bool TFeeSchemeDock::editable() const { return !FWindow->IsReadOnly(); }
 
-TFee* TFeeSchemeDock::FocusedFee() const { return feeOf(lstfeeList->currentItem()); }
-TFeeItem* TFeeSchemeDock::FocusedItem() const { return feeItemOf(lstFeeExp->currentItem()); }
+// Lists not made yet focus nothing.
+TFee* TFeeSchemeDock::FocusedFee() const { return lstfeeList ? feeOf(lstfeeList->currentItem()) : nullptr; }
+TFeeItem* TFeeSchemeDock::FocusedItem() const { return lstFeeExp ? feeItemOf(lstFeeExp->currentItem()) : nullptr; }
 
 void TFeeSchemeDock::BuildActions() {
+    FActionsWanted = true;
+    if (ContentsMade())
+        buildActions();
+    else
+        FActionsPlace = FWindow->actlst1->ReservePlace();
+}
+
+void TFeeSchemeDock::buildActions() {
     auto fee = [this] { return FocusedFee() != nullptr; };
     auto notDefault = [this] { return FocusedFee() && FocusedFee()->Code != QStringLiteral("@"); };
     auto templ = [this] { return FWindow->ProFile() && FWindow->ProFile()->TemplateMode(); };
@@ -178,6 +205,7 @@ void TFeeSchemeDock::BuildActions() {
 // ---- filling -------------------------------------------------------------------------------------
 
 void TFeeSchemeDock::FillFeeTableList() {
+    makeContents();
     TFee* focused = FocusedFee();
     {
         const model::TFlagGuard guard(FWindow->updating, true);
@@ -201,6 +229,7 @@ void TFeeSchemeDock::FillFeeTableList() {
 }
 
 void TFeeSchemeDock::FillFeeItemsList(TFee* fee) {
+    makeContents();
     const model::TFlagGuard guard(FWindow->updating, true);
     lstFeeExp->clear();
     for (const TFeeRow& r : FeeItemRows(fee, false)) {
@@ -225,6 +254,7 @@ void TFeeSchemeDock::renumber(QTreeWidget* list) {
 // ---- schemes -------------------------------------------------------------------------------------
 
 void TFeeSchemeDock::actFeeList_AddExecute() {
+    makeContents();
     documents::TFeeList* list = feeList();
     if (!list || !editable())
         return;
@@ -245,6 +275,7 @@ void TFeeSchemeDock::actFeeList_AddExecute() {
 }
 
 void TFeeSchemeDock::actFeeList_delExecute() {
+    makeContents();
     documents::TFeeList* list = feeList();
     TFee* fee = FocusedFee();
     if (!list || !fee || fee->Code == QStringLiteral("@") || !editable())
@@ -268,6 +299,7 @@ void TFeeSchemeDock::actFeeList_delExecute() {
 }
 
 void TFeeSchemeDock::actFeeList_ReNameExecute() {
+    makeContents();
     TFee* fee = FocusedFee();
     if (!fee || fee->Code == QStringLiteral("@") || !editable())
         return;
@@ -283,6 +315,7 @@ void TFeeSchemeDock::actFeeList_ReNameExecute() {
 }
 
 void TFeeSchemeDock::actFee_SaveToFIleExecute() {
+    makeContents();
     TFee* fee = FocusedFee();
     if (!fee)
         return;
@@ -292,6 +325,7 @@ void TFeeSchemeDock::actFee_SaveToFIleExecute() {
 }
 
 void TFeeSchemeDock::actFee_OpenfrmFileExecute() {
+    makeContents();
     TFee* fee = FocusedFee();
     if (!fee || !editable())
         return;
@@ -315,6 +349,7 @@ void TFeeSchemeDock::actFee_OpenfrmFileExecute() {
 // ---- items ---------------------------------------------------------------------------------------
 
 void TFeeSchemeDock::actFee_UpExecute() {
+    makeContents();
     TFee* fee = FocusedFee();
     TFeeItem* item = FocusedItem();
     const int index = fee && item ? fee->IndexOf(item) : -1;
@@ -327,6 +362,7 @@ void TFeeSchemeDock::actFee_UpExecute() {
 }
 
 void TFeeSchemeDock::actFee_DownExecute() {
+    makeContents();
     TFee* fee = FocusedFee();
     TFeeItem* item = FocusedItem();
     const int index = fee && item ? fee->IndexOf(item) : -1;
@@ -339,6 +375,7 @@ void TFeeSchemeDock::actFee_DownExecute() {
 }
 
 void TFeeSchemeDock::actFee_InsertExecute() {
+    makeContents();
     TFee* fee = FocusedFee();
     TFeeItem* focused = FocusedItem();
     if (!fee || !focused || !editable())
@@ -362,6 +399,7 @@ void TFeeSchemeDock::actFee_InsertExecute() {
 }
 
 void TFeeSchemeDock::actFee_DelExecute() {
+    makeContents();
     TFee* fee = FocusedFee();
     TFeeItem* item = FocusedItem();
     if (!fee || !item || item->GetOnlyRead() || !editable())
@@ -399,6 +437,7 @@ void TFeeSchemeDock::lstFeeExpEdited(QTreeWidgetItem* row, int col) {
 }
 
 void TFeeSchemeDock::FeeExpressionButtonClick() {
+    makeContents();
     TFeeItem* item = FocusedItem();
     QTreeWidgetItem* row = lstFeeExp->currentItem();
     if (!item || !row || FWindow->IsReadOnly())

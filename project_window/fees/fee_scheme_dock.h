@@ -1,7 +1,8 @@
 #pragma once
 // The dock panel "取费表列表" (子目取费设置): the project's fee schemes in lstfeeList and the
 // items of the focused scheme in lstFeeExp, with the scheme and item actions and the scheme
-// files (".zmqf").
+// files (".zmqf"). The dock is there from the window's start; what it holds is made when its
+// toggle is handed out (to the fee page, made on its first show) or the dock comes up.
 
 #include <QWidget>
 
@@ -29,12 +30,17 @@ class TFeeSchemeDock : public QWidget {
 public:
     TFeeSchemeDock(TProjectChildwin* AWindow, QMainWindow* AFrame);
 
+    // The actions join the window's list with the dock's contents: at once when they exist.
     void BuildActions();
     QDockWidget* Dock() const { return tbxdckblpnlFeeList; }
-    // The toolbar item "子目取费设置" that shows and hides the dock.
-    QAction* ToggleAction() const;
+    // The toolbar item "子目取费设置" that shows and hides the dock; the contents are made
+    // with it, so the dock never comes up empty.
+    QAction* ToggleAction();
+    // Whether the lists, the toolbar and the actions were made.
+    bool ContentsMade() const { return lstfeeList != nullptr; }
 
-    // The project's schemes, the first (or the previously focused) one shown.
+    // The project's schemes, the first (or the previously focused) one shown. This and the
+    // actions' handlers make the contents when they were not yet.
     void FillFeeTableList();
     documents::TFee* FocusedFee() const;
     documents::TFeeItem* FocusedItem() const;
@@ -53,11 +59,16 @@ public:
     void FeeExpressionButtonClick();
 
     QDockWidget* tbxdckblpnlFeeList;
-    QTreeWidget* lstfeeList;
-    QTreeWidget* lstFeeExp;
+    // Null until the contents are made.
+    QTreeWidget* lstfeeList = nullptr;
+    QTreeWidget* lstFeeExp = nullptr;
     QToolBar* tbFeeExp = nullptr;
 
 private:
+    void makeContents();
+    void buildActions();
+    bool FActionsWanted = false;
+    int FActionsPlace = -1;  // the action list's place kept for the actions
     void lstFeeExpEdited(QTreeWidgetItem* AItem, int ACol);
     void renumber(QTreeWidget* AList);
     documents::TFeeList* feeList() const;

@@ -14,7 +14,7 @@ namespace qv::project_window::index_tables {
 void InstallIndexTableActions(app::TMainDlg& main) {
     auto pageOf = [&main]() -> TIndexTablePage* {
         auto* w = qobject_cast<TProjectChildwin*>(main.ActiveDocWidget());
-        return w ? w->pgIndexTable : nullptr;
+        return w ? w->pgIndexTable() : nullptr;
     };
     auto onPage = [pageOf](void (TIndexTablePage::*AOperation)()) {
         return [pageOf, AOperation](QAction*) {
@@ -30,13 +30,13 @@ void InstallIndexTableActions(app::TMainDlg& main) {
     // selected node that has a table.
     auto creating = [&main](QAction* act) {
         auto* w = qobject_cast<TProjectChildwin*>(main.ActiveDocWidget());
-        act->setEnabled(w && w->pgIndexTable && !w->IsReadOnly());
+        act->setEnabled(w && !w->IsReadOnly());
     };
     a.SetUpdate(QStringLiteral("actfile_CreateIndxTable"), creating);
     a.SetUpdate(QStringLiteral("actfile_CreateIndexByFileName"), creating);
     a.SetUpdate(QStringLiteral("actfile_IndexTableSaveto"), [&main](QAction* act) {
         auto* w = qobject_cast<TProjectChildwin*>(main.ActiveDocWidget());
-        model::TStructNode* n = w && w->pgIndexTable ? w->SelectedStructNode() : nullptr;
+        model::TStructNode* n = w ? w->SelectedStructNode() : nullptr;
         act->setEnabled(n && n->HasIndexTable());
     });
 }

@@ -246,7 +246,6 @@ void TIndexTablePage::BuildActions() {
     row("actIndexTable_Info_Open", "打开...", [this] { actIndexTable_Info_OpenExecute(); }, edit);
     row("actIndexTable_Info_reload", "刷新", [this] { actIndexTable_Info_reloadExecute(); }, [] { return true; });
     buildCostGridActions();
-    RegisterIndexTableScripts(FWindow->ScriptHost());
 }
 
 // ---- state -------------------------------------------------------------------------------------

@@ -146,11 +146,11 @@ void TPageTabs::Switch(TStructNode* n, int tab) {
     if (item->Kind == 2)
         W.pgFee()->FillDynamicDataPage(W.pgFee()->Data());
     if (item->Kind == 16)
-        W.pgCostTable->FillCostTableList(item);
+        W.pgCostTable()->FillCostTableList(item);
     if (item->Kind == 1)
         W.pgFileInfo()->ShowNode(n);
     if (item->Kind == 64)
-        W.pgIndexTable->ShowNode(n);
+        W.pgIndexTable()->ShowNode(n);
     W.sptbxtbstBudgetPage->setCurrentIndex(tab);
     W.tbxdckblpnl2->setVisible(item->Kind == 4 && W.DivisionIndexShown);
     // The report dock comes and goes with its page, the other docks keep their widths.

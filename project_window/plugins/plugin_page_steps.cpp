@@ -56,12 +56,14 @@ void borrowUpdate(TProjectChildwin& w, TPluginItem& p) {
     QObject::connect(rule, &QAction::changed, a, [a, rule] { a->setEnabled(rule->isEnabled()); }, Qt::UniqueConnection);
 }
 
+// Without a bar the action is readied as for a button, and placed on none.
 void addButton(TProjectChildwin& w, QToolBar* bar, TPluginItem& p) {
     QAction* a = p.Action();
     a->setText(p.Name);
     runInWindow(a);
     borrowUpdate(w, p);
-    insertAt(bar, a, p.ToolChildIndex);
+    if (bar)
+        insertAt(bar, a, p.ToolChildIndex);
 }
 
 // What the plug-in's entry goes into: the root (a pop-up menu, or a grid that shows its
@@ -77,21 +79,35 @@ QWidget* entryTarget(QWidget* root, const TPluginItem& p) {
     return sub;
 }
 
+// Without a root the action is readied as for an entry, and placed in none.
 void addLinkedEntry(TProjectChildwin& w, QWidget* root, TPluginItem& p, int index) {
-    QWidget* target = entryTarget(root, p);
+    QWidget* target = root ? entryTarget(root, p) : nullptr;
     QAction* a = p.Action();
     a->setText(p.Name);
     app::SetMenuItemTag(a, index + 1);
     runInWindow(a);
     borrowUpdate(w, p);
-    insertAt(target, a, p.MenuChildIndex);
+    if (target)
+        insertAt(target, a, p.MenuChildIndex);
 }
+
+QString costTableWord(bool AIndexTable) { return AIndexTable ? QStringLiteral("经济指标") : QStringLiteral("费用表"); }
 
 bool menuEntryFor(const TPluginItem& p, const QString& word) {
     return p.MenuMove && p.MenuParent == word && p.Style != 2 && p.Style != 3;
 }
 
 }  // namespace
+
+bool PluginRulesMissFrom(const TProjectChildwin& AWindow) {
+    app::TPluginList* list = app::PluginList();
+    for (int i = 0; list && AWindow.actlst1 && i < list->GetCount(); ++i) {
+        const QString& rule = list->GetItem(i)->ActionEnable;
+        if (!rule.isEmpty() && !AWindow.actlst1->Action(rule))
+            return true;
+    }
+    return false;
+}
 
 QAction* PlainButton(QToolBar* AToolbar, const QString& ACaption) {
     if (!AToolbar)
@@ -156,10 +172,10 @@ void AddCostTablePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AT
     app::TPluginList* list = app::PluginList();
     if (!list)
         return;
-    const QString word = AIndexTable ? QStringLiteral("经济指标") : QStringLiteral("费用表");
+    const QString word = costTableWord(AIndexTable);
     for (int i = 0; i < list->GetCount(); ++i) {
         TPluginItem& p = *list->GetItem(i);
-        if (p.Tool && p.ToolParent == word && AToolbar) {
+        if (p.Tool && p.ToolParent == word) {
             QAction* button = PlainButton(AToolbar, p.Name);
             if (p.ToolParentCode.isEmpty()) {
                 if (!button)
@@ -172,8 +188,20 @@ void AddCostTablePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AT
                 addButton(AWindow, AToolbar, p);
             }
         }
-        if (ARoot && menuEntryFor(p, word) && (p.MenuParentCode.isEmpty() || same(p.MenuParentCode, ATableCode)))
+        if (menuEntryFor(p, word) && (p.MenuParentCode.isEmpty() || same(p.MenuParentCode, ATableCode)))
             addLinkedEntry(AWindow, ARoot, p, i);
+    }
+}
+
+void AddCostTablePluginButtons(QToolBar* AToolbar, bool AIndexTable) {
+    app::TPluginList* list = app::PluginList();
+    if (!list || !AToolbar)
+        return;
+    const QString word = costTableWord(AIndexTable);
+    for (int i = 0; i < list->GetCount(); ++i) {
+        TPluginItem& p = *list->GetItem(i);
+        if (p.Tool && p.ToolParent == word && p.ToolParentCode.isEmpty() && !PlainButton(AToolbar, p.Name))
+            insertAt(AToolbar, p.Action(), p.ToolChildIndex);
     }
 }
 

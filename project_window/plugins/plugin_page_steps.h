@@ -21,9 +21,16 @@ void AddBudgetPagePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* A
 // "工料机汇总": "Ostrel批量载价" is skipped; entries only for plug-ins of the project's edition.
 void AddBasicListPlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar);
 // "费用表" (AIndexTable false) or "经济指标": a button's code other than the shown table's
-// hides the plug-in's action; the same code shows it again.
+// hides the plug-in's action; the same code shows it again. Without a toolbar or a root the
+// actions are hidden, shown and readied all the same, and placed nowhere.
 void AddCostTablePlugins(TProjectChildwin& AWindow, QWidget* ARoot, QToolBar* AToolbar, const QString& ATableCode,
                          bool AIndexTable);
+// The buttons of the plug-ins of no table code that AddCostTablePlugins readied without a
+// toolbar, placed on AToolbar where they are not yet.
+void AddCostTablePluginButtons(QToolBar* AToolbar, bool AIndexTable);
+
+// Whether a plug-in's enable rule names an action the window's list does not hold (yet).
+bool PluginRulesMissFrom(const TProjectChildwin& AWindow);
 
 // The toolbar's plain button with exactly that caption; null when none.
 QAction* PlainButton(QToolBar* AToolbar, const QString& ACaption);

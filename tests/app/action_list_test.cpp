@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace qv::app {
 namespace {
 
@@ -162,6 +165,53 @@ TEST_F(ActionListTest, OneUpdatePassFromTheIdleTimer) {
     const int stopped = passes;
     QTest::qWait(30);
     EXPECT_EQ(passes, stopped);
+}
+
+// Places kept for parts made later, filled in any order: the list ends in the order it would
+// have had with every part added at once.
+TEST_F(ActionListTest, KeptPlacesTakeTheirActionsWhereThePartsStoodInAnyOrder) {
+    struct TCase {
+        const char* Name;
+        std::vector<int> Fill;  // the places in the order their parts come
+    };
+    const TCase cases[] = {{"in order", {0, 1, 2}}, {"backwards", {2, 1, 0}}, {"middle first", {1, 2, 0}}, {"one never", {2, 0}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TActionList list;
+        auto add = [&list](const QString& AName) { list.Add(AName, AName, QStringLiteral("1")); };
+        add(QStringLiteral("first"));
+        int places[3];
+        places[0] = list.ReservePlace();
+        places[1] = list.ReservePlace();
+        add(QStringLiteral("between"));
+        places[2] = list.ReservePlace();
+        add(QStringLiteral("last"));
+        for (int p : c.Fill) {
+            const int was = list.OpenPlace(places[p]);
+            EXPECT_EQ(was, -1);
+            add(QStringLiteral("p%1a").arg(p));
+            add(QStringLiteral("p%1b").arg(p));
+            list.OpenPlace(was);
+        }
+        add(QStringLiteral("after"));
+        QStringList expected{QStringLiteral("first")};
+        auto part = [&](int p) {
+            if (std::find(c.Fill.begin(), c.Fill.end(), p) != c.Fill.end())
+                expected << QStringLiteral("p%1a").arg(p) << QStringLiteral("p%1b").arg(p);
+        };
+        part(0);
+        part(1);
+        expected << QStringLiteral("between");
+        part(2);
+        expected << QStringLiteral("last") << QStringLiteral("after");
+        QStringList names;
+        for (QAction* a : list.Actions())
+            names << a->objectName();
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(list.Count(), expected.size());
+        for (const QString& n : expected)
+            EXPECT_TRUE(list.Action(n));
+    }
 }
 
 TEST_F(ActionListTest, ShortcutDialogOffersNeitherHiddenCategoriesNorTagMinusOne) {

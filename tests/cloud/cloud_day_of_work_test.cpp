@@ -217,7 +217,7 @@ protected:
         if (!w || !showUnit(w))
             return -1;
         showPage(w, 16);
-        project_window::cost_tables::TCostTablePage* page = w->pgCostTable;
+        project_window::cost_tables::TCostTablePage* page = w->pgCostTable();
         const QList<QTreeWidgetItem*> tables = page->lstCostTableList->findItems(QStringLiteral("FF"), Qt::MatchExactly, 2);
         if (tables.isEmpty())
             return -1;

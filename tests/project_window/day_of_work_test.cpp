@@ -411,7 +411,7 @@ protected:
         if (!w || !clickPageTab(w, 16))
             return -1;
         settle();
-        cost_tables::TCostTablePage* page = w->pgCostTable;
+        cost_tables::TCostTablePage* page = w->pgCostTable();
         const QList<QTreeWidgetItem*> tables = page->lstCostTableList->findItems(ATable, Qt::MatchExactly, 2);
         if (tables.isEmpty())
             return -1;
@@ -2565,8 +2565,8 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             ASSERT_TRUE(showIndexPage(n)) << n->View->GetName().toStdString();
             area += 450.5;
             areas[n] = area;
-            w->pgIndexTable->edtBuildArea->selectAll();
-            QTest::keyClicks(w->pgIndexTable->edtBuildArea, rtl::FloatToStr(area));
+            w->pgIndexTable()->edtBuildArea->selectAll();
+            QTest::keyClicks(w->pgIndexTable()->edtBuildArea, rtl::FloatToStr(area));
             EXPECT_DOUBLE_EQ(n->BuildArea, area);
         }
 
@@ -2643,7 +2643,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_NEAR(amountOf(trade), itemAmount, 1e-9);
         EXPECT_NEAR(amountOf(root), itemAmount, 1e-9) << "the whole project sums its units' items";
         // The page shows the whole project's figure.
-        EXPECT_EQ(w->pgIndexTable->edtBuildArea->text(), rtl::FloatToStr(areas[root]));
+        EXPECT_EQ(w->pgIndexTable()->edtBuildArea->text(), rtl::FloatToStr(areas[root]));
         mainAction("actfile_save")->trigger();
         settle();
         EXPECT_FALSE(w->IsModified());
@@ -2816,7 +2816,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         settle();
         ASSERT_TRUE(clickPageTab(win, 16));
         settle();
-        cost_tables::TCostTablePage* page = win->pgCostTable;
+        cost_tables::TCostTablePage* page = win->pgCostTable();
         const QList<QTreeWidgetItem*> tables = page->lstCostTableList->findItems(QStringLiteral("FF"), Qt::MatchExactly, 2);
         ASSERT_FALSE(tables.isEmpty());
         page->lstCostTableList->setCurrentItem(tables.first());

@@ -153,7 +153,7 @@ protected:
     double projectCost() {
         if (!showPage(16))
             return -1;
-        cost_tables::TCostTablePage* page = window()->pgCostTable;
+        cost_tables::TCostTablePage* page = window()->pgCostTable();
         const QList<QTreeWidgetItem*> tables = page->lstCostTableList->findItems(QStringLiteral("FF"), Qt::MatchExactly, 2);
         if (tables.isEmpty())
             return -1;

@@ -171,5 +171,44 @@ TEST(ScriptHost, SameTextIsNotCompiledAgain) {
     EXPECT_EQ(h.Run(QStringLiteral("begin end.")), QString());
 }
 
+// The window's engine is made by the first run or ask, and then holds what it would have held
+// had it been made with the host: the folder constants of the host's creation, the window's
+// procedures given before and after in their order, the step limit given before.
+TEST(ScriptHost, TheWindowsEngineIsMadeByItsFirstUseWithWhatWasGivenBefore) {
+    struct TCase {
+        const char* Name;
+        bool UseFirst;  // a run before the window's procedures and the limit are given
+    };
+    for (const TCase& c : {TCase{"made after they were given", false}, TCase{"made before", true}}) {
+        SCOPED_TRACE(c.Name);
+        TProjectHost h;
+        const QString createdApp = h.Site.Dirs.AppDir;
+        h.Site.Dirs.AppDir = QStringLiteral("/changed/later");
+        // Ending a run before any engine exists ends nothing later.
+        h.Host->Cancel();
+        if (c.UseFirst) {
+            EXPECT_EQ(h.Run(QStringLiteral("begin end.")), QString());
+            EXPECT_TRUE(h.Host->EngineMade());
+        } else {
+            EXPECT_FALSE(h.Host->EngineMade());
+        }
+        QStringList calls;
+        h.Host->SetWindowRegistration([&calls](pascal::TScriptEngine& e) {
+            e.AddFunction("procedure First", [&calls](pascal::TCall&) { calls << QStringLiteral("first"); });
+        });
+        h.Host->SetWindowRegistration([&calls](pascal::TScriptEngine& e) {
+            e.AddFunction("procedure Second", [&calls](pascal::TCall&) { calls << QStringLiteral("second"); });
+        });
+        h.Host->SetStepLimit(20000);
+        EXPECT_EQ(h.Host->EngineMade(), c.UseFirst);
+        EXPECT_EQ(h.Run(QStringLiteral("begin Second; First; if gAppDir <> '%1' then raise Exception.Create(gAppDir); end.")
+                            .arg(createdApp)),
+                  QString());
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+        // The limit ends a loop that runs through without it.
+        EXPECT_NE(h.Run(QStringLiteral("var i: Integer; begin for i := 1 to 50000 do ; end.")), QString());
+    }
+}
+
 }  // namespace
 }  // namespace qv::scripting::test

@@ -19,7 +19,9 @@
 #include "platform/messages/messages.h"
 #include "platform/text/codepage.h"
 #include "documents/records/macro_list.h"
+#include "project_window/cost_tables/cost_table_page.h"
 #include "project_window/extensions/macro_menus.h"
+#include "project_window/index_tables/index_table_page.h"
 #include "project_window/plugins/plugin_page_steps.h"
 #include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
@@ -34,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace qv::project_window {
@@ -68,11 +71,11 @@ protected:
     static QString plugin(const QString& name, const QString& fields) {
         return QStringLiteral("<plugin><name>%1</name><dll>qv_test_plugin.so</dll>%2</plugin>").arg(name, fields);
     }
-    TProjectChildwin* openProject(bool autoCalc = false) {
+    TProjectChildwin* openProject(bool autoCalc = false, const QString& AName = QStringLiteral("插件.yss")) {
         documents::TProjectFile file;
         test_support::BuildSmallProject(file);
         file.FileRule->HasAutoCalc = autoCalc;
-        const QString path = docPath(QStringLiteral("插件.yss"));
+        const QString path = docPath(AName);
         EXPECT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
         EXPECT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
         auto* w = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
@@ -433,6 +436,59 @@ TEST_F(PluginRunTest, PageStepsPlaceEachPluginOnceAndFollowTheShownTable) {
     QToolBar indexBar;
     AddCostTablePlugins(*w, nullptr, &indexBar, QStringLiteral("A"), true);
     EXPECT_TRUE(indexBar.actions().isEmpty());
+}
+
+// The index table's menu is built at open for no table, while neither statistics page is made:
+// a plug-in of another table's code is hidden from then on, one of no code gets its button on
+// the shared cost-table toolbar and its entry on the index grid when those are made, once,
+// whichever page comes first.
+TEST_F(PluginRunTest, TheIndexTablesPluginsAtOpenReachThePagesMadeLater) {
+    load(plugin(QStringLiteral("指标全"), QStringLiteral("<tool><parent>经济指标</parent></tool>"
+                                                     "<menu><parent>经济指标</parent><move>T</move></menu>")) +
+         plugin(QStringLiteral("指标A"), QStringLiteral("<tool><parent code=\"A\">经济指标</parent></tool>")));
+    auto count = [](QWidget* owner, const QString& caption) {
+        int n = 0;
+        for (QAction* a : owner->actions())
+            n += a->text() == caption ? 1 : 0;
+        return n;
+    };
+    for (bool indexFirst : {false, true}) {
+        SCOPED_TRACE(indexFirst ? "the index page first" : "the cost-table page first");
+        app::PluginList()->GetItem(1)->Action()->setVisible(true);
+        TProjectChildwin* w = openProject(false, indexFirst ? QStringLiteral("指标先.yss") : QStringLiteral("费用表先.yss"));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->MadeCostTablePage(), nullptr);
+        ASSERT_EQ(w->MadeIndexTablePage(), nullptr);
+        EXPECT_FALSE(app::PluginList()->GetItem(1)->Action()->isVisible());
+        EXPECT_EQ(app::PluginList()->GetItem(0)->Action()->text(), QStringLiteral("指标全"));
+        if (indexFirst)
+            w->pgIndexTable();
+        QToolBar* bar = w->pgCostTable()->tbxtlbrCostTable;
+        EXPECT_EQ(count(bar, QStringLiteral("指标全")), 1);
+        EXPECT_EQ(count(bar, QStringLiteral("指标A")), 0);
+        QWidget* grid = w->pgIndexTable()->lstIndexTableCostTable;
+        EXPECT_EQ(count(grid, QStringLiteral("指标全")), 1);
+        EXPECT_EQ(count(bar, QStringLiteral("指标全")), 1);
+        EXPECT_FALSE(app::PluginList()->GetItem(1)->Action()->isVisible());
+    }
+}
+
+// A plug-in whose enable rule is a command of a page made on its first show: the window makes
+// those pages at open, so that the rule is there when the plug-in binds to it, as before.
+TEST_F(PluginRunTest, AnEnableRuleOfALatePagesCommandBindsAtOpen) {
+    load(plugin(QStringLiteral("指标全"), QStringLiteral("<tool><parent>经济指标</parent></tool>"
+                                                     "<actionenable>actCostTable_Calc</actionenable>")));
+    QAction* a = app::PluginList()->GetItem(0)->Action();
+    a->setEnabled(true);
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->MadeCostTablePage());
+    QAction* rule = w->actlst1->Action(QStringLiteral("actCostTable_Calc"));
+    ASSERT_TRUE(rule);
+    // Bound to the rule as it stood when the window built its menus: not yet enabled.
+    EXPECT_FALSE(rule->isEnabled());
+    EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(w->MadeCostTablePage()->tbxtlbrCostTable->actions().count(a), 1);
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(CostTablePageTest, ThePageListsTheEntrysTablesAndShowsTreeRows) {
     ASSERT_TRUE(w);
     ASSERT_TRUE(showPage(w, 16));
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("CostTableList"));
-    TCostTablePage* page = w->pgCostTable;
+    TCostTablePage* page = w->pgCostTable();
     ASSERT_EQ(page->lstCostTableList->topLevelItemCount(), 2);
     EXPECT_EQ(page->lstCostTableList->topLevelItem(1)->text(2), QStringLiteral("F2"));
     // The page switch shows the entry's saved table in the grid.
@@ -192,7 +192,7 @@ TEST_F(CostTablePageTest, DeletingARowOfACalculationTableRenumbersAndRefills) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w);
     ASSERT_TRUE(showPage(w, 16));
-    TCostTablePage* page = w->pgCostTable;
+    TCostTablePage* page = w->pgCostTable();
     TCostTable* t = page->TableList()->Items(0);
     t->CostTableType = documents::cot_calc;
     t->IsTreeView = false;
@@ -222,7 +222,7 @@ TEST_F(CostTablePageTest, DeletingARowOfACalculationTableRenumbersAndRefills) {
 TEST_F(CostTablePageTest, TableFilesRoundTripAndBadFilesChangeNothing) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w && showPage(w, 16));
-    TCostTablePage* page = w->pgCostTable;
+    TCostTablePage* page = w->pgCostTable();
     page->FocusTable(page->TableList()->Items(1));
     TCostTable* tree = page->FocusedTable();
     saveAnswer = file(QStringLiteral("措施.jsb4"));
@@ -268,7 +268,7 @@ TEST_F(CostTablePageTest, ListFilesReplaceOnlyTheEntrysTables) {
         p.CostTable->GroupID = 3;  // F1 belongs to another page entry
     });
     ASSERT_TRUE(w && showPage(w, 16));
-    TCostTablePage* page = w->pgCostTable;
+    TCostTablePage* page = w->pgCostTable();
     ASSERT_EQ(page->lstCostTableList->topLevelItemCount(), 1);
     saveAnswer = file(QStringLiteral("方案.jsblb"));
     page->actCostTableList_SaveListExecute();
@@ -302,14 +302,14 @@ TEST_F(CostTablePageTest, ActivatingATableOfAnotherUnitSwitchesNodeAndPage) {
     w->ActivateCostTablePage(tree);
     EXPECT_EQ(w->SelectedStructNode(), first);
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("CostTableList"));
-    EXPECT_EQ(w->pgCostTable->FocusedTable(), tree);
-    EXPECT_EQ(w->pgCostTable->lstCostTable->topLevelItemCount(), 3);
+    EXPECT_EQ(w->pgCostTable()->FocusedTable(), tree);
+    EXPECT_EQ(w->pgCostTable()->lstCostTable->topLevelItemCount(), 3);
 }
 
 TEST_F(CostTablePageTest, TheTablesExtensionMenuFollowsTheShownTableAndRunsWithItsRow) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w && showPage(w, 16));
-    TCostTablePage* page = w->pgCostTable;
+    TCostTablePage* page = w->pgCostTable();
     TExtensionMenus& m = w->Extensions();
     ASSERT_TRUE(m.tbxsbmntmCostTableMacroList);
     auto texts = [](const QList<QAction*>& actions) {
@@ -358,7 +358,7 @@ TEST_F(CostTablePageTest, TheTablesExtensionMenuFollowsTheShownTableAndRunsWithI
 TEST_F(CostTablePageTest, ScriptsSeeTheWindowsDocumentAndGridsAndReloadTheTableGrid) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w && showPage(w, 16));
-    TCostTablePage* page = w->pgCostTable;
+    TCostTablePage* page = w->pgCostTable();
     TCostTable* f1 = page->TableList()->Items(0);
     TCostTable* f2 = page->TableList()->Items(1);
     page->FocusTable(f1);

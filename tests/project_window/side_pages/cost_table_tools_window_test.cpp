@@ -38,7 +38,7 @@ TEST_F(CostTableToolsWindowTest, NewEditAndTheCopiesRunFromThePage) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w);
     ASSERT_TRUE(showPage(w, 16));
-    cost_tables::TCostTablePage* page = w->pgCostTable;
+    cost_tables::TCostTablePage* page = w->pgCostTable();
     documents::TCostTableList* list = page->TableList();
     ASSERT_TRUE(list);
     const int before = list->ItemCount();

@@ -175,7 +175,7 @@ TEST_F(FeeToolsWindowTest, TheFeeCodeMenuAsksFirstOnlyWithTheOptionOn) {
 TEST_F(FeeToolsWindowTest, TheCostGridsExpressionButtonStoresTheEditedFormula) {
     TProjectChildwin* w = openProject();
     ASSERT_TRUE(w && showPage(w, 16));
-    cost_tables::TCostTablePage* page = w->pgCostTable;
+    cost_tables::TCostTablePage* page = w->pgCostTable();
     documents::TCostTable* t = page->FocusedTable();
     ASSERT_TRUE(t && t->RowCount() > 0);
     model::TColumn* a = t->Columns().GetColumns(2);

@@ -60,12 +60,12 @@ protected:
         if (!w)
             return nullptr;
         w->SelectStructNode(w->ProFile()->StructRoot()->GetStructNodes(0));
-        w->pgIndexTable->CreateIndexTableFromTemplate();
+        w->pgIndexTable()->CreateIndexTableFromTemplate();
         w->SetModified(false);
         messages.clear();
         EXPECT_TRUE(showPage(w, 64)) << "the index-table tab shows";
         EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("IndexTable"));
-        return w->pgIndexTable;
+        return w->pgIndexTable();
     }
     QAction* action(const char* name) {
         w->actlst1->UpdateActions();

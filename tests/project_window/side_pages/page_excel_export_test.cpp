@@ -120,7 +120,7 @@ TEST_F(PageExcelExportTest, BothPagesExportTheirGrid) {
     EXPECT_DOUBLE_EQ(c[at].toObject()["value"].toDouble(), 13);
 
     ASSERT_TRUE(showPage(w, 16));
-    cost_tables::TCostTablePage* tables = w->pgCostTable;
+    cost_tables::TCostTablePage* tables = w->pgCostTable();
     tables->FocusTable(tables->TableList()->Items(1));  // F2, rows 1, 2 (with 2-1), 3
     tables->lstCostTable->collapseAll();
     answerSave(QStringLiteral("table.xls"));
