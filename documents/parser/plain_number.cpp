@@ -9,7 +9,8 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 }  // namespace
 
 TPlainNumber ReadPlainNumber(const QString& AText, double& AValue) {
-    const char16_t* s = reinterpret_cast<const char16_t*>(AText.utf16());
+    // constData, not utf16: the latter copies raw data to end it with a zero.
+    const char16_t* s = reinterpret_cast<const char16_t*>(AText.constData());
     const qsizetype n = AText.size();
     qsizetype i = 0;
     auto blanks = [&] {

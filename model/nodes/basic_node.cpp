@@ -89,10 +89,17 @@ bool TBasicNode::SummaryAllowed() const {
         return false;
     // The materials a tender requires lie under the structure node's hidden node: they are no
     // lines of the project, and a summary line must not impose its price on them.
+    const TStructNode* owner = AsStructNode(const_cast<TObjectNode*>(structNode));
+    if (!owner)
+        return true;
+    // The child of the structure node above a line is nearly always its page, which the line
+    // knows without walking up.
+    if (const TObjectNode* page = const_cast<TBasicNode*>(this)->SheetNode();
+        page && page->ParentNode() == structNode)
+        return page != owner->TenderMaterialNode();
     for (const TObjectNode* n = this; n->ParentNode(); n = n->ParentNode())
         if (n->ParentNode() == structNode)
-            if (const TStructNode* owner = AsStructNode(const_cast<TObjectNode*>(structNode)))
-                return n != owner->TenderMaterialNode();
+            return n != owner->TenderMaterialNode();
     return true;
 }
 

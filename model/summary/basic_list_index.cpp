@@ -1,6 +1,7 @@
 #include "model/summary/basic_list_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace qv::model {
@@ -46,6 +47,29 @@ size_t KeyTextHash(QStringView AText) {
         b = Mix(b, w);
     }
     return size_t(Finish(a ^ (b << 23 | b >> 41)));
+}
+
+size_t KeyTextHash(const QString& AText) {
+    // Only texts in counted storage: the held copy keeps that storage alive and unchanged
+    // (a writer detaches from a shared text), so the same storage is the same text. Raw
+    // data could be rewritten under a held view, and static data is cheap to hash anyway.
+    const QChar* data = AText.constData();
+    if (!AText.data_ptr().isMutable())  // no counted storage
+        return KeyTextHash(QStringView(AText));
+    struct TSlot {
+        QString Text;
+        size_t Hash = 0;
+    };
+    // Per thread: the calculation thread files lines too.
+    thread_local std::array<TSlot, 512> recent;
+    // Texts are allocated a few slots apart: the address is mixed before it picks a slot.
+    const quint64 mixed = quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull;
+    TSlot& slot = recent[size_t(mixed >> 55)];
+    if (slot.Text.constData() == data && slot.Text.size() == AText.size())
+        return slot.Hash;
+    slot.Hash = KeyTextHash(QStringView(AText));
+    slot.Text = AText;
+    return slot.Hash;
 }
 
 // ---- key index ----------------------------------------------------------------------------------

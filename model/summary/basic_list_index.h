@@ -14,6 +14,10 @@ namespace qv::model {
 
 // A hash of a text's UTF-16 code units: equal texts hash alike, whatever their storage.
 size_t KeyTextHash(QStringView AText);
+// The same for a key held in a QString: a registration asks for the hash of the same few
+// hundred key texts, each shared by all the nodes filed under it, many times over, so the
+// hashes of recently asked texts are remembered by their storage (held, so never reused).
+size_t KeyTextHash(const QString& AText);
 
 // Key text -> line indexes in the order they were filed (the last is the most recent).
 class TSummaryKeyIndex {
