@@ -193,11 +193,22 @@ private:
     TBasicItem* FindParentTarget(const TBasicItem* ALower, size_t AKeyHash) const;
     // A line's key as the walk up the enclosing summaries started, with its hash: every
     // level takes the hash while the line still holds that text.
+    // The hash is worked out when first asked for: most walks find their lines without it.
     struct TKeyHash {
-        explicit TKeyHash(const QString& AKey) : Key(AKey), Hash(KeyTextHash(AKey)) {}
+        explicit TKeyHash(const QString& AKey) : Key(AKey) {}
         size_t Of(const QString& AKey) const;
+        size_t KeyHash() const {
+            if (!fHashed) {
+                fHash = KeyTextHash(Key);
+                fHashed = true;
+            }
+            return fHash;
+        }
         QString Key;
-        size_t Hash;
+
+    private:
+        mutable size_t fHash = 0;
+        mutable bool fHashed = false;
     };
     void AddToParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
     // FindItemByObjectNode, giving the hash of the key it looked up last.

@@ -41,9 +41,11 @@ public:
         std::vector<int> fMore;  // all the indexes once there are two or more
     };
 
-    // nullptr for a key without lines. AHash must be KeyTextHash(AKey).
+    // nullptr for a key without lines. AHash must be KeyTextHash(AKey). A key text in the
+    // storage of an entry's own key (nodes share their line's key) is found without hashing
+    // or probing: the entry it was found at last is tried first.
     const TLines* Find(const QString& AKey, size_t AHash) const;
-    const TLines* Find(const QString& AKey) const { return Find(AKey, KeyTextHash(AKey)); }
+    const TLines* Find(const QString& AKey) const;
     void Add(const QString& AKey, int AIndex);
     // The first occurrence of AIndex under the key; a key left without lines goes.
     void Remove(const QString& AKey, int AIndex);
@@ -69,6 +71,10 @@ private:
     };
     // The slot holding the key, or the empty slot where it would go.
     size_t SlotOf(const QString& AKey, size_t AHash) const;
+    // The entry AKey was last found at when that entry still holds AKey's very storage;
+    // nullptr otherwise.
+    const TLines* Remembered(const QString& AKey) const;
+    const TLines* FindAndRemember(const QString& AKey, size_t AHash) const;
     void Grow();
     void EraseSlot(size_t ASlot);
     std::vector<TEntry> fEntries;
