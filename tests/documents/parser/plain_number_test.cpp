@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 using qv::documents::ReadPlainNumber;
 using qv::documents::TMathOutcome;
@@ -37,6 +38,12 @@ const TCase Cases[] = {
     {u"123456789012345678901234567890", TPlainNumber::Number},
     {u"3.14159265358979323846264338327950288", TPlainNumber::Number},
     {u"0.000000000000000000000000123", TPlainNumber::Number},
+    {u"9007199254740993", TPlainNumber::Number},  // 2^53 + 1: no exact double
+    {u"9007199254740992", TPlainNumber::Number},
+    {u"0.1234567890123456789012", TPlainNumber::Number},  // 22 decimals
+    {u"1.7976931348623157", TPlainNumber::Number},
+    {u"2.2250738585072014", TPlainNumber::Number},
+    {u"123456.789", TPlainNumber::Number},
     {u"-0", TPlainNumber::Number},
     {u"-2.75", TPlainNumber::Number},
     {u"- 4", TPlainNumber::Number},
@@ -86,6 +93,32 @@ TEST(PlainNumberTest, TakesOnlyBareFiguresAndReadsThemAsTheParserDoes) {
         } else if (kind == TPlainNumber::Blank) {
             EXPECT_FALSE(parsed.Ok) << text.toStdString();
         }
+    }
+}
+
+// Figures of every length of digits and decimals, signs and parentheses: the same bits.
+TEST(PlainNumberTest, RandomFiguresReadToTheParsersBits) {
+    TMathParser parser;
+    std::mt19937_64 random(5);
+    for (int n = 0; n < 20000; ++n) {
+        QString digits;
+        const int whole = 1 + int(random() % 18), decimals = int(random() % 26);
+        for (int i = 0; i < whole; ++i)
+            digits += QChar(u'0' + int(random() % 10));
+        if (decimals > 0 || random() % 2) {
+            digits += u'.';
+            for (int i = 0; i < decimals; ++i)
+                digits += QChar(u'0' + int(random() % 10));
+        }
+        if (random() % 3 == 0)
+            digits = u'-' + digits;
+        if (random() % 4 == 0)
+            digits = u'(' + digits + u')';
+        double value = 0;
+        ASSERT_EQ(int(ReadPlainNumber(digits, value)), int(TPlainNumber::Number)) << digits.toStdString();
+        const TMathOutcome parsed = parser.Evaluate(static_cast<qv::model::ICalcNode*>(nullptr), digits);
+        ASSERT_TRUE(parsed.Ok) << digits.toStdString();
+        ASSERT_EQ(bitsOf(value), bitsOf(double(parsed.Result))) << digits.toStdString();
     }
 }
 
