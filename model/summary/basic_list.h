@@ -198,17 +198,16 @@ private:
         explicit TKeyHash(const QString& AKey) : Key(AKey) {}
         size_t Of(const QString& AKey) const;
         size_t KeyHash() const {
-            if (!fHashed) {
+            if (!fHash)
                 fHash = KeyTextHash(Key);
-                fHashed = true;
-            }
-            return fHash;
+            return *fHash;
         }
+        // For a lookup of Key that works the hash out only when it needs it.
+        std::optional<size_t>& HashSlot() const { return fHash; }
         QString Key;
 
     private:
-        mutable size_t fHash = 0;
-        mutable bool fHashed = false;
+        mutable std::optional<size_t> fHash;
     };
     void AddToParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
     // FindItemByObjectNode, giving the hash of the key it looked up last.

@@ -49,29 +49,6 @@ size_t KeyTextHash(QStringView AText) {
     return size_t(Finish(a ^ (b << 23 | b >> 41)));
 }
 
-size_t KeyTextHash(const QString& AText) {
-    // Only texts in counted storage: the held copy keeps that storage alive and unchanged
-    // (a writer detaches from a shared text), so the same storage is the same text. Raw
-    // data could be rewritten under a held view, and static data is cheap to hash anyway.
-    const QChar* data = AText.constData();
-    if (!AText.data_ptr().isMutable())  // no counted storage
-        return KeyTextHash(QStringView(AText));
-    struct TSlot {
-        QString Text;
-        size_t Hash = 0;
-    };
-    // Per thread: the calculation thread files lines too.
-    thread_local std::array<TSlot, 512> recent;
-    // Texts are allocated a few slots apart: the address is mixed before it picks a slot.
-    const quint64 mixed = quint64(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull;
-    TSlot& slot = recent[size_t(mixed >> 55)];
-    if (slot.Text.constData() == data && slot.Text.size() == AText.size())
-        return slot.Hash;
-    slot.Hash = KeyTextHash(QStringView(AText));
-    slot.Text = AText;
-    return slot.Hash;
-}
-
 // ---- key index ----------------------------------------------------------------------------------
 
 void TSummaryKeyIndex::TLines::Append(int AIndex) {
@@ -142,8 +119,9 @@ TFoundAt& FoundAtSlot(const void* AIndex, const QChar* AData) {
 }
 }  // namespace
 
-const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Remembered(const QString& AKey) const {
-    const TFoundAt& at = FoundAtSlot(this, AKey.constData());
+inline const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Remembered(const void* AAt,
+                                                                    const QString& AKey) const {
+    const TFoundAt& at = *static_cast<const TFoundAt*>(AAt);
     if (at.Index != this || at.Data != AKey.constData() || at.Entry < 0 ||
         size_t(at.Entry) >= fEntries.size())
         return nullptr;
@@ -153,31 +131,35 @@ const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Remembered(const QString& AKey
     return e.Key.constData() == AKey.constData() && e.Key.size() == AKey.size() ? &e.Lines : nullptr;
 }
 
-const TSummaryKeyIndex::TLines* TSummaryKeyIndex::FindAndRemember(const QString& AKey,
-                                                                  size_t AHash) const {
+inline const TSummaryKeyIndex::TLines* TSummaryKeyIndex::FindAndRemember(void* AAt, const QString& AKey,
+                                                                         size_t AHash) const {
     const TSlot& slot = fSlots[SlotOf(AKey, AHash)];
     if (slot.Entry < 0)
         return nullptr;
     const TEntry& e = fEntries[size_t(slot.Entry)];
     if (e.Key.constData() == AKey.constData())
-        FoundAtSlot(this, AKey.constData()) = TFoundAt{this, AKey.constData(), slot.Entry};
+        *static_cast<TFoundAt*>(AAt) = TFoundAt{this, AKey.constData(), slot.Entry};
     return &e.Lines;
 }
 
 const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Find(const QString& AKey, size_t AHash) const {
+    // With the hash at hand one probe costs what checking a hint would.
     if (fEntries.empty())
         return nullptr;
-    if (const TLines* lines = Remembered(AKey))
-        return lines;
-    return FindAndRemember(AKey, AHash);
+    const TSlot& slot = fSlots[SlotOf(AKey, AHash)];
+    return slot.Entry < 0 ? nullptr : &fEntries[size_t(slot.Entry)].Lines;
 }
 
-const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Find(const QString& AKey) const {
+const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Find(const QString& AKey,
+                                                       std::optional<size_t>& AHash) const {
     if (fEntries.empty())
         return nullptr;
-    if (const TLines* lines = Remembered(AKey))
+    TFoundAt& at = FoundAtSlot(this, AKey.constData());
+    if (const TLines* lines = Remembered(&at, AKey))
         return lines;
-    return FindAndRemember(AKey, KeyTextHash(AKey));
+    if (!AHash)
+        AHash = KeyTextHash(AKey);
+    return FindAndRemember(&at, AKey, *AHash);
 }
 
 void TSummaryKeyIndex::Grow() {

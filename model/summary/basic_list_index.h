@@ -8,16 +8,13 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv::model {
 
 // A hash of a text's UTF-16 code units: equal texts hash alike, whatever their storage.
 size_t KeyTextHash(QStringView AText);
-// The same for a key held in a QString: a registration asks for the hash of the same few
-// hundred key texts, each shared by all the nodes filed under it, many times over, so the
-// hashes of recently asked texts are remembered by their storage (held, so never reused).
-size_t KeyTextHash(const QString& AText);
 
 // Key text -> line indexes in the order they were filed (the last is the most recent).
 class TSummaryKeyIndex {
@@ -41,11 +38,17 @@ public:
         std::vector<int> fMore;  // all the indexes once there are two or more
     };
 
-    // nullptr for a key without lines. AHash must be KeyTextHash(AKey). A key text in the
-    // storage of an entry's own key (nodes share their line's key) is found without hashing
-    // or probing: the entry it was found at last is tried first.
+    // nullptr for a key without lines. AHash must be KeyTextHash(AKey).
     const TLines* Find(const QString& AKey, size_t AHash) const;
-    const TLines* Find(const QString& AKey) const;
+    // The same without a hash at hand. A key text in the storage of an entry's own key (nodes
+    // share their line's key) is found without hashing: the entry it was found at last is
+    // tried first. AHash is used when it holds the hash and given the hash when one was
+    // worked out.
+    const TLines* Find(const QString& AKey, std::optional<size_t>& AHash) const;
+    const TLines* Find(const QString& AKey) const {
+        std::optional<size_t> hash;
+        return Find(AKey, hash);
+    }
     void Add(const QString& AKey, int AIndex);
     // The first occurrence of AIndex under the key; a key left without lines goes.
     void Remove(const QString& AKey, int AIndex);
@@ -71,10 +74,11 @@ private:
     };
     // The slot holding the key, or the empty slot where it would go.
     size_t SlotOf(const QString& AKey, size_t AHash) const;
-    // The entry AKey was last found at when that entry still holds AKey's very storage;
-    // nullptr otherwise.
-    const TLines* Remembered(const QString& AKey) const;
-    const TLines* FindAndRemember(const QString& AKey, size_t AHash) const;
+    // The entry AKey was last found at (AAt, this thread's hint for AKey's storage) when that
+    // entry still holds AKey's very storage; nullptr otherwise.
+    const TLines* Remembered(const void* AAt, const QString& AKey) const;
+    // The probe, leaving the hint at AAt when the entry holds AKey's storage.
+    const TLines* FindAndRemember(void* AAt, const QString& AKey, size_t AHash) const;
     void Grow();
     void EraseSlot(size_t ASlot);
     std::vector<TEntry> fEntries;

@@ -12,34 +12,6 @@
 namespace qv::model::test {
 namespace {
 
-// The hash of a held key text is remembered by its storage: whatever happens to the text
-// and its storage afterwards, the hash stays the hash of the characters.
-TEST(KeyTextHash, ARememberedHashIsAlwaysTheHashOfTheCharacters) {
-    auto plain = [](const QString& AText) { return KeyTextHash(QStringView(AText)); };
-    QString key = QStringLiteral("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}").toLower();
-    const QString shared = key;
-    EXPECT_EQ(KeyTextHash(key), plain(key));
-    EXPECT_EQ(KeyTextHash(shared), plain(key));  // the same storage
-    QString changed = shared;
-    changed[1] = u'Z';  // detaches: the held storage keeps the old characters
-    EXPECT_EQ(KeyTextHash(changed), plain(changed));
-    EXPECT_EQ(KeyTextHash(shared), plain(shared));
-    EXPECT_NE(plain(changed), plain(shared));
-    // A text over raw characters is never remembered: they may be rewritten in place.
-    char16_t raw[] = u"{raw-key}";
-    const QString view = QString::fromRawData(reinterpret_cast<const QChar*>(raw), 9);
-    EXPECT_EQ(KeyTextHash(view), plain(view));
-    raw[1] = u'R';
-    EXPECT_EQ(KeyTextHash(view), plain(view));
-    // Storage freed and taken again by another text of the same length.
-    for (int i = 0; i < 200; ++i) {
-        const QString a = QStringLiteral("{key-%1}").arg(i, 4, 10, QLatin1Char('0'));
-        EXPECT_EQ(KeyTextHash(a), plain(a));
-    }
-    EXPECT_EQ(KeyTextHash(QString()), plain(QString()));
-    EXPECT_EQ(KeyTextHash(QStringLiteral("{literal}")), plain(QStringLiteral("{literal}")));
-}
-
 TEST(SummaryKeyIndex, AgreesWithAPlainMapThroughGrowthRemovalsAndRenumbering) {
     TSummaryKeyIndex index;
     std::map<QString, std::vector<int>> expected;
