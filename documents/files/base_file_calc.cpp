@@ -8,6 +8,7 @@
 #include "documents/cost_tables/cost_table.h"
 #include "documents/records/file_rule.h"
 #include "documents/parser/math_parser.h"
+#include "documents/parser/plain_number.h"
 
 namespace qv::documents {
 
@@ -34,6 +35,17 @@ void TBaseFile::RunCalcListForFeeCode(TObjectNode* AUnit, const QString& AKey) {
 model::ICalcStep* TBaseFile::FindCalcStep(int AId) { return CalcList->FindStep(AId); }
 
 bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) {
+    // Most quantities are bare figures: read without the parser, to the same value.
+    double value = 0;
+    switch (ReadPlainNumber(AText, value)) {
+    case TPlainNumber::Number:
+        AValue = value;
+        return true;
+    case TPlainNumber::Blank:
+        return false;
+    case TPlainNumber::NotPlain:
+        break;
+    }
     return CalcExpression(AText, AValue, AContext);
 }
 

@@ -16,6 +16,7 @@
 #include "model/nodes/basic_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
+#include "model/summary/basic_list.h"
 #include "platform/rtl/rtl.h"
 
 #include <iterator>
@@ -308,7 +309,7 @@ void TObjectNode::MarkChanged(TObjectNode* ANode) {
         }
     }
     if (stop)
-        if (auto* unit = dynamic_cast<TStructNode*>(stop->StructNode())) {
+        if (auto* unit = AsStructNode(stop->StructNode())) {
             unit->NeedCalc = true;
             unit->Modified = true;
         }

@@ -391,8 +391,16 @@ double TObjView::UnitAmount(int AAttrib) {
     if (Owner->CalcType == cat_Script || !parent || AAttrib < saRG || AAttrib > saSB)
         return GetAmount();
     const TObjView& v = *parent->View;
-    const double rates[] = {v.RgRate, v.ClRate, v.JxRate, v.ZcRate, v.SbRate};
-    return GetAmount() * rates[AAttrib - saRG];
+    // Only the one rate of the kind is read: this runs at every level above every filed line.
+    double rate = v.SbRate;
+    switch (AAttrib) {
+    case saRG: rate = v.RgRate; break;
+    case saCL: rate = v.ClRate; break;
+    case saJX: rate = v.JxRate; break;
+    case saZC: rate = v.ZcRate; break;
+    default: break;
+    }
+    return GetAmount() * rate;
 }
 
 double TObjView::GetCollectAmountTo(const TObjectNode* AStop) {

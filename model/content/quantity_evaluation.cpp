@@ -227,6 +227,9 @@ void ReevaluateVarCodeUsers(TObjectNode* ALine, TModelDocument* ADoc) {
 }  // namespace
 
 QString SubstituteQuantities(TObjectNode* ANode, const QString& AExpression) {
+    // Most quantities are figures: no name to put a value in for, nothing to look up.
+    if (!MayHoldNames(AExpression))
+        return AExpression;
     TObjectNode* parent = ANode ? ANode->ParentNode() : nullptr;
     const bool parentQ = ANode && !ANode->IsAnalysis() && parent;
     TModelDocument* doc = ANode ? ANode->BaseFile() : nullptr;

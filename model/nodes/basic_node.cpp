@@ -81,27 +81,34 @@ bool TBasicNode::GetHasExchange() const { return HasExchangeBelow(*this); }
 
 // ---- resource summary -------------------------------------------------------------------------
 
-bool TBasicNode::SummaryAllowed() const {
-    TModelDocument* doc = const_cast<TBasicNode*>(this)->BaseFile();
+bool TBasicNode::SummaryAllowed(TModelDocument*& ADoc, TObjectNode*& AStructNode) {
+    TModelDocument* doc = ADoc = BaseFile();
     if (!doc || doc->ReentryGuard || IsPricedAway(ExchangeMode))
         return false;
-    const TObjectNode* structNode = const_cast<TBasicNode*>(this)->StructNode();
+    TObjectNode* structNode = AStructNode = StructNode();
     if (!structNode || !doc->IsProject())
         return false;
     // The materials a tender requires lie under the structure node's hidden node: they are no
     // lines of the project, and a summary line must not impose its price on them.
+    const TStructNode* owner = AsStructNode(structNode);
+    if (!owner)
+        return true;
+    // The child of the structure node above a line is nearly always its page, which the line
+    // knows without walking up.
+    if (const TObjectNode* page = SheetNode();
+        page && page->ParentNode() == structNode)
+        return page != owner->TenderMaterialNode();
     for (const TObjectNode* n = this; n->ParentNode(); n = n->ParentNode())
         if (n->ParentNode() == structNode)
-            if (const TStructNode* owner = AsStructNode(const_cast<TObjectNode*>(structNode)))
-                return n != owner->TenderMaterialNode();
+            return n != owner->TenderMaterialNode();
     return true;
 }
 
 void TBasicNode::AddToBasicList() {
-    if (!SummaryAllowed())
+    TModelDocument* doc = nullptr;
+    TObjectNode* structNode = nullptr;
+    if (!SummaryAllowed(doc, structNode))
         return;
-    TModelDocument* doc = BaseFile();
-    TObjectNode* structNode = StructNode();
     if (HasSplic && HasChild()) {
         INodeKindHost& host = KindHost(doc);
         if (Attrib == saJX)
@@ -121,10 +128,11 @@ void TBasicNode::AddToBasicList() {
 // Script-calculated lines come out as they went in: a test that kept them in the summary
 // made totals grow with every add and delete.
 void TBasicNode::RemoveFromBasicList() {
-    if (!SummaryAllowed())
+    TModelDocument* doc = nullptr;
+    TObjectNode* structNode = nullptr;
+    if (!SummaryAllowed(doc, structNode))
         return;
-    TModelDocument* doc = BaseFile();
-    doc->UnregisterFromSummary(StructNode(), this);
+    doc->UnregisterFromSummary(structNode, this);
     if (HasSplic && HasChild())
         for (int i = 0; i < NodeCount(); ++i) {
             Nodes(i)->RemoveFromBasicList();

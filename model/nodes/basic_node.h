@@ -80,7 +80,9 @@ public:
                   bool AKeepTenderGuid) override;
 
 private:
-    bool SummaryAllowed() const;
+    // True when the line files into its structure node's summary; gives the document and
+    // that node, which the filing needs next.
+    bool SummaryAllowed(TModelDocument*& ADoc, TObjectNode*& AStructNode);
     // The detail total included in the node's own price by the last calculation (not stored).
     double fDetailInPrice = 0;
 };

@@ -14,6 +14,7 @@
 #include "model/structure/struct_node.h"
 #include "model/content/un_data.h"
 #include "model/structure/undo_list.h"
+#include "model/summary/basic_list.h"
 #include "platform/rtl/rtl.h"
 
 #include <optional>
@@ -528,7 +529,7 @@ void TObjectNode::EndEdit(TObjectNode* ANode) {
     if (!doc)
         return;
     if (!doc->Loading)
-        if (auto* structNode = dynamic_cast<TStructNode*>(StructNode()))
+        if (auto* structNode = AsStructNode(StructNode()))
             structNode->SetModified(true);
     if (doc->CanFire(doc->OnAfterEditedNode))
         doc->OnAfterEditedNode(ANode);

@@ -457,7 +457,7 @@ int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey
     ReadKept();
     if (!ANode->GLJGUID.isEmpty()) {
         AKey.emplace(ANode->GLJGUID);
-        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID, AKey->Hash);
+        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID, AKey->HashSlot());
         if (v && LineAt(v->back()))
             return v->back();
     }
@@ -471,7 +471,7 @@ int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey
     }
     ANode->GLJGUID = line->GLJGUID;
     AKey.emplace(line->GLJGUID);
-    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID, AKey->Hash);
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID, AKey->HashSlot());
     const int j = v ? v->back() : -1;
     if (j != found && LineAt(j) && !fItems[j]->GLJGUID.isEmpty() &&
         FloatEquals(ANode->View->Price, fItems[j]->RealPrice))
@@ -862,7 +862,7 @@ size_t TBasicList::TKeyHash::Of(const QString& AKey) const {
     // The held copy keeps the text alive: the same data is the same text.
     const bool same = AKey.isSharedWith(Key) && AKey.constData() == Key.constData() &&
                       AKey.size() == Key.size();
-    return same ? Hash : KeyTextHash(AKey);
+    return same ? KeyHash() : KeyTextHash(AKey);
 }
 
 void TBasicList::AddToParentList(TBasicItem* L, double x) {

@@ -193,11 +193,21 @@ private:
     TBasicItem* FindParentTarget(const TBasicItem* ALower, size_t AKeyHash) const;
     // A line's key as the walk up the enclosing summaries started, with its hash: every
     // level takes the hash while the line still holds that text.
+    // The hash is worked out when first asked for: most walks find their lines without it.
     struct TKeyHash {
-        explicit TKeyHash(const QString& AKey) : Key(AKey), Hash(KeyTextHash(AKey)) {}
+        explicit TKeyHash(const QString& AKey) : Key(AKey) {}
         size_t Of(const QString& AKey) const;
+        size_t KeyHash() const {
+            if (!fHash)
+                fHash = KeyTextHash(Key);
+            return *fHash;
+        }
+        // For a lookup of Key that works the hash out only when it needs it.
+        std::optional<size_t>& HashSlot() const { return fHash; }
         QString Key;
-        size_t Hash;
+
+    private:
+        mutable std::optional<size_t> fHash;
     };
     void AddToParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
     // FindItemByObjectNode, giving the hash of the key it looked up last.

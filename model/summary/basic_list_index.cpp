@@ -1,6 +1,7 @@
 #include "model/summary/basic_list_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace qv::model {
@@ -100,11 +101,65 @@ size_t TSummaryKeyIndex::SlotOf(const QString& AKey, size_t AHash) const {
     }
 }
 
+namespace {
+// Where a key text was found last, by its storage. Per thread (the calculation thread looks
+// keys up too) and for any index: a hint that is checked against the entry before use.
+struct TFoundAt {
+    const void* Index = nullptr;
+    const QChar* Data = nullptr;
+    int32_t Entry = -1;
+};
+TFoundAt& FoundAtSlot(const void* AIndex, const QChar* AData) {
+    thread_local std::array<TFoundAt, 512> found;
+    // The index takes part: a unit's summary and the enclosing ones hold the same key texts.
+    const quint64 mixed =
+        (quint64(reinterpret_cast<quintptr>(AData)) ^ (quint64(reinterpret_cast<quintptr>(AIndex)) >> 3)) *
+        0x9E3779B97F4A7C15ull;
+    return found[size_t(mixed >> 55)];
+}
+}  // namespace
+
+inline const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Remembered(const void* AAt,
+                                                                    const QString& AKey) const {
+    const TFoundAt& at = *static_cast<const TFoundAt*>(AAt);
+    if (at.Index != this || at.Data != AKey.constData() || at.Entry < 0 ||
+        size_t(at.Entry) >= fEntries.size())
+        return nullptr;
+    // The entry holds its text: the same storage and length is the same text, whatever was
+    // erased, moved or added since the hint was left.
+    const TEntry& e = fEntries[size_t(at.Entry)];
+    return e.Key.constData() == AKey.constData() && e.Key.size() == AKey.size() ? &e.Lines : nullptr;
+}
+
+inline const TSummaryKeyIndex::TLines* TSummaryKeyIndex::FindAndRemember(void* AAt, const QString& AKey,
+                                                                         size_t AHash) const {
+    const TSlot& slot = fSlots[SlotOf(AKey, AHash)];
+    if (slot.Entry < 0)
+        return nullptr;
+    const TEntry& e = fEntries[size_t(slot.Entry)];
+    if (e.Key.constData() == AKey.constData())
+        *static_cast<TFoundAt*>(AAt) = TFoundAt{this, AKey.constData(), slot.Entry};
+    return &e.Lines;
+}
+
 const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Find(const QString& AKey, size_t AHash) const {
+    // With the hash at hand one probe costs what checking a hint would.
     if (fEntries.empty())
         return nullptr;
     const TSlot& slot = fSlots[SlotOf(AKey, AHash)];
     return slot.Entry < 0 ? nullptr : &fEntries[size_t(slot.Entry)].Lines;
+}
+
+const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Find(const QString& AKey,
+                                                       std::optional<size_t>& AHash) const {
+    if (fEntries.empty())
+        return nullptr;
+    TFoundAt& at = FoundAtSlot(this, AKey.constData());
+    if (const TLines* lines = Remembered(&at, AKey))
+        return lines;
+    if (!AHash)
+        AHash = KeyTextHash(AKey);
+    return FindAndRemember(&at, AKey, *AHash);
 }
 
 void TSummaryKeyIndex::Grow() {

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv::model {
@@ -39,7 +40,15 @@ public:
 
     // nullptr for a key without lines. AHash must be KeyTextHash(AKey).
     const TLines* Find(const QString& AKey, size_t AHash) const;
-    const TLines* Find(const QString& AKey) const { return Find(AKey, KeyTextHash(AKey)); }
+    // The same without a hash at hand. A key text in the storage of an entry's own key (nodes
+    // share their line's key) is found without hashing: the entry it was found at last is
+    // tried first. AHash is used when it holds the hash and given the hash when one was
+    // worked out.
+    const TLines* Find(const QString& AKey, std::optional<size_t>& AHash) const;
+    const TLines* Find(const QString& AKey) const {
+        std::optional<size_t> hash;
+        return Find(AKey, hash);
+    }
     void Add(const QString& AKey, int AIndex);
     // The first occurrence of AIndex under the key; a key left without lines goes.
     void Remove(const QString& AKey, int AIndex);
@@ -65,6 +74,11 @@ private:
     };
     // The slot holding the key, or the empty slot where it would go.
     size_t SlotOf(const QString& AKey, size_t AHash) const;
+    // The entry AKey was last found at (AAt, this thread's hint for AKey's storage) when that
+    // entry still holds AKey's very storage; nullptr otherwise.
+    const TLines* Remembered(const void* AAt, const QString& AKey) const;
+    // The probe, leaving the hint at AAt when the entry holds AKey's storage.
+    const TLines* FindAndRemember(void* AAt, const QString& AKey, size_t AHash) const;
     void Grow();
     void EraseSlot(size_t ASlot);
     std::vector<TEntry> fEntries;

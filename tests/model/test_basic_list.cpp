@@ -10,6 +10,7 @@
 #include "model/core/budget_exception.h"
 #include "model/core/budget_utils.h"
 #include "model/core/hash_table.h"
+#include "model/nodes/node_factory.h"
 #include "model/nodes/node_kind_host.h"
 #include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
@@ -178,6 +179,48 @@ TEST_F(SummaryTest, ALineFeedsItsUnitAndTheEnclosingSummariesWeightedByBuildingC
     EXPECT_DOUBLE_EQ(S(T)->GetItems(0)->Amount, 0);
     EXPECT_DOUBLE_EQ(S(U2)->GetItems(0)->Amount, 0);
     EXPECT_DOUBLE_EQ(S(Root.get())->GetItems(0)->Amount, 0);
+}
+
+// Lines of a page file into the summary wherever they sit under it; the materials a tender
+// requires, under the unit's hidden node, never do.
+TEST_F(SummaryTest, PageLinesFileAndTheHiddenNodesMaterialsDoNot) {
+    struct TCase {
+        const char* Code;
+        bool Hidden, UnderNorm, Filed;
+    };
+    const TCase cases[] = {
+        {"P1", false, false, true},
+        {"P2", false, true, true},
+        {"H1", true, false, false},
+        {"H2", true, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Code);
+        TObjectNode* parent = c.Hidden ? U1->TenderMaterialNode() : U1->GetSheetNodes(0);
+        if (c.UnderNorm) {
+            auto norm = CreateObjectNode(ntRation);
+            norm->Attrib = saRation;
+            norm->View->Amount = 1;  // the line's consumption is its quantity times this
+            TObjectNode* n = norm.get();
+            parent->AddNode(std::move(norm));
+            parent = n;
+        }
+        auto node = std::make_unique<TBasicNode>();
+        node->Attrib = saCL;
+        node->View->Code = QString::fromLatin1(c.Code);
+        node->View->Name = QStringLiteral("材料") + node->View->Code;
+        node->View->Units = QStringLiteral("t");
+        node->View->Amount = 2;
+        node->View->Price = 5;
+        TBasicNode* raw = node.get();
+        parent->AddNode(std::move(node));
+        EXPECT_EQ(raw->GLJGUID.isEmpty(), !c.Filed);
+        double filed = 0;
+        for (int i = 0; i < S(U1)->GetItemCount(); ++i)
+            if (S(U1)->GetItems(i)->Code == raw->View->Code)
+                filed += S(U1)->GetItems(i)->Amount;
+        EXPECT_EQ(filed != 0, c.Filed);
+    }
 }
 
 // The project's own rebuild empties every summary, trades included, before it registers the

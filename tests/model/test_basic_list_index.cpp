@@ -89,6 +89,69 @@ TEST(SummaryKeyIndex, AgreesWithAPlainMapThroughGrowthRemovalsAndRenumbering) {
     EXPECT_EQ(index.Find(held.left(held.size() - 1)), nullptr);
 }
 
+// Nodes look their key up in the storage their line's key shares with the index entry: found
+// without hashing when the hint of the last lookup holds. Entries erased, moved by erasures,
+// re-made from other storage, and a second index over the same texts never mislead it.
+TEST(SummaryKeyIndex, KeysInTheEntriesOwnStorageAgreeWithAPlainMap) {
+    TSummaryKeyIndex indexes[2];
+    std::map<QString, std::vector<int>> expected[2];
+    std::vector<QString> held;
+    for (int k = 0; k < 120; ++k)
+        held.push_back(QStringLiteral("{%1-held}").arg(k));
+    std::mt19937 random(7);
+    auto check = [&](int AIndex, int AKey) {
+        const QString& key = held[size_t(AKey)];
+        const auto it = expected[AIndex].find(key);
+        for (const TSummaryKeyIndex::TLines* lines :
+             {indexes[AIndex].Find(key), indexes[AIndex].Find(key, KeyTextHash(QStringView(key)))}) {
+            if (it == expected[AIndex].end()) {
+                EXPECT_EQ(lines, nullptr) << AKey;
+                continue;
+            }
+            ASSERT_NE(lines, nullptr) << AKey;
+            EXPECT_EQ(std::vector<int>(lines->begin(), lines->end()), it->second) << AKey;
+        }
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int which = int(random() % 2);
+        const int k = int(random() % held.size());
+        const int line = int(random() % 40);
+        auto& map = expected[which];
+        switch (random() % 6) {
+        case 0:
+        case 1:
+            // Mostly the held text; now and then an equal text in other storage.
+            indexes[which].Add(random() % 5 ? held[size_t(k)] : QString(held[size_t(k)].data(), held[size_t(k)].size()),
+                               line);
+            map[held[size_t(k)]].push_back(line);
+            break;
+        case 2:
+        case 3: {
+            const auto it = map.find(held[size_t(k)]);
+            const int gone = it != map.end() ? it->second[random() % it->second.size()] : line;
+            indexes[which].Remove(held[size_t(k)], gone);
+            if (it != map.end()) {
+                it->second.erase(std::find(it->second.begin(), it->second.end(), gone));
+                if (it->second.empty())
+                    map.erase(it);
+            }
+            break;
+        }
+        default:
+            check(which, k);
+            check(1 - which, k);
+            break;
+        }
+        if (step % 7000 == 6999) {
+            indexes[which].Clear();
+            map.clear();
+        }
+    }
+    for (int which = 0; which < 2; ++which)
+        for (int k = 0; k < int(held.size()); ++k)
+            check(which, k);
+}
+
 TEST(SummaryIdentityIndex, VisitsExactlyTheIndexesNotedUnderAHash) {
     TSummaryIdentityIndex index;
     // Hashes that share their low bits crowd one part of the table.

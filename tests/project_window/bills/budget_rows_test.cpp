@@ -8,6 +8,11 @@
 #include "project_window/bills/budget_rows.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
+#include "model/summary/basic_item.h"
+#include "model/summary/basic_list.h"
+
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace qv::project_window {
@@ -141,6 +146,92 @@ TEST(BudgetRowsTest, LocalCostSwitchLeavesTheLastLinesRecords) {
     EXPECT_EQ(undo->Items(3)->NodeId, bills[0]->ID);
     EXPECT_EQ(undo->Items(4)->NodeId, bills[1]->ID);
     EXPECT_EQ(bills[2]->View->AmountExpression, QStringLiteral("7"));
+}
+
+// The document reads bare figures without its parser; the switch and back must leave every
+// quantity, every summary line and the undo stack exactly as the parser's road does.
+class TParserRoadFile : public documents::TProjectFile {
+public:
+    bool EvalExpression(const QString& AText, TObjectNode* AContext, double& AValue) override {
+        return CalcExpression(AText, AValue, AContext);
+    }
+};
+
+uint64_t bitsOf(double AValue) { return std::bit_cast<uint64_t>(AValue); }
+
+void collectLines(TObjectNode* ANode, std::vector<TObjectNode*>& ALines) {
+    for (int i = 0; i < ANode->NodeCount(); ++i) {
+        ALines.push_back(ANode->Nodes(i));
+        collectLines(ANode->Nodes(i), ALines);
+    }
+}
+
+TEST(BudgetRowsTest, LocalCostSwitchAndBackGivesTheParsersRoadBitForBit) {
+    documents::TProjectFile fast;
+    TParserRoadFile parsed;
+    const test_support::TSmallProject pf = test_support::BuildSmallProject(fast);
+    const test_support::TSmallProject pp = test_support::BuildSmallProject(parsed);
+    TObjectNode* pages[] = {pf.FirstBill->ParentNode(), pp.FirstBill->ParentNode()};
+    std::vector<TObjectNode*> lines[2];
+    for (int k = 0; k < 2; ++k)
+        collectLines(pages[k], lines[k]);
+    ASSERT_EQ(lines[0].size(), lines[1].size());
+    ASSERT_GE(lines[0].size(), 4u);
+    // Figures of every form, Q, and texts only the parser reads.
+    const char16_t* texts[] = {u"12.5", u"Q", u" 007.25 ", u"(0.1)", u"-3", u"2*Q", u"0.3",
+                               u"1e1", u"", u"- 0.7", u"Q/3", u"4.", u"\uFF12"};
+    for (size_t i = 0; i < lines[0].size(); ++i)
+        for (int k = 0; k < 2; ++k)
+            lines[k][i]->View->SetAmountExpression(QString::fromUtf16(texts[i % std::size(texts)]));
+    auto summaries = [](documents::TProjectFile& AFile, const test_support::TSmallProject& AP) {
+        return std::vector<model::TBasicList*>{model::SummaryOf(AFile.StructRoot()),
+                                               model::SummaryOf(AP.Units[0]),
+                                               model::SummaryOf(AP.Units[1])};
+    };
+    auto expectSame = [&](const char* AStep) {
+        SCOPED_TRACE(AStep);
+        for (size_t i = 0; i < lines[0].size(); ++i) {
+            EXPECT_EQ(bitsOf(lines[0][i]->View->Amount), bitsOf(lines[1][i]->View->Amount)) << i;
+            EXPECT_EQ(lines[0][i]->View->AmountExpression, lines[1][i]->View->AmountExpression) << i;
+            EXPECT_EQ(lines[0][i]->LocalCostText, lines[1][i]->LocalCostText) << i;
+        }
+        const auto a = summaries(fast, pf), b = summaries(parsed, pp);
+        ASSERT_GT(a[1]->GetItemCount(), 0);
+        for (size_t s = 0; s < a.size(); ++s) {
+            ASSERT_TRUE(a[s] && b[s]) << s;
+            ASSERT_EQ(a[s]->GetItemCount(), b[s]->GetItemCount()) << s;
+            for (int i = 0; i < a[s]->GetItemCount(); ++i) {
+                const model::TBasicItem* x = a[s]->GetItems(i);
+                const model::TBasicItem* y = b[s]->GetItems(i);
+                EXPECT_EQ(x->Code, y->Code);
+                for (auto field : {&model::TBasicItem::Amount, &model::TBasicItem::JGAmount,
+                                   &model::TBasicItem::RealPrice, &model::TBasicItem::A_dj,
+                                   &model::TBasicItem::B_dj, &model::TBasicItem::C_dj})
+                    EXPECT_EQ(bitsOf(x->*field), bitsOf(y->*field)) << s << ' ' << i;
+            }
+        }
+        model::TUndoList* undo[] = {pages[0]->GetUndoList(), pages[1]->GetUndoList()};
+        ASSERT_EQ(undo[0]->Count(), undo[1]->Count());
+        EXPECT_GT(undo[0]->Count(), 0);
+        for (int i = 0; i < undo[0]->Count(); ++i) {
+            const model::TUndoitem* x = undo[0]->Items(i);
+            const model::TUndoitem* y = undo[1]->Items(i);
+            EXPECT_EQ(x->Action, y->Action) << i;
+            ASSERT_EQ(bool(x->Copy), bool(y->Copy)) << i;
+            if (x->Copy) {
+                EXPECT_EQ(x->Copy->View->AmountExpression, y->Copy->View->AmountExpression) << i;
+                EXPECT_EQ(bitsOf(x->Copy->View->Amount), bitsOf(y->Copy->View->Amount)) << i;
+            }
+        }
+    };
+    expectSame("set");
+    for (bool on : {true, false, true, false}) {
+        for (TObjectNode* page : pages) {
+            page->SetLocalCost(on);
+            ApplyLocalCost(page);
+        }
+        expectSame(on ? "on" : "off");
+    }
 }
 
 }  // namespace
