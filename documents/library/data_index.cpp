@@ -5,7 +5,6 @@
 #include "documents/files/version.h"
 #include "model/nodes/bill_node.h"
 #include "model/core/budget_utils.h"
-#include "model/core/shared_texts.h"
 #include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/sheet_node.h"
@@ -15,6 +14,8 @@
 #include "platform/filer/filer.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
+
+#include <QHash>
 
 
 namespace qv::documents {
@@ -93,6 +94,44 @@ TObjectNode* FindLineByCode(TObjectNode* ANode, const QString& ACode, bool ALibr
 
 }  // namespace
 
+// Each distinct text once, the entries as numbers. Text 0 is the null text and 1 the empty
+// one, so that an unpacked entry reads as the one it was made from.
+struct TDataIndex::TPackedEntries {
+    struct TEntry {
+        uint32_t FastCode, Code, Text, BlockName;
+        int Level, Objectid, Treeid;
+        TAttrib Attrib;
+        TNodeType NodeType;
+        bool Selected;
+    };
+    std::vector<TEntry> Entries;
+    std::vector<QString> Texts{QString(), QString(u""_qs)};
+    // While the index is built: the number of each text.
+    QHash<QString, uint32_t> Ids;
+    // The last page path met and its number: the lines of a page share it.
+    QString LastPath;
+    uint32_t LastPathId = 0;
+
+    uint32_t Id(const QString& AText) {
+        if (AText.isEmpty())
+            return AText.isNull() ? 0 : 1;
+        auto it = Ids.constFind(AText);
+        if (it == Ids.cend()) {
+            it = Ids.insert(AText, uint32_t(Texts.size()));
+            Texts.push_back(AText);
+        }
+        return *it;
+    }
+    uint32_t PathId(const QString& APath) {
+        if (!APath.isSharedWith(LastPath) || APath.isEmpty()) {
+            LastPath = APath;
+            LastPathId = Id(APath);
+        }
+        return LastPathId;
+    }
+    const QString& Text(uint32_t AId) const { return Texts[AId]; }
+};
+
 // ---- entries ---------------------------------------------------------------------------------
 
 void TDataIndexItem::Assign(const TDataIndexItem& AIndex) {
@@ -163,11 +202,49 @@ TDataIndex::TDataIndex(TBaseFile* AOwner)
 
 TDataIndex::~TDataIndex() = default;
 
+const TDataIndex::TPackedEntries* TDataIndex::PackedOnly() const {
+    return fUnpacked.load(std::memory_order_acquire) ? nullptr : fPacked.get();
+}
+
+int TDataIndex::GetItemCount() const {
+    if (const TPackedEntries* packed = PackedOnly())
+        return int(packed->Entries.size());
+    return int(fItems.size());
+}
+
+void TDataIndex::Unpack() const {
+    const TPackedEntries* packed = PackedOnly();
+    if (!packed)
+        return;
+    auto& items = const_cast<TDataIndex*>(this)->fItems;
+    items.clear();
+    items.reserve(packed->Entries.size());
+    for (const TPackedEntries::TEntry& e : packed->Entries) {
+        auto item = std::make_unique<TDataIndexItem>(const_cast<TDataIndex*>(this));
+        item->fastCode = packed->Text(e.FastCode);
+        item->Code = packed->Text(e.Code);
+        item->Level = e.Level;
+        item->Attrib = e.Attrib;
+        item->Objectid = e.Objectid;
+        item->Text = packed->Text(e.Text);
+        item->BlockName = packed->Text(e.BlockName);
+        item->Treeid = e.Treeid;
+        item->NodeType = e.NodeType;
+        item->Selected = e.Selected;
+        items.push_back(std::move(item));
+    }
+    fUnpacked.store(true, std::memory_order_release);
+}
+
 TDataIndexItem* TDataIndex::GetItems(int AIndex) const {
-    return AIndex >= 0 && AIndex < GetItemCount() ? fItems[size_t(AIndex)].get() : nullptr;
+    if (AIndex < 0 || AIndex >= GetItemCount())
+        return nullptr;
+    Unpack();
+    return fItems[size_t(AIndex)].get();
 }
 
 int TDataIndex::Index(const TDataIndexItem* AEntry) const {
+    Unpack();
     for (int i = 0; i < GetItemCount(); ++i)
         if (fItems[size_t(i)].get() == AEntry)
             return i;
@@ -175,9 +252,10 @@ int TDataIndex::Index(const TDataIndexItem* AEntry) const {
 }
 
 TDataIndexItem* TDataIndex::AddItem(std::unique_ptr<TDataIndexItem> AEntry) {
+    Unpack();
     AEntry->Owner = this;
     fItems.push_back(std::move(AEntry));
-    HashEntry(GetItemCount() - 1);
+    HashEntry(fItems.back()->Code, GetItemCount() - 1);
     return fItems.back().get();
 }
 
@@ -219,11 +297,10 @@ QString TDataIndex::CodeKey(const QString& ACode) const {
     return IgnoresLeadingZeros() ? TrimLeadingZeros(upper) : upper;
 }
 
-void TDataIndex::HashEntry(int APosition) {
-    const QString& code = fItems[size_t(APosition)]->Code;
-    if (code.isEmpty() || code == AnyCode)
+void TDataIndex::HashEntry(const QString& ACode, int APosition) {
+    if (ACode.isEmpty() || ACode == AnyCode)
         return;
-    const QString key = CodeKey(code);
+    const QString key = CodeKey(ACode);
     // The first entry of a code keeps it.
     if (fHash->ValueOf(key) < 0)
         fHash->Add(key, APosition);
@@ -232,8 +309,14 @@ void TDataIndex::HashEntry(int APosition) {
 void TDataIndex::RebuildHash() const {
     fHash->Clear();
     fHashIgnoresZeros = IgnoresLeadingZeros();
+    auto* self = const_cast<TDataIndex*>(this);
+    if (const TPackedEntries* packed = PackedOnly()) {
+        for (size_t i = 0; i < packed->Entries.size(); ++i)
+            self->HashEntry(packed->Text(packed->Entries[i].Code), int(i));
+        return;
+    }
     for (int i = 0; i < GetItemCount(); ++i)
-        const_cast<TDataIndex*>(this)->HashEntry(i);
+        self->HashEntry(fItems[size_t(i)]->Code, i);
 }
 
 int TDataIndex::FindCode(const QString& ACode) const {
@@ -274,6 +357,8 @@ TObjectNode* TDataIndex::GetNodeByCodeIn(TStructNode* ARoot, const QString& ACod
 
 void TDataIndex::ClearDataIndex() {
     fItems.clear();
+    fPacked.reset();
+    fUnpacked.store(false, std::memory_order_release);
     fGuides.clear();
     fHash->Clear();
     fHashIgnoresZeros = IgnoresLeadingZeros();
@@ -282,29 +367,31 @@ void TDataIndex::ClearDataIndex() {
 void TDataIndex::AddNodeEntry(TObjectNode* ANode, const QString& APath, bool ALibrary,
                               int& ACounter) {
     ANode->TreeId = ACounter++;
-    auto entry = std::make_unique<TDataIndexItem>(this);
     // Read without making: a node without a library record reads as a fresh one, and a
     // save must not give every node of the project a record it never had.
     const TObjData& data = ANode->DataValues();
     const TObjView& view = *ANode->View;
-    entry->fastCode = view.GetFastCode();
-    entry->Code = NodeCode(ANode, ALibrary);
-    entry->Attrib = ANode->Attrib;
-    entry->Objectid = ANode->ID;
-    entry->Level = ANode->Level;
-    entry->Treeid = ANode->TreeId;
-    entry->NodeType = ANode->NodeType;
-    entry->BlockName = APath;
+    TPackedEntries& packed = *fPacked;
+    TPackedEntries::TEntry entry{};
+    entry.FastCode = packed.Id(view.GetFastCode());
+    const QString code = NodeCode(ANode, ALibrary);
+    entry.Code = packed.Id(code);
+    entry.Attrib = ANode->Attrib;
+    entry.Objectid = ANode->ID;
+    entry.Level = ANode->Level;
+    entry.Treeid = ANode->TreeId;
+    entry.NodeType = ANode->NodeType;
+    entry.BlockName = packed.PathId(APath);
+    entry.Selected = false;
     const double newPrice = FloatEquals(view.Price, 0) ? data.Price : view.Price;
-    // Lines of one resource at one price have equal texts: inside the build's scope they
-    // share one (a project has an entry for every line).
     if (ALibrary)
-        entry->Text = SharedText(EntryText(data.Name.isEmpty() ? view.GetName() : data.Name,
-                                           data.Specname, data.Units, data.Price, newPrice));
+        entry.Text = packed.Id(EntryText(data.Name.isEmpty() ? view.GetName() : data.Name,
+                                         data.Specname, data.Units, data.Price, newPrice));
     else
-        entry->Text = SharedText(EntryText(view.GetName(), view.SpecName, view.GetUnits(),
-                                           data.Price, newPrice));
-    AddItem(std::move(entry));
+        entry.Text = packed.Id(EntryText(view.GetName(), view.SpecName, view.GetUnits(),
+                                         data.Price, newPrice));
+    packed.Entries.push_back(entry);
+    HashEntry(code, GetItemCount() - 1);
     if (ANode->Attrib != saBill)
         return;
     if (auto* bill = dynamic_cast<TBillNode*>(ANode); bill && bill->ZyItemCount() > 0) {
@@ -341,11 +428,14 @@ void TDataIndex::CreateDataIndexFrom(TStructRoot* ARoot, bool ALibrary, const TV
     ClearDataIndex();
     if (!ARoot)
         return;
+    fPacked = std::make_unique<TPackedEntries>();
     int counter = 0;
-    {
-        const TSharedTextsScope sharedTexts;
-        VisitNode(ARoot, QString(), ALibrary, counter);
-    }
+    VisitNode(ARoot, QString(), ALibrary, counter);
+    // What the build's lookups needed and the entries' spare room.
+    fPacked->Ids = {};
+    fPacked->LastPath = QString();
+    fPacked->Entries.shrink_to_fit();
+    fPacked->Texts.shrink_to_fit();
     if (AVersion && AVersion->ProductNo == ARoot->DataIndexStamp1 &&
         AVersion->ModuleNo == ARoot->DataIndexStamp2) {
         ProductStamp = AVersion->ProductNo;
@@ -367,36 +457,57 @@ bool TDataIndex::SaveToStream(QIODevice* AStream, int Aver) {
         w.WriteInteger(fileType);
         w.WriteInteger(filever);
         w.WriteBoolean(hasDelUnComparessfile);
-        auto writeEntry = [&](const TDataIndexItem& e) {
-            w.WriteString(e.fastCode);
-            w.WriteString(e.Code);
-            w.WriteInteger(e.Level);
-            w.WriteInteger(e.Attrib);
-            w.WriteInteger(e.Objectid);
-            w.WriteString(e.Text);
-            w.WriteString(e.BlockName);
-            w.WriteInteger(e.Treeid);
-            w.WriteInteger(e.NodeType);
+        auto writeFields = [&](const QString& AFastCode, const QString& ACode, int ALevel,
+                               TAttrib AAttrib, int AObjectid, const QString& AText,
+                               const QString& ABlockName, int ATreeid, TNodeType ANodeType,
+                               bool ASelected) {
+            w.WriteString(AFastCode);
+            w.WriteString(ACode);
+            w.WriteInteger(ALevel);
+            w.WriteInteger(AAttrib);
+            w.WriteInteger(AObjectid);
+            w.WriteString(AText);
+            w.WriteString(ABlockName);
+            w.WriteInteger(ATreeid);
+            w.WriteInteger(ANodeType);
             if (Aver > 12)
-                w.WriteBoolean(e.Selected);
+                w.WriteBoolean(ASelected);
             if (Aver == 50)
                 w.WriteInteger(-1);
         };
+        auto writeEntry = [&](const TDataIndexItem& e) {
+            writeFields(e.fastCode, e.Code, e.Level, e.Attrib, e.Objectid, e.Text, e.BlockName,
+                        e.Treeid, e.NodeType, e.Selected);
+        };
+        // Decided once: the entries may be unpacked on the document's thread while this
+        // write runs on a worker, and the packed ones stay as they are meanwhile.
+        const TPackedEntries* packed = PackedOnly();
+        auto writeItem = [&](int AIndex) {
+            if (!packed) {
+                writeEntry(*fItems[size_t(AIndex)]);
+                return;
+            }
+            const TPackedEntries::TEntry& e = packed->Entries[size_t(AIndex)];
+            writeFields(packed->Text(e.FastCode), packed->Text(e.Code), e.Level, e.Attrib,
+                        e.Objectid, packed->Text(e.Text), packed->Text(e.BlockName), e.Treeid,
+                        e.NodeType, e.Selected);
+        };
+        const int items = packed ? int(packed->Entries.size()) : int(fItems.size());
         // Before version 49 guide codes travel as pseudo entries right after their bill.
         const bool pseudo = Aver < 49;
-        int count = GetItemCount();
+        int count = items;
         // Each entry's guide from one pass over the guides, not a search of every guide for
         // every entry.
         std::vector<const TBillZyItemIndex*> guideOf;
         if (pseudo) {
             guideOf = GuidesByEntry();
             for (const auto& guide : fGuides)
-                if (GetItems(guide->EntryIndex))
+                if (guide->EntryIndex >= 0 && guide->EntryIndex < items)
                     count += int(guide->GuideCodes.size());
         }
         w.WriteInteger(count);
-        for (int i = 0; i < GetItemCount(); ++i) {
-            writeEntry(*fItems[size_t(i)]);
+        for (int i = 0; i < items; ++i) {
+            writeItem(i);
             const TBillZyItemIndex* guide = pseudo ? guideOf[size_t(i)] : nullptr;
             for (const QString& code : guide ? guide->GuideCodes : QStringList()) {
                 TDataIndexItem item;

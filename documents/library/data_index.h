@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -100,7 +101,7 @@ public:
     int ModuleStamp = -1;
 
     // ---- entries ---------------------------------------------------------------------------
-    int GetItemCount() const { return int(fItems.size()); }
+    int GetItemCount() const;
     TDataIndexItem* GetItems(int AIndex) const;  // nullptr out of range
     int Index(const TDataIndexItem* AEntry) const;
     // Appends an entry (owned from now on) and hashes its code.
@@ -146,8 +147,16 @@ public:
     bool SaveToStream(QIODevice* AStream, int Aver) override;
 
 private:
+    // A built index holds its entries packed (each text once, the entries as numbers) until
+    // one is asked for as an entry object: a project's index has an entry for every line and
+    // is rebuilt at the very save whose peak it would otherwise add to.
+    struct TPackedEntries;
     model::TFileType OwnerFileType() const;
-    void HashEntry(int APosition);
+    // The entry objects made from the packed entries (which stay for a write in progress on
+    // another thread); on the document's thread only.
+    void Unpack() const;
+    const TPackedEntries* PackedOnly() const;
+    void HashEntry(const QString& ACode, int APosition);
     void RebuildHash() const;
     bool IgnoresLeadingZeros() const;
     void AddNodeEntry(model::TObjectNode* ANode, const QString& APath, bool ALibrary,
@@ -157,6 +166,9 @@ private:
     bool ReadEntries(class QIODevice* AStream);
 
     std::vector<std::unique_ptr<TDataIndexItem>> fItems;
+    std::unique_ptr<TPackedEntries> fPacked;
+    // Set once the entry objects stand for the packed entries.
+    mutable std::atomic<bool> fUnpacked = false;
     std::vector<std::unique_ptr<TBillZyItemIndex>> fGuides;
     std::unique_ptr<model::TzpStringHash> fHash;
     // The hash follows the leading-zero setting it was built under; a changed setting

@@ -178,7 +178,8 @@ public:
                 }
                 auto part = std::make_unique<model::TPartNode>();
                 items.Text(r, fName, part->OwnData()->Name);
-                items.Text(r, fRemark, part->Remark);
+                if (QString remark; items.Text(r, fRemark, remark))
+                    part->Remark = remark;
                 log(part->OwnData()->Name);
                 section = part.get();
                 page->AddNode(std::move(part));
@@ -266,7 +267,8 @@ private:
         t.Real(r, fJx, d.Jxf);
         t.Text(r, fWork, ration->JobContent);
         t.Text(r, fNotes, ration->AnNote);
-        t.Text(r, fRemark, ration->Remark);
+        if (QString remark; t.Text(r, fRemark, remark))
+            ration->Remark = remark;
         qint64 key = 0;
         t.Int(r, fKey, key);
         TPartTable& parts = partTable(fRationParts, kRationParts);

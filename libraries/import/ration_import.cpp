@@ -75,7 +75,8 @@ public:
             } else {
                 auto part = std::make_unique<model::TPartNode>();
                 ml.Text(r, mlName, part->OwnData()->Name);
-                ml.Text(r, mlMemo, part->Remark);
+                if (QString remark; ml.Text(r, mlMemo, remark))
+                    part->Remark = remark;
                 log(part->OwnData()->Name);
                 ml.Int(r, mlId, key);
                 importCatalogueItems(part.get(), key);

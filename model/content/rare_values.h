@@ -62,6 +62,21 @@ public:
     bool startsWith(TArgs&&... AArgs) const {
         return Text().startsWith(std::forward<TArgs>(AArgs)...);
     }
+    template <class... TArgs>
+    bool endsWith(TArgs&&... AArgs) const {
+        return Text().endsWith(std::forward<TArgs>(AArgs)...);
+    }
+    template <class... TArgs>
+    qsizetype indexOf(TArgs&&... AArgs) const {
+        return Text().indexOf(std::forward<TArgs>(AArgs)...);
+    }
+    QString left(qsizetype ACount) const { return Text().left(ACount); }
+    QString right(qsizetype ACount) const { return Text().right(ACount); }
+    QString mid(qsizetype APosition, qsizetype ACount = -1) const {
+        return Text().mid(APosition, ACount);
+    }
+    QByteArray toUtf8() const { return Text().toUtf8(); }
+    bool isNull() const noexcept { return !fText; }
 
     friend bool operator==(const TNodeText& A, const TNodeText& B) { return A.Text() == B.Text(); }
     friend bool operator==(const TNodeText& A, const QString& B) { return A.Text() == B; }

@@ -112,9 +112,11 @@ public:
     QString GLJGUID;
     QString FeeCode;
     QString Bid;
-    QString LineNo;
-    QString TempStr;  // never stored
-    QString Remark;
+    // The line number, the scratch text and the remark, like the tender links below, are
+    // empty on most nodes: one word each until set.
+    TNodeText LineNo;
+    TNodeText TempStr;  // never stored
+    TNodeText Remark;
     TNodePart<TObjData> FData{this};      // the own library record
     std::unique_ptr<TObjView> View;
     std::unique_ptr<TObjVsView> VsView;   // optional
@@ -123,8 +125,8 @@ public:
     // The script lines, the texts and the hook below are empty on most nodes: one word each
     // until set.
     TNodeStrings ScriptCode;
-    QString AnswerGuid;
-    QString TenderGUID;
+    TNodeText AnswerGuid;
+    TNodeText TenderGUID;
     TNodeText VarCode;
     TNodeText ExtText;
     TNodeText LocalCostText;

@@ -2,6 +2,7 @@
 
 #include "model/core/budget_exception.h"
 #include "model/storage/deferred_streams.h"
+#include "model/storage/large_blocks.h"
 #include "model/core/model_types.h"
 #include "model/storage/storage_utils.h"
 #include "model/storage/the_memory_stream.h"
@@ -50,6 +51,7 @@ bool TBudgetStroage::LoadfromStoredBytes(const QByteArray& AStored, int Aver) {
 bool TBudgetStroage::SavetoStroage(cfb::Storage* AParent, const QString& AName, int Aver) {
     if (!AParent)
         return false;
+    KeepLargeBlocksMapped();
     auto memory = std::make_unique<TFastMemoryStream>();
     try {
         if (!SaveToStream(memory.get(), Aver))
@@ -70,6 +72,7 @@ bool TBudgetStroage::SavetoStroage(cfb::Storage* AParent, const QString& AName, 
 }
 
 bool TBudgetStroage::SavetoStroageAhead(cfb::Storage* AParent, const QString& AName, int Aver) {
+    KeepLargeBlocksMapped();
     TDeferredStreams* deferred = TDeferredStreams::Current();
     if (!AParent || !deferred)
         return SavetoStroage(AParent, AName, Aver);

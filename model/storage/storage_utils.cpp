@@ -2,6 +2,7 @@
 
 #include "model/core/budget_exception.h"
 #include "model/storage/budget_stroage.h"
+#include "model/storage/large_blocks.h"
 #include "model/core/model_types.h"
 #include "model/storage/the_memory_stream.h"
 #include "platform/filer/filer.h"
@@ -120,6 +121,7 @@ bool MakeWorkCopy(const QString& source, const QString& target) {
 std::optional<QByteArray> ReadStoredBytes(const cfb::Storage* parent, const QString& name) {
     if (!parent)
         return std::nullopt;
+    KeepLargeBlocksMapped();
     std::optional<QByteArray> stored;
     try {
         stored = parent->readStream(name);

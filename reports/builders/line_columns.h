@@ -39,7 +39,7 @@ void AddLineColumns(TColumnTable<TRow>& t) {
     t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf; });
     for (const char* name : {"综合单价", "综合合价"})
         t.Float(QString::fromUtf8(name), ViewColumn<TRow>(QString::fromUtf8(name)));
-    t.Text(QStringLiteral("备注"), 400, [](R r) { return r.Node->Remark; });
+    t.Text(QStringLiteral("备注"), 400, [](R r) { return r.Node->Remark.Text(); });
 }
 
 }  // namespace qv::reports

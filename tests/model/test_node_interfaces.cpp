@@ -389,29 +389,31 @@ TEST(NodeInterfaces, PlainAccessorsReachTheirOwnFields) {
     struct TTextCase {
         void (IObjectNode::*Set)(const QString&);
         QString (IObjectNode::*Get)();
-        QString TObjectNode::*Field;
+        QString (*Field)(const TObjectNode&);
     };
     const TTextCase texts[] = {
-        {&IObjectNode::SetLineNo, &IObjectNode::GetLineNo, &TObjectNode::LineNo},
-        {&IObjectNode::SetBid, &IObjectNode::GetBid, &TObjectNode::Bid},
-        {&IObjectNode::SetFeeCode, &IObjectNode::GetFeeCode, &TObjectNode::FeeCode},
-        {&IObjectNode::SetRemark, &IObjectNode::GetRemark, &TObjectNode::Remark},
-        {&IObjectNode::SetTempStr, &IObjectNode::GetTempStr, &TObjectNode::TempStr},
-        {&IObjectNode::SetGLJGUID, &IObjectNode::GetGLJGUID, &TObjectNode::GLJGUID},
-        {&IObjectNode::SetTenderGUID, &IObjectNode::GetTenderGUID, &TObjectNode::TenderGUID},
-        {&IObjectNode::SetAnswerGuid, &IObjectNode::GetAnswerGuid, &TObjectNode::AnswerGuid},
+        {&IObjectNode::SetLineNo, &IObjectNode::GetLineNo, [](const TObjectNode& N) { return QString(N.LineNo); }},
+        {&IObjectNode::SetBid, &IObjectNode::GetBid, [](const TObjectNode& N) { return N.Bid; }},
+        {&IObjectNode::SetFeeCode, &IObjectNode::GetFeeCode, [](const TObjectNode& N) { return N.FeeCode; }},
+        {&IObjectNode::SetRemark, &IObjectNode::GetRemark, [](const TObjectNode& N) { return QString(N.Remark); }},
+        {&IObjectNode::SetTempStr, &IObjectNode::GetTempStr, [](const TObjectNode& N) { return QString(N.TempStr); }},
+        {&IObjectNode::SetGLJGUID, &IObjectNode::GetGLJGUID, [](const TObjectNode& N) { return N.GLJGUID; }},
+        {&IObjectNode::SetTenderGUID, &IObjectNode::GetTenderGUID,
+         [](const TObjectNode& N) { return QString(N.TenderGUID); }},
+        {&IObjectNode::SetAnswerGuid, &IObjectNode::GetAnswerGuid,
+         [](const TObjectNode& N) { return QString(N.AnswerGuid); }},
     };
     int n = 0;
     for (const TTextCase& c : texts) {
         const QString value = QStringLiteral("值%1").arg(++n);
         (intf->*c.Set)(value);
-        EXPECT_EQ(node.*c.Field, value) << n;
+        EXPECT_EQ(c.Field(node), value) << n;
         EXPECT_EQ((intf->*c.Get)(), value) << n;
     }
     // Each setter wrote its own field only.
     n = 0;
     for (const TTextCase& c : texts)
-        EXPECT_EQ(node.*c.Field, QStringLiteral("值%1").arg(++n));
+        EXPECT_EQ(c.Field(node), QStringLiteral("值%1").arg(++n));
 
     intf->SetCodeid(QStringLiteral("P1"));
     EXPECT_EQ(node.Codeid, QStringLiteral("P1"));

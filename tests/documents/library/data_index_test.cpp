@@ -365,6 +365,74 @@ TEST_F(DataIndexBuild, BillsKeepTheirGuideCodesAndProjectsReadWorkingValues) {
     EXPECT_EQ(index.IndexOf(QStringLiteral("010101001"))->GetName(), QStringLiteral("场地平整(工程)"));
 }
 
+// A built index keeps its entries packed until one is asked for: the stream written from
+// them, at every version, is the stream written from the entry objects, lookups by code answer
+// before and after, and an entry added later follows the built ones.
+TEST_F(DataIndexBuild, PackedEntriesWriteAndAnswerAsTheirEntryObjects) {
+    test::TLibraryBuilder lib(ftBill);
+    TSheetNode* page = lib.AddPage(lib.Root(), QStringLiteral("清单"));
+    TStructNode* unit = lib.AddUnit(lib.Root(), QStringLiteral("建筑"));
+    TSheetNode* inner = lib.AddPage(unit, QStringLiteral("砌筑"));
+    auto* bill = dynamic_cast<TBillNode*>(lib.AddLine(page, saBill, QStringLiteral("010101001"),
+                                                      QStringLiteral("平整场地"), QStringLiteral("m2")));
+    ASSERT_NE(bill, nullptr);
+    for (const char* code : {"A1-1", "A1-2"}) {
+        auto rec = std::make_unique<TBillZYItemRec>();
+        rec->fCode = QString::fromLatin1(code);
+        bill->AddZY(std::move(rec));
+    }
+    bill->View->SetFastCode(QStringLiteral("PZCD"));
+    // Equal codes (the first is found), an empty code and lines that share texts.
+    lib.AddLine(bill, saRation, QStringLiteral("A1-1"), QStringLiteral("人工"), QStringLiteral("m3"), 12.5);
+    lib.AddLine(bill, saRation, QStringLiteral("A1-1"), QStringLiteral("人工"), QStringLiteral("m3"), 12.5);
+    lib.AddLine(page, saPart, QString(), QStringLiteral("分部"));
+    lib.AddLine(inner, saRation, QStringLiteral("A3-1"), QStringLiteral("砖墙"), QStringLiteral("m3"), 300);
+
+    for (int ver : {12, 13, 48, 49, 50, 51, 139}) {
+        SCOPED_TRACE(ver);
+        for (bool library : {true, false}) {
+            SCOPED_TRACE(library);
+            TDataIndex& index = lib.Index();
+            index.CreateDataIndexFrom(lib.Root(), library, nullptr);
+            const int count = index.GetItemCount();
+            EXPECT_EQ(count, 9);
+            const int first = index.FindCode(QStringLiteral("a1-1"));
+            EXPECT_EQ(index.FindCode(QStringLiteral("a3-1")), count - 1);
+            const QByteArray packed = Saved(index, ver);
+            // The entry objects, then the same writes and lookups again.
+            ASSERT_NE(index.GetItems(0), nullptr);
+            EXPECT_EQ(Saved(index, ver), packed);
+            EXPECT_EQ(index.GetItemCount(), count);
+            EXPECT_EQ(index.FindCode(QStringLiteral("a1-1")), first);
+            EXPECT_EQ(index.GetItems(first)->Code, QStringLiteral("A1-1"));
+            EXPECT_EQ(index.GetItems(first)->Index(), first);
+            EXPECT_EQ(index.IndexOf(QStringLiteral("010101001"))->fastCode, QStringLiteral("PZCD"));
+            EXPECT_EQ(index.IndexOf(QStringLiteral("010101001"))->GetBillZyItemIndex()->GuideCodes,
+                      QStringList({QStringLiteral("A1-1"), QStringLiteral("A1-2")}));
+            EXPECT_TRUE(index.GetItems(5)->Code.isEmpty());
+            EXPECT_EQ(index.GetItems(count - 1)->BlockName, QStringLiteral("\\u2\\s1"));
+            // What a reader of the stream makes of it is what the entry objects hold.
+            TDataIndex reread;
+            ASSERT_TRUE(Loaded(reread, packed));
+            ASSERT_EQ(reread.GetItemCount(), count);
+            for (int i = 0; i < count; ++i) {
+                const TDataIndexItem* a = index.GetItems(i);
+                const TDataIndexItem* b = reread.GetItems(i);
+                EXPECT_EQ(a->fastCode + a->Code + a->Text + a->BlockName,
+                          b->fastCode + b->Code + b->Text + b->BlockName) << i;
+                EXPECT_EQ(QList<int>({a->Level, a->Attrib, a->Objectid, a->Treeid, a->NodeType}),
+                          QList<int>({b->Level, b->Attrib, b->Objectid, b->Treeid, b->NodeType})) << i;
+            }
+            // An entry added after the build follows the built ones.
+            index.CreateDataIndexFrom(lib.Root(), library, nullptr);
+            index.AddItem(Entry(QStringLiteral("X9")));
+            EXPECT_EQ(index.GetItemCount(), count + 1);
+            EXPECT_EQ(index.FindCode(QStringLiteral("x9")), count);
+            EXPECT_EQ(index.GetItems(0)->Owner, &index);
+        }
+    }
+}
+
 // A project's pages stay in its work copy until needed: a lookup by code reads the page it
 // lands on first.
 TEST(ProjectDataIndex, LookupByCodeReadsAPageThatWasNeverOpened) {

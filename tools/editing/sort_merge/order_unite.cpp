@@ -642,7 +642,7 @@ void TOrderUnite::Renumber(const std::vector<TObjectNode*>& ARows) {
         for (int v = counter++; v > 0 || at == end; v /= 10)
             *--at = char16_t(u'0' + v % 10);
         const QStringView number(at, end - at);
-        if (r->LineNo != number)
+        if (r->LineNo.Text() != number)
             r->SetLineNoStr(number.toString());
     }
 }
