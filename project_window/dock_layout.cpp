@@ -64,6 +64,14 @@ void TDockLayout::ShowReportDock(bool AShown) {
     }
 }
 
+void TDockLayout::ApplyPendingShow() {
+    if (!FShowApplyPending)
+        return;
+    FShowApplyPending = false;
+    if (!FReportShown)
+        apply();
+}
+
 int TDockLayout::StructWidth() const {
     if (FReportShown || !FFrame->isVisible() || !FStruct->isVisible())
         return FStructWidth;
@@ -79,11 +87,9 @@ int TDockLayout::LibraryWidth() const {
 bool TDockLayout::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == FFrame && AEvent->type() == QEvent::Show && !FShownOnce) {
         FShownOnce = true;
+        FShowApplyPending = true;
         // After the frame's first layout pass.
-        QTimer::singleShot(0, this, [this] {
-            if (!FReportShown)
-                apply();
-        });
+        QTimer::singleShot(0, this, [this] { ApplyPendingShow(); });
     }
     return QObject::eventFilter(AWatched, AEvent);
 }

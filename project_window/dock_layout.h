@@ -22,6 +22,9 @@ public:
     // Shows or hides the report dock; the widths the other docks had before the report page
     // came are put back when it goes.
     void ShowReportDock(bool AShown);
+    // The widths the frame's first show gives once the frame has been laid out, given now
+    // by a caller that has run that layout pass; the step waiting for it then does nothing.
+    void ApplyPendingShow();
     // The widths the user left: those kept while the report page shows, the docks' own
     // otherwise. A hidden dock answers the width it was last given.
     int StructWidth() const;
@@ -42,6 +45,7 @@ private:
     int FLibraryWidth = 260;
     bool FReportShown = false;
     bool FShownOnce = false;
+    bool FShowApplyPending = false;
 };
 
 }  // namespace qv::project_window

@@ -44,6 +44,7 @@
 #include "app/system/client_system.h"
 #include "app/system/client_utils.h"
 #include "app/windows/child_document.h"
+#include "app/windows/pending_layout.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
 #include "model/content/obj_view.h"
@@ -729,6 +730,15 @@ void TProjectChildwin::RelayoutWindow() {
     for (QWidget* w : findChildren<QWidget*>())
         w->update();
     update();
+}
+
+void TProjectChildwin::LayOutShown() {
+    if (!isVisible())
+        return;
+    // The frame's first layout pass, then the dock widths that wait for it, then the rest.
+    app::RunPendingLayouts();
+    DockLayout->ApplyPendingShow();
+    TBaseChildwin::LayOutShown();
 }
 
 void TProjectChildwin::HideOnEscape(QWidget* w) {

@@ -128,6 +128,7 @@ public:
     void ShowAdminTools() override;
     // Lays the pages out again and repaints the whole window with its library frames.
     void RelayoutWindow() override;
+    void LayOutShown() override;
     // Keeps the dock widths the user left for the next open (the library dock's in the settings).
     void FinalizeWindow() override;
     // The library frames repainted and the page panels laid out again (after a resize).

@@ -198,6 +198,7 @@ void TMdiDocumentHost::AddDocumentWindow(TBaseChildwin* window) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     FArea->setActiveSubWindow(sub);
+    window->LayOutShown();
 }
 
 void TMdiDocumentHost::ShowDocumentWindow(TBaseChildwin* window) {

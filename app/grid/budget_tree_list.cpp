@@ -670,7 +670,18 @@ TTreeListBandView* TBudgetTreeList::ensureBand(TColumnBand band) {
     }
     FSyncing = syncing;
     view->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    for (const TBandAttach& attach : FBandAttach)
+        attach(band, view);
     return view;
+}
+
+void TBudgetTreeList::AttachToBandViews(TBandAttach attach) {
+    if (!attach)
+        return;
+    for (TTreeListBandView* band : {FLeftView, FRightView})
+        if (band)
+            attach(band->Band(), band);
+    FBandAttach.push_back(std::move(attach));
 }
 
 std::vector<QTreeView*> TBudgetTreeList::views() const {

@@ -238,6 +238,11 @@ public:
     QTreeView* BandView(TColumnBand band) const;
     // The view that shows a column: the grid itself or one of the frozen band views.
     QTreeView* ViewOf(const TBudgetTreeListColumn* column) const;
+    // Runs AAttach on each frozen band view: at once on those made, later on each as it is
+    // made. What a caller fits onto the band views (handlers, filters) reaches them without
+    // making a view that no column needs.
+    using TBandAttach = std::function<void(TColumnBand band, QTreeView* view)>;
+    void AttachToBandViews(TBandAttach attach);
 
     // Text height of a text at a width in a font: one line per CR LF part and per wrap.
     static int TextHeight(const QFontMetrics& metrics, const QString& text, int width);
@@ -286,6 +291,7 @@ private:
     TTreeListBandView* FLeftView = nullptr;
     TTreeListBandView* FRightView = nullptr;
     TTreeListFooter* FFooter;
+    std::vector<TBandAttach> FBandAttach;
     bool FEditable = true;
     QColor FEditColor;
     bool FShowFooter = false;

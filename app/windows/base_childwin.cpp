@@ -8,6 +8,7 @@
 #include "app/system/client_system.h"
 #include "app/system/client_utils.h"
 #include "app/windows/message_boxes.h"
+#include "app/windows/pending_layout.h"
 #include "documents/files/base_file.h"
 #include "documents/cost_tables/cost_table.h"
 #include "documents/files/version.h"
@@ -159,6 +160,8 @@ void TBaseChildwin::setPath(const QString& path) {
     if (ChildwinHooks().UpdateMainCaption)
         ChildwinHooks().UpdateMainCaption();
 }
+
+void TBaseChildwin::LayOutShown() { LayOutShownWindow(this); }
 
 bool TBaseChildwin::OpenFile(const QString& path, bool untitled, bool damaged) {
     if (!FDocument)

@@ -183,6 +183,9 @@ public:
     virtual void ReloadColumns() {}
     virtual void ShowAdminTools() {}
     virtual void RelayoutWindow() {}
+    // Just shown in the document area: what waits to be laid out is placed before the first
+    // paint, so the window is painted once (see app/windows/pending_layout.h).
+    virtual void LayOutShown();
     bool IsReadOnly() const override;
     bool IsAdminMode() const override { return HasAdminAccount; }
     virtual void AfterFileLoaded();

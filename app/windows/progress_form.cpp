@@ -218,8 +218,10 @@ void ShowProgress(const QString& title, int maximum) {
             w->setEnabled(false);
         }
     }
-    serveMessages();
+    // Painted first, then the loop served: the loop finds the window just shown painted
+    // already and paints it no second time.
     gForm->repaint();
+    serveMessages();
     gLastShown.start();
 }
 

@@ -176,10 +176,12 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     // The Enter flag follows every key pressed in the grid and in its cell editors.
     lstBasicList->installEventFilter(this);
     lstBasicList->viewport()->installEventFilter(this);
-    if (QTreeView* left = lstBasicList->BandView(app::TColumnBand::Left)) {
-        left->installEventFilter(this);
-        left->viewport()->installEventFilter(this);
-    }
+    lstBasicList->AttachToBandViews([this](app::TColumnBand ABand, QTreeView* AView) {
+        if (ABand != app::TColumnBand::Left)
+            return;
+        AView->installEventFilter(this);
+        AView->viewport()->installEventFilter(this);
+    });
     SummaryTools = new TBasicListPageTools(this, FWindow);
     connect(edtsplit, &QLineEdit::returnPressed, SummaryTools, &TBasicListPageTools::actBasicList_SplitExecute);
     connect(tvBasicListFilter, &QTreeWidget::currentItemChanged, SummaryTools,

@@ -567,6 +567,34 @@ TEST_F(TreeListTest, AGridChangedWhileHiddenShowsAsOneThatShowedAllAlong) {
 
 // ---- frozen bands --------------------------------------------------------------------------
 
+// What callers fit onto the band views reaches each band when it is made, and one fitted
+// after a band exists reaches that band at once: no band is made only to be fitted.
+TEST_F(TreeListTest, WhatIsFittedOntoBandViewsReachesThemWhenMade) {
+    TBudgetTreeListColumn* code = add(TColumnKind::Text, "编码", 1);
+    add(TColumnKind::Number, "数", 10);
+    using TFitted = std::vector<std::pair<TColumnBand, QTreeView*>>;
+    TFitted early, late;
+    grid.AttachToBandViews([&](TColumnBand ABand, QTreeView* AView) { early.emplace_back(ABand, AView); });
+    show();
+    EXPECT_TRUE(early.empty());
+    EXPECT_EQ(grid.findChild<QTreeView*>(QStringLiteral("LeftBand")), nullptr);
+
+    code->SetBand(TColumnBand::Left);
+    QTreeView* left = grid.findChild<QTreeView*>(QStringLiteral("LeftBand"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(early, (TFitted{{TColumnBand::Left, left}}));
+
+    grid.AttachToBandViews([&](TColumnBand ABand, QTreeView* AView) { late.emplace_back(ABand, AView); });
+    EXPECT_EQ(late, (TFitted{{TColumnBand::Left, left}}));
+    QTreeView* right = grid.BandView(TColumnBand::Right);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(early, (TFitted{{TColumnBand::Left, left}, {TColumnBand::Right, right}}));
+    EXPECT_EQ(late, (TFitted{{TColumnBand::Left, left}, {TColumnBand::Right, right}}));
+    // Asked again, a band is the one made: nothing is fitted twice.
+    EXPECT_EQ(grid.BandView(TColumnBand::Left), left);
+    EXPECT_EQ(early.size(), 2u);
+}
+
 // A grid that never freezes a column makes no band views; a column frozen later, after rows
 // were opened and the grid scrolled, finds them open and at the same place in its band.
 TEST_F(TreeListTest, BandViewsAreMadeWhenAColumnIsFrozen) {

@@ -78,6 +78,25 @@ TEST_F(WaitWindowTest, AnimationOrBarByMaximum) {
     EXPECT_FALSE(f->isVisible());
 }
 
+// The wait window shows painted, and only once: its running indicator costs as much to paint
+// as the rest of the window.
+TEST_F(WaitWindowTest, ShowsPaintedOnce) {
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* AEvent) override {
+            Count += AEvent->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    ShowProgress(QStringLiteral("准备"), 0);
+    HideProgress();
+    ProgressForm()->ani1->installEventFilter(&paints);
+    ShowProgress(QStringLiteral("打开"), 0);
+    EXPECT_EQ(paints.Count, 1);
+    EXPECT_EQ(ProgressForm()->lbl1->text(), QStringLiteral("打开"));
+    HideProgress();
+}
+
 TEST_F(WaitWindowTest, DisablesOtherWindowsAndRestoresOnlyThose) {
     QWidget main;
     main.show();

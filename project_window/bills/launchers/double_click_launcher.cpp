@@ -223,8 +223,11 @@ void InstallBillGridDoubleClick(TProjectChildwin& W) {
         });
     };
     QObject::connect(W.lstBudgetNode, &QAbstractItemView::doubleClicked, &W, onDoubleClick);
-    if (QTreeView* left = W.lstBudgetNode->BandView(app::TColumnBand::Left))
-        QObject::connect(left, &QAbstractItemView::doubleClicked, &W, onDoubleClick);
+    // The left band's view, once a column is frozen there, takes the same double clicks.
+    W.lstBudgetNode->AttachToBandViews([window = &W, onDoubleClick](app::TColumnBand ABand, QTreeView* AView) {
+        if (ABand == app::TColumnBand::Left)
+            QObject::connect(AView, &QAbstractItemView::doubleClicked, window, onDoubleClick);
+    });
 }
 
 }  // namespace qv::project_window

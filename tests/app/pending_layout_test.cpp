@@ -1,0 +1,112 @@
+// A window shown with its layouts and its views' rows still to be placed is placed before its
+// first paint: it ends where the event loop alone would place it, and is painted once.
+
+#include "app/windows/pending_layout.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMap>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qv::app {
+namespace {
+
+// Counts the paints of every widget of one window.
+class TPaintCount : public QObject {
+public:
+    QMap<QObject*, int> Paints;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Paint)
+            ++Paints[AWatched];
+        return false;
+    }
+};
+
+// A window filled while hidden: a tab page with a tree of ARows rows (enough of them need a
+// scroll bar) and a caption beside it.
+struct TFilledWindow {
+    std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
+    QTreeWidget* Tree = nullptr;
+    QLabel* Caption = nullptr;
+
+    explicit TFilledWindow(int ARows) {
+        auto* layout = new QVBoxLayout(Window.get());
+        auto* tabs = new QTabWidget(Window.get());
+        layout->addWidget(tabs);
+        Tree = new QTreeWidget;
+        tabs->addTab(Tree, QStringLiteral("清单"));
+        Caption = new QLabel(Window.get());
+        layout->addWidget(Caption);
+        Window->resize(420, 300);
+        // An activated window is painted again in its active colours: these stay inactive,
+        // as a window inside the document area does.
+        Window->setAttribute(Qt::WA_ShowWithoutActivating);
+        Window->show();
+        Tree->setColumnCount(2);
+        for (int i = 0; i < ARows; ++i)
+            new QTreeWidgetItem(Tree, {QStringLiteral("分部%1").arg(i), QStringLiteral("说明")});
+        Caption->setText(QStringLiteral("共%1项").arg(ARows));
+    }
+    // Every widget's place, in the order the widgets were made.
+    QList<QRect> Places() const {
+        QList<QRect> places;
+        for (QWidget* w : Window->findChildren<QWidget*>())
+            places << QRect(w->mapTo(Window.get(), QPoint(0, 0)), w->size());
+        return places;
+    }
+};
+
+void serve() {
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+TEST(PendingLayoutTest, AWindowLaidOutAheadEndsAsTheLoopPlacesItAndIsPaintedOnce) {
+    const struct {
+        const char* name;
+        int rows;
+    } cases[] = {{"no rows", 0}, {"rows that fit", 3}, {"rows that need a scroll bar", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFilledWindow byLoop(c.rows);
+        serve();
+
+        TFilledWindow ahead(c.rows);
+        LayOutShownWindow(ahead.Window.get());
+        // The rows are placed now, before any paint.
+        if (c.rows > 0)
+            EXPECT_TRUE(ahead.Tree->visualItemRect(ahead.Tree->topLevelItem(0)).isValid());
+        TPaintCount count;
+        for (QWidget* w : ahead.Window->findChildren<QWidget*>())
+            w->installEventFilter(&count);
+        ahead.Window->installEventFilter(&count);
+        serve();
+
+        EXPECT_EQ(ahead.Places(), byLoop.Places());
+        EXPECT_EQ(ahead.Tree->verticalScrollBar()->isVisible(), byLoop.Tree->verticalScrollBar()->isVisible());
+        EXPECT_EQ(ahead.Tree->verticalScrollBar()->isVisible(), c.rows == 200);
+        EXPECT_EQ(count.Paints.value(ahead.Tree->viewport()), 1);
+        for (auto it = count.Paints.cbegin(); it != count.Paints.cend(); ++it)
+            EXPECT_LE(it.value(), 1) << it.key()->metaObject()->className();
+    }
+}
+
+TEST(PendingLayoutTest, AHiddenWindowIsLeftAlone) {
+    QWidget hidden;
+    auto* tree = new QTreeWidget(&hidden);
+    new QTreeWidgetItem(tree, {QStringLiteral("行")});
+    LayOutShownWindow(&hidden);
+    LayOutShownWindow(nullptr);
+    EXPECT_FALSE(hidden.isVisible());
+}
+
+}  // namespace
+}  // namespace qv::app
