@@ -14,6 +14,7 @@
 #include "model/structure/undo_list.h"
 #include "platform/rtl/rtl.h"
 #include "tests/support/fixture_project/fixture_project.h"
+#include "tests/documents/nodes/library_project.h"
 
 #include <QCryptographicHash>
 #include <cstdio>
@@ -28,22 +29,6 @@ using namespace model;
 
 struct TClassesRegistered {
     TClassesRegistered() { test_support::RegisterClassesOnce(); }
-};
-
-// The library lookup stands in for the open library database: one material line.
-class TLibraryProject : public TProjectFile {
-public:
-    std::unique_ptr<TObjectNode> SearchLibraryNode(const QString& AText, const QString&) override {
-        if (AText != QStringLiteral("{L1}"))
-            return nullptr;
-        std::unique_ptr<TObjectNode> node = CreateObjectNode(ntBasic);
-        node->Attrib = saCL;
-        node->View->Code = node->FData->Code = QStringLiteral("L1");
-        node->View->Name = node->FData->Name = QStringLiteral("中砂");
-        node->View->Amount = node->FData->Amount = 1;
-        node->View->Price = node->View->DePrice = 7;
-        return node;
-    }
 };
 
 // Every bit of a figure.
@@ -81,6 +66,7 @@ struct TFigureProject : TClassesRegistered {
     }
 
     TFigureProject() {
+        File.LibraryPrice = 7;
         Small = test_support::BuildSmallProject(File);
         Unit = Small.Units[0];
         Page = Small.FirstBill->ParentNode();
@@ -110,6 +96,16 @@ struct TFigureProject : TClassesRegistered {
         TExchangeItem* item = AOwner->ExData->AddExChangeItem();
         item->ExchangeContent.SetText(AContent);
         return item;
+    }
+
+    // The benchmark's conversion set, selected on both norm items with the parameter 3.
+    void GiveEachNormItemTheConversionSet() {
+        for (TObjectNode* norm : {First, Second}) {
+            TExchangeItem* item = Item(norm, QStringLiteral(
+                "R=1.1\nD=1.05\nC=0.9\nJ=1.2\nG=1.5\nM=+(换)\nX=$Y*2\nE={编号=M7}\\1.5"));
+            item->YParam = QStringLiteral("3");
+            item->Selected = true;
+        }
     }
 
     static QString Node(TObjectNode* ANode) {
@@ -309,12 +305,7 @@ void Record(const QString& ARun, const QString& AFigures) {
 
 TEST(TExchangeFigures, TheConversionSetOfEveryNormItemAppliesAndUndoesAsRecorded) {
     TFigureProject p;
-    for (TObjectNode* norm : {p.First, p.Second}) {
-        TExchangeItem* item = p.Item(norm, QStringLiteral(
-            "R=1.1\nD=1.05\nC=0.9\nJ=1.2\nG=1.5\nM=+(换)\nX=$Y*2\nE={编号=M7}\\1.5"));
-        item->YParam = QStringLiteral("3");
-        item->Selected = true;
-    }
+    p.GiveEachNormItemTheConversionSet();
     p.Figures();
     for (int round = 0; round < 2; ++round) {
         for (TObjectNode* norm : {p.First, p.Second})
@@ -446,12 +437,7 @@ TEST(TExchangeFigures, ALineChangedWhileTheItemRunsIsReadAsChanged) {
 
 TEST(TExchangeFigures, TheEditsOfTheConversionSetReplayAsRecorded) {
     TFigureProject p;
-    for (TObjectNode* norm : {p.First, p.Second}) {
-        TExchangeItem* item = p.Item(norm, QStringLiteral(
-            "R=1.1\nD=1.05\nC=0.9\nJ=1.2\nG=1.5\nM=+(换)\nX=$Y*2\nE={编号=M7}\\1.5"));
-        item->YParam = QStringLiteral("3");
-        item->Selected = true;
-    }
+    p.GiveEachNormItemTheConversionSet();
     for (TObjectNode* norm : {p.First, p.Second})
         norm->ExData->DoExchangeItems();
     p.First->ExData->UndoExchangeItmes();

@@ -20,6 +20,7 @@
 #include "model/structure/struct_root.h"
 #include "platform/rtl/rtl.h"
 #include "tests/support/fixture_project/fixture_project.h"
+#include "tests/documents/nodes/library_project.h"
 
 #include <QBuffer>
 #include <functional>
@@ -32,23 +33,6 @@ using namespace model;
 
 struct TClassesRegistered {
     TClassesRegistered() { test_support::RegisterClassesOnce(); }
-};
-
-// The project's library lookup stands in for the open library database: one material line.
-class TLibraryProject : public TProjectFile {
-public:
-    QStringList Searches;
-    std::unique_ptr<TObjectNode> SearchLibraryNode(const QString& AText, const QString&) override {
-        Searches << AText;
-        if (AText != QStringLiteral("{L1}"))
-            return nullptr;
-        std::unique_ptr<TObjectNode> node = CreateObjectNode(ntBasic);
-        node->Attrib = saCL;
-        node->View->Code = node->FData->Code = QStringLiteral("L1");
-        node->View->Name = node->FData->Name = QStringLiteral("中砂");
-        node->View->Amount = node->FData->Amount = 1;
-        return node;
-    }
 };
 
 // A norm item R (quantity 2) with three analysis lines: labour R1 2, material C1 3, main
