@@ -301,7 +301,12 @@ TEST(FreeReportSpreadsheetML, ReadBackByLibreOffice) {
                  QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
                  dir.filePath("shown"), path});
     ASSERT_TRUE(shown.waitForFinished(300000));
+    // What LibreOffice said, for a run where it wrote nothing.
+    const std::string said = "exit " + std::to_string(shown.exitCode()) + ": " +
+                             shown.readAllStandardOutput().toStdString() +
+                             shown.readAllStandardError().toStdString();
     const QString csv = readAll(dir.filePath("shown/report.csv"));
+    ASSERT_FALSE(csv.isEmpty()) << said;
     EXPECT_TRUE(csv.startsWith(QStringLiteral("标题 A&B <喆>,"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("编码,12.50 ,1.0")));
     EXPECT_TRUE(csv.contains(QStringLiteral("\"120,070.66 \",7 "))) << csv.toStdString();
