@@ -831,7 +831,7 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
         // that is no longer the one parsed is parsed again.
         const int index = AUndo ? count - 1 - k : k;
         const TExchangeProgram::TLine* parsed = nullptr;
-        TExchangeProgram::TLine fresh;
+        std::optional<TExchangeProgram::TLine> fresh;  // made only for a changed line
         {
             // Read before the line runs (the line may change the content); a line past the
             // end reads as empty.
@@ -841,9 +841,9 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
             if (size_t(index) < program->Lines.size() && SameLineData(text, program->Held.at(index)))
                 parsed = &program->Lines[size_t(index)];
             else
-                ParseLine(text, fresh);
+                ParseLine(text, fresh.emplace());
         }
-        const TExchangeProgram::TLine& line = parsed ? *parsed : fresh;
+        const TExchangeProgram::TLine& line = parsed ? *parsed : *fresh;
         if (line.Op == elNone)
             continue;
         TLineRunner(*this, *AItem, AUndo, &line).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
