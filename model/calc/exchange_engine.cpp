@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <bit>
+#include <memory>
 #include <optional>
 
 namespace qv::model {
@@ -59,15 +60,25 @@ struct TExchangeProgram {
         mutable const TModelDocument* KnownDocument = nullptr;
         mutable double KnownValue = 0;
         mutable QString KnownValueText;  // the value written out, once asked for
-        // The last parameters put into the argument and the text they gave: the same
-        // parameters give the same text again.
-        mutable bool Substituted = false;
-        mutable QString KnownX, KnownY, KnownZ;
-        mutable int KnownUnitsRate = 0;
-        mutable QString KnownSubstitution;
-        // The last argument split at its first "\" and its two parts.
-        mutable bool Split = false, SplitFound = false;
-        mutable QString SplitText, SplitHead, SplitTail;
+        // What the few lines with parameters or a "\\" keep between runs, made on first
+        // use: every run reads its line, so the line stays small.
+        struct TKept {
+            // The last parameters put into the argument and the text they gave: the same
+            // parameters give the same text again.
+            bool Substituted = false;
+            QString KnownX, KnownY, KnownZ;
+            int KnownUnitsRate = 0;
+            QString KnownSubstitution;
+            // The last argument split at its first "\\" and its two parts.
+            bool Split = false, SplitFound = false;
+            QString SplitText, SplitHead, SplitTail;
+        };
+        mutable std::unique_ptr<TKept> Kept;
+        TKept& KeptValues() const {
+            if (!Kept)
+                Kept = std::make_unique<TKept>();
+            return *Kept;
+        }
     };
     QList<QString> Held;  // the content lines parsed (see SameLineData)
     std::vector<TLine> Lines;  // one for each content line
@@ -390,14 +401,15 @@ bool TLineRunner::SplitArgument(const QString& AArgument, const QString*& AHead,
         ATail = &tail;
         return true;
     }
-    if (!line->Split || line->SplitText != AArgument) {
-        line->SplitFound = SplitFirst(AArgument, line->SplitHead, line->SplitTail);
-        line->SplitText = AArgument;
-        line->Split = true;
+    TExchangeProgram::TLine::TKept& kept = line->KeptValues();
+    if (!kept.Split || kept.SplitText != AArgument) {
+        kept.SplitFound = SplitFirst(AArgument, kept.SplitHead, kept.SplitTail);
+        kept.SplitText = AArgument;
+        kept.Split = true;
     }
-    AHead = &line->SplitHead;
-    ATail = &line->SplitTail;
-    return line->SplitFound;
+    AHead = &kept.SplitHead;
+    ATail = &kept.SplitTail;
+    return kept.SplitFound;
 }
 
 // A value written with "." whatever the locale (rtl::FloatToStr); the line's known value is
@@ -771,17 +783,18 @@ QString SubstituteParams(const TExchangeProgram::TLine& ALine, const TExchangeIt
     // A parameter's value may bring in "[!定额量]" too: the norm quantity is part of the key.
     const int unitsRate = AOwner.View->UnitsRate;
     const int first = ALine.FirstParam;
-    if (ALine.Substituted && ALine.KnownUnitsRate == unitsRate &&
-        (first > 0 || ALine.KnownX == AItem.XParam) && (first > 1 || ALine.KnownY == AItem.YParam) &&
-        (first > 2 || ALine.KnownZ == AItem.ZParam))
-        return ALine.KnownSubstitution;
-    ALine.KnownSubstitution = SubstitutedParams(ALine, AItem, AOwner);
-    ALine.KnownX = AItem.XParam;
-    ALine.KnownY = AItem.YParam;
-    ALine.KnownZ = AItem.ZParam;
-    ALine.KnownUnitsRate = unitsRate;
-    ALine.Substituted = true;
-    return ALine.KnownSubstitution;
+    TExchangeProgram::TLine::TKept& kept = ALine.KeptValues();
+    if (kept.Substituted && kept.KnownUnitsRate == unitsRate &&
+        (first > 0 || kept.KnownX == AItem.XParam) && (first > 1 || kept.KnownY == AItem.YParam) &&
+        (first > 2 || kept.KnownZ == AItem.ZParam))
+        return kept.KnownSubstitution;
+    kept.KnownSubstitution = SubstitutedParams(ALine, AItem, AOwner);
+    kept.KnownX = AItem.XParam;
+    kept.KnownY = AItem.YParam;
+    kept.KnownZ = AItem.ZParam;
+    kept.KnownUnitsRate = unitsRate;
+    kept.Substituted = true;
+    return kept.KnownSubstitution;
 }
 
 QString SubstitutedParams(const TExchangeProgram::TLine& ALine, const TExchangeItem& AItem,
