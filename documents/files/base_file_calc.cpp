@@ -46,7 +46,14 @@ bool TBaseFile::EvalExpression(const QString& AText, TObjectNode* AContext, doub
     case TPlainNumber::NotPlain:
         break;
     }
-    return CalcExpression(AText, AValue, AContext);
+    // The value alone, as CalcExpression's outcome gives it, without assembling the text of
+    // the expression: a conversion's factor or a parked quantity is such a formula.
+    long double result = 0;
+    if (!MathParser->EvaluateNumber(AContext ? static_cast<model::ICalcNode*>(AContext) : nullptr,
+                                    AText, result))
+        return false;
+    AValue = double(result);
+    return true;
 }
 
 bool TBaseFile::EvalInContext(const QString& AText, model::ICalcNode* AContext, double& AValue) {

@@ -15,7 +15,9 @@
 #include "platform/rtl/rtl.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 #include <bit>
+#include <memory>
 #include <optional>
 
 namespace qv::model {
@@ -49,12 +51,34 @@ struct TExchangeProgram {
         QString Text;      // as written: the line passed down to child norm items
         QString Argument;  // as written, before the parameters are put in
         bool Dollar = false, Bracket = false;  // the argument holds "$" / "["
+        // The first of $X, $Y, $Z (0, 1, 2) the argument names, 3 for none: the parameters
+        // before it are put in nowhere (the text they would be looked for in is the argument).
+        int FirstParam = 3;
         // The last text of numbers and operators only that the line evaluated, with the
         // document and the value: such a text names nothing, so it has that value again.
         mutable QString KnownText;
         mutable const TModelDocument* KnownDocument = nullptr;
         mutable double KnownValue = 0;
         mutable QString KnownValueText;  // the value written out, once asked for
+        // What the few lines with parameters or a "\\" keep between runs, made on first
+        // use: every run reads its line, so the line stays small.
+        struct TKept {
+            // The last parameters put into the argument and the text they gave: the same
+            // parameters give the same text again.
+            bool Substituted = false;
+            QString KnownX, KnownY, KnownZ;
+            int KnownUnitsRate = 0;
+            QString KnownSubstitution;
+            // The last argument split at its first "\\" and its two parts.
+            bool Split = false, SplitFound = false;
+            QString SplitText, SplitHead, SplitTail;
+        };
+        mutable std::unique_ptr<TKept> Kept;
+        TKept& KeptValues() const {
+            if (!Kept)
+                Kept = std::make_unique<TKept>();
+            return *Kept;
+        }
     };
     QList<QString> Held;  // the content lines parsed (see SameLineData)
     std::vector<TLine> Lines;  // one for each content line
@@ -217,6 +241,8 @@ bool SameLineData(const TtheStringList& AContent, const QList<QString>& AHeld) {
     return true;
 }
 
+const QString kParamNames[3] = {QStringLiteral("$X"), QStringLiteral("$Y"), QStringLiteral("$Z")};
+
 // A content line parsed into ALine; false for a line that is no command.
 bool ParseLine(const QString& AText, TExchangeProgram::TLine& ALine) {
     ALine.Text = AText;
@@ -226,6 +252,11 @@ bool ParseLine(const QString& AText, TExchangeProgram::TLine& ALine) {
     }
     ALine.Dollar = ALine.Argument.contains(u'$');
     ALine.Bracket = ALine.Argument.contains(u'[');
+    ALine.FirstParam = 3;
+    if (ALine.Dollar)
+        for (int k = 2; k >= 0; --k)
+            if (ALine.Argument.contains(kParamNames[k], Qt::CaseInsensitive))
+                ALine.FirstParam = k;
     return true;
 }
 
@@ -258,7 +289,15 @@ bool SplitFirst(const QString& AText, QString& AHead, QString& ATail) {
     return true;
 }
 
-QString RemoveFirst(const QString& AText, const QString& APart) {
+// Two texts one after the other, in one allocation.
+QString Joined(QStringView AFirst, QStringView ASecond) {
+    QString text;
+    text.reserve(AFirst.size() + ASecond.size());
+    text.append(AFirst).append(ASecond);
+    return text;
+}
+
+QString RemoveFirst(const QString& AText, QStringView APart) {
     const qsizetype at = AText.indexOf(APart, 0, Qt::CaseInsensitive);
     if (at < 0 || APart.isEmpty())
         return AText;
@@ -300,6 +339,7 @@ public:
 
 private:
     bool Eval(const QString& AText, double& AValue);
+    bool SplitArgument(const QString& AArgument, const QString*& AHead, const QString*& ATail);
     QString ValueText(double AValue);
     void Coefficient(TExchangeLetter AOp, QString AArgument);
     void LineAmounts(const QString& AArgument);
@@ -347,6 +387,29 @@ bool TLineRunner::Eval(const QString& AText, double& AValue) {
         line->KnownValueText.clear();
     }
     return true;
+}
+
+// AArgument split at its first "\\" (SplitFirst); the parts of the run's line are kept for
+// its next run with the same argument.
+bool TLineRunner::SplitArgument(const QString& AArgument, const QString*& AHead,
+                                const QString*& ATail) {
+    thread_local QString head, tail;
+    if (!line) {
+        if (!SplitFirst(AArgument, head, tail))
+            return false;
+        AHead = &head;
+        ATail = &tail;
+        return true;
+    }
+    TExchangeProgram::TLine::TKept& kept = line->KeptValues();
+    if (!kept.Split || kept.SplitText != AArgument) {
+        kept.SplitFound = SplitFirst(AArgument, kept.SplitHead, kept.SplitTail);
+        kept.SplitText = AArgument;
+        kept.Split = true;
+    }
+    AHead = &kept.SplitHead;
+    ATail = &kept.SplitTail;
+    return kept.SplitFound;
 }
 
 // A value written with "." whatever the locale (rtl::FloatToStr); the line's known value is
@@ -427,13 +490,14 @@ void TLineRunner::LineAmounts(const QString& AArgument) {
         d.PropagationMark = false;
         return;
     }
-    QString condition, expr;
-    if (!SplitFirst(AArgument, condition, expr))
+    const QString* condition = nullptr;
+    const QString* expr = nullptr;
+    if (!SplitArgument(AArgument, condition, expr))
         return;
     double w = 0;
-    if (!Eval(expr, w) || (undo && w == 0))
+    if (!Eval(*expr, w) || (undo && w == 0))
         return;
-    for (TObjectNode* line : LocatedLines(owner, condition, false))
+    for (TObjectNode* line : LocatedLines(owner, *condition, false))
         line->ExData->SetAmountRate(undo ? line->View->AmountRate / w : w);
 }
 
@@ -567,11 +631,11 @@ void TLineRunner::RenameOwner(const QString& AText) {
     if (doc)
         undoing.emplace(doc->Undoing, true);
     TObjView& v = *owner.View;
-    const QString rest = AText.mid(1);
+    const QStringView rest = QStringView(AText).mid(1);
     if (AText.startsWith(u'+'))
-        v.SetName(v.GetName() + rest);
+        v.SetName(Joined(v.GetName(), rest));
     else if (AText.startsWith(u'&'))
-        v.SetName(rest + v.GetName());
+        v.SetName(Joined(rest, v.GetName()));
     else if (AText.startsWith(u'-'))
         v.SetName(RemoveFirst(v.Name, rest));
     else if (AText.contains(QStringLiteral("[!名称]"), Qt::CaseInsensitive))
@@ -586,11 +650,11 @@ void TLineRunner::Name(const QString& AArgument) {
         return;
     }
     TObjView& v = *owner.View;
-    const QString rest = AArgument.mid(1);
+    const QStringView rest = QStringView(AArgument).mid(1);
     if (AArgument.startsWith(u'&') || AArgument.startsWith(u'+'))
         v.SetName(RemoveFirst(v.Name, rest));
     else if (AArgument.startsWith(u'-'))
-        v.SetName(v.GetName() + rest);
+        v.SetName(Joined(v.GetName(), rest));
     else
         v.SetName(owner.Data()->Name);
 }
@@ -632,12 +696,12 @@ void TLineRunner::Param(TExchangeLetter AOp, const QString& AArgument) {
         p.clear();
         return;
     }
-    const QStringList parts = AArgument.split(u'\\');
     double w = 0;
-    if (parts.size() == 1) {
-        p = Eval(parts[0], w) ? ValueText(w) : parts[0];
+    if (!AArgument.contains(u'\\')) {
+        p = Eval(AArgument, w) ? ValueText(w) : AArgument;
         return;
     }
+    const QStringList parts = AArgument.split(u'\\');
     if (TObjectNode* line = owner.LocalNode2(parts[0], true)) {
         QString value;
         if (line->GetStrByCode(parts[1], value))
@@ -706,6 +770,9 @@ void ReplaceIfPresent(QString& AText, const QString& AFind, const QString& AWith
         AText.replace(AFind, AWith, Qt::CaseInsensitive);
 }
 
+QString SubstitutedParams(const TExchangeProgram::TLine& ALine, const TExchangeItem& AItem,
+                          const TObjectNode& AOwner);
+
 QString SubstituteParams(const TExchangeProgram::TLine& ALine, const TExchangeItem& AItem,
                          const TObjectNode& AOwner) {
     // Most lines name no parameter: without "$" or "[" nothing is replaced. A parameter's
@@ -713,11 +780,30 @@ QString SubstituteParams(const TExchangeProgram::TLine& ALine, const TExchangeIt
     // one after the other on the text so far.
     if (!ALine.Dollar && !ALine.Bracket)
         return ALine.Argument;
+    // A parameter's value may bring in "[!定额量]" too: the norm quantity is part of the key.
+    const int unitsRate = AOwner.View->UnitsRate;
+    const int first = ALine.FirstParam;
+    TExchangeProgram::TLine::TKept& kept = ALine.KeptValues();
+    if (kept.Substituted && kept.KnownUnitsRate == unitsRate &&
+        (first > 0 || kept.KnownX == AItem.XParam) && (first > 1 || kept.KnownY == AItem.YParam) &&
+        (first > 2 || kept.KnownZ == AItem.ZParam))
+        return kept.KnownSubstitution;
+    kept.KnownSubstitution = SubstitutedParams(ALine, AItem, AOwner);
+    kept.KnownX = AItem.XParam;
+    kept.KnownY = AItem.YParam;
+    kept.KnownZ = AItem.ZParam;
+    kept.KnownUnitsRate = unitsRate;
+    kept.Substituted = true;
+    return kept.KnownSubstitution;
+}
+
+QString SubstitutedParams(const TExchangeProgram::TLine& ALine, const TExchangeItem& AItem,
+                          const TObjectNode& AOwner) {
     QString text = ALine.Argument;
     if (ALine.Dollar) {
-        ReplaceIfPresent(text, QStringLiteral("$X"), AItem.XParam);
-        ReplaceIfPresent(text, QStringLiteral("$Y"), AItem.YParam);
-        ReplaceIfPresent(text, QStringLiteral("$Z"), AItem.ZParam);
+        const QString* values[3] = {&AItem.XParam, &AItem.YParam, &AItem.ZParam};
+        for (int k = ALine.FirstParam; k < 3; ++k)
+            ReplaceIfPresent(text, kParamNames[k], *values[k]);
     }
     if (!text.contains(u'['))
         return text;
@@ -758,7 +844,7 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
         // that is no longer the one parsed is parsed again.
         const int index = AUndo ? count - 1 - k : k;
         const TExchangeProgram::TLine* parsed = nullptr;
-        TExchangeProgram::TLine fresh;
+        std::optional<TExchangeProgram::TLine> fresh;  // made only for a changed line
         {
             // Read before the line runs (the line may change the content); a line past the
             // end reads as empty.
@@ -768,9 +854,9 @@ void TObjExData::Run(TExchangeItem* AItem, bool AUndo) {
             if (size_t(index) < program->Lines.size() && SameLineData(text, program->Held.at(index)))
                 parsed = &program->Lines[size_t(index)];
             else
-                ParseLine(text, fresh);
+                ParseLine(text, fresh.emplace());
         }
-        const TExchangeProgram::TLine& line = parsed ? *parsed : fresh;
+        const TExchangeProgram::TLine& line = parsed ? *parsed : *fresh;
         if (line.Op == elNone)
             continue;
         TLineRunner(*this, *AItem, AUndo, &line).Run(line.Op, SubstituteParams(line, *AItem, *Owner));
@@ -829,12 +915,14 @@ void TObjExData::RunAll(bool AUndo) {
     FetchLines(*Owner);
     TModelDocument* doc = Owner->BaseFile();
     // Items with parameter definitions first, the later of them ahead; then the others.
-    std::vector<TExchangeItem*> withDefs, others;
+    // (A norm item holds a few items: they are listed without taking memory.)
+    QVarLengthArray<TExchangeItem*, 8> order;
+    for (auto it = fItems.rbegin(); it != fItems.rend(); ++it)
+        if ((*it)->Selected && (*it)->HasParamDefs())
+            order.push_back(it->get());
     for (const auto& item : fItems)
-        if (item->Selected)
-            (item->HasParamDefs() ? withDefs : others).push_back(item.get());
-    std::vector<TExchangeItem*> order(withDefs.rbegin(), withDefs.rend());
-    order.insert(order.end(), others.begin(), others.end());
+        if (item->Selected && !item->HasParamDefs())
+            order.push_back(item.get());
     {
         std::optional<TAutoCalcOff> autoCalcOff;
         if (doc)

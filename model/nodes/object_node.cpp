@@ -514,12 +514,8 @@ void TObjectNode::BeginEdit(TObjectNode* ANode) {
         return;
     TObjectNode* page = SheetNode();
     TUndoList* list = page ? page->GetUndoList() : nullptr;
-    if (!doc->Undoing && list && doc->IsProject()) {
-        PUndoitem record = list->NewRecord();
-        record->NodeId = ANode->ID;
-        record->Copy = TUndoList::EditCopy(*ANode);
-        record->Action = acEdit;
-    }
+    if (!doc->Undoing && list && doc->IsProject())
+        list->NewEditRecord(*ANode);
     if (doc->CanFire(doc->OnBeforeEditedNode))
         doc->OnBeforeEditedNode(ANode);
 }

@@ -33,6 +33,35 @@ std::unique_ptr<TObjectNode> TUndoList::EditCopy(const TObjectNode& ANode) {
     return copy;
 }
 
+PUndoitem TUndoList::NewEditRecord(const TObjectNode& ANode) {
+    // A full stack drops its oldest record for the new one. When that is an edit record whose
+    // copy EditCopy made for a node of the same type, record and copy are taken over instead
+    // of being freed and made again: such a copy is a fresh node of the class the factory
+    // makes for the type, whose view alone was ever assigned (a replayed edit swaps in a new
+    // copy, it never changes one), so assigning ANode's view over it leaves it as EditCopy
+    // would.
+    if (Count() >= MaxRecords && Count() > 0) {
+        std::unique_ptr<TUndoitem>& oldest = fItems.front();
+        if (oldest->Action == acEdit && oldest->Copy && oldest->EditCopyType == ANode.NodeType) {
+            std::unique_ptr<TUndoitem> record = std::move(oldest);
+            fItems.erase(fItems.begin());
+            MakeRoom();
+            record->NodeId = ANode.ID;
+            record->ParentId = -1;
+            record->Position = -1;
+            record->Copy->View->Assign(*ANode.View);
+            fItems.push_back(std::move(record));
+            return fItems.back().get();
+        }
+    }
+    PUndoitem record = NewRecord();
+    record->NodeId = ANode.ID;
+    record->Copy = EditCopy(ANode);
+    record->Action = acEdit;
+    record->EditCopyType = ANode.NodeType;
+    return record;
+}
+
 void TUndoList::CopyIds(TObjectNode* ACopy, const TObjectNode* AOriginal) {
     ACopy->ID = AOriginal->ID;
     const int n = std::min(ACopy->NodeCount(), AOriginal->NodeCount());

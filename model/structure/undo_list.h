@@ -17,6 +17,9 @@ struct TUndoitem {
     int ParentId = -1;
     int Position = -1;                  // id of the next sibling, -1 for none
     TUndoAction Action = acInsert;
+    // The node type EditCopy made the copy for (a fresh node with the view assigned); -1 for
+    // a copy made otherwise.
+    int EditCopyType = -1;
 
     TUndoitem();
     ~TUndoitem();
@@ -40,6 +43,8 @@ public:
     // The copy an edit record keeps: a node of ANode's class holding ANode's view. Replaying
     // an edit puts back the view alone, so the rest of the node is not copied.
     static std::unique_ptr<TObjectNode> EditCopy(const TObjectNode& ANode);
+    // A fresh edit record of ANode on top, its copy as EditCopy makes it.
+    PUndoitem NewEditRecord(const TObjectNode& ANode);
     static void CopyIds(TObjectNode* ACopy, const TObjectNode* AOriginal);
     void RemoveNodeRecords(int AID);
     // Puts a record taken from another stack on top (dropping the oldest when full).

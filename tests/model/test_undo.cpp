@@ -2,6 +2,9 @@
 
 #include "node_fixture.h"
 
+#include <bit>
+#include <typeinfo>
+
 using namespace qv::model;
 using namespace qv::model::test;
 
@@ -115,4 +118,110 @@ TEST_F(TTreeFixture, DeletedNodesComeBackFromTheirRecordWithTheirIds) {
     EXPECT_EQ(Page->Nodes(0)->ID, aId);
     EXPECT_EQ(Page->Nodes(0)->Nodes(0)->ID, rId);
     EXPECT_EQ(Page->Undo.Count(), 3);  // nothing recorded while replaying
+}
+
+namespace {
+
+// Every value a view holds, doubles to the bit.
+QString HeldValues(const TObjView& v) {
+    QStringList s{QString::number(v.Viewid), QString::number(v.UnitsRate),
+                  QString::number(int(v.A_XZ) * 4 + int(v.B_XZ) * 2 + int(v.C_XZ)),
+                  v.Code, v.Name, v.SpecName, v.Units, v.FastCode, v.SimpleName,
+                  v.AmountExpression, v.IndStr, v.IndContent, v.A_Wb, v.B_Wb, v.C_Wb, v.D_Wb,
+                  v.E_Wb, v.DynamicValues.Text()};
+    for (double d : {v.Amount, v.Price, v.Rgf, v.Clf, v.Jxf, v.Zcf, v.Sbf, v.Qtf, v.Zgf,
+                     v.DePrice, v.DeRgf, v.DeClf, v.DeJxf, v.DeZcf, v.DeSbf, v.DeQtf, v.Glf,
+                     v.Lrf, v.Fxf, v.A_dj, v.B_dj, v.C_dj, v.D_dj, v.E_dj, v.RgRate, v.ClRate,
+                     v.JxRate, v.ZcRate, v.SbRate, v.QtRate, v.AmountRate})
+        s << QString::number(std::bit_cast<quint64>(d), 16);
+    return s.join(u'|');
+}
+
+QString RecordText(const TUndoitem& r) {
+    QString s = QStringLiteral("%1 %2 %3 %4").arg(r.NodeId).arg(r.ParentId).arg(r.Position)
+                    .arg(int(r.Action));
+    if (const TObjectNode* c = r.Copy.get())
+        s += QStringLiteral(" %1 t%2 a%3 id%4 n%5 ")
+                 .arg(QString::fromLatin1(typeid(*c).name()))
+                 .arg(int(c->NodeType))
+                 .arg(int(c->Attrib))
+                 .arg(c->ID)
+                 .arg(c->NodeCount()) +
+             HeldValues(*c->View);
+    return s;
+}
+
+QStringList ListText(const TUndoList& AList) {
+    QStringList s;
+    for (int i = 0; i < AList.Count(); ++i)
+        s << RecordText(*AList.Items(i));
+    return s;
+}
+
+}  // namespace
+
+TEST(UndoList, EditRecordsTakingOverDroppedOnesEqualFreshOnes) {
+    // Nodes of three classes, one of them twice under two node types, whose views change
+    // between the records (so that a value left from an earlier copy would show), mixed with
+    // tree records and records moved in from another stack.
+    auto ration = CreateObjectNode(ntRation);
+    auto basic = CreateObjectNode(ntBasic);
+    auto bill = CreateObjectNode(ntBill);
+    auto plain = MakeNode(saCL, QStringLiteral("P"), ntObject);
+    auto plainAsRation = MakeNode(saCL, QStringLiteral("PR"), ntRation);
+    ration->AddNode(MakeNode(saCL, QStringLiteral("C")));
+    TObjectNode* nodes[] = {ration.get(), basic.get(), bill.get(), plain.get(), plainAsRation.get()};
+    for (int i = 0; i < 5; ++i)
+        nodes[i]->ID = 100 + i;
+    struct TStep {
+        char What;  // 'e' edit record, 't' tree record, 'p' a record pushed from another stack
+        int Node;
+    };
+    const TStep steps[] = {
+        {'e', 0}, {'e', 1}, {'e', 2}, {'e', 0}, {'t', 0}, {'e', 3}, {'e', 4}, {'e', 0}, {'e', 0},
+        {'e', 1}, {'e', 2}, {'e', 0}, {'e', 1}, {'p', 2}, {'e', 3}, {'e', 4}, {'e', 4}, {'e', 3},
+        {'t', 1}, {'e', 0}, {'e', 2}, {'e', 2}, {'e', 1}, {'e', 0}, {'e', 4}, {'e', 3}, {'e', 0},
+        {'p', 0}, {'e', 2}, {'e', 1}, {'e', 0}, {'e', 0}, {'e', 0}, {'e', 0}, {'e', 0}, {'e', 0},
+    };
+    TUndoList taken, fresh;
+    int n = 0;
+    for (const TStep& step : steps) {
+        TObjectNode* node = nodes[step.Node];
+        TObjView& v = *node->View;
+        // A new value in every field kind, and dynamic values held only now and then.
+        v.Name = QStringLiteral("名%1").arg(n);
+        v.SimpleName = n % 3 ? QString() : QStringLiteral("简%1").arg(n);
+        v.Amount = 0.1 * n;
+        v.RgRate = n % 2 ? 1.1 : 1;
+        v.Viewid = n % 4 - 1;
+        v.B_XZ = n % 2;
+        v.DynamicValues.Clear();
+        if (n % 3 == 1)
+            v.DynamicValues.Add(QStringLiteral("宽=%1").arg(n));
+        switch (step.What) {
+        case 'e': {
+            taken.NewEditRecord(*node);
+            PUndoitem record = fresh.NewRecord();
+            record->NodeId = node->ID;
+            record->Copy = TUndoList::EditCopy(*node);
+            record->Action = acEdit;
+            break;
+        }
+        case 't':
+            taken.AddItem(nullptr, node, acEdit);
+            fresh.AddItem(nullptr, node, acEdit);
+            break;
+        default:
+            for (TUndoList* list : {&taken, &fresh}) {
+                auto moved = std::make_unique<TUndoitem>();
+                moved->NodeId = node->ID;
+                moved->Action = acEdit;
+                moved->Copy = node->Clone();
+                list->Push(std::move(moved));
+            }
+            break;
+        }
+        ASSERT_EQ(ListText(taken), ListText(fresh)) << "step " << n;
+        ++n;
+    }
 }

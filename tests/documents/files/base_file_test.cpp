@@ -17,6 +17,7 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QBuffer>
+#include <bit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -233,6 +234,33 @@ TEST_F(BaseFileTest, ValuesByCodeComeFromTheWindow) {
     EXPECT_TRUE(project.CalcExpression(QStringLiteral("(1+2)*4"), result, nullptr));
     EXPECT_EQ(result, 12);
     EXPECT_FALSE(project.CalcExpression(QStringLiteral("1+"), result, nullptr));
+}
+
+TEST_F(BaseFileTest, FormulasEvaluateToTheParsersOutcome) {
+    // A quantity formula the document evaluates answers as the parser's outcome of the whole
+    // text does, to the bit, failures included, with and without a node to name values of.
+    RegisterDocumentClasses();
+    TProjectFile project;
+    auto node = model::CreateObjectNode(model::ntRation);
+    node->Attrib = model::saRation;
+    node->View->Amount = 2.5;
+    node->View->Price = 13.75;
+    node->View->AmountExpression = QStringLiteral("2.5");
+    const char* texts[] = {
+        "(2)*1.5", "((2)*1.5)/1.5", "(3)*1.1", "((3)*1.1)/1.1", "(0.1+0.2)*3", "2/3", "1/0",
+        "r2(1.005*1)", "sqrt(2)", "2^0.5", "10 mod 3", "if(1>0,2,3)", "-(2)*-1.5", "(1e3)*2",
+        "{注}1+1", "工程量*2", "[工程量]+1", "Q*2", "SL+DJ", "abc", "1+", "", "  ", "()",
+        "(12345678.123456789)*1.1", "(0.3)/0.1",
+    };
+    for (model::TObjectNode* context : {static_cast<model::TObjectNode*>(nullptr), node.get()})
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            double viaDocument = -1, viaText = -1;
+            const bool ok = project.EvalExpression(text, context, viaDocument);
+            const bool textOk = project.CalcExpression(text, viaText, context);
+            EXPECT_EQ(ok, textOk) << t;
+            EXPECT_EQ(std::bit_cast<quint64>(viaDocument), std::bit_cast<quint64>(viaText)) << t;
+        }
 }
 
 TEST_F(BaseFileTest, EditingFollowsTheWorkFlowState) {

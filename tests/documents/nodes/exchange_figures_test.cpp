@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace qv::documents::testing {
@@ -404,6 +405,74 @@ TEST(TExchangeFigures, AnItemRunAgainTakesItsChangedParametersAndContent) {
     named->YParam = QStringLiteral("2");
     p.Second->ExData->DoExchangeItem(named);
     EXPECT_EQ(named->ZParam, QStringLiteral("7"));  // 2*2+2+1
+}
+
+TEST(TExchangeFigures, AnItemRunAgainPutsInTheParametersOfEachRun) {
+    // One item run again and again while its parameters and the norm quantity change: each
+    // run's text is the one its own parameters give, whichever of them changed. A name line
+    // shows the text as the parameters left it; a quantity line shows the condition and factor.
+    struct TStep {
+        const char* X;
+        const char* Y;
+        const char* Z;
+        int UnitsRate;
+        const char* Name;  // the norm item's name after the run
+        double C1, M7;     // the quantity rates of two of its lines after the run
+    };
+    struct TCase {
+        const char* Content;
+        std::vector<TStep> Steps;
+    };
+    const TCase cases[] = {
+        // $X is named nowhere: a changed X changes nothing; a value naming a later
+        // parameter or the norm quantity takes that one's value.
+        {"M=a$Y-$z[!定额量]",
+         {{"1", "2", "3", 1, "a2-31", 1, 1},
+          {"9", "2", "3", 1, "a2-31", 1, 1},
+          {"9", "$Z", "3", 1, "a3-31", 1, 1},
+          {"9", "$Z", "4", 1, "a4-41", 1, 1},
+          {"9", "$Z", "4", 100, "a4-4100", 1, 1},
+          {"9", "[!定额量]", "4", 100, "a100-4100", 1, 1}}},
+        // The norm quantity brought in by a parameter alone.
+        {"M=b$X",
+         {{"[!定额量]", "", "", 1, "b1", 1, 1},
+          {"[!定额量]", "", "", 10, "b10", 1, 1},
+          {"x", "", "", 10, "bx", 1, 1}}},
+        // A parameter named only through the value of an earlier one.
+        {"M=c$X",
+         {{"$y", "7", "", 1, "c7", 1, 1},
+          {"$y", "8", "", 1, "c8", 1, 1},
+          {"$Z", "8", "5", 1, "c5", 1, 1}}},
+        // The condition and the factor of a quantity line from the parameters.
+        {"E={编号=$Y}\\$X",
+         {{"1.5", "M7", "", 1, "A1-1", 1, 1.5},
+          {"2", "M7", "", 1, "A1-1", 1, 2},
+          {"2", "C1", "", 1, "A1-1", 2, 1},
+          {"2.5", "C1", "", 1, "A1-1", 2.5, 1}}},
+    };
+    for (const TCase& c : cases) {
+        TFigureProject p;
+        TExchangeItem* item = p.Item(p.First, QString::fromUtf8(c.Content));
+        p.First->View->Name = p.First->Data()->Name = QStringLiteral("A1-1");
+        TObjectNode* c1 = p.First->Nodes(1);
+        TObjectNode* m7 = p.First->Nodes(2);
+        int n = 0;
+        for (const TStep& step : c.Steps) {
+            SCOPED_TRACE(QStringLiteral("%1 step %2").arg(QString::fromUtf8(c.Content)).arg(n++).toStdString());
+            item->XParam = QString::fromUtf8(step.X);
+            item->YParam = QString::fromUtf8(step.Y);
+            item->ZParam = QString::fromUtf8(step.Z);
+            p.First->View->UnitsRate = step.UnitsRate;
+            p.First->ExData->DoExchangeItem(item);
+            EXPECT_EQ(p.First->View->Name, QString::fromUtf8(step.Name));
+            EXPECT_EQ(c1->View->AmountRate, step.C1);
+            EXPECT_EQ(m7->View->AmountRate, step.M7);
+            p.First->ExData->UndoExchangeItem(item);
+            EXPECT_EQ(p.First->View->Name, QStringLiteral("A1-1"));
+            EXPECT_EQ(c1->View->AmountRate, 1);
+            EXPECT_EQ(m7->View->AmountRate, 1);
+        }
+    }
 }
 
 TEST(TExchangeFigures, ALineChangedWhileTheItemRunsIsReadAsChanged) {
