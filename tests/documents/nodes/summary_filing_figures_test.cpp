@@ -49,6 +49,8 @@ struct TSummaryProject : TClassesRegistered {
     TObjectNode* Second = nullptr;
     // Keys are made afresh for each project: they are shown by order of first appearance.
     QHash<QString, int> Keys;
+    // What the summaries announced to the views since the last figures, in order.
+    QStringList Announced;
 
     TObjectNode* Line(TObjectNode* AParent, TAttrib AKind, const QString& ACode, double AAmount,
                       double APrice = 0, const QString& AExpression = {}, const QString& AKey = {}) {
@@ -83,7 +85,8 @@ struct TSummaryProject : TClassesRegistered {
         return nullptr;
     }
 
-    TSummaryProject() {
+    // AHeard: the views listen to the summaries' announcements.
+    explicit TSummaryProject(bool AHeard = false) {
         File.LibraryPrice = 7;
         Small = test_support::BuildSmallProject(File);
         Units[0] = Small.Units[0];
@@ -137,6 +140,10 @@ struct TSummaryProject : TClassesRegistered {
             Line(Second, saJX, QStringLiteral("J1"), 0.15, 415, {}, dear->GLJGUID);
         }
         Second->Nodes(1)->View->SetAmountExpression(QStringLiteral("1.25*2"));
+        if (AHeard)
+            File.OnBasicItemChanged = [this](TBasicItem* AItem, int AAction) {
+            Announced << QStringLiteral("%1@%2:%3").arg(AItem->Code, Hex(AItem->RealPrice)).arg(AAction);
+        };
     }
 
     QString Key(const QString& AKey) {
@@ -199,6 +206,8 @@ struct TSummaryProject : TClassesRegistered {
         for (TObjectNode* n : {static_cast<TObjectNode*>(Units[0]), static_cast<TObjectNode*>(Units[1]),
                                Units[0]->ParentNode()})
             s += Summary(n);
+        s += QStringLiteral("\nannounced ") + Announced.join(u' ');
+        Announced.clear();
         return s;
     }
 
@@ -246,17 +255,28 @@ struct TRecorded {
 // The figures of the summary before its filing was made cheaper: the first 16 hexadecimal
 // digits of the SHA-1 of each step's text.
 const TRecorded kRecorded[] = {
-    {"start", "a6ba5ef13dcbcff8"},
-    {"switch-on-0", "ae5041d84705e867"},
-    {"switch-off-0", "b7b6e98e6f5ac4c4"},
-    {"switch-on-1", "ae5041d84705e867"},
-    {"switch-off-1", "b7b6e98e6f5ac4c4"},
-    {"apply-0", "ba8c5192917f7c2c"},
-    {"undo-0", "6edbcdfcbf63ece8"},
-    {"apply-1", "9b37609af4b26c05"},
-    {"undo-1", "7d9e36cf075b5ecb"},
-    {"converted-switch-on", "dde293a6791a2b2a"},
-    {"converted-switch-off", "6443e1c1cc34d6a1"},
+    {"quiet-start", "04b9dfb3ef2c0eb4"},
+    {"quiet-switch-on-0", "eba309c310935163"},
+    {"quiet-switch-off-0", "b614d3a7f9351e9a"},
+    {"quiet-switch-on-1", "eba309c310935163"},
+    {"quiet-switch-off-1", "b614d3a7f9351e9a"},
+    {"quiet-apply-0", "6a5a75f87f07e7cb"},
+    {"quiet-undo-0", "4485c8e0bac979e3"},
+    {"quiet-apply-1", "f5c7bce86c7e53fd"},
+    {"quiet-undo-1", "2236e771d05ad4cf"},
+    {"quiet-converted-switch-on", "1fe7819ba0796375"},
+    {"quiet-converted-switch-off", "4a64002d32c4504d"},
+    {"heard-start", "04b9dfb3ef2c0eb4"},
+    {"heard-switch-on-0", "ae230fa34ed935a0"},
+    {"heard-switch-off-0", "80ef16934e859e04"},
+    {"heard-switch-on-1", "a4ffcfb1e83d613a"},
+    {"heard-switch-off-1", "80ef16934e859e04"},
+    {"heard-apply-0", "eb3ddf83612698ac"},
+    {"heard-undo-0", "dee9b16314009e57"},
+    {"heard-apply-1", "0f697fec4ade95ee"},
+    {"heard-undo-1", "4ad387f21d60f5c8"},
+    {"heard-converted-switch-on", "4a6418ce30b27c9d"},
+    {"heard-converted-switch-off", "e84a207d9273596b"},
 };
 
 // With QV_FIGURES naming a file, the figures are appended to it in full, so that a
@@ -279,30 +299,33 @@ void Record(const QString& ARun, const QString& AFigures) {
 }
 
 TEST(TSummaryFilingFigures, SwitchesAndAConversionLeaveTheRecordedSummaries) {
-    TSummaryProject p;
-    Record(QStringLiteral("start"), p.Figures());
-    for (int round = 0; round < 2; ++round) {
-        p.SwitchLocalCost(true);
-        Record(QStringLiteral("switch-on-%1").arg(round), p.Figures());
-        p.SwitchLocalCost(false);
-        Record(QStringLiteral("switch-off-%1").arg(round), p.Figures());
-    }
-    p.GiveTheConversionSet();
-    for (int round = 0; round < 2; ++round) {
+    for (bool heard : {false, true}) {
+        TSummaryProject p(heard);
+        const QString run = heard ? QStringLiteral("heard-") : QStringLiteral("quiet-");
+        Record(run + QStringLiteral("start"), p.Figures());
+        for (int round = 0; round < 2; ++round) {
+            p.SwitchLocalCost(true);
+            Record(run + QStringLiteral("switch-on-%1").arg(round), p.Figures());
+            p.SwitchLocalCost(false);
+            Record(run + QStringLiteral("switch-off-%1").arg(round), p.Figures());
+        }
+        p.GiveTheConversionSet();
+        for (int round = 0; round < 2; ++round) {
+            for (TObjectNode* norm : {p.First, p.Second})
+                norm->ExData->DoExchangeItems();
+            Record(run + QStringLiteral("apply-%1").arg(round), p.Figures());
+            for (TObjectNode* norm : {p.First, p.Second})
+                norm->ExData->UndoExchangeItmes();
+            Record(run + QStringLiteral("undo-%1").arg(round), p.Figures());
+        }
+        // The switch over converted lines.
         for (TObjectNode* norm : {p.First, p.Second})
             norm->ExData->DoExchangeItems();
-        Record(QStringLiteral("apply-%1").arg(round), p.Figures());
-        for (TObjectNode* norm : {p.First, p.Second})
-            norm->ExData->UndoExchangeItmes();
-        Record(QStringLiteral("undo-%1").arg(round), p.Figures());
+        p.SwitchLocalCost(true);
+        Record(run + QStringLiteral("converted-switch-on"), p.Figures());
+        p.SwitchLocalCost(false);
+        Record(run + QStringLiteral("converted-switch-off"), p.Figures());
     }
-    // The switch over converted lines.
-    for (TObjectNode* norm : {p.First, p.Second})
-        norm->ExData->DoExchangeItems();
-    p.SwitchLocalCost(true);
-    Record(QStringLiteral("converted-switch-on"), p.Figures());
-    p.SwitchLocalCost(false);
-    Record(QStringLiteral("converted-switch-off"), p.Figures());
 }
 
 // The same steps on two projects give the same text: the figures depend on nothing but the
