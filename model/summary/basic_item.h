@@ -61,7 +61,11 @@ public:
 
 
     // A_dj, B_dj, C_dj from the consumption, the owner-supplied quantity and the prices.
-    void RecomputeTotals();
+    void RecomputeTotals() {
+        A_dj = Amount * (RealPrice - Price);
+        B_dj = RealPrice * JGAmount;
+        C_dj = RealPrice * Amount;
+    }
 
     // ---- setters that recompute, announce and reach the nodes -----------------------------
     void SetA_dj(double AValue) { SetAnnounced(A_dj, AValue); }

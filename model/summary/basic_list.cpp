@@ -84,6 +84,13 @@ bool ItemsEqual(const TBasicItem* A, const TBasicItem* B) {
 
 bool IsComposed(const TObjectNode* ANode) { return ANode->HasChild() && ANode->HasSplic; }
 
+// TBasicItem::Announce for a line of a summary whose document the caller has at hand: the
+// filing of every resource line announces at every level.
+void AnnounceLine(TBasicItem* ALine, TModelDocument* ADoc, int AAction) {
+    if (ADoc && ADoc->CanFire(ADoc->OnBasicItemChanged))
+        ADoc->OnBasicItemChanged(ALine, AAction);
+}
+
 // The texts of a node that its line is matched on, read once for the hash and every check.
 struct TNodeTexts {
     explicit TNodeTexts(TObjectNode* N)
@@ -273,7 +280,14 @@ void TBasicList::RebuildKeys() {
 
 template <class F>
 TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
-    const TSummaryKeyIndex::TLines* v = fKeys.Find(AKey);
+    std::optional<size_t> hash;
+    return FirstOfKey(AKey, hash, APredicate);
+}
+
+template <class F>
+TBasicItem* TBasicList::FirstOfKey(const QString& AKey, std::optional<size_t>& AHash,
+                                   F&& APredicate) const {
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(AKey, AHash);
     if (!v) {
         if (AKey.isEmpty() || !fHasUnkeyed)
             return nullptr;
@@ -283,7 +297,7 @@ TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
         return nullptr;
     }
     for (const int* i = v->end(); i != v->begin();)
-        if (TBasicItem* item = GetItems(*--i); item && APredicate(item))
+        if (TBasicItem* item = LineAt(*--i); item && APredicate(item))
             return item;
     return nullptr;
 }
@@ -719,6 +733,7 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
     TObjView* v = ANode->View.get();
     const double a = v->GetCollectAmount();
     TBasicItem* line = nullptr;
+    TModelDocument* doc = Document();
     if (idx < 0) {
         line = NewItemFromNode(ANode, a);
     } else {
@@ -734,9 +749,8 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
         line->CalcType = int(ANode->CalcType);
         if (line->AllJG)
             line->JGAmount = line->Amount;
-        line->Calculate();
-        line->Announce(2);
-        TModelDocument* doc = Document();
+        CalculateLine(line);
+        AnnounceLine(line, doc, 2);
         const bool lineRules = (doc && doc->Pasteing) || line->InputType == int_Hand ||
                                BasicRegistering();
         if (lineRules) {
@@ -752,7 +766,7 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
             if (FloatEquals(line->Amount, v->Amount))
                 line->Price = v->DePrice;
             if (!FloatEquals(v->Price, line->NewPrice * (100 + line->FloatRate) / 100)) {
-                auto* basic = dynamic_cast<TBasicNode*>(ANode);
+                auto* basic = AsBasicNode(ANode);
                 if (basic && !FloatEquals(basic->FloatRate, 0)) {
                     line->FloatRate = basic->FloatRate;
                     line->NewPrice = v->Price / (1 + basic->FloatRate / 100);
@@ -776,7 +790,8 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
             line->IncTaxPrice = line->NewPrice;
         if (line->Origin == OtTender && doc && doc->IsProject())
             line->TenderGUID = ANode->TenderGUID;
-        AddToBulk(line->dcCode, a, line->dcxs);
+        if (!line->dcCode.isEmpty())
+            AddToBulk(line->dcCode, a, line->dcxs);
     }
     if (FloatEquals(line->IncTaxPrice, 0))
         line->IncTaxPrice = line->NewPrice;
@@ -792,37 +807,50 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
 void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
     ReadKept();
     // The line the node was filed under: of its key and at its price, so that two lines of
-    // one resource at two prices each lose what their own nodes gave.
-    const double price = ANode->View->Price;
-    TBasicItem* line = FirstOfKey(ANode->GLJGUID, [&](const TBasicItem* item) {
+    // one resource at two prices each lose what their own nodes gave. The key's hash, when
+    // the lookup finds it, serves the enclosing summaries too.
+    TObjView* v = ANode->View.get();
+    const double price = v->Price;
+    const TKeyHash key(ANode->GLJGUID);
+    TBasicItem* line = FirstOfKey(ANode->GLJGUID, key.HashSlot(), [&](const TBasicItem* item) {
         return !FloatEquals(item->Amount, 0) && FloatEquals(item->RealPrice, price);
     });
-    if (!line)
-        line = GetItemByGUID(ANode->GLJGUID);
+    if (!line)  // GetItemByGUID
+        line = FirstOfKey(ANode->GLJGUID, key.HashSlot(),
+                          [](const TBasicItem* item) { return !FloatEquals(item->Amount, 0); });
     if (!line)
         return;
-    const double a = ANode->View->GetCollectAmount();
+    const double a = v->GetCollectAmount();
     line->Amount -= a;
     if (line->AllJG)
         line->JGAmount = line->Amount;
-    line->Calculate();
-    line->Announce(2);
+    CalculateLine(line);
+    AnnounceLine(line, Document(), 2);
     if (FloatEquals(line->Amount, 0)) {
         line->Amount = 0;
         line->JGAmount = 0;
     }
-    AddToBulk(line->dcCode, -a, line->dcxs);
+    if (!line->dcCode.isEmpty())
+        AddToBulk(line->dcCode, -a, line->dcxs);
     line->RecomputeTotals();
     if (!FloatEquals(a, 0))
-        RemoveFromParentList(line, a);
+        RemoveFromParentList(line, a, key);
 }
 
 TBasicList* TBasicList::ParentList() const {
-    return fStructNode ? SummaryOf(fStructNode->ParentNode()) : nullptr;
+    // The whole project's summary has none: its node has no parent to ask.
+    TObjectNode* parent = fStructNode ? fStructNode->ParentNode() : nullptr;
+    return parent ? SummaryOf(parent) : nullptr;
 }
 
-void TBasicList::MarkJointChanged() {
-    TModelDocument* doc = Document();
+void TBasicList::CalculateLine(TBasicItem* ALine) const {
+    if (!Calculating && !ColumnFormulas.isEmpty())
+        ALine->Recalc();
+}
+
+void TBasicList::MarkJointChanged() { MarkJointChanged(Document()); }
+
+void TBasicList::MarkJointChanged(TModelDocument* doc) {
     if (TJointClass* joint = doc && doc->IsCloudProject() ? fStructNode->GetJointClass() : nullptr)
         joint->Changed = true;
 }
@@ -876,7 +904,10 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
         return;
     const double w = x * fStructNode->BuildingCount;
     TBasicItem* t = P->FindParentTarget(L, AKey.Of(L->GLJGUID));
-    const bool onePrice = P->OnePrice();
+    // The enclosing summary's document, asked once for the rule, the announcement and the
+    // collaboration mark.
+    TModelDocument* doc = P->Document();
+    const bool onePrice = doc && doc->SameBasicSamePrice();
     if (t) {
         if (FloatEquals(t->Amount, 0)) {
             t->Remark = L->Remark;
@@ -905,8 +936,8 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
             t->IncTaxPrice = L->IncTaxPrice;
         }
         t->RecomputeTotals();
-        t->Calculate();
-        t->Announce(2);
+        P->CalculateLine(t);
+        AnnounceLine(t, doc, 2);
     } else {
         t = P->AppendLine();
         t->Assign(*L);
@@ -915,10 +946,11 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
         t->RecomputeTotals();
         P->KeyAdd(t->GLJGUID, P->GetItemCount() - 1);
         P->NoteIdentity(P->GetItemCount() - 1);
-        t->Announce(0);
+        AnnounceLine(t, doc, 0);
     }
-    P->AddToBulk(t->dcCode, w, t->dcxs);
-    P->MarkJointChanged();
+    if (!t->dcCode.isEmpty())
+        P->AddToBulk(t->dcCode, w, t->dcxs);
+    P->MarkJointChanged(doc);
     P->AddToParentList(L, w, AKey);
 }
 
@@ -939,10 +971,12 @@ void TBasicList::RemoveFromParentList(TBasicItem* L, double x, const TKeyHash& A
         if (t->AllJG)
             t->JGAmount = t->Amount;
         t->RecomputeTotals();
-        t->Calculate();
-        t->Announce(2);
-        P->AddToBulk(t->dcCode, -w, t->dcxs);
-        P->MarkJointChanged();
+        P->CalculateLine(t);
+        TModelDocument* doc = P->Document();
+        AnnounceLine(t, doc, 2);
+        if (!t->dcCode.isEmpty())
+            P->AddToBulk(t->dcCode, -w, t->dcxs);
+        P->MarkJointChanged(doc);
     }
     P->RemoveFromParentList(L, w, AKey);
 }
@@ -980,6 +1014,7 @@ void TBasicList::ClearKeys(bool AZeroQuantities) {
 // ---- propagation ---------------------------------------------------------------------------------
 
 TBasicItem* TBasicList::FindTwin(const TBasicItem* AItem, double ANewPrice) const {
+    ReadKept();
     const bool onePrice = OnePrice();
     return FirstOfKey(AItem->GLJGUID, [&](const TBasicItem* t) {
         return t != AItem && (onePrice || FloatEquals(t->RealPrice, ANewPrice));

@@ -235,6 +235,11 @@ private:
     // without allocating: it runs for every registered line at every level.
     template <class F>
     TBasicItem* FirstOfKey(const QString& AKey, F&& APredicate) const;
+    // The same, giving the key's hash when the lookup works it out or finds it.
+    template <class F>
+    TBasicItem* FirstOfKey(const QString& AKey, std::optional<size_t>& AHash, F&& APredicate) const;
+    // TBasicItem::Calculate of one of this summary's lines.
+    void CalculateLine(TBasicItem* ALine) const;
     TBasicItem* AppendLine();
     // GetItems for the summary's own walks, which have read kept bytes already.
     TBasicItem* LineAt(int AIndex) const {
@@ -244,6 +249,8 @@ private:
     void EnsureIdentities();
     // Marks the collaboration record of a cloud project's structure node.
     void MarkJointChanged();
+    // The same with the summary's document at hand.
+    void MarkJointChanged(TModelDocument* ADoc);
     // The index of a TNodeIndexHold: lower-cased key -> the pages' nodes in walk order.
     int fNodeIndexHolds = 0;
     std::unique_ptr<QHash<QString, std::vector<TObjectNode*>>> fNodeIndex;

@@ -155,8 +155,13 @@ const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Find(const QString& AKey,
     if (fEntries.empty())
         return nullptr;
     TFoundAt& at = FoundAtSlot(this, AKey.constData());
-    if (const TLines* lines = Remembered(&at, AKey))
+    if (const TLines* lines = Remembered(&at, AKey)) {
+        // The entry keeps the hash of its text, which is AKey's: the enclosing summaries
+        // look the same key up by it.
+        if (!AHash)
+            AHash = fEntries[size_t(at.Entry)].Hash;
         return lines;
+    }
     if (!AHash)
         AHash = KeyTextHash(AKey);
     return FindAndRemember(&at, AKey, *AHash);

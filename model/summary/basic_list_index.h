@@ -43,7 +43,7 @@ public:
     // The same without a hash at hand. A key text in the storage of an entry's own key (nodes
     // share their line's key) is found without hashing: the entry it was found at last is
     // tried first. AHash is used when it holds the hash and given the hash when one was
-    // worked out.
+    // worked out or found with the entry.
     const TLines* Find(const QString& AKey, std::optional<size_t>& AHash) const;
     const TLines* Find(const QString& AKey) const {
         std::optional<size_t> hash;
