@@ -811,12 +811,12 @@ void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
     // the lookup finds it, serves the enclosing summaries too.
     TObjView* v = ANode->View.get();
     const double price = v->Price;
-    const TKeyHash key(ANode->GLJGUID);
-    TBasicItem* line = FirstOfKey(ANode->GLJGUID, key.HashSlot(), [&](const TBasicItem* item) {
+    std::optional<size_t> hash;
+    TBasicItem* line = FirstOfKey(ANode->GLJGUID, hash, [&](const TBasicItem* item) {
         return !FloatEquals(item->Amount, 0) && FloatEquals(item->RealPrice, price);
     });
     if (!line)  // GetItemByGUID
-        line = FirstOfKey(ANode->GLJGUID, key.HashSlot(),
+        line = FirstOfKey(ANode->GLJGUID, hash,
                           [](const TBasicItem* item) { return !FloatEquals(item->Amount, 0); });
     if (!line)
         return;
@@ -825,7 +825,10 @@ void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
     if (line->AllJG)
         line->JGAmount = line->Amount;
     CalculateLine(line);
-    AnnounceLine(line, Document(), 2);
+    TModelDocument* doc = Document();
+    // Without column formulas and listeners nothing but this filing runs until the roll-up.
+    const bool quiet = ColumnFormulas.isEmpty() && !(doc && doc->CanFire(doc->OnBasicItemChanged));
+    AnnounceLine(line, doc, 2);
     if (FloatEquals(line->Amount, 0)) {
         line->Amount = 0;
         line->JGAmount = 0;
@@ -833,8 +836,13 @@ void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
     if (!line->dcCode.isEmpty())
         AddToBulk(line->dcCode, -a, line->dcxs);
     line->RecomputeTotals();
-    if (!FloatEquals(a, 0))
+    if (!FloatEquals(a, 0)) {
+        // Unless something else ran, the node's key is the text the lookup hashed.
+        const TKeyHash key(ANode->GLJGUID);
+        if (quiet)
+            key.HashSlot() = hash;
         RemoveFromParentList(line, a, key);
+    }
 }
 
 TBasicList* TBasicList::ParentList() const {
@@ -860,15 +868,33 @@ bool TBasicList::AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const {
     return Price4Equal(A->RealPrice, B->RealPrice) || OnePrice();
 }
 
-TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) const {
-    // The key walk of FirstOfKey over the entry found here, without a second lookup.
-    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, AKeyHash)) {
-        for (const int* i = v->end(); i != v->begin();)
-            if (TBasicItem* t = LineAt(*--i);
-                t && OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
-                return t;
-        return nullptr;
+TBasicItem* TBasicList::TargetAmong(const TSummaryKeyIndex::TLines& v, const TBasicItem* L) const {
+    // The key walk of FirstOfKey over the entry found, without a second lookup.
+    for (const int* i = v.end(); i != v.begin();)
+        if (TBasicItem* t = LineAt(*--i);
+            t && OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
+            return t;
+    return nullptr;
+}
+
+TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, const TKeyHash& AKey) const {
+    TBasicItem::TUpEntry& up = L->fUp;
+    if (up.Lines && up.Generation == fKeys.Generation() && up.Key.size() == L->GLJGUID.size() &&
+        up.Key.constData() == L->GLJGUID.constData())
+        return TargetAmong(*up.Lines, L);
+    const size_t hash = AKey.Of(L->GLJGUID);
+    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, hash)) {
+        up.Generation = fKeys.Generation();
+        up.Lines = v;
+        up.Key = L->GLJGUID;
+        return TargetAmong(*v, L);
     }
+    return FindParentTarget(L, hash);
+}
+
+TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) const {
+    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, AKeyHash))
+        return TargetAmong(*v, L);
     // A key this summary has never seen: a line of the same identity (one without key, or
     // filed under another key) takes the consumption.
     const_cast<TBasicList*>(this)->EnsureIdentities();
@@ -903,7 +929,7 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
     if (!P || L->GLJGUID.isEmpty())
         return;
     const double w = x * fStructNode->BuildingCount;
-    TBasicItem* t = P->FindParentTarget(L, AKey.Of(L->GLJGUID));
+    TBasicItem* t = P->FindParentTarget(L, AKey);
     // The enclosing summary's document, asked once for the rule, the announcement and the
     // collaboration mark.
     TModelDocument* doc = P->Document();
@@ -964,7 +990,7 @@ void TBasicList::RemoveFromParentList(TBasicItem* L, double x, const TKeyHash& A
     if (!P || L->GLJGUID.isEmpty())
         return;
     const double w = x * fStructNode->BuildingCount;
-    if (TBasicItem* t = P->FindParentTarget(L, AKey.Of(L->GLJGUID))) {
+    if (TBasicItem* t = P->FindParentTarget(L, AKey)) {
         t->Amount -= w;
         if (FloatEquals(t->Amount, 0))
             t->Amount = 0;

@@ -191,6 +191,11 @@ private:
     // rule on the way up and down, so a removal takes out exactly what an addition put in.
     // AKeyHash is KeyTextHash of the lower line's key.
     TBasicItem* FindParentTarget(const TBasicItem* ALower, size_t AKeyHash) const;
+    struct TKeyHash;
+    // The same, with the lines of the key found again only when the index changed since the
+    // lower line's last roll-up.
+    TBasicItem* FindParentTarget(const TBasicItem* ALower, const TKeyHash& AKey) const;
+    TBasicItem* TargetAmong(const TSummaryKeyIndex::TLines& ALines, const TBasicItem* ALower) const;
     // A line's key as the walk up the enclosing summaries started, with its hash: every
     // level takes the hash while the line still holds that text.
     // The hash is worked out when first asked for: most walks find their lines without it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace qv::model {
@@ -179,7 +180,14 @@ void TSummaryKeyIndex::Grow() {
     }
 }
 
+void TSummaryKeyIndex::Changed() {
+    // One count for every index of the process, so that no two ever share a generation.
+    static std::atomic<uint64_t> counter{0};
+    fGeneration = counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TSummaryKeyIndex::Add(const QString& AKey, int AIndex) {
+    Changed();
     if ((fEntries.size() + 1) * 2 > fSlots.size())
         Grow();
     const size_t hash = KeyTextHash(AKey);
@@ -221,6 +229,7 @@ void TSummaryKeyIndex::EraseSlot(size_t ASlot) {
 }
 
 void TSummaryKeyIndex::Remove(const QString& AKey, int AIndex) {
+    Changed();
     if (fEntries.empty())
         return;
     const size_t s = SlotOf(AKey, KeyTextHash(AKey));
@@ -233,6 +242,7 @@ void TSummaryKeyIndex::Remove(const QString& AKey, int AIndex) {
 }
 
 void TSummaryKeyIndex::Clear() {
+    Changed();
     fEntries.clear();
     fSlots.clear();
 }
