@@ -463,15 +463,9 @@ QString TBasicList::NewKeyFor(const TBasicItem* AItem, const QString& ATenderKey
 }
 
 int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
-    std::optional<TKeyHash> key;
-    return FindLineOfNode(ANode, key);
-}
-
-int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey) {
     ReadKept();
     if (!ANode->GLJGUID.isEmpty()) {
-        AKey.emplace(ANode->GLJGUID);
-        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID, AKey->HashSlot());
+        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID);
         if (v && LineAt(v->back()))
             return v->back();
     }
@@ -484,8 +478,7 @@ int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey
         KeyAdd(line->GLJGUID, found);
     }
     ANode->GLJGUID = line->GLJGUID;
-    AKey.emplace(line->GLJGUID);
-    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID, AKey->HashSlot());
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID);
     const int j = v ? v->back() : -1;
     if (j != found && LineAt(j) && !fItems[j]->GLJGUID.isEmpty() &&
         FloatEquals(ANode->View->Price, fItems[j]->RealPrice))
@@ -728,8 +721,7 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
 
 void TBasicList::AddObjectNode(TObjectNode* ANode) {
     ReadKept();
-    std::optional<TKeyHash> key;
-    const int idx = FindLineOfNode(ANode, key);
+    const int idx = FindItemByObjectNode(ANode);
     TObjView* v = ANode->View.get();
     const double a = v->GetCollectAmount();
     TBasicItem* line = nullptr;
@@ -796,12 +788,8 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
     if (FloatEquals(line->IncTaxPrice, 0))
         line->IncTaxPrice = line->NewPrice;
     line->RecomputeTotals();
-    if (!FloatEquals(a, 0)) {
-        if (key)
-            AddToParentList(line, a, *key);
-        else
-            AddToParentList(line, a);
-    }
+    if (!FloatEquals(a, 0))
+        AddToParentList(line, a);
 }
 
 void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
@@ -913,10 +901,22 @@ TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) c
 }
 
 size_t TBasicList::TKeyHash::Of(const QString& AKey) const {
-    // The held copy keeps the text alive: the same data is the same text.
-    const bool same = AKey.isSharedWith(Key) && AKey.constData() == Key.constData() &&
-                      AKey.size() == Key.size();
-    return same ? KeyHash() : KeyTextHash(AKey);
+    // The storage is alive (held, or nothing could free it yet): the same data is the same
+    // text.
+    if (fLost || AKey.constData() != fData || AKey.size() != fSize)
+        return KeyTextHash(AKey);
+    if (!fHash)
+        fHash = KeyTextHash(AKey);
+    return *fHash;
+}
+
+void TBasicList::TKeyHash::Hold(const QString& AKey) const {
+    if (!fHeld.isNull() || fLost)
+        return;
+    if (AKey.constData() == fData && AKey.size() == fSize)
+        fHeld = AKey;
+    else
+        fLost = true;
 }
 
 void TBasicList::AddToParentList(TBasicItem* L, double x) {
@@ -933,6 +933,8 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
     // The enclosing summary's document, asked once for the rule, the announcement and the
     // collaboration mark.
     TModelDocument* doc = P->Document();
+    if (!P->ColumnFormulas.isEmpty() || (doc && doc->CanFire(doc->OnBasicItemChanged)))
+        AKey.Hold(L->GLJGUID);
     const bool onePrice = doc && doc->SameBasicSamePrice();
     if (t) {
         if (FloatEquals(t->Amount, 0)) {
@@ -946,7 +948,8 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
         t->Amount += w;
         if (t->AllJG)
             t->JGAmount = t->Amount;
-        t->TenderGUID = L->TenderGUID;
+        if (!t->TenderGUID.isSharedWith(L->TenderGUID))  // equal storage: nothing to copy
+            t->TenderGUID = L->TenderGUID;
         t->CalcType = L->CalcType;
         if (t->GLJGUID.isEmpty()) {
             t->GLJGUID = L->GLJGUID;
@@ -997,8 +1000,10 @@ void TBasicList::RemoveFromParentList(TBasicItem* L, double x, const TKeyHash& A
         if (t->AllJG)
             t->JGAmount = t->Amount;
         t->RecomputeTotals();
-        P->CalculateLine(t);
         TModelDocument* doc = P->Document();
+        if (!P->ColumnFormulas.isEmpty() || (doc && doc->CanFire(doc->OnBasicItemChanged)))
+            AKey.Hold(L->GLJGUID);
+        P->CalculateLine(t);
         AnnounceLine(t, doc, 2);
         if (!t->dcCode.isEmpty())
             P->AddToBulk(t->dcCode, -w, t->dcxs);

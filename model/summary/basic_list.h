@@ -197,26 +197,26 @@ private:
     TBasicItem* FindParentTarget(const TBasicItem* ALower, const TKeyHash& AKey) const;
     TBasicItem* TargetAmong(const TSummaryKeyIndex::TLines& ALines, const TBasicItem* ALower) const;
     // A line's key as the walk up the enclosing summaries started, with its hash: every
-    // level takes the hash while the line still holds that text.
-    // The hash is worked out when first asked for: most walks find their lines without it.
+    // level takes the hash while the line still holds that text, known by its storage. The
+    // hash is worked out when first asked for: most walks find their lines without it. The
+    // walk holds the storage (a copy) from the first step that may run other code than the
+    // summary's (column formulas, the views' announcements); until then nothing frees it.
     struct TKeyHash {
-        explicit TKeyHash(const QString& AKey) : Key(AKey) {}
+        explicit TKeyHash(const QString& AKey) : fData(AKey.constData()), fSize(AKey.size()) {}
         size_t Of(const QString& AKey) const;
-        size_t KeyHash() const {
-            if (!fHash)
-                fHash = KeyTextHash(Key);
-            return *fHash;
-        }
-        // For a lookup of Key that works the hash out only when it needs it.
+        // For a lookup of the key that works the hash out only when it needs it.
         std::optional<size_t>& HashSlot() const { return fHash; }
-        QString Key;
+        // Before other code runs: AKey is the line's key as it is now.
+        void Hold(const QString& AKey) const;
 
     private:
+        const QChar* fData;
+        qsizetype fSize;
+        mutable QString fHeld;
+        mutable bool fLost = false;  // the line changed its key before it was held
         mutable std::optional<size_t> fHash;
     };
     void AddToParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
-    // FindItemByObjectNode, giving the hash of the key it looked up last.
-    int FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey);
     void RemoveFromParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
     bool AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const;
     void ApplyWeighted(TBasicItem* ALower, double AAmount, bool AAdd);
