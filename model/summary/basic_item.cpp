@@ -32,12 +32,6 @@ QString NumberText(double AValue) { return rtl::FloatToStr(AValue); }
 
 }  // namespace
 
-void TBasicItem::RecomputeTotals() {
-    A_dj = Amount * (RealPrice - Price);
-    B_dj = RealPrice * JGAmount;
-    C_dj = RealPrice * Amount;
-}
-
 void TBasicItem::Announce(int AAction) {
     TModelDocument* doc = fOwner ? fOwner->Document() : nullptr;
     if (doc && doc->CanFire(doc->OnBasicItemChanged))

@@ -7,6 +7,7 @@
 #include "model/interfaces/basic_list_intf.h"
 #include "model/calc/calc_node.h"
 #include "model/core/model_fwd.h"
+#include "model/summary/basic_list_index.h"
 
 #include <QString>
 
@@ -61,7 +62,11 @@ public:
 
 
     // A_dj, B_dj, C_dj from the consumption, the owner-supplied quantity and the prices.
-    void RecomputeTotals();
+    void RecomputeTotals() {
+        A_dj = Amount * (RealPrice - Price);
+        B_dj = RealPrice * JGAmount;
+        C_dj = RealPrice * Amount;
+    }
 
     // ---- setters that recompute, announce and reach the nodes -----------------------------
     void SetA_dj(double AValue) { SetAnnounced(A_dj, AValue); }
@@ -126,6 +131,17 @@ private:
     void UpdateNodes(bool ARecalc);
 
     TBasicList* fOwner = nullptr;
+    // The lines the enclosing summary holds under this line's key, as its key index gave them
+    // when the line's consumption last went there: good while that index keeps the
+    // generation and this line keeps the key text (Key holds its storage, so that equal
+    // storage is the same text). Not a value of the line: copies start without it.
+    friend class TBasicList;
+    struct TUpEntry {
+        uint64_t Generation = 0;
+        const TSummaryKeyIndex::TLines* Lines = nullptr;
+        QString Key;
+    };
+    mutable TUpEntry fUp;
 };
 
 }  // namespace qv::model

@@ -84,6 +84,13 @@ bool ItemsEqual(const TBasicItem* A, const TBasicItem* B) {
 
 bool IsComposed(const TObjectNode* ANode) { return ANode->HasChild() && ANode->HasSplic; }
 
+// TBasicItem::Announce for a line of a summary whose document the caller has at hand: the
+// filing of every resource line announces at every level.
+void AnnounceLine(TBasicItem* ALine, TModelDocument* ADoc, int AAction) {
+    if (ADoc && ADoc->CanFire(ADoc->OnBasicItemChanged))
+        ADoc->OnBasicItemChanged(ALine, AAction);
+}
+
 // The texts of a node that its line is matched on, read once for the hash and every check.
 struct TNodeTexts {
     explicit TNodeTexts(TObjectNode* N)
@@ -273,7 +280,14 @@ void TBasicList::RebuildKeys() {
 
 template <class F>
 TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
-    const TSummaryKeyIndex::TLines* v = fKeys.Find(AKey);
+    std::optional<size_t> hash;
+    return FirstOfKey(AKey, hash, APredicate);
+}
+
+template <class F>
+TBasicItem* TBasicList::FirstOfKey(const QString& AKey, std::optional<size_t>& AHash,
+                                   F&& APredicate) const {
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(AKey, AHash);
     if (!v) {
         if (AKey.isEmpty() || !fHasUnkeyed)
             return nullptr;
@@ -283,7 +297,7 @@ TBasicItem* TBasicList::FirstOfKey(const QString& AKey, F&& APredicate) const {
         return nullptr;
     }
     for (const int* i = v->end(); i != v->begin();)
-        if (TBasicItem* item = GetItems(*--i); item && APredicate(item))
+        if (TBasicItem* item = LineAt(*--i); item && APredicate(item))
             return item;
     return nullptr;
 }
@@ -449,15 +463,9 @@ QString TBasicList::NewKeyFor(const TBasicItem* AItem, const QString& ATenderKey
 }
 
 int TBasicList::FindItemByObjectNode(TObjectNode* ANode) {
-    std::optional<TKeyHash> key;
-    return FindLineOfNode(ANode, key);
-}
-
-int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey) {
     ReadKept();
     if (!ANode->GLJGUID.isEmpty()) {
-        AKey.emplace(ANode->GLJGUID);
-        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID, AKey->HashSlot());
+        const TSummaryKeyIndex::TLines* v = fKeys.Find(ANode->GLJGUID);
         if (v && LineAt(v->back()))
             return v->back();
     }
@@ -470,8 +478,7 @@ int TBasicList::FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey
         KeyAdd(line->GLJGUID, found);
     }
     ANode->GLJGUID = line->GLJGUID;
-    AKey.emplace(line->GLJGUID);
-    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID, AKey->HashSlot());
+    const TSummaryKeyIndex::TLines* v = fKeys.Find(line->GLJGUID);
     const int j = v ? v->back() : -1;
     if (j != found && LineAt(j) && !fItems[j]->GLJGUID.isEmpty() &&
         FloatEquals(ANode->View->Price, fItems[j]->RealPrice))
@@ -714,11 +721,11 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
 
 void TBasicList::AddObjectNode(TObjectNode* ANode) {
     ReadKept();
-    std::optional<TKeyHash> key;
-    const int idx = FindLineOfNode(ANode, key);
+    const int idx = FindItemByObjectNode(ANode);
     TObjView* v = ANode->View.get();
     const double a = v->GetCollectAmount();
     TBasicItem* line = nullptr;
+    TModelDocument* doc = Document();
     if (idx < 0) {
         line = NewItemFromNode(ANode, a);
     } else {
@@ -734,9 +741,8 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
         line->CalcType = int(ANode->CalcType);
         if (line->AllJG)
             line->JGAmount = line->Amount;
-        line->Calculate();
-        line->Announce(2);
-        TModelDocument* doc = Document();
+        CalculateLine(line);
+        AnnounceLine(line, doc, 2);
         const bool lineRules = (doc && doc->Pasteing) || line->InputType == int_Hand ||
                                BasicRegistering();
         if (lineRules) {
@@ -752,7 +758,7 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
             if (FloatEquals(line->Amount, v->Amount))
                 line->Price = v->DePrice;
             if (!FloatEquals(v->Price, line->NewPrice * (100 + line->FloatRate) / 100)) {
-                auto* basic = dynamic_cast<TBasicNode*>(ANode);
+                auto* basic = AsBasicNode(ANode);
                 if (basic && !FloatEquals(basic->FloatRate, 0)) {
                     line->FloatRate = basic->FloatRate;
                     line->NewPrice = v->Price / (1 + basic->FloatRate / 100);
@@ -776,53 +782,71 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
             line->IncTaxPrice = line->NewPrice;
         if (line->Origin == OtTender && doc && doc->IsProject())
             line->TenderGUID = ANode->TenderGUID;
-        AddToBulk(line->dcCode, a, line->dcxs);
+        if (!line->dcCode.isEmpty())
+            AddToBulk(line->dcCode, a, line->dcxs);
     }
     if (FloatEquals(line->IncTaxPrice, 0))
         line->IncTaxPrice = line->NewPrice;
     line->RecomputeTotals();
-    if (!FloatEquals(a, 0)) {
-        if (key)
-            AddToParentList(line, a, *key);
-        else
-            AddToParentList(line, a);
-    }
+    if (!FloatEquals(a, 0))
+        AddToParentList(line, a);
 }
 
 void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
     ReadKept();
     // The line the node was filed under: of its key and at its price, so that two lines of
-    // one resource at two prices each lose what their own nodes gave.
-    const double price = ANode->View->Price;
-    TBasicItem* line = FirstOfKey(ANode->GLJGUID, [&](const TBasicItem* item) {
+    // one resource at two prices each lose what their own nodes gave. The key's hash, when
+    // the lookup finds it, serves the enclosing summaries too.
+    TObjView* v = ANode->View.get();
+    const double price = v->Price;
+    std::optional<size_t> hash;
+    TBasicItem* line = FirstOfKey(ANode->GLJGUID, hash, [&](const TBasicItem* item) {
         return !FloatEquals(item->Amount, 0) && FloatEquals(item->RealPrice, price);
     });
-    if (!line)
-        line = GetItemByGUID(ANode->GLJGUID);
+    if (!line)  // GetItemByGUID
+        line = FirstOfKey(ANode->GLJGUID, hash,
+                          [](const TBasicItem* item) { return !FloatEquals(item->Amount, 0); });
     if (!line)
         return;
-    const double a = ANode->View->GetCollectAmount();
+    const double a = v->GetCollectAmount();
     line->Amount -= a;
     if (line->AllJG)
         line->JGAmount = line->Amount;
-    line->Calculate();
-    line->Announce(2);
+    CalculateLine(line);
+    TModelDocument* doc = Document();
+    // Without column formulas and listeners nothing but this filing runs until the roll-up.
+    const bool quiet = ColumnFormulas.isEmpty() && !(doc && doc->CanFire(doc->OnBasicItemChanged));
+    AnnounceLine(line, doc, 2);
     if (FloatEquals(line->Amount, 0)) {
         line->Amount = 0;
         line->JGAmount = 0;
     }
-    AddToBulk(line->dcCode, -a, line->dcxs);
+    if (!line->dcCode.isEmpty())
+        AddToBulk(line->dcCode, -a, line->dcxs);
     line->RecomputeTotals();
-    if (!FloatEquals(a, 0))
-        RemoveFromParentList(line, a);
+    if (!FloatEquals(a, 0)) {
+        // Unless something else ran, the node's key is the text the lookup hashed.
+        const TKeyHash key(ANode->GLJGUID);
+        if (quiet)
+            key.HashSlot() = hash;
+        RemoveFromParentList(line, a, key);
+    }
 }
 
 TBasicList* TBasicList::ParentList() const {
-    return fStructNode ? SummaryOf(fStructNode->ParentNode()) : nullptr;
+    // The whole project's summary has none: its node has no parent to ask.
+    TObjectNode* parent = fStructNode ? fStructNode->ParentNode() : nullptr;
+    return parent ? SummaryOf(parent) : nullptr;
 }
 
-void TBasicList::MarkJointChanged() {
-    TModelDocument* doc = Document();
+void TBasicList::CalculateLine(TBasicItem* ALine) const {
+    if (!Calculating && !ColumnFormulas.isEmpty())
+        ALine->Recalc();
+}
+
+void TBasicList::MarkJointChanged() { MarkJointChanged(Document()); }
+
+void TBasicList::MarkJointChanged(TModelDocument* doc) {
     if (TJointClass* joint = doc && doc->IsCloudProject() ? fStructNode->GetJointClass() : nullptr)
         joint->Changed = true;
 }
@@ -832,15 +856,33 @@ bool TBasicList::AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const {
     return Price4Equal(A->RealPrice, B->RealPrice) || OnePrice();
 }
 
-TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) const {
-    // The key walk of FirstOfKey over the entry found here, without a second lookup.
-    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, AKeyHash)) {
-        for (const int* i = v->end(); i != v->begin();)
-            if (TBasicItem* t = LineAt(*--i);
-                t && OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
-                return t;
-        return nullptr;
+TBasicItem* TBasicList::TargetAmong(const TSummaryKeyIndex::TLines& v, const TBasicItem* L) const {
+    // The key walk of FirstOfKey over the entry found, without a second lookup.
+    for (const int* i = v.end(); i != v.begin();)
+        if (TBasicItem* t = LineAt(*--i);
+            t && OneOriginClass(t->Origin, L->Origin) && AgreesInPrice(t, L))
+            return t;
+    return nullptr;
+}
+
+TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, const TKeyHash& AKey) const {
+    TBasicItem::TUpEntry& up = L->fUp;
+    if (up.Lines && up.Generation == fKeys.Generation() && up.Key.size() == L->GLJGUID.size() &&
+        up.Key.constData() == L->GLJGUID.constData())
+        return TargetAmong(*up.Lines, L);
+    const size_t hash = AKey.Of(L->GLJGUID);
+    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, hash)) {
+        up.Generation = fKeys.Generation();
+        up.Lines = v;
+        up.Key = L->GLJGUID;
+        return TargetAmong(*v, L);
     }
+    return FindParentTarget(L, hash);
+}
+
+TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) const {
+    if (const TSummaryKeyIndex::TLines* v = fKeys.Find(L->GLJGUID, AKeyHash))
+        return TargetAmong(*v, L);
     // A key this summary has never seen: a line of the same identity (one without key, or
     // filed under another key) takes the consumption.
     const_cast<TBasicList*>(this)->EnsureIdentities();
@@ -859,10 +901,22 @@ TBasicItem* TBasicList::FindParentTarget(const TBasicItem* L, size_t AKeyHash) c
 }
 
 size_t TBasicList::TKeyHash::Of(const QString& AKey) const {
-    // The held copy keeps the text alive: the same data is the same text.
-    const bool same = AKey.isSharedWith(Key) && AKey.constData() == Key.constData() &&
-                      AKey.size() == Key.size();
-    return same ? KeyHash() : KeyTextHash(AKey);
+    // The storage is alive (held, or nothing could free it yet): the same data is the same
+    // text.
+    if (fLost || AKey.constData() != fData || AKey.size() != fSize)
+        return KeyTextHash(AKey);
+    if (!fHash)
+        fHash = KeyTextHash(AKey);
+    return *fHash;
+}
+
+void TBasicList::TKeyHash::Hold(const QString& AKey) const {
+    if (!fHeld.isNull() || fLost)
+        return;
+    if (AKey.constData() == fData && AKey.size() == fSize)
+        fHeld = AKey;
+    else
+        fLost = true;
 }
 
 void TBasicList::AddToParentList(TBasicItem* L, double x) {
@@ -875,8 +929,13 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
     if (!P || L->GLJGUID.isEmpty())
         return;
     const double w = x * fStructNode->BuildingCount;
-    TBasicItem* t = P->FindParentTarget(L, AKey.Of(L->GLJGUID));
-    const bool onePrice = P->OnePrice();
+    TBasicItem* t = P->FindParentTarget(L, AKey);
+    // The enclosing summary's document, asked once for the rule, the announcement and the
+    // collaboration mark.
+    TModelDocument* doc = P->Document();
+    if (!P->ColumnFormulas.isEmpty() || (doc && doc->CanFire(doc->OnBasicItemChanged)))
+        AKey.Hold(L->GLJGUID);
+    const bool onePrice = doc && doc->SameBasicSamePrice();
     if (t) {
         if (FloatEquals(t->Amount, 0)) {
             t->Remark = L->Remark;
@@ -889,7 +948,8 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
         t->Amount += w;
         if (t->AllJG)
             t->JGAmount = t->Amount;
-        t->TenderGUID = L->TenderGUID;
+        if (!t->TenderGUID.isSharedWith(L->TenderGUID))  // equal storage: nothing to copy
+            t->TenderGUID = L->TenderGUID;
         t->CalcType = L->CalcType;
         if (t->GLJGUID.isEmpty()) {
             t->GLJGUID = L->GLJGUID;
@@ -905,8 +965,8 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
             t->IncTaxPrice = L->IncTaxPrice;
         }
         t->RecomputeTotals();
-        t->Calculate();
-        t->Announce(2);
+        P->CalculateLine(t);
+        AnnounceLine(t, doc, 2);
     } else {
         t = P->AppendLine();
         t->Assign(*L);
@@ -915,10 +975,11 @@ void TBasicList::AddToParentList(TBasicItem* L, double x, const TKeyHash& AKey) 
         t->RecomputeTotals();
         P->KeyAdd(t->GLJGUID, P->GetItemCount() - 1);
         P->NoteIdentity(P->GetItemCount() - 1);
-        t->Announce(0);
+        AnnounceLine(t, doc, 0);
     }
-    P->AddToBulk(t->dcCode, w, t->dcxs);
-    P->MarkJointChanged();
+    if (!t->dcCode.isEmpty())
+        P->AddToBulk(t->dcCode, w, t->dcxs);
+    P->MarkJointChanged(doc);
     P->AddToParentList(L, w, AKey);
 }
 
@@ -932,17 +993,21 @@ void TBasicList::RemoveFromParentList(TBasicItem* L, double x, const TKeyHash& A
     if (!P || L->GLJGUID.isEmpty())
         return;
     const double w = x * fStructNode->BuildingCount;
-    if (TBasicItem* t = P->FindParentTarget(L, AKey.Of(L->GLJGUID))) {
+    if (TBasicItem* t = P->FindParentTarget(L, AKey)) {
         t->Amount -= w;
         if (FloatEquals(t->Amount, 0))
             t->Amount = 0;
         if (t->AllJG)
             t->JGAmount = t->Amount;
         t->RecomputeTotals();
-        t->Calculate();
-        t->Announce(2);
-        P->AddToBulk(t->dcCode, -w, t->dcxs);
-        P->MarkJointChanged();
+        TModelDocument* doc = P->Document();
+        if (!P->ColumnFormulas.isEmpty() || (doc && doc->CanFire(doc->OnBasicItemChanged)))
+            AKey.Hold(L->GLJGUID);
+        P->CalculateLine(t);
+        AnnounceLine(t, doc, 2);
+        if (!t->dcCode.isEmpty())
+            P->AddToBulk(t->dcCode, -w, t->dcxs);
+        P->MarkJointChanged(doc);
     }
     P->RemoveFromParentList(L, w, AKey);
 }
@@ -980,6 +1045,7 @@ void TBasicList::ClearKeys(bool AZeroQuantities) {
 // ---- propagation ---------------------------------------------------------------------------------
 
 TBasicItem* TBasicList::FindTwin(const TBasicItem* AItem, double ANewPrice) const {
+    ReadKept();
     const bool onePrice = OnePrice();
     return FirstOfKey(AItem->GLJGUID, [&](const TBasicItem* t) {
         return t != AItem && (onePrice || FloatEquals(t->RealPrice, ANewPrice));

@@ -191,27 +191,32 @@ private:
     // rule on the way up and down, so a removal takes out exactly what an addition put in.
     // AKeyHash is KeyTextHash of the lower line's key.
     TBasicItem* FindParentTarget(const TBasicItem* ALower, size_t AKeyHash) const;
+    struct TKeyHash;
+    // The same, with the lines of the key found again only when the index changed since the
+    // lower line's last roll-up.
+    TBasicItem* FindParentTarget(const TBasicItem* ALower, const TKeyHash& AKey) const;
+    TBasicItem* TargetAmong(const TSummaryKeyIndex::TLines& ALines, const TBasicItem* ALower) const;
     // A line's key as the walk up the enclosing summaries started, with its hash: every
-    // level takes the hash while the line still holds that text.
-    // The hash is worked out when first asked for: most walks find their lines without it.
+    // level takes the hash while the line still holds that text, known by its storage. The
+    // hash is worked out when first asked for: most walks find their lines without it. The
+    // walk holds the storage (a copy) from the first step that may run other code than the
+    // summary's (column formulas, the views' announcements); until then nothing frees it.
     struct TKeyHash {
-        explicit TKeyHash(const QString& AKey) : Key(AKey) {}
+        explicit TKeyHash(const QString& AKey) : fData(AKey.constData()), fSize(AKey.size()) {}
         size_t Of(const QString& AKey) const;
-        size_t KeyHash() const {
-            if (!fHash)
-                fHash = KeyTextHash(Key);
-            return *fHash;
-        }
-        // For a lookup of Key that works the hash out only when it needs it.
+        // For a lookup of the key that works the hash out only when it needs it.
         std::optional<size_t>& HashSlot() const { return fHash; }
-        QString Key;
+        // Before other code runs: AKey is the line's key as it is now.
+        void Hold(const QString& AKey) const;
 
     private:
+        const QChar* fData;
+        qsizetype fSize;
+        mutable QString fHeld;
+        mutable bool fLost = false;  // the line changed its key before it was held
         mutable std::optional<size_t> fHash;
     };
     void AddToParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
-    // FindItemByObjectNode, giving the hash of the key it looked up last.
-    int FindLineOfNode(TObjectNode* ANode, std::optional<TKeyHash>& AKey);
     void RemoveFromParentList(TBasicItem* AItem, double AAmount, const TKeyHash& AKey);
     bool AgreesInPrice(const TBasicItem* A, const TBasicItem* B) const;
     void ApplyWeighted(TBasicItem* ALower, double AAmount, bool AAdd);
@@ -235,6 +240,11 @@ private:
     // without allocating: it runs for every registered line at every level.
     template <class F>
     TBasicItem* FirstOfKey(const QString& AKey, F&& APredicate) const;
+    // The same, giving the key's hash when the lookup works it out or finds it.
+    template <class F>
+    TBasicItem* FirstOfKey(const QString& AKey, std::optional<size_t>& AHash, F&& APredicate) const;
+    // TBasicItem::Calculate of one of this summary's lines.
+    void CalculateLine(TBasicItem* ALine) const;
     TBasicItem* AppendLine();
     // GetItems for the summary's own walks, which have read kept bytes already.
     TBasicItem* LineAt(int AIndex) const {
@@ -244,6 +254,8 @@ private:
     void EnsureIdentities();
     // Marks the collaboration record of a cloud project's structure node.
     void MarkJointChanged();
+    // The same with the summary's document at hand.
+    void MarkJointChanged(TModelDocument* ADoc);
     // The index of a TNodeIndexHold: lower-cased key -> the pages' nodes in walk order.
     int fNodeIndexHolds = 0;
     std::unique_ptr<QHash<QString, std::vector<TObjectNode*>>> fNodeIndex;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace qv::model {
@@ -155,8 +156,13 @@ const TSummaryKeyIndex::TLines* TSummaryKeyIndex::Find(const QString& AKey,
     if (fEntries.empty())
         return nullptr;
     TFoundAt& at = FoundAtSlot(this, AKey.constData());
-    if (const TLines* lines = Remembered(&at, AKey))
+    if (const TLines* lines = Remembered(&at, AKey)) {
+        // The entry keeps the hash of its text, which is AKey's: the enclosing summaries
+        // look the same key up by it.
+        if (!AHash)
+            AHash = fEntries[size_t(at.Entry)].Hash;
         return lines;
+    }
     if (!AHash)
         AHash = KeyTextHash(AKey);
     return FindAndRemember(&at, AKey, *AHash);
@@ -174,7 +180,14 @@ void TSummaryKeyIndex::Grow() {
     }
 }
 
+void TSummaryKeyIndex::Changed() {
+    // One count for every index of the process, so that no two ever share a generation.
+    static std::atomic<uint64_t> counter{0};
+    fGeneration = counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TSummaryKeyIndex::Add(const QString& AKey, int AIndex) {
+    Changed();
     if ((fEntries.size() + 1) * 2 > fSlots.size())
         Grow();
     const size_t hash = KeyTextHash(AKey);
@@ -216,6 +229,7 @@ void TSummaryKeyIndex::EraseSlot(size_t ASlot) {
 }
 
 void TSummaryKeyIndex::Remove(const QString& AKey, int AIndex) {
+    Changed();
     if (fEntries.empty())
         return;
     const size_t s = SlotOf(AKey, KeyTextHash(AKey));
@@ -228,6 +242,7 @@ void TSummaryKeyIndex::Remove(const QString& AKey, int AIndex) {
 }
 
 void TSummaryKeyIndex::Clear() {
+    Changed();
     fEntries.clear();
     fSlots.clear();
 }

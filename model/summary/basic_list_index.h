@@ -38,12 +38,17 @@ public:
         std::vector<int> fMore;  // all the indexes once there are two or more
     };
 
+    TSummaryKeyIndex() = default;
+    // An index is not copied: its lines are found by pointer for as long as it is unchanged.
+    TSummaryKeyIndex(const TSummaryKeyIndex&) = delete;
+    TSummaryKeyIndex& operator=(const TSummaryKeyIndex&) = delete;
+
     // nullptr for a key without lines. AHash must be KeyTextHash(AKey).
     const TLines* Find(const QString& AKey, size_t AHash) const;
     // The same without a hash at hand. A key text in the storage of an entry's own key (nodes
     // share their line's key) is found without hashing: the entry it was found at last is
     // tried first. AHash is used when it holds the hash and given the hash when one was
-    // worked out.
+    // worked out or found with the entry.
     const TLines* Find(const QString& AKey, std::optional<size_t>& AHash) const;
     const TLines* Find(const QString& AKey) const {
         std::optional<size_t> hash;
@@ -54,9 +59,14 @@ public:
     void Remove(const QString& AKey, int AIndex);
     void Clear();
     bool IsEmpty() const { return fEntries.empty(); }
+    // Changes with every change of the index and is never the same for two indexes: a
+    // TLines pointer found at one generation stays valid, with the same lines, while the
+    // generation stays.
+    uint64_t Generation() const { return fGeneration; }
     // Every stored index, for renumbering after an insertion or a deletion.
     template <class F>
     void ForEachIndex(F&& AStep) {
+        Changed();
         for (TEntry& e : fEntries)
             for (int* i = e.Lines.Data(), *end = i + e.Lines.fCount; i != end; ++i)
                 AStep(*i);
@@ -81,6 +91,8 @@ private:
     const TLines* FindAndRemember(void* AAt, const QString& AKey, size_t AHash) const;
     void Grow();
     void EraseSlot(size_t ASlot);
+    void Changed();
+    uint64_t fGeneration = 0;
     std::vector<TEntry> fEntries;
     std::vector<TSlot> fSlots;  // a power of two, at most half full
 };

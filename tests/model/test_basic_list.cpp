@@ -17,6 +17,7 @@
 #include "platform/rtl/rtl.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <map>
 
 namespace qv::model::test {
@@ -179,6 +180,47 @@ TEST_F(SummaryTest, ALineFeedsItsUnitAndTheEnclosingSummariesWeightedByBuildingC
     EXPECT_DOUBLE_EQ(S(T)->GetItems(0)->Amount, 0);
     EXPECT_DOUBLE_EQ(S(U2)->GetItems(0)->Amount, 0);
     EXPECT_DOUBLE_EQ(S(Root.get())->GetItems(0)->Amount, 0);
+}
+
+// A line filed again after the enclosing summary's lines were inserted, deleted, sorted or
+// given a second line of its key feeds the line it should: the lines of the key are found
+// afresh once the enclosing summary's index changed. C1 is filed last, so that its key's
+// entry is the one that moves when another goes.
+TEST_F(SummaryTest, AFiledLineFindsItsEnclosingLinesAfterTheyChange) {
+    struct TCase {
+        const char* Step;
+        std::function<void(TBasicList*)> Change;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TBasicList*) {}},
+        {"inserted before", [](TBasicList* AList) { AList->Insert(0)->Code = QStringLiteral("X"); }},
+        {"deleted before", [](TBasicList* AList) { AList->Delete(0); }},
+        {"sorted", [](TBasicList* AList) { AList->SortItems({{0, 0}}); }},
+        {"second price", [](TBasicList* AList) {
+             TBasicItem* twin = AList->Add();
+             twin->Assign(*AList->GetItems(AList->GetItemCount() - 2));
+             twin->Amount = 0;
+             twin->RealPrice = twin->NewPrice = 12;
+             AList->SortItems({{0, 1}});
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Step);
+        SetUp();
+        AddResource(U1, QStringLiteral("A0"), 1, 5);
+        AddResource(U1, QStringLiteral("B0"), 3, 7);
+        TBasicNode* a = AddResource(U1, QStringLiteral("C1"), 2, 10);
+        a->RemoveFromBasicList();  // the whole project's line of C1 is known to the unit's now
+        a->AddToBasicList();
+        c.Change(S(Root.get()));
+        TSnapshot expected = Snapshot();
+        expected.at(QString()).at(QStringLiteral("C1@10")) = {5};
+        expected.at(QStringLiteral("U1")).at(QStringLiteral("C1@10")) = {5};
+        a->RemoveFromBasicList();
+        a->View->Amount = 5;
+        a->AddToBasicList();
+        EXPECT_EQ(Text(Snapshot()), Text(expected));
+    }
 }
 
 // Lines of a page file into the summary wherever they sit under it; the materials a tender

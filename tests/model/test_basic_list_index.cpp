@@ -12,6 +12,32 @@
 namespace qv::model::test {
 namespace {
 
+// Lines found at one generation are kept by pointer while it holds: every change gives the
+// index a generation no index had before.
+TEST(SummaryKeyIndex, EveryChangeGivesANewGeneration) {
+    TSummaryKeyIndex a, b;
+    std::set<uint64_t> seen{a.Generation()};
+    auto changed = [&](const TSummaryKeyIndex& AIndex, const char* AStep) {
+        EXPECT_TRUE(seen.insert(AIndex.Generation()).second) << AStep;
+    };
+    a.Add(QStringLiteral("k1"), 0);
+    changed(a, "add");
+    b.Add(QStringLiteral("k1"), 0);
+    changed(b, "the same add to another index");
+    a.Add(QStringLiteral("k1"), 3);
+    changed(a, "a second line of the key");
+    const uint64_t before = a.Generation();
+    EXPECT_NE(a.Find(QStringLiteral("k1")), nullptr);
+    EXPECT_EQ(a.Find(QStringLiteral("k2")), nullptr);
+    EXPECT_EQ(a.Generation(), before) << "lookups";
+    a.ForEachIndex([](int& AIndex) { ++AIndex; });
+    changed(a, "renumbering");
+    a.Remove(QStringLiteral("k1"), 1);
+    changed(a, "remove");
+    a.Clear();
+    changed(a, "clear");
+}
+
 TEST(SummaryKeyIndex, AgreesWithAPlainMapThroughGrowthRemovalsAndRenumbering) {
     TSummaryKeyIndex index;
     std::map<QString, std::vector<int>> expected;
