@@ -217,9 +217,10 @@ void TObjView::SetAmountExpression(const QString& AValue) {
     if (Owner)
         if (TModelDocument* doc = Owner->BaseFile()) {
             doc->ReevaluateAmount(Owner);
-            if (TObjectNode* structNode = Owner->StructNode();
-                structNode && doc->HasAutoCalc() && !doc->Calcing)
-                doc->RunCalcList(structNode);
+            // The unit is looked up only when it calculates on its own.
+            if (doc->HasAutoCalc() && !doc->Calcing)
+                if (TObjectNode* structNode = Owner->StructNode())
+                    doc->RunCalcList(structNode);
         }
     EndEdit();
 }
