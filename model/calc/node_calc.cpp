@@ -19,6 +19,7 @@
 #include "model/summary/basic_list.h"
 #include "platform/rtl/rtl.h"
 
+#include <cstdint>
 #include <iterator>
 #include <typeinfo>
 
@@ -240,7 +241,7 @@ bool TObjectNode::GetCanEdit() {
 
 namespace {
 // The classes that carry need-calculation marks. Which one a node is (by the casts the marks
-// were set through, in their order) depends on its class alone: it is worked out once per class
+// were set through, in their order) depends on its class alone: it is worked out for a class
 // and remembered, as a line deleted or moved marks every node up to its page, and a failed cast
 // costs a walk through the class's bases.
 enum class TMarkKind : uint8_t { None, Ration, Bill, Basic, Part };
@@ -250,19 +251,19 @@ TMarkKind markKindOf(TObjectNode* ANode) {
         const std::type_info* Type;
         TMarkKind Kind;
     };
-    thread_local TKnown known[16];
-    thread_local int count = 0;
+    // Kept by the class's type address: a line's mark walks up through several classes in
+    // turn, each found at its own place without a search.
+    thread_local TKnown known[32];
     const std::type_info* type = &typeid(*ANode);
-    for (int i = 0; i < count; ++i)
-        if (known[i].Type == type)
-            return known[i].Kind;
+    TKnown& slot = known[(reinterpret_cast<uintptr_t>(type) >> 4) % std::size(known)];
+    if (slot.Type == type)
+        return slot.Kind;
     const TMarkKind kind = dynamic_cast<TRationNode*>(ANode)  ? TMarkKind::Ration
                            : dynamic_cast<TBillNode*>(ANode)  ? TMarkKind::Bill
                            : dynamic_cast<TBasicNode*>(ANode) ? TMarkKind::Basic
                            : dynamic_cast<TPartNode*>(ANode)  ? TMarkKind::Part
                                                               : TMarkKind::None;
-    if (count < int(std::size(known)))
-        known[count++] = {type, kind};
+    slot = {type, kind};
     return kind;
 }
 }  // namespace

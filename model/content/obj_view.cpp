@@ -217,9 +217,10 @@ void TObjView::SetAmountExpression(const QString& AValue) {
     if (Owner)
         if (TModelDocument* doc = Owner->BaseFile()) {
             doc->ReevaluateAmount(Owner);
-            if (TObjectNode* structNode = Owner->StructNode();
-                structNode && doc->HasAutoCalc() && !doc->Calcing)
-                doc->RunCalcList(structNode);
+            // The unit is looked up only when it calculates on its own.
+            if (doc->HasAutoCalc() && !doc->Calcing)
+                if (TObjectNode* structNode = Owner->StructNode())
+                    doc->RunCalcList(structNode);
         }
     EndEdit();
 }
@@ -381,36 +382,52 @@ bool TObjView::IsSameValues(const TObjView& o) const {
     return UnitsRate == o.UnitsRate && A_XZ == o.A_XZ && B_XZ == o.B_XZ && C_XZ == o.C_XZ;
 }
 
-double TObjView::UnitAmount(int AAttrib) {
-    if (!Owner)
+namespace {
+// The rate of a parent's view that scales its lines of the resource kind AAttrib.
+double TObjView::*RateField(int AAttrib) {
+    switch (AAttrib) {
+    case saRG: return &TObjView::RgRate;
+    case saCL: return &TObjView::ClRate;
+    case saJX: return &TObjView::JxRate;
+    case saZC: return &TObjView::ZcRate;
+    default: return &TObjView::SbRate;
+    }
+}
+
+bool IsResourceKind(int AAttrib) { return AAttrib >= saRG && AAttrib <= saSB; }
+
+// UnitAmount with the kind's rate field chosen by the caller: the summary asks for a line's
+// collected amount at every filing, and this runs at every level above the line.
+inline double UnitAmountOf(TObjView& AView, bool ARated, double TObjView::*ARate) {
+    const TObjectNode* owner = AView.Owner;
+    if (!owner)
         return 0;
-    const TExchangeModeType mode = Owner->ExchangeMode;
+    const TExchangeModeType mode = owner->ExchangeMode;
     if (mode == emtDelete || mode == emtByRepalce || mode == emtByRepalceTong)
         return 0;
-    TObjectNode* parent = Owner->ParentNode();
-    if (Owner->CalcType == cat_Script || !parent || AAttrib < saRG || AAttrib > saSB)
-        return GetAmount();
-    const TObjView& v = *parent->View;
+    const TObjectNode* parent = owner->ParentNode();
+    if (owner->CalcType == cat_Script || !parent || !ARated)
+        return AView.GetAmount();
+    return AView.GetAmount() * (parent->View.get()->*ARate);
+}
+}  // namespace
+
+double TObjView::UnitAmount(int AAttrib) {
     // Only the one rate of the kind is read: this runs at every level above every filed line.
-    double rate = v.SbRate;
-    switch (AAttrib) {
-    case saRG: rate = v.RgRate; break;
-    case saCL: rate = v.ClRate; break;
-    case saJX: rate = v.JxRate; break;
-    case saZC: rate = v.ZcRate; break;
-    default: break;
-    }
-    return GetAmount() * rate;
+    const bool rated = IsResourceKind(AAttrib);
+    return UnitAmountOf(*this, rated, rated ? RateField(AAttrib) : nullptr);
 }
 
 double TObjView::GetCollectAmountTo(const TObjectNode* AStop) {
     if (!Owner)
         return 0;
     const int attrib = Owner->Attrib;
-    double r = UnitAmount(attrib);
+    const bool rated = IsResourceKind(attrib);
+    double TObjView::*const rate = rated ? RateField(attrib) : nullptr;
+    double r = UnitAmountOf(*this, rated, rate);
     for (TObjectNode* p = Owner->ParentNode();
          p && p != AStop && !(p->Attrib >= saRoot && p->Attrib <= saBill); p = p->ParentNode())
-        r = p->View->UnitAmount(attrib) * r;
+        r = UnitAmountOf(*p->View, rated, rate) * r;
     return r;
 }
 

@@ -12,6 +12,9 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -187,6 +190,18 @@ QString Parenthesised(double AValue) { return u'(' + DecimalText(AValue) + u')';
 
 bool IsQ(const QString& AName) { return AName.size() == 1 && (AName[0] == u'Q' || AName[0] == u'q'); }
 
+// Whether one of AText's name tokens is Q, without collecting the names: every line under a
+// changed parent is asked.
+bool NamesQ(const QString& AText) {
+    if (!MayHoldNames(AText))
+        return false;
+    bool found = false;
+    ScanNames(AText, [&](qsizetype from, qsizetype length) {
+        found = found || (length == 1 && (AText[from] == u'Q' || AText[from] == u'q'));
+    });
+    return found;
+}
+
 // Runs AAtExit when the scope ends, exceptions included.
 template <class F>
 struct TAtExit {
@@ -226,6 +241,29 @@ void ReevaluateVarCodeUsers(TObjectNode* ALine, TModelDocument* ADoc) {
 
 }  // namespace
 
+namespace {
+
+// The texts handed to the parser for expressions whose only names are "Q" (or whose other
+// names stay as they are, without quantity variables) depend on the expression and the
+// parent's quantity alone. Siblings share both, and parents' quantities repeat over a page,
+// so the scan and the figure's text are kept for a few of them.
+struct TSubstitutedText {
+    QString Expression;
+    uint64_t ParentBits = 0;
+    bool Filled = false;
+    bool OnlyQ = false;  // no other name than Q: the same text with quantity variables on
+    QString Text;
+};
+constexpr size_t kSubstitutedTexts = 16;
+
+TSubstitutedText& SubstitutedTextSlot(const QString& AExpression, uint64_t AParentBits) {
+    thread_local std::array<TSubstitutedText, kSubstitutedTexts> kept;
+    const size_t h = size_t((AParentBits * 0x9E3779B97F4A7C15ull) >> 58) ^ size_t(qHash(AExpression));
+    return kept[h % kSubstitutedTexts];
+}
+
+}  // namespace
+
 QString SubstituteQuantities(TObjectNode* ANode, const QString& AExpression) {
     // Most quantities are figures: no name to put a value in for, nothing to look up.
     if (!MayHoldNames(AExpression))
@@ -237,13 +275,24 @@ QString SubstituteQuantities(TObjectNode* ANode, const QString& AExpression) {
     const bool variables = doc && structNode && doc->IsUseBudgetAmountvarCode();
     if (!parentQ && !variables)
         return AExpression;
-    return ReplaceNameTokens(AExpression, [&](const QString& name, QString& replacement) {
+    TSubstitutedText* slot = nullptr;
+    uint64_t parentBits = 0;
+    if (parentQ) {
+        parentBits = std::bit_cast<uint64_t>(parent->View->Amount);
+        slot = &SubstitutedTextSlot(AExpression, parentBits);
+        if (slot->Filled && slot->ParentBits == parentBits && (slot->OnlyQ || !variables) &&
+            slot->Expression == AExpression)
+            return slot->Text;
+    }
+    bool otherNames = false;
+    QString text = ReplaceNameTokens(AExpression, [&](const QString& name, QString& replacement) {
         if (IsQ(name)) {
             if (!parentQ)
                 return false;
             replacement = Parenthesised(parent->View->Amount);
             return true;
         }
+        otherNames = true;
         if (!variables)
             return false;
         // A name the line answers itself is no variable.
@@ -256,6 +305,14 @@ QString SubstituteQuantities(TObjectNode* ANode, const QString& AExpression) {
         replacement = Parenthesised(line->View->UnitsRate * line->View->GetAmount());
         return true;
     });
+    if (slot && (!otherNames || !variables)) {
+        slot->Expression = AExpression;
+        slot->ParentBits = parentBits;
+        slot->Filled = true;
+        slot->OnlyQ = !otherNames;
+        slot->Text = text;
+    }
+    return text;
 }
 
 void EvaluateAmount(TObjView& AView, const QString& AExpression) {
@@ -312,8 +369,7 @@ void EvaluateAmount(TObjView& AView, const QString& AExpression) {
         TObjectNode* child = owner->Nodes(i);
         if (child->PostionMode != pmtSheetPage)
             continue;
-        const QStringList names = NameTokens(child->View->AmountExpression);
-        if (std::any_of(names.begin(), names.end(), IsQ))
+        if (NamesQ(child->View->AmountExpression))
             EvaluateAmount(*child->View, child->View->AmountExpression);
     }
     if (doc && !owner->VarCode.isEmpty())

@@ -512,9 +512,11 @@ void TObjectNode::BeginEdit(TObjectNode* ANode) {
     TModelDocument* doc = BaseFile();
     if (!doc)
         return;
-    TObjectNode* page = SheetNode();
+    // The page's stack is looked up only when a record can be made: a page-wide change makes
+    // most of its edits without one.
+    TObjectNode* page = doc->Undoing ? nullptr : SheetNode();
     TUndoList* list = page ? page->GetUndoList() : nullptr;
-    if (!doc->Undoing && list && doc->IsProject())
+    if (list && doc->IsProject())
         list->NewEditRecord(*ANode);
     if (doc->CanFire(doc->OnBeforeEditedNode))
         doc->OnBeforeEditedNode(ANode);

@@ -194,6 +194,39 @@ TEST_F(ContentTree, UnitAmountsFollowTheParentCoefficients) {
     EXPECT_DOUBLE_EQ(Line->View->GetCollectAmountTo(Ration), 3);
 }
 
+// A line's collected amount takes, at every level up to the bill, that level's quantity and
+// the rate of the line's own kind from the level above; other kinds take no rate.
+TEST_F(ContentTree, CollectedAmountsTakeTheRateOfTheLinesKindAtEveryLevel) {
+    TObjectNode* part = Add(Line, saCL, QStringLiteral("C01"));  // a line inside a composed line
+    TObjView& r = *Ration->View;
+    r.Amount = 2;
+    r.RgRate = 3, r.ClRate = 5, r.JxRate = 7, r.ZcRate = 11, r.SbRate = 13;
+    TObjView& l = *Line->View;
+    l.Amount = 17;
+    l.RgRate = 19, l.ClRate = 23, l.JxRate = 29, l.ZcRate = 31, l.SbRate = 37;
+    part->View->Amount = 41;
+    Bill->View->Amount = 43;  // the walk stops at the bill
+    struct Case {
+        TAttrib attrib;
+        double rationRate, lineRate;
+    };
+    for (const Case& c : {Case{saRG, 3, 19}, Case{saCL, 5, 23}, Case{saJX, 7, 29},
+                          Case{saZC, 11, 31}, Case{saSB, 13, 37}, Case{saBasic, 1, 1}}) {
+        SCOPED_TRACE(int(c.attrib));
+        part->Attrib = c.attrib;
+        EXPECT_EQ(part->View->GetCollectAmount(), 2 * (17 * c.rationRate * (41 * c.lineRate)));
+        EXPECT_EQ(part->View->GetCollectAmountTo(Ration), 17 * c.rationRate * (41 * c.lineRate));
+        EXPECT_EQ(part->View->UnitAmount(c.attrib), 41 * c.lineRate);
+    }
+    // A script-calculated level takes its quantity without the rate; a deleted one gives none.
+    part->Attrib = saCL;
+    Line->CalcType = cat_Script;
+    EXPECT_EQ(part->View->GetCollectAmount(), 2 * (17 * (41 * 23.0)));
+    Line->CalcType = cat_Base;
+    Line->ExchangeMode = emtDelete;
+    EXPECT_EQ(part->View->GetCollectAmount(), 0);
+}
+
 TEST(ObjView, FreshAmountByKind) {
     struct Case {
         TAttrib attrib;

@@ -112,6 +112,77 @@ TEST(NameTokens, FiguresAloneHoldNoNamesAndLettersOfAnyScriptDo) {
     }
 }
 
+// The text handed to the parser is kept for expressions under parents of the same quantity;
+// each step changes one thing the text depends on and must see its own text, never the one
+// an earlier step left.
+TEST_F(TQuantities, SubstitutedTextsFollowTheParentsQuantityTheExpressionAndTheVariables) {
+    TRationNode* wall = Line(Bill, QStringLiteral("3"));
+    wall->VarCode = QStringLiteral("A");
+    TRationNode* first = Line(Bill, QStringLiteral("1"));
+    TRationNode* second = Line(Bill, QStringLiteral("1"));
+    TRationNode* other = Line(Page, QStringLiteral("1"));  // a bill-less line, its parent the page
+    auto analysis = std::make_unique<TBasicNode>();
+    analysis->Attrib = saRG;
+    TBasicNode* fx = analysis.get();
+    first->AddfxNode(std::move(analysis));
+    auto figure = [](double AValue) { return u'(' + DecimalText(AValue) + u')'; };
+    struct TStep {
+        const char* Name;
+        std::function<void()> Change;
+        TObjectNode* Line;
+        const char* Expression;
+        std::function<QString()> Expected;
+    };
+    const TStep steps[] = {
+        {"first", [] {}, first, "Q*2", [&] { return figure(4) + "*2"; }},
+        {"its sibling", [] {}, second, "Q*2", [&] { return figure(4) + "*2"; }},
+        {"another parent", [] {}, other, "Q*2", [&] { return figure(Page->View->Amount) + "*2"; }},
+        {"parent changed", [&] { Bill->View->Amount = 2.5; }, second, "Q*2",
+         [&] { return figure(2.5) + "*2"; }},
+        {"lower case", [] {}, first, "q*2", [&] { return figure(2.5) + "*2"; }},
+        {"negative zero", [&] { Bill->View->Amount = -0.0; }, first, "Q*2",
+         [&] { return figure(-0.0) + "*2"; }},
+        {"zero", [&] { Bill->View->Amount = 0.0; }, first, "Q*2", [&] { return figure(0.0) + "*2"; }},
+        {"a name without variables", [&] { Bill->View->Amount = 2.5; }, first, "Q+A",
+         [&] { return figure(2.5) + "+A"; }},
+        {"the same with variables", [&] { Doc.VarCodes = true; }, first, "Q+A",
+         [&] { return figure(2.5) + '+' + figure(3); }},
+        {"the variable changed", [&] { wall->View->Amount = 5; }, second, "Q+A",
+         [&] { return figure(2.5) + '+' + figure(5); }},
+        {"variables off again", [&] { Doc.VarCodes = false; }, second, "Q+A",
+         [&] { return figure(2.5) + "+A"; }},
+        {"Q alone with variables", [&] { Doc.VarCodes = true; }, second, "Q*2",
+         [&] { return figure(2.5) + "*2"; }},
+        {"an analysis line", [] {}, fx, "Q*2", [] { return QStringLiteral("Q*2"); }},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        EXPECT_EQ(SubstituteQuantities(step.Line, QString::fromLatin1(step.Expression)), step.Expected());
+    }
+}
+
+// A parent's new quantity reaches the lines whose expressions name Q, and only those.
+TEST_F(TQuantities, OnlyLinesThatNameQFollowTheirParent) {
+    struct TCase {
+        const char* Expression;
+        bool Follows;
+    };
+    const TCase cases[] = {{"Q", true},      {"q/2", true},  {"SQR(Q)", true}, {"2*Q+A", true},
+                           {"QTY", false},   {"[Q]", false}, {"{Q}", false},   {"Q(2)", false},
+                           {"2", false},     {"", false}};
+    std::vector<TRationNode*> lines;
+    for (const TCase& c : cases)
+        lines.push_back(Line(Bill, QString::fromLatin1(c.Expression)));
+    for (TRationNode* r : lines)
+        r->View->Amount = 99;  // left as it is by a line that does not follow
+    Bill->View->SetAmountExpression(QStringLiteral("6"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Expression);
+        EXPECT_EQ(lines[i]->View->Amount != 99, cases[i].Follows);
+    }
+}
+
 TEST_F(TQuantities, RecalculatingQExpressionsLeavesFunctionNamesAlone) {
     TRationNode* r = Line(Bill, QStringLiteral("SQR(q)+1"));
     Bill->View->Amount = 3;

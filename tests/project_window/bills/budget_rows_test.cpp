@@ -148,6 +148,63 @@ TEST(BudgetRowsTest, LocalCostSwitchLeavesTheLastLinesRecords) {
     EXPECT_EQ(bills[2]->View->AmountExpression, QStringLiteral("7"));
 }
 
+// Lines that name Q take their parents' quantities at every step of the switch: parked ones
+// come back with them, and lines kept inside the local cost follow their parked parents to 0
+// and back. Lines of one expression sit under parents of different quantities.
+TEST(BudgetRowsTest, LocalCostSwitchGivesQLinesTheirParentsQuantities) {
+    documents::TProjectFile file;
+    test_support::TSmallProject p = test_support::BuildSmallProject(file);
+    TObjectNode* page = p.FirstBill->ParentNode();
+    struct TLine {
+        const char* Bill;      // the bill's expression
+        const char* Ration;    // its norm item's, under the bill
+        double Factor;         // the norm item's quantity over the bill's
+        bool Kept;             // the norm item and its line inside the local cost
+    };
+    const TLine table[] = {{"3", "Q", 1, false},   {"5", "Q", 1, false}, {"3.5", "2*q", 2, false},
+                           {"5", "2*Q", 2, true}, {"3", "Q", 1, true},  {"7", "Q/4", 0.25, false}};
+    struct TMade {
+        TObjectNode *Bill, *Ration, *Line;
+        double BillAmount;
+    };
+    std::vector<TMade> made;
+    auto add = [](TObjectNode* AParent, model::TNodeType AType, model::TAttrib AKind) {
+        std::unique_ptr<TObjectNode> node = model::CreateObjectNode(AType);
+        node->Attrib = AKind;
+        TObjectNode* raw = node.get();
+        AParent->AddNode(std::move(node));
+        return raw;
+    };
+    for (const TLine& l : table) {
+        TMade m{};
+        m.Bill = add(page, model::ntBill, model::saBill);
+        m.Bill->View->SetAmountExpression(QString::fromLatin1(l.Bill));
+        m.BillAmount = m.Bill->View->Amount;
+        m.Ration = add(m.Bill, model::ntRation, model::saRation);
+        m.Ration->View->SetAmountExpression(QString::fromLatin1(l.Ration));
+        m.Line = add(m.Ration, model::ntBasic, model::saRG);
+        m.Line->View->SetAmountExpression(QStringLiteral("Q*2"));
+        m.Ration->SetLocalCost(l.Kept);
+        m.Line->SetLocalCost(l.Kept);
+        made.push_back(m);
+    }
+    auto expectQuantities = [&](bool AOn) {
+        for (size_t i = 0; i < made.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << (AOn ? "on " : "off ") << i);
+            const double bill = AOn ? 0 : made[i].BillAmount;
+            const bool parked = AOn && !table[i].Kept;
+            EXPECT_DOUBLE_EQ(made[i].Bill->View->Amount, bill);
+            EXPECT_DOUBLE_EQ(made[i].Ration->View->Amount, parked ? 0 : bill * table[i].Factor);
+            EXPECT_DOUBLE_EQ(made[i].Line->View->Amount, parked ? 0 : 2 * bill * table[i].Factor);
+        }
+    };
+    for (bool on : {true, false, true, false}) {
+        page->SetLocalCost(on);
+        ApplyLocalCost(page);
+        expectQuantities(on);
+    }
+}
+
 // The document reads bare figures without its parser; the switch and back must leave every
 // quantity, every summary line and the undo stack exactly as the parser's road does.
 class TParserRoadFile : public documents::TProjectFile {
@@ -225,12 +282,19 @@ TEST(BudgetRowsTest, LocalCostSwitchAndBackGivesTheParsersRoadBitForBit) {
         }
     };
     expectSame("set");
+    // Back off, every line has the quantity it had before: the texts handed to the parser for
+    // Q follow the parents' quantities through both switches.
+    std::vector<uint64_t> before;
+    for (TObjectNode* line : lines[0])
+        before.push_back(bitsOf(line->View->Amount));
     for (bool on : {true, false, true, false}) {
         for (TObjectNode* page : pages) {
             page->SetLocalCost(on);
             ApplyLocalCost(page);
         }
         expectSame(on ? "on" : "off");
+        for (size_t i = 0; !on && i < lines[0].size(); ++i)
+            EXPECT_EQ(bitsOf(lines[0][i]->View->Amount), before[i]) << i;
     }
 }
 
