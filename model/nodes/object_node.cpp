@@ -173,24 +173,20 @@ const TObjData& TObjectNode::OwnDataValues() const {
 
 // ---- links ---------------------------------------------------------------------------------------
 
-TModelDocument* TObjectNode::BaseFile() {
-    if (!fDocument && fParent)
+TModelDocument* TObjectNode::FindBaseFile() {
+    if (fParent)
         fDocument = fParent->BaseFile();
     return fDocument;
 }
 
-TObjectNode* TObjectNode::StructNode() {
-    if (NodeType == ntStruct)
-        return this;
-    if (!fStructNode && fParent)
+TObjectNode* TObjectNode::FindStructNode() {
+    if (fParent)
         fStructNode = fParent->StructNode();
     return fStructNode;
 }
 
-TObjectNode* TObjectNode::SheetNode() {
-    if (NodeType == ntSheet)
-        return this;
-    if (!fSheetNode && fParent)
+TObjectNode* TObjectNode::FindSheetNode() {
+    if (fParent)
         fSheetNode = fParent->NodeType == ntSheet ? fParent : fParent->SheetNode();
     return fSheetNode;
 }

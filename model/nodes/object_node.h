@@ -145,10 +145,16 @@ public:
 
     // ---- links --------------------------------------------------------------------------
     TObjectNode* ParentNode() const { return fParent; }
-    TModelDocument* BaseFile();
+    // The links are found once by walking up and kept; the summary's filing asks for them at
+    // every line, so the kept answer is read here without a call.
+    TModelDocument* BaseFile() { return fDocument ? fDocument : FindBaseFile(); }
     void SetBaseFile(TModelDocument* ADocument) { fDocument = ADocument; }
-    TObjectNode* StructNode();
-    TObjectNode* SheetNode();
+    TObjectNode* StructNode() {
+        return NodeType == ntStruct ? this : fStructNode ? fStructNode : FindStructNode();
+    }
+    TObjectNode* SheetNode() {
+        return NodeType == ntSheet ? this : fSheetNode ? fSheetNode : FindSheetNode();
+    }
     bool IsAnalysis() const { return PostionMode == pmtExchagnePage; }
     bool HasScriptCalc() const { return CalcType == cat_Script; }
     // A page's undo stacks; nullptr for every other node.
@@ -400,6 +406,11 @@ private:
     void SummaryWalk(bool AAdd);
     // The value of a marked fee "1" item from the unit's resource summary.
     double SummaryFeeValue(const TFeeItemValues& AItem);
+
+    // The walks up behind BaseFile, StructNode and SheetNode, keeping what they find.
+    TModelDocument* FindBaseFile();
+    TObjectNode* FindStructNode();
+    TObjectNode* FindSheetNode();
 
     TNodeChildren fChildren;
     TObjectNode* fParent = nullptr;
