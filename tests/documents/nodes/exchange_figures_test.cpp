@@ -15,8 +15,8 @@
 #include "platform/rtl/rtl.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/documents/nodes/library_project.h"
+#include "tests/documents/nodes/recorded_figures.h"
 
-#include <QCryptographicHash>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -186,10 +186,6 @@ struct TFigureProject : TClassesRegistered {
     }
 };
 
-struct TRecorded {
-    const char* Run;
-    const char* Digest;
-};
 // The figures of the earlier engine: the first 16 hexadecimal digits of the SHA-1 of each
 // run's text.
 const TRecorded kRecorded[] = {
@@ -283,25 +279,8 @@ const TRecorded kRecorded[] = {
     {"replay-redo-3", "7a2889448df8cb86"},
 };
 
-
-// Compares the figures of a run with the recorded ones. With QV_FIGURES naming a file, the
-// figures are appended to it in full, so that a difference can be read against a run of the
-// earlier build.
 void Record(const QString& ARun, const QString& AFigures) {
-    const QByteArray text = AFigures.toUtf8();
-    if (const QByteArray path = qgetenv("QV_FIGURES"); !path.isEmpty())
-        if (FILE* f = std::fopen(path.constData(), "a")) {
-            std::fprintf(f, "@@%s\n%s\n", ARun.toUtf8().constData(), text.constData());
-            std::fclose(f);
-        }
-    const QByteArray digest =
-        QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(16);
-    for (const TRecorded& r : kRecorded)
-        if (ARun == QLatin1String(r.Run)) {
-            EXPECT_EQ(digest.toStdString(), r.Digest) << ARun.toStdString();
-            return;
-        }
-    ADD_FAILURE() << "no recorded figures for " << ARun.toStdString();
+    CompareWithRecorded(kRecorded, ARun, AFigures);
 }
 
 TEST(TExchangeFigures, TheConversionSetOfEveryNormItemAppliesAndUndoesAsRecorded) {
