@@ -1,6 +1,7 @@
 #include "project_window/library_dock.h"
 
 #include "app/grid/budget_tree_list.h"
+#include "app/grid/tree_widget.h"
 #include "app/system/client_system.h"
 #include "app/windows/select_dialogs.h"
 #include "documents/library/data_index.h"
@@ -60,7 +61,7 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
     chkOnlyShowAnswer = new QCheckBox(QStringLiteral("显示关联"), custom);
     chkOnlyShowAnswer->setObjectName(QStringLiteral("chkOnlyShowAnswer"));
     v->addWidget(chkOnlyShowAnswer);
-    tvCustomData = new QTreeWidget(custom);
+    tvCustomData = new app::TTreeWidget(custom);
     tvCustomData->setObjectName(QStringLiteral("tvCustomData"));
     tvCustomData->setHeaderHidden(true);
     v->addWidget(tvCustomData, 1);

@@ -6,6 +6,7 @@
 #include "project_window/cloud/nrv_search_sheet.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
+#include "app/grid/tree_widget.h"
 #include "app/windows/base_dlg.h"
 #include "app/system/user_class.h"
 
@@ -172,7 +173,7 @@ void TProjectChildwin::buildLayout() {
     tbStruct = new QToolBar(QStringLiteral("结构"), structPanel);
     tbStruct->setObjectName(QStringLiteral("tbStruct"));
     structLayout->addWidget(tbStruct);
-    tvStructTree = new QTreeWidget(structPanel);
+    tvStructTree = new app::TTreeWidget(structPanel);
     tvStructTree->setObjectName(QStringLiteral("tvStructTree"));
     tvStructTree->setHeaderHidden(true);
     tvStructTree->setColumnCount(1);
@@ -189,7 +190,7 @@ void TProjectChildwin::buildLayout() {
 
     tbxdckblpnl2 = new QDockWidget(QStringLiteral("分部索引"), FFrame);
     tbxdckblpnl2->setObjectName(QStringLiteral("tbxdckblpnl2"));
-    lstReference = new QTreeWidget(tbxdckblpnl2);
+    lstReference = new app::TTreeWidget(tbxdckblpnl2);
     lstReference->setObjectName(QStringLiteral("lstReference"));
     lstReference->setHeaderHidden(true);
     tbxdckblpnl2->setWidget(lstReference);

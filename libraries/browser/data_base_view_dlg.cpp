@@ -1,6 +1,7 @@
 #include "libraries/browser/data_base_view_dlg.h"
 
 #include "app/grid/budget_tree_list.h"
+#include "app/grid/tree_widget.h"
 #include "app/system/client_system.h"
 #include "app/windows/base_childwin.h"
 #include "app/windows/standard_icons.h"
@@ -203,7 +204,7 @@ void TDataBaseViewDlg::buildLayout() {
     query->addWidget(BtnOfQuery);
     layout->addWidget(pnlOfQuery);
 
-    tvDBRation = new QTreeWidget(this);
+    tvDBRation = new app::TTreeWidget(this);
     tvDBRation->setObjectName(QStringLiteral("tvDBRation"));
     tvDBRation->setHeaderHidden(true);
     tvDBRation->setEditTriggers(QAbstractItemView::NoEditTriggers);

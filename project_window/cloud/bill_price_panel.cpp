@@ -1,6 +1,7 @@
 #include "project_window/cloud/bill_price_panel.h"
 
 #include "app/frame/action_list.h"
+#include "app/grid/tree_widget.h"
 #include "app/system/user_class.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
@@ -97,7 +98,7 @@ TBillPricePanel::TBillPricePanel(TProjectChildwin& AWindow, QWidget* AParent) : 
     v->addLayout(bar);
 
     auto* split = new QSplitter(Qt::Vertical, this);
-    lstBillPrice = new QTreeWidget(split);
+    lstBillPrice = new app::TTreeWidget(split);
     lstBillPrice->setObjectName(QStringLiteral("lstBillPrice"));
     lstBillPrice->setHeaderLabels({QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("单价")});
     auto* features = new QWidget(split);
@@ -112,7 +113,7 @@ TBillPricePanel::TBillPricePanel(TProjectChildwin& AWindow, QWidget* AParent) : 
     auto* rv = new QVBoxLayout(rations);
     rv->setContentsMargins(0, 0, 0, 0);
     rv->addWidget(new QLabel(QStringLiteral(" 组价内容:"), rations));
-    lstBillPriceRation = new QTreeWidget(rations);
+    lstBillPriceRation = new app::TTreeWidget(rations);
     lstBillPriceRation->setObjectName(QStringLiteral("lstBillPriceRation"));
     lstBillPriceRation->setHeaderLabels({QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("单价")});
     lstBillPriceRation->setRootIsDecorated(false);

@@ -1,6 +1,7 @@
 #include "project_window/cloud/cloud_comments_panel.h"
 
 #include "app/grid/struct_tree_fill.h"
+#include "app/grid/tree_widget.h"
 #include "app/system/settings_xml.h"
 #include "app/system/user_class.h"
 #include "app/windows/message_boxes.h"
@@ -65,7 +66,7 @@ void TCloudCommentsPanel::Attach() {
     actJoint_BudgetComments->setObjectName(QStringLiteral("actJoint_BudgetComments"));
     bar->addAction(actJoint_BudgetComments);
     v->addWidget(bar);
-    lstNrvbudgetcomments = new QTreeWidget(body);
+    lstNrvbudgetcomments = new app::TTreeWidget(body);
     lstNrvbudgetcomments->setObjectName(QStringLiteral("lstNrvbudgetcomments"));
     lstNrvbudgetcomments->setRootIsDecorated(false);
     lstNrvbudgetcomments->setMouseTracking(true);

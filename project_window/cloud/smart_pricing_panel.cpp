@@ -1,5 +1,6 @@
 #include "project_window/cloud/smart_pricing_panel.h"
 
+#include "app/grid/tree_widget.h"
 #include "app/system/user_class.h"
 #include "app/windows/child_document.h"
 #include "cloud/cloud_web_api.h"
@@ -76,7 +77,7 @@ TSmartPricingPanel::TSmartPricingPanel(TProjectChildwin& AWindow, QWidget* APare
     bar->addWidget(rbBudget_Append);
     bar->addStretch();
     v->addLayout(bar);
-    lstbillgrouppricelist = new QTreeWidget(this);
+    lstbillgrouppricelist = new app::TTreeWidget(this);
     lstbillgrouppricelist->setObjectName(QStringLiteral("lstbillgrouppricelist"));
     lstbillgrouppricelist->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("编码"), QStringLiteral("相似度"),
                                             QStringLiteral("名称"), QStringLiteral("特征"), QStringLiteral("单位"),

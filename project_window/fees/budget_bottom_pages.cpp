@@ -1,5 +1,6 @@
 #include "project_window/fees/budget_bottom_pages.h"
 
+#include "app/grid/tree_widget.h"
 #include "app/system/client_system.h"
 #include "app/windows/base_dlg.h"
 #include "app/windows/message_boxes.h"
@@ -68,7 +69,7 @@ QTreeWidgetItem* rowAt(QTreeWidget* list, const QModelIndex& at) {
     return parent ? parent->child(at.row()) : nullptr;
 }
 QTreeWidget* grid(QWidget* parent, const char* name, const QStringList& captions) {
-    auto* g = new QTreeWidget(parent);
+    auto* g = new app::TTreeWidget(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setRootIsDecorated(false);
     g->setHeaderLabels(captions);
@@ -92,7 +93,7 @@ TBudgetBottomPages::TBudgetBottomPages(TProjectChildwin* w, QWidget* parent)
     // ---- 人材机明细
     auto* exchange = new QSplitter(Qt::Horizontal, this);
     exchange->setObjectName(QStringLiteral("tsExChange"));
-    tvExchangeTree = new QTreeWidget(exchange);
+    tvExchangeTree = new app::TTreeWidget(exchange);
     tvExchangeTree->setObjectName(QStringLiteral("tvExchangeTree"));
     tvExchangeTree->setHeaderHidden(true);
     lstBudgetExChange = grid(exchange, "lstBudgetExChange",

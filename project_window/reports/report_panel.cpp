@@ -1,6 +1,7 @@
 // The report dock and page: layout, the class box and the list, and the list editing.
 
 #include "project_window/reports/report_panel.h"
+#include "app/grid/tree_widget.h"
 #include "tools/editing/structure/save_version_dlg.h"
 
 #include "app/frame/action_list.h"
@@ -134,7 +135,7 @@ void TReportPanel::buildDock(QMainWindow* AFrame) {
     tbxcmbxtmReportClass->setMinimumWidth(140);
     tbReportList->addWidget(tbxcmbxtmReportClass);
     layout->addWidget(tbReportList);
-    lstReportList = new QTreeWidget(panel);
+    lstReportList = new app::TTreeWidget(panel);
     lstReportList->setObjectName(QStringLiteral("lstReportList"));
     lstReportList->setColumnCount(rcCount);
     lstReportList->setHeaderLabels({QStringLiteral("选取"), QStringLiteral("名称"), QStringLiteral("特符"),

@@ -1,5 +1,6 @@
 #include "project_window/resources/basic_list_page.h"
 
+#include "app/grid/tree_widget.h"
 #include "project_window/dialogs/dialog_service.h"
 
 #include "app/grid/budget_tree_list.h"
@@ -62,7 +63,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     layout->setContentsMargins(0, 0, 0, 0);
     auto* split = new QSplitter(Qt::Horizontal, this);
     layout->addWidget(split);
-    tvBasicListFilter = new QTreeWidget(split);
+    tvBasicListFilter = new app::TTreeWidget(split);
     tvBasicListFilter->setObjectName(QStringLiteral("tvBasicListFilter"));
     tvBasicListFilter->setHeaderLabel(QStringLiteral("过滤条件"));
     auto* right = new QWidget(split);
