@@ -79,6 +79,7 @@ namespace index_tables {
 class TIndexTablePage;
 }
 class TLazyStackPage;
+class TLazyTabPage;
 class TBillGridTools;
 class TLeavingNode;
 class TLibraryDock;
@@ -274,6 +275,8 @@ public:
     void CompleteWindowActions() override;
     // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
     void ShowSmartPricingTab(bool AShow) override;
+    // Made when its tab first shows (a cloud project of a signed-in user of kind 1 or 2);
+    // null before.
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
     // The dock tab "组价库" and the bill grid's "另存组价库".
     cloud_panels::TBillPricePanel* BillPricePanel = nullptr;
@@ -499,6 +502,7 @@ private:
     QHash<QString, int> FNotebookPages;
     TLazyStackPage* FFileInfoPage = nullptr;
     TLazyStackPage* FFeePage = nullptr;
+    TLazyTabPage* FSmartPricingPage = nullptr;
     TLazyStackPage* FCostTablePage = nullptr;
     TLazyStackPage* FIndexTablePage = nullptr;
     bool FSidePageActionsBuilt = false;

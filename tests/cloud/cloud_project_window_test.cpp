@@ -21,11 +21,15 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "project_window/cloud/cloud_comments_panel.h"
+#include "project_window/cloud/smart_pricing_panel.h"
+#include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/project_childwin.h"
 #include "project_window/structure/struct_tree_style.h"
 #include "tests/app/close_main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -248,6 +252,142 @@ TEST_F(CloudProjectWindowTest, PlatformImportOpensTheImportWindowOnThePickedProj
     EXPECT_FALSE(action(w, "actBudget_ImportFromPTProject")->isEnabled());
 }
 
+// The page "智能组价" of a user who may not use it is never made; made when its tab first
+// shows, it has the tab, caption, sources and font size of one made at open.
+TEST_F(CloudProjectWindowTest, TheSmartPricingPageIsMadeWhenItsTabFirstShows) {
+    struct TPageLook {
+        int Index = -1;
+        int Count = 0;
+        QString Caption;
+        bool Shown = false;
+        QStringList Sources;
+        int FontSize = 0;
+    };
+    auto lookOf = [](TProjectChildwin* w) {
+        TPageLook look;
+        QTabWidget* pages = w->pgcBudgetBottom;
+        look.Count = pages->count();
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->objectName() == QLatin1String("tsBillGroupPrice"))
+                look.Index = i;
+        look.Caption = pages->tabText(look.Index);
+        look.Shown = pages->isTabVisible(look.Index);
+        if (w->SmartPricing) {
+            for (int i = 0; i < w->SmartPricing->cbbSource->count(); ++i)
+                look.Sources << w->SmartPricing->cbbSource->itemText(i);
+            look.FontSize = w->SmartPricing->lstbillgrouppricelist->font().pointSize();
+        }
+        return look;
+    };
+    const QString early = uploadProject(QStringLiteral("早"), QStringLiteral("清单"));
+    const QString late = uploadProject(QStringLiteral("晚"), QStringLiteral("清单"));
+
+    signIn(2);
+    TProjectChildwin* atOpen = openOnBillPage(early);
+    ASSERT_TRUE(atOpen && atOpen->SmartPricing);
+    const TPageLook made = lookOf(atOpen);
+    ASSERT_GE(made.Index, 0);
+    EXPECT_TRUE(made.Shown);
+    EXPECT_EQ(atOpen->pgcBudgetBottom->widget(made.Index), atOpen->SmartPricing);
+
+    signIn(0);
+    TProjectChildwin* w = openOnBillPage(late);
+    ASSERT_TRUE(w && w != atOpen);
+    EXPECT_EQ(w->SmartPricing, nullptr) << "a user of kind 0 never sees the page";
+    TPageLook standIn = lookOf(w);
+    EXPECT_EQ(standIn.Index, made.Index);
+    EXPECT_EQ(standIn.Count, made.Count);
+    EXPECT_EQ(standIn.Caption, made.Caption);
+    EXPECT_FALSE(standIn.Shown);
+    w->ShowSmartPricingTab(false);
+    EXPECT_EQ(w->SmartPricing, nullptr) << "a hidden tab makes no page";
+
+    signIn(2);
+    w->ShowSmartPricingTab(true);
+    settle();
+    ASSERT_TRUE(w->SmartPricing);
+    const TPageLook shown = lookOf(w);
+    EXPECT_EQ(shown.Index, made.Index);
+    EXPECT_EQ(shown.Count, made.Count);
+    EXPECT_EQ(shown.Caption, made.Caption);
+    EXPECT_TRUE(shown.Shown);
+    EXPECT_EQ(shown.Sources, made.Sources);
+    EXPECT_EQ(shown.FontSize, made.FontSize);
+    EXPECT_EQ(w->pgcBudgetBottom->widget(shown.Index), w->SmartPricing);
+
+    // Made once: hidden and shown again it is the same page.
+    project_window::cloud_panels::TSmartPricingPanel* page = w->SmartPricing;
+    w->ShowSmartPricingTab(false);
+    EXPECT_FALSE(w->pgcBudgetBottom->isTabVisible(shown.Index));
+    w->ShowSmartPricingTab(true);
+    EXPECT_EQ(w->SmartPricing, page);
+    EXPECT_TRUE(w->pgcBudgetBottom->isTabVisible(shown.Index));
+    // Its page change follows the focused bill as one made at open does.
+    w->pgcBudgetBottom->setCurrentIndex(shown.Index);
+    settle();
+    EXPECT_TRUE(w->SmartPricing->TabActive());
+}
+
+// The comments dock is made on its first show; its list then holds the rows the fills gave,
+// as one made at open does, and the fills after it reach it.
+TEST_F(CloudProjectWindowTest, TheCommentsDockIsMadeOnItsFirstShowWithTheFilledRows) {
+    const QString open = uploadProject(QStringLiteral("本工程"), QStringLiteral("清单"));
+    signIn(1);
+    TProjectChildwin* w = openOnBillPage(open);
+    ASSERT_TRUE(w && w->CommentsPanel);
+    model::TStructNode* unit = w->SelectedStructNode();
+    ASSERT_TRUE(unit->GetJointClass());
+    EXPECT_EQ(w->CommentsPanel->MadeDock(), nullptr);
+    EXPECT_EQ(w->findChild<QDockWidget*>(QStringLiteral("tbxdckblpnlNrvProjectComments")), nullptr);
+
+    service.CommentsXml = QStringLiteral(
+                              "<comments><structnode id=\"%1\">"
+                              "<Item buco_guid=\"C1\" buf_guid=\"F\" bfn_nodeguid=\"N\" buco_type=\"1\" "
+                              "buco_localkey=\"%2\" buco_note=\"单价偏高\" buco_state=\"1\"/>"
+                              "<Item buco_guid=\"C2\" buf_guid=\"F\" bfn_nodeguid=\"N\" buco_type=\"1\" "
+                              "buco_localkey=\"%2\" buco_note=\"已改\" buco_state=\"2\"/>"
+                              "</structnode></comments>")
+                              .arg(unit->GetJointClass()->NodeGUID)
+                              .arg(w->ActiveSheetNode()->Nodes(0)->TreeId);
+    w->CommentsPanel->actJoint_BudgetComments->trigger();
+    settle();
+    EXPECT_EQ(w->CommentsPanel->MadeDock(), nullptr) << "a fill makes no dock";
+    EXPECT_EQ(w->lblCommentsCount->text(), QStringLiteral("2"));
+
+    // The status panel's click shows it: made there, in the bottom area, with both rows.
+    QTest::mouseClick(w->pnlNrvyunInfo, Qt::LeftButton);
+    settle();
+    QDockWidget* dock = w->CommentsPanel->MadeDock();
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(w->FFrame->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(dock->isAncestorOf(w->pnlNrvyunInfo));
+    QTreeWidget* list = w->CommentsPanel->List();
+    EXPECT_EQ(list->font().pointSize(), w->tvStructTree->font().pointSize());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(list->isColumnHidden(c)) << c;
+    auto cells = [list] {
+        QStringList out;
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                out << list->topLevelItem(r)->text(c) + u'|' + list->topLevelItem(r)->foreground(c).color().name();
+        return out;
+    };
+    const QStringList late = cells();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("单价偏高"));
+    EXPECT_EQ(list->topLevelItem(0)->foreground(5).color(), QColor(Qt::red)) << "an unanswered comment is red";
+    // The same fill into the made list gives the same rows.
+    w->CommentsPanel->actJoint_BudgetComments->trigger();
+    settle();
+    EXPECT_EQ(cells(), late);
+    EXPECT_EQ(w->CommentsPanel->Dock(), dock) << "made once";
+    QTest::mouseClick(w->pnlNrvyunInfo, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(dock->isVisible());
+    service.CommentsXml.clear();
+}
+
 TEST_F(CloudProjectWindowTest, TheStructureTreesCommentIconShowsAndHidesTheCommentsDock) {
     const QString open = uploadProject(QStringLiteral("本工程"), QStringLiteral("清单"));
     signIn(1);
@@ -255,7 +395,7 @@ TEST_F(CloudProjectWindowTest, TheStructureTreesCommentIconShowsAndHidesTheComme
     ASSERT_TRUE(w && w->CommentsPanel);
     model::TStructNode* unit = w->SelectedStructNode();
     ASSERT_TRUE(unit->GetJointClass());
-    QDockWidget* dock = w->CommentsPanel->tbxdckblpnlNrvProjectComments;
+    QDockWidget* dock = w->CommentsPanel->Dock();
     QWidget* viewport = w->tvStructTree->viewport();
     const int y = w->tvStructTree->visualItemRect(w->StructItemOf(unit)).center().y();
     auto clickAt = [&](int AX) {
@@ -283,7 +423,7 @@ TEST_F(CloudProjectWindowTest, TheStructureTreesCommentIconShowsAndHidesTheComme
                               .arg(w->ActiveSheetNode()->Nodes(0)->TreeId);
     w->CommentsPanel->actJoint_BudgetComments->trigger();
     settle();
-    ASSERT_EQ(w->CommentsPanel->lstNrvbudgetcomments->topLevelItemCount(), 1);
+    ASSERT_EQ(w->CommentsPanel->List()->topLevelItemCount(), 1);
     dock->hide();
     settle();
 
