@@ -1,5 +1,4 @@
 #include "project_window/structure/struct_tree_presenter.h"
-#include "project_window/cloud/bill_price_panel.h"
 #include "project_window/cloud/cloud_comments_panel.h"
 #include "project_window/cloud/cloud_comments_presenter.h"
 #include "cloud/coop_protocol.h"
@@ -243,8 +242,7 @@ void TStructTreePresenter::Select(TStructNode* n) {
     n->SetSelected(true);
     LoadNode(n);
     W.LibraryDock->SelectGroupForUnit(n->DataBaseIndexStr);
-    if (W.BillPricePanel)
-        W.BillPricePanel->ShowBillPriceForStructNode(n);
+    W.ShowBillPriceFor(n);
     {
         const model::TFlagGuard guard(W.updating, true);
         if (structOf(W.tvStructTree->currentItem()) != n)
