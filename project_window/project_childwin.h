@@ -137,6 +137,8 @@ public:
     void RefreshLibraryFrames();
     // Escape hides these tool windows of the window while they exist (find and replace,
     // resource source, project import, quick group price, library introduction).
+    // The report panel made its list: wheels over it reach the preview too.
+    void ReportListMade(QTreeWidget* AList);
     void HideOnEscape(QWidget* AWindow);
 
     documents::TProjectFile* ProFile() const;
