@@ -2,7 +2,6 @@
 #include "project_window/project_childwin.h"
 #include "project_window/index_tables/index_table_page.h"
 #include "project_window/cloud/bill_price_panel.h"
-#include "project_window/cloud/bill_price_save_menu.h"
 #include "project_window/cloud/cloud_comments_panel.h"
 #include "project_window/cloud/nrv_search_sheet.h"
 #include "project_window/resources/packs/basic_price_panel.h"
@@ -408,20 +407,10 @@ void TProjectChildwin::InitAfterCreate() {
         CommentsPanel = new cloud_panels::TCloudCommentsPanel(*this);
         CommentsPanel->Attach();
     }
-    if (!FBillPricePage && LibraryDock && LibraryDock->sbxpgcDB) {
-        FBillPricePage = new TLazyTabPage(
-            LibraryDock->sbxpgcDB, -1, QStringLiteral("组价库"), QStringLiteral("tsBillPrice"),
-            [this](QTabWidget* ATabs) { return new cloud_panels::TBillPricePanel(*this, ATabs); },
-            [this](QWidget* APage) {
-                BillPricePanel = static_cast<cloud_panels::TBillPricePanel*>(APage);
-                BillPricePanel->Attach();
-                app::ApplyFontSizeTo(BillPricePanel, true);
-                if (FBillPriceSpecialtiesWanted)
-                    BillPricePanel->FillSpecialtyTypes();
-            });
+    if (!BillPricePanel && LibraryDock) {
+        BillPricePanel = new cloud_panels::TBillPricePanel(*this, LibraryDock->sbxpgcDB);
+        BillPricePanel->Attach();
     }
-    if (!BillPriceSaveMenu && lstBudgetNode)
-        BillPriceSaveMenu = new cloud_panels::TBillPriceSaveMenu(*this);
     ShowSmartPricingTab(smartPricingUser());
 }
 
@@ -433,8 +422,6 @@ void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
     // The sign-in also decides the bill-price library's actions.
     if (BillPricePanel)
         BillPricePanel->updateActions();
-    else if (BillPriceSaveMenu)
-        BillPriceSaveMenu->updateActions();
     if (BasicListPage && BasicListPage->PriceSlot)
         BasicListPage->PriceSlot->FollowUser();
 }
@@ -452,20 +439,8 @@ void TProjectChildwin::AfterFileLoaded() {
     // The loaded project decides whether it is a cloud project with the smart-pricing page;
     // its template names the specialties of the bill-price library.
     ShowSmartPricingTab(smartPricingUser());
-    FBillPriceSpecialtiesWanted = true;
     if (BillPricePanel)
         BillPricePanel->FillSpecialtyTypes();
-}
-
-void TProjectChildwin::ShowBillPriceFor(TStructNode* ANode) {
-    // A signed-in user's node change fills the list from the cloud, as it always did; without
-    // one the list stays empty and the tab waits until it is chosen.
-    if (!BillPricePanel && FBillPricePage && cloud_panels::TBillPricePanel::SignedIn())
-        FBillPricePage->Page();
-    if (BillPricePanel)
-        BillPricePanel->ShowBillPriceForStructNode(ANode);
-    else if (BillPriceSaveMenu)
-        BillPriceSaveMenu->updateActions();
 }
 
 void TProjectChildwin::UpgradeBillColumns() {

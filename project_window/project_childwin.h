@@ -60,7 +60,6 @@ class TBudgetTabSetItem;
 namespace qv::project_window {
 namespace cloud_panels {
 class TBillPricePanel;
-class TBillPriceSaveMenu;
 class TCloudCommentsPanel;
 class TSmartPricingPanel;
 }
@@ -282,12 +281,7 @@ public:
     // null before.
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
     // The dock tab "组价库" and the bill grid's "另存组价库".
-    // Made when its tab is first chosen, or at a node change while a cloud user is signed in
-    // (that change fills it from the cloud); null before.
     cloud_panels::TBillPricePanel* BillPricePanel = nullptr;
-    cloud_panels::TBillPriceSaveMenu* BillPriceSaveMenu = nullptr;
-    // The selected structure node's bill prices in the tab "组价库".
-    void ShowBillPriceFor(model::TStructNode* ANode);
     // The dock "云平台工程批注" with the comment actions.
     cloud_panels::TCloudCommentsPanel* CommentsPanel = nullptr;
     TStructTreePresenter& StructTree() const { return *FStructTree; }
@@ -511,9 +505,6 @@ private:
     TLazyStackPage* FFileInfoPage = nullptr;
     TLazyStackPage* FFeePage = nullptr;
     TLazyTabPage* FSmartPricingPage = nullptr;
-    TLazyTabPage* FBillPricePage = nullptr;
-    // The loaded file's specialties go into the tab "组价库" when it is made.
-    bool FBillPriceSpecialtiesWanted = false;
     TLazyStackPage* FCostTablePage = nullptr;
     TLazyStackPage* FIndexTablePage = nullptr;
     bool FSidePageActionsBuilt = false;

@@ -19,7 +19,6 @@
 #include "model/structure/struct_root.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/cloud/bill_price_presenter.h"
-#include "project_window/cloud/bill_price_save_menu.h"
 #include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "app/grid/budget_tree_list.h"
@@ -177,11 +176,24 @@ void TBillPricePanel::LayoutBillPricePanel() {
     btnBillPrice_Find->setFixedHeight(edtFindText->sizeHint().height());
 }
 
-bool TBillPricePanel::SignedIn() { return signedIn() != nullptr; }
-
 void TBillPricePanel::Attach() {
     if (W.LibraryDock && W.LibraryDock->sbxpgcDB && W.LibraryDock->sbxpgcDB->indexOf(this) < 0)
         W.LibraryDock->sbxpgcDB->addTab(this, QStringLiteral("组价库"));
+    if (act_SaveBillPrice || !W.lstBudgetNode)
+        return;
+    // "另存组价库" in the bill grid's pop-up: its entries are made when it first opens while
+    // a cloud user is signed in.
+    tbxsbmntmSaveBillPrice = new QMenu(QStringLiteral("另存组价库"), W.lstBudgetNode);
+    tbxsbmntmSaveBillPrice->setObjectName(QStringLiteral("tbxsbmntmSaveBillPrice"));
+    act_SaveBillPrice = tbxsbmntmSaveBillPrice->menuAction();
+    act_SaveBillPrice->setObjectName(QStringLiteral("act_SaveBillPrice"));
+    W.lstBudgetNode->addAction(act_SaveBillPrice);
+    if (W.lstBudgetNode->contextMenuPolicy() == Qt::DefaultContextMenu)
+        W.lstBudgetNode->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(tbxsbmntmSaveBillPrice, &QMenu::aboutToShow, this, [this] {
+        if (signedIn() && tbxsbmntmSaveBillPrice->isEmpty())
+            BuildSaveBillPriceMenu(tbxsbmntmSaveBillPrice);
+    });
     updateActions();
 }
 
@@ -194,8 +206,10 @@ void TBillPricePanel::updateActions() {
     cloud::TBillPrice* entry = EntryOf(lstBillPrice->currentItem());
     actBillPrice_DownLoad->setEnabled(entry && !entry->Node);
     actBillPrice_Delete->setEnabled(user && account.JointLevel == 0 && lstBillPrice->currentItem());
-    if (W.BillPriceSaveMenu)
-        W.BillPriceSaveMenu->updateActions();
+    if (act_SaveBillPrice) {
+        act_SaveBillPrice->setVisible(user);
+        act_SaveBillPrice->setEnabled(user && !W.IsReadOnly());
+    }
 }
 
 cloud::TBillPrice* TBillPricePanel::EntryOf(QTreeWidgetItem* ARow) const {
@@ -437,6 +451,30 @@ void TBillPricePanel::lstBillPriceRationDblClick() {
         return;
     W.SetModified(true);
     W.LoadSheetNodeToTreeList(W.ActiveSheetNode());
+}
+
+void TBillPricePanel::BuildSaveBillPriceMenu(QMenu* ASubmenu) {
+    const app::TUserClass* user = signedIn();
+    if (!user || !ASubmenu)
+        return;
+    ASubmenu->clear();
+    auto add = [&](const QString& AName, const QString& AId) {
+        QAction* a = ASubmenu->addAction(QStringLiteral("%1组价库").arg(AName));
+        a->setStatusTip(AId);
+        a->setToolTip(AId);
+        connect(a, &QAction::triggered, this, [this, AId] { UploadSelectedBillPrices(AId); });
+    };
+    add(QStringLiteral("个人"), cloud::ReadCoopAccount(*user).JointUserId);
+    for (const cloud::TWorkGroupInfo& g : cloud::CoopWorkGroups())
+        add(g.Name, g.ID);
+}
+
+void TBillPricePanel::UploadSelectedBillPrices(const QString& ALibraryId) {
+    UploadBillPrices(W.SelectedNodes(), ALibraryId, [](model::TObjectNode& bill, const QString& id) {
+        bool ok = false;
+        cloud::GuardCloudRequest([&] { ok = cloud::CoopAddBillPrice(bill, id); });
+        return ok;
+    });
 }
 
 }  // namespace qv::project_window::cloud_panels

@@ -1,8 +1,8 @@
 #pragma once
 // The dock tab "组价库" of the project window: the bill prices of the signed-in user's
 // libraries for the selected unit's specialty under the chapters of its bill library, the
-// features and composition of the focused entry (downloaded on demand), find, insert, delete.
-// The bill grid's submenu "另存组价库" is its own part (bill_price_save_menu.h).
+// features and composition of the focused entry (downloaded on demand), find, insert, delete;
+// and the bill grid's submenu "另存组价库" that uploads the selected bills to a library.
 
 #include <QWidget>
 
@@ -34,15 +34,15 @@ class TBillPricePanel : public QWidget {
 public:
     TBillPricePanel(TProjectChildwin& AWindow, QWidget* AParent);
 
-    // Whether a cloud user is signed in: only then does a node change fill the list.
-    static bool SignedIn();
-    // The tab in the library dock when it is not there yet.
+    // The tab in the library dock and the submenu in the bill grid's pop-up.
     void Attach();
     void LayoutBillPricePanel();
     void FillSpecialtyTypes();
     void ShowBillPriceForStructNode(model::TStructNode* ANode);
     void FillBillPriceSources();
     void LoadBillPriceList(model::TStructNode* ANode);
+    void BuildSaveBillPriceMenu(QMenu* ASubmenu);
+    void UploadSelectedBillPrices(const QString& ALibraryId);
 
     void actBillPrice_FindExecute();
     void actBillPrice_UpdateDataExecute();
@@ -53,8 +53,7 @@ public:
     void lstBillPriceRationDblClick();
 
     cloud::TBillPrice* EntryOf(QTreeWidgetItem* ARow) const;
-    // The actions' states (the sign-in, the focused entry, the find text), and the bill grid's
-    // submenu's.
+    // The actions' states (the sign-in, the focused entry, the find text).
     void updateActions();
 
     QComboBox* cbbBillPriceSource;
@@ -68,6 +67,8 @@ public:
     QAction* actBillPrice_UpdateData;
     QAction* actBillPrice_DownLoad;
     QAction* actBillPrice_Delete;
+    QAction* act_SaveBillPrice = nullptr;
+    QMenu* tbxsbmntmSaveBillPrice = nullptr;
     QString LastSpecType;
 
 private:

@@ -1,4 +1,5 @@
 #include "project_window/structure/struct_tree_presenter.h"
+#include "project_window/cloud/bill_price_panel.h"
 #include "project_window/cloud/cloud_comments_panel.h"
 #include "project_window/cloud/cloud_comments_presenter.h"
 #include "cloud/coop_protocol.h"
@@ -242,7 +243,8 @@ void TStructTreePresenter::Select(TStructNode* n) {
     n->SetSelected(true);
     LoadNode(n);
     W.LibraryDock->SelectGroupForUnit(n->DataBaseIndexStr);
-    W.ShowBillPriceFor(n);
+    if (W.BillPricePanel)
+        W.BillPricePanel->ShowBillPriceForStructNode(n);
     {
         const model::TFlagGuard guard(W.updating, true);
         if (structOf(W.tvStructTree->currentItem()) != n)

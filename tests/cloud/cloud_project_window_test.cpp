@@ -20,12 +20,9 @@
 #include "model/structure/joint_class.h"
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
-#include "project_window/cloud/bill_price_panel.h"
-#include "project_window/cloud/bill_price_save_menu.h"
 #include "project_window/cloud/cloud_comments_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
 #include "project_window/fees/budget_bottom_pages.h"
-#include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "project_window/structure/struct_tree_style.h"
 #include "tests/app/close_main_window.h"
@@ -329,78 +326,6 @@ TEST_F(CloudProjectWindowTest, TheSmartPricingPageIsMadeWhenItsTabFirstShows) {
     w->pgcBudgetBottom->setCurrentIndex(shown.Index);
     settle();
     EXPECT_TRUE(w->SmartPricing->TabActive());
-}
-
-// The library dock's tab "组价库" of a user who is not signed in is made when it is first chosen,
-// with the place, caption, specialties and font size of one a signed-in user's node change made
-// at open; the bill grid's "另存组价库" is there from the open and follows the sign-in.
-TEST_F(CloudProjectWindowTest, TheBillPriceTabIsMadeWhenFirstChosen) {
-    struct TTabLook {
-        int Index = -1;
-        int Count = 0;
-        QString Caption;
-        QStringList Specialties;
-        int FontSize = 0;
-    };
-    auto lookOf = [](TProjectChildwin* w) {
-        TTabLook look;
-        QTabWidget* tabs = w->LibraryDock->sbxpgcDB;
-        look.Count = tabs->count();
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->objectName() == QLatin1String("tsBillPrice"))
-                look.Index = i;
-        look.Caption = tabs->tabText(look.Index);
-        if (w->BillPricePanel) {
-            for (int i = 0; i < w->BillPricePanel->cbbSpecType->count(); ++i)
-                look.Specialties << w->BillPricePanel->cbbSpecType->itemText(i);
-            look.FontSize = w->BillPricePanel->lstBillPrice->font().pointSize();
-        }
-        return look;
-    };
-    const QString early = uploadProject(QStringLiteral("早"), QStringLiteral("清单"));
-    const QString late = uploadProject(QStringLiteral("晚"), QStringLiteral("清单"));
-
-    TProjectChildwin* atOpen = openOnBillPage(early);
-    ASSERT_TRUE(atOpen && atOpen->BillPricePanel) << "a signed-in user's node change fills the tab";
-    const TTabLook made = lookOf(atOpen);
-    ASSERT_GE(made.Index, 0);
-    EXPECT_EQ(atOpen->LibraryDock->sbxpgcDB->widget(made.Index), atOpen->BillPricePanel);
-    EXPECT_TRUE(atOpen->BillPriceSaveMenu->act_SaveBillPrice->isVisible());
-
-    signOut();
-    TProjectChildwin* w = openOnBillPage(late);
-    ASSERT_TRUE(w && w != atOpen);
-    EXPECT_EQ(w->BillPricePanel, nullptr);
-    const TTabLook standIn = lookOf(w);
-    EXPECT_EQ(standIn.Index, made.Index);
-    EXPECT_EQ(standIn.Count, made.Count);
-    EXPECT_EQ(standIn.Caption, made.Caption);
-    ASSERT_TRUE(w->BillPriceSaveMenu);
-    QAction* save = w->BillPriceSaveMenu->act_SaveBillPrice;
-    EXPECT_TRUE(w->lstBudgetNode->actions().contains(save));
-    EXPECT_FALSE(save->isVisible());
-    // The sign-in shows the submenu without making the tab.
-    signIn(0);
-    w->ShowSmartPricingTab(false);
-    EXPECT_TRUE(save->isVisible());
-    EXPECT_TRUE(save->isEnabled());
-    EXPECT_EQ(w->BillPricePanel, nullptr);
-
-    w->LibraryDock->tbxdckblpnlDB->show();
-    w->LibraryDock->sbxpgcDB->setCurrentIndex(standIn.Index);
-    settle();
-    ASSERT_TRUE(w->BillPricePanel);
-    EXPECT_EQ(w->LibraryDock->sbxpgcDB->currentWidget(), w->BillPricePanel);
-    const TTabLook chosen = lookOf(w);
-    EXPECT_EQ(chosen.Index, made.Index);
-    EXPECT_EQ(chosen.Count, made.Count);
-    EXPECT_EQ(chosen.Caption, made.Caption);
-    EXPECT_EQ(chosen.Specialties, made.Specialties);
-    EXPECT_EQ(chosen.FontSize, made.FontSize);
-    // Made once: a node change after it reaches the same panel.
-    project_window::cloud_panels::TBillPricePanel* panel = w->BillPricePanel;
-    w->ShowBillPriceFor(w->SelectedStructNode());
-    EXPECT_EQ(w->BillPricePanel, panel);
 }
 
 // The comments dock is made on its first show; its list then holds the rows the fills gave,
