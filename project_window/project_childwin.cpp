@@ -26,7 +26,6 @@
 #include "project_window/pages/bill_grid_view.h"
 #include "project_window/pages/code_entry.h"
 #include "project_window/pages/lazy_stack_page.h"
-#include "project_window/pages/lazy_tab_page.h"
 #include "project_window/pages/library_box.h"
 #include "project_window/pages/page_tabs.h"
 #include "project_window/pages/row_actions.h"
@@ -391,17 +390,9 @@ void TProjectChildwin::InitAfterCreate() {
     BindLibraryFrames();
     FExtensions->BuildBasicListMacroMenu();
     // Cloud: the smart-pricing page for users of kind 1 or 2, its sources filled.
-    // The page keeps its tab from here on, hidden; its panel is made when the tab first shows.
-    if (!FSmartPricingPage && pgcBudgetBottom) {
-        FSmartPricingPage = new TLazyTabPage(
-            pgcBudgetBottom, -1, cloud_panels::TSmartPricingPanel::Caption(), QStringLiteral("tsBillGroupPrice"),
-            [this](QTabWidget* ATabs) { return new cloud_panels::TSmartPricingPanel(*this, ATabs); },
-            [this](QWidget* APage) {
-                SmartPricing = static_cast<cloud_panels::TSmartPricingPanel*>(APage);
-                SmartPricing->Attach();
-                app::ApplyFontSizeTo(SmartPricing, true);
-            });
-        pgcBudgetBottom->setTabVisible(pgcBudgetBottom->indexOf(FSmartPricingPage->Place()), false);
+    if (!SmartPricing && pgcBudgetBottom) {
+        SmartPricing = new cloud_panels::TSmartPricingPanel(*this, pgcBudgetBottom);
+        SmartPricing->Attach();
     }
     if (!CommentsPanel) {
         CommentsPanel = new cloud_panels::TCloudCommentsPanel(*this);
@@ -415,8 +406,6 @@ void TProjectChildwin::InitAfterCreate() {
 }
 
 void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
-    if (!SmartPricing && FSmartPricingPage && cloud_panels::TSmartPricingPanel::TabWanted(*this, AShow))
-        FSmartPricingPage->Page();
     if (SmartPricing)
         SmartPricing->ShowSmartPricingTab(AShow);
     // The sign-in also decides the bill-price library's actions.

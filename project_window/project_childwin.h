@@ -79,7 +79,6 @@ namespace index_tables {
 class TIndexTablePage;
 }
 class TLazyStackPage;
-class TLazyTabPage;
 class TBillGridTools;
 class TLeavingNode;
 class TLibraryDock;
@@ -134,10 +133,10 @@ public:
     void FinalizeWindow() override;
     // The library frames repainted and the page panels laid out again (after a resize).
     void RefreshLibraryFrames();
-    // Escape hides these tool windows of the window while they exist (find and replace,
-    // resource source, project import, quick group price, library introduction).
     // The report panel made its list: wheels over it reach the preview too.
     void ReportListMade(QTreeWidget* AList);
+    // Escape hides these tool windows of the window while they exist (find and replace,
+    // resource source, project import, quick group price, library introduction).
     void HideOnEscape(QWidget* AWindow);
 
     documents::TProjectFile* ProFile() const;
@@ -277,8 +276,6 @@ public:
     void CompleteWindowActions() override;
     // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
     void ShowSmartPricingTab(bool AShow) override;
-    // Made when its tab first shows (a cloud project of a signed-in user of kind 1 or 2);
-    // null before.
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
     // The dock tab "组价库" and the bill grid's "另存组价库".
     cloud_panels::TBillPricePanel* BillPricePanel = nullptr;
@@ -504,7 +501,6 @@ private:
     QHash<QString, int> FNotebookPages;
     TLazyStackPage* FFileInfoPage = nullptr;
     TLazyStackPage* FFeePage = nullptr;
-    TLazyTabPage* FSmartPricingPage = nullptr;
     TLazyStackPage* FCostTablePage = nullptr;
     TLazyStackPage* FIndexTablePage = nullptr;
     bool FSidePageActionsBuilt = false;

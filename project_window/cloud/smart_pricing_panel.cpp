@@ -122,20 +122,11 @@ TSmartPricingPanel::TSmartPricingPanel(TProjectChildwin& AWindow, QWidget* APare
 
 TSmartPricingPanel::~TSmartPricingPanel() = default;
 
-QString TSmartPricingPanel::Caption() { return kCaption; }
-
-bool TSmartPricingPanel::TabWanted(const TProjectChildwin& AWindow, bool AShow) {
-    const documents::TProjectFile* file = AWindow.ProFile();
-    return AShow && file && file->Version && file->Version->IsCloudProject;
-}
-
 void TSmartPricingPanel::Attach() {
     fees::TBudgetBottomPages* pages = W.pgcBudgetBottom;
-    if (!pages || FAttached)
+    if (!pages || pages->indexOf(this) >= 0)
         return;
-    FAttached = true;
-    if (pages->indexOf(this) < 0)
-        pages->setTabVisible(pages->addTab(this, kCaption), false);
+    pages->setTabVisible(pages->addTab(this, kCaption), false);
     connect(pages, &QTabWidget::currentChanged, this, [this](int) {
         if (TabActive())
             FocusedRowChanged(W.FocusedNode());
@@ -151,9 +142,10 @@ void TSmartPricingPanel::ShowSmartPricingTab(bool AShow) {
     fees::TBudgetBottomPages* pages = W.pgcBudgetBottom;
     if (!pages)
         return;
-    const bool shown = TabWanted(W, AShow);
-    pages->setTabVisible(pages->indexOf(this), shown);
-    if (shown && cbbSource->count() == 0)
+    const documents::TProjectFile* file = W.ProFile();
+    const bool cloudProject = file && file->Version && file->Version->IsCloudProject;
+    pages->setTabVisible(pages->indexOf(this), AShow && cloudProject);
+    if (AShow && cloudProject && cbbSource->count() == 0)
         FillSmartPricingSources();
 }
 

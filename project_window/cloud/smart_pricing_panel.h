@@ -33,12 +33,7 @@ public:
     TSmartPricingPanel(TProjectChildwin& AWindow, QWidget* AParent);
     ~TSmartPricingPanel() override;
 
-    // The page's caption.
-    static QString Caption();
-    // Whether ShowSmartPricingTab(AShow) shows the tab: a cloud project's window asked to.
-    static bool TabWanted(const TProjectChildwin& AWindow, bool AShow);
-    // Adds the page to the pages under the bill grid, hidden until ShowSmartPricingTab, when it
-    // is not there yet, and follows their page changes (once).
+    // Adds the page to the pages under the bill grid, hidden until ShowSmartPricingTab.
     void Attach();
     void ShowSmartPricingTab(bool AShow);
     bool TabShown() const;
@@ -72,7 +67,6 @@ private:
     QTreeWidgetItem* topRow(QTreeWidgetItem* ARow) const;
     TProjectChildwin& W;
     bool FFilling = false;
-    bool FAttached = false;
 };
 
 }  // namespace qv::project_window::cloud_panels

@@ -93,6 +93,22 @@ QColor themeColor(int ANumber) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+// The report dock makes its contents before it first becomes visible, so that the main window
+// lays it out with them, whichever road shows it.
+class TReportDock final : public QDockWidget {
+public:
+    TReportDock(const QString& ATitle, QWidget* AParent, std::function<void()> ABeforeShow)
+        : QDockWidget(ATitle, AParent), fBeforeShow(std::move(ABeforeShow)) {}
+    void setVisible(bool AVisible) override {
+        if (AVisible && fBeforeShow)
+            fBeforeShow();
+        QDockWidget::setVisible(AVisible);
+    }
+
+private:
+    std::function<void()> fBeforeShow;
+};
+
 QTreeWidgetItem* lastRow(QTreeWidget* AGrid) {
     QTreeWidgetItem* row = AGrid->topLevelItem(AGrid->topLevelItemCount() - 1);
     while (row && row->childCount() > 0)
@@ -119,14 +135,13 @@ TReportPanel::TReportPanel(TProjectChildwin* AWindow, QMainWindow* AFrame, QWidg
 TReportPanel::~TReportPanel() { ReleaseEngine(); }
 
 void TReportPanel::buildDock(QMainWindow* AFrame) {
-    tbxdckblpnlReportList = new QDockWidget(QStringLiteral("报表"), AFrame);
+    tbxdckblpnlReportList = new TReportDock(QStringLiteral("报表"), AFrame, [this] { makeList(); });
     tbxdckblpnlReportList->setObjectName(QStringLiteral("tbxdckblpnlReportList"));
     tbxdckblpnlReportList->setFeatures(QDockWidget::DockWidgetMovable);
     // Room for the report names beside the four short columns.
     tbxdckblpnlReportList->setMinimumWidth(340);
     AFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnlReportList);
     tbxdckblpnlReportList->hide();
-    tbxdckblpnlReportList->installEventFilter(this);
 }
 
 QTreeWidget* TReportPanel::List() const {
@@ -188,9 +203,6 @@ void TReportPanel::makeList() {
         lstReportList));
     layout->addWidget(lstReportList, 1);
     tbxdckblpnlReportList->setWidget(panel);
-    // Made while its dock shows: the panel shows with it at once.
-    if (tbxdckblpnlReportList->isVisible())
-        panel->show();
     pmReportList = new QMenu(lstReportList);
 
     connect(lstReportList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
@@ -265,8 +277,6 @@ void TReportPanel::buildPage(QWidget* AParent) {
 }
 
 bool TReportPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched == tbxdckblpnlReportList && AEvent->type() == QEvent::Show)
-        makeList();
     if (AWatched == pnlReport && AEvent->type() == QEvent::Resize && !updating())
         placePreview();
     return QObject::eventFilter(AWatched, AEvent);

@@ -21,14 +21,11 @@
 #include "model/structure/struct_node.h"
 #include "model/structure/struct_root.h"
 #include "project_window/cloud/cloud_comments_panel.h"
-#include "project_window/cloud/smart_pricing_panel.h"
-#include "project_window/fees/budget_bottom_pages.h"
 #include "project_window/project_childwin.h"
 #include "project_window/structure/struct_tree_style.h"
 #include "tests/app/close_main_window.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -250,82 +247,6 @@ TEST_F(CloudProjectWindowTest, PlatformImportOpensTheImportWindowOnThePickedProj
     d->close();
     w->SelectedStructNode()->DeleteJointClass();
     EXPECT_FALSE(action(w, "actBudget_ImportFromPTProject")->isEnabled());
-}
-
-// The page "智能组价" of a user who may not use it is never made; made when its tab first
-// shows, it has the tab, caption, sources and font size of one made at open.
-TEST_F(CloudProjectWindowTest, TheSmartPricingPageIsMadeWhenItsTabFirstShows) {
-    struct TPageLook {
-        int Index = -1;
-        int Count = 0;
-        QString Caption;
-        bool Shown = false;
-        QStringList Sources;
-        int FontSize = 0;
-    };
-    auto lookOf = [](TProjectChildwin* w) {
-        TPageLook look;
-        QTabWidget* pages = w->pgcBudgetBottom;
-        look.Count = pages->count();
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->widget(i)->objectName() == QLatin1String("tsBillGroupPrice"))
-                look.Index = i;
-        look.Caption = pages->tabText(look.Index);
-        look.Shown = pages->isTabVisible(look.Index);
-        if (w->SmartPricing) {
-            for (int i = 0; i < w->SmartPricing->cbbSource->count(); ++i)
-                look.Sources << w->SmartPricing->cbbSource->itemText(i);
-            look.FontSize = w->SmartPricing->lstbillgrouppricelist->font().pointSize();
-        }
-        return look;
-    };
-    const QString early = uploadProject(QStringLiteral("早"), QStringLiteral("清单"));
-    const QString late = uploadProject(QStringLiteral("晚"), QStringLiteral("清单"));
-
-    signIn(2);
-    TProjectChildwin* atOpen = openOnBillPage(early);
-    ASSERT_TRUE(atOpen && atOpen->SmartPricing);
-    const TPageLook made = lookOf(atOpen);
-    ASSERT_GE(made.Index, 0);
-    EXPECT_TRUE(made.Shown);
-    EXPECT_EQ(atOpen->pgcBudgetBottom->widget(made.Index), atOpen->SmartPricing);
-
-    signIn(0);
-    TProjectChildwin* w = openOnBillPage(late);
-    ASSERT_TRUE(w && w != atOpen);
-    EXPECT_EQ(w->SmartPricing, nullptr) << "a user of kind 0 never sees the page";
-    TPageLook standIn = lookOf(w);
-    EXPECT_EQ(standIn.Index, made.Index);
-    EXPECT_EQ(standIn.Count, made.Count);
-    EXPECT_EQ(standIn.Caption, made.Caption);
-    EXPECT_FALSE(standIn.Shown);
-    w->ShowSmartPricingTab(false);
-    EXPECT_EQ(w->SmartPricing, nullptr) << "a hidden tab makes no page";
-
-    signIn(2);
-    w->ShowSmartPricingTab(true);
-    settle();
-    ASSERT_TRUE(w->SmartPricing);
-    const TPageLook shown = lookOf(w);
-    EXPECT_EQ(shown.Index, made.Index);
-    EXPECT_EQ(shown.Count, made.Count);
-    EXPECT_EQ(shown.Caption, made.Caption);
-    EXPECT_TRUE(shown.Shown);
-    EXPECT_EQ(shown.Sources, made.Sources);
-    EXPECT_EQ(shown.FontSize, made.FontSize);
-    EXPECT_EQ(w->pgcBudgetBottom->widget(shown.Index), w->SmartPricing);
-
-    // Made once: hidden and shown again it is the same page.
-    project_window::cloud_panels::TSmartPricingPanel* page = w->SmartPricing;
-    w->ShowSmartPricingTab(false);
-    EXPECT_FALSE(w->pgcBudgetBottom->isTabVisible(shown.Index));
-    w->ShowSmartPricingTab(true);
-    EXPECT_EQ(w->SmartPricing, page);
-    EXPECT_TRUE(w->pgcBudgetBottom->isTabVisible(shown.Index));
-    // Its page change follows the focused bill as one made at open does.
-    w->pgcBudgetBottom->setCurrentIndex(shown.Index);
-    settle();
-    EXPECT_TRUE(w->SmartPricing->TabActive());
 }
 
 // The comments dock is made on its first show; its list then holds the rows the fills gave,
