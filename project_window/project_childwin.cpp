@@ -110,10 +110,9 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     setObjectName(QStringLiteral("ProjectChildwin"));
     setWindowTitle(QStringLiteral("工程项目"));
     buildLayout();
-    // Wheels over the structure tree and the report list also reach the report preview.
+    // Wheels over the structure tree and the report list (once made) also reach the report
+    // preview.
     tvStructTree->viewport()->installEventFilter(this);
-    if (ReportPanel)
-        ReportPanel->lstReportList->viewport()->installEventFilter(this);
     buildActions();
     buildSidePageActions();
     FBillTools = std::make_unique<TBillGridTools>(*this);
@@ -742,6 +741,8 @@ void TProjectChildwin::LayOutShown() {
     TBaseChildwin::LayOutShown();
 }
 
+void TProjectChildwin::ReportListMade(QTreeWidget* AList) { AList->viewport()->installEventFilter(this); }
+
 void TProjectChildwin::HideOnEscape(QWidget* w) {
     if (w)
         FEscapeHidden.emplace_back(w);
@@ -761,7 +762,7 @@ bool TProjectChildwin::eventFilter(QObject* watched, QEvent* e) {
     // forwarded once, and one over the preview itself is never sent again.
     if (e->type() == QEvent::Wheel && ReportPanel &&
         (watched == lstBudgetNode->viewport() || watched == tvStructTree->viewport() ||
-         watched == ReportPanel->lstReportList->viewport()))
+         (ReportPanel->MadeList() && watched == ReportPanel->MadeList()->viewport())))
         ReportPanel->ForwardWheel(*static_cast<QWheelEvent*>(e));
     if (watched == lstBudgetNode->viewport() && e->type() == QEvent::Wheel) {
         // One line per notch of the wheel.

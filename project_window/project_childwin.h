@@ -133,6 +133,8 @@ public:
     void FinalizeWindow() override;
     // The library frames repainted and the page panels laid out again (after a resize).
     void RefreshLibraryFrames();
+    // The report panel made its list: wheels over it reach the preview too.
+    void ReportListMade(QTreeWidget* AList);
     // Escape hides these tool windows of the window while they exist (find and replace,
     // resource source, project import, quick group price, library introduction).
     void HideOnEscape(QWidget* AWindow);

@@ -297,30 +297,37 @@ void TBillGridTools::buildActions() {
 
     auto* colours = new QMenu(bar);
     colours->addAction(W.actlst1->Action(QStringLiteral("actBudgetColor_Default")));
-    auto* paletteBox = new QWidget(colours);
-    paletteBox->setObjectName(QStringLiteral("ColorPalette"));
-    auto* grid = new QGridLayout(paletteBox);
-    grid->setSpacing(2);
-    grid->setContentsMargins(4, 4, 4, 4);
-    const QColor palette[] = {Qt::red, QColor(255, 128, 0), Qt::yellow, Qt::green, Qt::cyan, QColor(0, 128, 255),
-                              Qt::blue, Qt::magenta, QColor(255, 192, 203), QColor(192, 192, 192),
-                              QColor(128, 128, 0), QColor(128, 0, 128)};
-    int i = 0;
-    for (const QColor& c : palette) {
-        auto* swatch = new QToolButton(paletteBox);
-        swatch->setFixedSize(18, 18);
-        swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid gray;").arg(c.name()));
-        connect(swatch, &QToolButton::clicked, this, [this, c, colours] {
-            SetPaletteColor(valueOf(c));
-            colours->close();
-        });
-        grid->addWidget(swatch, i / 6, i % 6);
-        ++i;
-    }
-    auto* paletteAction = new QWidgetAction(colours);
-    paletteAction->setDefaultWidget(paletteBox);
-    colours->addAction(paletteAction);
-    colours->addAction(W.actlst1->Action(QStringLiteral("actBudgetColor_MoreColor")));
+    QAction* more = W.actlst1->Action(QStringLiteral("actBudgetColor_MoreColor"));
+    colours->addAction(more);
+    // The swatches sit between the two commands; they are made when the menu first opens, as
+    // each one's style sheet costs the window's open more than the rest of the toolbar.
+    connect(colours, &QMenu::aboutToShow, this, [this, colours, more] {
+        if (colours->findChild<QWidget*>(QStringLiteral("ColorPalette")))
+            return;
+        auto* paletteBox = new QWidget(colours);
+        paletteBox->setObjectName(QStringLiteral("ColorPalette"));
+        auto* grid = new QGridLayout(paletteBox);
+        grid->setSpacing(2);
+        grid->setContentsMargins(4, 4, 4, 4);
+        const QColor palette[] = {Qt::red, QColor(255, 128, 0), Qt::yellow, Qt::green, Qt::cyan, QColor(0, 128, 255),
+                                  Qt::blue, Qt::magenta, QColor(255, 192, 203), QColor(192, 192, 192),
+                                  QColor(128, 128, 0), QColor(128, 0, 128)};
+        int i = 0;
+        for (const QColor& c : palette) {
+            auto* swatch = new QToolButton(paletteBox);
+            swatch->setFixedSize(18, 18);
+            swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid gray;").arg(c.name()));
+            connect(swatch, &QToolButton::clicked, this, [this, c, colours] {
+                SetPaletteColor(valueOf(c));
+                colours->close();
+            });
+            grid->addWidget(swatch, i / 6, i % 6);
+            ++i;
+        }
+        auto* paletteAction = new QWidgetAction(colours);
+        paletteAction->setDefaultWidget(paletteBox);
+        colours->insertAction(more, paletteAction);
+    });
     auto* button = new TColorBarButton(bar, [this] { return FPaletteColor; }, W.updating);
     button->setObjectName(QStringLiteral("tbxsbmntmColorBar"));
     button->setText(QStringLiteral("标签色"));

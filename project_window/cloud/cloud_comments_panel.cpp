@@ -2,6 +2,7 @@
 
 #include "app/grid/struct_tree_fill.h"
 #include "app/grid/tree_widget.h"
+#include "app/windows/base_dlg.h"
 #include "app/system/settings_xml.h"
 #include "app/system/user_class.h"
 #include "app/windows/message_boxes.h"
@@ -54,33 +55,10 @@ bool cloudProject(TProjectChildwin& W) {
 TCloudCommentsPanel::TCloudCommentsPanel(TProjectChildwin& AWindow) : QObject(&AWindow), W(AWindow) {}
 
 void TCloudCommentsPanel::Attach() {
-    if (tbxdckblpnlNrvProjectComments || !W.FFrame)
+    if (actJoint_BudgetComments || !W.FFrame)
         return;
-    tbxdckblpnlNrvProjectComments = new QDockWidget(QStringLiteral("云平台工程批注"), W.FFrame);
-    tbxdckblpnlNrvProjectComments->setObjectName(QStringLiteral("tbxdckblpnlNrvProjectComments"));
-    auto* body = new QWidget(tbxdckblpnlNrvProjectComments);
-    auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(body);
     actJoint_BudgetComments = new QAction(QStringLiteral("刷新"), &W);
     actJoint_BudgetComments->setObjectName(QStringLiteral("actJoint_BudgetComments"));
-    bar->addAction(actJoint_BudgetComments);
-    v->addWidget(bar);
-    lstNrvbudgetcomments = new app::TTreeWidget(body);
-    lstNrvbudgetcomments->setObjectName(QStringLiteral("lstNrvbudgetcomments"));
-    lstNrvbudgetcomments->setRootIsDecorated(false);
-    lstNrvbudgetcomments->setMouseTracking(true);
-    lstNrvbudgetcomments->setHeaderLabels({QStringLiteral("buco_guid"), QStringLiteral("buf_guid"),
-                                           QStringLiteral("bfn_nodeguid"), QStringLiteral("类型"),
-                                           QStringLiteral("查找定位"), QStringLiteral("审批说明"),
-                                           QStringLiteral("批注时间"), QStringLiteral("批注者"), QStringLiteral("状态")});
-    for (int c = 0; c < 3; ++c)
-        lstNrvbudgetcomments->setColumnHidden(c, true);
-    v->addWidget(lstNrvbudgetcomments, 1);
-    tbxdckblpnlNrvProjectComments->setWidget(body);
-    W.FFrame->addDockWidget(Qt::BottomDockWidgetArea, tbxdckblpnlNrvProjectComments);
-    tbxdckblpnlNrvProjectComments->hide();
-    FDockBody = body;
     if (W.pnlNrvyunInfo) {
         FStructHome = W.pnlNrvyunInfo->parentWidget();
         // Its labels leave the click to the panel.
@@ -89,8 +67,6 @@ void TCloudCommentsPanel::Attach() {
     // The comment icons of the structure tree answer the mouse (moves without a button too).
     W.tvStructTree->viewport()->setMouseTracking(true);
     W.tvStructTree->viewport()->installEventFilter(this);
-    connect(tbxdckblpnlNrvProjectComments, &QDockWidget::visibilityChanged, this,
-            [this](bool shown) { placeStatusPanel(shown); });
 
     auto make = [this](const char* AName, const char* ACaption) {
         auto* a = new QAction(QString::fromUtf8(ACaption), &W);
@@ -121,11 +97,60 @@ void TCloudCommentsPanel::Attach() {
             [this] { actJoint_submitComment_BasicItemExecute(); });
     connect(actJoint_UpdaetoSrv, &QAction::triggered, this, [this] { actJoint_UpdaetoSrvExecute(); });
     connect(actJoint_CoopSubmitfrom, &QAction::triggered, this, [this] { actJoint_CoopSubmitfromExecute(); });
+}
+
+QDockWidget* TCloudCommentsPanel::Dock() {
+    makeDock();
+    return tbxdckblpnlNrvProjectComments;
+}
+
+QTreeWidget* TCloudCommentsPanel::List() {
+    makeDock();
+    return lstNrvbudgetcomments;
+}
+
+void TCloudCommentsPanel::makeDock() {
+    if (tbxdckblpnlNrvProjectComments || !W.FFrame || !actJoint_BudgetComments)
+        return;
+    // The only dock of the bottom area: made late it takes the place it had at open.
+    tbxdckblpnlNrvProjectComments = new QDockWidget(QStringLiteral("云平台工程批注"), W.FFrame);
+    tbxdckblpnlNrvProjectComments->setObjectName(QStringLiteral("tbxdckblpnlNrvProjectComments"));
+    auto* body = new QWidget(tbxdckblpnlNrvProjectComments);
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(body);
+    bar->addAction(actJoint_BudgetComments);
+    v->addWidget(bar);
+    lstNrvbudgetcomments = new app::TTreeWidget(body);
+    lstNrvbudgetcomments->setObjectName(QStringLiteral("lstNrvbudgetcomments"));
+    lstNrvbudgetcomments->setRootIsDecorated(false);
+    lstNrvbudgetcomments->setMouseTracking(true);
+    lstNrvbudgetcomments->setHeaderLabels({QStringLiteral("buco_guid"), QStringLiteral("buf_guid"),
+                                           QStringLiteral("bfn_nodeguid"), QStringLiteral("类型"),
+                                           QStringLiteral("查找定位"), QStringLiteral("审批说明"),
+                                           QStringLiteral("批注时间"), QStringLiteral("批注者"), QStringLiteral("状态")});
+    for (int c = 0; c < 3; ++c)
+        lstNrvbudgetcomments->setColumnHidden(c, true);
+    v->addWidget(lstNrvbudgetcomments, 1);
+    tbxdckblpnlNrvProjectComments->setWidget(body);
+    W.FFrame->addDockWidget(Qt::BottomDockWidgetArea, tbxdckblpnlNrvProjectComments);
+    tbxdckblpnlNrvProjectComments->hide();
+    FDockBody = body;
+    connect(tbxdckblpnlNrvProjectComments, &QDockWidget::visibilityChanged, this,
+            [this](bool shown) { placeStatusPanel(shown); });
     connect(lstNrvbudgetcomments, &QTreeWidget::itemDoubleClicked, this, [this] { lstNrvbudgetcommentsDblClick(); });
     // The hint is the text of the cell under the mouse.
     connect(lstNrvbudgetcomments, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item, int column) {
         lstNrvbudgetcomments->setToolTip(item ? item->text(column) : QString());
     });
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(lstNrvbudgetcomments, true);
+    fillList();
+}
+
+void TCloudCommentsPanel::toggleDock() {
+    QDockWidget* dock = Dock();
+    dock->setVisible(!dock->isVisible());
 }
 
 void TCloudCommentsPanel::placeStatusPanel(bool ADockShown) {
@@ -151,7 +176,7 @@ TCloudCommentsPanel::TIconHit TCloudCommentsPanel::iconHit(const QPoint& APos) c
     model::TObjectNode* n = item ? app::TreeItemNode(item) : nullptr;
     hit.Node = n && n->NodeType == model::ntStruct ? static_cast<model::TStructNode*>(n) : nullptr;
     hit.Point.CloudProject = cloudProject(W);
-    hit.Point.ListHasRows = lstNrvbudgetcomments && lstNrvbudgetcomments->topLevelItemCount() > 0;
+    hit.Point.ListHasRows = !FRows.isEmpty();
     hit.Point.ItemHasRecord = hit.Node && hit.Node->GetJointClass();
     hit.Point.X = APos.x();
     return hit;
@@ -166,7 +191,7 @@ void TCloudCommentsPanel::tvStructTreeMouseDown(const QPoint& APos) {
     const model::TBudgetTabSetItem* page =
         tab >= 0 ? hit.Node->TabSets.GetItems(PageTabTag(W.sptbxtbstBudgetPage, tab)) : nullptr;
     if (page && CommentIconClickToggles(hit.Point, page->Kind))
-        tbxdckblpnlNrvProjectComments->setVisible(!tbxdckblpnlNrvProjectComments->isVisible());
+        toggleDock();
 }
 
 void TCloudCommentsPanel::tvStructTreeMouseMove(const QPoint& APos) {
@@ -185,9 +210,8 @@ bool TCloudCommentsPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
             tvStructTreeMouseMove(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
         return QObject::eventFilter(AWatched, AEvent);
     }
-    if (AWatched == W.pnlNrvyunInfo && AEvent->type() == QEvent::MouseButtonRelease && lstNrvbudgetcomments &&
-        lstNrvbudgetcomments->topLevelItemCount() > 0)
-        tbxdckblpnlNrvProjectComments->setVisible(!tbxdckblpnlNrvProjectComments->isVisible());
+    if (AWatched == W.pnlNrvyunInfo && AEvent->type() == QEvent::MouseButtonRelease && !FRows.isEmpty())
+        toggleDock();
     return QObject::eventFilter(AWatched, AEvent);
 }
 
@@ -204,14 +228,21 @@ bool TCloudCommentsPanel::HasComment(const model::TObjectNode* ANode) const {
 }
 
 void TCloudCommentsPanel::FillFromComments(app::TXmlElement* ARoot) {
+    if (!actJoint_BudgetComments)
+        return;
+    FRows.clear();
+    model::TStructNode* n = W.SelectedStructNode();
+    const model::TJointClass* record = n ? n->GetJointClass() : nullptr;
+    if (ARoot && record)
+        FRows = CommentRowsOf(ARoot, record->NodeGUID);
+    fillList();
+}
+
+void TCloudCommentsPanel::fillList() {
     if (!lstNrvbudgetcomments)
         return;
     lstNrvbudgetcomments->clear();
-    model::TStructNode* n = W.SelectedStructNode();
-    const model::TJointClass* record = n ? n->GetJointClass() : nullptr;
-    if (!ARoot || !record)
-        return;
-    for (const QStringList& r : CommentRowsOf(ARoot, record->NodeGUID)) {
+    for (const QStringList& r : FRows) {
         auto* item = new QTreeWidgetItem(lstNrvbudgetcomments, r);
         // An unanswered comment (state 1) is drawn red.
         if (r.value(8) == QLatin1String("1"))
@@ -221,7 +252,7 @@ void TCloudCommentsPanel::FillFromComments(app::TXmlElement* ARoot) {
 }
 
 void TCloudCommentsPanel::lstNrvbudgetcommentsDblClick() {
-    QTreeWidgetItem* row = lstNrvbudgetcomments->currentItem();
+    QTreeWidgetItem* row = List()->currentItem();
     if (!row) {
         app::ShowWarning(QStringLiteral("没有选中定位数据"));
         return;

@@ -5,7 +5,9 @@
 // whose click shows or hides the dock; and the structure tree's two collaboration commands
 // "协同更新" and "提交到协同服务器".
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 
 class QAction;
 class QDockWidget;
@@ -32,10 +34,17 @@ class TCloudCommentsPanel : public QObject {
 public:
     explicit TCloudCommentsPanel(TProjectChildwin& AWindow);
 
-    // The dock and the window's actions (once).
+    // The window's actions and the structure tree's hooks (once); the dock is made on its
+    // first show or ask.
     void Attach();
-    // The list from the comment document of the window (cleared without one).
+    // The rows from the comment document of the window (none without one); a made list shows
+    // them at once, a list made later shows the last ones.
     void FillFromComments(app::TXmlElement* ARoot);
+    // The dock and its list, made on the first ask.
+    QDockWidget* Dock();
+    QTreeWidget* List();
+    // The dock when it was made; null before.
+    QDockWidget* MadeDock() const { return tbxdckblpnlNrvProjectComments; }
     void lstNrvbudgetcommentsDblClick();
     void actJoint_submitcommentExecute();
     void actJoint_submitComment_BasicItemExecute();
@@ -46,8 +55,6 @@ public:
     // Focuses the first summary row whose item's comment key is AKey.
     bool LocateResourceByCommentKey(const QString& AKey);
 
-    QDockWidget* tbxdckblpnlNrvProjectComments = nullptr;
-    QTreeWidget* lstNrvbudgetcomments = nullptr;
     QAction* actJoint_BudgetComments = nullptr;
     QAction* actJoint_submitcomment = nullptr;
     QAction* actJoint_submitComment_BasicItem = nullptr;
@@ -65,6 +72,14 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    void makeDock();
+    void fillList();
+    // The dock shown or hidden by a click.
+    void toggleDock();
+    QDockWidget* tbxdckblpnlNrvProjectComments = nullptr;
+    QTreeWidget* lstNrvbudgetcomments = nullptr;
+    // The selected node's comment rows of the last fill.
+    QList<QStringList> FRows;
     // The status panel sits in the dock while it shows, under the structure tree otherwise.
     void placeStatusPanel(bool ADockShown);
     QWidget* FStructHome = nullptr;

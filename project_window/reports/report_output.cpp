@@ -113,16 +113,16 @@ public:
             fSet(fPanel.FCallback.Object);
         fPanel.FCallback.Object->FReportNodeCache.clear();
         fPanel.pnlReport->setEnabled(false);
-        if (fListToo)
-            fPanel.lstReportList->setEnabled(false);
+        if (QTreeWidget* list = fListToo ? fPanel.MadeList() : nullptr)
+            list->setEnabled(false);
     }
     ~TEngineFrame() {
         if (fSet)
             fSet(nullptr);
         fPanel.FCallback.Object->FReportNodeCache.clear();
         fPanel.pnlReport->setEnabled(true);
-        if (fListToo)
-            fPanel.lstReportList->setEnabled(true);
+        if (QTreeWidget* list = fListToo ? fPanel.MadeList() : nullptr)
+            list->setEnabled(true);
     }
 
 private:
@@ -236,7 +236,7 @@ void TReportPanel::actRep_PrintExecute() {
 
 QList<TReportItem*> TReportPanel::checkedReports() const {
     QList<TReportItem*> items;
-    for (QTreeWidgetItemIterator it(lstReportList); *it; ++it)
+    for (QTreeWidgetItemIterator it(List()); *it; ++it)
         if (TReportItem* r = ReportOfRow(*it); r && r->Checked && !isHeading(r))
             items << r;
     return items;
@@ -245,7 +245,7 @@ QList<TReportItem*> TReportPanel::checkedReports() const {
 void TReportPanel::actRep_BatchprintExecute() {
     if (!needEngine() || !CheckPrintState())
         return;
-    lstReportList->setFocus();  // ends an open cell edit
+    List()->setFocus();  // ends an open cell edit
     const QList<TReportItem*> items = checkedReports();
     if (items.isEmpty()) {
         app::ShowMessage(app::TMessageKind::mkInformation, QStringLiteral("提示"), QStringLiteral("请选择要打印的报表"));
@@ -295,7 +295,7 @@ void TReportPanel::actRep_ExcelExecute() {
 void TReportPanel::actRep_BatchExcelExecute() {
     if (!CheckPrintState() || !needEngine())
         return;
-    lstReportList->setFocus();  // ends an open cell edit
+    List()->setFocus();  // ends an open cell edit
     const QList<TReportItem*> items = checkedReports();
     app::TShareData* share = app::ShareData();
     TSecondEngine second;
@@ -369,7 +369,7 @@ void TReportPanel::actRep_BatchUnitprintExecute() {
     pnlReport->setEnabled(false);
     if (!CheckPrintState() || !needEngine())
         return;
-    lstReportList->setFocus();  // ends an open cell edit
+    List()->setFocus();  // ends an open cell edit
     TReportItem* item = FPreparedReport;
     model::TStructNode* selected = node();
     documents::TProjectFile* f = file();
@@ -471,7 +471,7 @@ void TReportPanel::actRep_CustomPrintExecute() {
         FCallback.Object->FReportNodeCache.clear();  // ids answer for the node being printed
     };
     reports::ShowCustomPrintDlg(file(), second.Engine, second.Library->SetCallBackObject2(),
-                                tbxcmbxtmReportClass->currentText(), host, fWindow);
+                                ClassBox()->currentText(), host, fWindow);
 }
 
 void TReportPanel::actRep_DesignExecute() {
@@ -541,10 +541,10 @@ void TReportPanel::actRep_AddTemplateProjectReportExecute() {
     // After the report of the list's last top-level row; with no rows, after the heading of
     // the class box's class.
     TReportItem* after = nullptr;
-    if (const int rows = lstReportList->topLevelItemCount(); rows > 0) {
-        after = ReportOfRow(lstReportList->topLevelItem(rows - 1));
+    if (const int rows = List()->topLevelItemCount(); rows > 0) {
+        after = ReportOfRow(List()->topLevelItem(rows - 1));
     } else {
-        const QString heading = QStringLiteral("*") + tbxcmbxtmReportClass->currentText();
+        const QString heading = QStringLiteral("*") + ClassBox()->currentText();
         for (int i = 0; i < list->GetItemCount() && !after; ++i)
             if (TReportItem* r = list->GetItems(i); r && r->Name.compare(heading, Qt::CaseInsensitive) == 0)
                 after = r;
@@ -557,8 +557,8 @@ void TReportPanel::actRep_AddTemplateProjectReportExecute() {
     added->Level = n->Attrib;
     auto* row = new QTreeWidgetItem;
     FillReportItemRow(row, added);
-    lstReportList->addTopLevelItem(row);
-    lstReportList->setCurrentItem(row);
+    List()->addTopLevelItem(row);
+    List()->setCurrentItem(row);
     setModified();
 }
 
@@ -668,16 +668,9 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
             }
         };
     };
-    auto moveAllowed = [this](int dir) {
-        QTreeWidgetItem* row = lstReportList->currentItem();
-        TReportItem* r = ReportOfRow(row);
-        if (!r || !reports())
-            return false;
-        const int index = reports()->IndexOf(r);
-        if (dir < 0)
-            return index > 0 && lstReportList->itemAbove(row) != nullptr;
-        return index < reports()->GetItemCount() - 1 && lstReportList->itemBelow(row) != nullptr;
-    };
+    // The states follow the list's focused row, or while it is not made the row the last node
+    // change would have focused.
+    auto moveAllowed = [this](int dir) { return this->moveAllowed(dir); };
     struct TEntry {
         const char* name;
         const char* caption;
@@ -693,7 +686,7 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
         {"actRep_Print", "打印", [this] { actRep_PrintExecute(); },
          [=, this] { return node() && FPreparedReport; }},
         {"actRep_Excel", "导出Excel", [this] { actRep_ExcelExecute(); },
-         [this] { return lstReportList->currentItem() && FPreparedReport; }},
+         [this] { return FocusedReport() && FPreparedReport; }},
         {"actRep_Batchprint", "批量打印", [this] { actRep_BatchprintExecute(); }, item},
         {"actRep_BatchExcel", "批量导出Excel", [this] { actRep_BatchExcelExecute(); }, item},
         {"actRep_BatchUnitprint", "专业套打", [this] { actRep_BatchUnitprintExecute(); },
@@ -745,7 +738,8 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
     A->SetExecute(actRep_Edit->objectName(), [this](QAction*) { actRep_EditExecute(); });
     A->SetUpdate(actRep_Edit->objectName(), [this](QAction* act) {
         act->setEnabled(CanEditReports());
-        tbxcmbxtmReportClass->setEnabled(!act->isChecked());
+        if (tbxcmbxtmReportClass)
+            tbxcmbxtmReportClass->setEnabled(!act->isChecked());
     });
     connect(TBXCheckBox1, &QCheckBox::toggled, this, [A] { A->Execute(QStringLiteral("actRep_QuickReport")); });
 
@@ -761,6 +755,13 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
     tbReport->addSeparator();
     tbReport->addAction(act("actRep_SetPageMargin"));
     tbReport->addWidget(TBXCheckBox1);
+    fActions = A;
+    if (lstReportList)
+        AddListActions(A);
+}
+
+void TReportPanel::AddListActions(app::TActionList* A) {
+    auto act = [A](const char* name) { return A->Action(QString::fromLatin1(name)); };
     tbReportList->addAction(act("actRep_MoveUp"));
     tbReportList->addAction(act("actRep_MoveDown"));
     for (const char* name : {"actRep_Prvew", "actRep_Add", "actRep_TemplateAdd", "actRep_Open", "actRep_Insert",
@@ -771,6 +772,7 @@ void TReportPanel::RegisterActions(app::TActionList* A) {
     connect(act("actRep_Saveto"), &QAction::changed, saveTo, [saveTo, a = act("actRep_Saveto")] {
         saveTo->setEnabled(a->isEnabled());
     });
+    saveTo->setEnabled(act("actRep_Saveto")->isEnabled());
     for (const char* name : {"actReport_savetoVerstion", "actRep_AddTemplateProjectReport", "actRep_BatchExcel",
                              "actRep_Batchprint", "actRep_Openfa", "actRep_Savefa", "actRep_CurDataSource",
                              "actRep_ReName"})

@@ -94,6 +94,22 @@ QColor themeColor(int ANumber) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+// The report dock makes its contents before it first becomes visible, so that the main window
+// lays it out with them, whichever road shows it.
+class TReportDock final : public QDockWidget {
+public:
+    TReportDock(const QString& ATitle, QWidget* AParent, std::function<void()> ABeforeShow)
+        : QDockWidget(ATitle, AParent), fBeforeShow(std::move(ABeforeShow)) {}
+    void setVisible(bool AVisible) override {
+        if (AVisible && fBeforeShow)
+            fBeforeShow();
+        QDockWidget::setVisible(AVisible);
+    }
+
+private:
+    std::function<void()> fBeforeShow;
+};
+
 QTreeWidgetItem* lastRow(QTreeWidget* AGrid) {
     QTreeWidgetItem* row = AGrid->topLevelItem(AGrid->topLevelItemCount() - 1);
     while (row && row->childCount() > 0)
@@ -120,9 +136,38 @@ TReportPanel::TReportPanel(TProjectChildwin* AWindow, QMainWindow* AFrame, QWidg
 TReportPanel::~TReportPanel() { ReleaseEngine(); }
 
 void TReportPanel::buildDock(QMainWindow* AFrame) {
-    tbxdckblpnlReportList = new QDockWidget(QStringLiteral("报表"), AFrame);
+    tbxdckblpnlReportList = new TReportDock(QStringLiteral("报表"), AFrame, [this] { makeList(); });
     tbxdckblpnlReportList->setObjectName(QStringLiteral("tbxdckblpnlReportList"));
     tbxdckblpnlReportList->setFeatures(QDockWidget::DockWidgetMovable);
+    // Room for the report names beside the four short columns.
+    tbxdckblpnlReportList->setMinimumWidth(340);
+    AFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnlReportList);
+    tbxdckblpnlReportList->hide();
+}
+
+QTreeWidget* TReportPanel::List() const {
+    const_cast<TReportPanel*>(this)->makeList();
+    return lstReportList;
+}
+
+QComboBox* TReportPanel::ClassBox() const {
+    const_cast<TReportPanel*>(this)->makeList();
+    return tbxcmbxtmReportClass;
+}
+
+QToolBar* TReportPanel::ListBar() const {
+    const_cast<TReportPanel*>(this)->makeList();
+    return tbReportList;
+}
+
+QMenu* TReportPanel::ListMenu() const {
+    const_cast<TReportPanel*>(this)->makeList();
+    return pmReportList;
+}
+
+void TReportPanel::makeList() {
+    if (lstReportList)
+        return;
     auto* panel = new QWidget(tbxdckblpnlReportList);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -159,10 +204,6 @@ void TReportPanel::buildDock(QMainWindow* AFrame) {
         lstReportList));
     layout->addWidget(lstReportList, 1);
     tbxdckblpnlReportList->setWidget(panel);
-    // Room for the report names beside the four short columns.
-    tbxdckblpnlReportList->setMinimumWidth(340);
-    AFrame->addDockWidget(Qt::LeftDockWidgetArea, tbxdckblpnlReportList);
-    tbxdckblpnlReportList->hide();
     pmReportList = new QMenu(lstReportList);
 
     connect(lstReportList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
@@ -198,6 +239,15 @@ void TReportPanel::buildDock(QMainWindow* AFrame) {
         }
         FillReportListByClass(tbxcmbxtmReportClass->currentText());
     });
+    if (fActions)
+        AddListActions(fActions);
+    // The window gave its lists the configured font size at open.
+    app::ApplyFontSizeTo(lstReportList, true);
+    if (actRep_Edit)
+        tbxcmbxtmReportClass->setEnabled(!actRep_Edit->isChecked());
+    fWindow->ReportListMade(lstReportList);
+    if (fListFilled)
+        FillReportList(fListNode);
 }
 
 void TReportPanel::buildPage(QWidget* AParent) {
@@ -291,6 +341,12 @@ bool TReportPanel::CanEditReports() const {
 // ---- list -------------------------------------------------------------------------------------
 
 void TReportPanel::FillReportList(model::TStructNode* ANode) {
+    fListFilled = true;
+    fListNode = ANode;
+    if (!lstReportList) {
+        fillHidden(ANode);
+        return;
+    }
     TReportList* list = reports();
     fFilling = true;
     tbxcmbxtmReportClass->clear();
@@ -317,12 +373,14 @@ void TReportPanel::FillReportList(model::TStructNode* ANode) {
 }
 
 void TReportPanel::FillReportListByClass(const QString& AClass) {
+    makeList();
     fFilling = true;
     reports::FillReportGroup(reports(), lstReportList, lstReportList->property("kind").toInt(), AClass);
     fFilling = false;
 }
 
 void TReportPanel::FillReportListAll() {
+    makeList();
     fFilling = true;
     reports::FillReportList(reports(), lstReportList, lstReportList->property("kind").toInt(), true);
     decorateHeadings();
@@ -354,13 +412,57 @@ void TReportPanel::decorateHeadings() {
     }
 }
 
-TReportItem* TReportPanel::FocusedReport() const { return ReportOfRow(lstReportList->currentItem()); }
+void TReportPanel::fillHidden(model::TStructNode* ANode) {
+    // The rows FillReportList gives and the row it focuses, without the list.
+    fHidden = {};
+    TReportList* list = reports();
+    if (!ANode || !list)
+        return;
+    QStringList groups;
+    model::TStructNode* owner = ANode;
+    GetReportGroups(list, int(ANode->Attrib), groups, owner);
+    int index = list->GetSelectedReport(int(ANode->Attrib));
+    if (index < 0 || index >= groups.size())
+        index = 0;
+    // The edit mode lists the whole kind and focuses no row.
+    if (actRep_Edit && actRep_Edit->isChecked())
+        return;
+    const int kind = int(owner->Attrib);
+    if (kind < model::saRoot || kind > model::saPro)
+        return;
+    const documents::TReportGridState* state = list->GetGridState(kind);
+    if (!state)
+        return;
+    const QList<TReportItem*> rows = reports::ReportsOfGroup(list, kind, groups.value(index));
+    if (state->FocusedRow < 0 || state->FocusedRow >= rows.size())
+        return;
+    fHidden.Item = rows.at(state->FocusedRow);
+    fHidden.Above = state->FocusedRow > 0;
+    fHidden.Below = state->FocusedRow < rows.size() - 1;
+}
+
+TReportItem* TReportPanel::FocusedReport() const {
+    return lstReportList ? ReportOfRow(lstReportList->currentItem()) : fHidden.Item;
+}
+
+bool TReportPanel::moveAllowed(int ADirection) const {
+    TReportItem* r = FocusedReport();
+    if (!r || !reports())
+        return false;
+    const int index = reports()->IndexOf(r);
+    const bool neighbour = !lstReportList ? (ADirection < 0 ? fHidden.Above : fHidden.Below)
+                           : ADirection < 0 ? lstReportList->itemAbove(lstReportList->currentItem()) != nullptr
+                                            : lstReportList->itemBelow(lstReportList->currentItem()) != nullptr;
+    if (ADirection < 0)
+        return index > 0 && neighbour;
+    return index < reports()->GetItemCount() - 1 && neighbour;
+}
 
 void TReportPanel::FocusReport(const TReportItem* AItem) {
-    for (QTreeWidgetItemIterator it(lstReportList); *it; ++it)
+    for (QTreeWidgetItemIterator it(List()); *it; ++it)
         if (ReportOfRow(*it) == AItem) {
-            lstReportList->setCurrentItem(*it);
-            lstReportList->scrollToItem(*it);
+            List()->setCurrentItem(*it);
+            List()->scrollToItem(*it);
             return;
         }
 }
@@ -368,14 +470,14 @@ void TReportPanel::FocusReport(const TReportItem* AItem) {
 void TReportPanel::rememberView() {
     TReportList* list = reports();
     model::TStructNode* n = node();
-    QTreeWidgetItem* row = lstReportList->currentItem();
+    QTreeWidgetItem* row = List()->currentItem();
     if (fFilling || updating() || !list || !n || !ReportOfRow(row))
         return;
     if (documents::TReportGridState* state = list->GetGridState(int(n->Attrib))) {
-        state->FocusedRow = lstReportList->indexOfTopLevelItem(row);
-        state->TopRow = lstReportList->indexOfTopLevelItem(lstReportList->itemAt(0, 0));
-        state->HorzScroll = lstReportList->horizontalScrollBar()->value();
-        state->VertScroll = lstReportList->verticalScrollBar()->value();
+        state->FocusedRow = List()->indexOfTopLevelItem(row);
+        state->TopRow = List()->indexOfTopLevelItem(List()->itemAt(0, 0));
+        state->HorzScroll = List()->horizontalScrollBar()->value();
+        state->VertScroll = List()->verticalScrollBar()->value();
     }
 }
 
@@ -409,10 +511,10 @@ int TReportPanel::insertionIndex() const {
     TReportList* list = reports();
     if (!list)
         return -1;
-    if (QTreeWidgetItem* row = lastRow(lstReportList))
+    if (QTreeWidgetItem* row = lastRow(List()))
         if (TReportItem* item = ReportOfRow(row))
             return list->IndexOf(item) + 1;
-    const QString heading = QStringLiteral("*") + tbxcmbxtmReportClass->currentText();
+    const QString heading = QStringLiteral("*") + ClassBox()->currentText();
     for (int i = 0; i < list->GetItemCount(); ++i)
         if (TReportItem* item = list->GetItems(i); item && item->Name.compare(heading, Qt::CaseInsensitive) == 0)
             return i + 1;
@@ -431,9 +533,9 @@ TReportItem* TReportPanel::placeNew(std::unique_ptr<TReportItem> AItem) {
     auto* row = new QTreeWidgetItem;
     fFilling = true;
     FillReportItemRow(row, item);
-    lstReportList->addTopLevelItem(row);
+    List()->addTopLevelItem(row);
     fFilling = false;
-    lstReportList->setCurrentItem(row);
+    List()->setCurrentItem(row);
     setModified();
     return item;
 }
@@ -443,7 +545,7 @@ void TReportPanel::actRep_AddExecute() { placeNew(std::make_unique<TReportItem>(
 void TReportPanel::actRep_InsertExecute() {
     TReportList* list = reports();
     TReportItem* focused = FocusedReport();
-    QTreeWidgetItem* at = lstReportList->currentItem();
+    QTreeWidgetItem* at = List()->currentItem();
     if (!list || !focused || !node())
         return;
     TReportItem* item = list->InsertItem(list->IndexOf(focused));
@@ -454,9 +556,9 @@ void TReportPanel::actRep_InsertExecute() {
     if (QTreeWidgetItem* parent = at->parent())
         parent->insertChild(parent->indexOfChild(at), row);
     else
-        lstReportList->insertTopLevelItem(lstReportList->indexOfTopLevelItem(at), row);
+        List()->insertTopLevelItem(List()->indexOfTopLevelItem(at), row);
     fFilling = false;
-    lstReportList->setCurrentItem(row);
+    List()->setCurrentItem(row);
     setModified();
 }
 
@@ -512,34 +614,34 @@ void TReportPanel::actRep_DelExecute() {
         FCurrentReport = nullptr;
     if (FPreparedReport == focused)
         FPreparedReport = nullptr;
-    delete lstReportList->currentItem();
+    delete List()->currentItem();
     list->DeleteItem(index);
     setModified();
 }
 
 void TReportPanel::actRep_MoveExecute(int ADirection) {
     TReportList* list = reports();
-    QTreeWidgetItem* row = lstReportList->currentItem();
+    QTreeWidgetItem* row = List()->currentItem();
     TReportItem* item = ReportOfRow(row);
     if (!list || !item)
         return;
-    QTreeWidgetItem* other = ADirection < 0 ? lstReportList->itemAbove(row) : lstReportList->itemBelow(row);
+    QTreeWidgetItem* other = ADirection < 0 ? List()->itemAbove(row) : List()->itemBelow(row);
     TReportItem* target = ReportOfRow(other);
     if (!target)
         return;
     list->Move(list->IndexOf(item), list->IndexOf(target));
     fFilling = true;
     QTreeWidgetItem* parent = row->parent();
-    const int at = parent ? parent->indexOfChild(row) : lstReportList->indexOfTopLevelItem(row);
-    const int count = parent ? parent->childCount() : lstReportList->topLevelItemCount();
+    const int at = parent ? parent->indexOfChild(row) : List()->indexOfTopLevelItem(row);
+    const int count = parent ? parent->childCount() : List()->topLevelItemCount();
     const int to = std::clamp(at + ADirection, 0, count - 1);
-    QTreeWidgetItem* taken = parent ? parent->takeChild(at) : lstReportList->takeTopLevelItem(at);
+    QTreeWidgetItem* taken = parent ? parent->takeChild(at) : List()->takeTopLevelItem(at);
     if (parent)
         parent->insertChild(to, taken);
     else
-        lstReportList->insertTopLevelItem(to, taken);
+        List()->insertTopLevelItem(to, taken);
     fFilling = false;
-    lstReportList->setCurrentItem(taken);
+    List()->setCurrentItem(taken);
     setModified();
 }
 
@@ -619,7 +721,7 @@ void TReportPanel::actRep_OpenfaExecute() {
     FillReportList(node());
     // The whole kind as a tree under its headings.
     fFilling = true;
-    reports::FillReportList(list, lstReportList, lstReportList->property("kind").toInt(), false);
+    reports::FillReportList(list, List(), List()->property("kind").toInt(), false);
     decorateHeadings();
     fFilling = false;
     setModified();
@@ -634,18 +736,18 @@ void TReportPanel::actRep_ReNameExecute() {
         return;
     focused->Name = name;
     fFilling = true;
-    FillReportItemRow(lstReportList->currentItem(), focused);
+    FillReportItemRow(List()->currentItem(), focused);
     fFilling = false;
     setModified();
 }
 
 void TReportPanel::actRep_EditExecute() {
     TReportItem* remembered = FocusedReport();
-    tbxcmbxtmReportClass->setEnabled(!actRep_Edit->isChecked());
+    ClassBox()->setEnabled(!actRep_Edit->isChecked());
     if (actRep_Edit->isChecked())
         FillReportListAll();
     else
-        FillReportListByClass(tbxcmbxtmReportClass->currentText());
+        FillReportListByClass(ClassBox()->currentText());
     FocusReport(remembered);
 }
 

@@ -116,11 +116,15 @@ public:
     void actRep_DataSourceExecute();
 
     // ---- controls -----------------------------------------------------------------------
+    // The dock is there from the start; its class box, list, toolbar and pop-up are made when
+    // it first shows or when code asks for them, filled as the last node change would have.
     QDockWidget* tbxdckblpnlReportList = nullptr;
-    QToolBar* tbReportList = nullptr;
-    QComboBox* tbxcmbxtmReportClass = nullptr;
-    QTreeWidget* lstReportList = nullptr;
-    QMenu* pmReportList = nullptr;
+    QTreeWidget* List() const;
+    QComboBox* ClassBox() const;
+    QToolBar* ListBar() const;
+    QMenu* ListMenu() const;
+    // The list when it was made; null before.
+    QTreeWidget* MadeList() const { return lstReportList; }
     QWidget* pgReport = nullptr;
     QToolBar* tbReport = nullptr;
     QWidget* pnlReport = nullptr;
@@ -144,6 +148,26 @@ protected:
 private:
     friend class TEngineFrame;
     void buildDock(QMainWindow* AFrame);
+    void makeList();
+    // The list's toolbar and pop-up entries of the report actions.
+    void AddListActions(app::TActionList* AActions);
+    // What the list would show after the last node change while it is not made: its focused
+    // report and whether rows lie above and below it.
+    struct THiddenFocus {
+        documents::TReportItem* Item = nullptr;
+        bool Above = false;
+        bool Below = false;
+    };
+    void fillHidden(model::TStructNode* ANode);
+    bool moveAllowed(int ADirection) const;
+    QToolBar* tbReportList = nullptr;
+    QComboBox* tbxcmbxtmReportClass = nullptr;
+    QTreeWidget* lstReportList = nullptr;
+    QMenu* pmReportList = nullptr;
+    app::TActionList* fActions = nullptr;
+    bool fListFilled = false;
+    model::TStructNode* fListNode = nullptr;
+    THiddenFocus fHidden;
     void buildPage(QWidget* AParent);
     documents::TProjectFile* file() const;
     documents::TReportList* reports() const;

@@ -693,7 +693,7 @@ TEST_F(CloudDayOfWorkTest, ACommentIsListedMarkedAndLocated) {
     ASSERT_TRUE(w->CommentsPanel);
     w->CommentsPanel->actJoint_BudgetComments->trigger();
     settle();
-    QTreeWidget* list = w->CommentsPanel->lstNrvbudgetcomments;
+    QTreeWidget* list = w->CommentsPanel->List();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("清单"));
     EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("单价偏高"));
@@ -710,7 +710,7 @@ TEST_F(CloudDayOfWorkTest, ACommentIsListedMarkedAndLocated) {
 
     // A click on the status panel shows the dock, which then holds the panel; a second click
     // hides it and the panel goes back under the structure tree.
-    QDockWidget* dock = w->CommentsPanel->tbxdckblpnlNrvProjectComments;
+    QDockWidget* dock = w->CommentsPanel->Dock();
     QWidget* home = w->pnlNrvyunInfo->parentWidget();
     dock->hide();
     settle();

@@ -26,6 +26,7 @@
 #include "tests/app/close_main_window.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -248,6 +249,66 @@ TEST_F(CloudProjectWindowTest, PlatformImportOpensTheImportWindowOnThePickedProj
     EXPECT_FALSE(action(w, "actBudget_ImportFromPTProject")->isEnabled());
 }
 
+// The comments dock is made on its first show; its list then holds the rows the fills gave,
+// as one made at open does, and the fills after it reach it.
+TEST_F(CloudProjectWindowTest, TheCommentsDockIsMadeOnItsFirstShowWithTheFilledRows) {
+    const QString open = uploadProject(QStringLiteral("本工程"), QStringLiteral("清单"));
+    signIn(1);
+    TProjectChildwin* w = openOnBillPage(open);
+    ASSERT_TRUE(w && w->CommentsPanel);
+    model::TStructNode* unit = w->SelectedStructNode();
+    ASSERT_TRUE(unit->GetJointClass());
+    EXPECT_EQ(w->CommentsPanel->MadeDock(), nullptr);
+    EXPECT_EQ(w->findChild<QDockWidget*>(QStringLiteral("tbxdckblpnlNrvProjectComments")), nullptr);
+
+    service.CommentsXml = QStringLiteral(
+                              "<comments><structnode id=\"%1\">"
+                              "<Item buco_guid=\"C1\" buf_guid=\"F\" bfn_nodeguid=\"N\" buco_type=\"1\" "
+                              "buco_localkey=\"%2\" buco_note=\"单价偏高\" buco_state=\"1\"/>"
+                              "<Item buco_guid=\"C2\" buf_guid=\"F\" bfn_nodeguid=\"N\" buco_type=\"1\" "
+                              "buco_localkey=\"%2\" buco_note=\"已改\" buco_state=\"2\"/>"
+                              "</structnode></comments>")
+                              .arg(unit->GetJointClass()->NodeGUID)
+                              .arg(w->ActiveSheetNode()->Nodes(0)->TreeId);
+    w->CommentsPanel->actJoint_BudgetComments->trigger();
+    settle();
+    EXPECT_EQ(w->CommentsPanel->MadeDock(), nullptr) << "a fill makes no dock";
+    EXPECT_EQ(w->lblCommentsCount->text(), QStringLiteral("2"));
+
+    // The status panel's click shows it: made there, in the bottom area, with both rows.
+    QTest::mouseClick(w->pnlNrvyunInfo, Qt::LeftButton);
+    settle();
+    QDockWidget* dock = w->CommentsPanel->MadeDock();
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(w->FFrame->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(dock->isAncestorOf(w->pnlNrvyunInfo));
+    QTreeWidget* list = w->CommentsPanel->List();
+    EXPECT_EQ(list->font().pointSize(), w->tvStructTree->font().pointSize());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(list->isColumnHidden(c)) << c;
+    auto cells = [list] {
+        QStringList out;
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                out << list->topLevelItem(r)->text(c) + u'|' + list->topLevelItem(r)->foreground(c).color().name();
+        return out;
+    };
+    const QStringList late = cells();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("单价偏高"));
+    EXPECT_EQ(list->topLevelItem(0)->foreground(5).color(), QColor(Qt::red)) << "an unanswered comment is red";
+    // The same fill into the made list gives the same rows.
+    w->CommentsPanel->actJoint_BudgetComments->trigger();
+    settle();
+    EXPECT_EQ(cells(), late);
+    EXPECT_EQ(w->CommentsPanel->Dock(), dock) << "made once";
+    QTest::mouseClick(w->pnlNrvyunInfo, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(dock->isVisible());
+    service.CommentsXml.clear();
+}
+
 TEST_F(CloudProjectWindowTest, TheStructureTreesCommentIconShowsAndHidesTheCommentsDock) {
     const QString open = uploadProject(QStringLiteral("本工程"), QStringLiteral("清单"));
     signIn(1);
@@ -255,7 +316,7 @@ TEST_F(CloudProjectWindowTest, TheStructureTreesCommentIconShowsAndHidesTheComme
     ASSERT_TRUE(w && w->CommentsPanel);
     model::TStructNode* unit = w->SelectedStructNode();
     ASSERT_TRUE(unit->GetJointClass());
-    QDockWidget* dock = w->CommentsPanel->tbxdckblpnlNrvProjectComments;
+    QDockWidget* dock = w->CommentsPanel->Dock();
     QWidget* viewport = w->tvStructTree->viewport();
     const int y = w->tvStructTree->visualItemRect(w->StructItemOf(unit)).center().y();
     auto clickAt = [&](int AX) {
@@ -283,7 +344,7 @@ TEST_F(CloudProjectWindowTest, TheStructureTreesCommentIconShowsAndHidesTheComme
                               .arg(w->ActiveSheetNode()->Nodes(0)->TreeId);
     w->CommentsPanel->actJoint_BudgetComments->trigger();
     settle();
-    ASSERT_EQ(w->CommentsPanel->lstNrvbudgetcomments->topLevelItemCount(), 1);
+    ASSERT_EQ(w->CommentsPanel->List()->topLevelItemCount(), 1);
     dock->hide();
     settle();
 

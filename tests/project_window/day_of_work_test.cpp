@@ -514,18 +514,18 @@ protected:
         // The check window, left open, would keep the project window from closing later.
         app::CheckFileDataDlg()->close();
         QStringList seen;
-        for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
-            p.tbxcmbxtmReportClass->setCurrentIndex(k);
+        for (int k = 0; k < p.ClassBox()->count(); ++k) {
+            p.ClassBox()->setCurrentIndex(k);
             settle();
             QList<QTreeWidgetItem*> rows;
-            for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+            for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
                 if (!(*it)->text(1).isEmpty())
                     rows << *it;
             for (QTreeWidgetItem* row : rows) {
                 const QString name = row->text(1);
                 seen << name;
-                p.lstReportList->setCurrentItem(row);
-                emit p.lstReportList->itemDoubleClicked(row, 1);
+                p.List()->setCurrentItem(row);
+                emit p.List()->itemDoubleClicked(row, 1);
                 settle();
                 ASSERT_TRUE(p.FPreparedReport) << name.toStdString() << messages.join(u'|').toStdString();
                 EXPECT_GE(p.FReportIntf->GetPageCount(), 1) << name.toStdString();
@@ -1025,13 +1025,13 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     TReportPanel* panel = w->ReportPanel;
     const QString table08 = QStringLiteral("分部分项工程和单价措施项目清单与计价表");
     auto previewReport = [&](TReportPanel& p, const QString& AName) {
-        for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
-            p.tbxcmbxtmReportClass->setCurrentIndex(k);
+        for (int k = 0; k < p.ClassBox()->count(); ++k) {
+            p.ClassBox()->setCurrentIndex(k);
             settle();
-            for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+            for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
                 if ((*it)->text(1) == AName) {
-                    p.lstReportList->setCurrentItem(*it);
-                    emit p.lstReportList->itemDoubleClicked(*it, 1);
+                    p.List()->setCurrentItem(*it);
+                    emit p.List()->itemDoubleClicked(*it, 1);
                     settle();
                     return true;
                 }
@@ -1569,7 +1569,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     // into one workbook with a sheet per report
     {
         TReportPanel& p = *w->ReportPanel;
-        const QString group = p.tbxcmbxtmReportClass->currentText();
+        const QString group = p.ClassBox()->currentText();
         ASSERT_FALSE(group.isEmpty());
         report::TLibraryDialogs& hooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
         const QString pdf = docPath(QStringLiteral("成套打印.pdf"));
@@ -2242,7 +2242,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
             app::CheckFileDataDlg()->close();
         }
         TReportPanel& p = *w->ReportPanel;
-        const QString group = p.tbxcmbxtmReportClass->currentText();
+        const QString group = p.ClassBox()->currentText();
         report::TLibraryDialogs& hooks = *TReportPanel::SharedLibrary()->LibraryDialogHooks()();
         hooks.ExcelDialog = [](QDialog& d) {
             for (QCheckBox* box : d.findChildren<QCheckBox*>())
@@ -2862,12 +2862,12 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         TReportPanel& p = *win->ReportPanel;
         const QString reportName = QStringLiteral("分部分项工程和单价措施项目清单与计价表");
         bool focused = false;
-        for (int k = 0; k < p.tbxcmbxtmReportClass->count() && !focused; ++k) {
-            p.tbxcmbxtmReportClass->setCurrentIndex(k);
+        for (int k = 0; k < p.ClassBox()->count() && !focused; ++k) {
+            p.ClassBox()->setCurrentIndex(k);
             settle();
-            for (QTreeWidgetItemIterator it(p.lstReportList); *it && !focused; ++it)
+            for (QTreeWidgetItemIterator it(p.List()); *it && !focused; ++it)
                 if ((*it)->text(1) == reportName) {
-                    p.lstReportList->setCurrentItem(*it);
+                    p.List()->setCurrentItem(*it);
                     focused = true;
                 }
         }
@@ -2880,7 +2880,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         ASSERT_EQ(disk.files().size(), 2);
         EXPECT_EQ(disk.files()[1].name, reportName + QStringLiteral(".bb4"));
 
-        const int listed = p.lstReportList->topLevelItemCount();
+        const int listed = p.List()->topLevelItemCount();
         QStringList offered;
         answerDialogs({[&](QDialog* d) {
             if (auto* dlg = qobject_cast<cloud::TCoopdirfileDlg*>(d))
@@ -2891,7 +2891,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         windowAction(win, "actRep_LoadfromEnrShareDir")->trigger();
         settle();
         EXPECT_EQ(offered, QStringList{reportName + QStringLiteral(".bb4")}) << "only report files are offered";
-        EXPECT_EQ(p.lstReportList->topLevelItemCount(), listed + 1);
+        EXPECT_EQ(p.List()->topLevelItemCount(), listed + 1);
         ASSERT_TRUE(p.FocusedReport());
         EXPECT_EQ(p.FocusedReport()->Name, reportName);
         EXPECT_FALSE(leftInTemp(reportName + QStringLiteral(".bb4")));

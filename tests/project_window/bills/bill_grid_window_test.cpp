@@ -30,6 +30,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDockWidget>
+#include <QWidgetAction>
+#include <QToolButton>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -208,6 +210,40 @@ TEST_F(BillGridWindowTest, LabelColoursSurviveSavingAndReopening) {
     app::SetShareData(nullptr);
     EXPECT_EQ(reread->NodeColor, 0x00FF00);
     EXPECT_EQ(again->BillTools().CurrentRowColor, 0x00FF00);
+}
+
+// The label colour menu's swatches are made when it first opens, once, between "默认" and
+// "其他颜色..."; a swatch's click colours the selected rows and closes the menu.
+TEST_F(BillGridWindowTest, TheLabelColourSwatchesAreMadeWhenTheMenuFirstOpens) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("色板.yss")));
+    ASSERT_TRUE(w);
+    auto* button = w->findChild<QToolButton*>(QStringLiteral("tbxsbmntmColorBar"));
+    ASSERT_TRUE(button && button->menu());
+    QMenu* colours = button->menu();
+    EXPECT_EQ(colours->findChild<QWidget*>(QStringLiteral("ColorPalette")), nullptr);
+    ASSERT_EQ(colours->actions().size(), 2);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        emit colours->aboutToShow();
+        const QList<QAction*> entries = colours->actions();
+        ASSERT_EQ(entries.size(), 3) << "made once";
+        EXPECT_EQ(entries[0], action(w, "actBudgetColor_Default"));
+        EXPECT_EQ(entries[2], action(w, "actBudgetColor_MoreColor"));
+        auto* swatches = qobject_cast<QWidgetAction*>(entries[1]);
+        ASSERT_TRUE(swatches);
+        EXPECT_EQ(swatches->defaultWidget()->objectName(), QStringLiteral("ColorPalette"));
+        EXPECT_EQ(swatches->defaultWidget()->findChildren<QToolButton*>().size(), 12);
+    }
+    // The third swatch is yellow (0x00FFFF as the stored value).
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* bill = sheet->Nodes(1);
+    select(w, {bill});
+    QList<QToolButton*> swatches =
+        colours->findChild<QWidget*>(QStringLiteral("ColorPalette"))->findChildren<QToolButton*>();
+    swatches[2]->click();
+    EXPECT_EQ(bill->NodeColor, 0x00FFFF);
+    EXPECT_EQ(w->BillTools().CurrentRowColor, 0x00FFFF);
 }
 
 TEST_F(BillGridWindowTest, CutInOneWindowPastesInAnotherAndLockedBillsAreRefused) {

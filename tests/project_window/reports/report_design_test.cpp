@@ -212,13 +212,13 @@ protected:
     }
     QTreeWidgetItem* row(TProjectChildwin* w, const QString& AName) {
         TReportPanel& p = *w->ReportPanel;
-        for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
-            if (p.tbxcmbxtmReportClass->currentIndex() != k)
-                for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+        for (int k = 0; k < p.ClassBox()->count(); ++k) {
+            if (p.ClassBox()->currentIndex() != k)
+                for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
                     if ((*it)->text(1) == AName)
                         return *it;
-            p.tbxcmbxtmReportClass->setCurrentIndex(k);
-            for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+            p.ClassBox()->setCurrentIndex(k);
+            for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
                 if ((*it)->text(1) == AName)
                     return *it;
         }
@@ -227,8 +227,8 @@ protected:
     void preview(TProjectChildwin* w, const QString& AName) {
         QTreeWidgetItem* r = row(w, AName);
         ASSERT_TRUE(r) << AName.toStdString();
-        w->ReportPanel->lstReportList->setCurrentItem(r);
-        emit w->ReportPanel->lstReportList->itemDoubleClicked(r, 1);
+        w->ReportPanel->List()->setCurrentItem(r);
+        emit w->ReportPanel->List()->itemDoubleClicked(r, 1);
     }
     QAction* act(TProjectChildwin* w, const char* AName) {
         w->actlst1->UpdateActions();
@@ -304,9 +304,9 @@ TEST_F(ReportDesignTest, EveryStoredReportOfTheSampleKeepsItsBytesUnlessChanged)
     for (model::TStructNode* node : {unit, static_cast<model::TStructNode*>(w->ProFile()->StructRoot())}) {
         w->tvStructTree->setCurrentItem(w->StructItemOf(node));
         ASSERT_TRUE(showTabOfKind(w, 32, QStringLiteral("Report")));
-        for (int k = 0; k < p.tbxcmbxtmReportClass->count(); ++k) {
-            p.tbxcmbxtmReportClass->setCurrentIndex(k);
-            for (QTreeWidgetItemIterator it(p.lstReportList); *it; ++it)
+        for (int k = 0; k < p.ClassBox()->count(); ++k) {
+            p.ClassBox()->setCurrentIndex(k);
+            for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
                 if (!(*it)->text(1).isEmpty() && !(*it)->text(1).startsWith(u'*') && !names.contains((*it)->text(1)))
                     names << (*it)->text(1);
         }
@@ -442,7 +442,7 @@ TEST_F(ReportDesignTest, ANewReportLaidOutFromItsEmptyPageListsEveryBill) {
     TReportPanel& p = *w->ReportPanel;
     QTreeWidgetItem* table08 = row(w, QString::fromUtf8(kTable08));
     ASSERT_TRUE(table08);
-    p.lstReportList->setCurrentItem(table08);
+    p.List()->setCurrentItem(table08);
     documents::TReportItem* source = p.FocusedReport();
     ASSERT_TRUE(source);
     const int before = w->ProFile()->ReportList->GetItemCount();
@@ -458,7 +458,7 @@ TEST_F(ReportDesignTest, ANewReportLaidOutFromItsEmptyPageListsEveryBill) {
         if (s.IndStrChoices.Strings(i).section(u'|', 0, 0).trimmed() == QStringLiteral("7"))
             bills << s.IndStrChoices.Strings(i);
     s.IndStrs.Assign(model::TtheStringList(bills));
-    emit p.lstReportList->itemDoubleClicked(p.lstReportList->currentItem(), 1);
+    emit p.List()->itemDoubleClicked(p.List()->currentItem(), 1);
     ASSERT_EQ(p.FCurrentReport, fresh) << messages.join(u'|').toStdString();
 
     report::TLibraryDialogs& dialogs = libraryDialogs();
@@ -564,18 +564,18 @@ TEST_F(ReportDesignTest, WheelsElsewhereInTheWindowReachThePreviewOnce) {
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(AOver, &e);
     };
-    turn(p.lstReportList->viewport());
+    turn(p.List()->viewport());
     EXPECT_EQ(bar->value(), step) << "a turn over the report list";
     turn(w->tvStructTree->viewport());
     EXPECT_EQ(bar->value(), 2 * step) << "a turn over the structure tree";
     turn(area->viewport());
     EXPECT_EQ(bar->value(), 3 * step) << "a turn over the preview: one step, not two";
     w->updating = true;
-    turn(p.lstReportList->viewport());
+    turn(p.List()->viewport());
     w->updating = false;
     EXPECT_EQ(bar->value(), 3 * step) << "none while the window updates";
     p.pnlReport->setEnabled(false);
-    turn(p.lstReportList->viewport());
+    turn(p.List()->viewport());
     p.pnlReport->setEnabled(true);
     EXPECT_EQ(bar->value(), 3 * step) << "none while the panel is disabled";
     w->SetModified(false);

@@ -42,7 +42,11 @@
 #include "tests/support/fixture_project/fixture_project.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QTreeWidgetItemIterator>
+#include <QMenu>
+#include <QToolBar>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
@@ -189,7 +193,7 @@ protected:
     // Brings the page "Report" of the selected node to the front.
     bool showReportPage(TProjectChildwin* w) { return showTabOfKind(w, 32, QStringLiteral("Report")); }
     QTreeWidgetItem* row(TProjectChildwin* w, const QString& AName) {
-        for (QTreeWidgetItemIterator it(w->ReportPanel->lstReportList); *it; ++it)
+        for (QTreeWidgetItemIterator it(w->ReportPanel->List()); *it; ++it)
             if ((*it)->text(1) == AName)
                 return *it;
         return nullptr;
@@ -197,8 +201,8 @@ protected:
     void preview(TProjectChildwin* w, const QString& AName) {
         QTreeWidgetItem* r = row(w, AName);
         ASSERT_TRUE(r);
-        w->ReportPanel->lstReportList->setCurrentItem(r);
-        emit w->ReportPanel->lstReportList->itemDoubleClicked(r, 1);
+        w->ReportPanel->List()->setCurrentItem(r);
+        emit w->ReportPanel->List()->itemDoubleClicked(r, 1);
     }
     QAction* act(TProjectChildwin* w, const char* AName) {
         w->actlst1->UpdateActions();
@@ -250,13 +254,125 @@ protected:
     void checkReports(TProjectChildwin* w, const QStringList& ANames) {
         for (const QString& name : ANames)
             row(w, name)->setCheckState(0, Qt::Checked);
-        w->ReportPanel->lstReportList->setCurrentItem(row(w, ANames.first()));
+        w->ReportPanel->List()->setCurrentItem(row(w, ANames.first()));
     }
 
     std::shared_ptr<report::TReportLibrary> library;
     std::unique_ptr<app::TShareData> share;
     QString savedPath;
 };
+
+// The report list is made when its dock first shows. Until then the report commands take
+// their states from what the last node change would have listed and focused: for a table of
+// nodes, stored focused rows, chosen classes and the edit mode, the states before the list is
+// made equal those with the made list, and a list made late shows what one made at open shows.
+TEST_F(ReportPanelTest, TheReportCommandsKeepTheirStatesBeforeTheListIsMade) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("报表状态.yss"), 0));
+    ASSERT_TRUE(w);
+    TReportPanel& p = *w->ReportPanel;
+    EXPECT_EQ(p.MadeList(), nullptr) << "the list waits for its dock";
+    documents::TReportList& reports = *w->ProFile()->ReportList;
+    model::TStructRoot* root = w->ProFile()->StructRoot();
+    const char* names[] = {"actRep_Prvew", "actRep_Design", "actRep_Print", "actRep_Excel", "actRep_Batchprint",
+                           "actRep_BatchExcel", "actRep_BatchUnitprint", "actRep_CustomPrint", "actRep_Add",
+                           "actRep_Insert", "actRep_Open", "actRep_TemplateAdd", "actRep_Del", "actRep_MoveUp",
+                           "actRep_MoveDown", "actRep_Saveto", "actRep_Savefa", "actRep_Openfa", "actRep_ReName",
+                           "actRep_CurDataSource", "actRep_DataSource", "actRep_SetPageMargin",
+                           "actRep_AddTemplateProjectReport", "actRep_QuickReport", "actReport_savetoVerstion",
+                           "actRep_SavetoEnrShareDir", "actRep_LoadfromEnrShareDir", "actRep_Edit"};
+    struct TCase {
+        int Unit;  // -1: the project's root
+        int Class;
+        int FocusedRow;
+        bool Edit;
+    };
+    std::vector<TCase> cases;
+    for (int unit : {-1, 0, 1})
+        for (int cls : {0, 1, 5})
+            for (int row : {-1, 0, 1, 2})
+                for (bool edit : {false, true})
+                    cases.push_back({unit, cls, row, edit});
+    // Each case's states, the focused report and the class shown.
+    auto statesOf = [&](const TCase& c) {
+        model::TStructNode* n = c.Unit < 0 ? root : root->GetStructNodes(c.Unit);
+        reports.SetSelectedReport(int(model::saUnit), c.Class);
+        reports.GetGridState(int(model::saUnit))->FocusedRow = c.FocusedRow;
+        act(w, "actRep_Edit")->setChecked(c.Edit);
+        // Through another node, so that the node change fills the list again.
+        w->SelectStructNode(n == root ? root->GetStructNodes(0) : root);
+        w->SelectStructNode(n);
+        QStringList states;
+        for (const char* name : names)
+            states << QString::fromLatin1(name) + (act(w, name)->isEnabled() ? u'+' : u'-');
+        documents::TReportItem* focused = p.FocusedReport();
+        states << (focused ? focused->Name : QStringLiteral("(none)"));
+        return states;
+    };
+    std::vector<QStringList> hidden;
+    for (const TCase& c : cases)
+        hidden.push_back(statesOf(c));
+    EXPECT_EQ(p.MadeList(), nullptr) << "node changes and command states make no list";
+    // Some case focuses each report of the first class, and some none.
+    QStringList focusedNames;
+    for (const QStringList& states : hidden)
+        focusedNames << states.last();
+    EXPECT_TRUE(focusedNames.contains(QStringLiteral("分部分项清单表")));
+    EXPECT_TRUE(focusedNames.contains(QStringLiteral("分部分项清单表二")));
+    EXPECT_TRUE(focusedNames.contains(QStringLiteral("封面")));
+    EXPECT_TRUE(focusedNames.contains(QStringLiteral("(none)")));
+
+    ASSERT_TRUE(p.List());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "unit " << c.Unit << " class " << c.Class << " row " << c.FocusedRow
+                                        << " edit " << c.Edit);
+        EXPECT_EQ(statesOf(c), hidden[i]);
+    }
+    act(w, "actRep_Edit")->setChecked(false);
+}
+
+// A list made when its dock first shows holds the rows, class box and pop-up of one asked for
+// at open, with the configured font size; wheels over it reach the window.
+TEST_F(ReportPanelTest, TheReportListMadeOnItsFirstShowEqualsOneMadeAtOpen) {
+    // Two copies of one project, each in its own window.
+    const QString early = makeProject(QStringLiteral("报表早.yss"), 0);
+    const QString late = makeProject(QStringLiteral("报表晚.yss"), 0);
+    auto lookOf = [](TProjectChildwin* w) {
+        TReportPanel& p = *w->ReportPanel;
+        QStringList look;
+        for (int i = 0; i < p.ClassBox()->count(); ++i)
+            look << QStringLiteral("class ") + p.ClassBox()->itemText(i);
+        look << QStringLiteral("current ") + p.ClassBox()->currentText();
+        for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
+            look << (*it)->text(1) + u'|' + QString::number((*it)->checkState(0));
+        for (QAction* a : p.ListMenu()->actions())
+            look << QStringLiteral("menu ") + a->text() + (a->isEnabled() ? u'+' : u'-');
+        for (QAction* a : p.ListBar()->actions())
+            look << QStringLiteral("bar ") + a->objectName();
+        look << QStringLiteral("font %1").arg(p.List()->font().pointSize());
+        look << QStringLiteral("dock %1").arg(int(w->FFrame->dockWidgetArea(p.tbxdckblpnlReportList)));
+        return look;
+    };
+    QStringList atOpen;
+    {
+        TProjectChildwin* w = open(early);
+        ASSERT_TRUE(w);
+        w->ReportPanel->List();  // made at once, filled by the node changes to come
+        w->SelectStructNode(w->ProFile()->StructRoot()->GetStructNodes(0));
+        ASSERT_TRUE(showReportPage(w));
+        atOpen = lookOf(w);
+    }
+    TProjectChildwin* w = open(late);
+    ASSERT_TRUE(w);
+    w->SelectStructNode(w->ProFile()->StructRoot()->GetStructNodes(0));
+    EXPECT_EQ(w->ReportPanel->MadeList(), nullptr);
+    ASSERT_TRUE(showReportPage(w));
+    QTreeWidget* list = w->ReportPanel->MadeList();
+    ASSERT_TRUE(list) << "the dock's show made it";
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(lookOf(w), atOpen);
+    EXPECT_EQ(w->ReportPanel->List(), list) << "made once";
+}
 
 TEST_F(ReportPanelTest, ReportsListByClassAndADoubleClickShowsThePages) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("报表.yss"), 0));
@@ -266,14 +382,14 @@ TEST_F(ReportPanelTest, ReportsListByClassAndADoubleClickShowsThePages) {
     TReportPanel& p = *w->ReportPanel;
     EXPECT_TRUE(p.tbxdckblpnlReportList->isVisibleTo(w));
     EXPECT_EQ(p.tbxdckblpnlReportList->windowTitle(), QStringLiteral("报表"));
-    ASSERT_EQ(p.tbxcmbxtmReportClass->count(), 2);
-    EXPECT_EQ(p.tbxcmbxtmReportClass->itemText(0), QStringLiteral("单位报表"));
-    ASSERT_EQ(p.lstReportList->topLevelItemCount(), 2);
-    EXPECT_EQ(p.lstReportList->topLevelItem(1)->text(1), QStringLiteral("分部分项清单表二"));
-    p.tbxcmbxtmReportClass->setCurrentIndex(1);
-    ASSERT_EQ(p.lstReportList->topLevelItemCount(), 1);
-    EXPECT_EQ(p.lstReportList->topLevelItem(0)->text(1), QStringLiteral("封面"));
-    p.tbxcmbxtmReportClass->setCurrentIndex(0);
+    ASSERT_EQ(p.ClassBox()->count(), 2);
+    EXPECT_EQ(p.ClassBox()->itemText(0), QStringLiteral("单位报表"));
+    ASSERT_EQ(p.List()->topLevelItemCount(), 2);
+    EXPECT_EQ(p.List()->topLevelItem(1)->text(1), QStringLiteral("分部分项清单表二"));
+    p.ClassBox()->setCurrentIndex(1);
+    ASSERT_EQ(p.List()->topLevelItemCount(), 1);
+    EXPECT_EQ(p.List()->topLevelItem(0)->text(1), QStringLiteral("封面"));
+    p.ClassBox()->setCurrentIndex(0);
 
     EXPECT_FALSE(act(w, "actRep_Print")->isEnabled());
     preview(w, QStringLiteral("分部分项清单表"));
@@ -349,7 +465,7 @@ TEST_F(ReportPanelTest, BatchPrintSendsEveryCheckedReportToThePrinterChosenOnce)
     for (const QString& name : {QStringLiteral("分部分项清单表"), QStringLiteral("分部分项清单表二")})
         row(w, name)->setCheckState(0, Qt::Checked);
     EXPECT_FALSE(w->IsModified()) << "picking reports changes nothing";
-    w->ReportPanel->lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    w->ReportPanel->List()->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
 
     // Cancelled in the dialog: nothing printed, and the dialog is not asked again.
     int dialogs = 0;
@@ -415,7 +531,7 @@ TEST_F(ReportPanelTest, BatchExcelExportNamesSheetsAfterTheirNumberAndUniqueName
     ASSERT_TRUE(w && showReportPage(w));
     documents::TReportList& list = *w->ProFile()->ReportList;
     // Nothing checked: the error, and no dialog.
-    w->ReportPanel->lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    w->ReportPanel->List()->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
     QStringList proposed;
     int options = 0;
     exportTo(QString(), &proposed, &options);
@@ -473,7 +589,7 @@ TEST_F(ReportPanelTest, WithoutTheLibraryEveryOutputActionWarnsOnce) {
     EXPECT_FALSE(w->ReportPanel->FReportIntf);
     TReportPanel& p = *w->ReportPanel;
     row(w, QStringLiteral("分部分项清单表"))->setCheckState(0, Qt::Checked);
-    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    p.List()->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
     for (auto run : {&TReportPanel::actRep_PrvewExecute, &TReportPanel::actRep_PrintExecute,
                      &TReportPanel::actRep_BatchprintExecute, &TReportPanel::actRep_ExcelExecute,
                      &TReportPanel::actRep_BatchExcelExecute}) {
@@ -485,7 +601,7 @@ TEST_F(ReportPanelTest, WithoutTheLibraryEveryOutputActionWarnsOnce) {
     const int before = w->ProFile()->ReportList->GetItemCount();
     act(w, "actRep_Add")->trigger();
     EXPECT_EQ(w->ProFile()->ReportList->GetItemCount(), before + 1);
-    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 3);
+    EXPECT_EQ(p.List()->topLevelItemCount(), 3);
 }
 
 TEST_F(ReportPanelTest, ListEditingMovesDeletesAndRenamesReports) {
@@ -493,11 +609,11 @@ TEST_F(ReportPanelTest, ListEditingMovesDeletesAndRenamesReports) {
     ASSERT_TRUE(w && showReportPage(w));
     TReportPanel& p = *w->ReportPanel;
     documents::TReportList& list = *w->ProFile()->ReportList;
-    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表二")));
+    p.List()->setCurrentItem(row(w, QStringLiteral("分部分项清单表二")));
     ASSERT_TRUE(act(w, "actRep_MoveUp")->isEnabled());
     act(w, "actRep_MoveUp")->trigger();
     EXPECT_EQ(list.GetItems(1)->Name, QStringLiteral("分部分项清单表二"));
-    EXPECT_EQ(p.lstReportList->topLevelItem(0)->text(1), QStringLiteral("分部分项清单表二"));
+    EXPECT_EQ(p.List()->topLevelItem(0)->text(1), QStringLiteral("分部分项清单表二"));
     EXPECT_FALSE(act(w, "actRep_MoveUp")->isEnabled());
     // A name that differs in letter case only is not stored.
     w->SetModified(false);
@@ -508,14 +624,14 @@ TEST_F(ReportPanelTest, ListEditingMovesDeletesAndRenamesReports) {
     EXPECT_EQ(list.GetItems(1)->Name, QStringLiteral("Abc"));
     EXPECT_FALSE(w->IsModified());
     // Edit mode lists every report of the kind flat, headings included.
-    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 5);
+    EXPECT_EQ(p.List()->topLevelItemCount(), 5);
     act(w, "actRep_Edit")->trigger();
-    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 2);
-    p.lstReportList->setCurrentItem(row(w, QStringLiteral("Abc")));
+    EXPECT_EQ(p.List()->topLevelItemCount(), 2);
+    p.List()->setCurrentItem(row(w, QStringLiteral("Abc")));
     answers = {true};
     act(w, "actRep_Del")->trigger();
     EXPECT_EQ(list.GetItemCount(), 4);
-    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 1);
+    EXPECT_EQ(p.List()->topLevelItemCount(), 1);
     EXPECT_TRUE(w->IsModified());
     // A rename to an empty text keeps the old name.
     app::SetDialogAnswerer([](QDialog* d) {
@@ -525,7 +641,7 @@ TEST_F(ReportPanelTest, ListEditingMovesDeletesAndRenamesReports) {
         query->edValue->clear();
         return int(QDialog::Accepted);
     });
-    p.lstReportList->setCurrentItem(p.lstReportList->topLevelItem(0));
+    p.List()->setCurrentItem(p.List()->topLevelItem(0));
     const QString name = p.FocusedReport()->Name;
     act(w, "actRep_ReName")->trigger();
     EXPECT_EQ(p.FocusedReport()->Name, name);
@@ -552,7 +668,7 @@ TEST_F(ReportPanelTest, ReportFilesAndSchemesGoOutAndComeBack) {
         files->selectFile(target);
         return int(QDialog::Accepted);
     });
-    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    p.List()->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
     target = docPath(QStringLiteral("清单表.bb4"));
     act(w, "actRep_Saveto")->trigger();
     ASSERT_TRUE(QFile::exists(target));
@@ -562,7 +678,7 @@ TEST_F(ReportPanelTest, ReportFilesAndSchemesGoOutAndComeBack) {
     ASSERT_EQ(list.GetItemCount(), 6);
     EXPECT_EQ(list.GetItems(3)->Name, QStringLiteral("分部分项清单表"));
     EXPECT_EQ(list.GetItems(3)->ReportBytes(), list.GetItems(1)->ReportBytes());
-    EXPECT_EQ(p.lstReportList->topLevelItemCount(), 3);
+    EXPECT_EQ(p.List()->topLevelItemCount(), 3);
     // A template copy under the name the user types.
     act(w, "actRep_TemplateAdd")->trigger();
     ASSERT_EQ(list.GetItemCount(), 7);
@@ -654,7 +770,7 @@ TEST_F(ReportPanelTest, DataSourceActionsEditTheFocusedAndTheShownReport) {
     ASSERT_TRUE(w && showReportPage(w));
     TReportPanel& p = *w->ReportPanel;
     EXPECT_FALSE(act(w, "actRep_DataSource")->isEnabled()) << "nothing shown yet";
-    p.lstReportList->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
+    p.List()->setCurrentItem(row(w, QStringLiteral("分部分项清单表")));
     ASSERT_TRUE(act(w, "actRep_CurDataSource")->isEnabled());
     documents::TReportItem* report = p.FocusedReport();
     int shown = 0;
@@ -757,8 +873,8 @@ TEST_F(ReportPanelTest, TemplateProjectReportIsCopiedAfterTheLastRow) {
 
     blank = false;
     messages.clear();
-    const int rows = w->ReportPanel->lstReportList->topLevelItemCount();
-    documents::TReportItem* last = ReportOfRow(w->ReportPanel->lstReportList->topLevelItem(rows - 1));
+    const int rows = w->ReportPanel->List()->topLevelItemCount();
+    documents::TReportItem* last = ReportOfRow(w->ReportPanel->List()->topLevelItem(rows - 1));
     const int lastIndex = list.IndexOf(last);
     act(w, "actRep_AddTemplateProjectReport")->trigger();
     app::SetDialogAnswerer({});
@@ -770,7 +886,7 @@ TEST_F(ReportPanelTest, TemplateProjectReportIsCopiedAfterTheLastRow) {
     EXPECT_EQ(added->ReportBytes(), list.GetItems(2)->ReportBytes());  // the same template as stored there
     EXPECT_EQ(int(added->Level), int(model::saUnit));
     EXPECT_EQ(added->DataSources()->GetItems(0)->Code, QStringLiteral("P1"));
-    EXPECT_EQ(ReportOfRow(w->ReportPanel->lstReportList->currentItem()), added);
+    EXPECT_EQ(ReportOfRow(w->ReportPanel->List()->currentItem()), added);
     EXPECT_TRUE(w->IsModified());
     w->SetModified(false);
 }
