@@ -167,9 +167,7 @@ uint32_t encodedPair(char16_t c) {
     if (!QChar::isSurrogate(c)) {
         const QChar ch(c);
         const QByteArray b = gbkEncoder().encode(QStringView(&ch, 1));
-        // The converter itself decodes the pair back: what the decoding road gives for a whole
-        // pair, without making the table of every pair for the first character asked.
-        if (b.size() == 2 && isLead(uchar(b[0])) && QString(gbkDecoder().decode(b)) == QStringView(&ch, 1))
+        if (b.size() == 2 && isLead(uchar(b[0])) && decodeCp936(b.constData(), 2) == QStringView(&ch, 1))
             v = kPair | uint32_t(uchar(b[0])) << 8 | uint32_t(uchar(b[1]));
     }
     slot.store(v, std::memory_order_relaxed);
