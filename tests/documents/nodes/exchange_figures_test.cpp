@@ -16,8 +16,8 @@
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/documents/nodes/library_project.h"
 #include "tests/documents/nodes/recorded_figures.h"
+#include "tests/documents/priced_project_fixture.h"
 
-#include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -27,17 +27,6 @@ namespace qv::documents::testing {
 namespace {
 
 using namespace model;
-
-struct TClassesRegistered {
-    TClassesRegistered() { test_support::RegisterClassesOnce(); }
-};
-
-// Every bit of a figure.
-QString Hex(double AValue) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", AValue);
-    return QString::fromLatin1(text);
-}
 
 // A bill of quantity 10 over two norm items: A1-1 (2) with labour R1, materials C1 and M7,
 // machine J1, equipment S1 and main material Z1; A1-2 (3) with R1, M7 and J1 again, so that

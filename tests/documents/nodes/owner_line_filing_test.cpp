@@ -15,20 +15,14 @@
 #include "model/structure/struct_node.h"
 #include "platform/rtl/rtl.h"
 #include "tests/support/fixture_project/fixture_project.h"
+#include "tests/documents/nodes/recorded_figures.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace qv::documents::testing {
 namespace {
 
 using namespace model;
-
-QString Hex(double AValue) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", AValue);
-    return QString::fromLatin1(text);
-}
 
 // A bill with the norm items N0 (material C1 at 0.9) and N1 (labour R1, material C1 at 0.7,
 // machine J1, M7 deleted by a conversion, a priced line P1 and an analysed line K1 with two

@@ -12,6 +12,13 @@
 
 namespace qv::documents::testing {
 
+// Every bit of a figure, so that texts of figures differ wherever the figures do.
+inline QString Hex(double AValue) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", AValue);
+    return QString::fromLatin1(text);
+}
+
 struct TRecorded {
     const char* Run;
     const char* Digest;

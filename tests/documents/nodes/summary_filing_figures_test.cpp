@@ -21,25 +21,15 @@
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/documents/nodes/library_project.h"
 #include "tests/documents/nodes/recorded_figures.h"
+#include "tests/documents/priced_project_fixture.h"
 
 #include <QHash>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace qv::documents::testing {
 namespace {
 
 using namespace model;
-
-struct TClassesRegistered {
-    TClassesRegistered() { test_support::RegisterClassesOnce(); }
-};
-
-QString Hex(double AValue) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%a", AValue);
-    return QString::fromLatin1(text);
-}
 
 struct TSummaryProject : TClassesRegistered {
     TLibraryProject File;
