@@ -15,7 +15,9 @@
 #include "model/content/obj_data.h"
 #include "model/structure/struct_root.h"
 
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
 
@@ -424,35 +426,46 @@ void buildSwitchPage(TObjectNode* APage, const TSwitchPage& AShape) {
 
 QString hexOf(double AValue) { return QString::number(bitsOf(AValue), 16); }
 
-// Every figure of the pages, the summaries and the undo stack of the switched page, with the
-// nodes named by their place in the walk (their ids differ between documents).
-QString switchFigures(documents::TProjectFile& AFile, const test_support::TSmallProject& AP,
-                      TObjectNode* APage) {
+// Every figure of every page (each node's quantity, expression, parked text and price), of
+// every summary and of every page's undo stack, with the nodes named by their place in the
+// walk (their ids differ between documents).
+QString switchFigures(documents::TProjectFile& AFile) {
     QString s;
     QHash<int, int> place;
-    std::vector<TObjectNode*> stack;
-    for (model::TStructNode* unit : AP.Units)
-        for (int p = 0; p < unit->GetSheetCount(); ++p)
-            stack.push_back(unit->GetSheetNodes(p));
-    std::reverse(stack.begin(), stack.end());
-    while (!stack.empty()) {
-        TObjectNode* n = stack.back();
-        stack.pop_back();
-        place.insert(n->ID, int(place.size()));
-        const model::TObjView& v = *n->View;
-        s += QStringLiteral("\n%1 %2|%3|%4|%5 a%6 p%7 dp%8 %9")
-                 .arg(int(n->Attrib))
-                 .arg(v.Code, v.AmountExpression, n->LocalCostText.Text(),
-                      n->GetLocalCost() ? QStringLiteral("L") : QStringLiteral("-"), hexOf(v.Amount),
-                      hexOf(v.Price), hexOf(v.DePrice))
-                 .arg(n->IsAnalysis() ? QStringLiteral("fx") : QString());
-        for (int i = n->NodeCount() - 1; i >= 0; --i)
-            stack.push_back(n->Nodes(i));
-    }
-    for (model::TObjectNode* owner : {static_cast<TObjectNode*>(AP.Units[0]),
-                                      static_cast<TObjectNode*>(AP.Units[1]),
-                                      static_cast<TObjectNode*>(AFile.StructRoot())}) {
-        model::TBasicList* list = model::SummaryOf(owner);
+    for (TObjectNode* st = AFile.StructRoot(); st; st = st->GetStructNext2()) {
+        auto* structNode = dynamic_cast<model::TStructNode*>(st);
+        if (!structNode)
+            continue;
+        s += QStringLiteral("\nstruct ") + st->View->GetName();
+        for (int p = 0; p < structNode->GetSheetCount(); ++p) {
+            TObjectNode* page = structNode->GetSheetNodes(p);
+            std::vector<TObjectNode*> stack{page};
+            while (!stack.empty()) {
+                TObjectNode* n = stack.back();
+                stack.pop_back();
+                place.insert(n->ID, int(place.size()));
+                const model::TObjView& v = *n->View;
+                s += QStringLiteral("\n%1 %2|%3|%4|%5 a%6 p%7 dp%8 %9")
+                         .arg(int(n->Attrib))
+                         .arg(v.Code, v.AmountExpression, n->LocalCostText.Text(),
+                              n->GetLocalCost() ? QStringLiteral("L") : QStringLiteral("-"),
+                              hexOf(v.Amount), hexOf(v.Price), hexOf(v.DePrice))
+                         .arg(n->IsAnalysis() ? QStringLiteral("fx") : QString());
+                for (int i = n->NodeCount() - 1; i >= 0; --i)
+                    stack.push_back(n->Nodes(i));
+            }
+            const model::TUndoList* undo = page->GetUndoList();
+            s += QStringLiteral("\nundo %1").arg(undo ? undo->Count() : -1);
+            for (int i = 0; undo && i < undo->Count(); ++i) {
+                const model::TUndoitem* r = undo->Items(i);
+                s += QStringLiteral("\n  %1 %2").arg(place.value(r->NodeId, -1)).arg(int(r->Action));
+                if (r->Copy)
+                    s += QStringLiteral(" %1 %2 %3")
+                             .arg(r->Copy->View->AmountExpression, hexOf(r->Copy->View->Amount),
+                                  hexOf(r->Copy->View->Price));
+            }
+        }
+        model::TBasicList* list = model::SummaryOf(st);
         s += QStringLiteral("\nsummary");
         for (int i = 0; list && i < list->GetItemCount(); ++i) {
             const model::TBasicItem* L = list->GetItems(i);
@@ -463,17 +476,23 @@ QString switchFigures(documents::TProjectFile& AFile, const test_support::TSmall
             s += QStringLiteral(" %1 %2 %3").arg(L->Attrib).arg(L->InputType).arg(int(L->Split));
         }
     }
-    const model::TUndoList* undo = APage->GetUndoList();
-    s += QStringLiteral("\nundo %1").arg(undo->Count());
-    for (int i = 0; i < undo->Count(); ++i) {
-        const model::TUndoitem* r = undo->Items(i);
-        s += QStringLiteral("\n  %1 %2").arg(place.value(r->NodeId, -1)).arg(int(r->Action));
-        if (r->Copy)
-            s += QStringLiteral(" %1 %2 %3")
-                     .arg(r->Copy->View->AmountExpression, hexOf(r->Copy->View->Amount),
-                          hexOf(r->Copy->View->Price));
-    }
     return s;
+}
+
+// Every page of both documents switched, the first's by the switch, the second's by the
+// walk over the whole page.
+void switchBothWays(documents::TProjectFile (&AFiles)[2], bool AOn) {
+    for (int k = 0; k < 2; ++k)
+        for (TObjectNode* st = AFiles[k].StructRoot(); st; st = st->GetStructNext2())
+            if (auto* structNode = dynamic_cast<model::TStructNode*>(st))
+                for (int p = 0; p < structNode->GetSheetCount(); ++p) {
+                    TObjectNode* page = structNode->GetSheetNodes(p);
+                    page->SetLocalCost(AOn);
+                    if (k == 0)
+                        ApplyLocalCost(page);
+                    else
+                        ApplyLocalCostInOneWalk(page);
+                }
 }
 
 // The switch taken child by child leaves what the walk over the whole page left: every
@@ -491,26 +510,45 @@ TEST(BudgetRowsTest, LocalCostSwitchByChildrenGivesTheOneWalksFiguresBitForBit) 
     for (const TSwitchPage& shape : shapes) {
         SCOPED_TRACE(shape.Name);
         documents::TProjectFile files[2];
-        test_support::TSmallProject projects[2];
-        TObjectNode* pages[2] = {};
-        for (int k = 0; k < 2; ++k) {
-            projects[k] = test_support::BuildSmallProject(files[k]);
-            pages[k] = projects[k].FirstBill->ParentNode();
-            buildSwitchPage(pages[k], shape);
-            pages[k]->GetUndoList()->Clear();
+        for (documents::TProjectFile& file : files) {
+            TObjectNode* page = test_support::BuildSmallProject(file).FirstBill->ParentNode();
+            buildSwitchPage(page, shape);
+            page->GetUndoList()->Clear();
         }
-        ASSERT_EQ(switchFigures(files[0], projects[0], pages[0]),
-                  switchFigures(files[1], projects[1], pages[1]));
+        ASSERT_EQ(switchFigures(files[0]), switchFigures(files[1]));
         for (bool on : {true, false, true, false}) {
             SCOPED_TRACE(on ? "on" : "off");
-            for (TObjectNode* page : pages)
-                page->SetLocalCost(on);
-            ApplyLocalCost(pages[0]);
-            ApplyLocalCostInOneWalk(pages[1]);
-            const QString fast = switchFigures(files[0], projects[0], pages[0]);
-            EXPECT_EQ(fast, switchFigures(files[1], projects[1], pages[1]));
+            switchBothWays(files, on);
+            const QString fast = switchFigures(files[0]);
+            EXPECT_EQ(fast, switchFigures(files[1]));
             EXPECT_TRUE(fast.contains(on ? QStringLiteral("|0|") : QStringLiteral("|Q|")));
         }
+    }
+}
+
+// The same on the sample project the build makes: its units, pages and summaries as the
+// first start installs them.
+TEST(BudgetRowsTest, LocalCostSwitchByChildrenGivesTheOneWalksFiguresOnTheSample) {
+    test_support::RegisterClassesOnce();
+    const QString sample = QStringLiteral(QV_BINARY_DIR "/bin/samples/示例工程.yss");
+    ASSERT_TRUE(QFile::exists(sample)) << "the samples are made at build time";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    documents::TProjectFile files[2];
+    for (int k = 0; k < 2; ++k) {
+        const QString copy = dir.filePath(QStringLiteral("示例工程%1.yss").arg(k));
+        ASSERT_TRUE(QFile::copy(sample, copy));
+        ASSERT_TRUE(files[k].Loadfromfile(copy)) << files[k].LastError.toStdString();
+        ASSERT_TRUE(files[k].StructRoot()->LoadAllSheetsByLazy());  // the pages are read on demand
+    }
+    const QString start = switchFigures(files[0]);
+    ASSERT_EQ(start, switchFigures(files[1]));
+    ASSERT_GE(start.count(QStringLiteral("\nundo")), 2);
+    ASSERT_GT(start.count(QStringLiteral("\n%1 ").arg(int(model::saRation))), 10);  // norm items
+    for (bool on : {true, false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        switchBothWays(files, on);
+        EXPECT_EQ(switchFigures(files[0]), switchFigures(files[1]));
     }
 }
 
