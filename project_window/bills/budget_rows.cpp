@@ -10,6 +10,7 @@
 #include "model/structure/undo_list.h"
 #include "platform/rtl/rtl.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace qv::project_window {
@@ -139,51 +140,98 @@ bool HasOnlyBlankChildren(const TObjectNode* n) {
     return true;
 }
 
+namespace {
+// The lines the switch changes under one child of the page, in pre-order, with a stack of its
+// own: a sibling step that searches the parent's children would make a page of many bills
+// quadratic.
+void SwitchedLines(TObjectNode* ATop, std::vector<TObjectNode*>& ALines,
+                   std::vector<TObjectNode*>& AStack) {
+    ALines.clear();
+    AStack.assign(1, ATop);
+    while (!AStack.empty()) {
+        TObjectNode* n = AStack.back();
+        AStack.pop_back();
+        if (n->IsAnalysis())
+            continue;
+        for (int i = n->NodeCount() - 1; i >= 0; --i)
+            AStack.push_back(n->Nodes(i));
+        if (!n->GetLocalCost() && n->View)
+            ALines.push_back(n);
+    }
+}
+
+// The switch reads each line's view (its expression, quantity, price and rates) and its key
+// soon after the walk, a bill's whole subtree at the bill's step: asked for a few dozen lines
+// ahead, the memory of a bill's lines arrives at once instead of one line after another.
+constexpr size_t kFetchedAhead = 48;
+
+// A hint to the processor only, kept by the compiler even where nothing reads the memory
+// afterwards in its view (it drops a bare builtin's loop as code without effect).
+inline void Prefetch(const void* AAddress) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(AAddress)));
+#else
+    __builtin_prefetch(AAddress);
+#endif
+}
+
+void FetchSoon(const TObjectNode* ANode) {
+    const char* node = reinterpret_cast<const char*>(ANode);
+    for (size_t at = 0; at < sizeof(TObjectNode); at += 64)
+        Prefetch(node + at);
+    const char* view = reinterpret_cast<const char*>(ANode->View.get());
+    for (size_t at = 0; at < sizeof(model::TObjView); at += 64)
+        Prefetch(view + at);
+    Prefetch(ANode->GLJGUID.constData());
+}
+}  // namespace
+
 void ApplyLocalCost(TObjectNode* page) {
     if (!page)
         return;
     const bool on = page->GetLocalCost();
     const QString zero = QStringLiteral("0");
-    // Pre-order over the page with a stack of its own: a sibling step that searches the
-    // parent's children would make a page of many bills quadratic.
     std::vector<TObjectNode*> lines;
     std::vector<TObjectNode*> stack;
-    for (int i = page->NodeCount() - 1; i >= 0; --i)
-        stack.push_back(page->Nodes(i));
-    while (!stack.empty()) {
-        TObjectNode* n = stack.back();
-        stack.pop_back();
-        if (n->IsAnalysis())
-            continue;
-        for (int i = n->NodeCount() - 1; i >= 0; --i)
-            stack.push_back(n->Nodes(i));
-        if (!n->GetLocalCost() && n->View)
-            lines.push_back(n);
-    }
     // Each changed expression leaves one record on the page's bounded undo stack: only the
     // last lines' records can stay on it, so the lines before them change without making the
-    // deep copy that would be dropped again (the stack ends as it would have).
+    // deep copy that would be dropped again (the stack ends as it would have). The lines are
+    // counted from the page's end until the stack is full.
     model::TModelDocument* doc = page->BaseFile();
-    size_t recorded = 0;
-    size_t quietUntil = 0;
-    for (size_t i = lines.size(); i-- > 0;) {
-        const QString& to = on ? zero : lines[i]->LocalCostText;
-        if (!model::SameLatinText(lines[i]->View->AmountExpression, to) &&
-            ++recorded == size_t(model::TUndoList::MaxRecords)) {
-            quietUntil = i;
-            break;
+    TObjectNode* firstRecorded = nullptr;  // the lines before it change quietly
+    int recorded = 0;
+    for (int c = page->NodeCount() - 1; c >= 0 && !firstRecorded; --c) {
+        SwitchedLines(page->Nodes(c), lines, stack);
+        for (size_t i = lines.size(); i-- > 0;) {
+            const QString& to = on ? zero : lines[i]->LocalCostText;
+            if (!model::SameLatinText(lines[i]->View->AmountExpression, to) &&
+                ++recorded == model::TUndoList::MaxRecords) {
+                firstRecorded = lines[i];
+                break;
+            }
         }
     }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        TObjectNode* n = lines[i];
-        std::optional<model::TFlagGuard> quiet;
-        if (doc && i < quietUntil)
-            quiet.emplace(doc->Undoing, true);
-        if (on) {
-            n->LocalCostText = n->View->AmountExpression;
-            n->View->SetAmountExpression(zero);
-        } else {
-            n->View->SetAmountExpression(n->LocalCostText);
+    bool quietPhase = firstRecorded != nullptr;
+    // The page is taken child by child, so that a child's nodes are changed while its walk
+    // has them at hand: a walk of the whole page first would have them all fetched twice.
+    for (int c = 0; c < page->NodeCount(); ++c) {
+        SwitchedLines(page->Nodes(c), lines, stack);
+        size_t fetched = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (; fetched < std::min(lines.size(), i + kFetchedAhead); ++fetched)
+                FetchSoon(lines[fetched]);
+            TObjectNode* n = lines[i];
+            if (n == firstRecorded)
+                quietPhase = false;
+            std::optional<model::TFlagGuard> quiet;
+            if (doc && quietPhase)
+                quiet.emplace(doc->Undoing, true);
+            if (on) {
+                n->LocalCostText = n->View->AmountExpression;
+                n->View->SetAmountExpression(zero);
+            } else {
+                n->View->SetAmountExpression(n->LocalCostText);
+            }
         }
     }
 }

@@ -10,6 +10,16 @@
 
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
+#include "model/core/model_document.h"
+#include "model/nodes/node_factory.h"
+#include "model/content/obj_data.h"
+#include "model/structure/struct_root.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
 
 #include <bit>
 #include <cstdint>
@@ -295,6 +305,250 @@ TEST(BudgetRowsTest, LocalCostSwitchAndBackGivesTheParsersRoadBitForBit) {
         expectSame(on ? "on" : "off");
         for (size_t i = 0; !on && i < lines[0].size(); ++i)
             EXPECT_EQ(bitsOf(lines[0][i]->View->Amount), before[i]) << i;
+    }
+}
+
+}  // namespace
+}  // namespace qv::project_window
+
+namespace qv::project_window {
+namespace {
+
+// The switch as it was first written: the page's lines gathered in one walk before any of them
+// changes, the quiet ones told by their index in that list. The switch now takes the page
+// child by child; the test holds it to this road.
+void ApplyLocalCostInOneWalk(TObjectNode* page) {
+    const bool on = page->GetLocalCost();
+    const QString zero = QStringLiteral("0");
+    std::vector<TObjectNode*> lines;
+    std::vector<TObjectNode*> stack;
+    for (int i = page->NodeCount() - 1; i >= 0; --i)
+        stack.push_back(page->Nodes(i));
+    while (!stack.empty()) {
+        TObjectNode* n = stack.back();
+        stack.pop_back();
+        if (n->IsAnalysis())
+            continue;
+        for (int i = n->NodeCount() - 1; i >= 0; --i)
+            stack.push_back(n->Nodes(i));
+        if (!n->GetLocalCost() && n->View)
+            lines.push_back(n);
+    }
+    model::TModelDocument* doc = page->BaseFile();
+    size_t recorded = 0;
+    size_t quietUntil = 0;
+    for (size_t i = lines.size(); i-- > 0;) {
+        const QString& to = on ? zero : lines[i]->LocalCostText;
+        if (!model::SameLatinText(lines[i]->View->AmountExpression, to) &&
+            ++recorded == size_t(model::TUndoList::MaxRecords)) {
+            quietUntil = i;
+            break;
+        }
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TObjectNode* n = lines[i];
+        std::optional<model::TFlagGuard> quiet;
+        if (doc && i < quietUntil)
+            quiet.emplace(doc->Undoing, true);
+        if (on) {
+            n->LocalCostText = n->View->AmountExpression;
+            n->View->SetAmountExpression(zero);
+        } else {
+            n->View->SetAmountExpression(n->LocalCostText);
+        }
+    }
+}
+
+// A page shape: bills of norm items over resources that several bills share, optionally
+// inside divisions, with parked (local-cost) nodes, bills already at 0, analysis lines and
+// lines that name Q.
+struct TSwitchPage {
+    const char* Name;
+    int Divisions;      // 0: the bills lie on the page itself
+    int Bills;          // per division (or on the page)
+    int LinesPerNorm;
+    int KeptEvery;      // every k-th norm item stays inside the local cost (0: none)
+    int ZeroEvery;      // every k-th bill is at "0" already (0: none)
+    bool Analysis;      // each norm item has an analysis line
+};
+
+TObjectNode* addNode(TObjectNode* AParent, model::TNodeType AType, model::TAttrib AKind) {
+    std::unique_ptr<TObjectNode> node = model::CreateObjectNode(AType);
+    node->Attrib = AKind;
+    TObjectNode* raw = node.get();
+    AParent->AddNode(std::move(node));
+    return raw;
+}
+
+void buildSwitchPage(TObjectNode* APage, const TSwitchPage& AShape) {
+    const model::TAttrib kinds[] = {model::saRG, model::saCL, model::saJX, model::saCL};
+    const char* expressions[] = {"2.5", "Q", "0.35*2", "Q/3"};
+    int bill = 0, norm = 0, line = 0;
+    for (int d = 0; d < std::max(1, AShape.Divisions); ++d) {
+        TObjectNode* parent = APage;
+        if (AShape.Divisions > 0) {
+            parent = addNode(APage, model::ntPart, model::saPart);
+            parent->View->Code = QStringLiteral("D%1").arg(d);
+        }
+        for (int b = 0; b < AShape.Bills; ++b, ++bill) {
+            TObjectNode* billNode = addNode(parent, model::ntBill, model::saBill);
+            billNode->View->Code = QStringLiteral("B%1").arg(bill);
+            const bool zero = AShape.ZeroEvery > 0 && bill % AShape.ZeroEvery == 0;
+            billNode->View->SetAmountExpression(zero ? QStringLiteral("0") : QString::number(3 + bill % 4));
+            for (int r = 0; r < 2; ++r, ++norm) {
+                TObjectNode* ration = addNode(billNode, model::ntRation, model::saRation);
+                ration->View->Code = QStringLiteral("R%1").arg(r);
+                ration->View->SetAmountExpression(r == 0 ? QStringLiteral("Q") : QStringLiteral("1.5"));
+                const bool kept = AShape.KeptEvery > 0 && norm % AShape.KeptEvery == 0;
+                for (int k = 0; k < AShape.LinesPerNorm; ++k, ++line) {
+                    TObjectNode* l = addNode(ration, model::ntBasic, kinds[k % 4]);
+                    // A few resources, each on lines of several bills; one at two prices.
+                    l->View->Code = QStringLiteral("M%1").arg(line % 5);
+                    l->View->Name = l->View->Code;
+                    l->View->Units = QStringLiteral("kg");
+                    l->View->Price = l->View->DePrice = line % 5 == 3 && bill % 2 ? 9.5 : 2 + line % 5;
+                    l->View->SetAmountExpression(QString::fromLatin1(expressions[line % 4]));
+                    l->SetLocalCost(kept);
+                }
+                ration->SetLocalCost(kept);
+                if (AShape.Analysis) {
+                    std::unique_ptr<TObjectNode> fx = model::CreateObjectNode(model::ntBasic);
+                    fx->Attrib = model::saCL;
+                    fx->PostionMode = model::pmtExchagnePage;
+                    fx->View->Code = QStringLiteral("FX");
+                    fx->View->AmountExpression = QStringLiteral("Q");
+                    ration->AddfxNode(std::move(fx));
+                }
+            }
+        }
+    }
+}
+
+QString hexOf(double AValue) { return QString::number(bitsOf(AValue), 16); }
+
+// Every figure of every page (each node's quantity, expression, parked text and price), of
+// every summary and of every page's undo stack, with the nodes named by their place in the
+// walk (their ids differ between documents).
+QString switchFigures(documents::TProjectFile& AFile) {
+    QString s;
+    QHash<int, int> place;
+    for (TObjectNode* st = AFile.StructRoot(); st; st = st->GetStructNext2()) {
+        auto* structNode = dynamic_cast<model::TStructNode*>(st);
+        if (!structNode)
+            continue;
+        s += QStringLiteral("\nstruct ") + st->View->GetName();
+        for (int p = 0; p < structNode->GetSheetCount(); ++p) {
+            TObjectNode* page = structNode->GetSheetNodes(p);
+            std::vector<TObjectNode*> stack{page};
+            while (!stack.empty()) {
+                TObjectNode* n = stack.back();
+                stack.pop_back();
+                place.insert(n->ID, int(place.size()));
+                const model::TObjView& v = *n->View;
+                s += QStringLiteral("\n%1 %2|%3|%4|%5 a%6 p%7 dp%8 %9")
+                         .arg(int(n->Attrib))
+                         .arg(v.Code, v.AmountExpression, n->LocalCostText.Text(),
+                              n->GetLocalCost() ? QStringLiteral("L") : QStringLiteral("-"),
+                              hexOf(v.Amount), hexOf(v.Price), hexOf(v.DePrice))
+                         .arg(n->IsAnalysis() ? QStringLiteral("fx") : QString());
+                for (int i = n->NodeCount() - 1; i >= 0; --i)
+                    stack.push_back(n->Nodes(i));
+            }
+            const model::TUndoList* undo = page->GetUndoList();
+            s += QStringLiteral("\nundo %1").arg(undo ? undo->Count() : -1);
+            for (int i = 0; undo && i < undo->Count(); ++i) {
+                const model::TUndoitem* r = undo->Items(i);
+                s += QStringLiteral("\n  %1 %2").arg(place.value(r->NodeId, -1)).arg(int(r->Action));
+                if (r->Copy)
+                    s += QStringLiteral(" %1 %2 %3")
+                             .arg(r->Copy->View->AmountExpression, hexOf(r->Copy->View->Amount),
+                                  hexOf(r->Copy->View->Price));
+            }
+        }
+        model::TBasicList* list = model::SummaryOf(st);
+        s += QStringLiteral("\nsummary");
+        for (int i = 0; list && i < list->GetItemCount(); ++i) {
+            const model::TBasicItem* L = list->GetItems(i);
+            s += QStringLiteral("\n  %1|%2|%3").arg(L->Code, L->Name, L->Units);
+            for (double d : {L->Price, L->NewPrice, L->RealPrice, L->FloatRate, L->IncTaxPrice,
+                             L->Amount, L->JGAmount, L->dcxs})
+                s += u' ' + hexOf(d);
+            s += QStringLiteral(" %1 %2 %3").arg(L->Attrib).arg(L->InputType).arg(int(L->Split));
+        }
+    }
+    return s;
+}
+
+// Every page of both documents switched, the first's by the switch, the second's by the
+// walk over the whole page.
+void switchBothWays(documents::TProjectFile (&AFiles)[2], bool AOn) {
+    for (int k = 0; k < 2; ++k)
+        for (TObjectNode* st = AFiles[k].StructRoot(); st; st = st->GetStructNext2())
+            if (auto* structNode = dynamic_cast<model::TStructNode*>(st))
+                for (int p = 0; p < structNode->GetSheetCount(); ++p) {
+                    TObjectNode* page = structNode->GetSheetNodes(p);
+                    page->SetLocalCost(AOn);
+                    if (k == 0)
+                        ApplyLocalCost(page);
+                    else
+                        ApplyLocalCostInOneWalk(page);
+                }
+}
+
+// The switch taken child by child leaves what the walk over the whole page left: every
+// node's quantity, expression, parked text and price, every summary line and the page's undo
+// stack, bit for bit, on and off twice. The shapes put the undo stack's first kept record
+// inside a bill, inside a division, after parked nodes, or leave fewer changes than it holds.
+TEST(BudgetRowsTest, LocalCostSwitchByChildrenGivesTheOneWalksFiguresBitForBit) {
+    const TSwitchPage shapes[] = {
+        {"few lines", 0, 1, 1, 0, 0, false},
+        {"bills on the page", 0, 6, 3, 0, 0, false},
+        {"parked and zero", 0, 7, 2, 3, 4, true},
+        {"divisions", 3, 3, 2, 5, 0, true},
+        {"one division", 1, 5, 4, 0, 2, false},
+    };
+    for (const TSwitchPage& shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        documents::TProjectFile files[2];
+        for (documents::TProjectFile& file : files) {
+            TObjectNode* page = test_support::BuildSmallProject(file).FirstBill->ParentNode();
+            buildSwitchPage(page, shape);
+            page->GetUndoList()->Clear();
+        }
+        ASSERT_EQ(switchFigures(files[0]), switchFigures(files[1]));
+        for (bool on : {true, false, true, false}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            switchBothWays(files, on);
+            const QString fast = switchFigures(files[0]);
+            EXPECT_EQ(fast, switchFigures(files[1]));
+            EXPECT_TRUE(fast.contains(on ? QStringLiteral("|0|") : QStringLiteral("|Q|")));
+        }
+    }
+}
+
+// The same on the sample project the build makes: its units, pages and summaries as the
+// first start installs them.
+TEST(BudgetRowsTest, LocalCostSwitchByChildrenGivesTheOneWalksFiguresOnTheSample) {
+    test_support::RegisterClassesOnce();
+    const QString sample = QStringLiteral(QV_BINARY_DIR "/bin/samples/示例工程.yss");
+    ASSERT_TRUE(QFile::exists(sample)) << "the samples are made at build time";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    documents::TProjectFile files[2];
+    for (int k = 0; k < 2; ++k) {
+        const QString copy = dir.filePath(QStringLiteral("示例工程%1.yss").arg(k));
+        ASSERT_TRUE(QFile::copy(sample, copy));
+        ASSERT_TRUE(files[k].Loadfromfile(copy)) << files[k].LastError.toStdString();
+        ASSERT_TRUE(files[k].StructRoot()->LoadAllSheetsByLazy());  // the pages are read on demand
+    }
+    const QString start = switchFigures(files[0]);
+    ASSERT_EQ(start, switchFigures(files[1]));
+    ASSERT_GE(start.count(QStringLiteral("\nundo")), 2);
+    ASSERT_GT(start.count(QStringLiteral("\n%1 ").arg(int(model::saRation))), 10);  // norm items
+    for (bool on : {true, false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        switchBothWays(files, on);
+        EXPECT_EQ(switchFigures(files[0]), switchFigures(files[1]));
     }
 }
 
