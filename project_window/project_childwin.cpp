@@ -666,6 +666,8 @@ bool TProjectChildwin::event(QEvent* e) {
 // Panels of later parts keep their place in the window's flow; each call does nothing until
 // its page or panel exists.
 void TProjectChildwin::FillBasicList(TStructNode* ANode) {
+    // A fill makes the resource page: its rows, focus and commands follow from here as they
+    // did on a page made at open.
     if (!FCalcThread)
         BasicListPage()->FillBasicList(ANode);
 }
