@@ -3,6 +3,7 @@
 #include "app/grid/budget_tree_list.h"
 #include "app/grid/tree_widget.h"
 #include "app/system/client_system.h"
+#include "app/windows/base_dlg.h"
 #include "app/windows/select_dialogs.h"
 #include "documents/library/data_index.h"
 #include "documents/records/file_rule.h"
@@ -54,30 +55,24 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
         FHolders[size_t(i)] = holder;
         sbxpgcDB->addTab(holder, QString::fromUtf8(kCaptions[i]));
     }
-    auto* custom = new QWidget(sbxpgcDB);
-    custom->setObjectName(QStringLiteral("tsCustomData"));
-    auto* v = new QVBoxLayout(custom);
-    v->setContentsMargins(0, 0, 0, 0);
-    chkOnlyShowAnswer = new QCheckBox(QStringLiteral("显示关联"), custom);
-    chkOnlyShowAnswer->setObjectName(QStringLiteral("chkOnlyShowAnswer"));
-    v->addWidget(chkOnlyShowAnswer);
-    tvCustomData = new app::TTreeWidget(custom);
-    tvCustomData->setObjectName(QStringLiteral("tvCustomData"));
-    tvCustomData->setHeaderHidden(true);
-    v->addWidget(tvCustomData, 1);
-    sbxpgcDB->addTab(custom, QStringLiteral("自定义"));
-    connect(chkOnlyShowAnswer, &QCheckBox::clicked, this, [this] { chkOnlyShowAnswerClick(); });
-    // A frame's tab shown for the first time makes the frame.
+    // The custom data's page is smaller than the frames' and the bill-price library's both ways:
+    // its stand-in leaves the dock's size as it is.
+    FCustomPage = new QWidget(sbxpgcDB);
+    sbxpgcDB->addTab(FCustomPage, QStringLiteral("自定义"));
+    // A frame's tab, or the custom data's, shown for the first time makes its page.
     connect(sbxpgcDB, &QTabWidget::currentChanged, this, [this](int i) {
         for (int k = 0; k < 5; ++k)
             if (FHolders[size_t(k)] && sbxpgcDB->widget(i) == FHolders[size_t(k)])
                 Frame(k);
+        if (!FCustomTree && sbxpgcDB->widget(i) == FCustomPage)
+            makeCustomData();
     });
     // The page that shows from the start is made at once.
     Frame(sbxpgcDB->currentIndex());
     // The tab shows the selected node's custom data when it is opened.
-    connect(sbxpgcDB, &QTabWidget::currentChanged, this, [this, custom](int i) {
-        if (sbxpgcDB->widget(i) == custom && FWindow.SelectedStructNode() && !chkOnlyShowAnswer->isChecked())
+    connect(sbxpgcDB, &QTabWidget::currentChanged, this, [this](int i) {
+        if (FCustomTree && sbxpgcDB->widget(i) == FCustomPage && FWindow.SelectedStructNode() &&
+            !FOnlyShowAnswer->isChecked())
             FillCustomDataTree(FWindow.SelectedStructNode(), QString());
     });
     tbxdckblpnlDB->setWidget(sbxpgcDB);
@@ -117,6 +112,62 @@ TDataBaseViewDlg* TLibraryDock::Frame(int i) {
     return f;
 }
 
+void TLibraryDock::makeCustomData() {
+    if (FCustomTree)
+        return;
+    auto* custom = new QWidget(sbxpgcDB);
+    custom->setObjectName(QStringLiteral("tsCustomData"));
+    auto* v = new QVBoxLayout(custom);
+    v->setContentsMargins(0, 0, 0, 0);
+    FOnlyShowAnswer = new QCheckBox(QStringLiteral("显示关联"), custom);
+    FOnlyShowAnswer->setObjectName(QStringLiteral("chkOnlyShowAnswer"));
+    FOnlyShowAnswer->setChecked(FOnlyShowAnswerChecked);
+    v->addWidget(FOnlyShowAnswer);
+    FCustomTree = new app::TTreeWidget(custom);
+    FCustomTree->setObjectName(QStringLiteral("tvCustomData"));
+    FCustomTree->setHeaderHidden(true);
+    v->addWidget(FCustomTree, 1);
+    connect(FOnlyShowAnswer, &QCheckBox::clicked, this, [this] { chkOnlyShowAnswerClick(); });
+    // The page takes its stand-in's place as a frame does.
+    QWidget* holder = FCustomPage;
+    const int at = sbxpgcDB->indexOf(holder);
+    {
+        const QSignalBlocker block(sbxpgcDB);
+        const bool current = sbxpgcDB->currentIndex() == at;
+        const bool shown = sbxpgcDB->isTabVisible(at);
+        sbxpgcDB->insertTab(at, custom, sbxpgcDB->tabText(at));
+        sbxpgcDB->setTabVisible(at, shown);
+        if (current)
+            sbxpgcDB->setCurrentIndex(at);
+        sbxpgcDB->removeTab(at + 1);
+    }
+    holder->deleteLater();
+    FCustomPage = custom;
+    // The window gave its trees the configured font size at open.
+    app::ApplyFontSizeTo(FCustomTree, true);
+    const std::vector<std::function<void(QTreeWidget*)>> made = std::move(FCustomMade);
+    FCustomMade.clear();
+    for (const auto& f : made)
+        f(FCustomTree);
+}
+
+QTreeWidget* TLibraryDock::tvCustomData() {
+    makeCustomData();
+    return FCustomTree;
+}
+
+QCheckBox* TLibraryDock::chkOnlyShowAnswer() {
+    makeCustomData();
+    return FOnlyShowAnswer;
+}
+
+void TLibraryDock::OnCustomDataMade(std::function<void(QTreeWidget*)> AMade) {
+    if (FCustomTree)
+        AMade(FCustomTree);
+    else
+        FCustomMade.push_back(std::move(AMade));
+}
+
 void TLibraryDock::setupFrame(int i) {
     TDataBaseViewDlg* f = FFrames[size_t(i)];
     f->BudgetFile = FWindow.ProFile();
@@ -153,7 +204,9 @@ void TLibraryDock::SetupLibraryFrames() {
     if (file) {
         tbxdckblpnlDB->setVisible(file->ShowDataBrowser);
         // "显示关联" shows the project's option.
-        chkOnlyShowAnswer->setChecked(file->FileCalcOption->OnlyShowAnswer);
+        FOnlyShowAnswerChecked = file->FileCalcOption->OnlyShowAnswer;
+        if (FOnlyShowAnswer)
+            FOnlyShowAnswer->setChecked(FOnlyShowAnswerChecked);
     }
 }
 
@@ -181,7 +234,7 @@ void TLibraryDock::SelectGroupForUnit(const QString& dataBaseIndexStr) {
             f->SelectGroupForUnit(dataBaseIndexStr);
     // The custom data tab follows the newly selected node while it shows (the tree's selection
     // settles after this call).
-    if (sbxpgcDB->currentWidget() == tvCustomData->parentWidget() && !chkOnlyShowAnswer->isChecked())
+    if (FCustomTree && sbxpgcDB->currentWidget() == FCustomPage && !FOnlyShowAnswer->isChecked())
         QTimer::singleShot(0, this, [this] {
             if (model::TStructNode* n = FWindow.SelectedStructNode())
                 FillCustomDataTree(n, QString());
@@ -216,10 +269,13 @@ void TLibraryDock::FollowGrid(model::TObjectNode* node) {
 void TLibraryDock::ForgetNodes(const std::function<bool(const model::TObjectNode*)>& AGoes) {
     if (FastPriceDlg)
         FastPriceDlg->ForgetNodes(AGoes);
-    for (QTreeWidgetItemIterator it(tvCustomData); *it; ++it)
+    // A page not made has no rows.
+    if (!FCustomTree)
+        return;
+    for (QTreeWidgetItemIterator it(FCustomTree); *it; ++it)
         if (AGoes(reinterpret_cast<const model::TObjectNode*>((*it)->data(0, Qt::UserRole).value<quintptr>()))) {
-            const QSignalBlocker block(tvCustomData);
-            tvCustomData->clear();
+            const QSignalBlocker block(FCustomTree);
+            FCustomTree->clear();
             return;
         }
 }
@@ -259,14 +315,15 @@ void TLibraryDock::ShowTextInIntroBrowser(const QString& text) {
 }
 
 void TLibraryDock::FillCustomDataTree(model::TStructNode* node, const QString& answer) {
-    const QSignalBlocker block(tvCustomData);
-    tvCustomData->clear();
+    QTreeWidget* tree = tvCustomData();
+    const QSignalBlocker block(tree);
+    tree->clear();
     if (!node)
         return;
     const std::vector<details::TCustomDataRow> rows = details::CustomDataRows(node, answer);
     std::function<void(const details::TCustomDataRow&, QTreeWidgetItem*)> add =
         [&](const details::TCustomDataRow& r, QTreeWidgetItem* parent) {
-            auto* item = parent ? new QTreeWidgetItem(parent, {r.Label}) : new QTreeWidgetItem(tvCustomData, {r.Label});
+            auto* item = parent ? new QTreeWidgetItem(parent, {r.Label}) : new QTreeWidgetItem(tree, {r.Label});
             item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(r.Node)));
             for (const details::TCustomDataRow& c : r.Children)
                 add(c, item);
@@ -274,15 +331,15 @@ void TLibraryDock::FillCustomDataTree(model::TStructNode* node, const QString& a
     for (const details::TCustomDataRow& r : rows)
         add(r, nullptr);
     if (!rows.empty() && !rows.front().Node)
-        tvCustomData->expandAll();
+        tree->expandAll();
 }
 
 void TLibraryDock::chkOnlyShowAnswerClick() {
     documents::TProjectFile* f = FWindow.ProFile();
     if (!f)
         return;
-    f->FileCalcOption->OnlyShowAnswer = chkOnlyShowAnswer->isChecked();
-    if (!chkOnlyShowAnswer->isChecked() && FWindow.SelectedStructNode())
+    f->FileCalcOption->OnlyShowAnswer = chkOnlyShowAnswer()->isChecked();
+    if (!FOnlyShowAnswer->isChecked() && FWindow.SelectedStructNode())
         FillCustomDataTree(FWindow.SelectedStructNode(), QString());
 }
 
@@ -297,18 +354,20 @@ void TLibraryDock::LocateAnswer(model::TObjectNode* row) {
         bill = bill->ParentNode();
     if (!bill || bill->Attrib != model::saBill || bill->TenderGUID.isEmpty())
         return;
-    if (chkOnlyShowAnswer->isChecked()) {
+    // The tree is made here if it was not: it is filled and followed as at open.
+    QTreeWidget* tree = tvCustomData();
+    if (FOnlyShowAnswer->isChecked()) {
         FillCustomDataTree(unit, bill->TenderGUID);
         return;
     }
-    if (tvCustomData->topLevelItemCount() == 0)
+    if (tree->topLevelItemCount() == 0)
         FillCustomDataTree(unit, QString());
-    for (QTreeWidgetItemIterator it(tvCustomData); *it; ++it) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const auto* n = reinterpret_cast<const model::TObjectNode*>((*it)->data(0, Qt::UserRole).value<quintptr>());
         if (n && n->AnswerGuid.compare(bill->TenderGUID, Qt::CaseInsensitive) == 0) {
-            const QSignalBlocker block(tvCustomData);
-            tvCustomData->setCurrentItem(*it);
-            tvCustomData->scrollToItem(*it);
+            const QSignalBlocker block(tree);
+            tree->setCurrentItem(*it);
+            tree->scrollToItem(*it);
             return;
         }
     }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QDockWidget;
@@ -72,9 +73,16 @@ public:
     libraries::TDataBaseViewDlg* Frame(int i);
     // The frame on tab i when it is made (null before).
     libraries::TDataBaseViewDlg* MadeFrame(int i) const { return FFrames[size_t(i)]; }
-    // The tab "自定义": the custom data of the selected node and its ancestors.
-    QTreeWidget* tvCustomData;
-    QCheckBox* chkOnlyShowAnswer;
+    // The tab "自定义": the custom data of the selected node and its ancestors, with the switch
+    // "显示关联". The tab's page is made when it is first shown or code first asks for its tree
+    // or switch; until then its tab holds an empty page, and what reads the tree finds it empty.
+    QTreeWidget* tvCustomData();
+    QCheckBox* chkOnlyShowAnswer();
+    // The tree when the page was made; null before.
+    QTreeWidget* MadeCustomDataTree() const { return FCustomTree; }
+    // Run once on the page made (now, if it was): what the window puts on it (tool bar,
+    // pop-up commands).
+    void OnCustomDataMade(std::function<void(QTreeWidget*)> AMade);
 
     // Letters, search mode, kinds and captions from the file rule's pages, then InitFrame.
     void SetupLibraryFrames();
@@ -127,6 +135,8 @@ public:
 private:
     // Gives the frame the setup of its tab and fills it (InitFrame).
     void setupFrame(int i);
+    // The page of the tab "自定义" takes its stand-in's place.
+    void makeCustomData();
 
     TProjectChildwin& FWindow;
     std::array<libraries::TDataBaseViewDlg*, 5> FFrames{};
@@ -140,6 +150,13 @@ private:
     // The unit whose groups the browse frames show, for frames made later.
     QString FUnitIndexStr;
     bool FUnitSelected = false;
+    // The tab "自定义": its stand-in, then its page; the page's tree and switch once made.
+    QWidget* FCustomPage = nullptr;
+    QTreeWidget* FCustomTree = nullptr;
+    QCheckBox* FOnlyShowAnswer = nullptr;
+    // The switch's state while the page is not made.
+    bool FOnlyShowAnswerChecked = false;
+    std::vector<std::function<void(QTreeWidget*)>> FCustomMade;
 };
 
 }  // namespace qv::project_window

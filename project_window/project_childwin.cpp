@@ -247,8 +247,10 @@ void TProjectChildwin::buildLayout() {
             tsSheetPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             v->addWidget(tsSheetPage);
         } else if (name == QStringLiteral("BasicList")) {
-            BasicListPage = new TBasicListPage(this, nbBudgetPage);
-            page = BasicListPage;
+            FBasicListPage = new TLazyStackPage(
+                nbBudgetPage, name, [this](QStackedWidget* AStack) { return new TBasicListPage(this, AStack); },
+                [this](QWidget* APage) { basicListPageMade(static_cast<TBasicListPage*>(APage)); });
+            page = FBasicListPage->Place();
         } else if (name == QStringLiteral("Fee")) {
             FFeePage = new TLazyStackPage(
                 nbBudgetPage, name, [this](QStackedWidget* AStack) { return new fees::TFeePage(this, AStack); },
@@ -412,8 +414,10 @@ void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
     // The sign-in also decides the bill-price library's actions.
     if (BillPricePanel)
         BillPricePanel->updateActions();
-    if (BasicListPage && BasicListPage->PriceSlot)
-        BasicListPage->PriceSlot->FollowUser();
+    if (TBasicListPage* page = MadeBasicListPage())
+        page->PriceSlot->FollowUser();
+    else
+        FPriceSlotReadOnly = IsReadOnly() ? 1 : 0;
 }
 
 void TProjectChildwin::AfterFileLoaded() {
@@ -526,7 +530,7 @@ void TProjectChildwin::ProcessQueued() {
 
 void TProjectChildwin::FinalizeWindow() {
     // The closing was allowed: the price assistant lets go of this window.
-    if (TBasicPricePanel* panel = BasicListPage ? BasicListPage->MadePricePanel() : nullptr)
+    if (TBasicPricePanel* panel = MadeBasicListPage() ? MadeBasicListPage()->MadePricePanel() : nullptr)
         panel->Zuvk->FormCloseQueryStep();
     app::TClientSystem* system = app::ClientSystem();
     if (!system)
@@ -662,8 +666,10 @@ bool TProjectChildwin::event(QEvent* e) {
 // Panels of later parts keep their place in the window's flow; each call does nothing until
 // its page or panel exists.
 void TProjectChildwin::FillBasicList(TStructNode* ANode) {
-    if (BasicListPage && !FCalcThread)
-        BasicListPage->FillBasicList(ANode);
+    // A fill makes the resource page: its rows, focus and commands follow from here as they
+    // did on a page made at open.
+    if (!FCalcThread)
+        BasicListPage()->FillBasicList(ANode);
 }
 void TProjectChildwin::RefreshSerialNumbers() {
     if (FBillTools)

@@ -391,8 +391,12 @@ public:
     QTimer* tmrRefreshNrvyunInfo;
     // The dock "报表", the page "Report" and the window's report engine.
     TReportPanel* ReportPanel = nullptr;
-    // The page "BasicList": the resource summary of the selected node.
-    TBasicListPage* BasicListPage = nullptr;
+    // The page "BasicList": the resource summary of the selected node, made on its first show
+    // or ask (a fill asks for it).
+    TBasicListPage* BasicListPage();
+    // The page "BasicList" when it was made; null before. A page not made yet was never
+    // filled: it answers as an empty one would.
+    TBasicListPage* MadeBasicListPage() const;
     // The signed-in user holds a node of this cloud project.
     bool UserHoldsNode() const;
 
@@ -456,6 +460,7 @@ private:
     // its extension menus, plug-ins and script grid, the font size.
     void costTablePageMade(cost_tables::TCostTablePage* APage);
     void indexTablePageMade(index_tables::TIndexTablePage* APage);
+    void basicListPageMade(TBasicListPage* APage);
     // Runs ABuild with the action list adding into APlace: a page made late puts its actions
     // where they stood had it been made at open.
     void buildInPlace(int APlace, const std::function<void()>& ABuild);
@@ -503,6 +508,10 @@ private:
     TLazyStackPage* FFeePage = nullptr;
     TLazyStackPage* FCostTablePage = nullptr;
     TLazyStackPage* FIndexTablePage = nullptr;
+    TLazyStackPage* FBasicListPage = nullptr;
+    // The window's read-only state at the last time the resource page's price slot was told to
+    // follow the user, while the page was not made (-1: never).
+    int FPriceSlotReadOnly = -1;
     bool FSidePageActionsBuilt = false;
     // Whether the window had an administrator when the side pages' actions were built: a page
     // made later shows its administrator's actions as one made then would.

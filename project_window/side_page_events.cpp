@@ -12,10 +12,14 @@
 #include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/info/file_info_page.h"
+#include "project_window/pages/lazy_stack_page.h"
 #include "project_window/pages/page_tabs.h"
 #include "project_window/project_childwin.h"
 #include "project_window/index_tables/index_table_page.h"
 #include "project_window/index_tables/index_table_scripts.h"
+#include "project_window/resources/basic_list_page.h"
+#include "project_window/resources/packs/basic_price_panel.h"
+#include "project_window/resources/packs/price_panel_slot.h"
 #include "project_window/extensions/macro_menus.h"
 #include "app/frame/action_list.h"
 #include "app/windows/base_dlg.h"
@@ -168,6 +172,21 @@ void TProjectChildwin::indexTablePageMade(index_tables::TIndexTablePage* APage) 
     }
     if (FExtensions)
         FExtensions->IndexTablePageMade(*APage);
+    app::ApplyFontSizeTo(APage, true);
+}
+
+TBasicListPage* TProjectChildwin::BasicListPage() { return static_cast<TBasicListPage*>(FBasicListPage->Page()); }
+
+TBasicListPage* TProjectChildwin::MadeBasicListPage() const {
+    return FBasicListPage ? static_cast<TBasicListPage*>(FBasicListPage->MadePage()) : nullptr;
+}
+
+void TProjectChildwin::basicListPageMade(TBasicListPage* APage) {
+    if (FExtensions)
+        FExtensions->BasicListPageMade(*APage);
+    if (FPriceSlotReadOnly >= 0)
+        APage->PriceSlot->FollowUserAsOf(FPriceSlotReadOnly == 1);
+    // The window gave its grids the configured font size at open.
     app::ApplyFontSizeTo(APage, true);
 }
 

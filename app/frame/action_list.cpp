@@ -40,6 +40,22 @@ TIdleUpdater& idleUpdater() {
     return updater;
 }
 
+// The key of a name: its case folding. Names are mostly ASCII, whose folding is the lower
+// case of A-Z; the full folding runs only for a name with other characters.
+QString foldedKey(const QString& AName) {
+    const qsizetype n = AName.size();
+    const QChar* in = AName.constData();
+    QString key(n, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c >= 0x80)
+            return AName.toCaseFolded();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return key;
+}
+
 }  // namespace
 
 TActionList::TActionList(QObject* parent) : QObject(parent) {}
@@ -65,7 +81,7 @@ QAction* TActionList::Add(const QString& name, const QString& caption, const QSt
         FItems.push_back(std::move(item));
     }
     if (!FByNameStale)
-        FByName.insert(name.toCaseFolded(), raw);
+        FByName.insert(foldedKey(name), raw);
     connect(raw->Action, &QObject::objectNameChanged, this, [this] { FByNameStale = true; });
     SetHint(raw->Action, hint);
     connect(raw->Action, &QAction::triggered, this, [this, raw] { run(*raw); });
@@ -95,11 +111,11 @@ TActionList::TItem* TActionList::find(const QString& name) const {
         FByName.clear();
         // The first of equal names wins, as a walk in order would find it.
         for (const auto& i : FItems)
-            if (const QString key = i->Action->objectName().toCaseFolded(); !FByName.contains(key))
+            if (const QString key = foldedKey(i->Action->objectName()); !FByName.contains(key))
                 FByName.insert(key, i.get());
         FByNameStale = false;
     }
-    return FByName.value(name.toCaseFolded(), nullptr);
+    return FByName.value(foldedKey(name), nullptr);
 }
 
 QAction* TActionList::Action(const QString& name) const {

@@ -23,8 +23,8 @@ void TBackgroundCalcView::Begin() {
     W.FFrame->setUpdatesEnabled(false);
     W.lstBudgetNode->SetSource(nullptr);
     // The summary rows answer from their lines, which the thread may free and collect again.
-    if (W.BasicListPage)
-        W.BasicListPage->LetGoOfLines();
+    if (TBasicListPage* page = W.MadeBasicListPage())
+        page->LetGoOfLines();
 }
 
 void TBackgroundCalcView::End() {

@@ -283,7 +283,7 @@ void TCloudCommentsPanel::lstNrvbudgetcommentsDblClick() {
 }
 
 bool TCloudCommentsPanel::LocateResourceByCommentKey(const QString& AKey) {
-    TBasicListPage* page = W.BasicListPage;
+    TBasicListPage* page = W.MadeBasicListPage();
     if (!page)
         return false;
     for (int r = 0; r < page->RowCount(); ++r)
@@ -307,7 +307,7 @@ void TCloudCommentsPanel::actJoint_submitcommentExecute() {
 }
 
 void TCloudCommentsPanel::actJoint_submitComment_BasicItemExecute() {
-    TBasicListPage* page = W.BasicListPage;
+    TBasicListPage* page = W.MadeBasicListPage();
     const model::TBasicItem* item = page ? page->FocusedItem() : nullptr;
     app::TXmlElement* element = structElement();
     if (!item || !element)

@@ -193,8 +193,8 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
             W.FSource.MarkAllChanged();
     };
     f->OnBasicItemChanged = [this](model::TBasicItem* item, int action) {
-        if (W.BasicListPage && inGuiThread(&W) && !W.FCalcThread)
-            W.BasicListPage->SummaryTools->BasicItemChanged(item, action);
+        if (TBasicListPage* page = W.MadeBasicListPage(); page && inGuiThread(&W) && !W.FCalcThread)
+            page->SummaryTools->BasicItemChanged(item, action);
     };
     f->OnRefreshNodeCell = [this](TObjectNode* n, int) {
         if (inGuiThread(&W))

@@ -84,12 +84,8 @@ TExtensionMenus::TExtensionMenus(TProjectChildwin& AWindow) : QObject(&AWindow),
     W.lstBudgetNode->addAction(tbxsbmntmBudgetMacroList->menuAction());
     if (W.lstBudgetNode->contextMenuPolicy() == Qt::DefaultContextMenu)
         W.lstBudgetNode->setContextMenuPolicy(Qt::ActionsContextMenu);
-    if (TBasicListPage* page = W.BasicListPage) {
-        tbxsbmntmBasicListMacro = new QMenu(QStringLiteral("扩展功能"), page->tbxpmnBasicList);
-        tbxsbmntmBasicListMacro->setObjectName(QStringLiteral("tbxsbmntmBasicListMacro"));
-        page->tbxpmnBasicList->addMenu(tbxsbmntmBasicListMacro);
-        FBasicGrid = std::make_unique<app::TTreeListScriptGrid>(*page->lstBasicList);
-    }
+    if (TBasicListPage* page = W.MadeBasicListPage())
+        BasicListPageMade(*page);
     FBudgetGrid = std::make_unique<app::TTreeListScriptGrid>(*W.lstBudgetNode);
     FScripts = std::make_unique<TWindowScripts>(W, *FBudgetGrid);
     // A plug-in whose enable rule is a command of a page made on its first show binds to it
@@ -117,6 +113,15 @@ void TExtensionMenus::CostTablePageMade(cost_tables::TCostTablePage& APage) {
     // it was made.
     if (!W.MadeIndexTablePage())
         AddCostTablePluginButtons(page->tbxtlbrCostTable, true);
+}
+
+void TExtensionMenus::BasicListPageMade(TBasicListPage& APage) {
+    tbxsbmntmBasicListMacro = new QMenu(QStringLiteral("扩展功能"), APage.tbxpmnBasicList);
+    tbxsbmntmBasicListMacro->setObjectName(QStringLiteral("tbxsbmntmBasicListMacro"));
+    APage.tbxpmnBasicList->addMenu(tbxsbmntmBasicListMacro);
+    FBasicGrid = std::make_unique<app::TTreeListScriptGrid>(*APage.lstBasicList);
+    if (FBasicListMenuBuilt)
+        BuildBasicListMacroMenu();
 }
 
 void TExtensionMenus::IndexTablePageMade(index_tables::TIndexTablePage& APage) {
@@ -158,12 +163,13 @@ void TExtensionMenus::BuildBudgetMacroMenu(model::TStructNode* AUnit) {
 }
 
 void TExtensionMenus::BuildBasicListMacroMenu() {
+    FBasicListMenuBuilt = true;
     if (!tbxsbmntmBasicListMacro)
         return;
     documents::TMacroList* list = projectMacros();
     tbxsbmntmBasicListMacro->clear();
     tbxsbmntmBasicListMacro->setTitle(list ? list->MenuCaption : documents::TMacroList::DefaultMenuCaption());
-    QMenu* root = W.BasicListPage->tbxpmnBasicList;
+    QMenu* root = W.MadeBasicListPage()->tbxpmnBasicList;
     RemoveMacroRootEntries(root);
     // The page has no toolbar of its own: its plug-ins get entries only.
     AddBasicListPlugins(W, root, nullptr);

@@ -33,6 +33,7 @@ namespace index_tables {
 class TIndexTablePage;
 }
 
+class TBasicListPage;
 class TProjectChildwin;
 class TWindowScripts;
 
@@ -75,6 +76,9 @@ public:
     // edit action its menu uses, and builds its menu for the table it shows.
     void CostTablePageMade(cost_tables::TCostTablePage& APage);
     void IndexTablePageMade(index_tables::TIndexTablePage& APage);
+    // The resource page made (at open, or on its first show or ask): its pop-up gets the
+    // extension submenu and the scripts its grid; the menu is built when the project's was.
+    void BasicListPageMade(TBasicListPage& APage);
 
     void actBudget_MarcoListExecute();
     void actBasicList_MacroListExecute();
@@ -95,6 +99,8 @@ private:
     std::unique_ptr<app::TTreeListScriptGrid> FBudgetGrid;
     std::unique_ptr<app::TTreeListScriptGrid> FBasicGrid;
     std::unique_ptr<TWindowScripts> FScripts;
+    // The project's menu was built (the resource page's menu follows when the page comes).
+    bool FBasicListMenuBuilt = false;
 };
 
 }  // namespace qv::project_window

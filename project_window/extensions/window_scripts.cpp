@@ -124,8 +124,8 @@ void TWindowScripts::BeforeExecute() {
         c.CurrentCostTable = table;
     if (!c.CurrentObjectNode)
         c.CurrentObjectNode = W.FocusedNode();
-    if (!c.CurrentBasicItem && W.BasicListPage)
-        c.CurrentBasicItem = W.BasicListPage->FocusedItem();
+    if (!c.CurrentBasicItem && W.MadeBasicListPage())
+        c.CurrentBasicItem = W.MadeBasicListPage()->FocusedItem();
     if (!c.CurrentBasicList && unit)
         c.CurrentBasicList = model::SummaryOf(unit);
     c.CurCostTableRow = row;

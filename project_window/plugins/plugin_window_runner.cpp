@@ -111,9 +111,9 @@ int TPluginWindowRunner::RunPluginItem(app::TPluginItem* AItem) {
             sheet = s;
         for (TObjectNode* n : PluginRowSelection(W.SelectedNodes()))
             nodes.Add(n);
-    } else if (W.BasicListPage) {
-        for (int row : W.BasicListPage->SelectedRows())
-            if (model::TBasicItem* item = W.BasicListPage->ItemOfRow(row))
+    } else if (TBasicListPage* page = W.MadeBasicListPage()) {
+        for (int row : page->SelectedRows())
+            if (model::TBasicItem* item = page->ItemOfRow(row))
                 nodes.Add(item);
     }
     int32_t result = 0;

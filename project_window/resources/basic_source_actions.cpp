@@ -30,7 +30,7 @@ QAction* AddBasicSourceAction(TBasicListPage& APage, TProjectChildwin& AWindow, 
 
 void RunBasicSourceCommit(TProjectChildwin& W, model::TBasicItem* AItem, int AField, const QString& AText,
                           bool AModal) {
-    TBasicListPage* page = W.BasicListPage;
+    TBasicListPage* page = W.MadeBasicListPage();
     model::TBasicList* list = page && page->Node() ? model::SummaryOf(page->Node()) : nullptr;
     // The page may show another summary by now, or the line may have gone.
     if (!list || list->IndexOf(AItem) < 0)
@@ -58,24 +58,28 @@ bool TProjectChildwin::BasicSourceOwnsList(const model::TBasicList* AList) const
     return false;
 }
 
+// A page not made yet shows no summary: it has no rows to refill, answer or focus.
 int TProjectChildwin::BasicSourceRefill(model::TBasicList* AList) {
-    if (!BasicListPage || !BasicListPage->Node() || model::SummaryOf(BasicListPage->Node()) != AList)
+    TBasicListPage* page = MadeBasicListPage();
+    if (!page || !page->Node() || model::SummaryOf(page->Node()) != AList)
         return 0;
-    BasicListPage->FillBasicList(BasicListPage->Node());
-    return BasicListPage->RowCount();
+    page->FillBasicList(page->Node());
+    return page->RowCount();
 }
 
 int TProjectChildwin::BasicSourceFocusedRow() const {
-    return BasicListPage ? BasicListPage->RowOfItem(BasicListPage->FocusedItem()) : -1;
+    const TBasicListPage* page = MadeBasicListPage();
+    return page ? page->RowOfItem(page->FocusedItem()) : -1;
 }
 
 model::TBasicItem* TProjectChildwin::BasicSourceRowItem(int ARow) const {
-    return BasicListPage ? BasicListPage->ItemOfRow(ARow) : nullptr;
+    const TBasicListPage* page = MadeBasicListPage();
+    return page ? page->ItemOfRow(ARow) : nullptr;
 }
 
 void TProjectChildwin::BasicSourceFocusRow(int ARow) {
-    if (BasicListPage)
-        BasicListPage->FocusRow(ARow);
+    if (TBasicListPage* page = MadeBasicListPage())
+        page->FocusRow(ARow);
 }
 
 void TProjectChildwin::BasicSourceLocate(model::TObjectNode* ANode) { LocateBudgetNode(ANode); }

@@ -45,7 +45,7 @@ bool LocateBasicItem(TProjectChildwin& w, const model::TBasicItem* item) {
             break;
         }
     }
-    TBasicListPage* page = w.BasicListPage;
+    TBasicListPage* page = w.MadeBasicListPage();
     if (!page || w.CurrentNotebookPage() != QStringLiteral("BasicList"))
         return false;
     const int row = page->RowOfItem(item);

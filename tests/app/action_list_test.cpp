@@ -86,6 +86,31 @@ TEST_F(ActionListTest, NamesAreFoundWithoutRegardToCaseAndAreUnique) {
     EXPECT_EQ(list.Count(), 1);
 }
 
+// Names match as their case foldings do, whatever their characters: the letters at the edges
+// of A-Z, the signs beside them, letters outside ASCII and their full-width forms.
+TEST_F(ActionListTest, NamesMatchAsTheirCaseFoldingsDo) {
+    const struct {
+        const char* Added;
+        const char* Asked;
+    } cases[] = {
+        {"actAZ_az", "ACTaz_AZ"}, {"act@[", "act`{"},     {"act`{", "ACT@["},      {"actÄrger", "ACTärger"},
+        {"actΣ图", "ACTσ图"},     {"act中文", "ACT中文"}, {"actA", "actＡ"},        {"actＡ", "ACTａ"},
+        {"actfoo", "actföo"},     {"act_9", "ACT_9"},     {"actStraße", "ACTSTRASSE"}, {"actİ", "acti"},
+    };
+    for (const auto& c : cases) {
+        const QString added = QString::fromUtf8(c.Added);
+        const QString asked = QString::fromUtf8(c.Asked);
+        SCOPED_TRACE(asked.toStdString());
+        TActionList list;
+        QAction* a = list.Add(added, QStringLiteral("x"), QString());
+        EXPECT_EQ(list.Action(asked) == a, added.toCaseFolded() == asked.toCaseFolded());
+        EXPECT_EQ(list.Action(added), a);
+        // Once renamed, the names are found again from the actions themselves.
+        a->setObjectName(added);
+        EXPECT_EQ(list.Action(asked) == a, added.toCaseFolded() == asked.toCaseFolded());
+    }
+}
+
 // A name is the action's object name as it is now: renamed actions are found by their new
 // name only, and of two equal names the one added first.
 TEST_F(ActionListTest, RenamedActionsAreFoundByTheirNewName) {

@@ -798,7 +798,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     ASSERT_TRUE(clickPageTab(w, 8));
     settle();
     ASSERT_EQ(w->CurrentNotebookPage(), QStringLiteral("BasicList"));
-    TBasicListPage* summary = w->BasicListPage;
+    TBasicListPage* summary = w->BasicListPage();
     int latexRow = -1;
     for (int i = 0; i < summary->RowCount(); ++i)
         if (summary->ItemOfRow(i)->Code == QStringLiteral("13050001"))
@@ -935,7 +935,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     }
     ASSERT_TRUE(clickPageTab(w, 8));
     settle();
-    TBasicListPage* prices = w->BasicListPage;
+    TBasicListPage* prices = w->BasicListPage();
     auto rowOf = [prices](const char* ACode) {
         for (int i = 0; i < prices->RowCount(); ++i)
             if (prices->ItemOfRow(i) && prices->ItemOfRow(i)->Code == QLatin1String(ACode))
@@ -1713,7 +1713,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         ASSERT_TRUE(clickPageTab(w, 8));
         settle();
         ASSERT_EQ(w->CurrentNotebookPage(), QStringLiteral("BasicList"));
-        TBasicListPage* page = w->BasicListPage;
+        TBasicListPage* page = w->BasicListPage();
         model::TBasicList* list = model::SummaryOf(w->SelectedStructNode());
         ASSERT_TRUE(list);
         ASSERT_GT(page->RowCount(), 0);
@@ -3238,7 +3238,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
 
         ASSERT_TRUE(clickPageTab(w, 8));
         settle();
-        TBasicListPage* summary = w->BasicListPage;
+        TBasicListPage* summary = w->BasicListPage();
         ASSERT_TRUE(summary && summary->RowCount() > 0);
         summary->lstBasicList->SetFocusedNode(summary->lstBasicList->Source()->Row(0, 0));
         const model::TBasicItem* focused = summary->FocusedItem();

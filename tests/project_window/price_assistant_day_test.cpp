@@ -252,7 +252,7 @@ TEST_F(PriceAssistantDayTest, OnePriceFromTheAssistantThenABatchAndItsUndo) {
     // and answers with its market price.
     ASSERT_TRUE(select(unit));
     ASSERT_TRUE(showPage(8));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     TZuvkClientLink* zuvk = page->PricePanel()->Zuvk;
     EXPECT_EQ(zuvk->FrontPanel(), zuvk->pnlZuvkClient);
     const int singleRow = rowOf(page, kSingle);

@@ -24,7 +24,8 @@ using model::TObjectNode;
 namespace {
 
 TObjectNode* itemNode(TProjectChildwin& W) {
-    QTreeWidget* tree = W.LibraryDock ? W.LibraryDock->tvCustomData : nullptr;
+    // A tree not made yet has no item.
+    QTreeWidget* tree = W.LibraryDock ? W.LibraryDock->MadeCustomDataTree() : nullptr;
     QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
     return item ? reinterpret_cast<TObjectNode*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
@@ -44,12 +45,6 @@ void InstallCustomDataActions(TProjectChildwin& W) {
     if (!W.LibraryDock)
         return;
     const QString category = QStringLiteral("--自定义数据");
-    QTreeWidget* tree = W.LibraryDock->tvCustomData;
-    auto* bar = new QToolBar(tree->parentWidget());
-    bar->setObjectName(QStringLiteral("tbCustomData"));
-    if (auto* box = qobject_cast<QBoxLayout*>(tree->parentWidget()->layout()))
-        box->insertWidget(1, bar);
-    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto editable = [&W] { return W.Document() && !W.IsReadOnly() && itemNode(W); };
     auto fxLine = [&W] { return W.pgcBudgetBottom ? W.pgcBudgetBottom->FocusedLine() : nullptr; };
     auto fxTree = [&W] { return W.pgcBudgetBottom ? W.pgcBudgetBottom->TreeNode() : nullptr; };
@@ -95,19 +90,31 @@ void InstallCustomDataActions(TProjectChildwin& W) {
                  placed(W, ReplaceCustomAnalysisLine(fxLine(), *item));
          }},
     };
-    // A template administrator reads a kept node's fields in the debug sheet by clicking it.
-    QObject::connect(tree, &QTreeWidget::itemClicked, tree, [&W](QTreeWidgetItem* item) {
-        if (W.IsAdminMode() && W.pgcBudgetBottom && item)
-            W.pgcBudgetBottom->ShowNodeProperties(
-                reinterpret_cast<TObjectNode*>(item->data(0, Qt::UserRole).value<quintptr>()));
-    });
+    QList<QAction*> actions;
     for (const TEntry& e : entries) {
         QAction* a = W.actlst1->Add(QString::fromLatin1(e.Name), QString::fromUtf8(e.Caption), category);
         W.actlst1->SetExecute(a->objectName(), [run = e.Run](QAction*) { run(); });
         W.actlst1->SetUpdate(a->objectName(), [enabled = e.Enabled](QAction* act) { act->setEnabled(enabled()); });
-        bar->addAction(a);
-        tree->addAction(a);
+        actions << a;
     }
+    // The tab's buttons and the tree's pop-up come with the tab's page.
+    W.LibraryDock->OnCustomDataMade([&W, actions](QTreeWidget* tree) {
+        auto* bar = new QToolBar(tree->parentWidget());
+        bar->setObjectName(QStringLiteral("tbCustomData"));
+        if (auto* box = qobject_cast<QBoxLayout*>(tree->parentWidget()->layout()))
+            box->insertWidget(1, bar);
+        tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+        // A template administrator reads a kept node's fields in the debug sheet by clicking it.
+        QObject::connect(tree, &QTreeWidget::itemClicked, tree, [&W](QTreeWidgetItem* item) {
+            if (W.IsAdminMode() && W.pgcBudgetBottom && item)
+                W.pgcBudgetBottom->ShowNodeProperties(
+                    reinterpret_cast<TObjectNode*>(item->data(0, Qt::UserRole).value<quintptr>()));
+        });
+        for (QAction* a : actions) {
+            bar->addAction(a);
+            tree->addAction(a);
+        }
+    });
 }
 
 }  // namespace qv::project_window

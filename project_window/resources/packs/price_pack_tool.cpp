@@ -24,8 +24,8 @@ std::vector<QPointer<TBasicPricePanel>> pricePanels() {
     if (!main)
         return panels;
     for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-        if (auto* w = qobject_cast<TProjectChildwin*>(sub->widget()); w && w->BasicListPage && w->BasicListPage->MadePricePanel())
-            panels.push_back(w->BasicListPage->MadePricePanel());
+        if (auto* w = qobject_cast<TProjectChildwin*>(sub->widget()); w && w->MadeBasicListPage() && w->MadeBasicListPage()->MadePricePanel())
+            panels.push_back(w->MadeBasicListPage()->MadePricePanel());
     return panels;
 }
 

@@ -34,7 +34,9 @@ TPricePanelSlot::TPricePanelSlot(TProjectChildwin* AWindow, TBasicListPage* APag
             FStandIn->hide();
         }
     FZuvk = MakeZuvkActions(this, APage);
-    UpdateZuvkActions(FZuvk, FWindow, false);
+    // The states of a window that has no document yet, also when the page is made later: the
+    // grid's first focus move brings them to the window's.
+    UpdateZuvkActions(FZuvk, true, false, false);
     connect(FZuvk.GetAllResource, &QAction::triggered, this,
             [this] { Panel()->Zuvk->actZuvkClient_GetAllResourceExecute(); });
     connect(FZuvk.PriceExperience, &QAction::triggered, this,
@@ -88,7 +90,12 @@ void TPricePanelSlot::FollowUser() {
             FPanel->tsNrvSearch->FollowUser();
         return;
     }
-    FNrv.Nrvaddmateria->setEnabled(!FWindow->IsReadOnly());
+    FollowUserAsOf(FWindow->IsReadOnly());
+}
+
+void TPricePanelSlot::FollowUserAsOf(bool AReadOnly) {
+    if (!FPanel)
+        FNrv.Nrvaddmateria->setEnabled(!AReadOnly);
 }
 
 void TPricePanelSlot::gridFocusMoved() {

@@ -38,6 +38,9 @@ public:
     // The signed-in user or the window's read-only state may have changed: the cloud sheet
     // follows, or before it is made the upload command does.
     void FollowUser();
+    // What FollowUser did before the panel was made, for a window that was read-only or not
+    // then: a page made late catches up with the window's last call.
+    void FollowUserAsOf(bool AReadOnly);
 
 private:
     void gridFocusMoved();

@@ -79,9 +79,11 @@ TZuvkActions MakeZuvkActions(QObject* AOwner, TBasicListPage* APage) {
 }
 
 void UpdateZuvkActions(const TZuvkActions& AActions, TProjectChildwin* AWindow, bool AHasSaved) {
-    const bool editable = !AWindow->IsReadOnly();
     const model::TStructNode* node = AWindow->SelectedStructNode();
-    const bool whole = node && node->Attrib == model::saRoot;
+    UpdateZuvkActions(AActions, !AWindow->IsReadOnly(), node && node->Attrib == model::saRoot, AHasSaved);
+}
+
+void UpdateZuvkActions(const TZuvkActions& AActions, bool editable, bool whole, bool AHasSaved) {
     AActions.GetAllResource->setEnabled(editable);
     AActions.PriceExperience->setEnabled(editable);
     AActions.BatchPrice->setEnabled(editable);

@@ -42,6 +42,8 @@ TZuvkActions MakeZuvkActions(QObject* AOwner, TBasicListPage* APage);
 // Enabled while the window is editable; the batch pair shows for the whole project only and
 // its undo needs saved prices (AHasSaved).
 void UpdateZuvkActions(const TZuvkActions& AActions, TProjectChildwin* AWindow, bool AHasSaved);
+// The same from the window's state given: editable, the whole project selected.
+void UpdateZuvkActions(const TZuvkActions& AActions, bool AEditable, bool AWhole, bool AHasSaved);
 
 class TZuvkClientLink : public QObject {
     Q_OBJECT

@@ -128,7 +128,7 @@ TEST_F(ColumnSwitchTest, ResourceSummaryColumnsSwitchOff) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("材料列.yss")));
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     ASSERT_TRUE(page);
     documents::TProjectFile* f = w->ProFile();
     // The column at position 2 is shown at first.

@@ -306,14 +306,14 @@ TEST_F(DetailPagesWindowTest, LibraryViewerSwitchAndMessage1238) {
     EXPECT_TRUE(viewer->wb1->toPlainText().isEmpty());
     app::FreeDataBaseIntroDlg();
     // "显示关联": on stores the flag only; off refills the tree, neither marks modified.
-    new QTreeWidgetItem(dock->tvCustomData, {QStringLiteral("旧")});
+    new QTreeWidgetItem(dock->tvCustomData(), {QStringLiteral("旧")});
     w->SetModified(false);
-    dock->chkOnlyShowAnswer->click();
+    dock->chkOnlyShowAnswer()->click();
     EXPECT_TRUE(w->ProFile()->FileCalcOption->OnlyShowAnswer);
-    EXPECT_EQ(dock->tvCustomData->topLevelItemCount(), 1);
-    dock->chkOnlyShowAnswer->click();
+    EXPECT_EQ(dock->tvCustomData()->topLevelItemCount(), 1);
+    dock->chkOnlyShowAnswer()->click();
     EXPECT_FALSE(w->ProFile()->FileCalcOption->OnlyShowAnswer);
-    EXPECT_EQ(dock->tvCustomData->topLevelItemCount(), 0);
+    EXPECT_EQ(dock->tvCustomData()->topLevelItemCount(), 0);
     EXPECT_FALSE(w->IsModified());
     // Message 1238 empties the five frames.
     for (libraries::TDataBaseViewDlg* f : dock->Frames) {

@@ -300,7 +300,7 @@ TEST_F(BasicPriceActionsWindowTest, OwnerSupplyAndCheckFlagsFromThePageSavedAndR
     TProjectChildwin* w = open(path);
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     ASSERT_TRUE(page && page->PriceActions);
     TBasicPriceActions* a = page->PriceActions;
     // The actions sit in the page's menu; those whose dialog is not built stay disabled.
@@ -389,7 +389,7 @@ TEST_F(BasicPriceActionsWindowTest, TaxRateAndBulkCodeOfTheSelection) {
     }));
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     ASSERT_TRUE(page);
     page->UpdateActions();
     EXPECT_TRUE(page->PriceActions->actBasicList_SetTaxRate->isVisible());
@@ -417,12 +417,12 @@ TEST_F(BasicPriceActionsWindowTest, TaxToolsRunFromTheWholeProjectsPage) {
     TBasicPriceActions* a = nullptr;
     // A unit's page: the whole-project tools are off.
     ASSERT_TRUE(showBasicList(w));
-    w->BasicListPage->UpdateActions();
-    a = w->BasicListPage->PriceActions;
+    w->BasicListPage()->UpdateActions();
+    a = w->BasicListPage()->PriceActions;
     EXPECT_FALSE(a->actBasicList_SetMaterialTax->isEnabled());
     w->SelectStructNode(w->ProFile()->StructRoot());
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     page->UpdateActions();
     a = page->PriceActions;
     for (QAction* act : {a->actBasicList_SetTaxRate, a->actBasicList_SetMaterialTax, a->actBasicList_UnMaterialTax,

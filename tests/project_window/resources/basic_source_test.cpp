@@ -48,7 +48,7 @@ protected:
         if (!w)
             return nullptr;
         showBasicList(w);
-        page = w->BasicListPage;
+        page = w->BasicListPage();
         return page && page->Node() ? w : nullptr;
     }
     int rowOfCode(const QString& ACode) const {
@@ -340,7 +340,7 @@ TEST_F(BasicSourceWindowTest, CoefficientTypedInTheTreeScalesTheLine) {
     }));
     ASSERT_TRUE(w);
     showBasicList(w);
-    page = w->BasicListPage;
+    page = w->BasicListPage();
     const int sand = rowOfCode(QStringLiteral("C7777"));
     ASSERT_GE(sand, 0);
     page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, sand));

@@ -38,12 +38,12 @@ TEST_F(LocateBasicItemTest, TheUnitsResourcePageComesUpOnTheItem) {
     EXPECT_EQ(locate(w, item), 1);
     EXPECT_EQ(w->SelectedStructNode(), static_cast<model::TStructNode*>(root));
     EXPECT_EQ(w->CurrentNotebookPage(), QStringLiteral("BasicList"));
-    EXPECT_EQ(w->BasicListPage->FocusedItem(), item);
+    EXPECT_EQ(w->BasicListPage()->FocusedItem(), item);
 
     // An item that no summary holds is not found.
     int stranger = 0;
     EXPECT_EQ(locate(w, &stranger), 0);
-    EXPECT_EQ(w->BasicListPage->FocusedItem(), item);
+    EXPECT_EQ(w->BasicListPage()->FocusedItem(), item);
 }
 
 }  // namespace

@@ -581,7 +581,7 @@ TEST_F(PricePanelWindowTest, PricesTakenFromAPackByDoubleClickAndSaved) {
     TProjectChildwin* w = open(path);
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     TBasicPricePanel* panel = page->PricePanel();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->tbxvsbltytgltm4);
@@ -692,7 +692,7 @@ TEST_F(PricePanelWindowTest, CoefficientAskedWithoutARateAndThePanelHidesAgain) 
     TProjectChildwin* w = open(makeProject(QStringLiteral("系数.yss"), true));
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     TBasicPricePanel* panel = page->PricePanel();
     const int cementRow = rowOfCode(page, QStringLiteral("C0111"));
     page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, cementRow));

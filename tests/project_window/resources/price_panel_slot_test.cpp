@@ -58,7 +58,7 @@ protected:
         w = open(makeProject(QStringLiteral("载价面板.yss")));
         if (!w || !showBasicList(w))
             return false;
-        page = w->BasicListPage;
+        page = w->BasicListPage();
         return page && page->RowCount() > 0;
     }
     QToolBar* bar() const { return page->findChild<QToolBar*>(QStringLiteral("tbBasicList")); }

@@ -106,7 +106,7 @@ protected:
         w = open(makeProject(AName, true));
         if (!w || !showBasicList(w))
             return nullptr;
-        TBasicPricePanel* panel = w->BasicListPage->PricePanel();
+        TBasicPricePanel* panel = w->BasicListPage()->PricePanel();
         panel->tbxvsbltytgltm4->trigger();
         return panel;
     }
@@ -116,7 +116,7 @@ TEST_F(PriceToolsWindowTest, PackMadeInTheEditorPricesTheListByBatchImport) {
     TProjectChildwin* w = nullptr;
     TBasicPricePanel* panel = openPanel(w, QStringLiteral("批量.yss"));
     ASSERT_TRUE(panel);
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     const int cementRow = rowOfCode(page, QStringLiteral("C0111"));
     ASSERT_GE(cementRow, 0);
     TBasicItem* cement = page->ItemOfRow(cementRow);
@@ -206,7 +206,7 @@ TEST_F(PriceToolsWindowTest, LoaderPricesFromASheetAndLetsGoOfAClosedWindow) {
     TProjectChildwin* w = nullptr;
     TBasicPricePanel* panel = openPanel(w, QStringLiteral("载价.yss"));
     ASSERT_TRUE(panel);
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     const int cementRow = rowOfCode(page, QStringLiteral("C0111"));
     page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, cementRow));
     TBasicItem* cement = page->ItemOfRow(cementRow);
@@ -309,7 +309,7 @@ protected:
             if (n->TabSets.GetItems(tag) && n->TabSets.GetItems(tag)->Kind == 8)
                 w->sptbxtbstBudgetPage->setCurrentIndex(t);
         }
-        return w->BasicListPage ? w : nullptr;
+        return w->BasicListPage() ? w : nullptr;
     }
 };
 
@@ -318,10 +318,10 @@ TEST_F(PricePackToolTest, ToolActionReloadsEveryPanel) {
     TProjectChildwin* b = openProject(QStringLiteral("乙.yss"));
     ASSERT_TRUE(a && b);
     for (TProjectChildwin* w : {a, b}) {
-        w->BasicListPage->PricePanel()->actBasicList_LoadPricePackExecute();
-        ASSERT_FALSE(w->BasicListPage->PricePanel()->Packs().IsEmpty());
+        w->BasicListPage()->PricePanel()->actBasicList_LoadPricePackExecute();
+        ASSERT_FALSE(w->BasicListPage()->PricePanel()->Packs().IsEmpty());
     }
-    ASSERT_FALSE(a->BasicListPage->PricePanel()->FocusPack(QStringLiteral("新包")));
+    ASSERT_FALSE(a->BasicListPage()->PricePanel()->FocusPack(QStringLiteral("新包")));
     // The action is hidden: the program runs it.
     QAction* tool = main->ActionList().Action(QStringLiteral("actTool_EditPricePack"));
     ASSERT_TRUE(tool);
@@ -333,8 +333,8 @@ TEST_F(PricePackToolTest, ToolActionReloadsEveryPanel) {
         if (!e)
             return int(QDialog::Rejected);
         // Both panels let go of their packs while the editor runs.
-        EXPECT_TRUE(a->BasicListPage->PricePanel()->Packs().IsEmpty());
-        EXPECT_TRUE(b->BasicListPage->PricePanel()->Packs().IsEmpty());
+        EXPECT_TRUE(a->BasicListPage()->PricePanel()->Packs().IsEmpty());
+        EXPECT_TRUE(b->BasicListPage()->PricePanel()->Packs().IsEmpty());
         q.input(QStringLiteral("新包"));
         e->actPack_New->trigger();
         return int(QDialog::Rejected);
@@ -343,9 +343,9 @@ TEST_F(PricePackToolTest, ToolActionReloadsEveryPanel) {
     tool->trigger();
     EXPECT_TRUE(q.answers.empty());
     EXPECT_TRUE(QFileInfo::exists(QDir(system->GetMyPricePackDir()).filePath(QStringLiteral("新包.nrvj"))));
-    EXPECT_EQ(a->BasicListPage->PricePanel()->Packs().Groups().size(), 1u);
-    EXPECT_TRUE(a->BasicListPage->PricePanel()->FocusPack(QStringLiteral("新包")));
-    EXPECT_TRUE(b->BasicListPage->PricePanel()->FocusPack(QStringLiteral("新包")));
+    EXPECT_EQ(a->BasicListPage()->PricePanel()->Packs().Groups().size(), 1u);
+    EXPECT_TRUE(a->BasicListPage()->PricePanel()->FocusPack(QStringLiteral("新包")));
+    EXPECT_TRUE(b->BasicListPage()->PricePanel()->FocusPack(QStringLiteral("新包")));
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(ResourcePagesRoundTripTest, LineAddedSummaryFilteredPricedFloatedSavedAnd
 
     // ---- the summary page: the new consumption is counted
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     ASSERT_TRUE(page);
     model::TBasicList* summary = model::SummaryOf(w->SelectedStructNode());
     TBasicItem* added = lineOf(summary, QStringLiteral("C0121"));
@@ -201,7 +201,7 @@ TEST_F(ResourcePagesRoundTripTest, LineAddedSummaryFilteredPricedFloatedSavedAnd
     EXPECT_DOUBLE_EQ(reread->Nodes(2)->View->Price, 350);
     // The reopened page shows the same summary under the same filter.
     ASSERT_TRUE(showBasicList(again));
-    TBasicListPage* shown = again->BasicListPage;
+    TBasicListPage* shown = again->BasicListPage();
     model::TBasicList* reopened = model::SummaryOf(shown->Node());
     ASSERT_EQ(shown->Node(), f->StructRoot()->GetStructNodes(0));
     EXPECT_EQ(kept(reopened), before);
@@ -280,7 +280,7 @@ TEST_F(ResourcePagesRoundTripTest, MenusOfTheLineListAndTheSummaryPage) {
     // The summary page of the unit with the cement focused, its states as the page left them
     // (the toolbar shows some of them without the menu being opened).
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, rowOfCode(page, QStringLiteral("C0111"))));
     std::map<QString, QAction*> summaryActions;
     twice.clear();

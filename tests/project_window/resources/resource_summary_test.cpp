@@ -465,7 +465,7 @@ TEST_F(ResourceSummaryWindowTest, PageFilteredEditedSavedAndReopened) {
     TProjectChildwin* w = open(path);
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->RowCount(), 5);
     EXPECT_EQ(page->lstBasicList->ColumnCount(), 51);
@@ -526,7 +526,7 @@ TEST_F(ResourceSummaryWindowTest, PriceTypedWithEnterMovesToTheNextRow) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("回车.yss"), false));
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     app::TBudgetTreeList* grid = page->lstBasicList;
     ASSERT_GE(page->RowCount(), 3);
     TBasicItem* first = page->ItemOfRow(0);
@@ -557,7 +557,7 @@ TEST_F(ResourceSummaryWindowTest, FloatRateAnsweredAndPrincipalMaterialsSaved) {
     TProjectChildwin* w = open(path);
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     const int cement = rowOfCode(page, QStringLiteral("C0111"));
     ASSERT_TRUE(page->EditCell(cement, 14, QStringLiteral("300")));  // hand-entered
     page->lstBasicList->selectAll();
@@ -615,7 +615,7 @@ TEST_F(ResourceSummaryWindowTest, NoWholeProjectLineShowsTheMessage) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("无整体.yss"), true));
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     const int cement = rowOfCode(page, QStringLiteral("C0111"));
     ASSERT_GE(cement, 0);
     page->ItemOfRow(cement)->GLJGUID = QStringLiteral("{only-here}");
@@ -636,7 +636,7 @@ TEST_F(ResourceSummaryWindowTest, PriceToolsOpenFromThePage) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("改价.yss"), false));
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     const int cement = rowOfCode(page, QStringLiteral("C0111"));
     ASSERT_GE(cement, 0);
     page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, cement));

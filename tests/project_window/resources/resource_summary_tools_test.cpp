@@ -267,7 +267,7 @@ protected:
 TEST_F(SummaryToolsWindowTest, FilterAddedEditedAndDeletedThroughTheEditor) {
     TProjectChildwin* w = openSummary(QStringLiteral("过滤.yss"));
     ASSERT_TRUE(w);
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     TBasicListPageTools* tools = page->SummaryTools;
     documents::TProjectFile* f = w->ProFile();
     // The defaults as a tree: "全部工料机" holds the five kinds.
@@ -373,7 +373,7 @@ TEST_F(SummaryToolsWindowTest, FilterAddedEditedAndDeletedThroughTheEditor) {
 TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
     TProjectChildwin* w = openSummary(QStringLiteral("排序.yss"));
     ASSERT_TRUE(w);
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     TBasicListPageTools* tools = page->SummaryTools;
     documents::TProjectFile* f = w->ProFile();
     // A click on a column header opens the sort settings.
@@ -437,7 +437,7 @@ TEST_F(SummaryToolsWindowTest, SortListTextFilterAndHeaderClick) {
 TEST_F(SummaryToolsWindowTest, FooterStatusTextAndLineEvents) {
     TProjectChildwin* w = openSummary(QStringLiteral("合计.yss"));
     ASSERT_TRUE(w);
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     documents::TProjectFile* f = w->ProFile();
     TBasicList* list = model::SummaryOf(w->SelectedStructNode());
     // The consumption column sums in the footer.
@@ -534,7 +534,7 @@ TEST_F(SummaryToolsWindowTest, FooterStatusTextAndLineEvents) {
 TEST_F(SummaryToolsWindowTest, AnalysisRebuildScriptAndItemInfo) {
     TProjectChildwin* w = openSummary(QStringLiteral("分析.yss"));
     ASSERT_TRUE(w);
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     TBasicListPageTools* tools = page->SummaryTools;
     TBasicList* list = model::SummaryOf(w->SelectedStructNode());
     const bool machine = list->HasJxSplit;
@@ -583,7 +583,7 @@ TEST_F(SummaryToolsWindowTest, AnalysisRebuildScriptAndItemInfo) {
 TEST_F(SummaryToolsWindowTest, ExportWritesTheGridUnderTheNodeTitle) {
     TProjectChildwin* w = openSummary(QStringLiteral("导出.yss"));
     ASSERT_TRUE(w);
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     app::SetShareData(new app::TShareData(*system));
     struct TFree {
         ~TFree() { delete app::ShareData(); }

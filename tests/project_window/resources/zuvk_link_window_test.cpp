@@ -56,7 +56,7 @@ protected:
         }));
         if (!w || !showBasicList(w))
             return nullptr;
-        page = w->BasicListPage;
+        page = w->BasicListPage();
         TBasicPricePanel* panel = page->PricePanel();
         // The cloud sheet beside it has a visible tab, so the assistant's tab stays.
         auto* cloud = new QWidget(panel->pgc1);
@@ -234,7 +234,7 @@ TEST_F(ZuvkLinkWindowTest, WithoutAClientTheSheetShowsTheDownloadHint) {
     w = open(makeProject(QStringLiteral("无助手.yss")));
     ASSERT_TRUE(w);
     ASSERT_TRUE(showBasicList(w));
-    page = w->BasicListPage;
+    page = w->BasicListPage();
     TZuvkClientLink* z = page->PricePanel()->Zuvk;
     EXPECT_EQ(z->FrontPanel(), z->pnlDldZuvk);
     focus(QStringLiteral("C0111"));

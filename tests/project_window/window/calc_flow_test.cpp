@@ -127,7 +127,7 @@ protected:
     }
     // The consumption the resource summary page shows for a code on the selected node.
     static double shownConsumption(TProjectChildwin* w, const QString& ACode) {
-        TBasicListPage* p = w->BasicListPage;
+        TBasicListPage* p = w->BasicListPage();
         for (int i = 0; i < p->RowCount(); ++i)
             if (p->ItemOfRow(i)->Code == ACode && !model::FloatEquals(p->ItemOfRow(i)->Amount, 0))
                 return p->ItemOfRow(i)->Amount;
@@ -200,10 +200,10 @@ TEST_F(CalcFlowTest, RebuildingTheSummaryFromItsPageGivesTheSameFigures) {
     w->SelectStructNode(w->ProFile()->StructRoot());
     ASSERT_EQ(w->SelectedStructNode(), w->ProFile()->StructRoot());
     w->FillBasicList(w->SelectedStructNode());
-    QAction* rebuild = w->BasicListPage->SummaryTools->actBasicList_ReLoadBasic;
+    QAction* rebuild = w->BasicListPage()->SummaryTools->actBasicList_ReLoadBasic;
     for (int round = 1; round <= 3; ++round) {
         answers = {true};
-        w->BasicListPage->SummaryTools->UpdateActions();
+        w->BasicListPage()->SummaryTools->UpdateActions();
         ASSERT_TRUE(rebuild->isEnabled());
         rebuild->trigger();
         expectFigures(w, "after 重新统计工料机");

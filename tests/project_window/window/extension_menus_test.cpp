@@ -128,6 +128,8 @@ TEST_F(ExtensionMenusTest, TheEditorActionsEditTheListsAndRebuild) {
     const int before = project.ItemCount();
     w->actlst1->Action(QStringLiteral("actBasicList_MacroList"))->trigger();
     ASSERT_EQ(project.ItemCount(), before + 1);
+    // The resource page, made on this first ask, shows the edited list.
+    ASSERT_TRUE(w->BasicListPage());
     const QStringList shown = texts(w->Extensions().tbxsbmntmBasicListMacro->actions());
     ASSERT_EQ(shown.size(), before + 3);
     EXPECT_EQ(shown.mid(before), (QStringList{"新功能", "|", "新增\\删除扩展功能"}));
@@ -139,7 +141,7 @@ TEST_F(ExtensionMenusTest, AResourceSummaryRunRefillsThePage) {
     // The whole project's summary holds every resource.
     w->SelectStructNode(w->ProFile()->StructRoot());
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     ASSERT_TRUE(page);
     ASSERT_GT(page->RowCount(), 0) << model::SummaryOf(w->ProFile()->StructRoot())->GetItemCount() << " "
                                    << (w->SelectedStructNode() == w->ProFile()->StructRoot());

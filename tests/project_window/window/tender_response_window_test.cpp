@@ -72,7 +72,7 @@ TEST_F(TenderWindowTest, RespondAndUndoFromTheSummaryPage) {
     model::TStructNode* unit = w->ProFile()->StructRoot()->GetStructNodes(0);
     w->SelectStructNode(unit);
     ASSERT_TRUE(showBasicList(w));
-    TBasicListPage* page = w->BasicListPage;
+    TBasicListPage* page = w->BasicListPage();
     auto* actions = page->findChild<TTenderResponseActions*>();
     ASSERT_TRUE(actions);
     actions->Update();
@@ -143,7 +143,7 @@ TEST_F(TenderWindowTest, RespondAndUndoFromTheSummaryPage) {
 TEST_F(TenderWindowTest, ActionsHiddenOutsideATenderProject) {
     TProjectChildwin* w = open(makeProject(QStringLiteral("普通.yss")));
     ASSERT_TRUE(w);
-    auto* actions = w->BasicListPage->findChild<TTenderResponseActions*>();
+    auto* actions = w->BasicListPage()->findChild<TTenderResponseActions*>();
     ASSERT_TRUE(actions);
     actions->Update();
     EXPECT_FALSE(actions->actBasicList_Response->isVisible());

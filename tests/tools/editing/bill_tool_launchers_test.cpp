@@ -265,7 +265,7 @@ TEST_F(BillToolLaunchersTest, AssociationsLocateOrFilterTheAnswersOfTheFocusedTe
     }
     page->Nodes(0)->TenderGUID = QStringLiteral("{G1}");
     page->Nodes(1)->TenderGUID = QStringLiteral("{G2}");
-    QTreeWidget* tree = w->LibraryDock->tvCustomData;
+    QTreeWidget* tree = w->LibraryDock->tvCustomData();
     auto currentGuid = [&] {
         QTreeWidgetItem* item = tree->currentItem();
         const auto* n = item ? reinterpret_cast<const TObjectNode*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
@@ -274,7 +274,7 @@ TEST_F(BillToolLaunchersTest, AssociationsLocateOrFilterTheAnswersOfTheFocusedTe
     w->LibraryDock->LocateAnswer(page->Nodes(1)->Nodes(0));  // a norm item: its bill counts
     EXPECT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(currentGuid(), QStringLiteral("{G2}"));
-    w->LibraryDock->chkOnlyShowAnswer->setChecked(true);
+    w->LibraryDock->chkOnlyShowAnswer()->setChecked(true);
     w->LibraryDock->chkOnlyShowAnswerClick();
     EXPECT_TRUE(w->ProFile()->FileCalcOption->OnlyShowAnswer);
     // The grid's row change locates it.
@@ -285,7 +285,7 @@ TEST_F(BillToolLaunchersTest, AssociationsLocateOrFilterTheAnswersOfTheFocusedTe
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     tree->setCurrentItem(tree->topLevelItem(0));
     EXPECT_EQ(currentGuid(), QStringLiteral("{G1}"));
-    w->LibraryDock->chkOnlyShowAnswer->setChecked(false);
+    w->LibraryDock->chkOnlyShowAnswer()->setChecked(false);
     w->LibraryDock->chkOnlyShowAnswerClick();
     EXPECT_EQ(tree->topLevelItemCount(), 2);
 }

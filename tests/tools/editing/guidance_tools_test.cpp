@@ -615,7 +615,7 @@ TEST_F(GuidanceToolsTest, TheCustomTabsActionsCopyTheChosenNodeIntoTheGrid) {
     kept->Attrib = model::saCL;
     kept->View->Code = QStringLiteral("T-01");
     kept->SetTenderGUID(QStringLiteral("{T9}"));
-    QTreeWidget* tree = w->LibraryDock->tvCustomData;
+    QTreeWidget* tree = w->LibraryDock->tvCustomData();
     auto* item = new QTreeWidgetItem(tree, {QStringLiteral("T-01")});
     item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(kept.get())));
     tree->setCurrentItem(item);

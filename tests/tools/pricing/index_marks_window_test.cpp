@@ -113,7 +113,7 @@ TEST_F(IndexMarksWindowTest, TheWholeProjectsResourcePageSetsTheBulkMaterialCode
                              {QStringLiteral("SN"), QStringLiteral("t"), 0, false}};
     // On a unit the action is off.
     ASSERT_TRUE(showTabOfKind(w, 8, QStringLiteral("BasicList")));
-    project_window::TBasicListPage* page = w->BasicListPage;
+    project_window::TBasicListPage* page = w->BasicListPage();
     ASSERT_TRUE(page && page->PriceActions);
     page->UpdateActions();
     EXPECT_FALSE(page->PriceActions->actBasic_SelectdcItem->isEnabled());
