@@ -65,8 +65,9 @@ void TCloudCommentsPanel::Attach() {
         W.pnlNrvyunInfo->installEventFilter(this);
     }
     // The comment icons of the structure tree answer the mouse (moves without a button too).
-    W.tvStructTree->viewport()->setMouseTracking(true);
-    W.tvStructTree->viewport()->installEventFilter(this);
+    FStructViewport = W.tvStructTree->viewport();
+    FStructViewport->setMouseTracking(true);
+    FStructViewport->installEventFilter(this);
 
     auto make = [this](const char* AName, const char* ACaption) {
         auto* a = new QAction(QString::fromUtf8(ACaption), &W);
@@ -203,7 +204,7 @@ void TCloudCommentsPanel::tvStructTreeMouseMove(const QPoint& APos) {
 }
 
 bool TCloudCommentsPanel::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched == W.tvStructTree->viewport()) {
+    if (FStructViewport && AWatched == FStructViewport.data()) {
         if (AEvent->type() == QEvent::MouseButtonPress)
             tvStructTreeMouseDown(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
         else if (AEvent->type() == QEvent::MouseMove)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class QAction;
@@ -83,6 +84,9 @@ private:
     // The status panel sits in the dock while it shows, under the structure tree otherwise.
     void placeStatusPanel(bool ADockShown);
     QWidget* FStructHome = nullptr;
+    // Compared, never read, when an event comes: the filter also sees the events of the
+    // window's teardown, after the structure tree may be gone.
+    QPointer<QWidget> FStructViewport;
     QWidget* FDockBody = nullptr;
     app::TXmlElement* structElement() const;
     struct TIconHit;
