@@ -260,6 +260,10 @@ QMdiSubWindow* TMainDlg::AddChildWindow(QWidget* window) {
     }
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
+    // Placed before its first paint, as the document area of the routines does: laid out by
+    // the loop, the window would be painted two and three times.
+    if (auto* child = qobject_cast<TBaseChildwin*>(sub->widget()))
+        child->LayOutShown();
     UpdateStartPageAction();
     return sub;
 }

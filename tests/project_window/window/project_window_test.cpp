@@ -675,5 +675,47 @@ TEST_F(ProjectWindowTest, APageThatDoesNotReadIsNamedAndKeptAsStored) {
     EXPECT_EQ(firstPagesOf(path), stored);
 }
 
+// Counts the paints of every widget of the program.
+class TPaintCount : public QObject {
+public:
+    QMap<QObject*, int> Paints;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Paint)
+            ++Paints[AWatched];
+        return false;
+    }
+};
+
+// A project opened while the main window shows is painted in the loop's first pass after the
+// open, and what that pass placed is not painted again in the next ones: the structure tree
+// (whose hidden header sizes its column, and whose rows set its scroll bars, once the tree has
+// its width) and the status bar's lamp (a caption in rich text laid out for its size).
+TEST_F(ProjectWindowTest, AnOpenedProjectPaintsItsStructureTreeAndStatusLampOnce) {
+    const QString path = saveSmallProject(QStringLiteral("一次.yss"), false);
+    main->show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    TPaintCount count;
+    qApp->installEventFilter(&count);
+    ASSERT_TRUE(routines->OpenDocumentFile(path, false, false));
+    auto* w = qobject_cast<TProjectChildwin*>(host->ActiveDocumentWindow());
+    ASSERT_TRUE(w);
+    w->ProcessQueued();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    qApp->removeEventFilter(&count);
+
+    ASSERT_TRUE(w->tvStructTree->isVisible());
+    ASSERT_TRUE(w->lblStatusLamp->isVisible());
+    EXPECT_EQ(count.Paints.value(w->tvStructTree->viewport()), 1);
+    EXPECT_EQ(count.Paints.value(w->lblStatusLamp), 1);
+    EXPECT_LE(count.Paints.value(w->tvStructTree), 1);
+    for (QWidget* part : w->tvStructTree->findChildren<QWidget*>())
+        EXPECT_LE(count.Paints.value(part), 1) << part->metaObject()->className() << " "
+                                               << part->objectName().toStdString();
+}
+
 }  // namespace
 }  // namespace qv::project_window
