@@ -1281,7 +1281,15 @@ void TBasicList::SortItems(const TBasicListSortArray& AKeys) {
         }
         return false;
     };
-    std::stable_sort(fItems.begin(), fItems.end(), before);
+    // The page sorts its summary at every fill, mostly in the order it already has: a stable
+    // sort of lines already in order leaves them as they are, and one pass finds that out.
+    // Only for keys whose equality is exact (texts, the kind): amounts and prices are equal
+    // within a tolerance, and a chain of near-equal neighbours can still be out of order.
+    const bool exactKeys = std::all_of(AKeys.begin(), AKeys.end(), [](const TBasicListSort& key) {
+        return key.Column <= 4 || key.Column == 14;
+    });
+    if (!exactKeys || !std::is_sorted(fItems.begin(), fItems.end(), before))
+        std::stable_sort(fItems.begin(), fItems.end(), before);
     fIdentitiesValid = false;
     RebuildKeys();
 }

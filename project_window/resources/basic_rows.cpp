@@ -11,6 +11,8 @@
 #include "project_window/bills/budget_rows.h"
 #include "project_window/bills/column_sets.h"
 
+#include <algorithm>
+
 namespace qv::project_window {
 
 using model::TBasicItem;
@@ -25,9 +27,34 @@ bool kindPasses(int AKinds, int AAttrib) {
     return (AKinds & (1 << (AAttrib - model::saRG))) != 0;
 }
 
-bool wordIn(const TBasicItem& I, const QString& w) {
-    return I.Code.contains(w) || I.Name.contains(w) || I.SimpleName.contains(w) || I.SpecName.contains(w) ||
-           I.Units.contains(w) || I.Remark.contains(w);
+// The search asks a few short texts of every line for a short word: a plain scan for the
+// word's first code unit and a comparison of the rest finds it as QString::contains does
+// (case-sensitive, by code units), without that call's set-up for long texts.
+struct TWord {
+    const QChar* Units;
+    qsizetype Size;
+};
+
+bool textHas(const QString& AText, const TWord& AWord) {
+    const qsizetype n = AWord.Size;
+    const qsizetype m = AText.size();
+    if (n == 0)
+        return true;
+    if (n > m)
+        return false;
+    const QChar* h = AText.constData();
+    const QChar* w = AWord.Units;
+    const QChar first = w[0];
+    for (qsizetype i = 0, last = m - n; i <= last; ++i)
+        if (h[i] == first && std::equal(w + 1, w + n, h + i + 1))
+            return true;
+    return false;
+}
+
+bool wordIn(const TBasicItem& I, const QString& AWord) {
+    const TWord w{AWord.constData(), AWord.size()};
+    return textHas(I.Code, w) || textHas(I.Name, w) || textHas(I.SimpleName, w) || textHas(I.SpecName, w) ||
+           textHas(I.Units, w) || textHas(I.Remark, w);
 }
 
 }  // namespace

@@ -834,5 +834,49 @@ TEST_F(SummaryTest, TheLineIndexesFollowEveryChangeOfLinesAndNodes) {
     keysAgree("node deleted and added");
 }
 
+// Lines already in the keys' order keep it, lines out of it are sorted stably; in every case
+// the key index follows the positions.
+TEST(BasicListSort, LinesInOrderStayAndOthersSortStably) {
+    struct TLine {
+        const char* Code;
+        const char* Name;
+        double Amount;
+    };
+    struct TCase {
+        const char* Label;
+        std::vector<TLine> Lines;
+        TBasicListSortArray Keys;
+        const char* Order;
+    };
+    const std::vector<TCase> cases = {
+        {"in order by code", {{"C1", "b", 1}, {"C2", "a", 1}, {"C3", "c", 1}}, {{1, 1}}, "C1,C2,C3"},
+        {"in order with ties kept", {{"C2", "a", 1}, {"C1", "a", 1}, {"C3", "b", 1}}, {{2, 1}}, "C2,C1,C3"},
+        {"out of order by name", {{"C1", "b", 1}, {"C2", "a", 1}, {"C3", "a", 1}}, {{2, 1}}, "C2,C3,C1"},
+        {"descending then code", {{"C2", "a", 1}, {"C1", "a", 1}, {"C3", "b", 1}}, {{2, 0}, {1, 1}}, "C3,C1,C2"},
+        {"by amount", {{"C1", "a", 2}, {"C2", "a", 1}, {"C3", "a", 1}}, {{5, 1}}, "C2,C3,C1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TBasicList list;
+        for (const TLine& l : c.Lines) {
+            TBasicItem* item = list.Add();
+            item->Code = QString::fromLatin1(l.Code);
+            item->Name = QString::fromLatin1(l.Name);
+            item->GLJGUID = QStringLiteral("k") + item->Code;
+            item->Amount = l.Amount;
+        }
+        list.SortItems(c.Keys);
+        QStringList order;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            order << list.GetItems(i)->Code;
+        EXPECT_EQ(order.join(u','), QString::fromLatin1(c.Order));
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const std::vector<TBasicItem*> filed = list.ItemsOfKey(QStringLiteral("k") + list.GetItems(i)->Code);
+            ASSERT_EQ(filed.size(), 1u);
+            EXPECT_EQ(filed.front(), list.GetItems(i));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qv::model::test

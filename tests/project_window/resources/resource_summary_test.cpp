@@ -153,6 +153,34 @@ TEST_F(ResourceSummaryTest, ZeroConsumptionAndAnalysedLines) {
     EXPECT_TRUE(BasicItemDropped(*cement, BasicDropContext(&onlyAnalysed, QString(), true, false)));
 }
 
+// A line stays on the page for a search word exactly when one of its six searched texts
+// contains the word as QString::contains finds it: at the start, at the end, in Chinese, a
+// word longer than the text, a prefix of the word at the text's end, several words.
+TEST(ResourceSummarySearch, WordsAreFoundAsContainsFindsThem) {
+    const QStringList texts = {QString(), QStringLiteral("t"), QStringLiteral("钢筋 HRB400"),
+                               QStringLiteral("C0111"), QStringLiteral("ab"), QStringLiteral("Φ12")};
+    const QStringList searches = {QStringLiteral("t"),      QStringLiteral("钢筋"), QStringLiteral("400"),
+                                  QStringLiteral("HRB4000"), QStringLiteral("b c"), QStringLiteral("C01 11"),
+                                  QStringLiteral("Φ"),      QStringLiteral("abc"), QStringLiteral("钢筋 C0"),
+                                  QStringLiteral("HRB400 钢 筋")};
+    QString TBasicItem::*const fields[] = {&TBasicItem::Code, &TBasicItem::Name, &TBasicItem::SimpleName,
+                                           &TBasicItem::SpecName, &TBasicItem::Units, &TBasicItem::Remark};
+    for (QString TBasicItem::*field : fields)
+        for (const QString& text : texts)
+            for (const QString& search : searches) {
+                TBasicItem item(nullptr);
+                item.Amount = 1;
+                item.Split = false;
+                item.*field = text;
+                const QStringList words = SplitBasicSearch(search);
+                bool kept = true;
+                for (const QString& w : words)
+                    kept = kept && text.contains(w);
+                EXPECT_EQ(!BasicItemDropped(item, BasicDropContext(nullptr, search, false, false)), kept)
+                    << text.toStdString() << " / " << search.toStdString();
+            }
+}
+
 TEST_F(ResourceSummaryTest, EditRules) {
     TBasicItem* labour = lineOf(list, QStringLiteral("R00001"));
     TBasicEditContext c = context();
