@@ -8,6 +8,7 @@
 #include "model/nodes/ration_node.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/undo_list.h"
+#include "platform/rtl/prefetch.h"
 #include "platform/rtl/rtl.h"
 
 #include <algorithm>
@@ -165,24 +166,10 @@ void SwitchedLines(TObjectNode* ATop, std::vector<TObjectNode*>& ALines,
 // ahead, the memory of a bill's lines arrives at once instead of one line after another.
 constexpr size_t kFetchedAhead = 48;
 
-// A hint to the processor only, kept by the compiler even where nothing reads the memory
-// afterwards in its view (it drops a bare builtin's loop as code without effect).
-inline void Prefetch(const void* AAddress) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(AAddress)));
-#else
-    __builtin_prefetch(AAddress);
-#endif
-}
-
 void FetchSoon(const TObjectNode* ANode) {
-    const char* node = reinterpret_cast<const char*>(ANode);
-    for (size_t at = 0; at < sizeof(TObjectNode); at += 64)
-        Prefetch(node + at);
-    const char* view = reinterpret_cast<const char*>(ANode->View.get());
-    for (size_t at = 0; at < sizeof(model::TObjView); at += 64)
-        Prefetch(view + at);
-    Prefetch(ANode->GLJGUID.constData());
+    rtl::PrefetchBlock(ANode, sizeof(TObjectNode));
+    rtl::PrefetchBlock(ANode->View.get(), sizeof(model::TObjView));
+    rtl::Prefetch(ANode->GLJGUID.constData());
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "model/nodes/object_node.h"
 #include "project_window/bills/budget_rows.h"
 #include "project_window/bills/column_sets.h"
+#include "platform/rtl/prefetch.h"
 
 #include <algorithm>
 
@@ -202,9 +203,25 @@ std::vector<TBasicItem*> BasicListRows(model::TBasicList& AList,
     const TBasicDropContext c = BasicDropContext(AFilter, ASearch, AList.HasJxSplit, AList.HasTongSplit);
     std::vector<TBasicItem*> rows;
     rows.reserve(size_t(AList.GetItemCount()));
-    for (int i = 0; i < AList.GetItemCount(); ++i)
+    // A search reads six texts of every line, each its own block: the lines a few dozen ahead
+    // are asked for first, their texts half as far ahead (their places are read by then).
+    constexpr int kAhead = 32;
+    const bool searching = !c.Words.isEmpty();
+    const int count = AList.GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (searching) {
+            if (i + kAhead < count)
+                if (const TBasicItem* ahead = AList.GetItems(i + kAhead))
+                    rtl::PrefetchBlock(ahead, sizeof(TBasicItem));
+            if (i + kAhead / 2 < count)
+                if (const TBasicItem* ahead = AList.GetItems(i + kAhead / 2))
+                    for (const QString* text : {&ahead->Code, &ahead->Name, &ahead->SimpleName, &ahead->SpecName,
+                                                &ahead->Units, &ahead->Remark})
+                        rtl::Prefetch(text->constData());
+        }
         if (TBasicItem* item = AList.GetItems(i); item && !BasicItemDropped(*item, c))
             rows.push_back(item);
+    }
     return rows;
 }
 
