@@ -1,6 +1,7 @@
 // A window shown with its layouts and its views' rows still to be placed is placed before its
 // first paint: it ends where the event loop alone would place it, and is painted once.
 
+#include "tests/support/paint_count.h"
 #include "app/windows/pending_layout.h"
 
 #include <QApplication>
@@ -20,18 +21,7 @@
 namespace qv::app {
 namespace {
 
-// Counts the paints of every widget of one window.
-class TPaintCount : public QObject {
-public:
-    QMap<QObject*, int> Paints;
-
-protected:
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AEvent->type() == QEvent::Paint)
-            ++Paints[AWatched];
-        return false;
-    }
-};
+using test_support::TPaintCount;
 
 // A window filled while hidden: a tab page with a tree of ARows rows (enough of them need a
 // scroll bar) and a caption beside it. With other than 2 columns the tree's last column

@@ -1,5 +1,6 @@
 // The real project window, opened through the program's open road over a real project file.
 
+#include "tests/support/paint_count.h"
 #include "app/frame/action_list.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
@@ -675,18 +676,7 @@ TEST_F(ProjectWindowTest, APageThatDoesNotReadIsNamedAndKeptAsStored) {
     EXPECT_EQ(firstPagesOf(path), stored);
 }
 
-// Counts the paints of every widget of the program.
-class TPaintCount : public QObject {
-public:
-    QMap<QObject*, int> Paints;
-
-protected:
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AEvent->type() == QEvent::Paint)
-            ++Paints[AWatched];
-        return false;
-    }
-};
+using test_support::TPaintCount;
 
 // A project opened while the main window shows is painted in the loop's first pass after the
 // open, and what that pass placed is not painted again in the next ones: the structure tree
