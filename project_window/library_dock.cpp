@@ -80,28 +80,32 @@ TLibraryDock::TLibraryDock(TProjectChildwin& window) : QObject(&window), FWindow
     window.FFrame->resizeDocks({tbxdckblpnlDB}, {420}, Qt::Horizontal);
 }
 
+// A page takes its stand-in's place on the tab: text, visibility and, when it shows, the
+// current page stay as they were, so nobody hears of a change.
+void TLibraryDock::takePlaceOf(QWidget* AHolder, QWidget* APage) {
+    const int at = sbxpgcDB->indexOf(AHolder);
+    {
+        const QSignalBlocker block(sbxpgcDB);
+        const bool current = sbxpgcDB->currentIndex() == at;
+        const bool shown = sbxpgcDB->isTabVisible(at);
+        sbxpgcDB->insertTab(at, APage, sbxpgcDB->tabText(at));
+        sbxpgcDB->setTabVisible(at, shown);
+        if (current)
+            sbxpgcDB->setCurrentIndex(at);
+        sbxpgcDB->removeTab(at + 1);
+    }
+    AHolder->deleteLater();
+}
+
 TDataBaseViewDlg* TLibraryDock::Frame(int i) {
     if (TDataBaseViewDlg* made = FFrames[size_t(i)])
         return made;
     auto* f = new TDataBaseViewDlg(sbxpgcDB);
     f->setObjectName(QString::fromLatin1(kNames[i]));
     FFrames[size_t(i)] = f;
-    // The frame takes its stand-in's place on the tab: text, visibility and, when it shows,
-    // the current page stay as they were, so nobody hears of a change.
     QWidget* holder = FHolders[size_t(i)];
     FHolders[size_t(i)] = nullptr;
-    const int at = sbxpgcDB->indexOf(holder);
-    {
-        const QSignalBlocker block(sbxpgcDB);
-        const bool current = sbxpgcDB->currentIndex() == at;
-        const bool shown = sbxpgcDB->isTabVisible(at);
-        sbxpgcDB->insertTab(at, f, sbxpgcDB->tabText(at));
-        sbxpgcDB->setTabVisible(at, shown);
-        if (current)
-            sbxpgcDB->setCurrentIndex(at);
-        sbxpgcDB->removeTab(at + 1);
-    }
-    holder->deleteLater();
+    takePlaceOf(holder, f);
     if (FSetUp) {
         setupFrame(i);
         if (FCleared)
@@ -128,20 +132,8 @@ void TLibraryDock::makeCustomData() {
     FCustomTree->setHeaderHidden(true);
     v->addWidget(FCustomTree, 1);
     connect(FOnlyShowAnswer, &QCheckBox::clicked, this, [this] { chkOnlyShowAnswerClick(); });
-    // The page takes its stand-in's place as a frame does.
     QWidget* holder = FCustomPage;
-    const int at = sbxpgcDB->indexOf(holder);
-    {
-        const QSignalBlocker block(sbxpgcDB);
-        const bool current = sbxpgcDB->currentIndex() == at;
-        const bool shown = sbxpgcDB->isTabVisible(at);
-        sbxpgcDB->insertTab(at, custom, sbxpgcDB->tabText(at));
-        sbxpgcDB->setTabVisible(at, shown);
-        if (current)
-            sbxpgcDB->setCurrentIndex(at);
-        sbxpgcDB->removeTab(at + 1);
-    }
-    holder->deleteLater();
+    takePlaceOf(holder, custom);
     FCustomPage = custom;
     // The window gave its trees the configured font size at open.
     app::ApplyFontSizeTo(FCustomTree, true);

@@ -135,6 +135,7 @@ public:
 private:
     // Gives the frame the setup of its tab and fills it (InitFrame).
     void setupFrame(int i);
+    void takePlaceOf(QWidget* AHolder, QWidget* APage);
     // The page of the tab "自定义" takes its stand-in's place.
     void makeCustomData();
 
