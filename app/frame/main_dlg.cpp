@@ -253,17 +253,21 @@ void TMainDlg::UpdateEntryCaption(QWidget* window) {
 
 QMdiSubWindow* TMainDlg::AddChildWindow(QWidget* window) {
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window);
-    if (sub) {
-        FMdiArea->addSubWindow(sub);
-    } else {
-        sub = FMdiArea->addSubWindow(window);
-    }
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->showMaximized();
+    auto add = [&] {
+        if (sub)
+            FMdiArea->addSubWindow(sub);
+        else
+            sub = FMdiArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+    };
     // Placed before its first paint, as the document area of the routines does: laid out by
     // the loop, the window would be painted two and three times.
-    if (auto* child = qobject_cast<TBaseChildwin*>(sub->widget()))
-        child->LayOutShown();
+    auto* child = qobject_cast<TBaseChildwin*>(sub ? sub->widget() : window);
+    if (child)
+        child->ShowLaidOut(add);
+    else
+        add();
     UpdateStartPageAction();
     return sub;
 }

@@ -194,11 +194,12 @@ TBaseChildwin* TMdiDocumentHost::ActiveDocumentWindow() const {
 }
 
 void TMdiDocumentHost::AddDocumentWindow(TBaseChildwin* window) {
-    QMdiSubWindow* sub = FArea->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    FArea->setActiveSubWindow(sub);
-    window->LayOutShown();
+    window->ShowLaidOut([this, window] {
+        QMdiSubWindow* sub = FArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        FArea->setActiveSubWindow(sub);
+    });
 }
 
 void TMdiDocumentHost::ShowDocumentWindow(TBaseChildwin* window) {

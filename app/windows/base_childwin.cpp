@@ -163,6 +163,15 @@ void TBaseChildwin::setPath(const QString& path) {
 
 void TBaseChildwin::LayOutShown() { LayOutShownWindow(this); }
 
+void TBaseChildwin::ShowLaidOut(const std::function<void()>& AShow) {
+    const QString title = windowTitle();
+    setWindowTitle(QString());
+    AShow();
+    LayOutShown();
+    setWindowTitle(title);
+    LayOutShown();
+}
+
 bool TBaseChildwin::OpenFile(const QString& path, bool untitled, bool damaged) {
     if (!FDocument)
         return false;

@@ -186,6 +186,11 @@ public:
     // Just shown in the document area: what waits to be laid out is placed before the first
     // paint, so the window is painted once (see app/windows/pending_layout.h).
     virtual void LayOutShown();
+    // Shows the window in its frame of the document area through AShow and lays it out before
+    // its first paint, with its title held back meanwhile: the frame measures and elides the
+    // title at every layout step of the window's widgets, some two hundred times for a project
+    // window. Placed, the window takes its title back and the frame takes it in one step.
+    void ShowLaidOut(const std::function<void()>& AShow);
     bool IsReadOnly() const override;
     bool IsAdminMode() const override { return HasAdminAccount; }
     virtual void AfterFileLoaded();

@@ -773,6 +773,48 @@ TEST_F(MainDlgDocumentsTest, DocumentWindowsOpenIntoTheWindowListAndLeaveIt) {
     SetDialogAnswerer({});
 }
 
+// The titles the frames of the document area had at each of their paints.
+class TFrameTitlesAtPaint : public QObject {
+public:
+    QStringList Titles;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Paint)
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(AWatched))
+                Titles << frame->windowTitle();
+        return false;
+    }
+};
+
+// The frame of a document window is shown and laid out with the window's title held back;
+// the title is back in the window and its frame before anything is painted, also for a second
+// window whose frame opens over the first one's, and the main window keeps its caption.
+TEST_F(MainDlgDocumentsTest, AnOpenedDocumentHasItsTitleInItsFrame) {
+    const QString captionBefore = main->windowTitle();
+    const QString a = makeFile(QStringLiteral("标题甲工程.yss"), 1, {QStringLiteral("一")});
+    const QString b = makeFile(QStringLiteral("标题乙清单.qds"), 2, {QStringLiteral("二")});
+    for (const QString& f : {a, b}) {
+        nextFile = f;
+        TFrameTitlesAtPaint painted;
+        qApp->installEventFilter(&painted);
+        ASSERT_TRUE(main->ActionList().Execute(QStringLiteral("actfile_open")));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        qApp->removeEventFilter(&painted);
+        TBaseChildwin* w = active();
+        ASSERT_TRUE(w);
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(w->windowTitle(), f);
+        EXPECT_EQ(frame->windowTitle(), f);
+        EXPECT_TRUE(frame->isMaximized());
+        // The main window keeps its own caption.
+        EXPECT_EQ(main->windowTitle(), captionBefore);
+        EXPECT_FALSE(painted.Titles.contains(QString())) << painted.Titles.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(MainDlgDocumentsTest, OpenAndSaveAsGoThroughTheDocumentDialogs) {
     OpenSaveHooks() = TOpenSaveHooks();
     InstallDocumentDialogs();

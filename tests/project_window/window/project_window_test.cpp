@@ -702,6 +702,8 @@ TEST_F(ProjectWindowTest, AnOpenedProjectPaintsItsStructureTreeAndStatusLampOnce
     EXPECT_EQ(count.Paints.value(w->tvStructTree->viewport()), 1);
     EXPECT_EQ(count.Paints.value(w->lblStatusLamp), 1);
     EXPECT_LE(count.Paints.value(w->tvStructTree), 1);
+    // The window's frame, laid out with the title held back, has it again.
+    EXPECT_EQ(w->parentWidget()->windowTitle(), path);
     for (QWidget* part : w->tvStructTree->findChildren<QWidget*>())
         EXPECT_LE(count.Paints.value(part), 1) << part->metaObject()->className() << " "
                                                << part->objectName().toStdString();
