@@ -1,3 +1,4 @@
+#include "app/frame/paint_threads.h"
 #include "app/frame/program.h"
 #include "app/wiring/program_wiring.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    qv::app::LimitPaintThreads();
     qv::InstallProgramHooks();
     return qv::app::RunProgram(app);
 }

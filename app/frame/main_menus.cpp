@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -19,6 +20,33 @@ namespace qv::app {
 namespace {
 
 const char* const kTagProperty = "qvItemTag";
+
+// A menu of the frame's menu bar. A menu disabled or enabled with its window (the wait window
+// does both for every long step) sets its entry in the bar to match, and that would lay the
+// bar out again for every menu and enable entries disabled on purpose; the bar goes with the
+// window and draws every entry disabled meanwhile. The menu's own state still sets its entry.
+class TFrameMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void changeEvent(QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::EnabledChange) {
+            const bool withParent = isEnabled() ? FFollowedParent
+                                                : !testAttribute(Qt::WA_ForceDisabled) && parentWidget() &&
+                                                      !parentWidget()->isEnabled();
+            FFollowedParent = !isEnabled() && withParent;
+            if (withParent) {
+                QWidget::changeEvent(AEvent);
+                return;
+            }
+        }
+        QMenu::changeEvent(AEvent);
+    }
+
+private:
+    bool FFollowedParent = false;
+};
 
 class TMenuBuilder {
 public:
@@ -60,7 +88,7 @@ public:
         return item;
     }
     static QMenu* sub(QWidget* parent, const QString& title, const char* objectName) {
-        auto* m = new QMenu(title, parent);
+        auto* m = new TFrameMenu(title, parent);
         m->setObjectName(QLatin1String(objectName));
         if (auto* bar = qobject_cast<QMenuBar*>(parent))
             bar->addMenu(m);

@@ -1,6 +1,7 @@
 #include "app/windows/progress_form.h"
 
 #include "app/system/hooks.h"
+#include "app/windows/animate.h"
 #include "platform/messages/messages.h"
 
 #include <QApplication>
@@ -136,10 +137,9 @@ TProgressForm::TProgressForm() {
     ProgressBar = new QProgressBar(pnl1);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
-    ani1 = new QProgressBar(pnl1);
+    ani1 = new TAnimate(pnl1);
     ani1->setObjectName(QStringLiteral("ani1"));
-    ani1->setRange(0, 0);  // a busy indicator
-    ani1->setTextVisible(false);
+    ani1->SetStopFrame(12);
     layout->addWidget(lblTitle);
     layout->addWidget(lbl1);
     layout->addWidget(ProgressBar);
@@ -185,6 +185,7 @@ void ShowProgress(const QString& title, int maximum) {
     }
     setTitles(title);
     if (maximum > 0) {
+        gForm->ani1->Stop();
         gForm->ani1->hide();
         gForm->lbl1->hide();
         gForm->lblTitle->show();
@@ -193,6 +194,7 @@ void ShowProgress(const QString& title, int maximum) {
         gForm->ProgressBar->show();
     } else {
         gForm->ani1->show();
+        gForm->ani1->Play();
         gForm->lbl1->show();
         gForm->ProgressBar->hide();
         gForm->lblTitle->hide();

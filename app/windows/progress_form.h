@@ -11,6 +11,8 @@ class QProgressBar;
 
 namespace qv::app {
 
+class TAnimate;
+
 class TProgressForm : public QDialog {
     Q_OBJECT
 public:
@@ -20,7 +22,7 @@ public:
     QLabel* lblTitle;
     QLabel* lbl1;
     QProgressBar* ProgressBar;
-    QProgressBar* ani1;  // the running indicator
+    TAnimate* ani1;  // the running picture
 
 protected:
     bool event(QEvent* e) override;

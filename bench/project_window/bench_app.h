@@ -2,6 +2,7 @@
 // What the window benchmarks share: the application their offscreen grids need, and seconds
 // between two clock readings.
 
+#include "app/frame/paint_threads.h"
 #include "app/grid/budget_tree_list.h"
 
 #include <QApplication>
@@ -16,14 +17,19 @@ inline double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// One application for the program's run, offscreen unless told otherwise.
+// One application for the program's run, offscreen unless told otherwise, painting as the
+// program does.
 inline QApplication& OffscreenApp() {
     static int argc = 1;
     static char name[] = "qv_bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        app::LimitPaintThreads();
+        return a;
+    }();
     return *app;
 }
 

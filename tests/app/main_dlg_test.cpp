@@ -10,6 +10,7 @@
 #include "app/system/client_system.h"
 #include "app/frame/main_dlg.h"
 #include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
 #include "app/frame/program.h"
 #include "app/windows/share_data.h"
 #include "documents/library/library_database.h"
@@ -21,6 +22,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/app/url_sink.h"
+#include "tests/support/paint_count.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -543,6 +545,39 @@ TEST_F(MainDlgTest, EmptySubmenusDisappearAndComeBack) {
     a.SetExecute(QStringLiteral("actfile_savetobyversion"), [&](QAction*) { ++runs; });
     older->trigger();
     EXPECT_EQ(runs, 1);
+}
+
+// The wait window disables the main window and enables it again. The menu bar goes with it
+// and is not laid out again for each of its menus, and a menu entry disabled by its action
+// stays disabled afterwards.
+TEST_F(MainDlgTest, TheWaitWindowLeavesTheMenuEntriesAsTheyWere) {
+    TMainDlg& m = mainDlg();
+    m.show();
+    QTest::qWait(0);
+    const TMainMenus& menus = m.Menus();
+    auto* bar = qobject_cast<QMenuBar*>(menus.tbxsbmntmParams->parentWidget());
+    ASSERT_TRUE(bar);
+    m.ActionList()[QStringLiteral("act_Project_ShowParamMenu")]->setEnabled(false);
+    ASSERT_FALSE(menus.tbxsbmntmParams->menuAction()->isEnabled());
+    // A menu disabled of its own still disables its entry.
+    menus.tbxsbmntmTool->setEnabled(false);
+    ASSERT_FALSE(menus.tbxsbmntmTool->menuAction()->isEnabled());
+
+    test_support::TEventCount changes(QEvent::ActionChanged);
+    bar->installEventFilter(&changes);
+    ShowProgress(QStringLiteral("正在打开"), 0);
+    EXPECT_FALSE(m.isEnabled());
+    EXPECT_FALSE(bar->isEnabled());
+    HideProgress();
+    bar->removeEventFilter(&changes);
+    EXPECT_TRUE(m.isEnabled());
+    EXPECT_EQ(changes.Count, 0);
+    EXPECT_FALSE(menus.tbxsbmntmParams->menuAction()->isEnabled());
+    EXPECT_TRUE(menus.tbxsbmntmFile->menuAction()->isEnabled());
+    EXPECT_FALSE(menus.tbxsbmntmTool->menuAction()->isEnabled());
+    menus.tbxsbmntmTool->setEnabled(true);
+    EXPECT_TRUE(menus.tbxsbmntmTool->menuAction()->isEnabled());
+    FreeProgressForm();
 }
 
 TEST_F(MainDlgTest, PluginItemsShowByTheEditionOfTheActiveDocument) {

@@ -1,3 +1,4 @@
+#include "app/windows/animate.h"
 #include "app/windows/base_dlg.h"
 #include "app/frame/base_frame.h"
 #include "app/system/client_system.h"
@@ -6,6 +7,7 @@
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
 #include "app/windows/select_dialogs.h"
+#include "tests/support/paint_count.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -81,19 +83,49 @@ TEST_F(WaitWindowTest, AnimationOrBarByMaximum) {
 // The wait window shows painted, and only once: its running indicator costs as much to paint
 // as the rest of the window.
 TEST_F(WaitWindowTest, ShowsPaintedOnce) {
-    struct TPaints : QObject {
-        int Count = 0;
-        bool eventFilter(QObject*, QEvent* AEvent) override {
-            Count += AEvent->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    test_support::TEventCount paints(QEvent::Paint);
     ShowProgress(QStringLiteral("准备"), 0);
     HideProgress();
     ProgressForm()->ani1->installEventFilter(&paints);
     ShowProgress(QStringLiteral("打开"), 0);
     EXPECT_EQ(paints.Count, 1);
     EXPECT_EQ(ProgressForm()->lbl1->text(), QStringLiteral("打开"));
+    HideProgress();
+}
+
+// The running picture steps from the first frame to the stop frame and round again while the
+// wait window shows; hidden, it stands, and the next show plays it from the start.
+TEST_F(WaitWindowTest, TheRunningPictureStepsOnlyWhileItShows) {
+    ShowProgress(QStringLiteral("导入"), 0);
+    TAnimate* ani = ProgressForm()->ani1;
+    EXPECT_TRUE(ani->Active());
+    EXPECT_EQ(ani->StopFrame(), 12);
+    EXPECT_EQ(ani->Frame(), 1);
+    QList<int> frames{ani->Frame()};
+    // Polled far more often than a frame lasts, so no frame is missed.
+    QTest::qWaitFor([&] {
+        if (frames.last() != ani->Frame())
+            frames << ani->Frame();
+        return frames.size() >= 14;
+    }, 5000);
+    ASSERT_GE(frames.size(), 14);
+    const int twelve = int(frames.indexOf(12));
+    ASSERT_GE(twelve, 0) << "the picture reaches its stop frame";
+    EXPECT_EQ(frames.value(twelve + 1), 1) << "and starts round again";
+    for (int i = 1; i < frames.size(); ++i)
+        if (frames[i - 1] != 12)
+            EXPECT_EQ(frames[i], frames[i - 1] + 1);
+
+    HideProgress();
+    const int stood = ani->Frame();
+    QTest::qWait(350);
+    EXPECT_EQ(ani->Frame(), stood);
+    ShowProgress(QStringLiteral("导入"), 10);
+    EXPECT_FALSE(ani->isVisible());
+    EXPECT_FALSE(ani->Active());
+    ShowProgress(QStringLiteral("导入"), 0);
+    EXPECT_EQ(ani->Frame(), 1);
+    EXPECT_TRUE(ani->Active());
     HideProgress();
 }
 

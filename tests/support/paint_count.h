@@ -1,6 +1,6 @@
 #pragma once
 // Counts the paints of the widgets whose events it filters (one window's, or the program's
-// when installed on the application).
+// when installed on the application), or the events of one type they receive.
 
 #include <QEvent>
 #include <QMap>
@@ -18,6 +18,21 @@ protected:
             ++Paints[AWatched];
         return false;
     }
+};
+
+class TEventCount : public QObject {
+public:
+    explicit TEventCount(QEvent::Type AType) : FType(AType) {}
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+        Count += AEvent->type() == FType;
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
 };
 
 }  // namespace qv::test_support
