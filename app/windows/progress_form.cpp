@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -80,6 +81,40 @@ TShowWatcher& showWatcher() {
 void serveMessages() {
     QCoreApplication::processEvents();
 }
+
+// The windows just disabled have only greyed. Painted now, they would flash grey for a wait far
+// shorter than a glance and be painted again when they come back; their paint is held to the
+// next time the loop is served, by then perhaps in their normal look again.
+class THeldRepaints : public QObject {
+public:
+    explicit THeldRepaints(const QList<QPointer<QWidget>>& AWindows) : FWindows(AWindows) {
+        for (const QPointer<QWidget>& w : std::as_const(FWindows))
+            if (w)
+                w->installEventFilter(this);
+    }
+    ~THeldRepaints() override {
+        for (const QPointer<QWidget>& w : std::as_const(FWindows)) {
+            if (!w)
+                continue;
+            w->removeEventFilter(this);
+            // The repaint manager asks for no second paint until the first is done.
+            if (FHeld.contains(w.data()))
+                QCoreApplication::postEvent(w.data(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() != QEvent::UpdateRequest)
+            return false;
+        FHeld.insert(AWatched);
+        return true;
+    }
+
+private:
+    QList<QPointer<QWidget>> FWindows;
+    QSet<QObject*> FHeld;
+};
 
 // A document's road retitles the window for every stream it reads or writes, hundreds of
 // times a second on a large project; painting each title and serving the loop each time
@@ -201,6 +236,7 @@ void ShowProgress(const QString& title, int maximum) {
     }
     centreOnMainWindow();
     gForm->show();
+    QList<QPointer<QWidget>> disabledNow;
     {
         QMutexLocker lock(&gDisabledMutex);
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -217,13 +253,17 @@ void ShowProgress(const QString& title, int maximum) {
                 continue;
             }
             gDisabled.append(w);
+            disabledNow.append(w);
             w->setEnabled(false);
         }
     }
     // Painted first, then the loop served: the loop finds the window just shown painted
     // already and paints it no second time.
     gForm->repaint();
-    serveMessages();
+    {
+        const THeldRepaints held(disabledNow);
+        serveMessages();
+    }
     gLastShown.start();
 }
 

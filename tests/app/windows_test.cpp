@@ -129,6 +129,39 @@ TEST_F(WaitWindowTest, TheRunningPictureStepsOnlyWhileItShows) {
     HideProgress();
 }
 
+// A window the wait window disables is not painted greyed for a wait that ends before the loop
+// runs again: it is painted once, as it comes back. A longer wait paints it greyed.
+TEST_F(WaitWindowTest, AWindowIsPaintedGreyOnlyForAWaitThatLasts) {
+    struct TPaintsByState : QObject {
+        QList<bool> EnabledAtPaint;
+        bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+            if (AEvent->type() == QEvent::Paint)
+                EnabledAtPaint << static_cast<QWidget*>(AWatched)->isEnabled();
+            return false;
+        }
+    };
+    QWidget main;
+    auto* button = new QPushButton(QStringLiteral("计算"), &main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(20);
+    TPaintsByState paints;
+    button->installEventFilter(&paints);
+
+    ShowProgress(QStringLiteral("打开"), 0);
+    EXPECT_FALSE(button->isEnabled());
+    HideProgress();
+    EXPECT_EQ(paints.EnabledAtPaint, QList<bool>{true});
+
+    paints.EnabledAtPaint.clear();
+    ShowProgress(QStringLiteral("计算"), 0);
+    QTest::qWait(20);
+    EXPECT_EQ(paints.EnabledAtPaint, QList<bool>{false});
+    HideProgress();
+    EXPECT_EQ(paints.EnabledAtPaint, (QList<bool>{false, true}));
+    button->removeEventFilter(&paints);
+}
+
 TEST_F(WaitWindowTest, DisablesOtherWindowsAndRestoresOnlyThose) {
     QWidget main;
     main.show();
