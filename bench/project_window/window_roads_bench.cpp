@@ -7,6 +7,10 @@
 // same streams with the same compression on one core, and the peak memory of each road read
 // from the process (the peak is reset before each road). The larger size reports its figures
 // over the smaller one's (growth_*), to be set against the ratio of their lines.
+//
+// The window is the program's own main window, shown and painted before the first road as a
+// user finds it. The machine's speed moves from minute to minute: the sizes take turns, each
+// road runs three times, and the fastest run of each is reported, with the peak of its first.
 
 #include "bench_app.h"
 #include "raw_streams.h"
@@ -17,6 +21,7 @@
 #include "app/windows/child_document.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
+#include "app/frame/main_dlg.h"
 #include "app/frame/open_save.h"
 #include "app/windows/progress_form.h"
 #include "documents/files/project_file.h"
@@ -31,13 +36,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -70,27 +75,30 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The program's folder, settings and message answers, and a main window with its document
-// area whose routines open project files in the project window.
 // The program's folder, removed when the process ends.
 QTemporaryDir& ProgramFolder() {
     static QTemporaryDir dir;
     return dir;
 }
 
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// The program's folder, settings and message answers, and its main window, whose routines
+// open project files in the project window.
 struct TProgram {
     QTemporaryDir& Dir = ProgramFolder();
     std::unique_ptr<app::TClientSystem> System;
-    std::unique_ptr<QMainWindow> Main;
-    QMdiArea* Area = nullptr;
-    std::unique_ptr<app::TMdiDocumentHost> Host;
-    std::unique_ptr<app::TDocumentRoutines> Routines;
+    std::unique_ptr<app::TMainDlg> Main;
 
     TProgram() {
         bench::OffscreenApp();
         // The offscreen platform says at every window brought forward that it cannot.
         qInstallMessageHandler([](QtMsgType AType, const QMessageLogContext&, const QString& AText) {
-            if (!AText.contains(QLatin1String("does not support raise")))
+            if (!AText.contains(QLatin1String("does not support raise")) &&
+                !AText.contains(QLatin1String("does not support propagateSizeHints")))
                 fprintf(stderr, "%s\n", qPrintable(AText));
             if (AType == QtFatalMsg)
                 abort();
@@ -107,16 +115,14 @@ struct TProgram {
         app::SetMessageAnswerer([](app::TMessageKind, const QString&, const QString&) { return false; });
         app::ChildDocumentFactory() = {};
         project_window::InstallProjectWindow();
-        Main = std::make_unique<QMainWindow>();
-        Area = new QMdiArea(Main.get());
-        Main->setCentralWidget(Area);
+        Main = std::make_unique<app::TMainDlg>();
         Main->resize(1600, 1000);
-        Host = std::make_unique<app::TMdiDocumentHost>(Area);
-        Routines = std::make_unique<app::TDocumentRoutines>(*Host);
         Main->show();
+        Settle();
         // The wait window is a widget: it goes before the process's own objects do.
         std::atexit([] { app::FreeProgressForm(); });
     }
+    app::TDocumentRoutines& Routines() { return Main->Routines(); }
     QString Path(const QString& AName) const { return Dir.filePath(AName); }
 };
 
@@ -154,11 +160,6 @@ QString CopyOf(const TStoredProject& AProject, const QString& AName) {
     return path;
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 struct TRoad {
     double Seconds = 0;
     double Peak = 0;
@@ -181,9 +182,24 @@ struct TFigures {
     double Nodes = 0;
 };
 
-std::map<int, TFigures>& Runs() {
-    static std::map<int, TFigures> runs;
-    return runs;
+// Runs of every road for one figure.
+constexpr int kRuns = 3;
+
+// The faster time with the earlier run's peak: a later run starts from a heap that the other
+// size's roads have grown and left in pieces, and its peak says more about them than about it.
+TRoad Faster(const TRoad& AEarlier, const TRoad& ALater) {
+    return {std::min(AEarlier.Seconds, ALater.Seconds), AEarlier.Peak};
+}
+
+// The fastest of two runs of every road, with the earlier run's peaks.
+TFigures Fastest(const TFigures& A, const TFigures& B) {
+    TFigures f = A;
+    for (auto road : {&TFigures::OpenWindow, &TFigures::CalcWindow, &TFigures::SaveWindow, &TFigures::OpenDocument,
+                      &TFigures::CalcDocument, &TFigures::SaveDocument})
+        f.*road = Faster(A.*road, B.*road);
+    f.Calculate = std::min(A.Calculate, B.Calculate);
+    f.WriteAndCompress = std::min(A.WriteAndCompress, B.WriteAndCompress);
+    return f;
 }
 
 bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
@@ -191,9 +207,9 @@ bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
     const QString path = CopyOf(AProject, QStringLiteral("窗口%1.yss").arg(AProject.Nodes));
     project_window::TProjectChildwin* w = nullptr;
     AFigures.OpenWindow = Timed([&] {
-        if (!program.Routines->OpenDocumentFile(path, false, false))
+        if (!program.Routines().OpenDocumentFile(path, false, false))
             return;
-        w = qobject_cast<project_window::TProjectChildwin*>(program.Host->ActiveDocumentWindow());
+        w = qobject_cast<project_window::TProjectChildwin*>(program.Main->ActiveDocWidget());
         if (!w)
             return;
         w->ProcessQueued();
@@ -215,12 +231,12 @@ bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
     });
     bool saved = false;
     AFigures.SaveWindow = Timed([&] {
-        saved = program.Routines->SaveDocument(w);
+        saved = program.Routines().SaveDocument(w);
         Settle();
     });
     w->SetModified(false);
     w->WaitForBackup();
-    program.Area->closeAllSubWindows();
+    program.Main->MdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Settle();
     QFile::remove(path);
@@ -258,29 +274,62 @@ bool DocumentRoads(const TStoredProject& AProject, TFigures& AFigures) {
 
 double Ratio(double A, double B) { return B > 0 ? A / B : 0; }
 
+// The project (34 units, 204 000 lines) and one of 540 000 lines.
+constexpr int kSizes[] = {204000, 540000};
+
+struct TSizeFigures {
+    TFigures Figures;
+    qint64 Bytes = 0;
+    QString Error;
+};
+
+// Every size's figures, measured once for all sizes: the sizes take turns, so that a change in
+// the machine's speed falls on all of them alike.
+const std::map<int, TSizeFigures>& Runs() {
+    static const std::map<int, TSizeFigures> runs = [] {
+        std::map<int, TSizeFigures> out;
+        std::map<int, TStoredProject> projects;
+        for (int lines : kSizes) {
+            projects[lines] = StoreProject(lines);
+            if (projects[lines].Path.isEmpty())
+                out[lines].Error = QStringLiteral("the project was not saved");
+            out[lines].Bytes = projects[lines].Bytes;
+        }
+        for (int run = 0; run < kRuns; ++run)
+            for (int lines : kSizes) {
+                TSizeFigures& size = out[lines];
+                if (!size.Error.isEmpty())
+                    continue;
+                TFigures r;
+                // The document first: what the window leaves behind in the heap does not count there.
+                if (!DocumentRoads(projects[lines], r))
+                    size.Error = QStringLiteral("a road of the document failed");
+                else if (!WindowRoads(projects[lines], r))
+                    size.Error = QStringLiteral("a road through the window failed");
+                size.Figures = run == 0 ? r : Fastest(size.Figures, r);
+                size.Figures.Nodes = projects[lines].Nodes;
+            }
+        for (const auto& [lines, project] : projects)
+            QFile::remove(project.Path);
+        return out;
+    }();
+    return runs;
+}
+
 void BM_WindowRoads(benchmark::State& state) {
     const int lines = int(state.range(0));
-    TStoredProject project = StoreProject(lines);
-    if (project.Path.isEmpty()) {
-        state.SkipWithError("the project was not saved");
+    const TSizeFigures& size = Runs().at(lines);
+    if (!size.Error.isEmpty()) {
+        state.SkipWithError(qPrintable(size.Error));
         return;
     }
-    TFigures f;
-    f.Nodes = project.Nodes;
-    for (auto _ : state) {
-        // The document first: what the window leaves behind in the heap does not count there.
-        if (!DocumentRoads(project, f))
-            state.SkipWithError("a road of the document failed");
-        if (!WindowRoads(project, f))
-            state.SkipWithError("a road through the window failed");
+    const TFigures& f = size.Figures;
+    for (auto _ : state)
         state.SetIterationTime(f.OpenWindow.Seconds + f.CalcWindow.Seconds + f.SaveWindow.Seconds);
-    }
-    QFile::remove(project.Path);
-    Runs()[lines] = f;
     auto& c = state.counters;
     c["lines"] = lines;
     c["nodes"] = f.Nodes;
-    c["megabytes"] = double(project.Bytes) / (1 << 20);
+    c["megabytes"] = double(size.Bytes) / (1 << 20);
     c["open_window_s"] = f.OpenWindow.Seconds;
     c["open_document_s"] = f.OpenDocument.Seconds;
     c["open_ratio"] = Ratio(f.OpenWindow.Seconds, f.OpenDocument.Seconds);
@@ -303,8 +352,8 @@ void BM_WindowRoads(benchmark::State& state) {
     c["document_peak_bytes_per_node"] = Ratio(documentPeak, f.Nodes);
     // Against the smaller size of this run, when it ran.
     const auto smaller = Runs().begin();
-    if (smaller->first < lines) {
-        const TFigures& s = smaller->second;
+    if (smaller->first < lines && smaller->second.Error.isEmpty()) {
+        const TFigures& s = smaller->second.Figures;
         c["lines_growth"] = Ratio(lines, smaller->first);
         c["growth_open_window"] = Ratio(f.OpenWindow.Seconds, s.OpenWindow.Seconds);
         c["growth_calc_window"] = Ratio(f.CalcWindow.Seconds, s.CalcWindow.Seconds);
@@ -313,7 +362,6 @@ void BM_WindowRoads(benchmark::State& state) {
             Ratio(windowPeak, std::max({s.OpenWindow.Peak, s.CalcWindow.Peak, s.SaveWindow.Peak}));
     }
 }
-// The project (34 units, 204 000 lines) and one of 540 000 lines.
-BENCHMARK(BM_WindowRoads)->Arg(204000)->Arg(540000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowRoads)->Arg(kSizes[0])->Arg(kSizes[1])->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
