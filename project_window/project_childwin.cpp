@@ -392,6 +392,11 @@ void TProjectChildwin::InitAfterCreate() {
     LoadProjectView();
     BindLibraryFrames();
     FExtensions->BuildBasicListMacroMenu();
+    // Cloud: the smart-pricing page for users of kind 1 or 2, its sources filled.
+    if (!SmartPricing && pgcBudgetBottom) {
+        SmartPricing = new cloud_panels::TSmartPricingPanel(*this, pgcBudgetBottom);
+        SmartPricing->Attach();
+    }
     if (!CommentsPanel) {
         CommentsPanel = new cloud_panels::TCloudCommentsPanel(*this);
         CommentsPanel->Attach();
@@ -404,13 +409,6 @@ void TProjectChildwin::InitAfterCreate() {
 }
 
 void TProjectChildwin::ShowSmartPricingTab(bool AShow) {
-    // Cloud: the smart-pricing page for users of kind 1 or 2 on a cloud project, its sources
-    // filled. It is made the first time it shows: most projects never have it.
-    const documents::TProjectFile* file = ProFile();
-    if (AShow && !SmartPricing && pgcBudgetBottom && file && file->Version && file->Version->IsCloudProject) {
-        SmartPricing = new cloud_panels::TSmartPricingPanel(*this, pgcBudgetBottom);
-        SmartPricing->Attach();
-    }
     if (SmartPricing)
         SmartPricing->ShowSmartPricingTab(AShow);
     // The sign-in also decides the bill-price library's actions.

@@ -276,7 +276,6 @@ public:
     void CompleteWindowActions() override;
     // The bottom page "智能组价" for cloud projects of signed-in users of kind 1 or 2.
     void ShowSmartPricingTab(bool AShow) override;
-    // Null until the page first shows.
     cloud_panels::TSmartPricingPanel* SmartPricing = nullptr;
     // The dock tab "组价库" and the bill grid's "另存组价库".
     cloud_panels::TBillPricePanel* BillPricePanel = nullptr;
