@@ -168,8 +168,10 @@ void TBaseChildwin::ShowLaidOut(const std::function<void()>& AShow) {
     setWindowTitle(QString());
     AShow();
     LayOutShown();
-    setWindowTitle(title);
+    // The second round of the layouts the first one asked for, still without the title.
     LayOutShown();
+    setWindowTitle(title);
+    RunPendingLayouts();
 }
 
 bool TBaseChildwin::OpenFile(const QString& path, bool untitled, bool damaged) {

@@ -189,7 +189,8 @@ public:
     // Shows the window in its frame of the document area through AShow and lays it out before
     // its first paint, with its title held back meanwhile: the frame measures and elides the
     // title at every layout step of the window's widgets, some two hundred times for a project
-    // window. Placed, the window takes its title back and the frame takes it in one step.
+    // window. Placed, in the two rounds of layout that take, the window takes its title back
+    // and the frame takes it in one step.
     void ShowLaidOut(const std::function<void()>& AShow);
     bool IsReadOnly() const override;
     bool IsAdminMode() const override { return HasAdminAccount; }
