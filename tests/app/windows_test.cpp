@@ -80,8 +80,8 @@ TEST_F(WaitWindowTest, AnimationOrBarByMaximum) {
     EXPECT_FALSE(f->isVisible());
 }
 
-// The wait window shows painted, and only once: its running indicator costs as much to paint
-// as the rest of the window.
+// The wait window shows painted, and only once: the loop served after the show finds its
+// running picture painted already.
 TEST_F(WaitWindowTest, ShowsPaintedOnce) {
     test_support::TEventCount paints(QEvent::Paint);
     ShowProgress(QStringLiteral("准备"), 0);
