@@ -1,4 +1,5 @@
 #include "app/frame/paint_threads.h"
+#include "app/frame/standard_icons.h"
 #include "app/frame/program.h"
 #include "app/wiring/program_wiring.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     qv::app::LimitPaintThreads();
+    qv::app::KeepStandardIcons();
     qv::InstallProgramHooks();
     return qv::app::RunProgram(app);
 }

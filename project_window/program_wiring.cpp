@@ -135,6 +135,7 @@ void installTenderMaterialAction(app::TMainDlg& main) {
 
 void InstallProjectWindow() {
     app::ProjectWindowFactory() = [] { return new TProjectChildwin(); };
+    app::SpareProjectWindowEnabled() = true;
     app::TMainDlgHooks& h = app::MainDlgHooks();
     auto previous = h.InstallActions;
     h.InstallActions = [previous](app::TMainDlg& main) {

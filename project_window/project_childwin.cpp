@@ -57,6 +57,7 @@
 #include "project_window/bills/launchers/guidance_launchers.h"
 #include "project_window/bills/column_sets.h"
 #include "project_window/dock_layout.h"
+#include "libraries/browser/data_base_view_dlg.h"
 #include "project_window/library_dock.h"
 #include "project_window/node_leaving.h"
 #include "project_window/window_rules.h"
@@ -69,7 +70,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSplitter>
@@ -711,10 +711,12 @@ void TProjectChildwin::resizeEvent(QResizeEvent* e) {
 }
 
 void TProjectChildwin::RefreshLibraryFrames() {
-    static const QRegularExpression frameName(QStringLiteral("^dbvDataBaseView[A-E]$"));
-    for (QWidget* frame : findChildren<QWidget*>(frameName))
-        for (QWidget* inner : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            inner->update();
+    // The dock's frames made so far, as it keeps them: a search of the window's thousands of
+    // widgets by name took longer than the rest of a resize.
+    for (int i = 0; LibraryDock && i < int(TLibraryFrames::size()); ++i)
+        if (QWidget* frame = LibraryDock->MadeFrame(i))
+            for (QWidget* inner : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                inner->update();
     for (int i = 0; i < nbBudgetPage->count(); ++i)
         if (QLayout* l = nbBudgetPage->widget(i)->layout())
             l->invalidate();

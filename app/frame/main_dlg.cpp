@@ -759,6 +759,7 @@ void TMainDlg::FormShow() {
     } catch (...) {
         WriteDebugLog(QStringLiteral("自动登陆Tesmor云: "));
     }
+    FRoutines->KeepSpareProjectWindow(app::SpareProjectWindowEnabled());
 }
 
 QString TMainDlg::startDocument() const {

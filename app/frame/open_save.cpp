@@ -6,6 +6,7 @@
 #include "app/system/client_system.h"
 #include "app/system/client_utils.h"
 #include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
 #include "documents/files/base_file.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/new_from_template.h"
@@ -17,6 +18,7 @@
 #include "platform/messages/messages.h"
 #include "platform/storage/run_record.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -35,6 +38,18 @@
 namespace qv::app {
 
 namespace {
+
+// Runs its work when the scope that holds it ends, by whatever road.
+class TAtExit {
+public:
+    explicit TAtExit(std::function<void()> AWork) : FWork(std::move(AWork)) {}
+    TAtExit(const TAtExit&) = delete;
+    TAtExit& operator=(const TAtExit&) = delete;
+    ~TAtExit() { FWork(); }
+
+private:
+    std::function<void()> FWork;
+};
 
 constexpr int kSaveVersion = kBackupFileVersion;
 constexpr int kFirstRefusedVersion = 140;
@@ -242,6 +257,11 @@ TDocumentWindowFactory& ProjectWindowFactory() {
     return factory;
 }
 
+bool& SpareProjectWindowEnabled() {
+    static bool keep = false;
+    return keep;
+}
+
 TBaseChildwin* TDocumentRoutines::NewDocumentWindow(int kind) const {
     TBaseChildwin* window = nullptr;
     if (kind == 1 && ProjectWindowFactory())
@@ -337,7 +357,7 @@ bool TDocumentRoutines::OpenDocumentFile(const QString& path, bool untitled, boo
     return window != nullptr;
 }
 
-void TDocumentRoutines::loadWindow(TPreparedOpen& AOpen, bool damaged, bool untitled) {
+void TDocumentRoutines::prepareWindow(TPreparedOpen& AOpen) {
     TBaseChildwin* window = AOpen.Window.get();
     window->pnlBaseClient->hide();
     window->InitAfterCreate();
@@ -345,7 +365,76 @@ void TDocumentRoutines::loadWindow(TPreparedOpen& AOpen, bool damaged, bool unti
     IChildDocument* document = window->Document();
     if (document && document->ColumnSet())
         AOpen.Defaults.Assign(*document->ColumnSet());
-    AOpen.Loaded = window->OpenFile(AOpen.Path, untitled, damaged);
+}
+
+void TDocumentRoutines::loadWindow(TPreparedOpen& AOpen, bool damaged, bool untitled) {
+    prepareWindow(AOpen);
+    AOpen.Loaded = AOpen.Window->OpenFile(AOpen.Path, untitled, damaged);
+}
+
+void TDocumentRoutines::KeepSpareProjectWindow(bool AKeep) {
+    FKeepSpare = AKeep;
+    if (AKeep)
+        scheduleSpare(0);
+    else
+        FSpare.reset();
+}
+
+const TBaseChildwin* TDocumentRoutines::SpareProjectWindow() const { return FSpare ? FSpare->Window.get() : nullptr; }
+
+QTimer& TDocumentRoutines::spareTimer() {
+    if (!FSpareTimer) {
+        FSpareTimer = std::make_unique<QTimer>();
+        FSpareTimer->setSingleShot(true);
+        QObject::connect(FSpareTimer.get(), &QTimer::timeout, FSpareTimer.get(), [this] { makeSpare(); });
+    }
+    return *FSpareTimer;
+}
+
+void TDocumentRoutines::scheduleSpare(int ADelayMs) { spareTimer().start(ADelayMs); }
+
+void TDocumentRoutines::makeSpare() {
+    if (!FKeepSpare || FSpare || FPrepared || !ProjectWindowFactory())
+        return;
+    for (TBaseChildwin* w : FHost.DocumentWindows())
+        if (w->DocumentKind == 1)
+            return;
+    // Not in the middle of someone else's wait or question: the window is made a little later.
+    const TProgressForm* wait = ProgressForm();
+    if ((wait && wait->isVisible()) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        scheduleSpare(500);
+        return;
+    }
+    auto spare = std::make_unique<TPreparedOpen>();
+    spare->Kind = 1;
+    spare->Window.reset(NewDocumentWindow(1));
+    if (!spare->Window)
+        return;
+    try {
+        prepareWindow(*spare);
+    } catch (const std::exception& e) {
+        // The open builds its window on its own road and reports what goes wrong there.
+        WriteDebugLog(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!spare->Window->Document())
+        return;
+    spare->Window->HoldBackups();
+    FSpare = std::move(spare);
+}
+
+std::unique_ptr<TDocumentRoutines::TPreparedOpen> TDocumentRoutines::takeSpare(int kind) {
+    if (kind != 1 || !FSpare)
+        return nullptr;
+    std::unique_ptr<TPreparedOpen> spare = std::move(FSpare);
+    spare->Window->ResumeBackups();
+    return spare;
+}
+
+void TDocumentRoutines::watchForLastProjectWindow(TBaseChildwin* window) {
+    if (!window || window->DocumentKind != 1)
+        return;
+    QObject::connect(window, &QObject::destroyed, &spareTimer(), [this] { scheduleSpare(0); });
 }
 
 void TDocumentRoutines::PrepareDocumentFile(const QString& path) {
@@ -380,17 +469,30 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
     if (FPrepared && FPrepared->Path == path && FPrepared->Kind == kind && !damaged && !untitled)
         open = std::move(FPrepared);
     const bool prepared = open != nullptr;
+    bool spare = false;
+    // Once this road has ended another spare is asked for: it is made only when the road
+    // failed and left no project window.
+    const TAtExit respare([this, &spare] {
+        if (spare)
+            scheduleSpare(0);
+    });
     if (!prepared) {
-        open = std::make_unique<TPreparedOpen>();
+        open = takeSpare(kind);
+        spare = open != nullptr;
+        if (!spare) {
+            open = std::make_unique<TPreparedOpen>();
+            open->Kind = kind;
+            open->Window.reset(NewDocumentWindow(kind));
+            if (!open->Window)
+                return nullptr;
+        }
         open->Path = path;
-        open->Kind = kind;
-        open->Window.reset(NewDocumentWindow(kind));
-        if (!open->Window)
-            return nullptr;
     }
     std::unique_ptr<TBaseChildwin>& window = open->Window;
     try {
-        if (!prepared)
+        if (spare)
+            open->Loaded = window->OpenFile(path, untitled, damaged);
+        else if (!prepared)
             loadWindow(*open, damaged, untitled);
         IChildDocument* document = window->Document();
         const bool loaded = open->Loaded;
@@ -423,6 +525,7 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
     }
     TBaseChildwin* result = window.release();
     FHost.AddDocumentWindow(result);
+    watchForLastProjectWindow(result);
     return result;
 }
 
@@ -439,6 +542,7 @@ TBaseChildwin* TDocumentRoutines::showNew(std::unique_ptr<TBaseChildwin> window)
     window->Document()->Version().CreatedByVersion = versionText();
     TBaseChildwin* result = window.release();
     FHost.AddDocumentWindow(result);
+    watchForLastProjectWindow(result);
     FHost.RebuildWindowList();
     result->NotifyActivated();
     return result;
@@ -500,7 +604,21 @@ TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
             return nullptr;
         QCoreApplication::processEvents();
     }
-    std::unique_ptr<TBaseChildwin> window = createInitialised(1);
+    // The template's copy loads into the spare window when there is one: nothing of the blank
+    // document it was made with stays.
+    std::unique_ptr<TBaseChildwin> window;
+    bool spareTaken = false;
+    const TAtExit respare([this, &spareTaken] {
+        if (spareTaken)
+            scheduleSpare(0);
+    });
+    if (std::unique_ptr<TPreparedOpen> spare = takeSpare(1)) {
+        spareTaken = true;
+        window = std::move(spare->Window);
+        window->pnlBaseClient->show();
+    } else {
+        window = createInitialised(1);
+    }
     if (!window->OpenAsUntitled(copy)) {
         ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
         return nullptr;

@@ -16,6 +16,7 @@
 
 class QListWidget;
 class QMdiArea;
+class QTimer;
 class QPushButton;
 
 namespace qv::documents {
@@ -104,6 +105,9 @@ TOpenSaveHooks& OpenSaveHooks();
 // window. The program always installs it: left empty, no project opens and the log says why.
 using TDocumentWindowFactory = std::function<TBaseChildwin*()>;
 TDocumentWindowFactory& ProjectWindowFactory();
+// Whether the frame keeps a project window built ahead while no project is open
+// (TDocumentRoutines::KeepSpareProjectWindow), from its first show; set with the factory.
+bool& SpareProjectWindowEnabled();
 
 // Creates the window of a library document (kinds 2 to 4); filled at program start by the
 // library windows, which build on the frame. Empty, or null for a kind: no window (logged).
@@ -147,6 +151,13 @@ public:
     void PrepareDocumentFile(const QString& path);
     // Closes a prepared window that no open took.
     void DropPreparedDocument();
+    // While no project window is open, one is kept built and bound to a blank document, hidden,
+    // made when the program is idle: the next open of a project (or a new project from a
+    // template) loads its file into it, so that building the window is not part of the wait.
+    // Off until the frame has shown (see app::SpareProjectWindowEnabled()).
+    void KeepSpareProjectWindow(bool AKeep);
+    // The window kept ahead; null while there is none.
+    const TBaseChildwin* SpareProjectWindow() const;
     // Creates and loads one window of the kind; null when it failed (reported).
     TBaseChildwin* CreateDocumentWindow(int kind, const QString& path, bool damaged,
                                         bool untitled);
@@ -193,6 +204,15 @@ private:
     bool checkBeforeOpen(const QString& path, bool untitled, bool quiet, int& kind);
     // Builds up the window of AOpen and loads its file.
     void loadWindow(TPreparedOpen& AOpen, bool damaged, bool untitled);
+    // Builds up the window of AOpen up to the load of its file.
+    void prepareWindow(TPreparedOpen& AOpen);
+    // The spare project window, taken out for an open; null when there is none.
+    std::unique_ptr<TPreparedOpen> takeSpare(int kind);
+    QTimer& spareTimer();
+    void scheduleSpare(int ADelayMs);
+    void makeSpare();
+    // A project window taken into the area makes a new spare once it and the others are gone.
+    void watchForLastProjectWindow(TBaseChildwin* window);
     bool refused(bool backupText) const;
     TBaseChildwin* findOpen(const QString& path) const;
     QString askSave(TBaseChildwin* window, const QString& proposed) const;
@@ -203,6 +223,11 @@ private:
 
     IDocumentHost& FHost;
     std::unique_ptr<TPreparedOpen> FPrepared;
+    std::unique_ptr<TPreparedOpen> FSpare;
+    bool FKeepSpare = false;
+    // Fires the spare's making; also the context of the connections that ask for it, so that
+    // none reaches the routines once they are gone.
+    std::unique_ptr<QTimer> FSpareTimer;
 };
 
 // Lists backups a crashed run left; OK reopens them.

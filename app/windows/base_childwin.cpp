@@ -154,6 +154,14 @@ void TBaseChildwin::AttachFile(std::unique_ptr<IChildDocument> document) {
     tmrautosave->start();
 }
 
+void TBaseChildwin::HoldBackups() { tmrautosave->stop(); }
+
+void TBaseChildwin::ResumeBackups() {
+    FLastBackupStart = QDateTime::currentMSecsSinceEpoch();
+    if (FDocument)
+        tmrautosave->start();
+}
+
 void TBaseChildwin::setPath(const QString& path) {
     FileName = path;
     setWindowTitle(path);

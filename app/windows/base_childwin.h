@@ -162,6 +162,10 @@ public:
                       int style, int displayIndex, bool visible, int width, int decimals,
                       qint32 colour, bool footer) const;
     void UpdateFonts(bool initial);
+    // A window made ahead of the open that takes it backs nothing up meanwhile; its backups
+    // start, and their interval counts, from that open.
+    void HoldBackups();
+    void ResumeBackups();
     void NotifyActivated();
     QString LastError() const { return FLastError; }
 

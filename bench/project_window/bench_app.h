@@ -3,6 +3,7 @@
 // between two clock readings.
 
 #include "app/frame/paint_threads.h"
+#include "app/frame/standard_icons.h"
 #include "app/grid/budget_tree_list.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ inline QApplication& OffscreenApp() {
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         app::LimitPaintThreads();
+        app::KeepStandardIcons();
         return a;
     }();
     return *app;

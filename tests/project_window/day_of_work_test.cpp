@@ -859,11 +859,15 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
     main->MdiArea()->closeActiveSubWindow();
     settle();
     ASSERT_FALSE(window()) << messages.join(u'|').toStdString();
+    // With no project open a window waits built; the open loads the file into it.
+    const app::TBaseChildwin* spare = main->Routines().SpareProjectWindow();
+    EXPECT_TRUE(spare);
     openAnswer = path;
     mainAction("actfile_open")->trigger();
     settle();
     w = window();
     ASSERT_TRUE(w);
+    EXPECT_EQ(w, spare);
     // A page's rows are read when its node is first shown: each node of the tree clicked.
     for (QTreeWidgetItemIterator it(w->tvStructTree); *it; ++it) {
         w->tvStructTree->setCurrentItem(*it);

@@ -1,7 +1,9 @@
 // The document that the main window opens when first shown (the sample on a new user's first
 // start) may be built ahead, while the splash waits: what the user then sees is what the
 // window shows when it opens the document itself, and a sample that cannot be opened is
-// reported as before, once the main window is on the screen.
+// reported as before, once the main window is on the screen. While no project is open, a
+// project window waits built ahead for the next open or new project: what that shows is what
+// a window built for it shows.
 
 #include "app/frame/first_start.h"
 #include "app/frame/main_dlg.h"
@@ -12,15 +14,19 @@
 #include "app/system/user_class.h"
 #include "documents/files/version.h"
 #include "project_window/calc/calc_thread.h"
+#include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/shown_document.h"
 #include "tests/app/close_main_window.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 
 namespace qv::project_window {
 namespace {
@@ -78,6 +84,34 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Closes every document window, its document taken as saved; a new project's window,
+    // whose close asks where to save it, is taken away.
+    void closeDocuments() {
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* w = qobject_cast<app::TBaseChildwin*>(sub->widget()))
+                w->SetModified(false);
+        main->MdiArea()->closeAllSubWindows();
+        qDeleteAll(main->MdiArea()->subWindowList());
+        settle();
+        ASSERT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+    }
+    // What the active window shows once 计算 has run and the window has followed.
+    QStringList shownCalculated() {
+        auto* w = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+        if (!w || !StartDocumentCalculation(w, true))
+            return {QStringLiteral("not calculated")};
+        while (CalculationRunning())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        settle();
+        w->ProcessQueued();
+        return test::ShownDocument(*main);
+    }
     std::unique_ptr<app::TBudgetError> log;
     std::unique_ptr<app::TShareData> share;
     std::unique_ptr<app::TMainDlg> main;
@@ -127,6 +161,93 @@ TEST_F(StartDocumentTest, ASampleThatCannotBeOpenedIsReportedOnceTheMainWindowSh
             EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
         }
     }
+}
+
+TEST_F(StartDocumentTest, ASpareWindowWaitsWhileNoProjectIsOpenAndOpensAsABuiltOne) {
+    ASSERT_FALSE(sample.isEmpty());
+    start(false);
+    app::TDocumentRoutines& routines = main->Routines();
+    EXPECT_EQ(routines.SpareProjectWindow(), nullptr) << "none while a project is open";
+    const QStringList built = test::ShownDocument(*main);
+    ASSERT_GT(built.size(), 10);
+    const QStringList builtCalculated = shownCalculated();
+    closeDocuments();
+
+    const app::TBaseChildwin* spare = routines.SpareProjectWindow();
+    ASSERT_TRUE(spare) << "made once the last project window has gone";
+    EXPECT_FALSE(spare->isVisible());
+    EXPECT_FALSE(spare->tmrautosave->isActive()) << "its blank document is no backup's business";
+    ASSERT_TRUE(routines.OpenDocumentFile(sample, false, false));
+    EXPECT_EQ(main->ActiveDocWidget(), spare);
+    EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
+    settle();
+    EXPECT_EQ(routines.SpareProjectWindow(), nullptr) << "none while a project is open";
+    EXPECT_TRUE(spare->tmrautosave->isActive());
+    EXPECT_EQ(test::ShownDocument(*main), built);
+    EXPECT_EQ(shownCalculated(), builtCalculated);
+
+    // An open that fails in the spare leaves no window, and another spare follows.
+    closeDocuments();
+    documents::TVersion versionOnly(model::ftPro);
+    const QString bare = programDir() + QStringLiteral("/bare.yss");
+    ASSERT_TRUE(versionOnly.SavetoStroageFile(bare));
+    ASSERT_TRUE(routines.SpareProjectWindow());
+    EXPECT_FALSE(routines.OpenDocumentFile(bare, false, false));
+    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("shown|打开文件出错，请在文件菜单下尝试恢复备份文件")});
+    shownMessages.clear();
+    EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
+    settle();
+    ASSERT_TRUE(routines.SpareProjectWindow());
+    EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
+
+    // Turned off, the window waiting goes and the next open builds its own.
+    routines.KeepSpareProjectWindow(false);
+    EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
+    ASSERT_TRUE(routines.OpenDocumentFile(sample, false, false));
+    settle();
+    EXPECT_EQ(test::ShownDocument(*main), built);
+    closeDocuments();
+    EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
+    EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(StartDocumentTest, ANewProjectFromATemplateTakesTheSpareWindow) {
+    const QString tpl =
+        QStringLiteral(QV_BINARY_DIR "/bin/samples/工程模板/清单计价/房屋建筑与装饰工程/示例清单计价模板.yss");
+    ASSERT_TRUE(QFileInfo::exists(tpl));
+    start(false);
+    app::TDocumentRoutines& routines = main->Routines();
+    closeDocuments();
+    const app::TBaseChildwin* spare = routines.SpareProjectWindow();
+    ASSERT_TRUE(spare);
+    app::TBaseChildwin* made = routines.NewFromTemplate(tpl);
+    EXPECT_EQ(made, spare);
+    settle();
+    EXPECT_TRUE(made && made->pnlBaseClient->isVisible());
+    const QStringList fromSpare = test::ShownDocument(*main);
+    EXPECT_EQ(fromSpare.value(2), QStringLiteral("未命名.yss"));
+    closeDocuments();
+    routines.KeepSpareProjectWindow(false);
+    ASSERT_TRUE(routines.NewFromTemplate(tpl));
+    settle();
+    EXPECT_EQ(test::ShownDocument(*main), fromSpare);
+}
+
+// A spare is not made under a question or a wait of another road: it follows once they are
+// over.
+TEST_F(StartDocumentTest, TheSpareWindowWaitsForAQuestionToEnd) {
+    start(false);
+    app::TDocumentRoutines& routines = main->Routines();
+    QDialog question(main.get());
+    QTimer::singleShot(0, [&] {
+        closeDocuments();
+        EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
+        question.reject();
+    });
+    question.exec();
+    EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return routines.SpareProjectWindow() != nullptr; }, 3000));
 }
 
 }  // namespace
