@@ -6,7 +6,9 @@
 // document's, the document's calculation road over its `Calculate`, its save over writing the
 // same streams with the same compression on one core, and the peak memory of each road read
 // from the process (the peak is reset before each road). The larger size reports its figures
-// over the smaller one's (growth_*), to be set against the ratio of their lines.
+// over the smaller one's (growth_*), to be set against the ratio of their lines. While no
+// project is open the program keeps a project window built ahead, which the open takes; the
+// same open without it (as beside another open project) is reported too (open_cold_*).
 //
 // The window is the program's own main window, shown and painted before the first road as a
 // user finds it. The machine's speed moves from minute to minute: the sizes take turns, each
@@ -175,7 +177,7 @@ TRoad Timed(F AStep) {
 }
 
 struct TFigures {
-    TRoad OpenWindow, CalcWindow, SaveWindow;
+    TRoad OpenWindow, CalcWindow, SaveWindow, OpenWindowCold;
     TRoad OpenDocument, CalcDocument, SaveDocument;
     double Calculate = 0;  // the document's `Calc` inside its calculation road
     double WriteAndCompress = 0;
@@ -194,28 +196,39 @@ TRoad Faster(const TRoad& AEarlier, const TRoad& ALater) {
 // The fastest of two runs of every road, with the earlier run's peaks.
 TFigures Fastest(const TFigures& A, const TFigures& B) {
     TFigures f = A;
-    for (auto road : {&TFigures::OpenWindow, &TFigures::CalcWindow, &TFigures::SaveWindow, &TFigures::OpenDocument,
-                      &TFigures::CalcDocument, &TFigures::SaveDocument})
+    for (auto road : {&TFigures::OpenWindow, &TFigures::CalcWindow, &TFigures::SaveWindow, &TFigures::OpenWindowCold,
+                      &TFigures::OpenDocument, &TFigures::CalcDocument, &TFigures::SaveDocument})
         f.*road = Faster(A.*road, B.*road);
     f.Calculate = std::min(A.Calculate, B.Calculate);
     f.WriteAndCompress = std::min(A.WriteAndCompress, B.WriteAndCompress);
     return f;
 }
 
+// Opens the file to a usable window: its queued work done, the loop served and the grid painted.
+project_window::TProjectChildwin* OpenedWindow(const QString& APath) {
+    TProgram& program = Program();
+    if (!program.Routines().OpenDocumentFile(APath, false, false))
+        return nullptr;
+    auto* w = qobject_cast<project_window::TProjectChildwin*>(program.Main->ActiveDocWidget());
+    if (!w)
+        return nullptr;
+    w->ProcessQueued();
+    Settle();
+    w->lstBudgetNode->viewport()->repaint();
+    return w;
+}
+
+void CloseWindows() {
+    Program().Main->MdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Settle();
+}
+
 bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
     TProgram& program = Program();
     const QString path = CopyOf(AProject, QStringLiteral("窗口%1.yss").arg(AProject.Nodes));
     project_window::TProjectChildwin* w = nullptr;
-    AFigures.OpenWindow = Timed([&] {
-        if (!program.Routines().OpenDocumentFile(path, false, false))
-            return;
-        w = qobject_cast<project_window::TProjectChildwin*>(program.Main->ActiveDocWidget());
-        if (!w)
-            return;
-        w->ProcessQueued();
-        Settle();
-        w->lstBudgetNode->viewport()->repaint();
-    });
+    AFigures.OpenWindow = Timed([&] { w = OpenedWindow(path); });
     if (!w)
         return false;
     bool calculated = false;
@@ -236,11 +249,18 @@ bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
     });
     w->SetModified(false);
     w->WaitForBackup();
-    program.Main->MdiArea()->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Settle();
+    CloseWindows();
     QFile::remove(path);
-    return calculated && saved;
+    // The stored project opened again with no window built ahead.
+    const QString cold = CopyOf(AProject, QStringLiteral("无备用窗口%1.yss").arg(AProject.Nodes));
+    program.Routines().KeepSpareProjectWindow(false);
+    AFigures.OpenWindowCold = Timed([&] { w = OpenedWindow(cold); });
+    const bool coldOpened = w != nullptr;
+    CloseWindows();
+    program.Routines().KeepSpareProjectWindow(true);
+    Settle();
+    QFile::remove(cold);
+    return calculated && saved && coldOpened;
 }
 
 bool DocumentRoads(const TStoredProject& AProject, TFigures& AFigures) {
@@ -333,6 +353,8 @@ void BM_WindowRoads(benchmark::State& state) {
     c["open_window_s"] = f.OpenWindow.Seconds;
     c["open_document_s"] = f.OpenDocument.Seconds;
     c["open_ratio"] = Ratio(f.OpenWindow.Seconds, f.OpenDocument.Seconds);
+    c["open_cold_window_s"] = f.OpenWindowCold.Seconds;
+    c["open_cold_ratio"] = Ratio(f.OpenWindowCold.Seconds, f.OpenDocument.Seconds);
     c["calc_window_s"] = f.CalcWindow.Seconds;
     c["calc_document_s"] = f.CalcDocument.Seconds;
     c["calculate_s"] = f.Calculate;
