@@ -740,6 +740,20 @@ void TProjectChildwin::RelayoutWindow() {
     update();
 }
 
+void TProjectChildwin::LayOutAhead(const QSize& ASize) {
+    // The docks stay out of it: a dock column keeps the heights of its first layout, and which
+    // docks show then depends on the page that the file opens on.
+    QList<QDockWidget*> shown;
+    for (QDockWidget* d : FFrame->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (!d->isHidden()) {
+            shown.append(d);
+            d->hide();
+        }
+    TBaseChildwin::LayOutAhead(ASize);
+    for (QDockWidget* d : shown)
+        d->show();
+}
+
 void TProjectChildwin::LayOutShown() {
     if (!isVisible())
         return;

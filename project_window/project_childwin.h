@@ -129,6 +129,8 @@ public:
     // Lays the pages out again and repaints the whole window with its library frames.
     void RelayoutWindow() override;
     void LayOutShown() override;
+    // Laid out ahead without its docks, which are placed at the open as in a window built for it.
+    void LayOutAhead(const QSize& ASize) override;
     // Keeps the dock widths the user left for the next open (the library dock's in the settings).
     void FinalizeWindow() override;
     // The library frames repainted and the page panels laid out again (after a resize).

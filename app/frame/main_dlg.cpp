@@ -100,6 +100,8 @@ public:
     TBaseChildwin* ActiveDocumentWindow() const override {
         return qobject_cast<TBaseChildwin*>(FMain.ActiveDocWidget());
     }
+    // The area's size: a maximized window fills it but for its frame's title bar and border.
+    QSize DocumentWindowSize() const override { return FMain.MdiArea()->viewport()->size(); }
     void AddDocumentWindow(TBaseChildwin* window) override { FMain.AddChildWindow(window); }
     void ShowDocumentWindow(TBaseChildwin* window) override { FMain.ShowChildWindow(window); }
     void RebuildWindowList() override { FMain.RebuildWindowList(); }

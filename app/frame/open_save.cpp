@@ -208,6 +208,8 @@ TBaseChildwin* TMdiDocumentHost::ActiveDocumentWindow() const {
     return sub ? qobject_cast<TBaseChildwin*>(sub->widget()) : nullptr;
 }
 
+QSize TMdiDocumentHost::DocumentWindowSize() const { return FArea->viewport()->size(); }
+
 void TMdiDocumentHost::AddDocumentWindow(TBaseChildwin* window) {
     window->ShowLaidOut([this, window] {
         QMdiSubWindow* sub = FArea->addSubWindow(window);
@@ -412,6 +414,8 @@ void TDocumentRoutines::makeSpare() {
         return;
     try {
         prepareWindow(*spare);
+        if (spare->Window->Document())
+            spare->Window->LayOutAhead(FHost.DocumentWindowSize());
     } catch (const std::exception& e) {
         // The open builds its window on its own road and reports what goes wrong there.
         WriteDebugLog(QString::fromUtf8(e.what()));

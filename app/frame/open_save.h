@@ -8,6 +8,7 @@
 #include "app/windows/file_password_edit.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,8 @@ public:
     virtual QWidget* HostWidget() const = 0;
     virtual QList<TBaseChildwin*> DocumentWindows() const = 0;
     virtual TBaseChildwin* ActiveDocumentWindow() const = 0;
+    // The size a window shown in the window area has, as near as the host knows it.
+    virtual QSize DocumentWindowSize() const = 0;
     // Takes a loaded window into the window area and shows it.
     virtual void AddDocumentWindow(TBaseChildwin* window) = 0;
     // Brings a window to the front.
@@ -55,6 +58,7 @@ public:
     QWidget* HostWidget() const override;
     QList<TBaseChildwin*> DocumentWindows() const override;
     TBaseChildwin* ActiveDocumentWindow() const override;
+    QSize DocumentWindowSize() const override;
     void AddDocumentWindow(TBaseChildwin* window) override;
     void ShowDocumentWindow(TBaseChildwin* window) override;
     void RefreshRecentFileMenu(const QStringList& files) override { RecentFiles = files; }

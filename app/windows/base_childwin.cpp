@@ -162,6 +162,28 @@ void TBaseChildwin::ResumeBackups() {
         tmrautosave->start();
 }
 
+void TBaseChildwin::LayOutAhead(const QSize& ASize) {
+    if (!isWindow() || isVisible())
+        return;
+    setAttribute(Qt::WA_DontShowOnScreen);
+    const bool clientHidden = pnlBaseClient->isHidden();
+    pnlBaseClient->show();
+    if (!ASize.isEmpty())
+        resize(ASize);
+    show();
+    LayOutShown();
+    LayOutShown();
+    hide();
+    // Hidden as a window that was never shown, not by a call: in the frame of the document
+    // area it shows with the frame.
+    setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    // The platform window that the show made goes again: the document area takes the window in
+    // among its own widgets, as it takes one that was never shown.
+    destroy();
+    pnlBaseClient->setHidden(clientHidden);
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
 void TBaseChildwin::setPath(const QString& path) {
     FileName = path;
     setWindowTitle(path);

@@ -166,6 +166,10 @@ public:
     // start, and their interval counts, from that open.
     void HoldBackups();
     void ResumeBackups();
+    // Shows the window once off the screen, at about the size it will open at, and hides it
+    // again: its widgets are polished, shown and laid out while nobody waits, and the open
+    // that takes it lays out again only what its file changes.
+    virtual void LayOutAhead(const QSize& ASize);
     void NotifyActivated();
     QString LastError() const { return FLastError; }
 

@@ -118,26 +118,57 @@ private:
 
 // A document's road retitles the window for every stream it reads or writes, hundreds of
 // times a second on a large project; painting each title and serving the loop each time
-// took most of the road. A title that follows the last shown one within a frame is only
-// set, and shows with the next one or when the loop runs.
+// took most of the road, and setting each one into the labels, which measure it, still cost
+// a little for every stream. A title that follows the last shown one within a frame waits,
+// and shows with the next one shown or when the loop runs.
 constexpr qint64 kTitleFrameMs = 40;
 QElapsedTimer gLastShown;
+QString gWaitingTitle;
+bool gTitleWaits = false;
+
+void setTitles(const QString& title);
+
+void setWaitingTitle() {
+    if (!gTitleWaits)
+        return;
+    gTitleWaits = false;
+    if (gForm)
+        setTitles(gWaitingTitle);
+}
 
 void showNow() {
+    setWaitingTitle();
     gForm->repaint();
     serveMessages();
     gLastShown.start();
 }
 
+bool withinFrame() { return gLastShown.isValid() && gLastShown.elapsed() < kTitleFrameMs; }
+
 void showSoon() {
-    if (gLastShown.isValid() && gLastShown.elapsed() < kTitleFrameMs)
+    if (withinFrame())
         return;
     showNow();
 }
 
 void setTitles(const QString& title) {
+    gTitleWaits = false;
     gForm->lblTitle->setText(title);
     gForm->lbl1->setText(title);
+}
+
+// Shows the title now, or within the frame when one was shown in the last.
+void retitle(const QString& title) {
+    if (!withinFrame()) {
+        setTitles(title);
+        showNow();
+        return;
+    }
+    gWaitingTitle = title;
+    if (!gTitleWaits) {
+        gTitleWaits = true;
+        QMetaObject::invokeMethod(gForm.get(), &setWaitingTitle, Qt::QueuedConnection);
+    }
 }
 
 void centreOnMainWindow() {
@@ -188,8 +219,7 @@ bool TProgressForm::event(QEvent* e) {
         if (m->Msg == messages::WM_PROGRESS_TITLE) {
             const QString title =
                 m->LParam == 1 && m->WParam ? *reinterpret_cast<const QString*>(m->WParam) : QString();
-            setTitles(title);
-            showSoon();
+            retitle(title);
             return true;
         }
         if (m->Msg == messages::WM_PROGRESS_HIDE) {
@@ -208,6 +238,8 @@ TProgressForm* ProgressForm() {
 void FreeProgressForm() {
     HideProgress();
     gFormForThreads = nullptr;
+    // A title waiting for the loop goes with the window.
+    gTitleWaits = false;
     gForm.reset();
 }
 
@@ -294,8 +326,7 @@ void UpdateProgress(int position) {
 void SetProgressTitle(const QString& title) {
     if (!gForm)
         return;
-    setTitles(title);
-    showSoon();
+    retitle(title);
 }
 
 void PostProgressTitle(const QString& title) {

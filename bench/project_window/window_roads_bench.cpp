@@ -12,7 +12,8 @@
 //
 // The window is the program's own main window, shown and painted before the first road as a
 // user finds it. The machine's speed moves from minute to minute: the sizes take turns, each
-// road runs three times, and the fastest run of each is reported, with the peak of its first.
+// road runs three times (the opens five times in each run), and the fastest run of each is
+// reported, with the peak of its first.
 
 #include "bench_app.h"
 #include "raw_streams.h"
@@ -186,6 +187,9 @@ struct TFigures {
 
 // Runs of every road for one figure.
 constexpr int kRuns = 3;
+// The open is the shortest road by far, and a hiccup of the machine weighs most on it: in each
+// run the window's open and the document's load run this many times each.
+constexpr int kOpens = 5;
 
 // The faster time with the earlier run's peak: a later run starts from a heap that the other
 // size's roads have grown and left in pieces, and its peak says more about them than about it.
@@ -228,9 +232,17 @@ bool WindowRoads(const TStoredProject& AProject, TFigures& AFigures) {
     TProgram& program = Program();
     const QString path = CopyOf(AProject, QStringLiteral("窗口%1.yss").arg(AProject.Nodes));
     project_window::TProjectChildwin* w = nullptr;
-    AFigures.OpenWindow = Timed([&] { w = OpenedWindow(path); });
-    if (!w)
-        return false;
+    for (int i = 0; i < kOpens; ++i) {
+        // Closed, the window leaves the next open a window built ahead, as for a user.
+        if (w)
+            CloseWindows();
+        for (int k = 0; k < 100 && !program.Routines().SpareProjectWindow(); ++k)
+            Settle();
+        const TRoad open = Timed([&] { w = OpenedWindow(path); });
+        if (!w)
+            return false;
+        AFigures.OpenWindow = i == 0 ? open : Faster(AFigures.OpenWindow, open);
+    }
     bool calculated = false;
     AFigures.CalcWindow = Timed([&] {
         if (!project_window::StartDocumentCalculation(w, true))
@@ -267,8 +279,13 @@ bool DocumentRoads(const TStoredProject& AProject, TFigures& AFigures) {
     const QString path = CopyOf(AProject, QStringLiteral("文档%1.yss").arg(AProject.Nodes));
     bool ok = true;
     {
-        auto file = std::make_unique<documents::TProjectFile>();
-        AFigures.OpenDocument = Timed([&] { ok = file->Loadfromfile(path); });
+        std::unique_ptr<documents::TProjectFile> file;
+        for (int i = 0; i < kOpens && ok; ++i) {
+            file.reset();
+            file = std::make_unique<documents::TProjectFile>();
+            const TRoad open = Timed([&] { ok = file->Loadfromfile(path); });
+            AFigures.OpenDocument = i == 0 ? open : Faster(AFigures.OpenDocument, open);
+        }
         AFigures.CalcDocument = Timed([&] {
             // What the calculation thread does with the summaries rebuilt.
             file->StructRoot()->RebuildBasicLists();

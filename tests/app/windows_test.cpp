@@ -74,8 +74,16 @@ TEST_F(WaitWindowTest, AnimationOrBarByMaximum) {
     for (int i = 1; i <= 10; ++i)
         SetWaitFormPosition(i);
     EXPECT_EQ(f->ProgressBar->value(), 10);
+    // Titles within a frame of the last one shown wait for the loop, which shows the last.
+    SetWaitFormTitle(QStringLiteral("第一步"));
     SetWaitFormTitle(QStringLiteral("第二步"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(f->lblTitle->text(), QStringLiteral("第二步"));
+    // A frame later, a title shows at once.
+    QTest::qWait(50);
+    SetWaitFormTitle(QStringLiteral("第三步"));
+    EXPECT_EQ(f->lblTitle->text(), QStringLiteral("第三步"));
+    EXPECT_EQ(f->lbl1->text(), QStringLiteral("第三步"));
     HideWaitForm();
     EXPECT_FALSE(f->isVisible());
 }

@@ -11,6 +11,8 @@
 #include "project_window/project_childwin.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -44,6 +46,31 @@ inline QStringList ShownDocument(app::TMainDlg& AMain) {
         }
     };
     rows(QModelIndex());
+    return out;
+}
+
+// Where the active window placed what it shows: every visible widget's place in the window,
+// and the sections of every visible header.
+inline QStringList ShownLayout(app::TMainDlg& AMain) {
+    QStringList out;
+    QWidget* w = AMain.ActiveDocWidget();
+    if (!w)
+        return out;
+    out << QStringLiteral("window %1x%2").arg(w->width()).arg(w->height());
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisible())
+            continue;
+        const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+        out << QStringLiteral("%1 %2 %3,%4 %5x%6")
+                   .arg(QString::fromLatin1(c->metaObject()->className()), c->objectName())
+                   .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        if (auto* header = qobject_cast<QHeaderView*>(c)) {
+            QStringList sections;
+            for (int i = 0; i < header->count(); ++i)
+                sections << QString::number(header->isSectionHidden(i) ? -1 : header->sectionSize(i));
+            out << QStringLiteral("sections ") + sections.join(QLatin1Char(' '));
+        }
+    }
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "app/system/user_class.h"
 #include "documents/files/version.h"
 #include "project_window/calc/calc_thread.h"
+#include "project_window/library_dock.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/shown_document.h"
@@ -21,8 +22,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFile>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -171,19 +174,35 @@ TEST_F(StartDocumentTest, ASpareWindowWaitsWhileNoProjectIsOpenAndOpensAsABuiltO
     const QStringList built = test::ShownDocument(*main);
     ASSERT_GT(built.size(), 10);
     const QStringList builtCalculated = shownCalculated();
+    // The user leaves the docks at widths of their own, which the next open shows.
+    auto* first = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+    ASSERT_TRUE(first);
+    first->FFrame->resizeDocks({first->tbxdckblpnlProStruct, first->LibraryDock->tbxdckblpnlDB}, {300, 380},
+                               Qt::Horizontal);
+    settle();
     closeDocuments();
 
     const app::TBaseChildwin* spare = routines.SpareProjectWindow();
     ASSERT_TRUE(spare) << "made once the last project window has gone";
     EXPECT_FALSE(spare->isVisible());
+    // Laid out ahead off the screen, it keeps no window of the platform's and nothing of it
+    // has been on the screen.
+    EXPECT_TRUE(spare->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(spare->windowHandle(), nullptr);
+    EXPECT_FALSE(spare->testAttribute(Qt::WA_DontShowOnScreen));
     EXPECT_FALSE(spare->tmrautosave->isActive()) << "its blank document is no backup's business";
     ASSERT_TRUE(routines.OpenDocumentFile(sample, false, false));
     EXPECT_EQ(main->ActiveDocWidget(), spare);
     EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
     settle();
+    EXPECT_TRUE(spare->isVisible() && spare->pnlBaseClient->isVisible());
     EXPECT_EQ(routines.SpareProjectWindow(), nullptr) << "none while a project is open";
     EXPECT_TRUE(spare->tmrautosave->isActive());
     EXPECT_EQ(test::ShownDocument(*main), built);
+    auto* opened = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+    EXPECT_EQ(opened->tbxdckblpnlProStruct->width(), 300);
+    EXPECT_EQ(opened->LibraryDock->tbxdckblpnlDB->width(), 380);
+    const QStringList spareLayout = test::ShownLayout(*main);
     EXPECT_EQ(shownCalculated(), builtCalculated);
 
     // An open that fails in the spare leaves no window, and another spare follows.
@@ -207,6 +226,9 @@ TEST_F(StartDocumentTest, ASpareWindowWaitsWhileNoProjectIsOpenAndOpensAsABuiltO
     ASSERT_TRUE(routines.OpenDocumentFile(sample, false, false));
     settle();
     EXPECT_EQ(test::ShownDocument(*main), built);
+    // The window laid out ahead placed everything where a window built for the open does.
+    EXPECT_EQ(test::ShownLayout(*main).join(QLatin1Char('\n')).toStdString(),
+              spareLayout.join(QLatin1Char('\n')).toStdString());
     closeDocuments();
     EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
     EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join(QLatin1Char('\n')).toStdString();
