@@ -126,7 +126,11 @@ QElapsedTimer gLastShown;
 QString gWaitingTitle;
 bool gTitleWaits = false;
 
-void setTitles(const QString& title);
+void setTitles(const QString& title) {
+    gTitleWaits = false;
+    gForm->lblTitle->setText(title);
+    gForm->lbl1->setText(title);
+}
 
 void setWaitingTitle() {
     if (!gTitleWaits)
@@ -149,12 +153,6 @@ void showSoon() {
     if (withinFrame())
         return;
     showNow();
-}
-
-void setTitles(const QString& title) {
-    gTitleWaits = false;
-    gForm->lblTitle->setText(title);
-    gForm->lbl1->setText(title);
 }
 
 // Shows the title now, or within the frame when one was shown in the last.

@@ -11,7 +11,6 @@
 #include "project_window/project_childwin.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>

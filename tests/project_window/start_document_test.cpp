@@ -200,6 +200,7 @@ TEST_F(StartDocumentTest, ASpareWindowWaitsWhileNoProjectIsOpenAndOpensAsABuiltO
     EXPECT_TRUE(spare->tmrautosave->isActive());
     EXPECT_EQ(test::ShownDocument(*main), built);
     auto* opened = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+    ASSERT_TRUE(opened);
     EXPECT_EQ(opened->tbxdckblpnlProStruct->width(), 300);
     EXPECT_EQ(opened->LibraryDock->tbxdckblpnlDB->width(), 380);
     const QStringList spareLayout = test::ShownLayout(*main);
