@@ -12,7 +12,7 @@
 //
 // The window is the program's own main window, shown and painted before the first road as a
 // user finds it. The machine's speed moves from minute to minute: the sizes take turns, each
-// road runs three times (the opens five times in each run), and the fastest run of each is
+// road runs five times (the opens five times in each run), and the fastest run of each is
 // reported, with the peak of its first.
 
 #include "bench_app.h"
@@ -185,8 +185,9 @@ struct TFigures {
     double Nodes = 0;
 };
 
-// Runs of every road for one figure.
-constexpr int kRuns = 3;
+// Runs of every road for one figure. With three, the growth of a road from one size to the
+// other still moved by a tenth from one run of the benchmark to the next.
+constexpr int kRuns = 5;
 // The open is the shortest road by far, and a hiccup of the machine weighs most on it: in each
 // run the window's open and the document's load run this many times each.
 constexpr int kOpens = 5;
