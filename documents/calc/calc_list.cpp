@@ -105,7 +105,7 @@ struct TCalcList::TRunState {
     TCalcItem* FeeStep = nullptr;
     // Split norm item -> the step of this run that calculated its lines from their own
     // values alone (see NoteLinesFresh).
-    QHash<const TObjectNode*, TCalcItem*> FreshLines;
+    TStepsByNode FreshLines;
 };
 
 TCalcList::TCalcList(TModelDocument* ADocument) : Document(ADocument) {
@@ -141,7 +141,7 @@ void TCalcList::Calculate() {
     Run();
 }
 
-TCalcItem* TCalcList::FindStep(int AId) const { return fStepIndex.value(AId, nullptr); }
+TCalcItem* TCalcList::FindStep(int AId) const { return fStepIndex.Find(AId); }
 
 std::unique_ptr<TCalcItem> TCalcList::NewStep() {
     auto step = std::make_unique<TCalcItem>();
@@ -151,14 +151,12 @@ std::unique_ptr<TCalcItem> TCalcList::NewStep() {
 
 void TCalcList::Register(std::unique_ptr<TCalcItem> AStep) {
     AStep->Owner = this;
-    fStepIndex.insert(AStep->Id(), AStep.get());
+    fStepIndex.Insert(AStep->Id(), AStep.get());
     fSteps.push_back(std::move(AStep));
 }
 
 void TCalcList::Unindex(TCalcItem* AStep) {
-    const auto it = fStepIndex.constFind(AStep->Id());
-    if (it != fStepIndex.constEnd() && it.value() == AStep)
-        fStepIndex.erase(it);
+    fStepIndex.Remove(AStep->Id(), AStep);
 }
 
 void TCalcList::ReverseSteps() { std::reverse(fSteps.begin(), fSteps.end()); }
@@ -445,7 +443,7 @@ void TCalcList::RunFeeTracking(TModelDocument* ADoc, TRunState& AState) {
     step->StructNode = root;
     step->Append(track);
     step->Owner = this;
-    fStepIndex.insert(step->Id(), step.get());
+    fStepIndex.Insert(step->Id(), step.get());
     AState.FeeStep = step.get();
     TResetOnExit forgetStep{AState.FeeStep};
     step->Run();
@@ -484,13 +482,13 @@ void TCalcList::NoteCalculated(TObjectNode* ANode, bool ARecalc) {
 
 void TCalcList::NoteLinesFresh(TCalcItem* AStep) {
     if (!fRuns.empty() && AStep->fLinesOf)
-        fRuns.back()->FreshLines.insert(AStep->fLinesOf, AStep);
+        fRuns.back()->FreshLines.Insert(AStep->fLinesOf, AStep);
 }
 
 TCalcItem* TCalcList::FreshLinesStep(TObjectNode* AItem) const {
     if (fRuns.empty())
         return nullptr;
-    TCalcItem* step = fRuns.back()->FreshLines.value(AItem, nullptr);
+    TCalcItem* step = fRuns.back()->FreshLines.Find(AItem);
     return step && step->fFreshAt == fChanges && MayKeepLines() ? step : nullptr;
 }
 

@@ -12,9 +12,9 @@
 // touches a freed node.
 
 #include "documents/calc/calc_item.h"
+#include "documents/calc/step_index.h"
 #include "model/core/model_document.h"
 
-#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -102,7 +102,7 @@ private:
 
     std::vector<std::unique_ptr<TCalcItem>> fSteps;
     // Step id -> step, for every step alive: pending, or held by a run in progress.
-    QHash<int, TCalcItem*> fStepIndex;
+    TStepIndex fStepIndex;
     std::vector<model::TObjectNode*> fScriptNodes;
     std::vector<TRunState*> fRuns;  // runs in progress, innermost last
     quint64 fChanges = 1;           // only grows
