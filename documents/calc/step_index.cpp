@@ -1,90 +1,55 @@
 #include "documents/calc/step_index.h"
 
-#include <algorithm>
-
 namespace qv::documents {
-
-namespace {
-
-long long BlockStart(long long AId, long long ABlock) {
-    return AId >= 0 ? AId / ABlock * ABlock : -((-AId + ABlock - 1) / ABlock) * ABlock;
-}
-
-}  // namespace
-
-TStepIndex::TStepIndex() = default;
-
-TStepIndex::~TStepIndex() {
-    for (TCalcItem** block : fBlocks)
-        delete[] block;
-    for (TCalcItem** block : fSpare)
-        delete[] block;
-}
-
-TCalcItem** TStepIndex::NewBlock() {
-    if (fSpare.empty())
-        return new TCalcItem* [kBlock] {};
-    TCalcItem** block = fSpare.back();
-    fSpare.pop_back();
-    return block;  // every slot of a spare block is empty
-}
 
 void TStepIndex::Insert(int AId, TCalcItem* AStep) {
     if (!AStep)
         return;
-    const long long start = BlockStart(AId, (long long)kBlock);
-    if (fBlocks.empty())
-        fBase = start;
-    if (start < fBase) {
+    if (fCount == 0) {
+        fSlots.clear();
+        fHead = 0;
+        fBase = AId;
+    } else if (AId < fBase) {
         // An id older than every live one: the table grows at its front.
-        const size_t more = size_t((fBase - start) / (long long)kBlock);
-        fBlocks.insert(fBlocks.begin(), more, nullptr);
-        fFilled.insert(fFilled.begin(), more, 0);
-        for (size_t i = 0; i < more; ++i)
-            fBlocks[i] = NewBlock();
-        fBase = start;
+        fSlots.insert(fSlots.begin(), size_t(fBase - AId), nullptr);
+        fHead += size_t(fBase - AId);
+        fBase = AId;
     }
     const size_t at = size_t((long long)AId - fBase);
-    while (at >= size_t(Slots())) {
-        fBlocks.push_back(NewBlock());
-        fFilled.push_back(0);
-    }
-    TCalcItem*& slot = fBlocks[at / kBlock][at % kBlock];
-    if (!slot) {
+    if (at >= fSlots.size())
+        fSlots.resize(at + 1, nullptr);
+    if (at < fHead)
+        fHead = at;
+    if (!fSlots[at])
         ++fCount;
-        ++fFilled[at / kBlock];
-    }
-    slot = AStep;
+    fSlots[at] = AStep;
 }
 
 void TStepIndex::Remove(int AId, const TCalcItem* AStep) {
     const long long at = (long long)AId - fBase;
-    if (!AStep || at < 0 || at >= Slots())
+    if (!AStep || at < 0 || at >= (long long)fSlots.size() || fSlots[size_t(at)] != AStep)
         return;
-    TCalcItem*& slot = fBlocks[size_t(at) / kBlock][size_t(at) % kBlock];
-    if (slot != AStep)
+    fSlots[size_t(at)] = nullptr;
+    if (--fCount == 0) {
+        fSlots.clear();  // the room is kept for the next run
+        fHead = 0;
         return;
-    slot = nullptr;
-    --fCount;
-    if (--fFilled[size_t(at) / kBlock] == 0)
-        DropEmptyBlocks();
+    }
+    TrimEmptyEnds();
 }
 
-void TStepIndex::DropEmptyBlocks() {
-    while (!fBlocks.empty() && fFilled.back() == 0) {
-        fSpare.push_back(fBlocks.back());
-        fBlocks.pop_back();
-        fFilled.pop_back();
+void TStepIndex::TrimEmptyEnds() {
+    while (!fSlots.empty() && !fSlots.back())
+        fSlots.pop_back();
+    while (fHead < fSlots.size() && !fSlots[fHead])
+        ++fHead;
+    // The empty front goes once it is half the table: each slot moves a bounded number of
+    // times.
+    if (fHead > 1024 && fHead * 2 > fSlots.size()) {
+        fSlots.erase(fSlots.begin(), fSlots.begin() + (long long)fHead);
+        fBase += (long long)fHead;
+        fHead = 0;
     }
-    size_t front = 0;
-    while (front < fBlocks.size() && fFilled[front] == 0)
-        ++front;
-    if (front == 0)
-        return;
-    fSpare.insert(fSpare.end(), fBlocks.begin(), fBlocks.begin() + (long long)front);
-    fBlocks.erase(fBlocks.begin(), fBlocks.begin() + (long long)front);
-    fFilled.erase(fFilled.begin(), fFilled.begin() + (long long)front);
-    fBase += (long long)(front * kBlock);
 }
 
 // ---- node -> step ----------------------------------------------------------------------------

@@ -22,11 +22,6 @@ class TCalcItem;
 
 class TStepIndex {
 public:
-    TStepIndex();
-    ~TStepIndex();
-    TStepIndex(const TStepIndex&) = delete;
-    TStepIndex& operator=(const TStepIndex&) = delete;
-
     // AStep's id is not in the index.
     void Insert(int AId, TCalcItem* AStep);
     // Removes the id while it stands for AStep.
@@ -34,26 +29,19 @@ public:
     // nullptr when the id stands for no step.
     TCalcItem* Find(int AId) const {
         const long long at = (long long)AId - fBase;
-        return at >= 0 && at < Slots() ? fBlocks[size_t(at) / kBlock][size_t(at) % kBlock] : nullptr;
+        return at >= 0 && at < (long long)fSlots.size() ? fSlots[size_t(at)] : nullptr;
     }
     size_t Count() const { return fCount; }
-    // How many ids the table spans, from its first block to its last (for the tests of its
-    // bounds).
-    size_t Span() const { return size_t(Slots()); }
+    // How many ids the table spans (for the tests of its bounds).
+    size_t Span() const { return fSlots.size() - fHead; }
 
 private:
-    // The table is made of small blocks that never move, so that it is never copied as it
-    // grows, and an emptied one is kept for the next run.
-    static constexpr size_t kBlock = 64;
-    long long Slots() const { return (long long)(fBlocks.size() * kBlock); }
-    // The blocks at either end that hold no step go (their room is kept for reuse).
-    void DropEmptyBlocks();
-    TCalcItem** NewBlock();
+    // The empty slots at either end go, so that the table spans the live ids.
+    void TrimEmptyEnds();
 
-    std::vector<TCalcItem**> fBlocks;  // block i holds the ids fBase + i * kBlock onwards
-    std::vector<size_t> fFilled;       // the steps in each block
-    std::vector<TCalcItem**> fSpare;   // empty blocks kept for reuse
-    long long fBase = 0;               // a multiple of kBlock
+    std::vector<TCalcItem*> fSlots;  // fSlots[i] is the step of id fBase + i, or nullptr
+    long long fBase = 0;
+    size_t fHead = 0;  // the slots before it are empty
     size_t fCount = 0;
 };
 

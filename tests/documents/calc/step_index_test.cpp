@@ -86,8 +86,8 @@ TEST(TStepIndexTest, SpansTheLiveIdsAsRunsComeAndGo) {
     for (int id : live)
         EXPECT_EQ(index.Find(id), step(id));
     EXPECT_EQ(index.Count(), live.size() + 1);
-    // The step that stays holds the front: the table spans from it to the newest (in whole
-    // blocks of ids). Once it goes, the table shrinks to the live ones.
+    // The step that stays holds the front: the table spans from it to the newest. Once it
+    // goes, the table shrinks to the live ones.
     EXPECT_GE(index.Span(), size_t(next - stays));
     EXPECT_LE(index.Span(), size_t(next - stays) + 2048);
     index.Remove(stays, step(stays));
