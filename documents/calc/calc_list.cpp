@@ -98,9 +98,23 @@ struct TResetOnExit {
 
 }  // namespace
 
+// A part of the whole-file schedule in build order: a step built with the schedule, or a
+// node whose steps are built when the part runs; with the script nodes its build took.
+struct TCalcList::TPart {
+    int Step = -1;  // the step's place among the run's pending steps; -1 for none
+    TObjectNode* Node = nullptr;
+    TObjectNode* Struct = nullptr;
+    std::vector<TObjectNode*> Scripts;
+};
+
 // The steps a run holds while it executes; the removal listener reaches them here.
 struct TCalcList::TRunState {
     std::vector<std::unique_ptr<TCalcItem>> Steps;
+    // A whole-file run's schedule: its parts, the steps built with it (the tree's, then the
+    // cost tables') until their turn comes, and how many of them are the tree's.
+    std::vector<TPart> Parts;
+    std::vector<std::unique_ptr<TCalcItem>> Pending;
+    size_t TreeSteps = 0;
     TCalcItem* Carrier = nullptr;
     TCalcItem* FeeStep = nullptr;
     // Split norm item -> the step of this run that calculated its lines from their own
@@ -164,7 +178,7 @@ void TCalcList::ReverseSteps() { std::reverse(fSteps.begin(), fSteps.end()); }
 bool TCalcList::TakeScriptChild(TObjectNode* AChild) {
     if (!IsScript(AChild) || AChild->PostionMode != model::pmtSheetPage)
         return false;
-    fScriptNodes.push_back(AChild);
+    fScriptSink->push_back(AChild);
     return true;
 }
 
@@ -190,6 +204,20 @@ void TCalcList::BuildFromRoot(TObjectNode* ARoot) {
 void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct, bool AChangedOnly) {
     if (!ANode || IsScript(ANode))
         return;
+    AddChildStep(ANode, AStruct, AChangedOnly);
+    for (int i = 0; i < ANode->NodeCount(); ++i) {
+        TObjectNode* child = ANode->Nodes(i);
+        if (!Qualifies(child) || !child->HasChild())
+            continue;
+        const bool descend = AChangedOnly
+                                 ? child->NodeType != model::ntRation || IsScript(child)
+                                 : child->HasSplic;
+        if (descend)
+            Collect(child, child->NodeType == model::ntStruct ? child : AStruct, AChangedOnly);
+    }
+}
+
+void TCalcList::AddChildStep(TObjectNode* ANode, TObjectNode* AStruct, bool AChangedOnly) {
     auto step = NewStep();
     // Every step lives for the whole run: its list is made once, at most one entry a child.
     step->fObjects.reserve(size_t(ANode->NodeCount()));
@@ -211,16 +239,101 @@ void TCalcList::Collect(TObjectNode* ANode, TObjectNode* AStruct, bool AChangedO
             step->fLinesOf = ANode;
         Register(std::move(step));
     }
+}
+
+// ---- whole-file calculation part by part -----------------------------------------------------
+//
+// BuildFromRoot's schedule is the tree's steps in pre-order, reversed, then the cost tables'.
+// Here the steps of the root and of the structure nodes are built first, as there, and each
+// child below them that the build would go into stands for the steps of its subtree. The
+// parts run from the last to the first: a subtree's steps are built in pre-order and run
+// reversed when its turn comes, which is the order in which they stand in that schedule.
+
+void TCalcList::CalculateWholeFile(TObjectNode* ARoot) {
+    if (!ARoot)
+        return;
+    struct TForget {
+        TObjectNode*& Node;
+        ~TForget() { Node = nullptr; }
+    } forget{CurrentNode};
+    CurrentNode = ARoot;
+    TRunState state;
+    auto first = NewStep();
+    first->Append(ARoot);
+    Register(std::move(first));
+    state.Parts.push_back({0, nullptr, nullptr, {}});
+    PlanPart(ARoot, ARoot, state.Parts);
+    state.TreeSteps = fSteps.size();
+    AddAllTableSteps(ARoot);
+    Run(state);
+}
+
+void TCalcList::PlanPart(TObjectNode* ANode, TObjectNode* AStruct, std::vector<TPart>& AParts) {
+    if (IsScript(ANode))
+        return;
+    TPart own;
+    const size_t before = fSteps.size();
+    {
+        fScriptSink = &own.Scripts;
+        struct TBack {
+            TCalcList& List;
+            ~TBack() { List.fScriptSink = &List.fScriptNodes; }
+        } back{*this};
+        AddChildStep(ANode, AStruct, false);
+    }
+    if (fSteps.size() > before)
+        own.Step = int(before);
+    AParts.push_back(std::move(own));
     for (int i = 0; i < ANode->NodeCount(); ++i) {
         TObjectNode* child = ANode->Nodes(i);
-        if (!Qualifies(child) || !child->HasChild())
+        if (!Qualifies(child) || !child->HasChild() || !child->HasSplic)
             continue;
-        const bool descend = AChangedOnly
-                                 ? child->NodeType != model::ntRation || IsScript(child)
-                                 : child->HasSplic;
-        if (descend)
-            Collect(child, child->NodeType == model::ntStruct ? child : AStruct, AChangedOnly);
+        if (child->NodeType == model::ntStruct)
+            PlanPart(child, child, AParts);
+        else if (!IsScript(child))
+            AParts.push_back({-1, child, AStruct, {}});
     }
+}
+
+void TCalcList::RunPlannedPass(TRunState& AState) {
+    AState.Pending.swap(fSteps);
+    const quint64 clears = fScriptClears;
+    for (size_t k = AState.Parts.size(); k-- > 0;) {
+        TPart& part = AState.Parts[k];
+        const size_t from = AState.Steps.size();
+        if (part.Step >= 0) {
+            AState.Steps.push_back(std::move(AState.Pending[size_t(part.Step)]));
+        } else if (part.Node) {
+            fScriptSink = &part.Scripts;
+            struct TBack {
+                TCalcList& List;
+                ~TBack() { List.fScriptSink = &List.fScriptNodes; }
+            } back{*this};
+            Collect(part.Node, part.Struct, false);
+            for (auto it = fSteps.rbegin(); it != fSteps.rend(); ++it)
+                AState.Steps.push_back(std::move(*it));
+            fSteps.clear();
+        }
+        for (size_t i = from; i < AState.Steps.size(); ++i)
+            AState.Steps[i]->Run();
+        Clear();  // steps a build added while the part ran do not run
+    }
+    for (size_t i = AState.TreeSteps; i < AState.Pending.size(); ++i) {
+        AState.Steps.push_back(std::move(AState.Pending[i]));
+        AState.Steps.back()->Run();
+        Clear();
+    }
+    AState.Pending.clear();
+    // The script nodes in tree order, as one build takes them, before those that builds took
+    // while the steps ran; a run that let go of them meanwhile let go of these as well.
+    if (fScriptClears == clears) {
+        std::vector<TObjectNode*> ordered;
+        for (TPart& part : AState.Parts)
+            ordered.insert(ordered.end(), part.Scripts.begin(), part.Scripts.end());
+        ordered.insert(ordered.end(), fScriptNodes.begin(), fScriptNodes.end());
+        fScriptNodes.swap(ordered);
+    }
+    AState.Parts.clear();
 }
 
 // ---- incremental build ---------------------------------------------------------------------------
@@ -353,13 +466,17 @@ void TCalcList::AddScriptStep(TObjectNode* ANode) {
 // ---- run -----------------------------------------------------------------------------------------
 
 void TCalcList::Run() {
+    TRunState state;
+    Run(state);
+}
+
+void TCalcList::Run(TRunState& state) {
     TModelDocument* doc = Document;
     if (!doc || fSteps.empty())
         return;
     const bool wasCalcing = doc->Calcing;
     doc->Calcing = true;
     const bool autoCalc = doc->HasAutoCalc();
-    TRunState state;
     fRuns.push_back(&state);
     auto leave = [&] {
         fRuns.erase(std::find(fRuns.begin(), fRuns.end(), &state));
@@ -371,8 +488,11 @@ void TCalcList::Run() {
     } catch (...) {
         // A failed run leaves no schedule behind: the next calculation starts afresh.
         state.Steps.clear();
+        state.Pending.clear();
+        state.Parts.clear();
         Clear();
         fScriptNodes.clear();
+        ++fScriptClears;
         leave();
         doc->FireAfterCalc(this, autoCalc);
         throw;
@@ -383,9 +503,13 @@ void TCalcList::Run() {
 
 void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
     // Pass 1: the steps leave the schedule (they stay findable) and run in order.
-    AState.Steps.swap(fSteps);
-    for (size_t i = 0; i < AState.Steps.size(); ++i)
-        AState.Steps[i]->Run();
+    if (!AState.Parts.empty()) {
+        RunPlannedPass(AState);
+    } else {
+        AState.Steps.swap(fSteps);
+        for (size_t i = 0; i < AState.Steps.size(); ++i)
+            AState.Steps[i]->Run();
+    }
     Clear();  // steps a build added while pass 1 ran do not run
     {
         model::TFlagGuard batch(ADoc->BatchCalc, true);
@@ -425,6 +549,7 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
     }
     RunFeeTracking(ADoc, AState);
     fScriptNodes.clear();
+    ++fScriptClears;
 }
 
 void TCalcList::RunFeeTracking(TModelDocument* ADoc, TRunState& AState) {
@@ -516,9 +641,12 @@ void TCalcList::NodeRemoving(TObjectNode* ANode) {
     };
     if (CurrentNode && inside(CurrentNode))
         CurrentNode = nullptr;
-    for (TObjectNode*& node : fScriptNodes)
-        if (node && inside(node))
-            node = nullptr;
+    auto forgetScripts = [&inside](std::vector<TObjectNode*>& ANodes) {
+        for (TObjectNode*& node : ANodes)
+            if (node && inside(node))
+                node = nullptr;
+    };
+    forgetScripts(fScriptNodes);
     if (fRuns.empty()) {
         // Between a build and its run: the schedule is dropped. The edit that removes the
         // node marks its parents, so the next build takes the branch again.
@@ -530,6 +658,14 @@ void TCalcList::NodeRemoving(TObjectNode* ANode) {
     for (TRunState* run : fRuns) {
         for (auto& step : run->Steps)
             step->Forget(ANode);
+        for (auto& step : run->Pending)
+            if (step)
+                step->Forget(ANode);
+        for (TPart& part : run->Parts) {
+            if (part.Node && inside(part.Node))
+                part.Node = nullptr;
+            forgetScripts(part.Scripts);
+        }
         if (run->Carrier)
             run->Carrier->Forget(ANode);
         if (run->FeeStep)
@@ -545,6 +681,9 @@ void TCalcList::ObjectRemoving(TCalcNode* AObject) {
     for (TRunState* run : fRuns) {
         for (auto& step : run->Steps)
             step->ForgetObject(AObject);
+        for (auto& step : run->Pending)
+            if (step)
+                step->ForgetObject(AObject);
         if (run->FeeStep)
             run->FeeStep->ForgetObject(AObject);
     }

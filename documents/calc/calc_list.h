@@ -6,8 +6,8 @@
 //
 // A document owns one list (`CalcList`) and answers for it: FindCalcStep with FindStep,
 // RunCalcList (the automatic recalculation of a structure node) with BuildByNode and
-// Calculate unless Calcing is set, the whole-file calculation with Clear, BuildFromRoot and
-// Calculate, and the calc-list hooks of TModelDocument (calculation events, fee tracking).
+// Calculate unless Calcing is set, the whole-file calculation with Clear and
+// CalculateWholeFile, and the calc-list hooks of TModelDocument (calculation events, fee tracking).
 // The list listens to its document for nodes leaving the tree, so no pending step ever
 // touches a freed node.
 
@@ -46,6 +46,14 @@ public:
     // The step with that id (pending or running); nullptr when none.
     TCalcItem* FindStep(int AId) const;
 
+    // BuildFromRoot and Calculate, with each part of the tree below its units built just
+    // before it runs rather than all of it first: the same steps run in the same order, and
+    // a large project's steps and nodes are still in the cache when they run. A part built
+    // late meets the tree its build would have met at the start, as a calculation writes
+    // values and never the tree's shape, and what leaves the tree meanwhile is forgotten
+    // (NodeRemoving) as the pending steps forget it.
+    void CalculateWholeFile(model::TObjectNode* ARoot);
+
     // ---- builds (none of them runs the list) -------------------------------------------
     void BuildFromRoot(model::TObjectNode* ARoot);
     // After an edit: the changed branches of a structure node (need-calculation marks).
@@ -75,6 +83,16 @@ public:
 private:
     friend class TCalcItem;
     struct TRunState;
+    struct TPart;
+
+    void Run(TRunState& AState);
+    // The steps of ANode's children, registered when they have any; script children go to
+    // the script nodes instead.
+    void AddChildStep(model::TObjectNode* ANode, model::TObjectNode* AStruct, bool AChangedOnly);
+    // The whole-file schedule down to the units' children, the parts below them left to be
+    // built when they run.
+    void PlanPart(model::TObjectNode* ANode, model::TObjectNode* AStruct, std::vector<TPart>& AParts);
+    void RunPlannedPass(TRunState& AState);
 
     // A new step with the next id (registered or not, the id is used up).
     std::unique_ptr<TCalcItem> NewStep();
@@ -104,6 +122,10 @@ private:
     // Step id -> step, for every step alive: pending, or held by a run in progress.
     TStepIndex fStepIndex;
     std::vector<model::TObjectNode*> fScriptNodes;
+    // Where the builds put the script nodes they take (fScriptNodes unless a part of the
+    // whole-file schedule is being built).
+    std::vector<model::TObjectNode*>* fScriptSink = &fScriptNodes;
+    quint64 fScriptClears = 0;  // how often a run has let go of the script nodes
     std::vector<TRunState*> fRuns;  // runs in progress, innermost last
     quint64 fChanges = 1;           // only grows
     qint64 fKeptLines = 0;

@@ -14,8 +14,7 @@ namespace qv::documents {
 
 void TBaseFile::RunWholeFileCalcList() {
     CalcList->Clear();
-    CalcList->BuildFromRoot(StructRoot());
-    CalcList->Calculate();
+    CalcList->CalculateWholeFile(StructRoot());
 }
 
 void TBaseFile::RunCalcList(TObjectNode* AStructNode) {

@@ -75,8 +75,7 @@ public:
     void CalculateAll() {
         TAutoCalcOff off(this);
         CalcList.Clear();
-        CalcList.BuildFromRoot(Root);
-        CalcList.Calculate();
+        CalcList.CalculateWholeFile(Root);
     }
 
     ICalcStep* FindCalcStep(int AId) override { return CalcList.FindStep(AId); }

@@ -430,6 +430,96 @@ TEST_F(TSchedule, StepsForgetNodesThatLeaveTheTree) {
     EXPECT_EQ(Doc.CalcList.StepCount(), 0);
 }
 
+// The whole-file calculation builds each part of the tree below the units just before it
+// runs: it calculates the same objects in the same order, to the same values, as the whole
+// schedule built first, with structure nodes over units, script lines in both passes, cost
+// tables and the fee tracking, and whatever a calculation removes from parts still to come.
+TEST_F(TCalcFixture, WholeFileCalculationPartByPartMatchesTheWholeSchedule) {
+    struct TCase {
+        const char* Removed;  // the node the first calculation deletes ("" for none)
+        const char* Parent;
+    };
+    const TCase cases[] = {{"", ""},
+                           {"U1P1B2", "U1P1"},   // a bill in a part not yet built
+                           {"U1P2", "U1"},       // a part's own node
+                           {"U1", "J1"},         // a unit: its step and parts are pending
+                           {"U1P1S", "U1P1B1"},  // a script node of a part not yet built
+                           {"U3P2B1", "U3P2"}};  // a bill of the running part
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Removed);
+        QStringList orders[2];
+        QString totals[2];
+        for (int road = 0; road < 2; ++road) {
+            RootHolder.reset();
+            TCalcFixture::TearDown();
+            TCalcFixture::SetUp();
+            // Z0 > J1 > U1, U2 and Z0 > U3; each unit two pages of two bills.
+            QHash<QString, TObjectNode*> n;
+            TCalc<TStructNode>* j1 = Unit(Root, QStringLiteral("J1"));
+            n[QStringLiteral("J1")] = j1;
+            for (TCalc<TStructNode>* u : {Unit(j1, QStringLiteral("U1")), Unit(j1, QStringLiteral("U2")),
+                                          Unit(Root, QStringLiteral("U3"))}) {
+                n[u->Codeid] = u;
+                for (int p = 1; p <= 2; ++p) {
+                    const QString pc = u->Codeid + QStringLiteral("P%1").arg(p);
+                    n[pc] = Page(u, pc);
+                    for (int b = 1; b <= 2; ++b) {
+                        const QString bc = pc + QStringLiteral("B%1").arg(b);
+                        n[bc] = Bill(n[pc], bc, b);
+                        TCalc<TRationNode>* r = Ration(n[bc], bc + u'R', 2);
+                        Line(r, bc + QStringLiteral("L1"), 2, 10 * p + b);
+                        Line(r, bc + QStringLiteral("L2"), 1, 5, saCL);
+                        if (b == 1)
+                            Line(r, bc + u'S', 1, 3)->CalcType = cat_Script;
+                    }
+                    TCalc<TBasicNode>* s = Line(n[pc + QStringLiteral("B1")], pc + u'S', 1, 1);
+                    s->CalcType = cat_Script;
+                    n[pc + u'S'] = s;
+                }
+                Table(u, u->Codeid + u'F', QStringLiteral("单价"));
+            }
+            TCalcTable track;
+            track.Codeid = QStringLiteral("FT");
+            Doc.FeeTrack = &track;
+            ClearMarks(Root);
+            Doc.Log.clear();
+            // The last unit's last line calculates first.
+            auto* first = dynamic_cast<TCalc<TBasicNode>*>(
+                n[QStringLiteral("U3P2B2")]->Nodes(0)->Nodes(0));
+            ASSERT_TRUE(first);
+            bool removed = false;
+            first->OnCalculate = [&](TCalc<TBasicNode>&) {
+                if (std::exchange(removed, true) || !*c.Removed)
+                    return;
+                TObjectNode* parent = n[QString::fromLatin1(c.Parent)];
+                TObjectNode* gone = n[QString::fromLatin1(c.Removed)];
+                ASSERT_TRUE(parent->DeleteNode(parent->IndexOf(gone)));
+            };
+            if (road == 0) {
+                Doc.CalcList.Clear();
+                Doc.CalcList.BuildFromRoot(Root);
+                Doc.CalcList.Calculate();
+            } else {
+                Doc.CalcList.Clear();
+                Doc.CalcList.CalculateWholeFile(Root);
+            }
+            EXPECT_FALSE(Doc.Log.contains(QStringLiteral("FREED")));
+            EXPECT_EQ(Doc.CalcList.StepCount(), 0);
+            EXPECT_EQ(Doc.CalcList.ScriptNodeCount(), 0);
+            EXPECT_EQ(Doc.CalcList.CurrentNode, nullptr);
+            orders[road] = Order();
+            totals[road] = rtl::FloatToStr(Root->View->Price);
+            Doc.FeeTrack = nullptr;
+        }
+        EXPECT_EQ(orders[1], orders[0]);
+        EXPECT_EQ(totals[1], totals[0]);
+        EXPECT_EQ(orders[1].last(), QStringLiteral("FT"));
+        for (const QString& line : orders[1])
+            EXPECT_FALSE(*c.Removed && line.startsWith(QString::fromLatin1(c.Removed)))
+                << line.toStdString();
+    }
+}
+
 // The contract: automatic recalculations after a series of edits leave the values
 // a whole recalculation gives.
 TEST_F(TCalcFixture, IncrementalRecalculationsMatchAWholeRecalculation) {
