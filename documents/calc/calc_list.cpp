@@ -470,26 +470,26 @@ void TCalcList::Run() {
     Run(state);
 }
 
-void TCalcList::Run(TRunState& state) {
+void TCalcList::Run(TRunState& AState) {
     TModelDocument* doc = Document;
     if (!doc || fSteps.empty())
         return;
     const bool wasCalcing = doc->Calcing;
     doc->Calcing = true;
     const bool autoCalc = doc->HasAutoCalc();
-    fRuns.push_back(&state);
+    fRuns.push_back(&AState);
     auto leave = [&] {
-        fRuns.erase(std::find(fRuns.begin(), fRuns.end(), &state));
+        fRuns.erase(std::find(fRuns.begin(), fRuns.end(), &AState));
         doc->Calcing = wasCalcing;
     };
     try {
         doc->FireBeforeCalc(this, autoCalc);
-        RunPasses(doc, state);
+        RunPasses(doc, AState);
     } catch (...) {
         // A failed run leaves no schedule behind: the next calculation starts afresh.
-        state.Steps.clear();
-        state.Pending.clear();
-        state.Parts.clear();
+        AState.Steps.clear();
+        AState.Pending.clear();
+        AState.Parts.clear();
         Clear();
         fScriptNodes.clear();
         ++fScriptClears;
