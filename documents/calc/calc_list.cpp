@@ -91,9 +91,24 @@ void WalkNoAnalysis(TObjectNode* ANode, F&& AVisit) {
 }
 
 // Puts a pointer back to nullptr on every exit of a scope.
+template <class T>
 struct TResetOnExit {
-    TCalcItem*& Pointer;
+    T*& Pointer;
     ~TResetOnExit() { Pointer = nullptr; }
+};
+
+// Sets a value for a scope and puts the old one back on every exit.
+template <class T>
+class TValueGuard {
+public:
+    TValueGuard(T& AValue, T ANew) : fValue(AValue), fOld(AValue) { AValue = ANew; }
+    ~TValueGuard() { fValue = fOld; }
+    TValueGuard(const TValueGuard&) = delete;
+    TValueGuard& operator=(const TValueGuard&) = delete;
+
+private:
+    T& fValue;
+    T fOld;
 };
 
 }  // namespace
@@ -148,10 +163,7 @@ void TCalcList::Clear() {
 }
 
 void TCalcList::Calculate() {
-    struct TForget {
-        TObjectNode*& Node;
-        ~TForget() { Node = nullptr; }
-    } forget{CurrentNode};
+    TResetOnExit<TObjectNode> forget{CurrentNode};
     Run();
 }
 
@@ -252,10 +264,7 @@ void TCalcList::AddChildStep(TObjectNode* ANode, TObjectNode* AStruct, bool ACha
 void TCalcList::CalculateWholeFile(TObjectNode* ARoot) {
     if (!ARoot)
         return;
-    struct TForget {
-        TObjectNode*& Node;
-        ~TForget() { Node = nullptr; }
-    } forget{CurrentNode};
+    TResetOnExit<TObjectNode> forget{CurrentNode};
     CurrentNode = ARoot;
     TRunState state;
     auto first = NewStep();
@@ -274,11 +283,7 @@ void TCalcList::PlanPart(TObjectNode* ANode, TObjectNode* AStruct, std::vector<T
     TPart own;
     const size_t before = fSteps.size();
     {
-        fScriptSink = &own.Scripts;
-        struct TBack {
-            TCalcList& List;
-            ~TBack() { List.fScriptSink = &List.fScriptNodes; }
-        } back{*this};
+        TValueGuard sink(fScriptSink, &own.Scripts);
         AddChildStep(ANode, AStruct, false);
     }
     if (fSteps.size() > before)
@@ -304,11 +309,7 @@ void TCalcList::RunPlannedPass(TRunState& AState) {
         if (part.Step >= 0) {
             AState.Steps.push_back(std::move(AState.Pending[size_t(part.Step)]));
         } else if (part.Node) {
-            fScriptSink = &part.Scripts;
-            struct TBack {
-                TCalcList& List;
-                ~TBack() { List.fScriptSink = &List.fScriptNodes; }
-            } back{*this};
+            TValueGuard sink(fScriptSink, &part.Scripts);
             Collect(part.Node, part.Struct, false);
             for (auto it = fSteps.rbegin(); it != fSteps.rend(); ++it)
                 AState.Steps.push_back(std::move(*it));
