@@ -97,19 +97,6 @@ struct TResetOnExit {
     ~TResetOnExit() { Pointer = nullptr; }
 };
 
-// Sets a value for a scope and puts the old one back on every exit.
-template <class T>
-class TValueGuard {
-public:
-    TValueGuard(T& AValue, T ANew) : fValue(AValue), fOld(AValue) { AValue = ANew; }
-    ~TValueGuard() { fValue = fOld; }
-    TValueGuard(const TValueGuard&) = delete;
-    TValueGuard& operator=(const TValueGuard&) = delete;
-
-private:
-    T& fValue;
-    T fOld;
-};
 
 }  // namespace
 
@@ -283,7 +270,7 @@ void TCalcList::PlanPart(TObjectNode* ANode, TObjectNode* AStruct, std::vector<T
     TPart own;
     const size_t before = fSteps.size();
     {
-        TValueGuard sink(fScriptSink, &own.Scripts);
+        model::TValueGuard sink(fScriptSink, &own.Scripts);
         AddChildStep(ANode, AStruct, false);
     }
     if (fSteps.size() > before)
@@ -309,7 +296,7 @@ void TCalcList::RunPlannedPass(TRunState& AState) {
         if (part.Step >= 0) {
             AState.Steps.push_back(std::move(AState.Pending[size_t(part.Step)]));
         } else if (part.Node) {
-            TValueGuard sink(fScriptSink, &part.Scripts);
+            model::TValueGuard sink(fScriptSink, &part.Scripts);
             Collect(part.Node, part.Struct, false);
             for (auto it = fSteps.rbegin(); it != fSteps.rend(); ++it)
                 AState.Steps.push_back(std::move(*it));

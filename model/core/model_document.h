@@ -53,19 +53,21 @@ private:
     bool fHas = false;
 };
 
-// Sets a flag for a scope and puts back its previous value on every exit, exceptions
+// Sets a value for a scope and puts back its previous one on every exit, exceptions
 // included.
-class TFlagGuard {
+template <class T>
+class TValueGuard {
 public:
-    TFlagGuard(bool& AFlag, bool AValue) : fFlag(AFlag), fOld(AFlag) { AFlag = AValue; }
-    ~TFlagGuard() { fFlag = fOld; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
+    TValueGuard(T& AValue, T ANew) : fValue(AValue), fOld(AValue) { AValue = ANew; }
+    ~TValueGuard() { fValue = fOld; }
+    TValueGuard(const TValueGuard&) = delete;
+    TValueGuard& operator=(const TValueGuard&) = delete;
 
 private:
-    bool& fFlag;
-    bool fOld;
+    T& fValue;
+    T fOld;
 };
+using TFlagGuard = TValueGuard<bool>;
 
 class TModelDocument {
 public:
