@@ -13,7 +13,9 @@
 // The window is the program's own main window, shown and painted before the first road as a
 // user finds it. The machine's speed moves from minute to minute: the sizes take turns, each
 // road runs five times (the opens five times in each run), and the fastest run of each is
-// reported, with the peak of its first.
+// reported, with the peak of its first. The processor time the machine's host took for others
+// during each size's runs is reported beside them (stolen_cpu_s): where it is large, the growth
+// figures say more about the neighbours than about the program.
 
 #include "bench_app.h"
 #include "raw_streams.h"
@@ -44,6 +46,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,6 +72,16 @@ double PeakBytes() {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) * 1024;
     return 0;
+}
+
+// The processors' time that the machine's host gave to others while this process waited for it,
+// summed over every processor, in seconds: where it is large, the runs measured the neighbours too.
+double StolenSeconds() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    double user, nice, system, idle, iowait, irq, softirq, steal = 0;
+    stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+    return cpu == "cpu" ? steal / double(sysconf(_SC_CLK_TCK)) : 0;
 }
 
 // The peak starts again from what the process holds now, with what was freed before given
@@ -318,6 +331,7 @@ constexpr int kSizes[] = {204000, 540000};
 struct TSizeFigures {
     TFigures Figures;
     qint64 Bytes = 0;
+    double Stolen = 0;  // over all runs of this size
     QString Error;
 };
 
@@ -339,11 +353,13 @@ const std::map<int, TSizeFigures>& Runs() {
                 if (!size.Error.isEmpty())
                     continue;
                 TFigures r;
+                const double stolen = StolenSeconds();
                 // The document first: what the window leaves behind in the heap does not count there.
                 if (!DocumentRoads(projects[lines], r))
                     size.Error = QStringLiteral("a road of the document failed");
                 else if (!WindowRoads(projects[lines], r))
                     size.Error = QStringLiteral("a road through the window failed");
+                size.Stolen += StolenSeconds() - stolen;
                 size.Figures = run == 0 ? r : Fastest(size.Figures, r);
                 size.Figures.Nodes = projects[lines].Nodes;
             }
@@ -368,6 +384,7 @@ void BM_WindowRoads(benchmark::State& state) {
     c["lines"] = lines;
     c["nodes"] = f.Nodes;
     c["megabytes"] = double(size.Bytes) / (1 << 20);
+    c["stolen_cpu_s"] = size.Stolen;
     c["open_window_s"] = f.OpenWindow.Seconds;
     c["open_document_s"] = f.OpenDocument.Seconds;
     c["open_ratio"] = Ratio(f.OpenWindow.Seconds, f.OpenDocument.Seconds);
