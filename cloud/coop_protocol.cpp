@@ -156,6 +156,20 @@ bool TCoopConnection::SendBlock(const QByteArray& bytes, bool md5First) {
 
 bool TCoopConnection::WaitReply(int timeoutMs) { return client_->WaitForData(timeoutMs); }
 
+bool TCoopConnection::PeerEnded() {
+    try {
+        bool readable = false, failed = false;
+        if (!client_->Select(&readable, nullptr, &failed, 0))
+            return !client_->Active();
+        if (failed)
+            return true;
+        char c;
+        return readable && client_->PeekBuf(&c, 1) <= 0;
+    } catch (const ESocketError&) {
+        return true;
+    }
+}
+
 QString TCoopConnection::ReadLine() { return client_->ReceiveLine(CoopLineSeparator); }
 
 QString TCoopConnection::ReadWholeLine() {

@@ -92,6 +92,8 @@ public:
     bool SendBlock(const QByteArray& bytes, bool md5First = false);
 
     bool WaitReply(int timeoutMs = CoopReplyTimeout);
+    // Whether the server has closed the connection (or it failed): nothing more can arrive.
+    bool PeerEnded();
     QString ReadLine();
     // The next line, which must have arrived whole; raises ECoopReplyError when the connection
     // ended first.

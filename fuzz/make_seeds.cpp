@@ -12,11 +12,13 @@
 #include "documents/files/base_file.h"
 #include "documents/files/page_file.h"
 #include "documents/files/project_file.h"
+#include "documents/records/report_list.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/project_support.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/filer/filer.h"
 #include "platform/storage/compound_file.h"
+#include "platform/text/codepage.h"
 #include "platform/workbook/workbook_writer.h"
 #include "platform/db/jet_writer/jet_writer.h"
 #include "report_engine/model/report_item.h"
@@ -466,6 +468,32 @@ void Edition2003()
         Seed(QStringLiteral("edition2003_parser"), QStringLiteral("e%1").arg(++n), QByteArray(t));
 }
 
+// The side files of the frame and the pricing tools: a stored report, the regulations'
+// index and the custom price rules.
+void SideTexts()
+{
+    qv::documents::TReportItem stored;
+    stored.Name = QStringLiteral("分部分项工程量清单");
+    stored.XParam = QStringLiteral("1");
+    Seed(QStringLiteral("stored_report"), QStringLiteral("packed"), Written([&](QIODevice* d) { stored.SavetoStream(d); }));
+    Seed(QStringLiteral("rule_catalogue"), QStringLiteral("index.xml"),
+         qv::text::toGb2312(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?><index>"
+                                           "<part name=\"计价规范\"><doc name=\"清单计价规范\" path=\"规范/清单.html\" keyword=\"计价\"/>"
+                                           "<Part name=\"地方\"><doc name=\"人工\" path=\"/a.pdf\" keyword=\"调价\"/></Part></part>"
+                                           "<doc name=\"外面\" path=\"b.html\" keyword=\"\"/></index>")));
+    Seed(QStringLiteral("price_rules"), QStringLiteral("pricerule.xml"),
+         qv::text::toGb2312(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<data>\r\n"
+                                           "  <rule calcname=\"均价\" calcstr=\"m2*1+m5*2\" count=\"2\"/>\r\n"
+                                           "  <rule calcname=\"季度\" calcstr=\"m1*0.25\" count=\"1\"/>\r\n</data>\r\n")));
+    Seed(QStringLiteral("backup_list"), QStringLiteral("baks"),
+         qv::text::toCp936(QStringLiteral("示例工程.yss=/home/u/工程备份/示例工程(3).yss_bak\r\nb.yss=/tmp/b(1).yss_bak\r\n")));
+    Seed(QStringLiteral("hotkey"), QStringLiteral("hotkey.xml"),
+         qv::text::toGb2312(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?><shortcut><mainwin>"
+                                           "<actfile_open caption=\"打开\" hotkey=\"16463\" hint=\"打开文件\" visible=\"1\"/>"
+                                           "<actflow_calc caption=\"计算\" hotkey=\"116\" hint=\"\" visible=\"0\"/>"
+                                           "</mainwin></shortcut>")));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -481,6 +509,7 @@ int main(int argc, char** argv)
     Filer();
     Project(dir);
     Reports();
+    SideTexts();
     Cloud();
     Expressions();
     Scripts();

@@ -11,15 +11,24 @@ namespace qv::app {
 
 namespace {
 
-// Reads the children of the element the reader stands on, up to its end.
-void readChildren(QXmlStreamReader& xml, std::vector<TRuleEntry>& into) {
+// Chapters nest no deeper than this: a catalogue is a few levels deep, and a file that nests
+// thousands must not exhaust the stack of the reader, the search or the tree window.
+constexpr int kMaxChapterDepth = 32;
+
+// Reads the children of the element the reader stands on, up to its end; what lies deeper
+// than the bound is left out.
+void readChildren(QXmlStreamReader& xml, std::vector<TRuleEntry>& into, int ADepth) {
+    if (ADepth >= kMaxChapterDepth) {
+        xml.skipCurrentElement();
+        return;
+    }
     while (xml.readNextStartElement()) {
         TRuleEntry e;
         const QXmlStreamAttributes a = xml.attributes();
         e.IsChapter = xml.name().compare(QLatin1String("part"), Qt::CaseInsensitive) == 0;
         e.Name = a.value(QLatin1String("name")).toString();
         if (e.IsChapter) {
-            readChildren(xml, e.Children);
+            readChildren(xml, e.Children, ADepth + 1);
         } else {
             e.Path = a.value(QLatin1String("path")).toString();
             e.Keyword = a.value(QLatin1String("keyword")).toString();
@@ -41,13 +50,17 @@ void search(const std::vector<TRuleEntry>& entries, const QString& text, std::ve
 }  // namespace
 
 std::vector<TRuleEntry> ReadRuleCatalogue(const QString& indexPath) {
-    std::vector<TRuleEntry> out;
     QFile file(indexPath);
     if (!file.open(QIODevice::ReadOnly))
-        return out;
-    QXmlStreamReader xml(text::decodeXmlBytes(file.readAll()));
+        return {};
+    return ParseRuleCatalogue(file.readAll());
+}
+
+std::vector<TRuleEntry> ParseRuleCatalogue(const QByteArray& bytes) {
+    std::vector<TRuleEntry> out;
+    QXmlStreamReader xml(text::decodeXmlBytes(bytes));
     if (xml.readNextStartElement())
-        readChildren(xml, out);
+        readChildren(xml, out, 0);
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
         out.clear();
     return out;

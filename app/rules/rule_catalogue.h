@@ -3,6 +3,7 @@
 // tree of chapters ("part" elements, letter case ignored, with a "name") and documents (any
 // other element, with "name", "path" and "keyword").
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -18,7 +19,10 @@ struct TRuleEntry {
 };
 
 // The entries under the root, in file order; empty when the file is missing or no XML.
+// Chapters nested deeper than 32 levels are left out.
 std::vector<TRuleEntry> ReadRuleCatalogue(const QString& indexPath);
+// The same over the file's bytes.
+std::vector<TRuleEntry> ParseRuleCatalogue(const QByteArray& bytes);
 
 // The documents whose name, two blanks and keyword hold the text (letters compared exactly),
 // chapters searched through in catalogue order; nothing for an empty text.

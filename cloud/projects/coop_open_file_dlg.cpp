@@ -9,6 +9,7 @@
 #include "cloud/projects/coop_open_his_file_dlg.h"
 #include "cloud/projects/coop_platform_dlg.h"
 #include "cloud/projects/coop_project_open.h"
+#include "cloud/projects/page_number_model.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -91,6 +92,7 @@ TCoopOpenFileDlg::TCoopOpenFileDlg(QWidget* parent) : app::TBaseDlg(parent) {
     btnnexPage = new QPushButton(QStringLiteral("下一页"), this);
     btnEndPage = new QPushButton(QStringLiteral("末页"), this);
     cbb_Pages = new QComboBox(this);
+    FPageNumbers = TPageNumberModel::Install(cbb_Pages);
     lbl1 = new QLabel(QStringLiteral("共 页"), this);
     btnOpenFile = new QPushButton(QStringLiteral("打开"), this);
     auto* paging = new QHBoxLayout;
@@ -199,9 +201,7 @@ void TCoopOpenFileDlg::refetch() {
 }
 
 void TCoopOpenFileDlg::fillPages() {
-    cbb_Pages->clear();
-    for (int i = 1; i <= List.PageCount; ++i)
-        cbb_Pages->addItem(QString::number(i));
+    FPageNumbers->SetCount(List.PageCount);
     cbb_Pages->setCurrentIndex(List.CurrentPage - 1);
     lbl1->setText(QStringLiteral("共") + QString::number(List.PageCount) + QStringLiteral("页"));
 }

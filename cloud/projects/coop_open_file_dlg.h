@@ -20,6 +20,8 @@ class QWidget;
 
 namespace qv::cloud {
 
+class TPageNumberModel;
+
 class TCoopOpenFileDlg : public app::TBaseDlg {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ public:
     QPushButton* btnnexPage;
     QPushButton* btnEndPage;
     QComboBox* cbb_Pages;
+    TPageNumberModel* FPageNumbers = nullptr;
     QLabel* lbl1;
     QPushButton* btnOpenFile;
     QWidget* pnlProg;

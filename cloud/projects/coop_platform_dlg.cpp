@@ -1,4 +1,5 @@
 #include "cloud/projects/coop_platform_dlg.h"
+#include "cloud/projects/page_number_model.h"
 
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
@@ -35,6 +36,7 @@ TCoopPlatformDlg::TCoopPlatformDlg(QWidget* parent) : app::TBaseDlg(parent) {
     btnnexPage = new QPushButton(QStringLiteral("下一页"), this);
     btnEndPage = new QPushButton(QStringLiteral("末页"), this);
     cbb_Pages = new QComboBox(this);
+    FPageNumbers = TPageNumberModel::Install(cbb_Pages);
     lbl3 = new QLabel(QStringLiteral("共 0 页"), this);
     btnConfirm = new QPushButton(QStringLiteral("确定"), this);
     btnConfirm->setDefault(true);
@@ -80,9 +82,7 @@ void TCoopPlatformDlg::Start() {
 }
 
 void TCoopPlatformDlg::fillPages() {
-    cbb_Pages->clear();
-    for (int i = 1; i <= List.PageCount; ++i)
-        cbb_Pages->addItem(QString::number(i));
+    FPageNumbers->SetCount(List.PageCount);
     cbb_Pages->setCurrentIndex(List.CurrentPage - 1);
     lbl3->setText(QStringLiteral("共 %1 页").arg(List.PageCount));
 }

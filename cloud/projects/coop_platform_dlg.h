@@ -12,6 +12,8 @@ class QTreeWidget;
 
 namespace qv::cloud {
 
+class TPageNumberModel;
+
 class TCoopPlatformDlg : public app::TBaseDlg {
     Q_OBJECT
 public:
@@ -19,6 +21,7 @@ public:
 
     QTreeWidget* lstProject;
     QComboBox* cbb_Pages;
+    TPageNumberModel* FPageNumbers = nullptr;
     QLabel* lbl3;
     QPushButton* btnfirstPage1;
     QPushButton* btnfirstPage;

@@ -88,6 +88,9 @@ bool TCoopPlatformList::FetchPage(int page) {
                 p.CreateTime = c.ReadWholeLine().trimmed();
                 row.HasRecord = true;
             }
+            // The count is the server's word; rows stop with what can still arrive.
+            if (!row.HasRecord && c.PeerEnded())
+                break;
             Rows.append(row);
         }
     } catch (const ECoopReplyError&) {

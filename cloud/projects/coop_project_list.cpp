@@ -101,6 +101,9 @@ bool TCoopProjectList::FetchProjectPage(int page) {
                 readProjectRecord(c, row.Project, true);
                 row.HasRecord = true;
             }
+            // The count is the server's word; rows stop with what can still arrive.
+            if (!row.HasRecord && c.PeerEnded())
+                break;
             Rows.append(row);
         }
     } catch (const ECoopReplyError&) {
@@ -199,6 +202,9 @@ bool TCoopProjectList::FetchSimilarProjects(const QString& key) {
                 readProjectRecord(c, row.Project, false);
                 row.HasRecord = true;
             }
+            // The count is the server's word; rows stop with what can still arrive.
+            if (!row.HasRecord && c.PeerEnded())
+                break;
             Rows.append(row);
         }
     } catch (const ECoopReplyError&) {

@@ -96,6 +96,9 @@ struct TResetOnExit {
     T*& Pointer;
     ~TResetOnExit() { Pointer = nullptr; }
 };
+// Spelled out: clang 14 does not deduce an aggregate's template arguments by itself.
+template <class T>
+TResetOnExit(T*&) -> TResetOnExit<T>;
 
 
 }  // namespace

@@ -47,14 +47,24 @@ bool WritePlain(QIODevice* ATarget, const std::function<bool(filer::TWriter&)>& 
 }
 
 bool ReadWholeDecompressed(QIODevice* AStream, model::TtheMemoryStream& AMemory,
-                           bool ARawWhenPlain) {
+                           bool ARawWhenPlain, qint64 AMaxBytes) {
     if (!AStream)
         return false;
     if (!AStream->isSequential() && !AStream->seek(0))
         return false;
-    AMemory.SetBytes(AStream->readAll());
-    if (!model::DecompressStream(&AMemory) && !ARawWhenPlain)
-        return false;
+    if (AMaxBytes > 0) {
+        const QByteArray bytes = AStream->read(AMaxBytes + 1);
+        if (bytes.size() > AMaxBytes)
+            return false;
+        AMemory.SetBytes(bytes);
+    } else {
+        AMemory.SetBytes(AStream->readAll());
+    }
+    if (!model::DecompressStream(&AMemory, AMaxBytes)) {
+        // Data that inflates beyond the bound is refused, not read as plain bytes.
+        if (!ARawWhenPlain || (AMaxBytes > 0 && model::StoredRecordVersion(AMemory.Bytes()) >= 0))
+            return false;
+    }
     AMemory.seek(0);
     return true;
 }
@@ -70,9 +80,9 @@ bool WriteCompressedRecord(QIODevice* ATarget, int AVer,
 
 bool ReadCompressedRecord(QIODevice* AStream,
                           const std::function<bool(filer::TReader&, int)>& ABody,
-                          bool ARawWhenPlain) {
+                          bool ARawWhenPlain, qint64 AMaxBytes) {
     model::TFastMemoryStream memory;
-    if (!ReadWholeDecompressed(AStream, memory, ARawWhenPlain))
+    if (!ReadWholeDecompressed(AStream, memory, ARawWhenPlain, AMaxBytes))
         return false;
     filer::TReader reader(&memory);
     try {

@@ -27,9 +27,10 @@ bool WritePlain(QIODevice* ATarget, const std::function<bool(filer::TWriter&)>& 
 
 // The whole of AStream (from its start) into AMemory, decompressed and rewound. False when
 // it cannot be read or, unless ARawWhenPlain holds, is not compressed data; with
-// ARawWhenPlain data that does not decompress is kept as it is.
+// ARawWhenPlain data that does not decompress is kept as it is. AMaxBytes > 0 bounds both
+// the bytes read and what they inflate to (false beyond it).
 bool ReadWholeDecompressed(QIODevice* AStream, model::TtheMemoryStream& AMemory,
-                           bool ARawWhenPlain = false);
+                           bool ARawWhenPlain = false, qint64 AMaxBytes = 0);
 
 // A stand-alone record: the version AVer, then the body, compressed into ATarget.
 bool WriteCompressedRecord(QIODevice* ATarget, int AVer,
@@ -39,7 +40,7 @@ bool WriteCompressedRecord(QIODevice* ATarget, int AVer,
 // cannot be read, end early or the body refuses.
 bool ReadCompressedRecord(QIODevice* AStream,
                           const std::function<bool(filer::TReader&, int)>& ABody,
-                          bool ARawWhenPlain = false);
+                          bool ARawWhenPlain = false, qint64 AMaxBytes = 0);
 
 // A count read from a record, refused (EReadError) when negative or when the bytes left
 // cannot hold that many entries of at least AMinBytes each.

@@ -122,12 +122,14 @@ bool TReportItem::SavetoStreamVer(QIODevice* AStream, int AVer) {
                                  [&](filer::TWriter& writer) { SavetoWriter(writer, AVer); });
 }
 
-// Uncompressed item streams load too.
+// Uncompressed item streams load too. A report file is a few hundred kilobytes even with
+// pictures: a small file that inflates beyond the bound is refused before it is unpacked.
 bool TReportItem::LoadfromStream(QIODevice* AStream) {
+    constexpr qint64 kMaxReportBytes = qint64(64) << 20;
     return ReadCompressedRecord(
         AStream,
         [this](filer::TReader& reader, int version) { return LoadfromReader(reader, version); },
-        true);
+        true, kMaxReportBytes);
 }
 
 // ---- TReportList --------------------------------------------------------------------------------

@@ -67,7 +67,7 @@ public:
 
     // Report files and the exchange with the report engine: the version, then the body,
     // compressed. LoadfromStream also takes an uncompressed stream; too new data raises
-    // TBudgetException.
+    // TBudgetException; data beyond 64 MiB, packed or unpacked, gives false.
     bool SavetoStream(QIODevice* AStream);
     bool SavetoStreamVer(QIODevice* AStream, int AVer);
     bool LoadfromStream(QIODevice* AStream);

@@ -160,23 +160,23 @@ std::optional<QByteArray> zlibCompress(const QByteArray& plain) {
 }
 
 // Inflates one zlib stream; bytes after its end are ignored. nullopt for damaged or
-// truncated data and for output beyond MaxDecompressedSize.
-std::optional<QByteArray> zlibDecompress(const QByteArray& packed) {
+// truncated data and for output beyond maxSize.
+std::optional<QByteArray> zlibDecompress(const QByteArray& packed, qint64 maxSize = MaxDecompressedSize) {
     if (packed.isEmpty())
         return std::nullopt;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return std::nullopt;
     QByteArray out;
-    out.resize(qMin<qint64>(qMax<qint64>(qint64(packed.size()) * 4, 256), MaxDecompressedSize));
+    out.resize(qMin<qint64>(qMax<qint64>(qint64(packed.size()) * 4, 256), maxSize));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
     zs.avail_in = uInt(packed.size());
     int rc = Z_OK;
     while (rc == Z_OK) {
         if (qint64(zs.total_out) == out.size()) {
-            if (out.size() >= MaxDecompressedSize)
+            if (out.size() >= maxSize)
                 break;
-            out.resize(qMin<qint64>(qint64(out.size()) * 2, MaxDecompressedSize));
+            out.resize(qMin<qint64>(qint64(out.size()) * 2, maxSize));
         }
         zs.next_out = reinterpret_cast<Bytef*>(out.data()) + zs.total_out;
         zs.avail_out = uInt(qMin<qint64>(out.size() - qint64(zs.total_out), 1 << 30));
@@ -224,7 +224,20 @@ bool CompressStreamEx(TtheMemoryStream* stream, bool scramble) {
     return true;
 }
 
-bool DecompressStream(TtheMemoryStream* stream) { return DecompressStreamEx(stream, false); }
+bool DecompressStream(TtheMemoryStream* stream, qint64 maxBytes) {
+    if (maxBytes <= 0 || maxBytes >= MaxDecompressedSize)
+        return DecompressStreamEx(stream, false);
+    try {
+        const std::optional<QByteArray> unpacked = zlibDecompress(stream->Bytes(), maxBytes);
+        if (!unpacked)
+            return false;
+        replaceContent(stream, *unpacked);
+        stream->seek(0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble) {
     try {

@@ -46,8 +46,9 @@ bool CompressStream(TtheMemoryStream* stream);
 // False (stream unchanged) only when the compressor itself fails.
 bool CompressStreamEx(TtheMemoryStream* stream, bool scramble);
 // Decompresses the whole content in place and rewinds; false on any error, the content
-// then unchanged.
-bool DecompressStream(TtheMemoryStream* stream);
+// then unchanged. A reader of a small outside file passes a smaller bound (maxBytes > 0)
+// than the general one below.
+bool DecompressStream(TtheMemoryStream* stream, qint64 maxBytes = 0);
 // As DecompressStream, after unscrambling the content with the page key when asked. A
 // failed decompression after unscrambling leaves the unscrambled bytes in the stream.
 bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble);

@@ -154,12 +154,12 @@ std::string generalText(double value, int precision) {
     return generalText(exactDecimal(value), precision);
 }
 
-std::string generalText(TDecimal d, int precision) {
+std::string generalText(TDecimal d, int precision, int ALowestFixed) {
     roundSignificant(d, precision);
     if (d.isZero()) return "0";
     std::string out = d.negative ? "-" : "";
     const int x = d.exponent - 1;  // exponent of the first digit
-    if (x >= precision || x < -5) {
+    if (x >= precision || x < ALowestFixed) {
         out.push_back(d.digits[0]);
         if (d.digits.size() > 1) out += "." + d.digits.substr(1);
         out += "E" + std::to_string(x);

@@ -36,7 +36,8 @@ std::string groupThousands(const std::string& digits);
 
 // General format: fixed unless the exponent is >= precision or < -5; no trailing zeros.
 std::string generalText(double value, int precision);
-std::string generalText(TDecimal d, int precision);
+// Scientific from a first digit below 10^ALowestFixed on (and at 10^precision and above).
+std::string generalText(TDecimal d, int precision, int ALowestFixed = -5);
 // Fixed decimals, optionally with thousands separators.
 std::string fixedText(double value, int decimals, bool thousands);
 std::string fixedText(TDecimal d, int decimals, bool thousands);

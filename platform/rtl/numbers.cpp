@@ -161,9 +161,11 @@ QString FloatToStr(double value) {
 QString FloatToStrExt(long double value) {
     if (*specialText(value)) return QLatin1String(specialText(value));
     // The 18 significant digits an extended value carries, then the 15 of the general form.
+    // The script dialect's run-time writes values below 0.0001 in scientific form (9.99E-5),
+    // one decade earlier than the program's own FloatToStr.
     TDecimal d = exactDecimal(value);
     roundSignificant(d, 18);
-    return latin(generalText(d, 15));
+    return latin(generalText(d, 15, -4));
 }
 
 QString CurrToStr(qint64 scaled) {

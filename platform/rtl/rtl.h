@@ -37,7 +37,7 @@ double RoundAsFormatted(int digits, double value);
 QString FormatFloat(const QString& format, double value);
 // The same for an extended value (the script language's Extended and its real literals):
 // every digit the value carries counts, so FormatFloatExt("0.0", 0.15L) is "0.2" where the
-// double nearest to 0.15 gives "0.1".
+// double nearest to 0.15 gives "0.1". FloatToStrExt is scientific below 0.0001 ("9.99E-5").
 QString FloatToStrExt(long double value);
 QString FormatFloatExt(const QString& format, long double value);
 // A currency amount held as an integer count of 1/10000: "0.3333", "1", "-12.5".

@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWheelEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -566,15 +567,19 @@ void TReportPanel::actRep_OpenExecute() {
     for (const QString& path : askOpenFiles(reportFilter(QStringLiteral("bb4")), true)) {
         QFile in(path);
         auto item = std::make_unique<TReportItem>();
+        if (!in.open(QIODevice::ReadOnly)) {
+            logAndShowError(QStringLiteral("无法读取报表文件“%1”：%2").arg(QDir::toNativeSeparators(path), in.errorString()));
+            return;
+        }
         bool ok = false;
         try {
-            ok = in.open(QIODevice::ReadOnly) && item->LoadfromStream(&in);
+            ok = item->LoadfromStream(&in);
         } catch (const model::TBudgetException& e) {
-            app::ShowWarning(e.Message());
+            app::ShowWarning(e.Message() + QStringLiteral("\n") + QDir::toNativeSeparators(path));
             return;
         }
         if (!ok) {
-            logAndShowError(QStringLiteral("报表格式出错，无法打开。"));
+            logAndShowError(QStringLiteral("报表格式出错，无法打开。\n%1：文件已损坏或过大。").arg(QDir::toNativeSeparators(path)));
             return;
         }
         if (!placeNew(std::move(item)))
@@ -705,15 +710,20 @@ void TReportPanel::actRep_OpenfaExecute() {
     if (files.isEmpty())
         return;
     QFile in(files.first());
-    if (!in.open(QIODevice::ReadOnly))
+    const QString shown = QDir::toNativeSeparators(files.first());
+    if (!in.open(QIODevice::ReadOnly)) {
+        logAndShowError(QStringLiteral("无法读取报表文件“%1”：%2").arg(shown, in.errorString()));
         return;
+    }
     // Read aside first: a scheme that does not load leaves the project's list as it was.
     TReportList loaded;
     try {
-        if (!loaded.LoadfromStream(&in))
+        if (!loaded.LoadfromStream(&in)) {
+            logAndShowError(QStringLiteral("报表格式出错，无法打开。\n%1：文件已损坏。").arg(shown));
             return;
+        }
     } catch (const model::TBudgetException& e) {
-        app::ShowWarning(e.Message());
+        app::ShowWarning(e.Message() + QStringLiteral("\n") + shown);
         return;
     }
     FCurrentReport = FPreparedReport = nullptr;

@@ -102,6 +102,28 @@ TEST_F(RuleFileTest, TheCatalogueKnowsChaptersWhateverTheirCase) {
     EXPECT_TRUE(RuleDocumentFile(folder, QStringLiteral("链接.html")).isEmpty());
 }
 
+TEST_F(RuleFileTest, ACatalogueNestedThousandsDeepIsReadToItsBound) {
+    // 30 000 nested chapters (about 660 KB) once exhausted the stack of the reader.
+    const int depth = 30000;
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"GB2312\"?><index>";
+    xml += "<doc name=\"top\" path=\"a.html\" keyword=\"\"/>";
+    for (int i = 0; i < depth; ++i) xml += "<part name=\"c\">";
+    xml += "<doc name=\"deep\" path=\"b.html\" keyword=\"\"/>";
+    for (int i = 0; i < depth; ++i) xml += "</part>";
+    xml += "<doc name=\"after\" path=\"c.html\" keyword=\"\"/></index>";
+    writeAll(folder + QStringLiteral("/index.xml"), xml);
+
+    const std::vector<TRuleEntry> c = ReadRuleCatalogue(folder + QStringLiteral("/index.xml"));
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].Name, QStringLiteral("top"));
+    EXPECT_EQ(c[2].Name, QStringLiteral("after"));  // the rest of the file still counts
+    int levels = 0;
+    for (const TRuleEntry* e = &c[1]; e->IsChapter && !e->Children.empty(); e = &e->Children[0])
+        ++levels;
+    EXPECT_LT(levels, 33);
+    EXPECT_TRUE(SearchRuleCatalogue(c, QStringLiteral("deep")).empty());
+}
+
 TEST_F(RuleFileTest, TheMainWindowOpensTheBrowserOnce) {
     MainDlgHooks().CreateRuleFileWin = [] { return CreateRuleFileWin(); };
     TMainDlg main;

@@ -80,6 +80,26 @@ TEST_F(CoopOpenTest, APageCountWithoutHashIsAnError) {
     EXPECT_TRUE(scripted.waitFinished());
 }
 
+TEST_F(CoopOpenTest, AServersCountsCostOnlyWhatArrives) {
+    // "#2000000" once filled the page box number by number and the page with two million
+    // empty rows: seconds and most of a gigabyte on the main thread.
+    CoopTestServer scripted;
+    system->FJointPort = scripted.port();
+    scripted.addConnection({CoopStep::expect("[project_countbyparam]"), CoopStep::expect("36"), CoopStep::expectAny(),
+                            CoopStep::expectAny(), CoopStep::expect("0"), CoopStep::send({"#2000000"}),
+                            CoopStep::close()});
+    scripted.addConnection({CoopStep::expect("[openprojectbyparam]"), CoopStep::expect("36"), CoopStep::expectAny(),
+                            CoopStep::expect("0"), CoopStep::send({"#2000000"}), CoopStep::close()});
+    TCoopOpenFileDlg dlg;
+    dlg.Start();
+    EXPECT_EQ(dlg.lbl1->text(), QStringLiteral("共2000000页"));
+    ASSERT_EQ(dlg.cbb_Pages->count(), 2000000);
+    EXPECT_EQ(dlg.cbb_Pages->itemText(1999999), QStringLiteral("2000000"));
+    EXPECT_EQ(dlg.cbb_Pages->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(dlg.lst_ProjectList->topLevelItemCount(), 0);  // the server closed after its count
+    EXPECT_TRUE(scripted.waitFinished());
+}
+
 TEST_F(CoopOpenTest, TheDialogPagesDeletesOwnProjectsAndRefusesOthers) {
     for (int i = 1; i <= 25; ++i)
         service.addProject(listedProject(i));

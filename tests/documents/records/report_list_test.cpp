@@ -299,6 +299,25 @@ TEST(ReportList, ReportItemStreams) {
     EXPECT_FALSE(back.LoadfromStream(&cut));
 }
 
+TEST(ReportList, AReportFileThatInflatesBeyondItsBoundIsRefused) {
+    // A valid item followed by 100 MB of zeros packs to about 100 KB: it was unpacked up to
+    // the general 1 GiB bound before anything looked at it.
+    TReportItem item;
+    fillItem(item, QStringLiteral("炸弹"));
+    model::TtheMemoryStream packed;
+    ASSERT_TRUE(item.SavetoStream(&packed));
+    model::TtheMemoryStream bomb(packed.Bytes());
+    ASSERT_TRUE(model::DecompressStream(&bomb));
+    bomb.SetBytes(bomb.Bytes() + QByteArray(100 << 20, '\0'));
+    ASSERT_TRUE(model::CompressStream(&bomb));
+    ASSERT_LT(bomb.size(), 1 << 20);
+    TReportItem back;
+    EXPECT_FALSE(back.LoadfromStream(&bomb));
+    // The same item without the padding still loads, packed or plain.
+    model::TtheMemoryStream again(packed.Bytes());
+    EXPECT_TRUE(back.LoadfromStream(&again));
+}
+
 // A damaged list keeps the items read before the failing one; too new lists raise.
 TEST(ReportList, DamagedAndTooNewLists) {
     TReportList list;

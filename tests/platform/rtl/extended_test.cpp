@@ -32,6 +32,13 @@ TEST(RtlExtended, FloatToStrAcrossTheWholeRange) {
         {std::numeric_limits<long double>::infinity(), "INF"},
         {-std::numeric_limits<long double>::infinity(), "-INF"},
         {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+        // Scientific below 0.0001, as the script dialect's run-time writes them.
+        {0.0000999L, "9.99E-5"},
+        {0.00005L, "5E-5"},
+        {0.000012345L, "1.2345E-5"},
+        {-0.00005L, "-5E-5"},
+        {0.0001L, "0.0001"},
+        {0.000442615029219009L, "0.000442615029219009"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(FloatToStrExt(c.Value), QLatin1String(c.Text)) << c.Text;

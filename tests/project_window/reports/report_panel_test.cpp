@@ -49,6 +49,7 @@
 #include <QToolBar>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -691,7 +692,11 @@ TEST_F(ReportPanelTest, ReportFilesAndSchemesGoOutAndComeBack) {
     bad.close();
     messages.clear();
     act(w, "actRep_Open")->trigger();
-    EXPECT_EQ(messages, QStringList{QStringLiteral("报表格式出错，无法打开。")});
+    // The message keeps its words and names the file and the cause.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("报表格式出错，无法打开。"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(target))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("损坏"))) << messages[0].toStdString();
     EXPECT_EQ(list.GetItemCount(), 7);
     // The whole list as a scheme, and back.
     target = docPath(QStringLiteral("方案.bb4s"));

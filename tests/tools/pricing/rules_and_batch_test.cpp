@@ -78,6 +78,38 @@ TEST_F(PricingTest, RuleDocumentTermsAndFile) {
     EXPECT_DOUBLE_EQ(GetPeriodPrice(e, 17, rules), 0);
 }
 
+TEST_F(PricingTest, RuleDocumentKeepsNamesTheCodePageCannotHold) {
+    // A tag and an attribute name outside code page 936 were saved as "?": the next load
+    // refused the file and every rule of the folder was gone.
+    const QString path = PriceRulePath(areaDir());
+    app::test::writeAll(path, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<data>\r\n"
+                                   "  <rule calcname=\"甲\" calcstr=\"m2*1\" count=\"1\"/>\r\n"
+                                   "  <\u0E01\u0E0E calcname=\"乙\" calcstr=\"m1*1\" count=\"1\" \u0E02=\"x\"/>\r\n"
+                                   "</data>\r\n").toUtf8());
+    TPriceRuleDocument doc;
+    QString error;
+    ASSERT_TRUE(doc.Load(path, &error)) << error.toStdString();
+    ASSERT_EQ(doc.Count(), 2);
+    doc.SetName(0, QStringLiteral("甲价"));
+    ASSERT_TRUE(doc.Save(path, &error)) << error.toStdString();
+    const QByteArray saved = fileBytes(path);
+    EXPECT_FALSE(saved.mid(saved.indexOf("?>") + 2).contains('?')) << saved.toStdString();
+
+    TPriceRuleDocument again;
+    ASSERT_TRUE(again.Load(path, &error)) << error.toStdString();
+    ASSERT_EQ(again.Count(), 2);
+    EXPECT_EQ(again.Name(0), QStringLiteral("甲价"));
+    EXPECT_EQ(again.Name(1), QStringLiteral("乙"));
+    EXPECT_EQ(again.CalcStr(1), QStringLiteral("m1*1"));
+    const TNewPriceRuleArray rules = LoadPriceRules(path, &error);
+    EXPECT_EQ(rules.size(), 2u) << error.toStdString();
+
+    // A file whose names all fit stays in GB2312.
+    again.Remove(1);
+    ASSERT_TRUE(again.Save(path, &error));
+    EXPECT_TRUE(fileBytes(path).startsWith("<?xml version=\"1.0\" encoding=\"GB2312\"?>"));
+}
+
 TEST_F(PricingTest, RuleEditorSavesOnOkOnlyAndRefusesABrokenFile) {
     const QString path = PriceRulePath(areaDir());
     app::test::writeAll(path, text::toGb2312(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<data>"

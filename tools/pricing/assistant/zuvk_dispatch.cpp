@@ -133,7 +133,10 @@ void UndoZuvkBatchPrice(TZuvkSite& S) {
         const documents::TAutoCalcGuard guard(f);
         wasOn = guard.WasOn();
         model::TBasicList* rootList = f->StructRoot() ? model::SummaryOf(f->StructRoot()) : nullptr;
-        for (const auto& copy : *S.Copies) {
+        // Latest first: a row the batch named twice has two copies, and the earlier one holds
+        // the row as it was before the batch.
+        for (auto it = S.Copies->rbegin(); it != S.Copies->rend(); ++it) {
+            const auto& copy = *it;
             TBasicItem* item = nullptr;
             for (int r = 0; r < S.Grid->RowCount() && !item; ++r)
                 if (TBasicItem* i = S.Grid->RowItem(r); i && i->GLJGUID == copy->GLJGUID)

@@ -63,6 +63,9 @@ bool TPriceRuleDocument::Load(const QString& APath, QString* AError) {
         return false;
     }
     QXmlStreamReader xml(text::decodeXmlBytes(file.readAll()));
+    // Names are kept as they are written: a prefix is part of the name, not a namespace that
+    // a save would have to declare again.
+    xml.setNamespaceProcessing(false);
     int depth = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType t = xml.readNext();
@@ -86,7 +89,24 @@ bool TPriceRuleDocument::Load(const QString& APath, QString* AError) {
 }
 
 bool TPriceRuleDocument::Save(const QString& APath, QString* AError) const {
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<") + FRootTag + QStringLiteral(">\r\n");
+    // A tag or attribute name cannot be written as a character reference: when the code page
+    // cannot hold one, the file is written in UTF-8, which holds every name, rather than with
+    // names turned into "?" (a file the next load would refuse, losing every rule).
+    auto fits = [](const QString& AName) {
+        for (QChar c : AName)
+            if (!gb2312Holds(c))
+                return false;
+        return true;
+    };
+    bool namesFit = fits(FRootTag);
+    for (const TRule& r : FRules) {
+        namesFit = namesFit && fits(r.Tag);
+        for (const QXmlStreamAttribute& a : r.Attributes)
+            namesFit = namesFit && fits(a.qualifiedName().toString());
+    }
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<")
+                       .arg(namesFit ? QStringLiteral("GB2312") : QStringLiteral("UTF-8")) +
+                   FRootTag + QStringLiteral(">\r\n");
     for (const TRule& r : FRules) {
         text += QStringLiteral("  <") + r.Tag;
         for (const QXmlStreamAttribute& a : r.Attributes)
@@ -95,7 +115,7 @@ bool TPriceRuleDocument::Save(const QString& APath, QString* AError) const {
     }
     text += QStringLiteral("</") + FRootTag + QStringLiteral(">\r\n");
     QSaveFile out(APath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text::toGb2312(text)) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(namesFit ? text::toGb2312(text) : text.toUtf8()) < 0 || !out.commit()) {
         if (AError)
             *AError = QStringLiteral("自定义价格规则文件无法写入：") + QDir::toNativeSeparators(APath);
         return false;

@@ -36,6 +36,9 @@ TNewPriceRuleArray LoadPriceRules(const QString& APath, QString* AError) {
         return rules;
     }
     QXmlStreamReader xml(text::decodeXmlBytes(file.readAll()));
+    // Names are kept as they are written: a prefix is part of the name, not a namespace that
+    // a save would have to declare again.
+    xml.setNamespaceProcessing(false);
     int depth = 0;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType t = xml.readNext();

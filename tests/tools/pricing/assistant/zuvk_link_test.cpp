@@ -313,6 +313,19 @@ TEST_F(ZuvkLinkTest, UndoRestoresEachFieldAndOneCopyRecalculatesWhenCalculationI
     EXPECT_FALSE(file.FileRule->HasAutoCalc);
 }
 
+TEST_F(ZuvkLinkTest, UndoOfABatchThatNamedARowTwiceRestoresItAsItWas) {
+    TBasicItem* c = item(cement);
+    const double was = c->NewPrice;
+    const QString brandWas = c->Brand;
+    HandleZuvkMessage(site, Input("示例工程", {Entry(cement, 300), Entry(cement, 320, QStringLiteral("B2")),
+                                               Entry(cement2, 310)}));
+    EXPECT_DOUBLE_EQ(c->NewPrice, 320);
+    ASSERT_EQ(copies.size(), 3u);
+    UndoZuvkBatchPrice(site);
+    EXPECT_DOUBLE_EQ(c->NewPrice, was);
+    EXPECT_EQ(c->Brand, brandWas);
+}
+
 TEST_F(ZuvkLinkTest, InsetEmbedsOrReportsTheFailureWithZeros) {
     qint64 embedded = 0;
     site.Embed = [&](qint64 h) {
