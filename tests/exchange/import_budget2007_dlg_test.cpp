@@ -134,9 +134,11 @@ TEST_F(ImportBudget2007DlgTest, TheWizardImportsCalculatesAndSavesBesideTheSourc
     EXPECT_EQ(edits.size(), 19);
     EXPECT_EQ(dlg->edtJYSYF->text(), QStringLiteral("t19"));
     EXPECT_EQ(dlg->edtAQWM->text(), QStringLiteral("t14"));
+    QString caption;
     for (QLabel* label : dlg->findChildren<QLabel*>())
         if (label->buddy() == dlg->edtAQWM)
-            EXPECT_EQ(label->text(), QStringLiteral("安全防护、文明施工费："));
+            caption = label->text();
+    EXPECT_EQ(caption, QStringLiteral("安全防护、文明施工费："));
     // The reader reads a copy beside the source.
     const QString copy = dlg->WorkCopyPath();
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(source).absolutePath());
