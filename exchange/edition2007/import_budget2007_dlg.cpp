@@ -222,7 +222,7 @@ bool TImportBudget2007Dlg::InitWizard(const QString& ASourcePath, const QString&
     FWorkCopy->close();
     if (!copied) {
         FWorkCopy.reset();
-        app::ShowError(QStringLiteral("文件读取出错：") + ASourcePath);
+        app::ShowError(kReadError);
         return false;
     }
     tvstruct->clear();

@@ -202,6 +202,13 @@ TEST_F(ImportBudget2007DlgTest, TheWizardImportsCalculatesAndSavesBesideTheSourc
     EXPECT_EQ(entries(work), (QStringList{QStringLiteral("老工程.yss"), QStringLiteral("老工程.yszj")}));
 }
 
+TEST_F(ImportBudget2007DlgTest, AFileThatCannotBeCopiedEndsBeforeTheWizard) {
+    TImportBudget2007Dlg dlg(CreateEdition2007Source());
+    EXPECT_FALSE(dlg.InitWizard(work + QStringLiteral("/没有的.yszj"), program + QStringLiteral("/工程模板")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("文件计价2007文件出错")));
+    EXPECT_EQ(entries(work), QStringList{QStringLiteral("老工程.yszj")});
+}
+
 TEST_F(ImportBudget2007DlgTest, AFileTheReaderCannotOpenOrReadLeavesTheButtons) {
     for (bool openFails : {true, false}) {
         project->OpenFails = openFails;
