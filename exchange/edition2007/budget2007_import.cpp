@@ -72,7 +72,8 @@ bool TBudget2007Import::Run() {
             rule->HasAutoCalc = true;
         FFile.StructRoot()->LoadAllSheetsByLazy();
         FFile.Calc();
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Any error of the reader or of the conversion ends the run.
         ok = false;
     }
     message(ok ? QStringLiteral("文件载入成功") : QStringLiteral("文件载入失败"), 100);

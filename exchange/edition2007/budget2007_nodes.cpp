@@ -230,7 +230,7 @@ void TBudget2007Import::ImportRationLevel(H AParent, TObjectNode* ANode) {
             ANode->AddNode(std::move(m));
             setQuantity(raw, text("调整量"));
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // The level stops; the import goes on with the next row of the level above.
         if (OnChildFailed)
             OnChildFailed(S.RowName(AParent) + u':' + (current ? S.RowName(current) : QString()));

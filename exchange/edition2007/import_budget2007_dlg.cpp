@@ -365,7 +365,7 @@ void TImportBudget2007Dlg::btnImportClick() {
     bool opened = false;
     try {
         opened = FSource->Open(WorkCopyPath());
-    } catch (const std::exception&) {
+    } catch (...) {
         opened = false;
     }
     if (!opened) {
@@ -376,7 +376,7 @@ void TImportBudget2007Dlg::btnImportClick() {
     bool loaded = false;
     try {
         loaded = FSource->Load();
-    } catch (const std::exception&) {
+    } catch (...) {
         loaded = false;
     }
     if (!loaded) {
