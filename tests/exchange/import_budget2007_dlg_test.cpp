@@ -10,6 +10,7 @@
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
 #include "documents/files/project_file.h"
+#include "documents/files/version.h"
 #include "documents/records/dynamic_data.h"
 #include "exchange/edition2007/edition2007_reader_library.h"
 #include "exchange/edition2007/edition2007_source.h"
@@ -252,6 +253,18 @@ TEST_F(ImportBudget2007DlgTest, PagesMoveOnlyWithATemplateAndBackDisablesTheRun)
     bad.close();
     EXPECT_FALSE(dlg->LoadTemplate(bad.fileName()));
     EXPECT_TRUE(messages.contains(QStringLiteral("文件格式错误，无法打开。")));
+    // A template of version 139 loads, one of 140 is refused.
+    const QString versioned = program + QStringLiteral("/工程模板/建筑/版本.yss");
+    ASSERT_NO_FATAL_FAILURE(e2007test::WriteTemplate(versioned));
+    for (int version : {139, 140}) {
+        documents::TVersion v;
+        ASSERT_TRUE(v.LoadfromStroageFile(versioned));
+        v.readfilever = version;
+        ASSERT_TRUE(v.SavetoStroageFile(versioned));
+        messages.clear();
+        EXPECT_EQ(dlg->LoadTemplate(versioned), version == 139) << version;
+        EXPECT_EQ(messages.contains(QStringLiteral("模板版本太高，无法打开, 请升级你的软件。")), version == 140);
+    }
 }
 
 // Shows the wizard for a look under a real display (QV_SHOW_DIALOG set to the page to show:
