@@ -1,7 +1,11 @@
 #include "exchange/edition2007/import_budget2007.h"
 
+#include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "exchange/edition2007/edition2007_source.h"
+#include "exchange/edition2007/import_budget2007_dlg.h"
+
+#include <QApplication>
 
 namespace qv::exchange {
 
@@ -16,11 +20,13 @@ QString ImportBudget2007File(const QString& APath) {
         app::ShowInfo(Edition2007ReaderMissingText());
         return {};
     }
-    // The walk over a reader's project is not part of this program yet: a registered reader
-    // is only checked to open the file.
-    if (!source->Open(APath))
-        app::ShowError(QStringLiteral("文件载入失败"));
-    return {};
+    TImportBudget2007Dlg dlg(std::move(source), QApplication::activeWindow());
+    const app::TClientSystem* system = app::ClientSystem();
+    if (!dlg.InitWizard(APath, system ? system->GetTemplatesDir() : QString()))
+        return {};
+    if (app::ExecDialog(&dlg) != QDialog::Accepted)
+        return {};
+    return dlg.TargetPath;
 }
 
 }  // namespace qv::exchange

@@ -33,6 +33,9 @@
 #include "app/grid/struct_tree_fill.h"
 #include "exchange/project_file/import_project_file_dlg.h"
 #include "exchange/edition2003/import/import_budget2003_dlg.h"
+#include "exchange/edition2007/edition2007_source.h"
+#include "exchange/edition2007/import_budget2007_dlg.h"
+#include "tests/support/edition2007_source/memory_source.h"
 #include "exchange/older_editions/older_edition_actions.h"
 #include "exchange/exchange_actions.h"
 #include "exchange/project_tools/audit/import_vs_file_dlg.h"
@@ -3307,6 +3310,102 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         EXPECT_EQ(test::ShownDocument(*main), usual);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     }
+}
+
+// ---- 导入计价2007文件...: with a reader installed (here the in-memory one that stands for the
+// outside component), a 2007 project becomes a new project beside it from the sample
+// template, calculated, and opens in its own window
+TEST_F(DayOfWorkTest, A2007ProjectThroughTheInstalledReaderOpensCalculated) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    exchange::InstallOlderEditionActions(*main);
+    namespace e07 = testsupport::e2007;
+    auto project = std::make_shared<e07::MemProject>();
+    e07::MemStruct& whole = project->AddNode(exchange::e07WholeProject, QStringLiteral("二〇〇七工程"));
+    e07::MemStruct& civil = project->AddNode(exchange::e07UnitProject, QStringLiteral("土建"), &whole, 1);
+    e07::MemRow& division = civil.AddSheet(exchange::e07SheetBills).Root.Add(exchange::e07RowDivision, QStringLiteral("土石方"));
+    e07::MemRow& bill = division.Add(53, QStringLiteral("挖一般土方"), QStringLiteral("010101002001"));
+    bill.Set(QStringLiteral("编号"), QStringLiteral("010101002001")).Set(QStringLiteral("单位"), QStringLiteral("m3"))
+        .Set(QStringLiteral("调整量"), QStringLiteral("10"));
+    e07::MemRow& ration = bill.Add(exchange::e07RowRation, QStringLiteral("挖土方"), QStringLiteral("07-1"));
+    ration.Set(QStringLiteral("单位"), QStringLiteral("m3")).Set(QStringLiteral("数量表达式"), QStringLiteral("10"));
+    for (const char* rate : {"人工系数", "材料系数", "机械系数"})
+        ration.Set(QString::fromUtf8(rate), 1);
+    // Per m3: 1.5 工日 at the summary's 90, 4 kg at 3.5, 0.1 台班 at its own 120.
+    auto line = [&ration](const char* ACode, const char* AName, int AKind, double AAmount, double APrice) {
+        e07::MemRow& r = ration.Add(0, QString::fromUtf8(AName), QString::fromLatin1(ACode));
+        r.ResourceKind = AKind;
+        r.Set(QStringLiteral("编号"), QString::fromLatin1(ACode)).Set(QStringLiteral("原始量"), AAmount)
+            .Set(QStringLiteral("预算单价"), APrice).Set(QStringLiteral("直接费"), APrice)
+            .Set(QStringLiteral("消耗量系数"), 1);
+    };
+    line("R07", "人工", exchange::e07ResLabour, 1.5, 50);
+    line("C07", "水泥", exchange::e07ResMaterial, 4, 3);
+    line("J07", "搅拌机", exchange::e07ResMachine, 0.1, 120);
+    project->AddSummaryLine(QStringLiteral("人工"), QStringLiteral("R07"), {}, {}).Set(QStringLiteral("市场价"), 90);
+    project->AddSummaryLine(QStringLiteral("水泥"), QStringLiteral("C07"), {}, {}).Set(QStringLiteral("市场价"), 3.5);
+    exchange::RegisterEdition2007Source([project] { return std::make_unique<e07::MemorySource>(project); });
+
+    const QString old = docPath(QStringLiteral("二〇〇七工程.yszj"));
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("2007");
+    }
+    const QString converted = docPath(QStringLiteral("二〇〇七工程.yss"));
+    QFile::remove(converted);
+    bool wizardShown = false;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (auto* files = qobject_cast<QFileDialog*>(d)) {
+            files->selectFile(old);
+            return int(QDialog::Accepted);
+        }
+        auto* wizard = qobject_cast<exchange::TImportBudget2007Dlg*>(d);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizardShown = true;
+        if (wizard->lvtemplates->count() == 0)
+            return int(QDialog::Rejected);
+        wizard->btnBtnNext->click();
+        wizard->btnImport->click();
+        if (!wizard->btnOK->isEnabled())
+            return int(QDialog::Rejected);
+        wizard->btnOK->click();
+        return wizard->result();
+    });
+    answers = {true};  // "数据转化": Yes
+    ASSERT_TRUE(mainAction("actfile_Importbudget2007")->isEnabled());
+    mainAction("actfile_Importbudget2007")->trigger();
+    settle();
+    app::SetDialogAnswerer({});
+    exchange::RegisterEdition2007Source({});
+    ASSERT_TRUE(wizardShown) << messages.join(u'|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(converted)) << messages.join(u'|').toStdString();
+    TProjectChildwin* imported = window();
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(QFileInfo(imported->FileName).canonicalFilePath(), QFileInfo(converted).canonicalFilePath());
+    model::TStructRoot* root = imported->ProFile()->StructRoot();
+    EXPECT_EQ(root->View->GetName(), QStringLiteral("二〇〇七工程"));
+    ASSERT_EQ(root->GetStructCount(), 1);
+    model::TStructNode* unit = root->GetStructNodes(0);
+    EXPECT_EQ(unit->View->GetName(), QStringLiteral("土建"));
+    unit->LoadAllSheetsByLazy();
+    ASSERT_GE(unit->GetSheetCount(), 1);
+    TObjectNode* importedBill = nullptr;
+    TObjectNode* importedRation = nullptr;
+    for (TObjectNode* n = unit->GetSheetNodes(0); n; n = n->GetNext2()) {
+        if (n->Attrib == model::saBill)
+            importedBill = n;
+        if (n->Attrib == model::saRation)
+            importedRation = n;
+    }
+    ASSERT_TRUE(importedBill && importedRation);
+    EXPECT_EQ(importedBill->View->GetCode(), QStringLiteral("010101002001"));
+    EXPECT_NEAR(importedRation->View->Price, 1.5 * 90 + 4 * 3.5 + 0.1 * 120, 1e-6);
+    EXPECT_NEAR(importedBill->View->Price, 161, 1e-6);
+    EXPECT_EQ(QDir(docPath(QString())).entryList({QStringLiteral("Temp_KAVO*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 }  // namespace
