@@ -3393,6 +3393,15 @@ TEST_F(DayOfWorkTest, SavingAndClosingAskNoCloudSignInOfAUserWhoNeverUsedIt) {
     EXPECT_EQ(signIns, 1);
     EXPECT_TRUE(QFileInfo(saveAnswer).isFile());
     EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before) << "x on the sign-in cancelled the close";
+    // The same at the program's exit: the main window closes, the project saved.
+    ASSERT_TRUE(main->Routines().NewFromTemplate(sampleTemplate));
+    settle();
+    window()->ProFile()->Version->IsCloudProject = true;
+    saveAnswer = docPath(QStringLiteral("退出时保存.yss"));
+    EXPECT_TRUE(main->close()) << "x on the sign-in cancelled the exit";
+    settle();
+    EXPECT_EQ(signIns, 2);
+    EXPECT_TRUE(QFileInfo(saveAnswer).isFile());
     app::SetDialogAnswerer({});
     app::ProgramHooks() = savedProgram;
     app::ChildwinHooks() = savedChildwin;
@@ -3458,7 +3467,6 @@ TEST_F(DayOfWorkTest, OneYesCalculatesChecksAndPrints) {
     answers = {true};
     windowAction(w, "actRep_Print")->trigger();
     settle();
-    dialogs.PrintDialog = {};
     EXPECT_EQ(messages, QStringList{QStringLiteral("工程点击[计算]，并[检查]后才能打印。是否要直接计算并检查？")})
         << messages.join(u'|').toStdString();
     for (int i = 0; i < scheme.ItemCount(); ++i)
@@ -3472,6 +3480,31 @@ TEST_F(DayOfWorkTest, OneYesCalculatesChecksAndPrints) {
     ASSERT_TRUE(app::IsCheckFileDataShowing());
     EXPECT_TRUE(check->lblScore->text().endsWith(QStringLiteral("分"))) << check->lblScore->text().toStdString();
     check->close();
+
+    // A bill without quantity fails a 拦标 item: the same Yes calculates and checks, and the
+    // print stops with the findings in the check window.
+    mainAction("actFlow_Edit")->trigger();
+    ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);
+    TObjectNode* bill = nullptr;
+    for (TObjectNode* n = unit->GetTopitem2(); n && !bill; n = n->GetNofxNext2())
+        if (n->Attrib == model::saBill)
+            bill = n;
+    ASSERT_TRUE(bill);
+    bill->View->Amount = 0;
+    bill->View->AmountExpression.clear();
+    messages.clear();
+    answers = {true};
+    windowAction(w, "actRep_Print")->trigger();
+    settle();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("工程点击[计算]，并[检查]后才能打印。是否要直接计算并检查？"),
+                                     QStringLiteral("文件检查发现拦标错误，请修改后再打印。")}))
+        << messages.join(u'|').toStdString();
+    EXPECT_EQ(printDialogs, 1) << "no print dialog after a 拦标 finding";
+    ASSERT_TRUE(app::IsCheckFileDataShowing());
+    EXPECT_FALSE(check->lblScore->text().isEmpty());
+    EXPECT_GE(check->cbbErrorCheckItem->findText(QStringLiteral("清单工程量为零")), 0);
+    check->close();
+    dialogs.PrintDialog = {};
 }
 
 // ---- 检查 finds what the sample's check items look for: a bill list whose 项目特征 are all
