@@ -18,6 +18,7 @@
 #include "project_window/exports/tender_materials_export.h"
 #include "model/structure/struct_root.h"
 #include "project_window/project_childwin.h"
+#include "project_window/library_dock.h"
 #include "project_window/window_rules.h"
 
 #include <QAction>
@@ -105,6 +106,22 @@ void installFlowActions(app::TMainDlg& main) {
     a.SetExecute(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
         if (auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow()))
             p->tbxdckblpnlProStruct->setVisible(act->isChecked());
+    });
+    // "数据浏览": the project window's own "库" toggle, so that the document keeps the state.
+    a.SetExecute(QStringLiteral("actPro_ShowDataBrowser"), [](QAction* act) {
+        auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow());
+        QAction* toggle = p ? p->actlst1->Action(QStringLiteral("tbxvsbltytgltm2")) : nullptr;
+        if (!toggle)
+            return;
+        // The trigger inverts the check mark, to the state asked for.
+        toggle->setChecked(!act->isChecked());
+        toggle->trigger();
+    });
+    a.SetUpdate(QStringLiteral("actPro_ShowDataBrowser"), [](QAction* act) {
+        auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow());
+        QDockWidget* dock = p && p->LibraryDock ? p->LibraryDock->tbxdckblpnlDB : nullptr;
+        act->setEnabled(dock && p->ProFile());
+        act->setChecked(dock && !dock->isHidden());
     });
     a.SetUpdate(QStringLiteral("actPro_ShowStructTree"), [](QAction* act) {
         auto* p = qobject_cast<TProjectChildwin*>(activeDocumentWindow());

@@ -401,11 +401,14 @@ void TCheckFileDataDlg::setModified() {
 }
 
 void TCheckFileDataDlg::refreshScore() {
-    if (!FFile) {
+    // Before the first run there is no score to show: a 0 would read as a failed tender.
+    if (!FFile || !CheckHasRun(*FFile->CheckList)) {
         pbStart->Score = -1;
         lblScore->clear();
         lblErrorMsg->clear();
         lblLastTime->clear();
+        if (FFile)
+            lblErrorMsg->setText(QStringLiteral("尚未检查，请点击“开始检查”。"));
         pbStart->update();
         return;
     }

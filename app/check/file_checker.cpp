@@ -443,4 +443,22 @@ bool StarLit(int AScore, int AIndex) {
     return false;
 }
 
+bool CheckHasRun(const documents::TCheckList& AList) {
+    if (AList.Score > 0)
+        return true;
+    for (int i = 0; i < AList.ItemCount(); ++i)
+        if (AList.Items(i)->IsError())
+            return true;
+    return false;
+}
+
+bool CheckBlocksTender(const documents::TCheckList& AList) {
+    for (int i = 0; i < AList.ItemCount(); ++i) {
+        const documents::TCheckItem* item = AList.Items(i);
+        if (item->Selected && item->BidBlocking && item->IsError())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace qv::app

@@ -13,6 +13,7 @@
 namespace qv::documents {
 class TBaseFile;
 class TCheckItem;
+class TCheckList;
 }  // namespace qv::documents
 
 namespace qv::app {
@@ -75,6 +76,12 @@ private:
     documents::TBaseFile* fFile;
     std::vector<documents::TCheckItem*> fListed;
 };
+
+// A scheme that was never run holds score 0 and no finding; any run leaves a score above 0 or
+// a finding, since a score of 0 needs failed items.
+bool CheckHasRun(const documents::TCheckList& AList);
+// A selected blocking item (拦标) with findings: the tender may not go out as it is.
+bool CheckBlocksTender(const documents::TCheckList& AList);
 
 // What the score panel shows.
 QString ScoreVerdict(int AScore);

@@ -7,12 +7,14 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 
 namespace qv::app {
 
 const char* const kHelpManualFile = "TesmorPelvan操作手册.CHM";
 const char* const kVersionNotesFile = "版本注释.html";
+const char* const kHelpGuideFile = "TesmorPelvan操作手册.html";
 
 namespace {
 
@@ -28,9 +30,28 @@ void openProgramFile(const QString& name) {
 
 }  // namespace
 
+QString HelpDocumentPath() {
+    const TClientSystem* system = ClientSystem();
+    if (!system)
+        return {};
+    // The manual of the program folder when one is there; else the HTML guide that ships
+    // beside the program (a desktop without a CHM viewer reads it in its browser).
+    QStringList candidates = {system->GetProgramDir() + QLatin1Char('/') + QString::fromUtf8(kHelpManualFile)};
+    for (const QString& dir : {system->GetProgramDir(), system->GetExeDir()})
+        candidates << dir + QLatin1Char('/') + QString::fromUtf8(kHelpGuideFile);
+    for (const QString& path : candidates)
+        if (QFileInfo(path).isFile())
+            return path;
+    return {};
+}
+
 void InstallHelpActions(TMainDlg& main) {
     TActionList& a = main.ActionList();
-    a.SetExecute(QStringLiteral("actHelp_chm"), [](QAction*) { openProgramFile(QString::fromUtf8(kHelpManualFile)); });
+    a.SetExecute(QStringLiteral("actHelp_chm"), [](QAction*) {
+        const QString path = HelpDocumentPath();
+        if (!path.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    });
     a.SetExecute(QStringLiteral("actHelp_SoftVersion"),
                  [](QAction*) { openProgramFile(QString::fromUtf8(kVersionNotesFile)); });
     a.SetExecute(QStringLiteral("actHelp_DeDug"), [](QAction*) { openProgramFile(QStringLiteral("debug.log")); });

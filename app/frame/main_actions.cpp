@@ -136,6 +136,9 @@ const TMainAction kMainActions[] = {
     {"actxt_nrvsearch", "云搜索", cCloud, "", 0, 0, ""},
     {"act_FeedBack", "反馈建议", cCloud, "", 0, 0, ""},
     {"actPro_ShowStructTree", "结构", cBar11, "F2", P | fCheck | fChecked, 0, ""},
+    // The library browser of the active project window, beside the structure panel's switch:
+    // the bill toolbar's "库" may sit in its overflow, and a closed dock needs a way back.
+    {"actPro_ShowDataBrowser", "数据浏览", cBar11, "", P | fCheck, 0, "显示/隐藏数据浏览"},
     {"actnet_Checkgroup", "网络校验", cNet, "", 0, 0, ""},
     // Windows.
     {"actwin_Close", "关闭", cWin, "Alt+Q", 0, 0, ""},

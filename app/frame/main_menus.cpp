@@ -336,7 +336,7 @@ void BuildMainMenus(QMainWindow& window, TActionList& list, TMainMenus& m) {
     m.tbxcmbxtmStructList->setObjectName(QStringLiteral("tbxcmbxtmStructList"));
     m.tbxcmbxtmStructList->setMinimumContentsLength(16);
     m.StructListItem = st->addWidget(m.tbxcmbxtmStructList);
-    b.add(st, {"actPro_ShowStructTree", "act_MovePrev", "act_MoveNext", "actFlow_Edit", "actFlow_Calc",
+    b.add(st, {"actPro_ShowStructTree", "actPro_ShowDataBrowser", "act_MovePrev", "act_MoveNext", "actFlow_Edit", "actFlow_Calc",
                "actFlow_Check"});
     for (const char* n : {"actFlow_Edit", "actFlow_Calc"})
         if (QToolButton* t = buttonOf(st, b.action(n)))

@@ -1,4 +1,5 @@
 #include "app/system/client_system.h"
+#include "app/system/backup_folder.h"
 
 #include "app/windows/auto_save_thread.h"
 #include "platform/storage/run_record.h"
@@ -138,13 +139,21 @@ void SetClientSystem(TClientSystem* system) {
     gClientSystem = system;
 }
 
+QString LegacyBackupDir() { return QDir::homePath() + QLatin1Char('/') + kSoftName + QStringLiteral("-工程备份"); }
+
+QString DefaultBackupSetting() {
+    // Backups are the program's data: a folder of the writable program folder, never the
+    // home itself. A folder left in the home by earlier runs keeps serving its backups.
+    const QString legacy = LegacyBackupDir();
+    return QFileInfo(legacy).isDir() ? legacy : QStringLiteral("工程备份");
+}
+
 TClientSystem::TClientSystem(const QString& programDir, const QString& exeDir)
     : FProgramDir(QDir::cleanPath(programDir)), FExeDir(QDir::cleanPath(exeDir)) {
     FMarketSetting = joinProgram(QStringLiteral("价格包"));
     FFormulaSetting = joinProgram(QStringLiteral("方案文件"));
     FToolSetting = joinProgram(QStringLiteral("工具"));
-    // A drive of its own on Windows; here a folder of the user's home.
-    FBackupSetting = QDir::homePath() + QLatin1Char('/') + kSoftName + QStringLiteral("-工程备份");
+    FBackupSetting = DefaultBackupSetting();
     FSoftName = kSoftName;
     const QStringList parts =
         QString::fromLatin1(QV_APP_VERSION).split(QLatin1Char('.'), Qt::SkipEmptyParts);
@@ -399,13 +408,16 @@ void TClientSystem::LoadSetting() {
     FFontSizeIndex = r.ReadInt(QStringLiteral("option/fontsize"), 0);
     FDataBaseViewWidth = r.ReadInt(QStringLiteral("option/DataBaseViewWidth"), 260);
 
-    const QString initialBackup =
-        QDir::homePath() + QLatin1Char('/') + kSoftName + QStringLiteral("-工程备份");
+    const QString initialBackup = DefaultBackupSetting();
     FDataBaseSetting = r.ReadText(QStringLiteral("directory/database"), QStringLiteral("数据库"));
     FProjectSetting = r.ReadText(QStringLiteral("directory/project"), QStringLiteral("工程文件"));
     FDownloadSetting = r.ReadText(QStringLiteral("directory/download"), QStringLiteral("下载文件"));
     FMarketSetting = r.ReadText(QStringLiteral("directory/market"), QStringLiteral("价格包"));
     FBackupSetting = r.ReadText(QStringLiteral("directory/backup"), initialBackup);
+    // Earlier runs stored the folder of the home as the default: where it holds nothing, the
+    // program's own data folder takes its place.
+    if (FBackupSetting == LegacyBackupDir() && !QFileInfo::exists(FBackupSetting))
+        FBackupSetting = initialBackup;
     FFormulaSetting = r.ReadText(QStringLiteral("directory/formuladir"), QStringLiteral("方案文件"));
     FToolSetting = r.ReadText(QStringLiteral("directory/tooldir"), QStringLiteral("工具"));
     FEnterpriseQuotaDir = ExpandProgramPath(FDataBaseSetting.isEmpty()

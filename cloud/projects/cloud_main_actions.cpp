@@ -212,6 +212,10 @@ void UploadProjectFile(app::TMainDlg& main, app::TBaseChildwin* window) {
     main.UpdateCheckedCaption();
 }
 
+bool SaveOffersCloudSignIn(const documents::TProjectFile& AProject, const app::TUserClass& AUser) {
+    return AProject.Version && AProject.Version->IsCloudProject && !AUser.JointLoginName.trimmed().isEmpty();
+}
+
 void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window) {
     documents::TProjectFile* project = projectOf(window);
     if (!project)
@@ -219,6 +223,11 @@ void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window) {
     const QString path = window->FileName;
     if (!signedIn()) {
         if (main.FUploadAfterSave && declinedList().Contains(path))
+            return;
+        // A save is no invitation to the cloud: only a cloud project of a user who has signed
+        // in before asks for the sign-in again; a plain project, or a user who never used the
+        // cloud, is saved without a word.
+        if (main.FUploadAfterSave && (!app::UserClass() || !SaveOffersCloudSignIn(*project, *app::UserClass())))
             return;
         main.actxt_UserLoginExecute();
         if (!signedIn()) {

@@ -9,7 +9,11 @@
 namespace qv::app {
 class TBaseChildwin;
 class TMainDlg;
+class TUserClass;
 }  // namespace qv::app
+namespace qv::documents {
+class TProjectFile;
+}  // namespace qv::documents
 
 namespace qv::cloud {
 
@@ -19,6 +23,9 @@ void InstallCloudMainActions(app::TMainDlg& main);
 // socket layer's own words.
 void GuardCloudRequest(const std::function<void()>& run);
 
+// Whether a save of the project by a signed-out user asks for the sign-in: only a cloud
+// project of a user who has signed in before.
+bool SaveOffersCloudSignIn(const documents::TProjectFile& AProject, const app::TUserClass& AUser);
 // "上传工程" and the save of a new or plain project: the upload road of the active window.
 void UploadToCloud(app::TMainDlg& main, app::TBaseChildwin* window);
 // Uploads the saved project of the window as a new cloud project and reloads the window

@@ -5,6 +5,11 @@
 #include "project_window/reports/report_panel.h"
 
 #include "app/frame/action_list.h"
+#include "app/check/check_file_data_dlg.h"
+#include "app/frame/main_dlg.h"
+#include "app/check/file_checker.h"
+#include "documents/records/check_list.h"
+#include "project_window/calc/calc_thread.h"
 #include "app/system/budget_error.h"
 #include "app/system/client_utils.h"
 #include "app/system/hooks.h"
@@ -169,9 +174,32 @@ bool TReportPanel::printingAllowed() const {
 bool TReportPanel::CheckPrintState() {
     TPrintStateIo io;
     io.AskYesNo = [](const QString& text) { return app::ConfirmYesNo(text); };
-    io.SendToMain = [](int msg) {
-        if (QWidget* main = app::MainWindow())
-            messages::SendMessage(main, quint32(msg), 0, 0);
+    documents::TProjectFile* checked = file();
+    io.SendToMain = [checked](int msg) {
+        QWidget* main = app::MainWindow();
+        if (!main)
+            return;
+        // The actions' states follow the calculation only at the next idle turn: brought up to
+        // date, the check is enabled the moment the calculation has ended.
+        if (app::TMainDlg* frame = app::MainDlg())
+            frame->ActionList().UpdateActions();
+        messages::SendMessage(main, quint32(msg), 0, 0);
+        // Each step is done before the next: the calculation runs in its thread, and the
+        // check window, once open, runs the check over the calculated project.
+        if (msg == int(messages::WM_RUN_CALCULATION)) {
+            while (CalculationRunning())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        } else if (msg == int(messages::WM_RUN_FILE_CHECK) && app::IsCheckFileDataShowing() &&
+                   app::CheckFileDataDlg()->File() == checked) {
+            app::CheckFileDataDlg()->actCheck_RunExecute();
+        }
+    };
+    io.CurrentState = [this] { return file() ? file()->FileStatusMod() : 0; };
+    io.CheckAllows = [checked] {
+        if (!checked || !checked->CheckList || !app::CheckBlocksTender(*checked->CheckList))
+            return true;
+        app::ShowWarning(QStringLiteral("文件检查发现拦标错误，请修改后再打印。"));
+        return false;
     };
     return project_window::CheckPrintState(file() ? file()->FileStatusMod() : 0, io);
 }

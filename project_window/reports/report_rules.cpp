@@ -4,6 +4,17 @@
 
 namespace qv::project_window {
 
+namespace {
+
+bool printsAfterCheck(const TPrintStateIo& AIo) {
+    if (!AIo.CurrentState)
+        return false;
+    const int state = AIo.CurrentState();
+    return (state == 2 || state == 3) && (!AIo.CheckAllows || AIo.CheckAllows());
+}
+
+}  // namespace
+
 bool CheckPrintState(int AFileStatusMod, const TPrintStateIo& AIo) {
     switch (AFileStatusMod) {
     case 2:  // fstCheck
@@ -14,11 +25,14 @@ bool CheckPrintState(int AFileStatusMod, const TPrintStateIo& AIo) {
             AIo.SendToMain) {
             AIo.SendToMain(int(messages::WM_RUN_CALCULATION));
             AIo.SendToMain(int(messages::WM_RUN_FILE_CHECK));
+            return printsAfterCheck(AIo);
         }
         return false;
     case 1:  // fstCalc
-        if (AIo.AskYesNo && AIo.AskYesNo(QStringLiteral("工程点击[检查]后才能打印。是否要检查？")) && AIo.SendToMain)
+        if (AIo.AskYesNo && AIo.AskYesNo(QStringLiteral("工程点击[检查]后才能打印。是否要检查？")) && AIo.SendToMain) {
             AIo.SendToMain(int(messages::WM_RUN_FILE_CHECK));
+            return printsAfterCheck(AIo);
+        }
         return false;
     default:
         return false;

@@ -12,12 +12,16 @@
 namespace qv::project_window {
 
 // The document's work-flow state decides: checked or printed may print; otherwise the user
-// is asked, and on Yes the main window is asked to calculate (1325) and check (1326). The
-// answer is false in every case but the first. The messages are messages::WM_RUN_CALCULATION
-// and messages::WM_RUN_FILE_CHECK.
+// is asked, and on Yes the main window is asked to calculate (1325) and check (1326), each
+// carried out before the next. The one answer then goes on to printing when the document
+// stands checked afterwards (CurrentState) and the check lets the tender out (CheckAllows);
+// without those two the answer is false. The messages are messages::WM_RUN_CALCULATION and
+// messages::WM_RUN_FILE_CHECK.
 struct TPrintStateIo {
     std::function<bool(const QString&)> AskYesNo;
     std::function<void(int)> SendToMain;
+    std::function<int()> CurrentState;
+    std::function<bool()> CheckAllows;
 };
 bool CheckPrintState(int AFileStatusMod, const TPrintStateIo& AIo);
 

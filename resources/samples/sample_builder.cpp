@@ -193,6 +193,10 @@ bool fillUnit(documents::TBudgetDataBase& db, documents::TProjectFile& file, mod
             error = QStringLiteral("bill %1 not found in the sample library").arg(QString::fromUtf8(l->Code));
             return false;
         }
+        // A tender describes every bill: the sample's 项目特征 name the part and point to the
+        // drawings, so that the file check's empty-feature item finds nothing here.
+        if (bill->View->IndContent.Text().trimmed().isEmpty())
+            bill->View->SetIndContent(QStringLiteral("1.部位：%1\n2.做法：详见设计图纸").arg(unit->View->GetName()));
         bill->View->Amount = l->Quantity;
         bill->View->AmountExpression = l->Expression ? QString::fromUtf8(l->Expression) : rtl::FloatToStr(l->Quantity);
         model::TObjectNode* raw = bill.get();

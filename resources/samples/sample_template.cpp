@@ -19,6 +19,8 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/bills/column_sets.h"
 #include "resources/samples/report_set.h"
+#include "resources/samples/sample_checks.h"
+#include "documents/records/check_list.h"
 
 #include <QDir>
 #include <tuple>
@@ -416,6 +418,9 @@ bool FillTemplate(documents::TProjectFile& AFile, const QString& ARationBid, con
     total->fVisible = true;
     total->fColumnSize = 6;
     total->fHasTotal = true;
+
+    AFile.CheckList->ClearItems();
+    AddSampleCheckItems(*AFile.CheckList);
 
     return AddStandardReports(*AFile.ReportList, AError);
 }

@@ -9,11 +9,21 @@
 #include "app/windows/about_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/set_password_dlg.h"
+#include "app/system/hooks.h"
+#include "app/frame/open_save.h"
+#include "app/frame/main_menus.h"
+#include "app/frame/program.h"
+#include "app/wiring/program_wiring.h"
 
 #include "tests/app/app_fixture.h"
 #include "tests/app/url_sink.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMenu>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -195,6 +205,62 @@ TEST_F(FrameDialogsTest, HelpCommandsOpenExistingFilesAndWebPages) {
     });
     EXPECT_TRUE(a.Execute(QStringLiteral("actHelp_About")));
     EXPECT_EQ(shown, QStringLiteral("版本号 :2.0.7-31"));
+}
+
+// The user guide ships beside the program: F1 and 帮助 > 帮助文档 of the main window as the
+// program wires it hand it to the desktop; a manual in the program folder goes first.
+TEST_F(FrameDialogsTest, F1AndTheHelpMenuOpenTheUserGuide) {
+    const QString built = QStringLiteral(QV_BINARY_DIR "/bin/") + QString::fromUtf8(kHelpGuideFile);
+    ASSERT_TRUE(QFileInfo(built).isFile()) << "the build puts the guide beside the program";
+    QFile guide(built);
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(guide.readAll());
+    for (const char* step : {"新建", "计算", "检查", "打印", "项目特征"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(step))) << step;
+    // The installed program: the guide in the program's own folder.
+    const QString installed = system->GetExeDir() + QLatin1Char('/') + QString::fromUtf8(kHelpGuideFile);
+    ASSERT_TRUE(QFile::copy(built, installed));
+
+    const TMainDlgHooks savedHooks = MainDlgHooks();
+    const TProgramHooks savedProgram = ProgramHooks();
+    const TOpenSaveHooks savedOpenSave = OpenSaveHooks();
+    InstallProgramHooks();
+    main = std::make_unique<TMainDlg>();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(main.get());
+    QAction* help = main->ActionList().Action(QStringLiteral("actHelp_chm"));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    if (active)
+        QTest::keyClick(main.get(), Qt::Key_F1);
+    else
+        help->trigger();
+    ASSERT_EQ(sink.urls.size(), 1);
+    EXPECT_EQ(sink.urls.at(0), QUrl::fromLocalFile(installed));
+
+    // 帮助(&H) > 帮助文档, the entry of the menu bar.
+    QAction* entry = nullptr;
+    for (QAction* top : main->Menus().tbxtlbrMain->actions())
+        if (top->menu() && top->text().startsWith(QStringLiteral("帮助")))
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == QStringLiteral("帮助文档"))
+                    entry = a;
+    ASSERT_TRUE(entry) << "帮助 > 帮助文档";
+    entry->trigger();
+    ASSERT_EQ(sink.urls.size(), 2);
+    EXPECT_EQ(sink.urls.at(1), QUrl::fromLocalFile(installed));
+
+    // A manual of the program folder is what it opens.
+    test::writeAll(path(QString::fromUtf8(kHelpManualFile)), "chm");
+    entry->trigger();
+    ASSERT_EQ(sink.urls.size(), 3);
+    EXPECT_EQ(sink.urls.at(2), QUrl::fromLocalFile(path(QString::fromUtf8(kHelpManualFile))));
+    main.reset();
+    MainDlgHooks() = savedHooks;
+    ProgramHooks() = savedProgram;
+    OpenSaveHooks() = savedOpenSave;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(ActionListTest, MainActionsByNameWithCaptionCategoryShortcutAndTag) {
         EXPECT_FALSE(list.Category(a).isEmpty()) << a->objectName().toStdString();
     }
     EXPECT_EQ(names.size(), list.Count());  // one action per name
-    EXPECT_EQ(list.Count(), 103);
+    EXPECT_EQ(list.Count(), 104);  // with "数据浏览", the library dock's way back
 
     struct Row {
         const char* name;
@@ -45,6 +45,7 @@ TEST_F(ActionListTest, MainActionsByNameWithCaptionCategoryShortcutAndTag) {
         {"actWindow_StartWin", "起始页", "--7、窗口", QKeySequence(Qt::Key_F11), 0},
         {"actWindow_RuleFile", "政策法规", "--7、窗口", QKeySequence(), 1},
         {"actPro_ShowStructTree", "结构", "11、工具栏", QKeySequence(Qt::Key_F2), 0},
+        {"actPro_ShowDataBrowser", "数据浏览", "11、工具栏", QKeySequence(), 0},
         {"actFlow_F5", "F5计算", "8、工具栏", QKeySequence(Qt::Key_F5), -1},
         {"actFlow_Check_view", "检查结果", "8、工具栏", QKeySequence(Qt::CTRL | Qt::Key_F5), 0},
         {"actHelp_chm", "帮助文档", "6、帮助", QKeySequence(Qt::Key_F1), 0},

@@ -1,4 +1,5 @@
 #include "app/system/client_system.h"
+#include "app/system/backup_folder.h"
 #include "app/windows/message_boxes.h"
 #include "app/system/settings_xml.h"
 #include "app/system/user_class.h"
@@ -7,7 +8,9 @@
 #include "app_fixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QKeySequence>
 
 namespace qv::app::test {
@@ -92,7 +95,49 @@ TEST_F(SettingsTest, MissingSettingFileKeepsDefaults) {
     EXPECT_TRUE(s.GetEnterpriseQuotaDir().isEmpty());
     EXPECT_EQ(s.FSkinFileName, QStringLiteral("默认皮肤.nrvface"));
     EXPECT_EQ(s.FColors[vcOnlyRead], 0);
-    EXPECT_TRUE(s.GetBackupDir().endsWith(QStringLiteral("/TesmorPelvan云计价软件-工程备份")));
+    // The backups live in the program's data folder unless an earlier run left its folder in
+    // the home.
+    if (QFileInfo(LegacyBackupDir()).isDir())
+        EXPECT_EQ(s.GetBackupDir(), LegacyBackupDir());
+    else
+        EXPECT_EQ(s.GetBackupDir(), path(QStringLiteral("工程备份")));
+}
+
+// Nothing is made in the home folder: the backup folder and every other folder of a first
+// start go under the program folder; a home folder of earlier runs is read where it holds
+// backups, and a stored setting that names it is dropped where it is gone.
+TEST_F(SettingsTest, BackupsLiveInTheProgramFolderNotTheHome) {
+    const QByteArray savedHome = qgetenv("HOME");
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    {
+        TClientSystem s(programDir(), programDir());
+        s.LoadSetting();
+        EXPECT_EQ(s.GetBackupDir(), path(QStringLiteral("工程备份")));
+        s.CreateFolders();
+        EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QFileInfo(path(QStringLiteral("工程备份"))).isDir());
+        // A setting file that stored the old default of a home without that folder.
+        s.FBackupSetting = LegacyBackupDir();
+        s.SaveSetting();
+        TClientSystem again(programDir(), programDir());
+        again.LoadSetting();
+        EXPECT_EQ(again.GetBackupDir(), path(QStringLiteral("工程备份")));
+    }
+    {
+        // The old folder with a user's backups in it stays in use.
+        ASSERT_TRUE(QDir().mkpath(LegacyBackupDir()));
+        TClientSystem s(programDir(), programDir());
+        s.FBackupSetting = LegacyBackupDir();
+        s.SaveSetting();
+        TClientSystem again(programDir(), programDir());
+        again.LoadSetting();
+        EXPECT_EQ(again.GetBackupDir(), LegacyBackupDir());
+        TClientSystem fresh(programDir() + QStringLiteral("/其他"), programDir());
+        EXPECT_EQ(fresh.GetBackupDir(), LegacyBackupDir());
+    }
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(SettingsTest, SavedSettingFileIsGb2312InTheGivenOrderWithProtectedPassword) {

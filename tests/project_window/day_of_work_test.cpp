@@ -173,6 +173,10 @@
 #include "exchange/tender/tender_actions.h"
 #include "tests/app/close_main_window.h"
 #include <QDirIterator>
+#include "app/wiring/program_wiring.h"
+#include "app/frame/program.h"
+#include "cloud/coop_user_login_dlg.h"
+#include <QMessageBox>
 
 namespace qv::project_window {
 namespace {
@@ -1313,6 +1317,10 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
         documents::TCheckItem* prices = ensure(13, QStringLiteral("材料报价检查"), false);
         zeroQuantity->Selected = true;
         prices->Selected = true;
+        // The score by hand covers these two; the sample's own items have steps of their own.
+        for (int i = 0; i < scheme.ItemCount(); ++i)
+            if (scheme.Items(i) != zeroQuantity && scheme.Items(i) != prices)
+                scheme.Items(i)->Selected = false;
         // One bill without a quantity, so that the blocking item has something to find.
         model::TStructNode* decoration = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
         ASSERT_TRUE(decoration && clickStructNode(w, decoration));
@@ -3406,6 +3414,309 @@ TEST_F(DayOfWorkTest, A2007ProjectThroughTheInstalledReaderOpensCalculated) {
     EXPECT_NEAR(importedBill->View->Price, 161, 1e-6);
     EXPECT_EQ(QDir(docPath(QString())).entryList({QStringLiteral("Temp_KAVO*")}, QDir::Files | QDir::Hidden),
               QStringList());
+}
+
+// ---- 保存 and 关闭 of a user who never used the cloud: no sign-in window. A cloud project
+// of a user who signed in before asks, and x on that window neither cancels the close nor
+// loses the save.
+TEST_F(DayOfWorkTest, SavingAndClosingAskNoCloudSignInOfAUserWhoNeverUsedIt) {
+    const app::TProgramHooks savedProgram = app::ProgramHooks();
+    const app::TChildwinHooks savedChildwin = app::ChildwinHooks();
+    InstallProgramHooks();  // the cloud steps of a save, as the program ships them
+    QString saveAnswer;
+    app::OpenSaveHooks().AskSaveFileName = [&](const QString&, const QString&, const QString&, const QString&) {
+        return saveAnswer;
+    };
+    int signIns = 0;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        if (qobject_cast<cloud::TCoopUserLoginDlg*>(d)) {
+            ++signIns;
+            return int(QDialog::Rejected);  // the window's x
+        }
+        if (qobject_cast<QMessageBox*>(d))
+            return int(QMessageBox::Yes);  // "文件 … 已修改,是否要保存修改内容"
+        return int(QDialog::Rejected);
+    });
+    if (!app::UserClass())
+        app::CreateUserClass(QString(), docPath(QStringLiteral("用户")));
+    app::UserClass()->JointLoginName.clear();
+    QString sampleTemplate;
+    for (QDirIterator it(system->GetTemplatesDir(), {QStringLiteral("*.yss")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext() && sampleTemplate.isEmpty();)
+        sampleTemplate = it.next();
+    ASSERT_FALSE(sampleTemplate.isEmpty());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    const int before = int(main->MdiArea()->subWindowList().size());
+
+    // A new project saved: no sign-in window.
+    ASSERT_TRUE(main->Routines().NewFromTemplate(sampleTemplate));
+    settle();
+    ASSERT_TRUE(window());
+    saveAnswer = docPath(QStringLiteral("新工程.yss"));
+    mainAction("actfile_save")->trigger();
+    settle();
+    EXPECT_TRUE(QFileInfo(saveAnswer).isFile());
+    EXPECT_EQ(signIns, 0);
+    // Changed and closed: Yes saves and the window goes, again without the sign-in.
+    window()->SetModified(true);
+    const QDateTime first = QFileInfo(saveAnswer).lastModified();
+    QTest::qWait(20);
+    main->MdiArea()->closeActiveSubWindow();
+    settle();
+    EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before);
+    EXPECT_EQ(signIns, 0);
+    documents::TProjectFile saved;
+    EXPECT_TRUE(saved.Loadfromfile(saveAnswer)) << saved.LastError.toStdString();
+
+    // A never-saved project closed: Yes, the save dialog's file, and the window goes.
+    ASSERT_TRUE(main->Routines().NewFromTemplate(sampleTemplate));
+    settle();
+    saveAnswer = docPath(QStringLiteral("关闭时保存.yss"));
+    main->MdiArea()->closeActiveSubWindow();
+    settle();
+    EXPECT_TRUE(QFileInfo(saveAnswer).isFile());
+    EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before);
+    EXPECT_EQ(signIns, 0);
+
+    // A cloud project of a user who has signed in before: the sign-in is offered, and its x
+    // leaves the project saved and the close done.
+    app::UserClass()->JointLoginName = QStringLiteral("张三");
+    ASSERT_TRUE(main->Routines().NewFromTemplate(sampleTemplate));
+    settle();
+    window()->ProFile()->Version->IsCloudProject = true;
+    saveAnswer = docPath(QStringLiteral("云工程.yss"));
+    main->MdiArea()->closeActiveSubWindow();
+    settle();
+    EXPECT_EQ(signIns, 1);
+    EXPECT_TRUE(QFileInfo(saveAnswer).isFile());
+    EXPECT_EQ(int(main->MdiArea()->subWindowList().size()), before) << "x on the sign-in cancelled the close";
+    // The same at the program's exit: the main window closes, the project saved.
+    ASSERT_TRUE(main->Routines().NewFromTemplate(sampleTemplate));
+    settle();
+    window()->ProFile()->Version->IsCloudProject = true;
+    saveAnswer = docPath(QStringLiteral("退出时保存.yss"));
+    EXPECT_TRUE(main->close()) << "x on the sign-in cancelled the exit";
+    settle();
+    EXPECT_EQ(signIns, 2);
+    EXPECT_TRUE(QFileInfo(saveAnswer).isFile());
+    app::SetDialogAnswerer({});
+    app::ProgramHooks() = savedProgram;
+    app::ChildwinHooks() = savedChildwin;
+}
+
+// ---- 打印 on a project not yet calculated: one Yes calculates, checks and reaches the print
+// dialog; the check window shows the check's score, and no score before any check.
+TEST_F(DayOfWorkTest, OneYesCalculatesChecksAndPrints) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w) << "the first start opens the sample";
+    // The sample template's check items came with the project.
+    const documents::TCheckList& scheme = *w->ProFile()->CheckList;
+    QStringList names;
+    for (int i = 0; i < scheme.ItemCount(); ++i)
+        names << scheme.Items(i)->Name;
+    for (const char* name : {"清单编码重复", "清单工程量为零", "清单综合单价为零", "清单计量单位不规范", "清单项目特征为空"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name << ": " << names.join(u',').toStdString();
+    // Before any check the window shows no score (and no verdict about the tender).
+    mainAction("actFlow_Check_view")->trigger();
+    settle();
+    app::TCheckFileDataDlg* check = app::CheckFileDataDlg();
+    ASSERT_TRUE(app::IsCheckFileDataShowing());
+    EXPECT_TRUE(check->lblScore->text().isEmpty()) << check->lblScore->text().toStdString();
+    EXPECT_FALSE(check->lblErrorMsg->text().contains(QStringLiteral("废标")));
+    check->close();
+
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);
+    TReportPanel& p = *w->ReportPanel;
+    ASSERT_TRUE(p.FReportIntf);
+    std::shared_ptr<report::TReportLibrary> library = TReportPanel::SharedLibrary();
+    report::TLibraryDialogs& dialogs = *library->LibraryDialogHooks()();
+    const QString pdf = docPath(QStringLiteral("一次打印.pdf"));
+    int printDialogs = 0;
+    dialogs.PrintDialog = [&](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+        ++printDialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    // The unit's summary form, previewed.
+    model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    QTreeWidgetItem* form = nullptr;
+    for (int k = 0; k < p.ClassBox()->count() && !form; ++k) {
+        p.ClassBox()->setCurrentIndex(k);
+        settle();
+        for (QTreeWidgetItemIterator it(p.List()); *it && !form; ++it)
+            if ((*it)->text(1) == QStringLiteral("单位工程投标报价汇总表"))
+                form = *it;
+    }
+    ASSERT_TRUE(form);
+    p.List()->setCurrentItem(form);
+    emit p.List()->itemDoubleClicked(form, 1);
+    settle();
+    ASSERT_TRUE(p.FPreparedReport);
+    messages.clear();
+    answers = {true};
+    windowAction(w, "actRep_Print")->trigger();
+    settle();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("工程点击[计算]，并[检查]后才能打印。是否要直接计算并检查？")})
+        << messages.join(u'|').toStdString();
+    for (int i = 0; i < scheme.ItemCount(); ++i)
+        EXPECT_FALSE(scheme.Items(i)->IsError() && scheme.Items(i)->BidBlocking)
+            << scheme.Items(i)->Name.toStdString() << ' ' << scheme.Items(i)->ResultCount() << ' '
+            << (scheme.Items(i)->ResultCount() ? scheme.Items(i)->Results(0)->fCode.toStdString() : std::string());
+    EXPECT_FALSE(CalculationRunning());
+    EXPECT_EQ(w->Document()->Version().StatusMod, documents::fstCheck);
+    EXPECT_EQ(printDialogs, 1) << "one Yes reaches the print dialog";
+    EXPECT_TRUE(QFileInfo(pdf).isFile());
+    ASSERT_TRUE(app::IsCheckFileDataShowing());
+    EXPECT_TRUE(check->lblScore->text().endsWith(QStringLiteral("分"))) << check->lblScore->text().toStdString();
+    check->close();
+
+    // A bill without quantity fails a 拦标 item: the same Yes calculates and checks, and the
+    // print stops with the findings in the check window.
+    mainAction("actFlow_Edit")->trigger();
+    ASSERT_EQ(w->Document()->Version().StatusMod, documents::fstEdit);
+    TObjectNode* bill = nullptr;
+    for (TObjectNode* n = unit->GetTopitem2(); n && !bill; n = n->GetNofxNext2())
+        if (n->Attrib == model::saBill)
+            bill = n;
+    ASSERT_TRUE(bill);
+    bill->View->Amount = 0;
+    bill->View->AmountExpression.clear();
+    messages.clear();
+    answers = {true};
+    windowAction(w, "actRep_Print")->trigger();
+    settle();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("工程点击[计算]，并[检查]后才能打印。是否要直接计算并检查？"),
+                                     QStringLiteral("文件检查发现拦标错误，请修改后再打印。")}))
+        << messages.join(u'|').toStdString();
+    EXPECT_EQ(printDialogs, 1) << "no print dialog after a 拦标 finding";
+    ASSERT_TRUE(app::IsCheckFileDataShowing());
+    EXPECT_FALSE(check->lblScore->text().isEmpty());
+    EXPECT_GE(check->cbbErrorCheckItem->findText(QStringLiteral("清单工程量为零")), 0);
+    check->close();
+    dialogs.PrintDialog = {};
+}
+
+// ---- 检查 finds what the sample's check items look for: a bill list whose 项目特征 are all
+// empty, with a price of 0 and a unit missing, no longer gets 100分.
+TEST_F(DayOfWorkTest, TheSampleChecksFindEmptyFeaturesZeroPricesAndMissingUnits) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w);
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    std::function<void(model::TStructNode*)> loadAll = [&](model::TStructNode* ANode) {
+        ANode->LoadAllSheetsByLazy();
+        for (int i = 0; i < ANode->GetStructCount(); ++i)
+            loadAll(ANode->GetStructNodes(i));
+    };
+    loadAll(w->ProFile()->StructRoot());
+    int bills = 0;
+    TObjectNode* noUnit = nullptr;
+    for (TObjectNode* n = w->ProFile()->StructRoot()->GetTopitem2(); n; n = n->GetNofxNext2())
+        if (n->Attrib == model::saBill) {
+            n->View->IndContent.clear();
+            ++bills;
+            if (!noUnit && n->StructNode() == unit)
+                noUnit = n;
+        }
+    ASSERT_GT(bills, 0);
+    ASSERT_TRUE(noUnit);
+    // A unit with a note in it ("/"), which the unit item reports.
+    noUnit->View->Units = QStringLiteral("m2/处");
+    // A bill without its norm items: nothing prices it.
+    TObjectNode* unpriced = nullptr;
+    for (TObjectNode* n = unit->GetTopitem2(); n && !unpriced; n = n->GetNofxNext2())
+        if (n->Attrib == model::saBill && n != noUnit && n->NodeCount() > 0)
+            unpriced = n;
+    ASSERT_TRUE(unpriced);
+    while (unpriced->NodeCount() > 0)
+        unpriced->DeleteNode(0);
+    mainAction("actFlow_Calc")->trigger();
+    ASSERT_TRUE(waitForCalculation());
+    mainAction("actFlow_Check")->trigger();
+    settle();
+    app::TCheckFileDataDlg* check = app::CheckFileDataDlg();
+    ASSERT_TRUE(app::IsCheckFileDataShowing());
+    check->btnRun->click();
+    settle();
+    const documents::TCheckList& scheme = *w->ProFile()->CheckList;
+    auto item = [&](const char* AName) -> const documents::TCheckItem* {
+        for (int i = 0; i < scheme.ItemCount(); ++i)
+            if (scheme.Items(i)->Name == QString::fromUtf8(AName))
+                return scheme.Items(i);
+        return nullptr;
+    };
+    const documents::TCheckItem* features = item("清单项目特征为空");
+    const documents::TCheckItem* units = item("清单计量单位不规范");
+    ASSERT_TRUE(features && units);
+    EXPECT_EQ(features->ResultCount(), bills) << "every bill without 项目特征";
+    ASSERT_GE(units->ResultCount(), 1);
+    bool found = false;
+    for (int i = 0; i < units->ResultCount(); ++i)
+        found = found || units->Results(i)->fID == noUnit->GetID();
+    EXPECT_TRUE(found);
+    const documents::TCheckItem* prices = item("清单综合单价为零");
+    ASSERT_TRUE(prices);
+    ASSERT_EQ(prices->ResultCount(), 1);
+    EXPECT_EQ(prices->Results(0)->fID, unpriced->GetID());
+    // By hand: five selected items of 20 each; three warnings (not 拦标) cost 10 each.
+    EXPECT_EQ(scheme.Score, 70);
+    EXPECT_EQ(check->lblScore->text(), QString::number(scheme.Score) + QStringLiteral("分"));
+    check->close();
+}
+
+// ---- 数据浏览 closed by its own x comes back through the main window's "数据浏览" beside
+// "结构", and the project keeps the state.
+TEST_F(DayOfWorkTest, TheClosedLibraryDockComesBackFromTheMainWindow) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w->LibraryDock);
+    model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    QDockWidget* dock = w->LibraryDock->tbxdckblpnlDB;
+    QAction* show = mainAction("actPro_ShowDataBrowser");
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->text(), QStringLiteral("数据浏览"));
+    QToolBar* structureBar = nullptr;
+    for (QToolBar* bar : main->findChildren<QToolBar*>())
+        if (bar->actions().contains(show) && bar->actions().contains(mainAction("actPro_ShowStructTree")))
+            structureBar = bar;
+    EXPECT_TRUE(structureBar) << "on the structure toolbar beside 结构";
+    dock->show();
+    settle();
+    dock->close();
+    settle();
+    EXPECT_TRUE(dock->isHidden());
+    EXPECT_FALSE(w->ProFile()->ShowDataBrowser);
+    ASSERT_TRUE(mainAction("actPro_ShowDataBrowser")->isEnabled());
+    EXPECT_FALSE(show->isChecked());
+    show->trigger();
+    settle();
+    EXPECT_FALSE(dock->isHidden());
+    EXPECT_TRUE(w->ProFile()->ShowDataBrowser);
+    EXPECT_TRUE(mainAction("actPro_ShowDataBrowser")->isChecked());
+    show->trigger();
+    settle();
+    EXPECT_TRUE(dock->isHidden());
+    EXPECT_FALSE(w->ProFile()->ShowDataBrowser);
 }
 
 }  // namespace

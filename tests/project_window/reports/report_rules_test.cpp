@@ -36,6 +36,44 @@ TEST(ReportRules, CheckPrintStateAsksAndSendsByStateAndAnswer) {
     }
 }
 
+// One Yes carries the road to the print dialog: calculate and check, then print when the
+// project stands checked and the check lets the tender out.
+TEST(ReportRules, OneYesCalculatesChecksAndPrintsWhenTheCheckAllows) {
+    struct TCase {
+        int state;
+        int after;    // the state once the messages were handled
+        bool allows;  // the check's verdict
+        bool result;
+        QList<int> sent;
+    } cases[] = {
+        {0, 2, true, true, {1325, 1326}}, {0, 2, false, false, {1325, 1326}},
+        {0, 1, true, false, {1325, 1326}},  // the check did not take place
+        {0, 0, true, false, {1325, 1326}},  // the calculation failed
+        {1, 2, true, true, {1326}},       {1, 2, false, false, {1326}},
+    };
+    for (const TCase& c : cases) {
+        QList<int> sent;
+        int state = c.state;
+        int verdicts = 0;
+        TPrintStateIo io;
+        io.AskYesNo = [](const QString&) { return true; };
+        io.SendToMain = [&](int msg) {
+            sent << msg;
+            if (msg == 1326 || c.state == 1)
+                state = c.after;
+        };
+        io.CurrentState = [&] { return state; };
+        io.CheckAllows = [&] {
+            ++verdicts;
+            return c.allows;
+        };
+        EXPECT_EQ(CheckPrintState(c.state, io), c.result) << c.state << "->" << c.after;
+        EXPECT_EQ(sent, c.sent) << c.state;
+        // The verdict is asked only of a project that stands checked.
+        EXPECT_EQ(verdicts, c.after == 2 ? 1 : 0) << c.state << "->" << c.after;
+    }
+}
+
 TEST(ReportRules, CanEditReportsOnlyRestrictsSignedInCollaboration) {
     struct {
         bool cloud, joint, signedIn, restricted, result;
