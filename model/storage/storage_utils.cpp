@@ -224,10 +224,17 @@ bool CompressStreamEx(TtheMemoryStream* stream, bool scramble) {
     return true;
 }
 
-bool DecompressStream(TtheMemoryStream* stream, qint64 maxBytes) {
-    if (maxBytes <= 0 || maxBytes >= MaxDecompressedSize)
-        return DecompressStreamEx(stream, false);
+namespace {
+
+// The whole content inflated in place and rewound, unscrambled first when asked.
+bool inflateInPlace(TtheMemoryStream* stream, bool unscramble, qint64 maxBytes) {
     try {
+        if (unscramble) {
+            QByteArray plain;
+            ScrambleBuffer(stream->Bytes(), plain, PageKey(), false);
+            replaceContent(stream, plain);
+            stream->seek(0);
+        }
         const std::optional<QByteArray> unpacked = zlibDecompress(stream->Bytes(), maxBytes);
         if (!unpacked)
             return false;
@@ -239,23 +246,14 @@ bool DecompressStream(TtheMemoryStream* stream, qint64 maxBytes) {
     }
 }
 
+}  // namespace
+
+bool DecompressStream(TtheMemoryStream* stream, qint64 maxBytes) {
+    return inflateInPlace(stream, false, maxBytes > 0 ? qMin(maxBytes, MaxDecompressedSize) : MaxDecompressedSize);
+}
+
 bool DecompressStreamEx(TtheMemoryStream* stream, bool unscramble) {
-    try {
-        if (unscramble) {
-            QByteArray plain;
-            ScrambleBuffer(stream->Bytes(), plain, PageKey(), false);
-            replaceContent(stream, plain);
-            stream->seek(0);
-        }
-        const std::optional<QByteArray> unpacked = zlibDecompress(stream->Bytes());
-        if (!unpacked)
-            return false;
-        replaceContent(stream, *unpacked);
-        stream->seek(0);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return inflateInPlace(stream, unscramble, MaxDecompressedSize);
 }
 
 int StoredRecordVersion(const QByteArray& stored) {
