@@ -10,6 +10,7 @@
 #include "exchange/edition2003/import/import_budget2003_dlg.h"
 #include "exchange/edition2007/budget2007_import.h"
 #include "exchange/edition2007/edition2007_source.h"
+#include "exchange/older_editions/import_template.h"
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_root.h"
 
@@ -38,17 +39,7 @@ namespace qv::exchange {
 
 namespace {
 
-const QString kFormatError = QStringLiteral("文件格式错误，无法打开。");
 const QString kReadError = QStringLiteral("文件计价2007文件出错");
-
-bool hasReadableRule(const QString& APath) {
-    try {
-        documents::TFileRule rule;
-        return rule.LoadfromStroageFile(APath, QStringLiteral("r"));
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -274,49 +265,7 @@ void TImportBudget2007Dlg::actPrivExecute() {
 }
 
 bool TImportBudget2007Dlg::LoadTemplate(const QString& APath) {
-    // The project of an earlier template goes first (and its copy with it).
-    FProjectFile.reset();
-    FCopies.reset();
-    if (!hasReadableRule(APath)) {
-        app::ShowError(kFormatError);
-        return false;
-    }
-    documents::TVersion version;
-    bool versionRead = false;
-    try {
-        versionRead = version.LoadfromStroageFile(APath);
-    } catch (const std::exception&) {
-        versionRead = false;
-    }
-    if (!versionRead) {
-        app::ShowError(kFormatError);
-        return false;
-    }
-    if (version.readfilever >= 140) {
-        app::ShowError(QStringLiteral("模板版本太高，无法打开, 请升级你的软件。"));
-        return false;
-    }
-    // The template is read from a copy, so that it stays free for others while the wizard
-    // holds the new project.
-    auto copies = std::make_unique<documents::TTemplateCopies>();
-    auto file = std::make_unique<documents::TProjectFile>();
-    QString error;
-    if (!documents::LoadTemplateCopy(*file, copies->Make(APath), error)) {
-        app::ShowError(kFormatError);
-        return false;
-    }
-    try {
-        file->SetTemplateLoaded(true);
-        file->StructRoot()->LoadAllSheetsByLazy();
-    } catch (const std::exception&) {
-    }
-    if (!file->TemplateLoaded()) {
-        app::ShowError(QStringLiteral("文件模板加载出错，可能是格式错误，无法打开。"));
-        return false;
-    }
-    FProjectFile = std::move(file);
-    FCopies = std::move(copies);
-    return true;
+    return LoadImportTemplate(APath, FProjectFile, FCopies);
 }
 
 void TImportBudget2007Dlg::advance() {

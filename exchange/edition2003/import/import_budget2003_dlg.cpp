@@ -8,6 +8,7 @@
 #include "documents/files/version.h"
 #include "documents/records/file_rule.h"
 #include "exchange/edition2003/reader/budget.h"
+#include "exchange/older_editions/import_template.h"
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_root.h"
 
@@ -37,15 +38,6 @@ namespace {
 
 const QString kFormatError = QStringLiteral("文件格式错误，无法打开。");
 
-bool hasReadableRule(const QString& APath) {
-    try {
-        documents::TFileRule rule;
-        return rule.LoadfromStroageFile(APath, QStringLiteral("r"));
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 QStringList subFolders(const QString& AFolder, bool AHidden) {
     QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
     if (AHidden)
@@ -59,7 +51,7 @@ QStringList subFolders(const QString& AFolder, bool AHidden) {
 void collectTemplates(const QString& AFolder, QStringList& AOut) {
     const QDir dir(AFolder);
     for (const QFileInfo& i : dir.entryInfoList({QStringLiteral("*.yss")}, QDir::Files | QDir::Hidden, QDir::Name))
-        if (i.suffix().compare(QStringLiteral("yss"), Qt::CaseInsensitive) == 0 && hasReadableRule(i.absoluteFilePath()))
+        if (i.suffix().compare(QStringLiteral("yss"), Qt::CaseInsensitive) == 0 && HasReadableTemplateRule(i.absoluteFilePath()))
             AOut << i.absoluteFilePath();
     for (const QString& sub : subFolders(AFolder, true))
         collectTemplates(sub, AOut);
@@ -256,49 +248,9 @@ void TImportBudget2003Dlg::actPrivExecute() {
 }
 
 bool TImportBudget2003Dlg::LoadTemplate(const QString& APath) {
-    // The project of an earlier template goes first (and its copy with it).
-    FProjectFile.reset();
-    FCopies.reset();
     FTemplatePath.clear();
-    if (!hasReadableRule(APath)) {
-        app::ShowError(kFormatError);
+    if (!LoadImportTemplate(APath, FProjectFile, FCopies))
         return false;
-    }
-    documents::TVersion version;
-    bool versionRead = false;
-    try {
-        versionRead = version.LoadfromStroageFile(APath);
-    } catch (const std::exception&) {
-        versionRead = false;
-    }
-    if (!versionRead) {
-        app::ShowError(kFormatError);
-        return false;
-    }
-    if (version.readfilever >= 140) {
-        app::ShowError(QStringLiteral("模板版本太高，无法打开, 请升级你的软件。"));
-        return false;
-    }
-    // The template is read from a copy, so that it stays free for others while the wizard
-    // holds the new project.
-    auto copies = std::make_unique<documents::TTemplateCopies>();
-    auto file = std::make_unique<documents::TProjectFile>();
-    QString error;
-    if (!documents::LoadTemplateCopy(*file, copies->Make(APath), error)) {
-        app::ShowError(kFormatError);
-        return false;
-    }
-    try {
-        file->SetTemplateLoaded(true);
-        file->StructRoot()->LoadAllSheetsByLazy();
-    } catch (const std::exception&) {
-    }
-    if (!file->TemplateLoaded()) {
-        app::ShowError(QStringLiteral("文件模板加载出错，可能是格式错误，无法打开。"));
-        return false;
-    }
-    FProjectFile = std::move(file);
-    FCopies = std::move(copies);
     FTemplatePath = APath;
     return true;
 }
