@@ -620,6 +620,13 @@ void TProjectChildwin::RefillAfterCalc() { FCalcView->Refill(); }
 
 void TProjectChildwin::RefreshStatusBar() { FStatusBar->Refresh(); }
 void TProjectChildwin::SetStatusText(const QString& AText) { FStatusBar->SetText(AText); }
+
+void TProjectChildwin::MarkFiguresStale(bool AStale) {
+    if (FFiguresStale == AStale)
+        return;
+    FFiguresStale = AStale;
+    RefreshStatusBar();
+}
 void TProjectChildwin::imgStatusFileStautsClick() { FStatusBar->ToggleLock(); }
 
 void TProjectChildwin::imgStatusFontSizeClick() {
