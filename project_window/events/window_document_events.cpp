@@ -149,14 +149,8 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         }
         if (W.FSource.IsShown(n) && !W.FBulk)
             W.queueForRow(n, [this](TObjectNode* added) {
-                if (!added)
-                    return;
-                // The command that placed the row may have moved on to a row inside it (the
-                // library dock goes to a new bill's input row): that focus stays.
-                for (TObjectNode* p = W.FocusedNode() ? W.FocusedNode()->ParentNode() : nullptr; p; p = p->ParentNode())
-                    if (p == added)
-                        return;
-                W.FocusNode(added);
+                if (added)
+                    W.FocusNode(added);
             });
     };
     f->OnAfterAddNode = arrived;
@@ -176,9 +170,10 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         if (n && inGuiThread(&W) && W.FSource.IsShown(n))
             W.queueForRow(n, [this](TObjectNode* row) { W.FBillTools->NumberInsertedRow(row); });
         documents::TProjectFile* file = W.ProFile();
-        // A bill with several units asks which one, once the model call has returned.
+        // A bill with several units asks which one, once the model call has returned, when the
+        // option "清单换算 清单单位选择。" (AskBillUnit) says so.
         if (n && app::RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
-            n->View->GetUnits().contains(u'/'))
+            file->FileCalcOption->ExchangeBill && n->View->GetUnits().contains(u'/'))
             W.queueForRow(n, [this](TObjectNode* bill) {
                 if (bill && ProjectDialogs().UnitChoice(bill))
                     W.SetModified(true);
