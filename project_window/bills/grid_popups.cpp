@@ -4,7 +4,9 @@
 #include "app/grid/budget_tree_list.h"
 #include "project_window/project_childwin.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace qv::project_window {
@@ -39,7 +41,19 @@ void putFirst(QWidget* AWidget, QList<QAction*> AEntries, TProjectChildwin& W) {
         AEntries << separator;
     }
     AWidget->insertActions(present.isEmpty() ? nullptr : present.first(), AEntries);
-    AWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The menu is the widget's actions, each with the state its update rule gives at the
+    // moment of the right-click (the idle update may not have run since the row changed).
+    AWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AWidget, &QWidget::customContextMenuRequested, &W, [&W, AWidget](const QPoint& AAt) {
+        W.actlst1->UpdateActions();
+        QMenu menu(AWidget);
+        menu.setObjectName(AWidget == W.lstBudgetNode ? QStringLiteral("TBXpmButget") : QStringLiteral("tbxpmnStructTree"));
+        menu.addActions(AWidget->actions());
+        // The pop-up opens where the user clicked: AAt is in the widget's or in its
+        // viewport's coordinates, whichever sent the request.
+        const auto* area = qobject_cast<QAbstractScrollArea*>(AWidget);
+        menu.exec((area ? area->viewport() : AWidget)->mapToGlobal(AAt));
+    });
 }
 
 }  // namespace

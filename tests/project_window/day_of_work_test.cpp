@@ -141,6 +141,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -3591,6 +3592,121 @@ TEST_F(DayOfWorkEditingTest, BillsFromTheLibraryDockComeInTheOrderChosen) {
             placed << n->View->GetCode().left(9);
     EXPECT_EQ(placed.join(u' ').toStdString(), chosen.join(u' ').toStdString());
     EXPECT_EQ(sheet->IndexOf(ceiling), sheet->IndexOf(rowWithCode(sheet, chosen.last())) + 1);
+}
+
+
+// The pop-up menu of AView's viewport at AAt, as a right-click opens it: its captions (enabled
+// entries marked "+"), and the entry captioned AChoose chosen (none: the menu closes). With
+// ASnapshot the open menu and its window are written there (a look under Xvfb).
+static QStringList popUpAndChoose(QAbstractScrollArea* AView, const QPoint& AAt, const QString& AChoose,
+                                  const QString& ASnapshot = QString()) {
+    QStringList captions;
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        seen = true;
+        QAction* pick = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text().remove(u'&');
+            captions << (a->isEnabled() ? QStringLiteral("+") : QString()) + text;
+            if (text == AChoose && a->isEnabled())
+                pick = a;
+        }
+        if (!ASnapshot.isEmpty()) {
+            menu->grab().save(ASnapshot + QStringLiteral("-menu.png"));
+            AView->window()->grab().save(ASnapshot + QStringLiteral("-window.png"));
+        }
+        if (pick)
+            menu->setActiveAction(pick);
+        menu->close();
+        if (pick)
+            pick->trigger();
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, AAt, AView->viewport()->mapToGlobal(AAt));
+    QApplication::sendEvent(AView->viewport(), &e);
+    QApplication::processEvents();
+    EXPECT_TRUE(seen) << "no pop-up menu";
+    return captions;
+}
+
+TEST_F(DayOfWorkEditingTest, TheGridsAndTheTreesPopUpsCarryTheirCommands) {
+    TProjectChildwin* w = openDecoration();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    const QString look = qEnvironmentVariable("QV_POPUP_SNAPSHOTS");
+    TObjectNode* ceiling = rowWithCode(sheet, QStringLiteral("011302001"));
+    ASSERT_TRUE(ceiling);
+    TObjectNode* board = ceiling->GetfirstChild2();
+    // The point of ANode's name cell in the grid's view.
+    auto pointOf = [&](TObjectNode* ANode) {
+        app::TBudgetTreeListColumn* name = w->ColumnById(5);
+        const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(ANode), name);
+        QTreeView* view = w->lstBudgetNode->ViewOf(name);
+        view->scrollTo(at);
+        return std::make_pair(view, view->visualRect(at).center());
+    };
+    clickRow(w, board);
+    auto [view, at] = pointOf(board);
+    const QStringList grid = popUpAndChoose(view, at, QStringLiteral("插入行"), look.isEmpty() ? QString() : look + QStringLiteral("/grid"));
+    settle();
+    // Enabled on a norm row ("+"), and the entries whose state depends on more.
+    for (const char* entry : {"+插入行", "+添加行", "+删除行", "+行剪切", "+行复制", "+定额换算", "+修改取费号",
+                              "+扩展功能(P)", "+全选", "+删除相同编号项"})
+        EXPECT_TRUE(grid.contains(QString::fromUtf8(entry))) << entry << ": " << grid.join(u',').toStdString();
+    for (const char* entry : {"插入子行", "添加分部行", "插入分部", "行粘贴", "撤消", "重做"})
+        EXPECT_TRUE(grid.contains(QString::fromUtf8(entry)) || grid.contains(u'+' + QString::fromUtf8(entry)))
+            << entry << ": " << grid.join(u',').toStdString();
+    EXPECT_FALSE(grid.contains(QStringLiteral("+插入子行"))) << "a norm row takes no sub-row";
+    EXPECT_LT(grid.indexOf(QStringLiteral("+插入行")), grid.indexOf(QStringLiteral("+定额换算")))
+        << "the row commands come first";
+    // 插入行 from the pop-up: the input row before the norm item, its code cell open.
+    ASSERT_EQ(ceiling->Nodes(0)->Attrib, model::saBlank);
+    TObjectNode* input = ceiling->Nodes(0);
+    EXPECT_EQ(w->FocusedNode(), input);
+    // 删除行 from the pop-up takes it away again.
+    std::tie(view, at) = pointOf(input);
+    answers = {true};
+    popUpAndChoose(view, at, QStringLiteral("删除行"));
+    settle();
+    EXPECT_EQ(ceiling->GetfirstChild2(), board);
+    // 行复制 on the ceiling bill, 行粘贴 on the varnish bill: a copy stands before it.
+    clickRow(w, ceiling);
+    std::tie(view, at) = pointOf(ceiling);
+    popUpAndChoose(view, at, QStringLiteral("行复制"));
+    settle();
+    TObjectNode* varnish = rowWithCode(sheet, QStringLiteral("011406001"));
+    clickRow(w, varnish);
+    const int index = varnish->IndexInParent();
+    std::tie(view, at) = pointOf(varnish);
+    const QStringList again = popUpAndChoose(view, at, QStringLiteral("行粘贴"));
+    settle();
+    EXPECT_TRUE(again.contains(QStringLiteral("+行粘贴"))) << again.join(u',').toStdString();
+    TObjectNode* copy = sheet->Nodes(index);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->View->GetCode().startsWith(QStringLiteral("011302001"))) << copy->View->GetCode().toStdString();
+    EXPECT_EQ(varnish->IndexInParent(), index + 1);
+
+    // The structure tree: the structure commands of the selected trade.
+    QTreeWidgetItem* item = w->StructItemOf(unit);
+    ASSERT_TRUE(item);
+    const QPoint treeAt = w->tvStructTree->visualItemRect(item).center();
+    QString typed = QStringLiteral("装饰工程（二次）");
+    app::SetDialogAnswerer([&typed](QDialog* d) {
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            e->setText(typed);
+        return int(QDialog::Accepted);
+    });
+    const QStringList tree = popUpAndChoose(w->tvStructTree, treeAt, QStringLiteral("重命名"),
+                                            look.isEmpty() ? QString() : look + QStringLiteral("/tree"));
+    app::SetDialogAnswerer({});
+    settle();
+    for (const char* entry : {"+项目结构设置", "+复制并粘贴", "+重命名", "+保存...", "+打开..."})
+        EXPECT_TRUE(tree.contains(QString::fromUtf8(entry))) << entry << ": " << tree.join(u',').toStdString();
+    EXPECT_EQ(unit->View->GetName(), typed) << "重命名 from the pop-up";
 }
 
 }  // namespace
