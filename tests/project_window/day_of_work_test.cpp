@@ -46,6 +46,7 @@
 #include "tests/support/ys5_writer/ys5_writer.h"
 #include "libraries/browser/data_base_view_dlg.h"
 #include "documents/library/data_index.h"
+#include "platform/dataset/client_data_set.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
 #include "model/core/model_document.h"
@@ -3707,6 +3708,101 @@ TEST_F(DayOfWorkEditingTest, TheGridsAndTheTreesPopUpsCarryTheirCommands) {
     for (const char* entry : {"+项目结构设置", "+复制并粘贴", "+重命名", "+保存...", "+打开..."})
         EXPECT_TRUE(tree.contains(QString::fromUtf8(entry))) << entry << ": " << tree.join(u',').toStdString();
     EXPECT_EQ(unit->View->GetName(), typed) << "重命名 from the pop-up";
+}
+
+
+// A new project from the sample template, its decoration trade's bill page shown.
+TEST_F(DayOfWorkEditingTest, ANewProjectsBillsPrintWithoutBlankLines) {
+    TProjectChildwin* sampleWindow = openDecoration();
+    ASSERT_TRUE(sampleWindow);
+    QString templ;
+    for (QDirIterator it(system->GetTemplatesDir(), {QStringLiteral("*.yss")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        templ = it.next();
+    ASSERT_FALSE(templ.isEmpty()) << "the first start installs the sample template";
+    // "新建" with the template chosen in the new-file dialog.
+    app::OpenSaveHooks().ChooseNewDocument = [templ](QString& APath) {
+        APath = templ;
+        return 0;
+    };
+    mainAction("actfile_new")->trigger();
+    settle();
+    app::OpenSaveHooks().ChooseNewDocument = {};
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w != sampleWindow);
+    model::TStructNode* trade = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(trade && clickStructNode(w, trade));
+    settle();
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->NodeCount(), 0) << "a new project's page starts empty";
+    // Three bills double-clicked in the 清单 dock.
+    libraries::TDataBaseViewDlg* billFrame = nullptr;
+    for (libraries::TDataBaseViewDlg* f : w->LibraryDock->Frames)
+        if (f && f->LibraryKind == model::saBill && !billFrame)
+            billFrame = f;
+    ASSERT_TRUE(billFrame);
+    if (!w->LibraryDock->tbxdckblpnlDB->isVisible())
+        w->LibraryDock->tbxdckblpnlDB->toggleViewAction()->trigger();
+    w->LibraryDock->sbxpgcDB->tabBar()->setCurrentIndex(w->LibraryDock->sbxpgcDB->indexOf(billFrame));
+    settle();
+    std::vector<QTreeWidgetItem*> billItems, toOpen;
+    for (int i = 0; i < billFrame->tvDBRation->topLevelItemCount(); ++i)
+        toOpen.push_back(billFrame->tvDBRation->topLevelItem(i));
+    while (!toOpen.empty() && billItems.size() < 3) {
+        QTreeWidgetItem* item = toOpen.front();
+        toOpen.erase(toOpen.begin());
+        billFrame->OpenTreeNode(item);
+        if (documents::TDataIndexItem* e = billFrame->TreeEntry(item); e && e->NodeType == model::ntBill)
+            billItems.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            toOpen.push_back(item->child(i));
+    }
+    ASSERT_EQ(billItems.size(), 3u);
+    QStringList chosen;
+    for (QTreeWidgetItem* item : billItems) {
+        billFrame->tvDBRation->setCurrentItem(item);
+        emit billFrame->tvDBRation->itemDoubleClicked(item, 0);
+        settle();
+        chosen << item->text(0).section(u' ', 0, 0);
+    }
+    // The grid keeps one input row per bill and division (Part 4.111), no more.
+    int blanks = 0, bills = 0, parts = 0;
+    for (TObjectNode* n = sheet->GetNext2(); n; n = n->GetNext2())
+        (n->Attrib == model::saBlank ? blanks : n->Attrib == model::saBill ? bills : n->Attrib == model::saPart ? parts : blanks) += 1;
+    EXPECT_EQ(bills, 3);
+    EXPECT_EQ(blanks, bills + parts) << shownRows(w).join(u' ').toStdString();
+    // 表-08 previewed: its rows are the three bills in the order chosen, no empty line first.
+    ASSERT_TRUE(clickPageTab(w, 32));
+    settle();
+    TReportPanel& p = *w->ReportPanel;
+    ASSERT_TRUE(p.FReportIntf);
+    QTreeWidgetItem* form = nullptr;
+    for (int k = 0; k < p.ClassBox()->count() && !form; ++k) {
+        p.ClassBox()->setCurrentIndex(k);
+        settle();
+        for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
+            if ((*it)->text(1) == QStringLiteral("分部分项工程和单价措施项目清单与计价表"))
+                form = *it;
+    }
+    ASSERT_TRUE(form) << "表-08 is among the reports of the trade";
+    p.List()->setCurrentItem(form);
+    emit p.List()->itemDoubleClicked(form, 1);
+    settle();
+    QStringList printed;
+    for (const auto& set : share->cdsTable) {
+        if (!set || !set->HasField(QStringLiteral("名称")) || !set->HasField(QStringLiteral("编号")) || !printed.isEmpty())
+            continue;
+        for (set->First(); !set->Eof(); set->Next())
+            printed << set->Value(QStringLiteral("编号")).toString().left(9) + u'|' + set->Value(QStringLiteral("名称")).toString();
+    }
+    ASSERT_FALSE(printed.isEmpty()) << "the form's rows";
+    QStringList codes;
+    for (const QString& line : printed) {
+        EXPECT_NE(line, QStringLiteral("|")) << "a blank line: " << printed.join(u',').toStdString();
+        codes << line.section(u'|', 0, 0);
+    }
+    EXPECT_EQ(codes.join(u' ').toStdString(), chosen.join(u' ').toStdString());
 }
 
 }  // namespace
