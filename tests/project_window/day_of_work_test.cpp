@@ -3545,6 +3545,29 @@ TEST_F(DayOfWorkEditingTest, ACodeTypedAfterInsertIsLookedUpAtOnce) {
     EXPECT_TRUE(site->View->GetCode().startsWith(QStringLiteral("010101001")));
     EXPECT_EQ(varnish->IndexInParent(), index + 1);
     EXPECT_EQ(ceiling->NodeCount(), children + 1);
+
+    // A code typed into the name cell of an input row makes a self-made norm item of that
+    // name (Part 4.109); the code typed into its code cell then puts the library item in its
+    // place with the bill's quantity in its unit.
+    clickRow(w, board);
+    pressInGrid(w, Qt::Key_Insert);
+    TObjectNode* named = w->FocusedNode();
+    ASSERT_TRUE(named && named->Attrib == model::saBlank);
+    typeIntoCell(w, named, 5, QStringLiteral("14-1"));
+    TObjectNode* own = nullptr;
+    for (int i = 0; i < ceiling->NodeCount(); ++i)
+        if (ceiling->Nodes(i)->Attrib == model::saRation && ceiling->Nodes(i)->View->GetName() == QStringLiteral("14-1"))
+            own = ceiling->Nodes(i);
+    ASSERT_TRUE(own) << shownRows(w).join(u' ').toStdString();
+    typeIntoCell(w, own, 4, QStringLiteral("14-1"));
+    TObjectNode* looked = nullptr;
+    for (int i = 0; i < ceiling->NodeCount(); ++i)
+        if (ceiling->Nodes(i)->View->GetCode() == QStringLiteral("14-1"))
+            looked = ceiling->Nodes(i);
+    ASSERT_TRUE(looked) << shownRows(w).join(u' ').toStdString();
+    EXPECT_EQ(looked->Attrib, model::saRation);
+    EXPECT_EQ(looked->View->AmountExpression.remove(u' '), QStringLiteral("(Q)/100"));
+    EXPECT_NEAR(looked->View->GetAmount(), 6.2, 1e-9);
 }
 
 TEST_F(DayOfWorkEditingTest, BillsFromTheLibraryDockComeInTheOrderChosen) {
