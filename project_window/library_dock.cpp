@@ -1,5 +1,7 @@
 #include "project_window/library_dock.h"
 
+#include "model/nodes/sheet_node.h"
+
 #include "app/grid/budget_tree_list.h"
 #include "app/grid/tree_widget.h"
 #include "app/system/client_system.h"
@@ -422,6 +424,15 @@ void TLibraryDock::BrowserSetModified() {
 }
 
 void TLibraryDock::BrowserFocusNode(model::TObjectNode* node, bool select) {
+    // What the placement's events queued (the new row focused) comes first: the row the dock
+    // goes to next, the new bill's input row, keeps the focus, so the next bill chosen goes
+    // after this one.
+    const int id = node ? node->ID : -1;
+    model::TSheetNode* sheet = FWindow.ActiveSheetNode();
+    FWindow.ProcessQueued();
+    node = sheet && sheet == FWindow.ActiveSheetNode() && id >= 0 ? sheet->GetObjectByID(id) : nullptr;
+    if (!node)
+        return;
     FWindow.Source().Flush();
     FWindow.FocusNode(node);
     if (select && FWindow.FocusedNode() == node)

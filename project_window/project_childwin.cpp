@@ -21,6 +21,7 @@
 #include "project_window/events/window_document_events.h"
 #include "project_window/exports/grid_excel_export.h"
 #include "project_window/fees/budget_bottom_pages.h"
+#include "project_window/bills/grid_popups.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/info/file_info_page.h"
@@ -75,6 +76,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -117,6 +119,16 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildSidePageActions();
     FBillTools = std::make_unique<TBillGridTools>(*this);
     FBillTools->FeeTrackStatusText = [this] { return ProFile() ? FeeTrackStatusText(ProFile()->FeeTrack.get()) : QString(); };
+    // A click into a row's "取费号" cell pops up the fee-code menu (the pop-up's "修改取费号") at
+    // the mouse; its entries set the code of the selected rows.
+    FBillTools->FeeCodeMenu = [this](TObjectNode*, const QPoint& AAt) {
+        if (!pgcBudgetBottom)
+            return;
+        if (pgcBudgetBottom->tbxsbmntmFeeCode->isEmpty())
+            pgcBudgetBottom->BuildFeeCodeMenu();
+        if (!pgcBudgetBottom->tbxsbmntmFeeCode->isEmpty())
+            pgcBudgetBottom->tbxsbmntmFeeCode->popup(AAt);
+    };
     buildImportActions();
     FExtensions = std::make_unique<TExtensionMenus>(*this);
     buildSortMergeActions();
@@ -126,6 +138,7 @@ TProjectChildwin::TProjectChildwin(QWidget* parent) : TBaseChildwin(parent) {
     buildPageFileActions();
     buildPricingActions();
     InstallFeeTrackAction(*this);
+    BuildGridPopups(*this);
     FDocumentEvents = std::make_unique<TProjectDocumentEvents>();
     FNodeLeaving = std::make_unique<TNodeLeavingFanOut>(this);
     FNodeLeaving->Subscribe([this](const TLeavingNode& n) { nodeLeaving(n); });
@@ -620,6 +633,13 @@ void TProjectChildwin::RefillAfterCalc() { FCalcView->Refill(); }
 
 void TProjectChildwin::RefreshStatusBar() { FStatusBar->Refresh(); }
 void TProjectChildwin::SetStatusText(const QString& AText) { FStatusBar->SetText(AText); }
+
+void TProjectChildwin::MarkFiguresStale(bool AStale) {
+    if (FFiguresStale == AStale)
+        return;
+    FFiguresStale = AStale;
+    RefreshStatusBar();
+}
 void TProjectChildwin::imgStatusFileStautsClick() { FStatusBar->ToggleLock(); }
 
 void TProjectChildwin::imgStatusFontSizeClick() {

@@ -327,6 +327,10 @@ public:
 
     // ---- status bar -------------------------------------------------------------------
     void RefreshStatusBar();
+    // Without auto-calculation an edit leaves the figures for 计算: the status lamp says so
+    // until a calculation has run.
+    void MarkFiguresStale(bool AStale);
+    bool FiguresStale() const { return FFiguresStale; }
     // The grid toolbar's library box "定额库:": the library group codes, the active page's
     // letter selected (message 1233 and opening the project refill it).
     void RefreshLibraryBox();
@@ -501,6 +505,7 @@ private:
     std::vector<std::function<void()>> FQueued;
     bool FQueuePosted = false;
     bool FCalcThread = false;
+    bool FFiguresStale = false;
     // Set while many rows arrive at once (a paste): no trailing blank rows, no dialogs.
     bool FBulk = false;
     // Set while an undo or redo puts nodes back as they were.

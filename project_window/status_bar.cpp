@@ -70,9 +70,13 @@ void TProjectStatusBar::Refresh() {
     if (!f)
         return;
     const bool autoCalc = f->FileRule->HasAutoCalc;
+    // Without auto-calculation an edit turns the lamp red until 计算 has run.
+    const bool stale = !autoCalc && W.FiguresStale();
     W.lblStatusLamp->setText(QStringLiteral("<span style=\"background:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span> 费用跟踪")
-                                 .arg(autoCalc ? QStringLiteral("lime") : QStringLiteral("yellow")));
-    W.lblStatusLamp->setToolTip(autoCalc ? QStringLiteral("自动计算") : QStringLiteral("手动计算"));
+                                 .arg(autoCalc ? QStringLiteral("lime") : stale ? QStringLiteral("red") : QStringLiteral("yellow")));
+    W.lblStatusLamp->setToolTip(autoCalc ? QStringLiteral("自动计算")
+                                : stale  ? QStringLiteral("手动计算：数据已修改，需要[计算]")
+                                         : QStringLiteral("手动计算"));
     const QString name = TemplateStatusText(f->TemplateName);
     const QFont font = W.lblStatusTemplate->font();
     W.lblStatusTemplate->setFont(fitted(font, font.pointSize(), name, 290));

@@ -16,7 +16,9 @@
 #include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
 
+#include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/column_switch.h"
+#include "project_window/bills/row_tools.h"
 #include "project_window/reports/report_panel.h"
 #include "app/grid/row_kind.h"
 
@@ -77,10 +79,18 @@ void TProjectChildwin::buildActions() {
         {"actBudget_DelNode", "删除行", &rows, QKeySequence(Qt::CTRL | Qt::Key_Delete),
          [this] { actBudget_DelNodeExecute(); },
          [=, this] {
+             documents::TProjectFile* f = ProFile();
              TObjectNode* n = FocusedNode();
-             if (!editable() || !n)
+             if (!f || !n)
                  return false;
-             return !(app::RowKind(n) == model::saBill && ProFile() && ProFile()->FileCalcOption->LockBill);
+             TDeleteFacts facts;
+             facts.ReadOnly = !editable();
+             facts.LockBill = f->FileCalcOption->LockBill;
+             facts.LockTender = f->FileRule->LockTenderProject;
+             TStructNode* unit = SelectedStructNode();
+             facts.UnitTenderLocked = unit && unit->IsTender;
+             facts.DivisionHoldsBill = facts.LockBill && FBillTools && FBillTools->FocusedDivisionHasBill();
+             return CanDeleteRow(n, facts);
          }},
         {"actBudget_Undo", "撤消", &rows, QKeySequence::Undo, [this] { actBudget_UndoExecute(); },
          [this] { return ActiveSheetNode() && ActiveSheetNode()->CanUndo() && !IsReadOnly(); }},

@@ -129,8 +129,8 @@ public:
     void DropOn(const TBillDragData& AData, model::TObjectNode* ATarget);
 
     // ---- call sites of later parts ------------------------------------------------------
-    // The fee-code menu of column 14 ("取费号") at a screen position; nothing pops up while
-    // the fee pages have not built it.
+    // The fee-code menu of column 14 ("取费号") at a screen position (the window gives the
+    // bottom pages' "修改取费号").
     std::function<void(model::TObjectNode*, const QPoint&)> FeeCodeMenu;
     // The fee-tracking summary shown in the status bar while one row is selected.
     std::function<QString()> FeeTrackStatusText;

@@ -44,6 +44,16 @@ bool CanCutRow(TObjectNode* n, bool readOnly, bool lockBill, bool tenderLocked) 
     return !tenderLocked || n->GetCanEdit() || n->TenderGUID.isEmpty() || n->NodeType == model::ntBasic;
 }
 
+bool CanDeleteRow(TObjectNode* n, const TDeleteFacts& f) {
+    if (f.ReadOnly || !n || IsLockedBill(n, f.LockBill))
+        return false;
+    if (f.LockTender && !n->GetCanEdit() && !n->TenderGUID.isEmpty() && n->NodeType != model::ntBasic)
+        return false;
+    if (n->GetHasZanguNode() && f.UnitTenderLocked)
+        return false;
+    return !(f.LockBill && app::RowKind(n) == model::saPart && f.DivisionHoldsBill);
+}
+
 QHash<const TObjectNode*, int> RowPositions(const TObjectNode* page,
                                             const std::function<bool(const TObjectNode*)>& shown) {
     QHash<const TObjectNode*, int> at;

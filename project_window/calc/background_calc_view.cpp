@@ -7,6 +7,7 @@
 #include "model/structure/struct_node.h"
 #include "project_window/pages/bill_grid_view.h"
 #include "project_window/pages/page_tabs.h"
+#include "project_window/bills/bill_grid_tools.h"
 #include "project_window/project_childwin.h"
 #include "project_window/resources/basic_list_page.h"
 #include "project_window/structure/struct_tree_presenter.h"
@@ -45,6 +46,9 @@ void TBackgroundCalcView::Refill() {
             W.FocusNode(focus);
     model::TStructNode* n = W.ProFile() ? W.ProFile()->CurrentStructNode() : nullptr;
     W.FStructTree->RefillAndShow(n);
+    // The calculation priced every row: the page's totals follow and nothing waits for 计算.
+    W.FBillTools->RefreshFooter();
+    W.FFiguresStale = false;
     W.RefreshStatusBar();
     // The recalculated values of the row.
     W.showFocusedRowPanels();

@@ -10,6 +10,8 @@
 #include "model/core/model_document.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
+#include "model/structure/struct_node.h"
+#include "model/structure/struct_root.h"
 #include "project_window/bills/bill_grid_tools.h"
 #include "project_window/bills/column_sets.h"
 #include "project_window/bills/row_commands.h"
@@ -79,6 +81,41 @@ void TWindowDocumentEvents::rowArrived(TObjectNode* n, bool inherit) {
         W.queue([this] { W.RefreshSerialNumbers(); });
 }
 
+void TWindowDocumentEvents::figuresChanged(TObjectNode* n) {
+    documents::TProjectFile* file = W.ProFile();
+    if (!n || !file || file->Loading || W.FCalcThread || !inGuiThread(&W))
+        return;
+    const int kind = app::RowKind(n);
+    // An input row holds no figures; a script row was calculated by the model itself.
+    if (kind == model::saBlank || kind == model::saNone || n->NodeType == model::ntStruct || n->HasScriptCalc())
+        return;
+    TObjectNode* unit = n->StructNode();
+    if (!unit)
+        return;
+    if (!FUnitsToCalc.contains(unit->ID))
+        FUnitsToCalc.append(unit->ID);
+    if (FCalcQueued)
+        return;
+    FCalcQueued = true;
+    W.queue([this] { calculateChanged(); });
+}
+
+void TWindowDocumentEvents::calculateChanged() {
+    FCalcQueued = false;
+    const QList<int> units = FUnitsToCalc;
+    FUnitsToCalc.clear();
+    documents::TProjectFile* file = W.ProFile();
+    if (units.isEmpty() || !file || W.FCalcThread)
+        return;
+    if (!file->HasAutoCalc()) {
+        W.MarkFiguresStale(true);
+        return;
+    }
+    for (int id : units)
+        if (auto* unit = dynamic_cast<model::TStructNode*>(file->StructRoot()->GetObjectByID(id)))
+            unit->Calc();
+}
+
 void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
     documents::TProjectFile* f = &file;
     W.FNodeLeaving->Attach(f);
@@ -101,6 +138,7 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         if (!inGuiThread(&W) || !n)
             return;
         rowArrived(n, true);
+        figuresChanged(n);
         documents::TProjectFile* file = W.ProFile();
         // The conversion window and the template calculation open after the model call.
         if (W.FSource.IsShown(n) && !W.FBulk && file && !file->Pasteing && !file->Undoing) {
@@ -132,9 +170,10 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         if (n && inGuiThread(&W) && W.FSource.IsShown(n))
             W.queueForRow(n, [this](TObjectNode* row) { W.FBillTools->NumberInsertedRow(row); });
         documents::TProjectFile* file = W.ProFile();
-        // A bill with several units asks which one, once the model call has returned.
+        // A bill with several units asks which one, once the model call has returned, when the
+        // option "清单换算 清单单位选择。" (AskBillUnit) says so.
         if (n && app::RowKind(n) == model::saBill && !W.FBulk && file && !file->Pasteing &&
-            n->View->GetUnits().contains(u'/'))
+            file->FileCalcOption->ExchangeBill && n->View->GetUnits().contains(u'/'))
             W.queueForRow(n, [this](TObjectNode* bill) {
                 if (bill && ProjectDialogs().UnitChoice(bill))
                     W.SetModified(true);
@@ -147,6 +186,8 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         // The row and what the panels show of it go when the document frees the node (a
         // vetoed deletion keeps them): see the window's nodeLeaving.
         W.FBillTools->BeforeDeleteNode(n, allow);
+        if (allow)
+            figuresChanged(n);
     };
     f->OnAfterDeleteNode = [this](TObjectNode* parent) {
         if (!inGuiThread(&W))
@@ -159,6 +200,8 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         if (!inGuiThread(&W))
             return;
         convertReplacementUnits(old, replacement);
+        // Marked before: a replacement that changed the code calculates its unit itself.
+        figuresChanged(old);
     };
     f->OnAfterReplaceNode = [this, billEntered](TObjectNode* n) {
         if (!inGuiThread(&W) || !n)
@@ -177,6 +220,9 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         if (!inGuiThread(&W) || !n)
             return;
         W.FSource.MarkChanged(n);
+        // Without auto-calculation an edit leaves the figures for 计算.
+        if (documents::TProjectFile* file = W.ProFile(); file && !file->Loading && !file->HasAutoCalc() && !W.FCalcThread)
+            W.MarkFiguresStale(true);
         if (n->NodeType == model::ntStruct)
             if (QTreeWidgetItem* item = W.StructItemOf(n))
                 app::SetStructTreeNode(item, n);
@@ -201,8 +247,12 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
             W.FSource.MarkChanged(n);
     };
     f->OnAfterCalc = [this](void*, bool) {
-        if (inGuiThread(&W) && !W.FCalcThread)
-            QTimer::singleShot(0, &W, [this] {
+        if (!inGuiThread(&W) || W.FCalcThread)
+            return;
+        // Whatever calculation ran takes the place of the one the changed rows asked for.
+        FUnitsToCalc.clear();
+        W.MarkFiguresStale(false);
+        QTimer::singleShot(0, &W, [this] {
                 W.tvStructTree->viewport()->update();
                 W.FBillTools->RefreshFooter();
                 W.RefreshStatusBar();

@@ -6,6 +6,8 @@
 // refills from the model when it ends. Reactions that open dialogs or move the focus wait
 // until the model call has returned.
 
+#include <QList>
+
 namespace qv::documents {
 class TProjectFile;
 }
@@ -36,9 +38,18 @@ private:
     void convertReplacementUnits(model::TObjectNode* AOld, model::TObjectNode* ANew);
     // Hides the load or save wait window once the document is neither loading nor saving.
     void hideWaitWhenDocumentIdle();
+    // A row came, went or was replaced without the model calculating its unit: once the
+    // model call has returned the unit is calculated when the file rule's auto-calculation
+    // is on, and the screen is marked as needing 计算 otherwise. A calculation that runs
+    // before then (the command's own) takes the place of this one.
+    void figuresChanged(model::TObjectNode* ANode);
+    void calculateChanged();
 
     TProjectChildwin& W;
     bool FWaitShown = false;
+    // The ids of the structure nodes whose rows changed since the last calculation.
+    QList<int> FUnitsToCalc;
+    bool FCalcQueued = false;
 };
 
 }  // namespace qv::project_window

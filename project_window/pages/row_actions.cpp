@@ -66,8 +66,11 @@ void TRowActions::AddNode() {
     std::unique_ptr<TObjectNode> n = NewGridRow(!focused || app::RowKind(focused) == model::saPart);
     TObjectNode* added = n.get();
     parent->AddNode(std::move(n));
+    const int id = added->ID;
     W.SetModified(true);
     W.ProcessQueued();
+    if (focused)
+        focusInputRow(id);
     // On an empty page the first row is a division: the code typed next is meant for a bill,
     // so the cursor goes to the input row under it.
     if (!focused && W.FocusedNode() == added && added->NodeCount() > 0) {
@@ -114,22 +117,39 @@ void TRowActions::InsertPart() {
     W.ProcessQueued();
 }
 
+void TRowActions::focusInputRow(int AId) {
+    // A new input row takes what is typed next as a code: its code cell has the focus (and,
+    // as on every row change, the open editor), not the cell the focus left.
+    TSheetNode* sheet = W.ActiveSheetNode();
+    TObjectNode* row = sheet && AId >= 0 ? sheet->GetObjectByID(AId) : nullptr;
+    if (row && app::RowKind(row) == model::saBlank)
+        W.FocusNode(row, 4);
+}
+
 void TRowActions::InsNode() {
     TObjectNode* focused = W.FocusedNode();
     if (!focused || W.IsReadOnly())
         return;
-    focused->ParentNode()->InsertNodeBefore(focused, NewGridRow(app::RowKind(focused) == model::saPart));
+    std::unique_ptr<TObjectNode> row = NewGridRow(app::RowKind(focused) == model::saPart);
+    TObjectNode* inserted = row.get();
+    focused->ParentNode()->InsertNodeBefore(focused, std::move(row));
+    const int id = inserted->ID;
     W.SetModified(true);
     W.ProcessQueued();
+    focusInputRow(id);
 }
 
 void TRowActions::AddSubNode() {
     TObjectNode* focused = W.FocusedNode();
     if (!focused || W.IsReadOnly())
         return;
-    focused->AddNode(NewGridRow(false));
+    std::unique_ptr<TObjectNode> row = NewGridRow(false);
+    TObjectNode* added = row.get();
+    focused->AddNode(std::move(row));
+    const int id = added->ID;
     W.SetModified(true);
     W.ProcessQueued();
+    focusInputRow(id);
 }
 
 void TRowActions::DelNode() {

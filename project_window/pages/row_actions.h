@@ -39,6 +39,8 @@ private:
     void replay(bool ARedo);
     // The selected node recalculated when the document calculates on its own.
     void recalcUnit();
+    // The new input row of the page with this id gets the focus in its code cell.
+    void focusInputRow(int AId);
 
     TProjectChildwin& W;
 };

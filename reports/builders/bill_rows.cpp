@@ -197,6 +197,12 @@ private:
         for (TObjectNode* n = model::GetNofxNextWithin(AStart, AStart); n; n = model::GetNofxNextWithin(n, AStart)) {
             if (!filter.Accepts(int(n->Attrib)))
                 continue;
+            // The grid's input rows, and the division an empty page starts with until the user
+            // names it (添加行, the library dock), are no lines of a form: their rows follow.
+            if (n->Attrib == model::saBlank ||
+                (n->Attrib == model::saPart && n->View->GetCode().trimmed().isEmpty() &&
+                 n->View->GetName().trimmed().isEmpty()))
+                continue;
             if (C.Source->MergeRation && n->Attrib == model::saRation && n->ParentNode() && merge(n))
                 continue;
             TBillRow row{n, AStruct};

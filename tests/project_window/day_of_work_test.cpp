@@ -48,6 +48,8 @@
 #include "documents/records/dynamic_data.h"
 #include "tests/support/ys5_writer/ys5_writer.h"
 #include "libraries/browser/data_base_view_dlg.h"
+#include "documents/library/data_index.h"
+#include "platform/dataset/client_data_set.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
 #include "model/core/model_document.h"
@@ -77,6 +79,7 @@
 #include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
+#include "project_window/structure/struct_tree_presenter.h"
 #include "reports/dialogs/custom_print_dlg.h"
 #include "documents/records/report_list.h"
 #include <QButtonGroup>
@@ -142,6 +145,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -3717,6 +3721,522 @@ TEST_F(DayOfWorkTest, TheClosedLibraryDockComesBackFromTheMainWindow) {
     settle();
     EXPECT_TRUE(dock->isHidden());
     EXPECT_FALSE(w->ProFile()->ShowDataBrowser);
+}
+
+
+
+// ---- the editing road: every edit prices the bill, the page and the tree at once ------------
+
+class DayOfWorkEditingTest : public DayOfWorkTest {
+protected:
+    // The main window shown, the sample opened on 装饰工程's bill page.
+    TProjectChildwin* openDecoration() {
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        main->activateWindow();
+        QTest::qWaitForWindowActive(main.get());
+        settle();
+        TProjectChildwin* w = window();
+        if (!w)
+            return nullptr;
+        unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+        if (!unit || !clickStructNode(w, unit))
+            return nullptr;
+        settle();
+        return w->ActiveSheetNode() ? w : nullptr;
+    }
+    // The grid's text of the column captioned ACaption on ANode's row.
+    static QString shownText(TProjectChildwin* w, TObjectNode* ANode, const QString& ACaption) {
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->Caption() == ACaption && w->lstBudgetNode->Column(i)->Visible())
+                return w->Source().Text(TBudgetNodeSource::RowOf(ANode), w->lstBudgetNode->Column(i)->AbsoluteIndex);
+        ADD_FAILURE() << "no column " << ACaption.toStdString();
+        return {};
+    }
+    // The footer cell of the column captioned ACaption.
+    static QString footerText(TProjectChildwin* w, const QString& ACaption) {
+        for (int i = 0; i < w->lstBudgetNode->ColumnCount(); ++i)
+            if (w->lstBudgetNode->Column(i)->Caption() == ACaption && w->lstBudgetNode->Column(i)->Visible())
+                return w->lstBudgetNode->FooterText(w->lstBudgetNode->Column(i));
+        ADD_FAILURE() << "no column " << ACaption.toStdString();
+        return {};
+    }
+    // The total the structure tree paints beside a node.
+    static QString treeTotal(TProjectChildwin* w, model::TStructNode* ANode) {
+        QTreeWidgetItem* item = w->StructItemOf(ANode);
+        if (!item)
+            return {};
+        return w->StructTree().Describe(w->tvStructTree->indexFromItem(item)).Total.trimmed();
+    }
+    // Bill, page footer and tree as the hand prices them.
+    void expectPricedAtOnce(TProjectChildwin* w, const TUnitPrice& AHand, const char* AWhen) {
+        for (const auto& [code, price] : AHand.Bills) {
+            TObjectNode* bill = rowWithCode(w->ActiveSheetNode(), code);
+            ASSERT_TRUE(bill) << code.toStdString();
+            EXPECT_NEAR(shownText(w, bill, QStringLiteral("综合合价")).toDouble(), price.Total, 0.001)
+                << AWhen << ' ' << code.toStdString();
+        }
+        EXPECT_NEAR(footerText(w, QStringLiteral("综合合价")).toDouble(), AHand.PartItems, 0.001) << AWhen;
+        EXPECT_EQ(treeTotal(w, unit).toStdString(), QString::number(AHand.Total, 'f', 2).toStdString()) << AWhen;
+    }
+    model::TStructNode* unit = nullptr;
+};
+
+TEST_F(DayOfWorkEditingTest, ANormItemPricesItsBillThePageAndTheTreeAtOnce) {
+    const TLibrary lib = TLibrary::Read();
+    const TRates rates;
+    std::vector<TBillPlan> bills = sampleBillPlans(lib);
+    auto billPlan = [&bills](const char* ACode) -> TBillPlan& {
+        for (TBillPlan& b : bills)
+            if (b.Code == QLatin1String(ACode))
+                return b;
+        ADD_FAILURE() << ACode;
+        return bills.front();
+    };
+    TProjectChildwin* w = openDecoration();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    expectPricedAtOnce(w, priceByHand(lib, bills, rates), "as opened");
+
+    // A code typed into the input row that "插入子行" gives the ceiling bill.
+    TObjectNode* ceiling = rowWithCode(sheet, QStringLiteral("011302001"));
+    ASSERT_TRUE(ceiling);
+    clickRow(w, ceiling);
+    windowAction(w, "actBudget_AddSubNode")->trigger();
+    settle();
+    TObjectNode* blank = ceiling->GetLastChild2();
+    ASSERT_EQ(blank->Attrib, model::saBlank);
+    typeIntoCell(w, blank, 4, QStringLiteral("14-3"));
+    billPlan("011302001").Norms.push_back({QStringLiteral("14-3"), 620 / 100.0});
+    expectPricedAtOnce(w, priceByHand(lib, bills, rates), "14-3 typed");
+
+    // 13-1 double-clicked in the 定额 dock onto the ceiling-coat bill.
+    TObjectNode* ceilingCoat = rowWithCode(sheet, QStringLiteral("011407002"));
+    ASSERT_TRUE(ceilingCoat);
+    clickRow(w, ceilingCoat);
+    libraries::TDataBaseViewDlg* normFrame = nullptr;
+    for (libraries::TDataBaseViewDlg* f : w->LibraryDock->Frames)
+        if (f && f->LibraryKind == model::saRation && !normFrame)
+            normFrame = f;
+    ASSERT_TRUE(normFrame);
+    if (!w->LibraryDock->tbxdckblpnlDB->isVisible())
+        w->LibraryDock->tbxdckblpnlDB->toggleViewAction()->trigger();
+    w->LibraryDock->sbxpgcDB->tabBar()->setCurrentIndex(w->LibraryDock->sbxpgcDB->indexOf(normFrame));
+    settle();
+    quintptr plasterRow = 0;
+    std::vector<QTreeWidgetItem*> toOpen{normFrame->tvDBRation->topLevelItem(0)};
+    while (!toOpen.empty() && !plasterRow) {
+        QTreeWidgetItem* item = toOpen.back();
+        toOpen.pop_back();
+        normFrame->OpenTreeNode(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            toOpen.push_back(item->child(i));
+        normFrame->tvDBRation->setCurrentItem(item);
+        for (quintptr r : normFrame->ListRows())
+            if (normFrame->RowText(r, 1) == QStringLiteral("13-1"))
+                plasterRow = r;
+    }
+    ASSERT_TRUE(plasterRow);
+    {
+        app::TBudgetTreeList* list = normFrame->lstDBBasicList;
+        app::TBudgetTreeListColumn* codeColumn = nullptr;
+        for (int i = 0; i < list->ColumnCount(); ++i)
+            if (list->Column(i)->AbsoluteIndex == 1 && list->Column(i)->Visible())
+                codeColumn = list->Column(i);
+        ASSERT_TRUE(codeColumn);
+        QTreeView* view = list->ViewOf(codeColumn);
+        const QModelIndex at = list->IndexOf(plasterRow, codeColumn);
+        view->scrollTo(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    }
+    settle();
+    billPlan("011407002").Norms.push_back({QStringLiteral("13-1"), 980 / 100.0});
+    expectPricedAtOnce(w, priceByHand(lib, bills, rates), "13-1 from the dock");
+
+    // Without auto-calculation an edit leaves the figures as they were and the status lamp
+    // asks for 计算; 计算 prices them and the lamp goes back.
+    w->ProFile()->FileRule->HasAutoCalc = false;
+    w->RefreshStatusBar();
+    EXPECT_FALSE(w->FiguresStale());
+    const TUnitPrice before = priceByHand(lib, bills, rates);
+    TObjectNode* paint = rowWithCode(sheet, QStringLiteral("011407001"));
+    ASSERT_TRUE(paint);
+    clickRow(w, paint);
+    windowAction(w, "actBudget_AddSubNode")->trigger();
+    settle();
+    typeIntoCell(w, paint->GetLastChild2(), 4, QStringLiteral("14-3"));
+    EXPECT_TRUE(w->FiguresStale());
+    EXPECT_TRUE(w->lblStatusLamp->toolTip().contains(QStringLiteral("计算"))) << w->lblStatusLamp->toolTip().toStdString();
+    expectPricedAtOnce(w, before, "not calculated");
+    mainAction("actFlow_Calc")->trigger();
+    ASSERT_TRUE(waitForCalculation());
+    EXPECT_FALSE(w->FiguresStale());
+    billPlan("011407001").Norms.push_back({QStringLiteral("14-3"), 2050 / 100.0});
+    expectPricedAtOnce(w, priceByHand(lib, bills, rates), "calculated");
+}
+
+
+// The open cell editor of the bill grid takes AText as typed keys and Enter; false when none is
+// open. AColumnId: the column it must be open in.
+static bool typeIntoOpenEditor(TProjectChildwin* w, int AColumnId, const QString& AText) {
+    QTreeView* view = nullptr;
+    for (QTreeView* v : w->lstBudgetNode->findChildren<QTreeView*>())
+        for (QWidget* e : v->findChildren<QWidget*>(QStringLiteral("InplaceEditor")))
+            if (e->isVisible())
+                view = v;
+    if (!view)
+        view = w->lstBudgetNode;
+    app::TBudgetTreeListColumn* c = w->lstBudgetNode->Column(w->lstBudgetNode->currentIndex().column());
+    EXPECT_TRUE(c && c->AbsoluteIndex == AColumnId) << "the editor is open in column " << (c ? c->AbsoluteIndex : -1);
+    QWidget* editor = nullptr;
+    for (QWidget* e : w->lstBudgetNode->findChildren<QWidget*>(QStringLiteral("InplaceEditor")))
+        if (e->isVisible())
+            editor = e;
+    if (!editor)
+        return false;
+    QTest::keyClicks(editor, AText);
+    QTest::keyClick(editor, Qt::Key_Return);
+    return true;
+}
+
+TEST_F(DayOfWorkEditingTest, ACodeTypedAfterInsertIsLookedUpAtOnce) {
+    const TLibrary lib = TLibrary::Read();
+    const TRates rates;
+    std::vector<TBillPlan> bills = sampleBillPlans(lib);
+    TProjectChildwin* w = openDecoration();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* ceiling = rowWithCode(sheet, QStringLiteral("011302001"));
+    ASSERT_TRUE(ceiling);
+    TObjectNode* board = ceiling->GetfirstChild2();
+    ASSERT_EQ(board->View->GetCode(), QStringLiteral("13-2"));
+    const int children = ceiling->NodeCount();
+    // Insert on the norm row, whose name cell was clicked: the new row opens in its code cell.
+    clickRow(w, board);
+    pressInGrid(w, Qt::Key_Insert);
+    ASSERT_EQ(ceiling->NodeCount(), children + 1);
+    TObjectNode* input = ceiling->Nodes(0);
+    ASSERT_EQ(input->Attrib, model::saBlank);
+    EXPECT_EQ(w->FocusedNode(), input);
+    ASSERT_TRUE(typeIntoOpenEditor(w, 4, QStringLiteral("14-3")));
+    settle();
+    // The code was looked up the first time: the norm item stands where the input row stood,
+    // before 13-2, with the bill's quantity in its unit.
+    ASSERT_EQ(ceiling->NodeCount(), children + 1) << shownRows(w).join(u' ').toStdString();
+    TObjectNode* paint = ceiling->Nodes(0);
+    EXPECT_EQ(paint->Attrib, model::saRation);
+    EXPECT_EQ(paint->View->GetCode(), QStringLiteral("14-3"));
+    EXPECT_EQ(paint->View->AmountExpression.remove(u' '), QStringLiteral("(Q)/100"));
+    EXPECT_NEAR(paint->View->GetAmount(), 6.2, 1e-9);
+    EXPECT_EQ(ceiling->Nodes(1), board);
+    for (TBillPlan& b : bills)
+        if (b.Code == QStringLiteral("011302001"))
+            b.Norms.insert(b.Norms.begin(), {QStringLiteral("14-3"), 6.2});
+    expectPricedAtOnce(w, priceByHand(lib, bills, rates), "14-3 after Insert");
+
+    // Insert on a bill row: the new row stands before that bill, at its level, not in the
+    // bill above; a bill code typed into it makes a bill there.
+    TObjectNode* varnish = rowWithCode(sheet, QStringLiteral("011406001"));
+    ASSERT_TRUE(varnish);
+    const int index = varnish->IndexInParent();
+    clickRow(w, varnish);
+    pressInGrid(w, Qt::Key_Insert);
+    TObjectNode* row = w->FocusedNode();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Attrib, model::saBlank);
+    EXPECT_EQ(row->ParentNode(), varnish->ParentNode());
+    EXPECT_EQ(row->IndexInParent(), index);
+    EXPECT_EQ(ceiling->NodeCount(), children + 1) << "the bill above keeps its rows";
+    ASSERT_TRUE(typeIntoOpenEditor(w, 4, QStringLiteral("010101001")));
+    settle();
+    TObjectNode* site = varnish->ParentNode()->Nodes(index);
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->Attrib, model::saBill);
+    EXPECT_TRUE(site->View->GetCode().startsWith(QStringLiteral("010101001")));
+    EXPECT_EQ(varnish->IndexInParent(), index + 1);
+    EXPECT_EQ(ceiling->NodeCount(), children + 1);
+
+    // A code typed into the name cell of an input row makes a self-made norm item of that
+    // name (Part 4.109); the code typed into its code cell then puts the library item in its
+    // place with the bill's quantity in its unit.
+    clickRow(w, board);
+    pressInGrid(w, Qt::Key_Insert);
+    TObjectNode* named = w->FocusedNode();
+    ASSERT_TRUE(named && named->Attrib == model::saBlank);
+    typeIntoCell(w, named, 5, QStringLiteral("14-1"));
+    TObjectNode* own = nullptr;
+    for (int i = 0; i < ceiling->NodeCount(); ++i)
+        if (ceiling->Nodes(i)->Attrib == model::saRation && ceiling->Nodes(i)->View->GetName() == QStringLiteral("14-1"))
+            own = ceiling->Nodes(i);
+    ASSERT_TRUE(own) << shownRows(w).join(u' ').toStdString();
+    typeIntoCell(w, own, 4, QStringLiteral("14-1"));
+    TObjectNode* looked = nullptr;
+    for (int i = 0; i < ceiling->NodeCount(); ++i)
+        if (ceiling->Nodes(i)->View->GetCode() == QStringLiteral("14-1"))
+            looked = ceiling->Nodes(i);
+    ASSERT_TRUE(looked) << shownRows(w).join(u' ').toStdString();
+    EXPECT_EQ(looked->Attrib, model::saRation);
+    EXPECT_EQ(looked->View->AmountExpression.remove(u' '), QStringLiteral("(Q)/100"));
+    EXPECT_NEAR(looked->View->GetAmount(), 6.2, 1e-9);
+}
+
+TEST_F(DayOfWorkEditingTest, BillsFromTheLibraryDockComeInTheOrderChosen) {
+    TProjectChildwin* w = openDecoration();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    TObjectNode* ceiling = rowWithCode(sheet, QStringLiteral("011302001"));
+    ASSERT_TRUE(ceiling);
+    clickRow(w, ceiling);
+    libraries::TDataBaseViewDlg* billFrame = nullptr;
+    for (libraries::TDataBaseViewDlg* f : w->LibraryDock->Frames)
+        if (f && f->LibraryKind == model::saBill && !billFrame)
+            billFrame = f;
+    ASSERT_TRUE(billFrame) << "a frame of the bill library";
+    if (!w->LibraryDock->tbxdckblpnlDB->isVisible())
+        w->LibraryDock->tbxdckblpnlDB->toggleViewAction()->trigger();
+    w->LibraryDock->sbxpgcDB->tabBar()->setCurrentIndex(w->LibraryDock->sbxpgcDB->indexOf(billFrame));
+    settle();
+    // The bills of the library's tree, opened chapter by chapter as the user clicks down.
+    std::vector<QTreeWidgetItem*> billItems;
+    std::vector<QTreeWidgetItem*> toOpen;
+    for (int i = 0; i < billFrame->tvDBRation->topLevelItemCount(); ++i)
+        toOpen.push_back(billFrame->tvDBRation->topLevelItem(i));
+    while (!toOpen.empty() && billItems.size() < 5) {
+        QTreeWidgetItem* item = toOpen.front();
+        toOpen.erase(toOpen.begin());
+        billFrame->OpenTreeNode(item);
+        if (documents::TDataIndexItem* e = billFrame->TreeEntry(item); e && e->NodeType == model::ntBill)
+            billItems.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            toOpen.push_back(item->child(i));
+    }
+    ASSERT_EQ(billItems.size(), 5u);
+    QStringList chosen;
+    for (QTreeWidgetItem* item : billItems) {
+        billFrame->tvDBRation->setCurrentItem(item);
+        // The tree's double-click on the bill's item.
+        emit billFrame->tvDBRation->itemDoubleClicked(item, 0);
+        settle();
+        chosen << item->text(0).section(u' ', 0, 0);
+    }
+    // The five bills stand in the order chosen, before the bill that was focused first.
+    QStringList placed;
+    for (int i = 0; i < sheet->NodeCount(); ++i)
+        if (TObjectNode* n = sheet->Nodes(i); n->Attrib == model::saBill && chosen.contains(n->View->GetCode().left(9)))
+            placed << n->View->GetCode().left(9);
+    EXPECT_EQ(placed.join(u' ').toStdString(), chosen.join(u' ').toStdString());
+    EXPECT_EQ(sheet->IndexOf(ceiling), sheet->IndexOf(rowWithCode(sheet, chosen.last())) + 1);
+}
+
+
+// The pop-up menu of AView's viewport at AAt, as a right-click opens it: its captions (enabled
+// entries marked "+"), and the entry captioned AChoose chosen (none: the menu closes). With
+// ASnapshot the open menu and its window are written there (a look under Xvfb).
+static QStringList popUpAndChoose(QAbstractScrollArea* AView, const QPoint& AAt, const QString& AChoose,
+                                  const QString& ASnapshot = QString()) {
+    QStringList captions;
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        seen = true;
+        QAction* pick = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text().remove(u'&');
+            captions << (a->isEnabled() ? QStringLiteral("+") : QString()) + text;
+            if (text == AChoose && a->isEnabled())
+                pick = a;
+        }
+        if (!ASnapshot.isEmpty()) {
+            menu->grab().save(ASnapshot + QStringLiteral("-menu.png"));
+            AView->window()->grab().save(ASnapshot + QStringLiteral("-window.png"));
+        }
+        if (pick)
+            menu->setActiveAction(pick);
+        menu->close();
+        if (pick)
+            pick->trigger();
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, AAt, AView->viewport()->mapToGlobal(AAt));
+    QApplication::sendEvent(AView->viewport(), &e);
+    QApplication::processEvents();
+    EXPECT_TRUE(seen) << "no pop-up menu";
+    return captions;
+}
+
+TEST_F(DayOfWorkEditingTest, TheGridsAndTheTreesPopUpsCarryTheirCommands) {
+    TProjectChildwin* w = openDecoration();
+    ASSERT_TRUE(w);
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    const QString look = qEnvironmentVariable("QV_POPUP_SNAPSHOTS");
+    TObjectNode* ceiling = rowWithCode(sheet, QStringLiteral("011302001"));
+    ASSERT_TRUE(ceiling);
+    TObjectNode* board = ceiling->GetfirstChild2();
+    // The point of ANode's name cell in the grid's view.
+    auto pointOf = [&](TObjectNode* ANode) {
+        app::TBudgetTreeListColumn* name = w->ColumnById(5);
+        const QModelIndex at = w->lstBudgetNode->IndexOf(TBudgetNodeSource::RowOf(ANode), name);
+        QTreeView* view = w->lstBudgetNode->ViewOf(name);
+        view->scrollTo(at);
+        return std::make_pair(view, view->visualRect(at).center());
+    };
+    clickRow(w, board);
+    auto [view, at] = pointOf(board);
+    const QStringList grid = popUpAndChoose(view, at, QStringLiteral("插入行"), look.isEmpty() ? QString() : look + QStringLiteral("/grid"));
+    settle();
+    // Enabled on a norm row ("+"), and the entries whose state depends on more.
+    for (const char* entry : {"+插入行", "+添加行", "+删除行", "+行剪切", "+行复制", "+定额换算", "+修改取费号",
+                              "+扩展功能(P)", "+全选", "+删除相同编号项"})
+        EXPECT_TRUE(grid.contains(QString::fromUtf8(entry))) << entry << ": " << grid.join(u',').toStdString();
+    for (const char* entry : {"插入子行", "添加分部行", "插入分部", "行粘贴", "撤消", "重做"})
+        EXPECT_TRUE(grid.contains(QString::fromUtf8(entry)) || grid.contains(u'+' + QString::fromUtf8(entry)))
+            << entry << ": " << grid.join(u',').toStdString();
+    EXPECT_FALSE(grid.contains(QStringLiteral("+插入子行"))) << "a norm row takes no sub-row";
+    EXPECT_LT(grid.indexOf(QStringLiteral("+插入行")), grid.indexOf(QStringLiteral("+定额换算")))
+        << "the row commands come first";
+    // 插入行 from the pop-up: the input row before the norm item, its code cell open.
+    ASSERT_EQ(ceiling->Nodes(0)->Attrib, model::saBlank);
+    TObjectNode* input = ceiling->Nodes(0);
+    EXPECT_EQ(w->FocusedNode(), input);
+    // 删除行 from the pop-up takes it away again.
+    std::tie(view, at) = pointOf(input);
+    answers = {true};
+    popUpAndChoose(view, at, QStringLiteral("删除行"));
+    settle();
+    EXPECT_EQ(ceiling->GetfirstChild2(), board);
+    // 行复制 on the ceiling bill, 行粘贴 on the varnish bill: a copy stands before it.
+    clickRow(w, ceiling);
+    std::tie(view, at) = pointOf(ceiling);
+    popUpAndChoose(view, at, QStringLiteral("行复制"));
+    settle();
+    TObjectNode* varnish = rowWithCode(sheet, QStringLiteral("011406001"));
+    clickRow(w, varnish);
+    const int index = varnish->IndexInParent();
+    std::tie(view, at) = pointOf(varnish);
+    const QStringList again = popUpAndChoose(view, at, QStringLiteral("行粘贴"));
+    settle();
+    EXPECT_TRUE(again.contains(QStringLiteral("+行粘贴"))) << again.join(u',').toStdString();
+    TObjectNode* copy = sheet->Nodes(index);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->View->GetCode().startsWith(QStringLiteral("011302001"))) << copy->View->GetCode().toStdString();
+    EXPECT_EQ(varnish->IndexInParent(), index + 1);
+
+    // The structure tree: the structure commands of the selected trade.
+    QTreeWidgetItem* item = w->StructItemOf(unit);
+    ASSERT_TRUE(item);
+    const QPoint treeAt = w->tvStructTree->visualItemRect(item).center();
+    QString typed = QStringLiteral("装饰工程（二次）");
+    app::SetDialogAnswerer([&typed](QDialog* d) {
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            e->setText(typed);
+        return int(QDialog::Accepted);
+    });
+    const QStringList tree = popUpAndChoose(w->tvStructTree, treeAt, QStringLiteral("重命名"),
+                                            look.isEmpty() ? QString() : look + QStringLiteral("/tree"));
+    app::SetDialogAnswerer({});
+    settle();
+    for (const char* entry : {"+项目结构设置", "+复制并粘贴", "+重命名", "+保存...", "+打开..."})
+        EXPECT_TRUE(tree.contains(QString::fromUtf8(entry))) << entry << ": " << tree.join(u',').toStdString();
+    EXPECT_EQ(unit->View->GetName(), typed) << "重命名 from the pop-up";
+}
+
+
+// A new project from the sample template, its decoration trade's bill page shown.
+TEST_F(DayOfWorkEditingTest, ANewProjectsBillsPrintWithoutBlankLines) {
+    TProjectChildwin* sampleWindow = openDecoration();
+    ASSERT_TRUE(sampleWindow);
+    QString templ;
+    for (QDirIterator it(system->GetTemplatesDir(), {QStringLiteral("*.yss")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        templ = it.next();
+    ASSERT_FALSE(templ.isEmpty()) << "the first start installs the sample template";
+    // "新建" with the template chosen in the new-file dialog.
+    app::OpenSaveHooks().ChooseNewDocument = [templ](QString& APath) {
+        APath = templ;
+        return 0;
+    };
+    mainAction("actfile_new")->trigger();
+    settle();
+    app::OpenSaveHooks().ChooseNewDocument = {};
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w && w != sampleWindow);
+    model::TStructNode* trade = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(trade && clickStructNode(w, trade));
+    settle();
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->NodeCount(), 0) << "a new project's page starts empty";
+    // Three bills double-clicked in the 清单 dock.
+    libraries::TDataBaseViewDlg* billFrame = nullptr;
+    for (libraries::TDataBaseViewDlg* f : w->LibraryDock->Frames)
+        if (f && f->LibraryKind == model::saBill && !billFrame)
+            billFrame = f;
+    ASSERT_TRUE(billFrame);
+    if (!w->LibraryDock->tbxdckblpnlDB->isVisible())
+        w->LibraryDock->tbxdckblpnlDB->toggleViewAction()->trigger();
+    w->LibraryDock->sbxpgcDB->tabBar()->setCurrentIndex(w->LibraryDock->sbxpgcDB->indexOf(billFrame));
+    settle();
+    std::vector<QTreeWidgetItem*> billItems, toOpen;
+    for (int i = 0; i < billFrame->tvDBRation->topLevelItemCount(); ++i)
+        toOpen.push_back(billFrame->tvDBRation->topLevelItem(i));
+    while (!toOpen.empty() && billItems.size() < 3) {
+        QTreeWidgetItem* item = toOpen.front();
+        toOpen.erase(toOpen.begin());
+        billFrame->OpenTreeNode(item);
+        if (documents::TDataIndexItem* e = billFrame->TreeEntry(item); e && e->NodeType == model::ntBill)
+            billItems.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            toOpen.push_back(item->child(i));
+    }
+    ASSERT_EQ(billItems.size(), 3u);
+    QStringList chosen;
+    for (QTreeWidgetItem* item : billItems) {
+        billFrame->tvDBRation->setCurrentItem(item);
+        emit billFrame->tvDBRation->itemDoubleClicked(item, 0);
+        settle();
+        chosen << item->text(0).section(u' ', 0, 0);
+    }
+    // The grid keeps one input row per bill and division (Part 4.111), no more.
+    int blanks = 0, bills = 0, parts = 0;
+    for (TObjectNode* n = sheet->GetNext2(); n; n = n->GetNext2())
+        (n->Attrib == model::saBlank ? blanks : n->Attrib == model::saBill ? bills : n->Attrib == model::saPart ? parts : blanks) += 1;
+    EXPECT_EQ(bills, 3);
+    EXPECT_EQ(blanks, bills + parts) << shownRows(w).join(u' ').toStdString();
+    // 表-08 previewed: its rows are the three bills in the order chosen, no empty line first.
+    ASSERT_TRUE(clickPageTab(w, 32));
+    settle();
+    TReportPanel& p = *w->ReportPanel;
+    ASSERT_TRUE(p.FReportIntf);
+    QTreeWidgetItem* form = nullptr;
+    for (int k = 0; k < p.ClassBox()->count() && !form; ++k) {
+        p.ClassBox()->setCurrentIndex(k);
+        settle();
+        for (QTreeWidgetItemIterator it(p.List()); *it; ++it)
+            if ((*it)->text(1) == QStringLiteral("分部分项工程和单价措施项目清单与计价表"))
+                form = *it;
+    }
+    ASSERT_TRUE(form) << "表-08 is among the reports of the trade";
+    p.List()->setCurrentItem(form);
+    emit p.List()->itemDoubleClicked(form, 1);
+    settle();
+    QStringList printed;
+    for (const auto& set : share->cdsTable) {
+        if (!set || !set->HasField(QStringLiteral("名称")) || !set->HasField(QStringLiteral("编号")) || !printed.isEmpty())
+            continue;
+        for (set->First(); !set->Eof(); set->Next())
+            printed << set->Value(QStringLiteral("编号")).toString().left(9) + u'|' + set->Value(QStringLiteral("名称")).toString();
+    }
+    ASSERT_FALSE(printed.isEmpty()) << "the form's rows";
+    QStringList codes;
+    for (const QString& line : printed) {
+        EXPECT_NE(line, QStringLiteral("|")) << "a blank line: " << printed.join(u',').toStdString();
+        codes << line.section(u'|', 0, 0);
+    }
+    EXPECT_EQ(codes.join(u' ').toStdString(), chosen.join(u' ').toStdString());
 }
 
 }  // namespace

@@ -345,7 +345,7 @@ TEST_F(ProjectWindowTest, DeleteKeepsADivisionsContentInTheDivisionAbove) {
     answers = {true, true};  // delete? yes; keep the content? yes
     w->actBudget_DelNodeExecute();
     w->ProcessQueued();
-    EXPECT_EQ(sheet->IndexOf(lower), -1);
+    EXPECT_EQ(sheet->IndexOf(lower), -1) << messages.join(u'|').toStdString();
     bool moved = false;
     for (int i = 0; i < upper->NodeCount(); ++i)
         moved = moved || upper->Nodes(i)->Attrib == model::saBill;
