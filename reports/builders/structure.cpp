@@ -52,6 +52,27 @@ QStringList auditTexts(documents::TCostTable* ATable) {
     return texts;
 }
 
+// The amount of the total table's row named AName ("其中：" before the name counts as the
+// same row): the summary forms print the safety and fee parts of each node beside its total.
+QVariant partAmount(documents::TCostTable* ATable, const QString& AName) {
+    if (!ATable || ATable->TotalColumnindex < 0 || ATable->TotalColumnindex >= documents::CostTableValueColumns)
+        return {};
+    for (int r = 0; r < ATable->RowCount(); ++r) {
+        const documents::TCostTableItem* row = ATable->Items(r);
+        if (!row || row->fTotalRow)
+            continue;
+        for (const QString& cell : row->fValues) {
+            QString name = cell.trimmed();
+            for (const QString& lead : {QStringLiteral("其中："), QStringLiteral("其中:")})
+                if (name.startsWith(lead))
+                    name = name.mid(lead.size()).trimmed();
+            if (name == AName)
+                return TextNumber(row->fValues[size_t(ATable->TotalColumnindex)]);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void BuildStructureDataSet(TBuildContext& C) {
@@ -64,8 +85,8 @@ void BuildStructureDataSet(TBuildContext& C) {
     t.Float(QStringLiteral("合价"), [](R r) -> QVariant { return r.Total ? QVariant(r.Total->Total) : QVariant(); });
     t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf; });
     t.Text(QStringLiteral("清单号"), 100, [](R r) { return r.Node->BillCode; });
-    t.Float(QStringLiteral("安全文明施工费"), {});
-    t.Float(QStringLiteral("规费"), {});
+    t.Float(QStringLiteral("安全文明施工费"), [](R r) { return partAmount(r.Total, QStringLiteral("安全文明施工费")); });
+    t.Float(QStringLiteral("规费"), [](R r) { return partAmount(r.Total, QStringLiteral("规费")); });
     t.Float(QStringLiteral("A单价"), [](R r) { return r.Node->View->A_dj; });
     t.Float(QStringLiteral("B单价"), [](R r) { return r.Node->View->B_dj; });
     t.Float(QStringLiteral("C单价"), [](R r) { return r.Node->View->C_dj; });
