@@ -9,6 +9,8 @@
 #include "model/content/obj_view.h"
 #include "model/structure/struct_node.h"
 
+#include <algorithm>
+
 namespace qv::reports {
 
 using model::TStructNode;
@@ -73,6 +75,20 @@ QVariant partAmount(documents::TCostTable* ATable, const QString& AName) {
     return {};
 }
 
+// The specialty estimate (专业工程暂估价) of a node: the row of that name in its own cost
+// tables, else the sum of its children's, each weighed by its building count as the totals are.
+double specialtyEstimate(TStructNode* ANode) {
+    auto* tables = dynamic_cast<documents::TCostTableList*>(ANode->CostTableList.get());
+    for (int i = 0; tables && i < tables->ItemCount(); ++i)
+        if (const QVariant v = partAmount(tables->Items(i), QStringLiteral("专业工程暂估价")); v.isValid())
+            return v.toDouble();
+    double sum = 0;
+    for (int i = 0; i < ANode->GetStructCount(); ++i)
+        if (TStructNode* child = ANode->GetStructNodes(i))
+            sum += specialtyEstimate(child) * std::max(1, child->BuildingCount);
+    return sum;
+}
+
 }  // namespace
 
 void BuildStructureDataSet(TBuildContext& C) {
@@ -83,7 +99,9 @@ void BuildStructureDataSet(TBuildContext& C) {
     t.Float(QStringLiteral("建筑面积"), [](R r) { return r.Node->BuildArea; });
     t.Text(QStringLiteral("名称"), 800, [](R r) { return r.Node->View->GetName(); });
     t.Float(QStringLiteral("合价"), [](R r) -> QVariant { return r.Total ? QVariant(r.Total->Total) : QVariant(); });
-    t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf; });
+    // The provisional amounts of the node's bills and its specialty estimate: both are
+    // provisional parts of its amount, as the summary forms print them.
+    t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf + specialtyEstimate(r.Node); });
     t.Text(QStringLiteral("清单号"), 100, [](R r) { return r.Node->BillCode; });
     t.Float(QStringLiteral("安全文明施工费"), [](R r) { return partAmount(r.Total, QStringLiteral("安全文明施工费")); });
     t.Float(QStringLiteral("规费"), [](R r) { return partAmount(r.Total, QStringLiteral("规费")); });

@@ -232,7 +232,7 @@ QByteArray explain() {
 // The title page (扉页): the tenderer's names, the tender total in figures and in words and the
 // lines the tenderer signs.
 QByteArray titlePage() {
-    TForm f({30, 26, 44, 20});
+    TForm f({40, 22, 40, 18});
     TFormGrid& g = f.Grid();
     TCellLook none = look(TAlign::Left, false);
     const int top = g.AddRow(kTitleBand, QStringLiteral("aa"), 30);
@@ -376,7 +376,7 @@ QByteArray unitSummary() {
 }
 
 QByteArray billList() {
-    TForm f({6, 18, 16, 21, 9, 10, 11, 13, 12});
+    TForm f({6, 18, 16, 20, 9, 10, 11, 13, 14});
     f.Heading("分部分项工程和单价措施项目清单与计价表", kTradeLine);
     TFormGrid& g = f.Grid();
     const int h1 = f.HeaderRow(7);
@@ -428,7 +428,7 @@ QByteArray billList() {
 // subtotal, the unpriced materials and the all-in unit price; then the materials of the bill
 // with their prices and provisional prices.
 QByteArray unitPriceAnalysis() {
-    TForm f({12, 26, 9, 10, 10, 10, 10, 11, 10, 10, 10, 11}, true);
+    TForm f({12, 26, 9, 10, 10, 10, 10, 11, 10, 10, 12, 12}, true);
     f.Heading("综合单价分析表", kTradeLine);
     TFormGrid& g = f.Grid();
     const int m1 = f.DataRow(kMasterData, QStringLiteral("af"), QStringLiteral("fdsMaster"), 8);

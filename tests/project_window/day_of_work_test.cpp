@@ -3392,10 +3392,10 @@ TEST_F(DayOfWorkTest, TheStandardFormsOfTheSamplePrintAsTheStandardLaysThemOut) 
             EXPECT_TRUE(flat.contains(QString(QString::fromUtf8(t)).remove(QRegularExpression(QStringLiteral("\\s")))))
                 << AForm << ": " << t << '\n' << AText.toStdString();
     };
-    // The figures "1,234.56" of a text, in reading order.
+    // The figures of a text ("1,234.56", "1180.00"), in reading order.
     auto numbers = [](const QString& AText) {
         std::vector<double> out;
-        static const QRegularExpression figure(QStringLiteral("(?<![\\d.,])-?\\d{1,3}(?:,\\d{3})*\\.\\d{2,4}(?![\\d])"));
+        static const QRegularExpression figure(QStringLiteral("(?<![\\d.,])-?(?:\\d{1,3}(?:,\\d{3})+|\\d+)\\.\\d{2,4}(?![\\d])"));
         for (auto it = figure.globalMatch(AText); it.hasNext();)
             out.push_back(it.next().captured().remove(u',').toDouble());
         return out;
@@ -3411,7 +3411,17 @@ TEST_F(DayOfWorkTest, TheStandardFormsOfTheSamplePrintAsTheStandardLaysThemOut) 
     const double totalBuilding = costTotal(building), totalDecoration = costTotal(decoration);
     EXPECT_NEAR(totalDecoration, hand.Total, 0.001);
 
-    // 表-02 at the whole project: its one single project with the sum of its units.
+    // The provisional amount of the decoration unit's bills: the wall tiles at their price; the
+    // building unit has none, nor a specialty estimate.
+    double tiles = 0;
+    for (const TBillPlan& b : bills)
+        for (const auto& [code, amount] : b.Norms)
+            for (const auto& [id, consumption] : lib.Lines.at(code))
+                if (lib.Resources.at(id).Code == QStringLiteral("07010001"))
+                    tiles += amount * consumption * lib.Resources.at(id).Price;
+    ASSERT_GT(tiles, 0);
+    // 表-02 at the whole project: its one single project with the sum of its units; 暂估价 the
+    // tiles and the specialty estimate.
     {
         const QString text = printed(root, "建设项目投标报价汇总表");
         expectTexts(text,
@@ -3420,6 +3430,7 @@ TEST_F(DayOfWorkTest, TheStandardFormsOfTheSamplePrintAsTheStandardLaysThemOut) 
                      "表-02"},
                     "表-02");
         EXPECT_TRUE(text.contains(thousands(totalBuilding + totalDecoration))) << text.toStdString();
+        EXPECT_TRUE(text.contains(thousands(round2(tiles) + rates.Specialty))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("建筑工程"))) << "units are 表-03's rows";
     }
     // 表-03 at the single project: its two units, the decoration one as the hand prices it.
@@ -3429,17 +3440,9 @@ TEST_F(DayOfWorkTest, TheStandardFormsOfTheSamplePrintAsTheStandardLaysThemOut) 
                     {"单项工程投标报价汇总表", "工程名称：办公楼", "单位工程名称", "其中：（元）", "暂估价", "安全文明施工费", "规费",
                      "建筑工程", "装饰工程", "注：本表适用于单项工程招标控制价或投标报价的汇总。", "表-03"},
                     "表-03");
-        for (double v : {hand.Total, hand.Safety, hand.Fees, totalBuilding + totalDecoration})
+        for (double v : {hand.Total, hand.Safety, hand.Fees, totalBuilding + totalDecoration, round2(tiles) + rates.Specialty})
             EXPECT_TRUE(text.contains(thousands(v))) << thousands(v).toStdString() << '\n' << text.toStdString();
     }
-    // The provisional amount of the decoration unit's bills: the wall tiles at their price.
-    double tiles = 0;
-    for (const TBillPlan& b : bills)
-        for (const auto& [code, amount] : b.Norms)
-            for (const auto& [id, consumption] : lib.Lines.at(code))
-                if (lib.Resources.at(id).Code == QStringLiteral("07010001"))
-                    tiles += amount * consumption * lib.Resources.at(id).Price;
-    ASSERT_GT(tiles, 0);
     // 表-04 at the decoration unit: the other items under 3, the provisional amounts in 其中：暂估价.
     {
         const QString text = printed(decoration, "单位工程投标报价汇总表");
