@@ -2309,7 +2309,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                         figure = v.toDouble();
                     else if (rtl::TryStrToFloat(v.toString().remove(u','), figure) == false)
                         continue;
-                    totals[node] = figure;
+                    totals.emplace(node, figure);  // 金额, before the row's 其中：暂估价
                 }
             }
         }
