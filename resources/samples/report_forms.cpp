@@ -376,7 +376,7 @@ QByteArray unitSummary() {
 }
 
 QByteArray billList() {
-    TForm f({6, 18, 16, 20, 9, 10, 11, 13, 14});
+    TForm f({6, 18, 16, 19, 10, 10, 11, 13, 14});
     f.Heading("分部分项工程和单价措施项目清单与计价表", kTradeLine);
     TFormGrid& g = f.Grid();
     const int h1 = f.HeaderRow(7);
@@ -522,8 +522,8 @@ QByteArray unitPriceAnalysis() {
     g.Put(mf, 11, QStringLiteral("[SUM(iif(%1, %2, 0))]").arg(provisional, line), money(true));
     const int gap = g.AddRow(kDetailFooter, QStringLiteral("am"), 4);
     g.LookRow(gap, look(TAlign::Left, false));
-    f.Note("注：1 如不使用省级或行业建设主管部门发布的计价依据，可不填定额编号、名称等。"
-           "2 招标文件提供了暂估单价的材料，按暂估的单价填入表内“暂估单价”栏及“暂估合价”栏。", 12);
+    f.Note("注：1、如不使用省级或行业建设主管部门发布的计价依据，可不填定额编号、名称等。", 6);
+    f.Note("2、招标文件提供了暂估单价的材料，按暂估的单价填入表内“暂估单价”栏及“暂估合价”栏。", 6);
     f.Foot("表-09");
     // The norm items and the materials of each bill follow their bill.
     f.Script({QStringLiteral("  U(cdsTable, '上级主键', cdsMaster, '主键');"),
@@ -535,7 +535,7 @@ QByteArray unitPriceAnalysis() {
 // 序号, 项目名称 and the given columns.
 QByteArray costPart(const char* ATitle, const char* ANumber, const QList<int>& AWidths,
                     const QList<std::pair<const char*, QString>>& AColumns, const QString& ATotalExpr,
-                    const char* ANote = nullptr) {
+                    const QList<const char*>& ANotes = {}) {
     TForm f(AWidths);
     f.Heading(ATitle, kTradeLine);
     TFormGrid& g = f.Grid();
@@ -562,8 +562,9 @@ QByteArray costPart(const char* ATitle, const char* ANumber, const QList<int>& A
     g.LookRow(s, look());
     g.Put(s, 0, QStringLiteral("合计"), bold(look(TAlign::Center)), amountColumn);
     g.Put(s, amountColumn, ATotalExpr, bold(money()));
-    if (ANote)
-        f.Note(ANote, 14);
+    // A note of one or two printed lines a row.
+    for (const char* note : ANotes)
+        f.Note(note, QString::fromUtf8(note).size() > 60 ? 10 : 6);
     f.Foot(ANumber);
     return f.Bytes();
 }
@@ -617,16 +618,17 @@ QByteArray FormTemplate(TStandardForm AForm) {
                          {"费率（%）", cost(kCostRate)},
                          {"金额（元）", cost(kCostAmount)}},
                         amountSum,
-                        "注：1 “计算基础”中安全文明施工费可为“定额基价”、“定额人工费”或“定额人工费+定额机械费”，"
-                        "其他项目可为“定额人工费”或“定额人工费+定额机械费”。2 按施工方案计算的措施费，若无“计算基础”"
-                        "和“费率”的数值，也可只填“金额”数值，但应在备注栏说明施工方案出处或计算方法。");
+                        {"注：1、“计算基础”中安全文明施工费可为“定额基价”、“定额人工费”或“定额人工费+定额机械费”，"
+                         "其他项目可为“定额人工费”或“定额人工费+定额机械费”。",
+                         "2、按施工方案计算的措施费，若无“计算基础”和“费率”的数值，也可只填“金额”数值，但应在备注栏"
+                         "说明施工方案出处或计算方法。"});
     case TStandardForm::OtherList:
         return costPart("其他项目清单与计价汇总表", "表-12", {8, 42, 20, 30},
                         {{"序号", cost(kCostNo)},
                          {"项目名称", cost(kCostName)},
                          {"金额（元）", cost(kCostAmount)},
                          {"备注", cost(kCostBase)}},
-                        amountSum, "注：材料（工程设备）暂估单价进入清单项目综合单价，此处不汇总。");
+                        amountSum, {"注：材料（工程设备）暂估单价进入清单项目综合单价，此处不汇总。"});
     case TStandardForm::FeeTaxList:
         // The form numbers its rows 1, 2 ... whatever numbers they have in the total table.
         return costPart("规费、税金项目计价表", "表-13", {8, 30, 32, 12, 18},
