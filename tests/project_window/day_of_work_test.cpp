@@ -3550,6 +3550,29 @@ TEST_F(DayOfWorkTest, TheStandardFormsOfTheSamplePrintAsTheStandardLaysThemOut) 
         for (const auto& [resource, quantity] : hand.Quantities)
             EXPECT_TRUE(flat.contains(resource)) << resource.toStdString();
     }
+    // The building unit's concretes are analysed into cement, sand and stone: the summary form
+    // lists those parts and not the concretes beside them.
+    {
+        const QString text = printed(building, "人材机汇总表");
+        std::map<QString, std::vector<QString>> partsOf;  // mix code -> its parts' codes
+        for (const auto& [id, parts] : lib.Mixes)
+            if (lib.Resources.count(id))
+                for (const auto& [part, share] : parts)
+                    if (lib.Resources.count(part))
+                        partsOf[lib.Resources.at(id).Code].push_back(lib.Resources.at(part).Code);
+        int analysed = 0;
+        model::TBasicList* summary = model::SummaryOf(building);
+        for (int i = 0; summary && i < summary->GetItemCount(); ++i) {
+            const model::TBasicItem* item = summary->GetItems(i);
+            if (!item->Split || item->Amount == 0 || !partsOf.count(item->Code))
+                continue;
+            ++analysed;
+            EXPECT_FALSE(text.contains(item->Code)) << item->Code.toStdString() << " listed beside its parts";
+            for (const QString& part : partsOf.at(item->Code))
+                EXPECT_TRUE(text.contains(part)) << part.toStdString() << " of " << item->Code.toStdString();
+        }
+        EXPECT_GE(analysed, 1) << "the sample's building unit has analysed concretes";
+    }
     // The covers: the amount in words ends in 分 or 整 after 元 or 角.
     for (const char* cover : {"封面", "扉页"}) {
         const QString text = printed(root, cover);
