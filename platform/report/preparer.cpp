@@ -383,6 +383,14 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     TCompiledBand* Data[3] = {nullptr, nullptr, nullptr};
     TCompiledBand* Header[3] = {nullptr, nullptr, nullptr};
     TCompiledBand* Footer[3] = {nullptr, nullptr, nullptr};
+    // Further detail lists under each master record, after the first, in band order: each
+    // its own header, data band and footer (a form lists its norm items, then its materials).
+    struct TDetailList {
+        TCompiledBand* Header = nullptr;
+        TCompiledBand* Data = nullptr;
+        TCompiledBand* Footer = nullptr;
+    };
+    std::vector<TDetailList> MoreDetails;
     std::vector<TCompiledBand*> GroupHeaders, GroupFooters;
     std::vector<TCompiledBand*> RepeatStack;  // headers that repeat on a new page
     std::vector<std::unique_ptr<TAggregate>> Aggregates;  // of the page's memo texts
@@ -537,6 +545,25 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         GroupHeaders.clear();
         GroupFooters.clear();
         for (int i = 0; i < 3; ++i) Data[i] = Header[i] = Footer[i] = nullptr;
+        // The detail bands in band order: a header opens a list, a data band fills the open
+        // list or opens one, a footer closes the list of the last data band.
+        std::vector<TDetailList> details;
+        bool open = false;  // the last list has a header and no data band yet
+        for (TCompiledBand& cb : Bands) {
+            if (cb.Band->Kind == bkDetailHeader) {
+                details.push_back({&cb, nullptr, nullptr});
+                open = true;
+            } else if (cb.Band->Kind == bkDetailData) {
+                if (open) details.back().Data = &cb;
+                else details.push_back({nullptr, &cb, nullptr});
+                open = false;
+            } else if (cb.Band->Kind == bkDetailFooter) {
+                if (!details.empty() && details.back().Data && !details.back().Footer) details.back().Footer = &cb;
+            }
+        }
+        MoreDetails.clear();
+        for (size_t i = 1; i < details.size(); ++i)
+            if (details[i].Data) MoreDetails.push_back(details[i]);
         for (TCompiledBand& cb : Bands) {
             switch (cb.Band->Kind) {
             case bkTitle: if (!Title) Title = &cb; break;
@@ -552,9 +579,13 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             case bkMasterHeader: if (!Header[0]) Header[0] = &cb; break;
             case bkMasterData: if (!Data[0]) Data[0] = &cb; break;
             case bkMasterFooter: if (!Footer[0]) Footer[0] = &cb; break;
-            case bkDetailHeader: if (!Header[1]) Header[1] = &cb; break;
-            case bkDetailData: if (!Data[1]) Data[1] = &cb; break;
-            case bkDetailFooter: if (!Footer[1]) Footer[1] = &cb; break;
+            case bkDetailHeader: case bkDetailData: case bkDetailFooter:
+                if (!details.empty()) {
+                    Header[1] = details[0].Header;
+                    Data[1] = details[0].Data;
+                    Footer[1] = details[0].Footer;
+                }
+                break;
             case bkSubDetailHeader: if (!Header[2]) Header[2] = &cb; break;
             case bkSubDetailData: if (!Data[2]) Data[2] = &cb; break;
             case bkSubDetailFooter: if (!Footer[2]) Footer[2] = &cb; break;
@@ -586,6 +617,8 @@ struct TReportPreparer::TImpl : TExpressionResolver {
                 if (b.Band == a.Owner) return &b;
         for (int level = 2; level >= 1; --level)
             if (Footer[level] && Footer[level]->Band == a.Owner) return Data[level];
+        for (const TDetailList& d : MoreDetails)
+            if (d.Footer && d.Footer->Band == a.Owner) return d.Data;
         return Data[0];
     }
 
@@ -837,7 +870,8 @@ struct TReportPreparer::TImpl : TExpressionResolver {
         Closing = true;
         // The footer's fill script runs while the rows above it are still open.
         for (TCompiledBand* f : PageFooters) runFills(*f);
-        if (ColumnFooter) place(*ColumnFooter, false);
+        if (ColumnFooter && !ColumnFooterPlaced) place(*ColumnFooter, false);
+        ColumnFooterPlaced = false;
         const bool first = Out->PageCount() == 1;
         // Page footers stand at the foot of the page, in their order.
         Y = std::max(Y, PageBottom - (reserve() - (ColumnFooter ? ColumnFooter->Band->Height : 0)));
@@ -879,6 +913,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
     int ScriptDepth = 0;
     bool Stopped = false;  // StopReport: nothing more prints in this pass
     bool Closing = false;  // the page's footers are printing
+    bool ColumnFooterPlaced = false;  // the last page's column footer stands above the summary
     QHash<QString, std::shared_ptr<TExpression>> ScriptExpressions;  // what scripts evaluate, parsed once
 
     QVariant memoProperty(const QString& name, TMemoProperty prop) {
@@ -1086,6 +1121,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
                 if (level == 0) ++LineThrough;
                 place(*data, true);
                 if (level < 2) runLevel(level + 1);
+                if (level == 0) runMoreDetails();
             }
             firstRecord = false;
             const bool lastRecord = n + 1 >= count;
@@ -1097,6 +1133,21 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             RepeatStack.pop_back();
         if (Footer[level]) place(*Footer[level], true);
         Current[level] = nullptr;
+    }
+
+    // The further detail lists of the current master record, each in the detail level's place.
+    void runMoreDetails() {
+        for (const TDetailList& d : MoreDetails) {
+            TCompiledBand* saved[3] = {Header[1], Data[1], Footer[1]};
+            Header[1] = d.Header;
+            Data[1] = d.Data;
+            Footer[1] = d.Footer;
+            runLevel(1);
+            Header[1] = saved[0];
+            Data[1] = saved[1];
+            Footer[1] = saved[2];
+            if (Stopped) break;
+        }
     }
 
     void groupFooters(size_t from) {
@@ -1122,7 +1173,15 @@ struct TReportPreparer::TImpl : TExpressionResolver {
             if (Title) place(*Title, true);
             for (TCompiledBand* b : Plain) place(*b, true);
             runLevel(0);
-            if (Summary) place(*Summary, true);
+            if (Summary) {
+                // The columns close before the report's summary: a form's page subtotal comes
+                // before its grand total and its note.
+                if (ColumnFooter && PageOpen) {
+                    place(*ColumnFooter, false);
+                    ColumnFooterPlaced = true;
+                }
+                place(*Summary, true);
+            }
             closePage(true);
             if (Stopped) break;
         }

@@ -59,7 +59,8 @@ QString CUpperCase(double value) {
         }
     }
     if (out.startsWith(u'负') && out.size() > 1) out.remove(1, 1);
-    return out + u'整';
+    // 整 closes an amount that stops at 元 or 角; after 分 nothing follows.
+    return out.endsWith(u'分') ? out : out + u'整';
 }
 
 QString Hzsj(qint64 n) {

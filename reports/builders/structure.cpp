@@ -9,6 +9,8 @@
 #include "model/content/obj_view.h"
 #include "model/structure/struct_node.h"
 
+#include <algorithm>
+
 namespace qv::reports {
 
 using model::TStructNode;
@@ -52,6 +54,41 @@ QStringList auditTexts(documents::TCostTable* ATable) {
     return texts;
 }
 
+// The amount of the total table's row named AName ("其中：" before the name counts as the
+// same row): the summary forms print the safety and fee parts of each node beside its total.
+QVariant partAmount(documents::TCostTable* ATable, const QString& AName) {
+    if (!ATable || ATable->TotalColumnindex < 0 || ATable->TotalColumnindex >= documents::CostTableValueColumns)
+        return {};
+    for (int r = 0; r < ATable->RowCount(); ++r) {
+        const documents::TCostTableItem* row = ATable->Items(r);
+        if (!row || row->fTotalRow)
+            continue;
+        for (const QString& cell : row->fValues) {
+            QString name = cell.trimmed();
+            for (const QString& lead : {QStringLiteral("其中："), QStringLiteral("其中:")})
+                if (name.startsWith(lead))
+                    name = name.mid(lead.size()).trimmed();
+            if (name == AName)
+                return TextNumber(row->fValues[size_t(ATable->TotalColumnindex)]);
+        }
+    }
+    return {};
+}
+
+// The specialty estimate (专业工程暂估价) of a node: the row of that name in its own cost
+// tables, else the sum of its children's, each weighed by its building count as the totals are.
+double specialtyEstimate(TStructNode* ANode) {
+    auto* tables = dynamic_cast<documents::TCostTableList*>(ANode->CostTableList.get());
+    for (int i = 0; tables && i < tables->ItemCount(); ++i)
+        if (const QVariant v = partAmount(tables->Items(i), QStringLiteral("专业工程暂估价")); v.isValid())
+            return v.toDouble();
+    double sum = 0;
+    for (int i = 0; i < ANode->GetStructCount(); ++i)
+        if (TStructNode* child = ANode->GetStructNodes(i))
+            sum += specialtyEstimate(child) * std::max(1, child->BuildingCount);
+    return sum;
+}
+
 }  // namespace
 
 void BuildStructureDataSet(TBuildContext& C) {
@@ -62,10 +99,12 @@ void BuildStructureDataSet(TBuildContext& C) {
     t.Float(QStringLiteral("建筑面积"), [](R r) { return r.Node->BuildArea; });
     t.Text(QStringLiteral("名称"), 800, [](R r) { return r.Node->View->GetName(); });
     t.Float(QStringLiteral("合价"), [](R r) -> QVariant { return r.Total ? QVariant(r.Total->Total) : QVariant(); });
-    t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf; });
+    // The provisional amounts of the node's bills and its specialty estimate: both are
+    // provisional parts of its amount, as the summary forms print them.
+    t.Float(QStringLiteral("暂估价"), [](R r) { return r.Node->View->Zgf + specialtyEstimate(r.Node); });
     t.Text(QStringLiteral("清单号"), 100, [](R r) { return r.Node->BillCode; });
-    t.Float(QStringLiteral("安全文明施工费"), {});
-    t.Float(QStringLiteral("规费"), {});
+    t.Float(QStringLiteral("安全文明施工费"), [](R r) { return partAmount(r.Total, QStringLiteral("安全文明施工费")); });
+    t.Float(QStringLiteral("规费"), [](R r) { return partAmount(r.Total, QStringLiteral("规费")); });
     t.Float(QStringLiteral("A单价"), [](R r) { return r.Node->View->A_dj; });
     t.Float(QStringLiteral("B单价"), [](R r) { return r.Node->View->B_dj; });
     t.Float(QStringLiteral("C单价"), [](R r) { return r.Node->View->C_dj; });

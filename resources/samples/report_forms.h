@@ -9,6 +9,9 @@ namespace qv::samples {
 
 enum class TStandardForm {
     Cover,              // 封面
+    TitlePage,          // 扉页
+    ProjectSummary,     // 表-02
+    SingleSummary,      // 表-03
     Explain,            // 总说明
     UnitSummary,        // 表-04
     BillList,           // 表-08

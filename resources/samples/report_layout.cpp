@@ -28,8 +28,29 @@ int32_t alignBits(TAlign AAlign) {
 constexpr int32_t kNumericFormat = 0x0104002E;
 }  // namespace
 
+// The relative widths as layout units that fill the printable width of the model's paper:
+// the designer shows the stored widths as they are, and the print scales them to the page.
+QList<int> pageWidths(const report::TzpReport& AModel, const QList<int>& AWidths) {
+    const double paper = AModel.Orientation == 1 ? AModel.PaperHeight : AModel.PaperWidth;
+    const int total = int(units(paper - AModel.LeftMargin - AModel.RightMargin));
+    double sum = 0;
+    for (int w : AWidths)
+        sum += std::max(w, 1);
+    QList<int> out;
+    int given = 0;
+    double running = 0;
+    for (int w : AWidths) {
+        running += std::max(w, 1);
+        // Rounded from the running sum, so the columns add up to the printable width.
+        const int upTo = int(std::lround(running / sum * total));
+        out << std::max(1, upTo - given);
+        given = upTo;
+    }
+    return out;
+}
+
 TFormGrid::TFormGrid(report::TzpReport& AModel, const QList<int>& AWidths)
-    : fPage(*AModel.Page(0)), fWidths(AWidths) {
+    : fPage(*AModel.Page(0)), fWidths(pageWidths(AModel, AWidths)) {
     while (fPage.ColCount() < fWidths.size())
         fPage.AddCol();
     for (int c = 0; c < fWidths.size(); ++c)

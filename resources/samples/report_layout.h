@@ -29,7 +29,9 @@ inline const char* const kMoneyFormat = "#,##0.00";
 
 class TFormGrid {
 public:
-    // The model's first page with columns of the given relative widths.
+    // The model's first page with columns of the given relative widths, stored as layout
+    // units that fill the printable width of the model's paper (margins and orientation set
+    // before), so that the designer shows the widths the page prints with.
     TFormGrid(report::TzpReport& AModel, const QList<int>& AWidths);
 
     int ColumnCount() const { return int(fWidths.size()); }

@@ -24,6 +24,7 @@ using documents::TReportItem;
 // Data-source kinds of the report data builder.
 constexpr int kBillRows = 1;
 constexpr int kBillResourceLines = 2;
+constexpr int kStructure = 5;
 constexpr int kResourceSummary = 6;
 constexpr int kCostTable = 7;
 constexpr int kProjectInfo = 13;
@@ -64,19 +65,33 @@ std::vector<TStandardReport> standardReports() {
         {"封面", model::saRoot, TStandardForm::Cover,
          // The rows the project has filled in.
          [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kInfoPage), {}, QStringLiteral("trim(值) = ''")); }},
+        {"扉页", model::saRoot, TStandardForm::TitlePage,
+         [](TReportItem& r) {
+             source(r, 0, kProjectInfo, QString::fromUtf8(kInfoPage), {},
+                    QStringLiteral("not ((名称 = '招标人') or (名称 = '工程名称'))"));
+         }},
         {"总说明", model::saRoot, TStandardForm::Explain,
          [](TReportItem& r) { source(r, 0, kProjectInfo, QString::fromUtf8(kExplainPage), {}); }},
+        // The single projects of the whole project, the units of a single project.
+        {"建设项目投标报价汇总表", model::saRoot, TStandardForm::ProjectSummary,
+         [](TReportItem& r) { source(r, 0, kStructure, QString(), {}, QStringLiteral("类型 <> 3")); }},
+        {"单项工程投标报价汇总表", model::saUnit, TStandardForm::SingleSummary,
+         [](TReportItem& r) { source(r, 0, kStructure, QString(), {}, QStringLiteral("类型 <> 4")); }},
         {"单位工程投标报价汇总表", model::saPro, TStandardForm::UnitSummary,
-         [](TReportItem& r) { source(r, 0, kCostTable, QString::fromUtf8(kTotalTable), {kPrinted}, kTotalRow); }},
+         [bills](TReportItem& r) {
+             source(r, 0, kCostTable, QString::fromUtf8(kTotalTable) + u'\\' + QString::fromUtf8(kOtherTable), {kPrinted},
+                    kTotalRow);
+             source(r, 1, kBillRows, bills, {QStringLiteral("6")});
+             source(r, 2, kBillRows, bills, {QStringLiteral("7")});
+         }},
         {"分部分项工程和单价措施项目清单与计价表", model::saPro, TStandardForm::BillList,
          [bills](TReportItem& r) { source(r, 0, kBillRows, bills, {QStringLiteral("6"), QStringLiteral("7")}); }},
         {"综合单价分析表", model::saPro, TStandardForm::UnitPriceAnalysis,
          [bills](TReportItem& r) {
              source(r, 0, kBillRows, bills, {QStringLiteral("7")});
-             // The placeholder rows of a class a bill does not use stay out.
-             source(r, 1, kBillResourceLines, bills,
-                    {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                     QStringLiteral("14")},
+             source(r, 1, kBillRows, bills, {QStringLiteral("8")});
+             // The materials and main materials of each bill, without the placeholder rows.
+             source(r, 2, kBillResourceLines, bills, {QStringLiteral("11"), QStringLiteral("13")},
                     QStringLiteral("主键 = -1"));
          }},
         {"总价措施项目清单与计价表", model::saPro, TStandardForm::MeasureList,
@@ -91,9 +106,12 @@ std::vector<TStandardReport> standardReports() {
          }},
         {"人材机汇总表", model::saPro, TStandardForm::ResourceSummary,
          [](TReportItem& r) {
+             // An analysed line (a mix or a machine made of other lines) is listed as the lines
+             // it is made of, which the summary holds as well: listed twice it would count twice.
              source(r, 0, kResourceSummary, QString(),
                     {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                     QStringLiteral("14")});
+                     QStringLiteral("14")},
+                    QStringLiteral("是否分析 = true"));
          }},
     };
 }
@@ -130,7 +148,7 @@ std::unique_ptr<TReportItem> heading(model::TAttrib ALevel) {
 
 bool AddStandardReports(documents::TReportList& AList, QString& AError) {
     const std::vector<TStandardReport> reports = standardReports();
-    for (const model::TAttrib level : {model::saRoot, model::saPro}) {
+    for (const model::TAttrib level : {model::saRoot, model::saUnit, model::saPro}) {
         AList.AddReportItem(heading(level));
         for (const TStandardReport& r : reports) {
             if (r.Level != level)

@@ -30,6 +30,12 @@ inline constexpr const char* kCostName = "B";
 inline constexpr const char* kCostBase = "C";
 inline constexpr const char* kCostRate = "E";
 inline constexpr const char* kCostAmount = "G";
+// A hidden column of the unit's total and other-items tables: the row's number in the unit
+// summary form, which lists the other items under 3 (3.1 ...) and sorts its rows on it.
+inline constexpr const char* kCostFormNo = "I";
+// A hidden whole-number column of the same tables: 7 (the bills' row kind) on the row 分部分项工程费,
+// so that the form links the bills to that row and sums their provisional amounts into it.
+inline constexpr const char* kCostBillLink = "J";
 inline constexpr const char* kInfoPage = "w1";
 inline constexpr const char* kExplainPage = "w2";
 

@@ -157,6 +157,24 @@ QString percentOf(const QString& ABase, const char* ARateCode) {
 }
 QString code(const char* ARateCode) { return QString::fromUtf8(ARateCode); }
 
+// The rows' numbers in the unit summary form and the link of its bill row (1-based, 0 for
+// none), in their hidden columns.
+void formNumbers(documents::TCostTableList& AList, const char* ACode, const QStringList& ANumbers, int ABillRow) {
+    TCostTable* t = AList.GetCostTableByCodeid2(QString::fromUtf8(ACode));
+    if (!t)
+        return;
+    const int column = kCostFormNo[0] - 'A';
+    t->Columns().GetColumns(column + 2)->fVisible = false;
+    for (int r = 0; r < ANumbers.size() && r < t->RowCount(); ++r)
+        t->SetCells(column, r, ANumbers[r]);
+    const int link = kCostBillLink[0] - 'A';
+    model::TColumn* linkColumn = t->Columns().GetColumns(link + 2);
+    linkColumn->fVisible = false;
+    linkColumn->fColumnStyle = model::TColumnStyle(4);  // a whole number, as the bills' row kind
+    for (int r = 0; r < t->RowCount(); ++r)
+        t->SetCells(link, r, r + 1 == ABillRow ? QString::number(int(model::saBill)) : QStringLiteral("0"));
+}
+
 // The unit's tables: 措施项目费 (F1), 其他项目费 (F2) and the summary FF down to 工程造价.
 void addUnitTables(TStructNode& AUnit) {
     auto& list = dynamic_cast<documents::TCostTableList&>(*AUnit.CostTableList);
@@ -185,6 +203,8 @@ void addUnitTables(TStructNode& AUnit) {
               {"5", "税金", "分部分项工程费+措施项目费+其他项目费+规费", percentOf(beforeTax, TaxRateCode), code(TaxRateCode)},
               {"", "工程造价", "1+2+3+4+5", beforeTax + u'+' + amount(RowTax), {}}},
              model::saPro);
+    formNumbers(list, "FF", {"1", "2", "2.1", "3", "4", "5"}, RowPartItems);
+    formNumbers(list, "F2", {"3.1", "3.2", "3.3", "3.4"}, 0);
 }
 
 // The single and the whole project sum the rows of the tables below them; "~" weighs each

@@ -2324,7 +2324,7 @@ TEST_F(DayOfWorkTest, FromTheSampleToATenderPriceAndBack) {
                         figure = v.toDouble();
                     else if (rtl::TryStrToFloat(v.toString().remove(u','), figure) == false)
                         continue;
-                    totals[node] = figure;
+                    totals.emplace(node, figure);  // 金额, before the row's 其中：暂估价
                 }
             }
         }
@@ -4237,6 +4237,280 @@ TEST_F(DayOfWorkEditingTest, ANewProjectsBillsPrintWithoutBlankLines) {
         codes << line.section(u'|', 0, 0);
     }
     EXPECT_EQ(codes.join(u' ').toStdString(), chosen.join(u' ').toStdString());
+}
+
+
+// The standard forms of the sample, printed through the report panel's 打印 at the whole
+// project, the single project and the decoration unit, read back from the PDF: titles, head
+// lines, columns, rows and notes; on every bill row 工程量 x 综合单价 = 合价 to the cent; the
+// figures the hand computes from the sample's library and rates.
+TEST_F(DayOfWorkTest, TheStandardFormsOfTheSamplePrintAsTheStandardLaysThemOut) {
+    const TLibrary lib = TLibrary::Read();
+    ASSERT_FALSE(sample.isEmpty());
+    const TRates rates;
+    const std::vector<TBillPlan> bills = sampleBillPlans(lib);
+    const TUnitPrice hand = priceByHand(lib, bills, rates);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w);
+    model::TStructRoot* root = w->ProFile()->StructRoot();
+    model::TStructNode* single = structNamed(root, QStringLiteral("办公楼"));
+    model::TStructNode* building = structNamed(root, QStringLiteral("建筑工程"));
+    model::TStructNode* decoration = structNamed(root, QStringLiteral("装饰工程"));
+    ASSERT_TRUE(single && building && decoration);
+
+    std::shared_ptr<report::TReportLibrary> library = TReportPanel::SharedLibrary();
+    ASSERT_TRUE(library && library->LibraryDialogHooks());
+    report::TLibraryDialogs& dialogs = *library->LibraryDialogHooks()();
+    QString pdf;
+    dialogs.PrintDialog = [&pdf](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    // Printing asks for a calculated and checked project: 计算, then 检查.
+    ASSERT_TRUE(clickStructNode(w, decoration));
+    settle();
+    if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    ASSERT_TRUE(mainAction("actFlow_Calc")->isEnabled());
+    mainAction("actFlow_Calc")->trigger();
+    ASSERT_TRUE(waitForCalculation());
+    ASSERT_TRUE(mainAction("actFlow_Check")->isEnabled());
+    mainAction("actFlow_Check")->trigger();
+    app::CheckFileDataDlg()->close();
+
+    const QString shots = qEnvironmentVariable("QV_SHOTS_DIR");  // the PDFs to look at, when asked
+    // The report of that name at ANode, printed by 打印 to a PDF; its text, laid out.
+    auto printed = [&](model::TStructNode* ANode, const char* AName) -> QString {
+        if (!clickStructNode(w, ANode) || (settle(), !clickPageTab(w, 32))) {
+            ADD_FAILURE() << "no report page at " << ANode->View->GetName().toStdString();
+            return {};
+        }
+        settle();
+        TReportPanel& p = *w->ReportPanel;
+        const QString name = QString::fromUtf8(AName);
+        for (int k = 0; k < p.ClassBox()->count(); ++k) {
+            p.ClassBox()->setCurrentIndex(k);
+            settle();
+            for (QTreeWidgetItemIterator it(p.List()); *it; ++it) {
+                if ((*it)->text(1) != name)
+                    continue;
+                p.List()->setCurrentItem(*it);
+                emit p.List()->itemDoubleClicked(*it, 1);
+                settle();
+                pdf = docPath(QStringLiteral("%1-%2.pdf").arg(ANode->View->GetName(), name));
+                messages.clear();
+                windowAction(w, "actRep_Print")->trigger();
+                settle();
+                if (!QFile::exists(pdf)) {
+                    ADD_FAILURE() << AName << ": " << messages.join(u'|').toStdString();
+                    return {};
+                }
+                if (!shots.isEmpty())
+                    QFile::copy(pdf, QDir(shots).filePath(QFileInfo(pdf).fileName()));
+                return pdfText(pdf);
+            }
+        }
+        ADD_FAILURE() << "the report panel lists no " << AName;
+        return {};
+    };
+    auto expectTexts = [](const QString& AText, std::initializer_list<const char*> ATexts, const char* AForm) {
+        const QString flat = QString(AText).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char* t : ATexts)
+            EXPECT_TRUE(flat.contains(QString(QString::fromUtf8(t)).remove(QRegularExpression(QStringLiteral("\\s")))))
+                << AForm << ": " << t << '\n' << AText.toStdString();
+    };
+    // The figures of a text ("1,234.56", "1180.00"), in reading order.
+    auto numbers = [](const QString& AText) {
+        std::vector<double> out;
+        static const QRegularExpression figure(QStringLiteral("(?<![\\d.,])-?(?:\\d{1,3}(?:,\\d{3})+|\\d+)\\.\\d{2,4}(?![\\d])"));
+        for (auto it = figure.globalMatch(AText); it.hasNext();)
+            out.push_back(it.next().captured().remove(u',').toDouble());
+        return out;
+    };
+    auto cents = [](double AValue) { return std::llround(AValue * 100); };
+    // A unit's 工程造价 as its total table holds it (the building unit's figures are not the
+    // hand's here: only the sum of the two is read beside the decoration unit's).
+    auto costTotal = [](model::TStructNode* AUnit) {
+        auto& list = dynamic_cast<documents::TCostTableList&>(*AUnit->CostTableList);
+        documents::TCostTable* t = list.GetCostTableByCodeid2(QStringLiteral("FF"));
+        return t ? t->Total : -1.0;
+    };
+    const double totalBuilding = costTotal(building), totalDecoration = costTotal(decoration);
+    EXPECT_NEAR(totalDecoration, hand.Total, 0.001);
+
+    // The provisional amount of the decoration unit's bills: the wall tiles at their price; the
+    // building unit has none, nor a specialty estimate.
+    double tiles = 0;
+    for (const TBillPlan& b : bills)
+        for (const auto& [code, amount] : b.Norms)
+            for (const auto& [id, consumption] : lib.Lines.at(code))
+                if (lib.Resources.at(id).Code == QStringLiteral("07010001"))
+                    tiles += amount * consumption * lib.Resources.at(id).Price;
+    ASSERT_GT(tiles, 0);
+    // 表-02 at the whole project: its one single project with the sum of its units; 暂估价 the
+    // tiles and the specialty estimate.
+    {
+        const QString text = printed(root, "建设项目投标报价汇总表");
+        expectTexts(text,
+                    {"建设项目投标报价汇总表", "工程名称：示例办公楼工程", "序号", "单项工程名称", "金额（元）", "其中：（元）",
+                     "暂估价", "安全文明施工费", "规费", "办公楼", "合计", "注：本表适用于建设项目招标控制价或投标报价的汇总。",
+                     "表-02"},
+                    "表-02");
+        EXPECT_TRUE(text.contains(thousands(totalBuilding + totalDecoration))) << text.toStdString();
+        EXPECT_TRUE(text.contains(thousands(round2(tiles) + rates.Specialty))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("建筑工程"))) << "units are 表-03's rows";
+    }
+    // 表-03 at the single project: its two units, the decoration one as the hand prices it.
+    {
+        const QString text = printed(single, "单项工程投标报价汇总表");
+        expectTexts(text,
+                    {"单项工程投标报价汇总表", "工程名称：办公楼", "单位工程名称", "其中：（元）", "暂估价", "安全文明施工费", "规费",
+                     "建筑工程", "装饰工程", "注：本表适用于单项工程招标控制价或投标报价的汇总。", "表-03"},
+                    "表-03");
+        for (double v : {hand.Total, hand.Safety, hand.Fees, totalBuilding + totalDecoration, round2(tiles) + rates.Specialty})
+            EXPECT_TRUE(text.contains(thousands(v))) << thousands(v).toStdString() << '\n' << text.toStdString();
+    }
+    // 表-04 at the decoration unit: the other items under 3, the provisional amounts in 其中：暂估价.
+    {
+        const QString text = printed(decoration, "单位工程投标报价汇总表");
+        expectTexts(text,
+                    {"单位工程投标报价汇总表", "工程名称：装饰工程", "标段：", "序号", "汇总内容", "金额（元）", "其中：暂估价（元）",
+                     "分部分项工程费", "措施项目费", "其中：安全文明施工费", "其他项目费", "3.1", "其中：暂列金额", "10,000.00",
+                     "3.2", "其中：专业工程暂估价", "8,000.00", "3.3", "其中：计日工", "3.4", "其中：总承包服务费", "120.00",
+                     "规费", "税金", "投标报价合计=1+2+3+4+5",
+                     "注：本表适用于单位工程招标控制价或投标报价的汇总，如无单位工程划分，单项工程也使用本表汇总。", "表-04"},
+                    "表-04");
+        const QStringList lines = text.split(u'\n');
+        auto lineOf = [&lines](const QString& AStart) {
+            for (const QString& l : lines)
+                if (l.trimmed().startsWith(AStart))
+                    return l;
+            return QString();
+        };
+        // Row 1 holds the bills' provisional amount beside its amount; the total both parts.
+        const std::vector<double> one = numbers(lineOf(QStringLiteral("1 ")));
+        ASSERT_EQ(one.size(), 2u) << lineOf(QStringLiteral("1 ")).toStdString() << '\n' << text.toStdString();
+        EXPECT_EQ(cents(one[0]), cents(hand.PartItems));
+        EXPECT_EQ(cents(one[1]), cents(round2(tiles)));
+        const std::vector<double> estimate = numbers(lineOf(QStringLiteral("3.2")));
+        EXPECT_EQ(estimate, (std::vector<double>{8000, 8000}));
+        const std::vector<double> total = numbers(lineOf(QStringLiteral("投标报价合计")));
+        ASSERT_EQ(total.size(), 2u) << text.toStdString();
+        EXPECT_EQ(cents(total[0]), cents(hand.Total));
+        EXPECT_EQ(cents(total[1]), cents(round2(tiles) + 8000));
+        // The rows in the standard's order.
+        QStringList order;
+        for (const QString& l : lines)
+            if (const QString no = l.trimmed().section(u' ', 0, 0);
+                QRegularExpression(QStringLiteral("^\\d(\\.\\d)?$")).match(no).hasMatch())
+                order << no;
+        EXPECT_EQ(order, (QStringList{"1", "2", "2.1", "3", "3.1", "3.2", "3.3", "3.4", "4", "5"}));
+    }
+    // 表-08: every bill row's 工程量 x 综合单价 = 合价 to the cent, the hand's prices, the page
+    // subtotal before the grand total, the note.
+    {
+        const QString text = printed(decoration, "分部分项工程和单价措施项目清单与计价表");
+        expectTexts(text, {"分部分项工程和单价措施项目清单与计价表", "标段：", "计量单位", "注：为计取规费等的使用，可在表中增设其中：“定额人工费”。", "表-08"},
+                    "表-08");
+        const QStringList lines = text.split(u'\n');
+        static const QRegularExpression code(QStringLiteral("\\b(0\\d{11})\\b"));
+        QList<int> at;
+        for (int i = 0; i < lines.size(); ++i)
+            if (code.match(lines[i]).hasMatch())
+                at << i;
+        EXPECT_EQ(at.size(), int(bills.size()));
+        for (int k = 0; k < at.size(); ++k) {
+            const QString bill = code.match(lines[at[k]]).captured(1);
+            QStringList block;
+            for (int i = at[k]; i < (k + 1 < at.size() ? at[k + 1] : lines.size()) && !lines[i].contains(QStringLiteral("本页小计")); ++i)
+                block << lines[i];
+            const std::vector<double> v = numbers(block.join(u' '));
+            bool agrees = false;
+            for (size_t i = 0; i + 2 < v.size() && !agrees; ++i)
+                agrees = cents(round2(v[i] * v[i + 1])) == cents(v[i + 2]);
+            EXPECT_TRUE(agrees) << bill.toStdString() << ": " << block.join(u'\n').toStdString();
+            for (const TBillPlan& b : bills)
+                if (bill.startsWith(b.Code)) {
+                    EXPECT_TRUE(block.join(u' ').contains(thousands(hand.Bills.at(b.Code).UnitPrice))) << bill.toStdString();
+                    EXPECT_TRUE(block.join(u' ').contains(thousands(hand.Bills.at(b.Code).Total))) << bill.toStdString();
+                }
+        }
+        const qsizetype page = text.lastIndexOf(QStringLiteral("本页小计"));
+        const qsizetype all = text.lastIndexOf(QStringLiteral("合计"));
+        EXPECT_GT(all, page) << "合计 after the last page's 本页小计";
+        EXPECT_TRUE(text.mid(all).contains(thousands(hand.PartItems)));
+        EXPECT_LT(all, text.lastIndexOf(QStringLiteral("注：")));
+    }
+    // 表-09: each bill's norm item with its parts, the all-in unit price, the materials.
+    {
+        const QString text = printed(decoration, "综合单价分析表");
+        expectTexts(text,
+                    {"综合单价分析表", "标段：", "项目编码", "项目名称", "计量单位", "工程量", "清单综合单价组成明细", "定额编号", "定额名称",
+                     "定额单位", "数量", "单价", "合价", "人工费", "材料费", "机械费", "管理费和利润", "小计", "未计价材料费",
+                     "清单项目综合单价", "材料费明细", "主要材料名称、规格、型号", "暂估单价（元）", "暂估合价（元）", "材料费小计",
+                     "14-2", "表-09"},
+                    "表-09");
+        for (const TBillPlan& b : bills)
+            EXPECT_TRUE(text.contains(thousands(hand.Bills.at(b.Code).UnitPrice))) << b.Code.toStdString();
+    }
+    // 规费、税金项目计价表: its rows numbered 1 and 2.
+    {
+        const QString text = printed(decoration, "规费、税金项目计价表");
+        QStringList rows;
+        for (const QString& l : text.split(u'\n'))
+            if (l.contains(QStringLiteral("规费")) || l.contains(QStringLiteral("税金")))
+                if (const QString no = l.trimmed().section(u' ', 0, 0); no == u"1" || no == u"2" || no == u"4" || no == u"5")
+                    rows << no + u' ' + l.trimmed().section(u' ', 1, 1, QString::SectionSkipEmpty);
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("1 规费"), QStringLiteral("2 税金")})) << text.toStdString();
+        for (double v : {hand.Fees, hand.Tax, hand.Fees + hand.Tax})
+            EXPECT_TRUE(text.contains(thousands(v))) << thousands(v).toStdString();
+    }
+    // 人材机汇总表: the mixes' parts with their quantities, not the mixes themselves.
+    {
+        const QString text = printed(decoration, "人材机汇总表");
+        const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const auto& [id, parts] : lib.Mixes) {
+            const QString mix = lib.Resources.count(id) ? lib.Resources.at(id).Code : QString();
+            if (!mix.isEmpty() && hand.Quantities.count(mix) == 0)
+                EXPECT_FALSE(text.contains(mix)) << "the mix " << mix.toStdString() << " listed beside its parts";
+        }
+        for (const auto& [resource, quantity] : hand.Quantities)
+            EXPECT_TRUE(flat.contains(resource)) << resource.toStdString();
+    }
+    // The building unit's concretes are analysed into cement, sand and stone: the summary form
+    // lists those parts and not the concretes beside them.
+    {
+        const QString text = printed(building, "人材机汇总表");
+        std::map<QString, std::vector<QString>> partsOf;  // mix code -> its parts' codes
+        for (const auto& [id, parts] : lib.Mixes)
+            if (lib.Resources.count(id))
+                for (const auto& [part, share] : parts)
+                    if (lib.Resources.count(part))
+                        partsOf[lib.Resources.at(id).Code].push_back(lib.Resources.at(part).Code);
+        int analysed = 0;
+        model::TBasicList* summary = model::SummaryOf(building);
+        for (int i = 0; summary && i < summary->GetItemCount(); ++i) {
+            const model::TBasicItem* item = summary->GetItems(i);
+            if (!item->Split || item->Amount == 0 || !partsOf.count(item->Code))
+                continue;
+            ++analysed;
+            EXPECT_FALSE(text.contains(item->Code)) << item->Code.toStdString() << " listed beside its parts";
+            for (const QString& part : partsOf.at(item->Code))
+                EXPECT_TRUE(text.contains(part)) << part.toStdString() << " of " << item->Code.toStdString();
+        }
+        EXPECT_GE(analysed, 1) << "the sample's building unit has analysed concretes";
+    }
+    // The covers: the amount in words ends in 分 or 整 after 元 or 角.
+    for (const char* cover : {"封面", "扉页"}) {
+        const QString text = printed(root, cover);
+        EXPECT_TRUE(text.contains(QStringLiteral("（大写）"))) << cover;
+        EXPECT_FALSE(text.contains(QStringLiteral("分整"))) << cover << '\n' << text.toStdString();
+    }
+    dialogs.PrintDialog = {};
 }
 
 }  // namespace

@@ -538,11 +538,19 @@ TEST_F(ReportObject, BeforePrintProceduresStaySafeAndEndAtTheStepLimit) {
 
 TEST(ReportFunctions, CapitalsNumeralsPercentagesAndCuts) {
     struct { double v; const char* want; } capitals[] = {
-        {1234.5, "壹仟贰佰叁拾肆元伍角整"}, {0, "零元整"}, {100.05, "壹佰元零伍分整"},
-        {-12, "负壹拾贰元整"}, {10000, "壹万元整"}, {123456789012.34, "壹仟贰佰叁拾肆亿伍仟陆佰柒拾捌万玖仟零壹拾贰元叁角肆分整"},
+        {1234.5, "壹仟贰佰叁拾肆元伍角整"}, {0, "零元整"}, {100.05, "壹佰元零伍分"},
+        {-12, "负壹拾贰元整"}, {10000, "壹万元整"}, {123456789012.34, "壹仟贰佰叁拾肆亿伍仟陆佰柒拾捌万玖仟零壹拾贰元叁角肆分"},
         {1e13, ""},
     };
     for (const auto& c : capitals) EXPECT_EQ(CUpperCase(c.v), QString::fromUtf8(c.want)) << c.v;
+    // 整 follows 元 or 角, never 分.
+    struct { double v; const char* want; } ends[] = {
+        {13858.39, "壹万叁仟捌佰伍拾捌元叁角玖分"}, {0.03, "叁分"},         {0.3, "叁角整"},
+        {3, "叁元整"},                            {12.03, "壹拾贰元零叁分"}, {1000.1, "壹仟元壹角整"},
+        {-0.05, "负伍分"},                        {639287.88, "陆拾叁万玖仟贰佰捌拾柒元捌角捌分"},
+        {20000, "贰万元整"},
+    };
+    for (const auto& c : ends) EXPECT_EQ(CUpperCase(c.v), QString::fromUtf8(c.want)) << c.v;
     struct { qint64 n; const char* want; } numerals[] = {
         {0, ""}, {1, "一"}, {10, "十"}, {15, "十五"}, {20, "二十"}, {99, "九十九"}, {-3, "负三"}, {105, "一零五"},
     };

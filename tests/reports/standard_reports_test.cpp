@@ -122,23 +122,23 @@ protected:
         explain->SetContentText(QStringLiteral("本工程为示例综合楼，依据清单计价规范编制。"));
         root->OwnFileInfoList()->AddItem(std::move(explain));
 
-        model::TStructNode* single = root->AddStructNode(model::saUnit);
+        single = root->AddStructNode(model::saUnit);
         single->View->Name = QStringLiteral("综合楼");
         trade = single->AddStructNode(model::saPro);
         trade->View->Name = QStringLiteral("建筑工程");
         model::TSheetNode* page = trade->GetSheetNodes(0);
         page->SetTitle(QStringLiteral("分部分项工程"));
-        TObjectNode* division = addLine(page, model::ntPart, model::saPart, QStringLiteral("0101"),
+        division = addLine(page, model::ntPart, model::saPart, QStringLiteral("0101"),
                                         QStringLiteral("土石方工程"), QString(), 0);
         bill1 = addLine(division, model::ntBill, model::saBill, QStringLiteral("010101002001"),
                         QStringLiteral("挖一般土方"), QStringLiteral("m3"), 100);
-        TObjectNode* r1 = addLine(bill1, model::ntRation, model::saRation, QStringLiteral("1-2"),
+        r1 = addLine(bill1, model::ntRation, model::saRation, QStringLiteral("1-2"),
                                   QStringLiteral("人工挖一般土方"), QStringLiteral("100m3"), 1);
         addLine(r1, model::ntBasic, model::saRG, QStringLiteral("R00001"), QStringLiteral("综合工日"),
                 QStringLiteral("工日"), 12.5);
         bill2 = addLine(division, model::ntBill, model::saBill, QStringLiteral("010501001001"),
                         QStringLiteral("垫层"), QStringLiteral("m3"), 20);
-        TObjectNode* r2 = addLine(bill2, model::ntRation, model::saRation, QStringLiteral("5-1"),
+        r2 = addLine(bill2, model::ntRation, model::saRation, QStringLiteral("5-1"),
                                   QStringLiteral("混凝土垫层"), QStringLiteral("10m3"), 2);
         addLine(r2, model::ntBasic, model::saRG, QStringLiteral("R00001"), QStringLiteral("综合工日"),
                 QStringLiteral("工日"), 3);
@@ -157,6 +157,16 @@ protected:
         bill2->View->Rgf = 30;
         bill2->View->Clf = 11.25;
         bill2->View->Jxf = 2;
+        // The norm items' parts per norm unit: 1-2 per 100 m3 labour 12.5 × 100; 5-1 per 10 m3
+        // labour 3 × 100, cement 0.25 × 450, mixer 0.1 × 200; their unit prices the bills' in
+        // the norms' units.
+        r1->View->Rgf = 1250;
+        r1->View->DynamicValues.SetValues(QStringLiteral("综合单价"), QStringLiteral("2550"));
+        r2->View->Rgf = 300;
+        r2->View->Clf = 112.5;
+        r2->View->Jxf = 20;
+        r2->View->DynamicValues.SetValues(QStringLiteral("综合单价"), QStringLiteral("4123"));
+        division->View->DynamicValues.SetValues(QStringLiteral("综合合价"), QStringLiteral("10796"));
         addTables();
         QString error;
         ASSERT_TRUE(samples::AddStandardReports(*file.ReportList, error)) << error.toStdString();
@@ -183,13 +193,15 @@ protected:
     };
     // A table of the template's layout (A 序号, B 名称, C 计算基础, E 费率, G 金额) whose
     // last row is its total row.
-    void addTable(model::TStructNode* ANode, const char* ACode, const std::vector<TCostRow>& ARows) {
+    void addTable(model::TStructNode* ANode, const char* ACode, const std::vector<TCostRow>& ARows,
+                  const QStringList& AFormNumbers = {}) {
         auto* tables = dynamic_cast<documents::TCostTableList*>(ANode->CostTableList.get());
         ASSERT_TRUE(tables);
         documents::TCostTable* t = tables->Add();
         t->SetCode(QString::fromUtf8(ACode));
         for (const char* figure : {samples::kCostRate, samples::kCostAmount})
             t->Columns().GetColumns(figure[0] - 'A' + 2)->fColumnStyle = model::csFloat;
+        t->Columns().GetColumns(samples::kCostBillLink[0] - 'A' + 2)->fColumnStyle = model::TColumnStyle(4);
         for (const TCostRow& r : ARows) {
             documents::TCostTableItem* item = t->AddItem();
             item->fValues[size_t(samples::kCostNo[0] - 'A')] = QString::fromUtf8(r.no);
@@ -197,6 +209,13 @@ protected:
             item->fValues[size_t(samples::kCostBase[0] - 'A')] = QString::fromUtf8(r.base);
             item->fValues[size_t(samples::kCostRate[0] - 'A')] = QString::fromUtf8(r.rate);
             item->fValues[size_t(samples::kCostAmount[0] - 'A')] = QString::fromUtf8(r.amount);
+            const int row = t->RowCount() - 1;
+            if (row < AFormNumbers.size()) {
+                // As the template's tables: the form's number and, on 分部分项工程费, the bills' link.
+                item->fValues[size_t(samples::kCostFormNo[0] - 'A')] = AFormNumbers[row];
+                item->fValues[size_t(samples::kCostBillLink[0] - 'A')] =
+                    AFormNumbers[row] == QStringLiteral("1") ? QStringLiteral("7") : QStringLiteral("0");
+            }
         }
         t->Items(t->RowCount() - 1)->fTotalRow = true;
         t->TotalColumnindex = samples::kCostAmount[0] - 'A';
@@ -213,7 +232,8 @@ protected:
                   {"2", "专业工程暂估价", "", "", "0"},
                   {"3", "计日工", "", "", "200"},
                   {"4", "总承包服务费", "专业工程暂估价", "1.5", "0"},
-                  {"", "合计", "", "", "1200"}});
+                  {"", "合计", "", "", "1200"}},
+                 {"3.1", "3.2", "3.3", "3.4"});
         const std::vector<TCostRow> total = {
             {"1", "分部分项工程费", "分部分项工程综合合价", "", "10796"},
             {"2", "措施项目费", "总价措施项目合计", "", "323.88"},
@@ -222,7 +242,8 @@ protected:
             {"4", "规费", "分部分项工程费+措施项目费+其他项目费", "3.2", "394.24"},
             {"5", "税金", "分部分项工程费+措施项目费+其他项目费+规费", "9", "1144.27"},
             {"", "工程造价", "1+2+3+4+5", "", "13858.39"}};
-        addTable(trade, samples::kTotalTable, total);
+        addTable(trade, samples::kTotalTable, total, {"1", "2", "2.1", "3", "4", "5"});
+        addTable(single, samples::kTotalTable, total);            // the single project sums its one trade
         addTable(file.StructRoot(), samples::kTotalTable, total);  // the whole project sums its one trade
     }
 
@@ -233,6 +254,8 @@ protected:
         return nullptr;
     }
     model::TStructNode* nodeFor(const TReportItem& AItem) const {
+        if (AItem.Level == model::saUnit)
+            return single;
         return AItem.Level == model::saRoot ? static_cast<model::TStructNode*>(const_cast<documents::TProjectFile&>(file).StructRoot()) : trade;
     }
     // The report prepared through the data frame and laid out by the engine.
@@ -272,9 +295,13 @@ protected:
     }
 
     documents::TProjectFile file;
+    model::TStructNode* single = nullptr;
     model::TStructNode* trade = nullptr;
+    TObjectNode* division = nullptr;
     TObjectNode* bill1 = nullptr;
     TObjectNode* bill2 = nullptr;
+    TObjectNode* r1 = nullptr;
+    TObjectNode* r2 = nullptr;
     report::TReportOpr* report = nullptr;
     std::array<std::unique_ptr<dataset::TClientDataSet>, 5> owned;
     std::array<dataset::TClientDataSet*, 5> sets{};
@@ -293,28 +320,52 @@ const std::vector<TReportCase>& reportCases() {
          {"投 标 总 价", "工程名称：", "示例综合楼", "招标人：", "示例建设单位", "投标总价（小写）：", "（大写）：",
           "壹万叁仟捌佰伍拾捌元叁角玖分"},
          false},
+        {"扉页",
+         {"投 标 总 价", "招标人：", "示例建设单位", "工程名称：", "示例综合楼", "投标总价（小写）：", "13,858.39",
+          "（大写）：", "壹万叁仟捌佰伍拾捌元叁角玖分", "投 标 人：", "（单位盖章）", "法定代表人或其授权人：",
+          "（签字或盖章）", "编 制 人：", "（造价人员签字盖专用章）"},
+         false},
         {"总说明", {"总 说 明", "工程名称：示例工程", "本工程为示例综合楼，依据清单计价规范编制。", "表-01"}, true},
+        // The whole project's one single project and the single project's one unit, each with
+        // its total and the safety and fee rows of its total table.
+        {"建设项目投标报价汇总表",
+         {"建设项目投标报价汇总表", "工程名称：示例工程", "序号", "单项工程名称", "金额（元）", "其中：（元）", "暂估价",
+          "安全文明施工费", "规费", "综合楼", "13,858.39", "323.88", "394.24", "合计",
+          "注：本表适用于建设项目招标控制价或投标报价的汇总。", "表-02"},
+         true},
+        {"单项工程投标报价汇总表",
+         {"单项工程投标报价汇总表", "工程名称：综合楼", "单位工程名称", "建筑工程", "13,858.39", "323.88", "394.24",
+          "注：本表适用于单项工程招标控制价或投标报价的汇总。", "表-03"},
+         true},
         {"单位工程投标报价汇总表",
-         {"单位工程投标报价汇总表", "工程名称：建筑工程", "汇总内容", "金额（元）", "分部分项工程费", "10,796.00",
+         {"单位工程投标报价汇总表", "工程名称：建筑工程", "汇总内容", "金额（元）", "其中：暂估价（元）", "分部分项工程费",
+          "10,796.00", "1.1", "土石方工程", "3.1", "其中：暂列金额", "1,000.00", "3.3", "其中：计日工", "200.00", "3.4",
+          "其中：总承包服务费",
           "其中：安全文明施工费", "323.88", "规费", "394.24", "税金", "1,144.27", "投标报价合计=1+2+3+4+5",
-          "13,858.39", "表-04"},
+          "13,858.39", "标段：", "注：本表适用于单位工程招标控制价或投标报价的汇总", "表-04"},
          true},
         {"分部分项工程和单价措施项目清单与计价表",
          {"分部分项工程和单价措施项目清单与计价表", "项目编码", "项目特征描述", "综合单价", "其中：暂估价",
           "土石方工程", "010101002001", "挖一般土方", "100.00", "25.50", "2,550.00", "010501001001", "412.30",
-          "8,246.00", "本页小计", "合计", "10,796.00", "表-08"},
+          "8,246.00", "本页小计", "合计", "10,796.00", "标段：", "注：为计取规费等的使用", "表-08"},
          true},
+        // 5-1 per m3 of its bill: 2 / 20 = 0.1 of 10 m3; 管理费和利润 4,123.00 - 300.00 - 112.50 - 20.00
+        // = 3,690.50 per 10 m3, 369.05 per m3. 1-2: 1 / 100 of 100 m3; 2,550.00 - 1,250.00 = 1,300.00.
         {"综合单价分析表",
-         {"综合单价分析表", "项目编码", "010501001001", "清单综合单价组成明细", "R00001", "综合工日", "0.3000",
-          "100.00", "30.00", "C00012", "0.0250", "450.00", "11.25", "J00003", "0.0100", "2.00", "清单项目综合单价",
-          "412.30", "管理费和利润", "369.05", "表-09"},
+         {"综合单价分析表", "标段：", "项目编码", "010501001001", "项目名称", "垫层", "计量单位", "工程量", "20.00",
+          "清单综合单价组成明细", "定额编号", "定额名称", "定额单位", "数量", "单价", "合价", "人工费", "材料费", "机械费",
+          "管理费和利润", "5-1", "混凝土垫层", "10m3", "0.1000", "300.00", "112.50", "20.00", "3,690.50", "30.00",
+          "11.25", "2.00", "369.05", "1-2", "0.0100", "1,250.00", "1,300.00", "12.50", "13.00", "小计",
+          "未计价材料费", "清单项目综合单价", "412.30", "25.50", "材料费明细", "主要材料名称、规格、型号", "暂估单价（元）",
+          "暂估合价（元）", "水泥", "0.0250", "450.00", "材料费小计", "注：1、如不使用", "表-09"},
          true},
         {"总价措施项目清单与计价表",
          {"总价措施项目清单与计价表", "计算基础", "费率（%）", "安全文明施工费", "3.00", "323.88", "夜间施工增加费",
-          "合计", "表-11"},
+          "合计", "标段：", "注：1、“计算基础”中安全文明施工费", "表-11"},
          true},
         {"其他项目清单与计价汇总表",
-         {"其他项目清单与计价汇总表", "暂列金额", "1,000.00", "计日工", "200.00", "总承包服务费", "1,200.00", "表-12"},
+         {"其他项目清单与计价汇总表", "暂列金额", "1,000.00", "计日工", "200.00", "总承包服务费", "1,200.00",
+          "注：材料（工程设备）暂估单价进入清单项目综合单价，此处不汇总。", "表-12"},
          true},
         {"规费、税金项目计价表",
          {"规费、税金项目计价表", "计算费率（%）", "规费", "3.20", "394.24", "税金", "9.00", "1,144.27", "1,538.51",
@@ -332,11 +383,13 @@ TEST_F(StandardReports, TheSetIsListedUnderItsHeadingAtTheProjectAndTheTrade) {
     QStringList root, pro;
     for (int i = 0; i < file.ReportList->GetItemCount(); ++i) {
         const TReportItem* r = file.ReportList->GetItems(i);
-        (r->Level == model::saRoot ? root : pro) << r->Name;
-        EXPECT_TRUE(r->Level == model::saRoot || r->Level == model::saPro) << r->Name.toStdString();
+        (r->Level == model::saPro ? pro : root) << r->Name;
+        EXPECT_TRUE(r->Level == model::saRoot || r->Level == model::saUnit || r->Level == model::saPro)
+            << r->Name.toStdString();
     }
     const QString heading = QStringLiteral("*") + QString::fromUtf8(samples::kReportGroup);
-    EXPECT_EQ(root, (QStringList{heading, QStringLiteral("封面"), QStringLiteral("总说明")}));
+    EXPECT_EQ(root, (QStringList{heading, QStringLiteral("封面"), QStringLiteral("扉页"), QStringLiteral("总说明"),
+                                 QStringLiteral("建设项目投标报价汇总表"), heading, QStringLiteral("单项工程投标报价汇总表")}));
     ASSERT_EQ(pro.size(), 8);
     EXPECT_EQ(pro.first(), heading);
     for (const TReportCase& c : reportCases())
@@ -559,6 +612,8 @@ protected:
         for (model::TObjectNode* n = sample.StructRoot()->GetStructNext2(); n; n = n->GetStructNext2())
             if (auto* s = dynamic_cast<model::TStructNode*>(n); s && s->Attrib == model::saPro)
                 units << s;
+            else if (s && s->Attrib == model::saUnit)
+                singles << s;
     }
     static double totalOf(model::TStructNode* ANode) {
         auto* tables = dynamic_cast<documents::TCostTableList*>(ANode->CostTableList.get());
@@ -581,6 +636,7 @@ protected:
 
     documents::TProjectFile sample;
     QList<model::TStructNode*> units;
+    QList<model::TStructNode*> singles;
 };
 
 TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsTotals) {
@@ -591,7 +647,9 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
         if (item->Name.startsWith(u'*'))
             continue;
         const QList<model::TStructNode*> nodes =
-            item->Level == model::saRoot ? QList<model::TStructNode*>{sample.StructRoot()} : units;
+            item->Level == model::saRoot   ? QList<model::TStructNode*>{sample.StructRoot()}
+            : item->Level == model::saUnit ? singles
+                                           : units;
         for (model::TStructNode* node : nodes) {
             SCOPED_TRACE(QStringLiteral("%1 / %2").arg(item->Name, node->View->GetName()).toStdString());
             ASSERT_TRUE(prepareAt(item, node));
@@ -601,7 +659,7 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
                                      QDir(shots).filePath(QStringLiteral("sample-%1-%2.png").arg(prepared).arg(item->Name)), 80);
             const QStringList pages = pageTexts();
             const QString all = pages.join(u'\n');
-            if (item->Name != QStringLiteral("封面")) {
+            if (item->Name != QStringLiteral("封面") && item->Name != QStringLiteral("扉页")) {
                 EXPECT_TRUE(pages[0].contains(QStringLiteral("第1页 共%1页").arg(pages.size())));
                 EXPECT_TRUE(all.contains(QStringLiteral("工程名称：")));
             }
@@ -618,7 +676,8 @@ TEST_F(SampleProjectReports, EveryStoredReportPreparesAtItsLevelWithTheProjectsT
             }
         }
     }
-    EXPECT_EQ(prepared, 2 + 7 * 2);
+    // 封面, 扉页, 总说明 and 表-02 at the whole project, 表-03 at its single project, seven forms at each unit.
+    EXPECT_EQ(prepared, 4 + 1 + 7 * 2);
 }
 
 // Looks at the preview window of the sample's reports: run with QV_SHOTS_DIR set under a

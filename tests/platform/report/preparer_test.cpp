@@ -278,3 +278,82 @@ TEST(Preparer, AggregatesOverGroupsPagesAndTheReport) {
     EXPECT_EQ(groups, QStringList({"82.5/10", "232.5/10", "382.5/10"}));
     EXPECT_EQ(summary, QStringList("697.5|23.25|1.5|45|1395|30|'SUM(x)'"));
 }
+
+// A master record with two detail lists, each with its header and its footer and its own
+// totals, printed one after the other under the record.
+TEST(Preparer, TwoDetailListsFollowEachMasterRecordInBandOrder) {
+    TClientDataSet master("cdsMaster"), norms("cdsTable"), materials("cdsTable2");
+    master.AddFieldDef("ID", qv::dataset::ftInteger);
+    master.CreateDataSet();
+    master.AppendRecord({1});
+    master.AppendRecord({2});
+    for (TClientDataSet* s : {&norms, &materials}) {
+        s->AddFieldDef("MID", qv::dataset::ftInteger);
+        s->AddFieldDef("V", qv::dataset::ftFloat);
+        s->CreateDataSet();
+    }
+    norms.AppendRecord({1, 1.5});
+    norms.AppendRecord({1, 2.5});
+    norms.AppendRecord({2, 10.0});
+    materials.AppendRecord({1, 7.0});
+    materials.AppendRecord({2, 3.0});
+    materials.AppendRecord({2, 4.0});
+    for (TClientDataSet* s : {&norms, &materials}) {
+        s->SetIndexFieldNames("MID");
+        s->SetMasterSource(&master, "ID");
+    }
+    TSets ctx;
+    ctx.Sets.insert("cdsmaster", &master);
+    ctx.Sets.insert("cdstable", &norms);
+    ctx.Sets.insert("cdstable2", &materials);
+    TLayoutReport rep;
+    TLayoutPage page = a4Page();
+    double top = 40;
+    auto band = [&](int kind, const char* name, const char* text, const char* set = "") {
+        TLayoutBand b = Band(kind, name, top, 20, QString::fromLatin1(set));
+        b.Objects.push_back(Memo("x", QString::fromUtf8(text), QRectF(36, top, 200, 20)));
+        top += 25;
+        page.Bands.push_back(b);
+    };
+    band(bkMasterData, "af", "主[ID]", "fdsMaster");
+    band(bkDetailHeader, "ah", "定额");
+    band(bkDetailData, "ai", "定[cdsTable.\"V\"]", "fdsTable");
+    band(bkDetailFooter, "aj", "小计[SUM(cdsTable.\"V\")]");
+    band(bkDetailHeader, "ak", "材料");
+    band(bkDetailData, "al", "材[cdsTable2.\"V\"]", "fdsTable2");
+    band(bkDetailFooter, "am", "材料小计[SUM(cdsTable2.\"V\")]");
+    rep.Pages.push_back(page);
+    TPreparedReport out;
+    ASSERT_TRUE(TReportPreparer(rep, ctx).Prepare(out));
+    EXPECT_EQ(texts(out.Pages[0], "x"),
+              QStringList({"主1", "定额", "定1.5", "定2.5", "小计4", "材料", "材7", "材料小计7", "主2", "定额", "定10",
+                           "小计10", "材料", "材3", "材4", "材料小计7"}));
+}
+
+// On the last page the page subtotal (the column footer) closes the table before the
+// report's summary: 本页小计, then 合计 and the note.
+TEST(Preparer, TheColumnFooterComesBeforeTheSummaryOnTheLastPage) {
+    TClientDataSet master("cdsMaster");
+    fillRows(master, 3);
+    TSets ctx;
+    ctx.Sets.insert("cdsmaster", &master);
+    TLayoutReport rep;
+    TLayoutPage page = a4Page();
+    TLayoutBand data = Band(bkMasterData, "af", 40, 20, "fdsMaster");
+    data.Objects.push_back(Memo("x", "[NO]", QRectF(36, 40, 100, 20)));
+    TLayoutBand column = Band(bkColumnFooter, "bf", 70, 20);
+    column.Objects.push_back(Memo("x", "本页小计[SUM(AMOUNT)]", QRectF(36, 70, 100, 20)));
+    TLayoutBand sum = Band(bkSummary, "ab", 100, 20);
+    sum.Objects.push_back(Memo("x", "合计[SUM(AMOUNT)]", QRectF(36, 100, 100, 20)));
+    for (auto* b : {&data, &column, &sum}) page.Bands.push_back(*b);
+    rep.Pages.push_back(page);
+    TPreparedReport out;
+    ASSERT_TRUE(TReportPreparer(rep, ctx).Prepare(out));
+    ASSERT_EQ(out.PageCount(), 1);
+    EXPECT_EQ(texts(out.Pages[0], "x"), QStringList({"1", "2", "3", "本页小计9", "合计9"}));
+    double last = 0;
+    for (const auto& o : out.Pages[0].Objects) {
+        EXPECT_GE(o.Rect.top(), last) << o.Text.toStdString();
+        last = o.Rect.top();
+    }
+}

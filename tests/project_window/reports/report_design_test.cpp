@@ -28,6 +28,8 @@
 #include "report_engine/ui/library_dialogs.h"
 #include "tests/project_window/side_pages_fixture.h"
 
+#include <cmath>
+#include <QDir>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -578,6 +580,54 @@ TEST_F(ReportDesignTest, WheelsElsewhereInTheWindowReachThePreviewOnce) {
     turn(p.List()->viewport());
     p.pnlReport->setEnabled(true);
     EXPECT_EQ(bar->value(), 3 * step) << "none while the panel is disabled";
+    w->SetModified(false);
+}
+
+// 报表设计 shows the sample's forms readable: the design grid's columns are the stored widths,
+// wide enough for their captions, and they fill the printable width of the page the form
+// prints on, so that what the designer shows is what prints.
+TEST_F(ReportDesignTest, TheSampleFormsOpenInTheDesignerWithTheWidthsTheyPrintWith) {
+    TProjectChildwin* w = openSample();
+    ASSERT_TRUE(w && w->ReportPanel->FReportIntf);
+    w->ProFile()->Version->StatusMod = documents::fstCheck;
+    const QString shots = qEnvironmentVariable("QV_SHOTS_DIR");
+    for (const char* name : {kTable08, "综合单价分析表", "单位工程投标报价汇总表", "人材机汇总表"}) {
+        SCOPED_TRACE(name);
+        preview(w, QString::fromUtf8(name));
+        TReportPanel& p = *w->ReportPanel;
+        ASSERT_TRUE(p.FPreparedReport);
+        auto tmpl = templateOf(*p.FCurrentReport);
+        const report::TzpReport& m = *tmpl->Model;
+        report::TzpReportPage& page = *tmpl->Model->Page(0);
+        // The printable width in layout units (18/5 a millimetre).
+        const double paper = m.Orientation == 1 ? m.PaperHeight : m.PaperWidth;
+        const int printable = int(std::lround((paper - m.LeftMargin - m.RightMargin) * 18.0 / 5.0));
+        int sum = 0;
+        for (int c = 0; c < page.ColCount(); ++c)
+            sum += page.ColWidth(c);
+        EXPECT_EQ(sum, printable);
+        bool opened = false;
+        libraryDialogs().DesignDialog = [&](QDialog& d) {
+            TEditor e{d};
+            d.resize(1400, 900);
+            d.show();
+            QTest::qWait(20);
+            QTableView* g = e.Grid();
+            EXPECT_TRUE(g);
+            opened = g != nullptr;
+            for (int c = 0; g && c < page.ColCount(); ++c) {
+                EXPECT_EQ(g->columnWidth(c + kHeadCols), page.ColWidth(c)) << c;
+                EXPECT_GE(g->columnWidth(c + kHeadCols), 30) << "column " << c << " too narrow to read";
+            }
+            if (!shots.isEmpty())
+                d.grab().save(QDir(shots).filePath(QStringLiteral("design-%1.png").arg(QString::fromUtf8(name))));
+            d.reject();
+            return false;
+        };
+        act(w, "actRep_Design")->trigger();
+        libraryDialogs().DesignDialog = {};
+        EXPECT_TRUE(opened);
+    }
     w->SetModified(false);
 }
 
