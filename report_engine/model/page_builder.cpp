@@ -1,5 +1,7 @@
 #include "report_engine/model/page_builder.h"
 
+#include "platform/report/layout_xml.h"
+
 #include "platform/text/rtf_reader.h"
 #include "report_engine/model/zp_report.h"
 
@@ -539,8 +541,23 @@ TBorrowedRow ApplyBlankRowFill(TzpReportPage& page, bool fill, TProfile profile)
 bool BuildLayoutReport(TzpReport& model, TLayoutReport& out, const TBuildOptions& options, QString* error) {
     const TProfile profile = model.FastReportEngine ? TProfile::FastReport4 : TProfile::FreeReport;
     if (model.FastReportEngine && model.AdvancedFormat) {
-        if (error) *error = QStringLiteral("高级格式的报表模板不能在此版本中生成报表。");
-        return false;
+        // The layout is the one the layout designer stored; one of another program's kind
+        // cannot be read here.
+        TLayoutReport stored;
+        if (!ReadLayoutXml(model.FastReportStream, stored)) {
+            if (error) *error = QStringLiteral("高级格式的报表模板不能在此版本中生成报表。");
+            return false;
+        }
+        stored.Profile = TProfile::FastReport4;
+        stored.UnitsPerMm = TLayoutReport::UnitsPerMmOf(stored.Profile);
+        stored.TwoPasses = model.TwoPasses;
+        stored.Title = options.Title;
+        if (stored.Pages.empty()) {
+            if (error) *error = QStringLiteral("报表没有要打印的页面。");
+            return false;
+        }
+        out = std::move(stored);
+        return true;
     }
     out = TLayoutReport();
     out.Profile = profile;

@@ -411,7 +411,7 @@ TEST_F(ReportObject, BatchPrintDialogCapturesOrCancels) {
         QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(2 * 2 * ((pages + 1) / 2)))));
     // No printer at all and no dialog: the message.
     LibraryDialogs().PrinterReady = nullptr;
-    SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
+    SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }, {}, [] { return true; }, {}});
     messages.clear();
     report->Print();
     EXPECT_EQ(messages, QStringList(QStringLiteral("报表|你没有设置默认打印机")));
@@ -423,6 +423,64 @@ TEST_F(ReportObject, BatchPrintDialogCapturesOrCancels) {
     EXPECT_EQ(two.Names, QStringList({"HP", "Canon", QStringLiteral("虚拟打印机")}));
     EXPECT_EQ(two.Selected, 1);
     EXPECT_EQ(two.VirtualIndex, 2);
+    SetPrinterSource({});
+}
+
+// The spooler is asked about only when no printer is found; No starts nothing, Yes asks the
+// print system to start it and looks for the printers again.
+TEST_F(ReportObject, AMissingSpoolerIsOfferedToBeStarted) {
+    load(false, 3);
+    int starts = 0;
+    int listed = 0;
+    bool running = false;
+    SetPrinterSource({[&] { ++listed; return QStringList(); }, [] { return QString(); }, {},
+                      [&] { return running; }, [&] { ++starts; return true; }});
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    LibraryDialogs().Message = [&](QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
+                                   QMessageBox::StandardButtons) {
+        messages << caption + QLatin1Char('|') + text;
+        return caption == QStringLiteral("报表打印") ? answer : QMessageBox::Ok;
+    };
+    const QString question = QStringLiteral("报表打印|打印机服务未开启,无法打印;是否自动开启,你需要软件重启打印生效");
+    report->Print();
+    EXPECT_EQ(messages, (QStringList{question, QStringLiteral("报表|你没有设置默认打印机")}));
+    EXPECT_EQ(starts, 0);
+    answer = QMessageBox::Yes;
+    messages.clear();
+    const int before = listed;
+    report->Print();
+    EXPECT_EQ(starts, 1);
+    EXPECT_GE(listed - before, 2);  // the list built again after the start
+    EXPECT_EQ(messages.value(0), question);
+    // A running spooler is never questioned.
+    running = true;
+    messages.clear();
+    report->Print();
+    EXPECT_EQ(messages, QStringList(QStringLiteral("报表|你没有设置默认打印机")));
+    EXPECT_EQ(starts, 1);
+    SetPrinterSource({});
+}
+
+TEST(PrinterSelection, TheDefaultIsTheCurrentPrinterOrAToshibaByItsName) {
+    const struct {
+        QStringList names;
+        QString def;
+        int current;
+        int selected;
+    } cases[] = {
+        {{"HP", "TOSHIBA e-STUDIO"}, " TOSHIBA e-STUDIO ", 0, 1},  // by its name, not the current one
+        {{"HP", "Toshiba 2"}, "toshiba 2", 0, 0},                   // no such name: the first
+        {{"HP", "Canon"}, "Canon", 0, 0},                           // the system's current one
+        {{"HP", "Canon"}, "Canon", 1, 1},
+        {{"HP", "Canon"}, "", -1, 0},                               // no default: the first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.def.toStdString());
+        SetPrinterSource({[&] { return c.names; }, [&] { return c.def; }, [&] { return c.current; }, {}, {}});
+        const TPrinterList list = PrinterList();
+        EXPECT_EQ(list.Selected, c.selected);
+        EXPECT_EQ(list.Names.last(), QStringLiteral("虚拟打印机"));
+    }
     SetPrinterSource({});
 }
 
