@@ -116,9 +116,7 @@ TLayoutDesignerDlg::TLayoutDesignerDlg(qv::rpt::TLayoutReport layout, const TRep
         item->setData(0, kPathRole, f.Kind == 1 || f.DataSet.isEmpty() ? f.Name : f.DataSet + QLatin1Char('.') + f.Name);
     }
     tvVariables->expandAll();
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 2);
-    split->setStretchFactor(2, 1);
+    split->setSizes({300, 520, 200});
 
     auto* buttons = new QHBoxLayout;
     btnAddText = new QPushButton(QStringLiteral("增加文本"), this);
