@@ -322,7 +322,7 @@ void TMainDlg::RebuildWindowList() {
     TClientSystem* system = ClientSystem();
     const bool hasRuleFile =
         system && QFileInfo::exists(system->GetRegulationsDir() + QStringLiteral("/index.xml"));
-    FWinList.Rebuild(hasRuleFile, dynamic_cast<IMainChildwin*>(FRuleFileWin), ChildWindows());
+    FWinList.Rebuild(hasRuleFile, ChildOf(FRuleFileWin), ChildWindows());
     RenderWindowList();
     UpdateStartPageAction();
     FWinListUpdating = was;
@@ -430,6 +430,9 @@ void TMainDlg::SwitchToWindow(QAction* action) {
     if (shown)
         action->setChecked(true);
     BringToFront(shown);
+    // A window already in front is not activated again: its entry is checked here.
+    if (shown && FWinList.Check(FWinList.IndexOf(shown)))
+        RenderWindowList();
 }
 
 void TMainDlg::UpdateCheckedCaption() {
@@ -472,11 +475,13 @@ void TMainDlg::actWindow_RuleFileExecute(QAction* action) {
         QWidget* win = MainDlgHooks().CreateRuleFileWin();
         if (!win)
             return;
-        if (auto* c = dynamic_cast<IMainChildwin*>(win))
-            c->SetWindowListIndex(0);
+        // A document window takes its part in the list through its site, made as it is added.
         AddChildWindow(win);
+        IMainChildwin* c = ChildOf(win);
+        if (c)
+            c->SetWindowListIndex(0);
         FRuleFileWin = win;
-        FWinList.SetRuleFileWindow(dynamic_cast<IMainChildwin*>(win));
+        FWinList.SetRuleFileWindow(c);
     }
     SwitchToWindow(action);
 }
