@@ -3,6 +3,7 @@
 #include "report_engine/ui/library_dialogs.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>

@@ -31,6 +31,7 @@ TPrinterList PrinterList() {
         def = QPrinterInfo::defaultPrinterName();
     }
     const QString trimmed = def.trimmed();
+    list.NoDefault = !list.Names.isEmpty() && trimmed.isEmpty();
     if (trimmed.toUpper().contains(QLatin1String("TOSHIBA"))) {
         // Such drivers misreport the current printer: the default is found by its name.
         list.Selected = std::max(0, int(list.Names.indexOf(trimmed)));

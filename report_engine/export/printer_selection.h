@@ -32,6 +32,7 @@ struct TPrinterList {
     QStringList Names;   // the printers, then "虚拟打印机"
     int Selected = 0;
     int VirtualIndex = 0;
+    bool NoDefault = false;  // printers, but none is the default: the first serves
     bool HasRealPrinter() const { return VirtualIndex > 0; }
 };
 TPrinterList PrinterList();

@@ -288,6 +288,8 @@ bool TReportOpr::printPrepared(const qv::rpt::TPreparedReport& report, bool dial
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         }))
         hasPrinter = SelectDefaultPrinter(printer);
+    if (hasPrinter && !dialog && PrinterList().NoDefault)
+        LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("报表"), QStringLiteral("你没有设置默认打印机"));
     if (dialog) {
         printer.setFromTo(1, report.PageCount());
         if (!LibraryPrintDialog(parent, printer, options)) return false;

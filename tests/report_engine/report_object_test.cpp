@@ -474,6 +474,10 @@ TEST(PrinterSelection, TheDefaultIsTheCurrentPrinterOrAToshibaByItsName) {
         {{"HP", "Canon"}, "Canon", 1, 1},
         {{"HP", "Canon"}, "", -1, 0},                               // no default: the first
     };
+    SetPrinterSource({[] { return QStringList({"HP"}); }, [] { return QString(); }, {}, {}, {}});
+    EXPECT_TRUE(PrinterList().NoDefault);
+    SetPrinterSource({[] { return QStringList({"HP"}); }, [] { return QStringLiteral("HP"); }, {}, {}, {}});
+    EXPECT_FALSE(PrinterList().NoDefault);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.def.toStdString());
         SetPrinterSource({[&] { return c.names; }, [&] { return c.def; }, [&] { return c.current; }, {}, {}});
