@@ -1026,6 +1026,9 @@ void TReportDesingDlg::designAdvanced() {
             LibraryMessage(this, QMessageBox::Warning, QStringLiteral("高级格式设置"), error);
             return;
         }
+        // The watermark follows the settings at every preparation: it is not part of the design.
+        for (qv::rpt::TLayoutPage& page : layout.Pages)
+            RemoveWatermarkBands(page);
     }
     TLayoutDesignerDlg designer(std::move(layout), in_.Fields, this);
     if (LibraryDesignDialog(designer) && designer.result() == QDialog::Accepted)

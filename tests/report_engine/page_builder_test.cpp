@@ -266,6 +266,22 @@ TEST(PageBuilder, AdvancedFormatLaysOutItsStoredLayout) {
     ASSERT_EQ(advanced.Pages.size(), 1u);
     EXPECT_EQ(advanced.Profile, TProfile::FastReport4);
     EXPECT_EQ(advanced.Pages[0].Bands[0].Objects[0].Text, QStringLiteral("改过"));
+    // The watermark is the model's at every preparation, also over a stored one.
+    m->Water.Print = true;
+    m->Water.Lines = QStringList{QStringLiteral("样稿")};
+    const auto watermarks = [](const TLayoutReport& r) {
+        int n = 0;
+        for (const TLayoutBand& b : r.Pages[0].Bands) n += b.Name == QLatin1String(kWatermarkBand);
+        return n;
+    };
+    TLayoutReport marked = build(*m);
+    ASSERT_EQ(watermarks(marked), 1);
+    m->FastReportStream = WriteLayoutXml(marked);
+    marked = build(*m);
+    EXPECT_EQ(watermarks(marked), 1);
+    EXPECT_TRUE(m->AdvancedFormat);
+    m->Water.Print = false;
+    EXPECT_EQ(watermarks(build(*m)), 0);
     // A stored layout of another kind is refused with the message, the model left as it is.
     m->FastReportStream = QByteArray("<?xml version=\"1.0\"?><TfrxReport/>");
     TLayoutReport out;
