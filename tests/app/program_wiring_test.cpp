@@ -213,7 +213,6 @@ const std::map<std::string, std::string> kProjectActionsWithoutAMenu = {
     {"actBudget_Column", "reached by a change being merged"},
     {"actBudget_FBSY", "reached by a change being merged"},
     {"actStructTree_ShowTemplateNode", "reached by a change being merged"},
-    {"actStructTree_FindAndReplace", "reached by a change being merged"},
 };
 
 class ProgramWiringTest : public ::testing::Test {
