@@ -3,6 +3,7 @@
 // files read back by poppler, printing to a PDF file, the embedded preview.
 
 #include "platform/dataset/client_data_set.h"
+#include "platform/report/layout_xml.h"
 #include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
 #include "platform/report/writers.h"
@@ -12,6 +13,7 @@
 #include "report_engine/host/prepare_context.h"
 #include "report_engine/host/report_functions.h"
 #include "report_engine/host/report_object.h"
+#include "report_engine/model/page_builder.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/excel_dialogs.h"
@@ -486,6 +488,30 @@ TEST(PrinterSelection, TheDefaultIsTheCurrentPrinterOrAToshibaByItsName) {
         EXPECT_EQ(list.Names.last(), QStringLiteral("虚拟打印机"));
     }
     SetPrinterSource({});
+}
+
+// A template in advanced format is laid out from its stored layout over the data, and the
+// host's font choice reaches every object of that layout.
+TEST_F(ReportObject, AStoredLayoutTakesTheFontAndIsLaidOutOverTheData) {
+    load(true, 3);
+    TzpReport& m = *report->Template().Model;
+    qv::rpt::TLayoutReport own;
+    ASSERT_TRUE(BuildLayoutReport(m, own, {}, nullptr));
+    m.AdvancedFormat = true;
+    m.FastReportStream = qv::rpt::WriteLayoutXml(own);
+    report->SetAllFontName("黑体");
+    qv::rpt::TLayoutReport back;
+    ASSERT_TRUE(qv::rpt::ReadLayoutXml(m.FastReportStream, back));
+    int objects = 0;
+    for (const auto& page : back.Pages)
+        for (const auto& band : page.Bands)
+            for (const auto& o : band.Objects) {
+                ++objects;
+                EXPECT_EQ(o.Style->FontName, QStringLiteral("黑体"));
+            }
+    EXPECT_GT(objects, 0);
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_GT(report->Prepared()->PageCount(), 0);
 }
 
 TEST_F(ReportObject, EmbeddedPreviewFillsItsParentAndFailsWithTheMessage) {
