@@ -1,7 +1,12 @@
 #include "cloud/coop_login.h"
 
+#include "cloud/budget_tcp_client.h"
 #include "cloud/coop_protocol.h"
 #include "platform/rtl/rtl.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 
 #include <arpa/inet.h>
 
@@ -21,6 +26,19 @@ TCoopLoginLine ParseCoopLoginLine(const QString& line) {
         r.OrgId = rest.mid(p + CoopFieldSeparator.size());
     return r;
 }
+
+namespace {
+QString& coreFileOverride() {
+    static QString path;
+    return path;
+}
+}  // namespace
+
+QString CoopCoreFilePath() {
+    return coreFileOverride().isEmpty() ? QCoreApplication::applicationFilePath() : coreFileOverride();
+}
+
+void SetCoopCoreFilePath(const QString& path) { coreFileOverride() = path; }
 
 bool IsNumberText(const QString& text) {
     double value = 0;
@@ -86,12 +104,37 @@ TCoopLoginResult RunCoopLogin(TCoopConnection& c, const QString& loginName, cons
         c.SendLine(QString::number(CoopDataVersion));
         if (ReadCoopBool(c.ReadWholeLine())) {
             if (!personal) {
-                // The server expects the bytes of a library this program does not have;
-                // nothing else is ever sent in its place.
-                result.Outcome = TCoopLoginOutcome::loCoreLibraryRequested;
-                return result;
+                // Its digest, its size and its bytes; a file that cannot be read ends the
+                // sign-in before anything is sent, since the server waits for exactly these.
+                QFile core(CoopCoreFilePath());
+                if (!core.open(QIODevice::ReadOnly)) {
+                    result.Outcome = TCoopLoginOutcome::loCoreLibraryRequested;
+                    return result;
+                }
+                if (options.OnUploadBegin)
+                    options.OnUploadBegin();
+                struct TEnd {
+                    const std::function<void()>& End;
+                    ~TEnd() {
+                        if (End)
+                            End();
+                    }
+                } end{options.OnUploadEnd};
+                QCryptographicHash md5(QCryptographicHash::Md5);
+                if (!md5.addData(&core) || !core.seek(0)) {
+                    result.Outcome = TCoopLoginOutcome::loCoreLibraryRequested;
+                    return result;
+                }
+                const qint64 size = core.size();
+                c.SendLine(QString::fromLatin1(md5.result().toHex().toUpper()));
+                c.SendLine(QString::number(size));
+                if (c.client()->SendStream(&core) != size) {
+                    result.Outcome = TCoopLoginOutcome::loIncomplete;
+                    return result;
+                }
+            } else {
+                result.CoreLibraryNotice = true;
             }
-            result.CoreLibraryNotice = true;
         }
 
         if (personal || options.AccountLinesForEveryKind) {

@@ -7,6 +7,7 @@
 #include "cloud/coop_account.h"
 
 #include <QString>
+#include <functional>
 
 namespace qv::cloud {
 
@@ -37,15 +38,24 @@ enum class TCoopLoginOutcome {
     loSignedIn,
     loTimedOut,             // no reply line within the wait
     loRefused,              // the first line is a number: wrong login name or password
-    loCoreLibraryRequested, // the server wants quantivacore.dll, which this program has not
+    loCoreLibraryRequested, // the server wants quantivacore.dll, whose file cannot be read
     loIncomplete,           // the server ended the reply early
 };
+
+// The file that stands for quantivacore.dll when the server asks for the core library: the
+// program's own executable, into which the core libraries are linked. Another path may be set
+// (an empty one restores the executable).
+QString CoopCoreFilePath();
+void SetCoopCoreFilePath(const QString& path);
 
 struct TCoopLoginOptions {
     // The login dialog reads the six account lines for every user kind; the automatic login
     // only for personal-cloud users and takes object storage for the others.
     bool AccountLinesForEveryKind = false;
     int DefaultStorePort = 6379;
+    // Around the upload of the core file (the wait window of the callers).
+    std::function<void()> OnUploadBegin;
+    std::function<void()> OnUploadEnd;
 };
 
 struct TCoopLoginResult {

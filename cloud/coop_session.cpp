@@ -3,6 +3,7 @@
 #include "app/system/budget_error.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
+#include "app/windows/progress_form.h"
 #include "app/system/user_class.h"
 #include "cloud/coop_account.h"
 #include "cloud/coop_login.h"
@@ -19,6 +20,11 @@ const QString kTimeout = QStringLiteral("连接超时");
 
 QString CoopCoreLibraryMessage() {
     return QStringLiteral("服务器要求上传文件quantivacore.dll，但无法打开此文件，登录未完成。");
+}
+
+void ShowCoreUploadWait(TCoopLoginOptions& options) {
+    options.OnUploadBegin = [] { app::ShowWaitForm(QStringLiteral("上传quantivacore.dll文件中..."), 0); };
+    options.OnUploadEnd = [] { app::HideWaitForm(); };
 }
 
 void ConnectToJointHost(TCoopConnection& connection) {
@@ -38,6 +44,7 @@ bool CoopAutoLogin() {
     connection.Connect(system->FPubCloudHost, system->FPubCloudPort);
     TCoopLoginOptions options;
     options.DefaultStorePort = 6379;
+    ShowCoreUploadWait(options);
     const TCoopLoginResult r =
         RunCoopLogin(connection, user->JointLoginName, user->JointLoginPsd, options);
     if (r.Outcome == TCoopLoginOutcome::loCoreLibraryRequested)

@@ -13,6 +13,7 @@
 namespace qv::cloud {
 
 class TCoopConnection;
+struct TCoopLoginOptions;
 
 // A sign-in that cannot go on for a reason the user must be told (the main window shows it).
 class ECoopError : public std::runtime_error {
@@ -21,9 +22,12 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// The message of a sign-in whose server asks for the core library quantivacore.dll: no such
-// file belongs to this program, so the sign-in ends as it ends for a missing file.
+// The message of a sign-in whose server asks for the core library quantivacore.dll when the
+// file that stands for it cannot be read: the sign-in ends unfinished.
 QString CoopCoreLibraryMessage();
+
+// The wait window "上传quantivacore.dll文件中..." around the upload of the core file.
+void ShowCoreUploadWait(TCoopLoginOptions& options);
 
 // Connects to the collaboration endpoint of the session (raises the socket error).
 void ConnectToJointHost(TCoopConnection& connection);

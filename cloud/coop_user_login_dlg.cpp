@@ -278,6 +278,7 @@ void TCoopUserLoginDlg::imgLoginClick() {
     TCoopLoginOptions options;
     options.AccountLinesForEveryKind = true;
     options.DefaultStorePort = 27017;
+    ShowCoreUploadWait(options);
     TCoopLoginResult r;
     try {
         r = RunCoopLogin(connection, loginName, edt_psw->text(), options);

@@ -147,8 +147,11 @@ TMainDlg::TMainDlg(const QString& document, QWidget* parent)
     a.SetExecute(QStringLiteral("actwin_Close"), [this](QAction*) { actwin_CloseExecute(); });
     a.SetExecute(QStringLiteral("actwin_CloseAll"), [this](QAction*) { actwin_CloseAllExecute(); });
     a.SetExecute(QStringLiteral("actfile_exit"), [this](QAction*) { close(); });
-    a.SetExecute(QStringLiteral("WindowTileHorizontal1"), [this](QAction*) { FMdiArea->tileSubWindows(); });
-    a.SetExecute(QStringLiteral("WindowTileVertical1"), [this](QAction*) { FMdiArea->tileSubWindows(); });
+    a.SetExecute(QStringLiteral("WindowTileHorizontal1"), [this](QAction*) { TileChildWindows(Qt::Vertical); });
+    a.SetExecute(QStringLiteral("WindowTileVertical1"), [this](QAction*) { TileChildWindows(Qt::Horizontal); });
+    // The framework's tiling actions: there is something to tile once a window is open.
+    for (const char* tile : {"WindowTileHorizontal1", "WindowTileVertical1"})
+        a.SetUpdate(QLatin1String(tile), [this](QAction* act) { act->setEnabled(!FMdiArea->subWindowList().isEmpty()); });
     // The regulation browser opens once its part fills the hook.
     if (QAction* rule = a.Action(QStringLiteral("actWindow_RuleFile")))
         rule->setEnabled(static_cast<bool>(MainDlgHooks().CreateRuleFileWin));
@@ -319,7 +322,7 @@ void TMainDlg::RebuildWindowList() {
     TClientSystem* system = ClientSystem();
     const bool hasRuleFile =
         system && QFileInfo::exists(system->GetRegulationsDir() + QStringLiteral("/index.xml"));
-    FWinList.Rebuild(hasRuleFile, dynamic_cast<IMainChildwin*>(FRuleFileWin), ChildWindows());
+    FWinList.Rebuild(hasRuleFile, ChildOf(FRuleFileWin), ChildWindows());
     RenderWindowList();
     UpdateStartPageAction();
     FWinListUpdating = was;
@@ -427,6 +430,9 @@ void TMainDlg::SwitchToWindow(QAction* action) {
     if (shown)
         action->setChecked(true);
     BringToFront(shown);
+    // A window already in front is not activated again: its entry is checked here.
+    if (shown && FWinList.Check(FWinList.IndexOf(shown)))
+        RenderWindowList();
 }
 
 void TMainDlg::UpdateCheckedCaption() {
@@ -469,13 +475,41 @@ void TMainDlg::actWindow_RuleFileExecute(QAction* action) {
         QWidget* win = MainDlgHooks().CreateRuleFileWin();
         if (!win)
             return;
-        if (auto* c = dynamic_cast<IMainChildwin*>(win))
-            c->SetWindowListIndex(0);
+        // A document window takes its part in the list through its site, made as it is added.
         AddChildWindow(win);
+        IMainChildwin* c = ChildOf(win);
+        if (c)
+            c->SetWindowListIndex(0);
         FRuleFileWin = win;
-        FWinList.SetRuleFileWindow(dynamic_cast<IMainChildwin*>(win));
+        FWinList.SetRuleFileWindow(c);
     }
     SwitchToWindow(action);
+}
+
+void TMainDlg::TileChildWindows(Qt::Orientation AStacking) {
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            shown.append(sub);
+    if (shown.isEmpty())
+        return;
+    const QRect area = FMdiArea->viewport()->rect();
+    const int n = int(shown.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = shown.at(i);
+        sub->showNormal();
+        // "水平排列" stacks the windows one above the other, each as wide as the area;
+        // "垂直排列" sets them side by side, each as high as the area.
+        QRect r;
+        if (AStacking == Qt::Vertical) {
+            const int top = area.top() + area.height() * i / n;
+            r = QRect(area.left(), top, area.width(), area.top() + area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.left() + area.width() * i / n;
+            r = QRect(left, area.top(), area.left() + area.width() * (i + 1) / n - left, area.height());
+        }
+        sub->setGeometry(r);
+    }
 }
 
 void TMainDlg::actwin_CloseExecute() {

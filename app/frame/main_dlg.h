@@ -164,6 +164,8 @@ private:
     bool SwitchRefused() const;
     void BringToFront(IMainChildwin* window);
     bool RefusedByToolWindows(const QString& checkText, const QString& importText) const;
+    // Lays the shown document windows out one above the other (Qt::Vertical) or side by side.
+    void TileChildWindows(Qt::Orientation AStacking);
     void actwin_CloseExecute();
     void actwin_CloseAllExecute();
     void actWindow_RuleFileExecute(QAction* action);

@@ -206,9 +206,10 @@ void BuildMainMenus(QMainWindow& window, TActionList& list, TMainMenus& m) {
     b.addAs(m.tbxsbmntmSaveAs, "actfile_savetocommonproject", QStringLiteral("云工程另存为普通工程"));
     file->addSeparator();
     b.addAs(file, "actFile_ChangeTaxProTemplate", QStringLiteral("营业税转增值税"));
-    b.add(file, {"actfile_openbackupfile", "actFile_ChangeProjectTemplate",
+    b.add(file, {"actfile_openbackupfile", "actfile_openbadfile", "actFile_ChangeProjectTemplate",
                  "actfile_ProjectComparisonAndAnalysis", "actFile_MergerProject",
-                 "actFile_ImportVsBudgetfir", "actfile_OpenYssOrXomq", "actfile_DremProject",
+                 "actFile_ImportVsBudgetfir", "actfile_OpenYssOrXomq", "actFile_importbudget2003",
+                 "actfile_Importbudget2007", "actfile_DremProject",
                  "actfile_SetPasswd"});
     m.tbxsbmntmAdjustPrice = TMenuBuilder::sub(file, QStringLiteral("统一调价"), "tbxsbmntmAdjustPrice");
     b.add(m.tbxsbmntmAdjustPrice, {"actfile_BasicNodeRateProject", "actfile_BasicNodePriceProject"});
@@ -302,7 +303,8 @@ void BuildMainMenus(QMainWindow& window, TActionList& list, TMainMenus& m) {
 
     // 9. Help.
     m.tbxsbmntmHelp = TMenuBuilder::sub(bar, QStringLiteral("帮助(&H)"), "tbxsbmntmHelp");
-    b.add(m.tbxsbmntmHelp, {"actHelp_chm", "actHelp_SoftVersion", "actnet_Upgrade", "actHelp_About"});
+    b.add(m.tbxsbmntmHelp, {"actHelp_chm", "acthelp_Script", "actHelp_SoftVersion", "actHelp_DeDug", "actnet_Upgrade",
+                            "actHelp_CompanyNet", "actHelp_About"});
 
     // 10. Right of the menus: the online help and the account link.
     m.btnHelpQQ = new QToolButton(row);

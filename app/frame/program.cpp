@@ -1,5 +1,7 @@
 #include "app/frame/program.h"
 
+#include "app/plugins/shipped_plugins.h"
+
 #include "app/frame/first_start.h"
 #include "app/windows/auto_save_thread.h"
 #include "app/system/budget_error.h"
@@ -168,6 +170,7 @@ bool TProgram::Start(const QStringList& arguments) {
     SetBudgetError(FLog.get());
     FInet = FSystem->FUseProxy ? inet::CreateInetEx(0, FSystem->GetServerAddress(), FSystem->FProxy)
                                : inet::CreateInet(0, FSystem->GetServerAddress());
+    InstallShippedPlugins(FExeDir + QStringLiteral("/工具"), FSystem->GetToolDir());
     if (ProgramHooks().CreatePluginList)
         ProgramHooks().CreatePluginList(FSystem->GetToolDir());
     FreeUserClass();

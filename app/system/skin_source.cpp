@@ -47,6 +47,16 @@ QString ownString(int number) {
         return QStringLiteral("单位工程");
     case 1:
         return QStringLiteral("专业工程");
+    // The about box's owner, rights, legal-warning and service-hotline lines.
+    case 3:
+        return QStringLiteral("软件所有者：TesmorPelvan软件有限公司");
+    case 4:
+        return QStringLiteral("Copyright © 2026 TesmorPelvan 保留所有权利。");
+    case 5:
+        return QStringLiteral("警告：本计算机程序受著作权法和国际条约保护。未经授权擅自复制或传播本程序的全部或部分，"
+                              "将依法承担民事和刑事责任。");
+    case 6:
+        return QStringLiteral("服务热线：400-000-0000");
     default:
         return {};
     }

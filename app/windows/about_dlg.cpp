@@ -55,6 +55,13 @@ QStringList AboutProgramLines(const TClientSystem& s) {
     };
 }
 
+QStringList AboutEditionLines() {
+    QStringList out;
+    for (int number = 3; number <= 6; ++number)
+        out << (SkinSource() ? SkinSource()->GetResString(number) : QString());
+    return out;
+}
+
 TCpuFacts ParseCpuInfo(const QString& cpuinfo) {
     TCpuFacts out;
     QString vendor, maker;
@@ -112,6 +119,16 @@ TAboutDlg::TAboutDlg(QWidget* parent) : TBaseDlg(parent) {
     mmoOS->setReadOnly(true);
     mmoOS->setMaximumHeight(80);
     layout->addWidget(mmoOS);
+    auto line = [this, layout](QLabel*& label, const char* name) {
+        label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    };
+    line(lblOwner, "lblOwner");
+    line(lblRights, "lblRights");
+    line(lblWarning, "lblWarning");
+    line(lblHotline, "lblHotline");
     lblSite = new QLabel(QStringLiteral("<a href=\"site\">公司网站</a>"), this);
     lblSite->setObjectName(QStringLiteral("lblSite"));
     connect(lblSite, &QLabel::linkActivated, this, [] {
@@ -132,7 +149,7 @@ TAboutDlg::TAboutDlg(QWidget* parent) : TBaseDlg(parent) {
         mmoFilever->setVisible(!mmoFilever->isVisibleTo(this));
         mmoOS->setVisible(!mmoOS->isVisibleTo(this));
     });
-    resize(460, 420);
+    resize(460, 520);
 }
 
 void TAboutDlg::Fill(const TClientSystem& system, const QString& cpuinfo) {
@@ -140,6 +157,10 @@ void TAboutDlg::Fill(const TClientSystem& system, const QString& cpuinfo) {
     if (SkinSource() && SkinSource()->GetResPicture(picture, QStringLiteral("about4")))
         img1->setPixmap(QPixmap::fromImage(picture));
     lbl2->setText(QStringLiteral("版本号 :") + versionText(system));
+    const QStringList edition = AboutEditionLines();
+    QLabel* lines[] = {lblOwner, lblRights, lblWarning, lblHotline};
+    for (int i = 0; i < 4; ++i)
+        lines[i]->setText(edition.value(i));
     mmoFilever->setPlainText(AboutProgramLines(system).join(QLatin1Char('\n')));
     mmoOS->setPlainText(AboutSystemLines(cpuinfo).join(QLatin1Char('\n')));
 }

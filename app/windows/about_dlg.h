@@ -38,8 +38,16 @@ public:
     QPlainTextEdit* mmoOS;
     QPushButton* btnOk;
     QPushButton* btnSystemInfo;
+    QLabel* lblOwner;
+    QLabel* lblRights;
+    QLabel* lblWarning;
+    QLabel* lblHotline;
     QLabel* lblSite;
 };
+
+// The edition texts of the static lines: owner, rights, legal warning and service hotline
+// (edition texts 3 to 6; an edition bundle beside the program may replace each).
+QStringList AboutEditionLines();
 
 // Creates, fills and shows the box modally.
 void ShowAbout();

@@ -37,6 +37,7 @@ TCoopSubmitfromSrvDlg::TCoopSubmitfromSrvDlg(documents::TProjectFile* project, c
     lstStruct->header()->resizeSection(colCheck, 60);
     lstStruct->header()->resizeSection(colIcon, 50);
     lstStruct->header()->resizeSection(colName, 260);
+    lstStruct->header()->resizeSection(colStatus, 160);
     btnSubmit = new QPushButton(QStringLiteral("提交并关闭(&S)"), this);
     btnSubmit->setDefault(true);
     auto* allSel = new QPushButton(QStringLiteral("全选"), this);
@@ -98,7 +99,6 @@ void TCoopSubmitfromSrvDlg::showRows() {
         item->setText(colName, row.Name);
         item->setText(colRights, row.Rights);
         item->setText(colStatus, row.Status);
-        item->setText(colAssign, row.Assignee);
         if (j && j->Changed && j->CanEdit())
             for (int c = 0; c < colCount; ++c)
                 item->setForeground(c, QBrush(Qt::blue));
@@ -106,14 +106,34 @@ void TCoopSubmitfromSrvDlg::showRows() {
             for (int c = 0; c < colCount; ++c)
                 item->setForeground(c, QBrush(Qt::gray));
         parents.append(item);
+        // "编制指派": the other users by display name, or a text of the user's own.
+        auto* assign = new QComboBox(lstStruct);
+        assign->setObjectName(QStringLiteral("cbbAssign"));
+        assign->setEditable(true);
+        assign->addItem(QString());
+        assign->addItems(AssignableUsers());
+        assign->setCurrentText(row.Assignee);
+        lstStruct->setItemWidget(item, colAssign, assign);
     }
     lstStruct->expandAll();
 }
 
+QStringList TCoopSubmitfromSrvDlg::AssignableUsers() const {
+    const app::TUserClass* user = CoopUser();
+    QStringList out;
+    for (const TSubmitUser& u : Submit.Users)
+        if (!user || u.Login.compare(user->JointLoginName, Qt::CaseInsensitive) != 0)
+            out << u.Display;
+    return out;
+}
+
 void TCoopSubmitfromSrvDlg::readChecks() {
     int i = 0;
-    for (QTreeWidgetItemIterator it(lstStruct); *it && i < Submit.Rows.size(); ++it, ++i)
+    for (QTreeWidgetItemIterator it(lstStruct); *it && i < Submit.Rows.size(); ++it, ++i) {
         Submit.Rows[i].Checked = (*it)->checkState(colCheck) == Qt::Checked;
+        if (auto* assign = qobject_cast<QComboBox*>(lstStruct->itemWidget(*it, colAssign)))
+            Submit.Rows[i].Assignee = assign->currentText().trimmed();
+    }
 }
 
 void TCoopSubmitfromSrvDlg::act_AllSelExecute() {

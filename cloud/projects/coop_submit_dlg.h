@@ -34,6 +34,8 @@ public:
     void FillTree();
     void act_AllSelExecute();
     void btnSubmitClick();
+    // What the "编制指派" drop-down offers: the display names of the other users.
+    QStringList AssignableUsers() const;
 
 private:
     void readChecks();

@@ -221,6 +221,20 @@ void TBillGridTools::buildActions() {
         a->setVisible(file() && file()->FileRule->MultiProject);
         a->setEnabled(file() && W.SelectedStructNode());
     });
+    // On the tree's toolbar it shows as "查找"; the entry follows the action's state.
+    if (QAction* find = W.actlst1->Action(QStringLiteral("actStructTree_FindAndReplace")); find && W.tbStruct) {
+        auto* item = new QAction(QStringLiteral("查找"), W.tbStruct);
+        item->setObjectName(find->objectName() + QStringLiteral("_item"));
+        item->setToolTip(QStringLiteral("查找替换"));
+        const auto sync = [item, find] {
+            item->setEnabled(find->isEnabled());
+            item->setVisible(find->isVisible());
+        };
+        sync();
+        QObject::connect(find, &QAction::changed, item, sync);
+        QObject::connect(item, &QAction::triggered, find, &QAction::trigger);
+        W.tbStruct->addAction(item);
+    }
 
     // ---- extra rows ----
     // The dialogs are asked for at each update: the editing tools may install theirs later.

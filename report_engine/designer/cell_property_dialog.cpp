@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -94,6 +95,14 @@ TRepMemoPropertyDlg::TRepMemoPropertyDlg(const TzpReportMemoView& cell, const TR
     format_->setToolTip(QStringLiteral("格式内容, #.## 或 0.00"));
     tl->addWidget(format_);
     ol->addWidget(typeGroup, 3, 0, 1, 4);
+    auto* spacingRow = new QHBoxLayout;
+    spacingRow->addWidget(new QLabel(QStringLiteral("折行间隔"), options));
+    spacing_ = new QSpinBox(options);
+    spacing_->setObjectName(QStringLiteral("折行间隔"));
+    spacing_->setRange(0, 100);
+    spacingRow->addWidget(spacing_);
+    spacingRow->addStretch(1);
+    ol->addLayout(spacingRow, 5, 0, 1, 4);
     auto* unitGroup = new QGroupBox(QStringLiteral("按工程量清单计价规范执行保留小数位"), options);
     auto* ul = new QHBoxLayout(unitGroup);
     ul->addWidget(new QCheckBox(QStringLiteral("有效 条件："), unitGroup));
@@ -397,7 +406,7 @@ void TRepMemoPropertyDlg::show(const TCellPropertyForm& f) {
     }
     updating_ = false;
     if (!entries_.isEmpty()) highlights_->setCurrentRow(0);
-    lineSpacing_ = f.LineSpacing;
+    spacing_->setValue(f.LineSpacing);
 }
 
 TCellPropertyForm TRepMemoPropertyDlg::Form() const {
@@ -440,7 +449,7 @@ TCellPropertyForm TRepMemoPropertyDlg::Form() const {
     f.Number = Radio(QStringLiteral("数据类型"), QStringLiteral("数字 ，小数位："))->isChecked();
     f.Places = std::max(0, places_->currentIndex());
     f.FormatStr = format_->text();
-    f.LineSpacing = lineSpacing_;
+    f.LineSpacing = spacing_->value();
     f.Highlights = entries_;
     return f;
 }

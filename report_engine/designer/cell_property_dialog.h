@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace qv::report::designer {
@@ -53,7 +54,7 @@ private:
     TReportfields fields_;
     QList<TfrHighlightAttr> entries_;
     int32_t fontColor_ = 0, fillColor_ = 0;
-    int lineSpacing_ = 0;
+    QSpinBox* spacing_ = nullptr;  // "折行间隔": the line spacing
     bool updating_ = false;
     QTabWidget* tabs_ = nullptr;
     QPlainTextEdit* text_ = nullptr;

@@ -1,5 +1,6 @@
 #include "report_engine/designer/report_design_dialog.h"
 
+#include "platform/report/layout_xml.h"
 #include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
 #include "platform/report/writers.h"
@@ -9,6 +10,8 @@
 #include "report_engine/designer/color_box.h"
 #include "report_engine/designer/design_grid_ops.h"
 #include "report_engine/designer/field_picker.h"
+#include "report_engine/designer/layout_designer_dialog.h"
+#include "report_engine/model/page_builder.h"
 #include "report_engine/designer/row_property_dialog.h"
 #include "report_engine/designer/water_font_dialog.h"
 #include "report_engine/ui/library_dialogs.h"
@@ -241,7 +244,6 @@ void TReportDesingDlg::buildDesign(QWidget* page) {
     l->setContentsMargins(0, 0, 0, 0);
     advancedButton_ = new QToolButton(page);
     advancedButton_->setText(QStringLiteral("高级格式设置"));
-    advancedButton_->setEnabled(false);  // no designer exists for the stored layout of that format
     advancedButton_->hide();
     l->addWidget(advancedButton_);
     gridPanel_ = new QWidget(page);
@@ -378,7 +380,13 @@ void TReportDesingDlg::buildActions() {
     addAction("actFile_DataBase", QStringLiteral("数据设计"), [this] {
         if (in_.DataDesigner) in_.DataDesigner();
     }, [] { return true; });
-    addAction("actSet_Advanced", QStringLiteral("高级格式设置"), [] {}, [] { return false; });
+    addAction("actSet_Advanced", QStringLiteral("高级格式设置"), [this] { designAdvanced(); }, [this] {
+        return static_cast<QAbstractButton*>(Control(QStringLiteral("采用第二代报表引擎")))->isChecked();
+    });
+    advancedButton_->setDefaultAction(actions_.value(QStringLiteral("actSet_Advanced")));
+    // The designer is offered as soon as the second engine is chosen.
+    connect(static_cast<QAbstractButton*>(Control(QStringLiteral("采用第二代报表引擎"))), &QAbstractButton::toggled, this,
+            [this] { updateActions(); });
     addAction("actPrv_ExportPDF", QStringLiteral("导出PDF文件..."), [this] { exportPdf(); },
               [this] { return prepared_ != nullptr; });
     addAction("actLogs_Clear", QStringLiteral("清空"), [this] {
@@ -964,7 +972,7 @@ void TReportDesingDlg::ShowPreview() {
     StoreBack();
     prepared_.reset();
     preview_->SetReport(nullptr);
-    if (model_.AdvancedFormat) {
+    if (model_.AdvancedFormat && !qv::rpt::IsLayoutXml(model_.FastReportStream)) {
         const QString line = QStringLiteral("高级格式报表不能在此版本中预览。");
         if (in_.LogList && !in_.LogList->contains(line)) in_.LogList->prepend(line);
         updateActions();
@@ -995,6 +1003,36 @@ void TReportDesingDlg::exportPdf() {
     QString error;
     if (!qv::rpt::WritePdfFile(*prepared_, name, options, &error))
         LibraryMessage(this, QMessageBox::Warning, QStringLiteral("提示"), error);
+}
+
+void TReportDesingDlg::designAdvanced() {
+    StoreBack();
+    qv::rpt::TLayoutReport layout;
+    QString error;
+    if (!model_.FastReportStream.isEmpty()) {
+        if (!qv::rpt::ReadLayoutXml(model_.FastReportStream, layout, &error)) {
+            LibraryMessage(this, QMessageBox::Warning, QStringLiteral("高级格式设置"), error);
+            return;
+        }
+    } else {
+        // The first design starts from the layout the second engine makes of the model.
+        const bool engine = model_.FastReportEngine, advanced = model_.AdvancedFormat;
+        model_.FastReportEngine = true;
+        model_.AdvancedFormat = false;
+        const bool built = BuildLayoutReport(model_, layout, {}, &error);
+        model_.FastReportEngine = engine;
+        model_.AdvancedFormat = advanced;
+        if (!built) {
+            LibraryMessage(this, QMessageBox::Warning, QStringLiteral("高级格式设置"), error);
+            return;
+        }
+        // The watermark follows the settings at every preparation: it is not part of the design.
+        for (qv::rpt::TLayoutPage& page : layout.Pages)
+            RemoveWatermarkBands(page);
+    }
+    TLayoutDesignerDlg designer(std::move(layout), in_.Fields, this);
+    if (LibraryDesignDialog(designer) && designer.result() == QDialog::Accepted)
+        model_.FastReportStream = qv::rpt::WriteLayoutXml(designer.Layout());
 }
 
 void TReportDesingDlg::openStyle() {

@@ -99,6 +99,8 @@ private:
     void rowHeight();
     void openStyle();
     void saveStyle();
+    // "高级格式设置": the layout designer over the stored layout (or the model's own one).
+    void designAdvanced();
     void exportPdf();
     void drawCell(QPainter& p, int col, int row, const QRect& rect, bool selected);
     bool pageShown() const;

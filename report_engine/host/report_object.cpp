@@ -6,6 +6,7 @@
 #include "platform/filer/filer.h"
 #include "platform/report/export_filters.h"
 #include "platform/report/fonts.h"
+#include "platform/report/layout_xml.h"
 #include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
 #include "platform/rtl/rtl.h"
@@ -357,12 +358,25 @@ void TReportOpr::AddFieldLable(const char* name, const char* caption, const char
 
 void TReportOpr::SetAllFontName(const char* fontName) {
     TzpReport& model = *template_->Model;
+    const QString font = text(fontName);
     if (model.AdvancedFormat) {
-        // The layout is the second engine's stored report, which this build cannot edit.
-        unavailable(QStringLiteral("修改高级格式报表的字体"));
+        // The stored layout is the one printed: its objects take the font. A stored report of
+        // the other program's designer cannot be read here.
+        qv::rpt::TLayoutReport layout;
+        if (!qv::rpt::ReadLayoutXml(model.FastReportStream, layout)) {
+            unavailable(QStringLiteral("修改高级格式报表的字体"));
+            return;
+        }
+        for (qv::rpt::TLayoutPage& page : layout.Pages)
+            for (qv::rpt::TLayoutBand& band : page.Bands)
+                for (qv::rpt::TLayoutObject& o : band.Objects) {
+                    auto style = std::make_shared<qv::rpt::TTextStyle>(o.Style ? *o.Style : qv::rpt::TTextStyle());
+                    style->FontName = font;
+                    o.Style = style;
+                }
+        model.FastReportStream = qv::rpt::WriteLayoutXml(layout);
         return;
     }
-    const QString font = text(fontName);
     for (int p = 0; p < model.PageCount(); ++p) {
         TzpReportPage* page = model.Page(p);
         for (int r = 0; r < page->RowCount(); ++r)

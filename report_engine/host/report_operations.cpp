@@ -280,7 +280,16 @@ bool TReportOpr::printPrepared(const qv::rpt::TPreparedReport& report, bool dial
     auto own = std::make_unique<TBatchPrint>();
     QPrinter& printer = own->Printer;
     qv::rpt::TPrintOptions& options = own->Options;
-    const bool hasPrinter = SelectDefaultPrinter(printer);
+    bool hasPrinter = SelectDefaultPrinter(printer);
+    // Without a printer the spooler may be what is missing: the user may have it started.
+    if (!hasPrinter && !LibraryDialogs().PrinterReady &&
+        CheckPrintSpooler([parent](const QString& question) {
+            return LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("报表打印"), question,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        }))
+        hasPrinter = SelectDefaultPrinter(printer);
+    if (hasPrinter && !dialog && PrinterList().NoDefault)
+        LibraryMessage(parent, QMessageBox::Warning, QStringLiteral("报表"), QStringLiteral("你没有设置默认打印机"));
     if (dialog) {
         printer.setFromTo(1, report.PageCount());
         if (!LibraryPrintDialog(parent, printer, options)) return false;

@@ -1,10 +1,13 @@
 #include "report_engine/model/page_builder.h"
 
+#include "platform/report/layout_xml.h"
+
 #include "platform/text/rtf_reader.h"
 #include "report_engine/model/zp_report.h"
 
 #include <QImage>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace qv::report {
@@ -152,7 +155,7 @@ struct TPageBuild {
         const TWaterContent& wc = M.Water;
         TLayoutBand band;
         band.Kind = bkOverlay;
-        band.Name = QStringLiteral("waterprint");
+        band.Name = QString::fromLatin1(kWatermarkBand);
         band.Top = 0;
         band.Height = PageH;
         band.PrintChildIfInvisible = true;
@@ -192,7 +195,7 @@ struct TPageBuild {
         const double w = (PrintW - gap * cols) / cols, h = (PrintH - gap * rows) / rows;
         TLayoutBand band;
         band.Kind = bkOverlay;
-        band.Name = QStringLiteral("waterprint");
+        band.Name = QString::fromLatin1(kWatermarkBand);
         band.Top = Top;
         band.Height = PrintH;
         auto st = std::make_shared<TTextStyle>();
@@ -536,11 +539,45 @@ TBorrowedRow ApplyBlankRowFill(TzpReportPage& page, bool fill, TProfile profile)
     return borrowed;
 }
 
+void RemoveWatermarkBands(TLayoutPage& page) {
+    page.Bands.erase(std::remove_if(page.Bands.begin(), page.Bands.end(),
+                                    [](const TLayoutBand& b) { return b.Name == QLatin1String(kWatermarkBand); }),
+                     page.Bands.end());
+}
+
 bool BuildLayoutReport(TzpReport& model, TLayoutReport& out, const TBuildOptions& options, QString* error) {
     const TProfile profile = model.FastReportEngine ? TProfile::FastReport4 : TProfile::FreeReport;
     if (model.FastReportEngine && model.AdvancedFormat) {
-        if (error) *error = QStringLiteral("高级格式的报表模板不能在此版本中生成报表。");
-        return false;
+        // The layout is the one the layout designer stored; one of another program's kind
+        // cannot be read here.
+        TLayoutReport stored;
+        if (!ReadLayoutXml(model.FastReportStream, stored)) {
+            if (error) *error = QStringLiteral("高级格式的报表模板不能在此版本中生成报表。");
+            return false;
+        }
+        stored.Profile = TProfile::FastReport4;
+        stored.UnitsPerMm = TLayoutReport::UnitsPerMmOf(stored.Profile);
+        stored.TwoPasses = model.TwoPasses;
+        stored.Title = options.Title;
+        if (stored.Pages.empty()) {
+            if (error) *error = QStringLiteral("报表没有要打印的页面。");
+            return false;
+        }
+        // The watermark is the model's, as at every start of a document of that engine: the one
+        // its own layout would carry, never one stored with the design.
+        for (TLayoutPage& page : stored.Pages)
+            RemoveWatermarkBands(page);
+        if (model.Water.Print) {
+            TLayoutReport own;
+            model.AdvancedFormat = false;
+            const bool built = BuildLayoutReport(model, own, options, nullptr);
+            model.AdvancedFormat = true;
+            for (size_t p = 0; built && !own.Pages.empty() && p < stored.Pages.size(); ++p)
+                for (const TLayoutBand& band : own.Pages[std::min(p, own.Pages.size() - 1)].Bands)
+                    if (band.Name == QLatin1String(kWatermarkBand)) stored.Pages[p].Bands.push_back(band);
+        }
+        out = std::move(stored);
+        return true;
     }
     out = TLayoutReport();
     out.Profile = profile;

@@ -24,7 +24,13 @@ struct TBuildOptions {
     QString Title;
 };
 
-// False with a message for a layout that cannot be built (an advanced-format template).
+// The band that carries the watermark in a built layout.
+constexpr const char* kWatermarkBand = "waterprint";
+// Takes the watermark bands out of a page (a stored design carries none of its own).
+void RemoveWatermarkBands(qv::rpt::TLayoutPage& page);
+
+// False with a message for a layout that cannot be built (an advanced-format template whose
+// stored layout is not of this program); in advanced format the stored layout is the one.
 bool BuildLayoutReport(TzpReport& model, qv::rpt::TLayoutReport& out, const TBuildOptions& options,
                        QString* error = nullptr);
 

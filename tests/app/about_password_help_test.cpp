@@ -15,6 +15,8 @@
 #include "app/frame/program.h"
 #include "app/wiring/program_wiring.h"
 
+#include "app/system/skin_source.h"
+
 #include "tests/app/app_fixture.h"
 #include "tests/app/url_sink.h"
 
@@ -24,6 +26,8 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QTest>
+
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -261,6 +265,49 @@ TEST_F(FrameDialogsTest, F1AndTheHelpMenuOpenTheUserGuide) {
     MainDlgHooks() = savedHooks;
     ProgramHooks() = savedProgram;
     OpenSaveHooks() = savedOpenSave;
+}
+
+TEST_F(FrameDialogsTest, TheAboutBoxFromTheHelpMenuShowsTheEditionPictureAndLines) {
+    system->FSkinAction = false;
+    TSkinSourceDlg skin(*system);
+    SetSkinSource(&skin);
+    main = std::make_unique<TMainDlg>();
+    InstallHelpActions(*main);
+    QAction* about = main->ActionList().Action(QStringLiteral("actHelp_About"));
+    ASSERT_TRUE(main->Menus().tbxsbmntmHelp->actions().contains(about));
+    struct TShown {
+        QSize Picture;
+        QStringList Lines;
+    } shown;
+    SetDialogAnswerer([&](QDialog* d) {
+        const QPixmap picture = d->findChild<QLabel*>(QStringLiteral("img1"))->pixmap();
+        shown.Picture = picture.size();
+        shown.Lines.clear();
+        for (const char* name : {"lblOwner", "lblRights", "lblWarning", "lblHotline"})
+            shown.Lines << d->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        return 1;
+    });
+    // The program's own picture and texts.
+    about->trigger();
+    EXPECT_EQ(shown.Picture, QSize(420, 140));
+    ASSERT_EQ(shown.Lines.size(), 4);
+    EXPECT_TRUE(shown.Lines.at(0).startsWith(QStringLiteral("软件所有者：")));
+    EXPECT_TRUE(shown.Lines.at(1).startsWith(QStringLiteral("Copyright")));
+    EXPECT_TRUE(shown.Lines.at(2).startsWith(QStringLiteral("警告：")));
+    EXPECT_EQ(shown.Lines.at(3), QStringLiteral("服务热线：400-000-0000"));
+
+    // An edition beside the program brings its own picture and hotline.
+    QImage edition(200, 60, QImage::Format_RGB32);
+    edition.fill(Qt::darkRed);
+    QDir().mkpath(path(QStringLiteral("resource")));
+    ASSERT_TRUE(edition.save(path(QStringLiteral("resource/about4.jpg")), "JPEG"));
+    test::writeAll(path(QStringLiteral("resource/strings.txt")), QStringLiteral("6=服务热线：800-123\n").toUtf8());
+    TSkinSourceDlg editionSkin(*system);  // the bundle is read once per run
+    SetSkinSource(&editionSkin);
+    about->trigger();
+    EXPECT_EQ(shown.Picture, QSize(200, 60));
+    EXPECT_EQ(shown.Lines.value(3), QStringLiteral("服务热线：800-123"));
+    SetSkinSource(nullptr);
 }
 
 }  // namespace

@@ -888,6 +888,62 @@ TEST_F(MainDlgDocumentsTest, OpenAndSaveAsGoThroughTheDocumentDialogs) {
     delete ShareData();
 }
 
+TEST_F(MainDlgTest, RegulationEntryTakesTheCheckWheneverItsWindowComesToTheFront) {
+    writeRuleIndex();
+    MainDlgHooks().CreateRuleFileWin = [] { return new FakeChild(ckRuleFile, QStringLiteral("法规浏览")); };
+    TMainDlg& m = mainDlg();
+    m.show();
+    child(ckStartPage, QStringLiteral("起始页"));
+    child(ckProject, QStringLiteral("A.yss"));
+    m.RebuildWindowList();
+    QToolBar* list = m.Menus().tbxtlbrWinList;
+    // The entry itself opens the browser, then the project's entry and the entry again.
+    list->actions().at(0)->trigger();
+    EXPECT_EQ(winListCaptions(), (QStringList{"政策法规*", "起始页", "A.yss"}));
+    list->actions().at(2)->trigger();
+    EXPECT_EQ(winListCaptions(), (QStringList{"政策法规", "起始页", "A.yss*"}));
+    list->actions().at(0)->trigger();
+    EXPECT_EQ(winListCaptions(), (QStringList{"政策法规*", "起始页", "A.yss"}));
+    // The window coming to the front by other means checks it as well.
+    list->actions().at(1)->trigger();
+    m.ActionList().Execute(QStringLiteral("actWindow_RuleFile"));
+    EXPECT_EQ(winListCaptions(), (QStringList{"政策法规*", "起始页", "A.yss"}));
+}
+
+TEST_F(MainDlgTest, TilingIsOfferedWithAWindowOpenAndLaysTheWindowsOut) {
+    TMainDlg& m = mainDlg();
+    m.resize(1000, 800);
+    m.show();
+    QAction* across = m.ActionList().Action(QStringLiteral("WindowTileHorizontal1"));
+    QAction* beside = m.ActionList().Action(QStringLiteral("WindowTileVertical1"));
+    m.ActionList().UpdateActions();
+    EXPECT_FALSE(across->isEnabled());
+    EXPECT_FALSE(beside->isEnabled());
+    FakeChild* a = child(ckProject, QStringLiteral("A.yss"));
+    FakeChild* b = child(ckProject, QStringLiteral("B.yss"));
+    m.ActionList().UpdateActions();
+    ASSERT_TRUE(across->isEnabled());
+    ASSERT_TRUE(beside->isEnabled());
+    // The window list's pop-up offers both.
+    EXPECT_TRUE(m.Menus().tbxpmnWinList->actions().contains(across));
+    EXPECT_TRUE(m.Menus().tbxpmnWinList->actions().contains(beside));
+    const QRect area = m.MdiArea()->viewport()->rect();
+    QWidget* sa = a->parentWidget();
+    QWidget* sb = b->parentWidget();
+
+    across->trigger();  // "水平排列": one above the other, each the full width
+    EXPECT_EQ(sa->width(), area.width());
+    EXPECT_EQ(sb->width(), area.width());
+    EXPECT_EQ(sa->height() + sb->height(), area.height());
+    EXPECT_NE(sa->y(), sb->y());
+
+    beside->trigger();  // "垂直排列": side by side, each the full height
+    EXPECT_EQ(sa->height(), area.height());
+    EXPECT_EQ(sb->height(), area.height());
+    EXPECT_EQ(sa->width() + sb->width(), area.width());
+    EXPECT_NE(sa->x(), sb->x());
+}
+
 }  // namespace
 }  // namespace qv::app
 

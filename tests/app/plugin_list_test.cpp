@@ -3,7 +3,12 @@
 
 #include "app/plugins/plugin_file_check.h"
 #include "app/plugins/plugin_list.h"
+#include "app/plugins/plugin_runner.h"
+#include "app/plugins/shipped_plugins.h"
+#include "app/frame/main_dlg.h"
+#include "app/frame/main_menus.h"
 #include "app/system/budget_error.h"
+#include "app/system/client_system.h"
 #include "platform/text/codepage.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/test_plugin/test_plugin_recorder.h"
@@ -11,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -212,6 +218,42 @@ TEST_F(PluginListTest, AnItemLoadsOnlyAFileThatPasses) {
     loose.Dll = QStringLiteral("qv_test_plugin.so");
     EXPECT_FALSE(loose.LoadPluginLibrary());
     EXPECT_EQ(loose.GetFilePath(), QStringLiteral("qv_test_plugin.so"));
+}
+
+// What the build delivers beside the program: the price-assistant bridge with its descriptor.
+TEST_F(PluginListTest, TheDeliveredPriceAssistantIsOfferedUnderToolsOnAFreshStart) {
+    const QString shipped = QStringLiteral(QV_BINARY_DIR "/bin/工具");
+    descriptor(QStringLiteral("mine.xml"), QStringLiteral("<plugin><name>自己的</name><dll>x.so</dll></plugin>"));
+    EXPECT_GE(InstallShippedPlugins(shipped, toolDir), 2);
+    EXPECT_EQ(InstallShippedPlugins(shipped, toolDir), 0);  // what is there already stays
+    EXPECT_EQ(InstallShippedPlugins(toolDir, toolDir), 0);
+    TPluginList list(toolDir);
+    list.Load();
+    TPluginItem* bridge = nullptr;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetItem(i)->Name == QStringLiteral("Ostrel助手载价"))
+            bridge = list.GetItem(i);
+    ASSERT_TRUE(bridge) << list.Names().join(u',').toStdString();
+    EXPECT_TRUE(list.Names().contains(QStringLiteral("自己的")));
+    EXPECT_EQ(bridge->Enable, 2);  // works on the open project, only with a project window
+    EXPECT_EQ(bridge->Style, 0);
+    EXPECT_EQ(bridge->FuncName, QStringLiteral("LoadBasicListfrm"));
+    ASSERT_TRUE(bridge->LoadPluginLibrary());
+    EXPECT_TRUE(bridge->Resolve(QStringLiteral("LoadBasicListfrm")));
+    bridge->UnloadPluginLibrary();
+
+    // The main window's 工具 menu offers it.
+    TClientSystem system(programDir(), programDir());
+    SetClientSystem(&system);
+    QStringList tools;
+    {
+        TMainDlg main;
+        BuildPluginMenus(main, list);
+        for (QAction* a : main.Menus().tbxsbmntmTool->actions())
+            tools << a->text();
+    }
+    SetClientSystem(nullptr);
+    EXPECT_TRUE(tools.contains(QStringLiteral("Ostrel助手载价"))) << tools.join(u',').toStdString();
 }
 
 }  // namespace

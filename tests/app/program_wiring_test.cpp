@@ -14,6 +14,20 @@
 #include "model/core/model_document.h"
 #include "scripting/script_host_hooks.h"
 
+#include "app/frame/action_list.h"
+#include "app/frame/main_menus.h"
+#include "app/windows/share_data.h"
+#include "tests/app/childwin_fixture.h"
+#include "tests/project_window/project_window_harness.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QMenuBar>
+#include <QSet>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -117,6 +131,90 @@ std::vector<THookState> AllHooks() {
     return out;
 }
 
+// ---- every action has a road ---------------------------------------------------------------
+
+// What the windows under ARoot offer a user: the entries of their menus, menu bars, toolbars,
+// tool buttons and the pop-ups of widgets that show their own actions.
+QSet<QAction*> OfferedActions(QWidget* ARoot) {
+    QSet<QAction*> out;
+    std::function<void(QAction*)> take = [&](QAction* a) {
+        if (!a || out.contains(a))
+            return;
+        out.insert(a);
+        if (a->menu())
+            for (QAction* sub : a->menu()->actions())
+                take(sub);
+    };
+    for (QMenu* m : ARoot->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            take(a);
+    for (QMenuBar* b : ARoot->findChildren<QMenuBar*>())
+        for (QAction* a : b->actions())
+            take(a);
+    for (QToolBar* t : ARoot->findChildren<QToolBar*>())
+        for (QAction* a : t->actions())
+            take(a);
+    for (QToolButton* b : ARoot->findChildren<QToolButton*>()) {
+        take(b->defaultAction());
+        if (b->menu())
+            take(b->menu()->menuAction());
+    }
+    for (QWidget* w : ARoot->findChildren<QWidget*>())
+        if (w->contextMenuPolicy() == Qt::ActionsContextMenu)
+            for (QAction* a : w->actions())
+                take(a);
+    return out;
+}
+
+// The actions of AList that no menu, toolbar, key or pop-up of ARoot offers, less AKnown.
+QStringList UnreachedActions(const TActionList& AList, QWidget* ARoot, const std::map<std::string, std::string>& AKnown) {
+    const QSet<QAction*> offered = OfferedActions(ARoot);
+    // A menu may carry an entry of its own caption that runs the action ("<name>_item").
+    QSet<QString> items;
+    for (QAction* a : offered)
+        if (a->objectName().endsWith(QStringLiteral("_item")))
+            items.insert(a->objectName().chopped(5));
+    QStringList out;
+    for (QAction* a : AList.Actions()) {
+        const bool key = !a->shortcut().isEmpty();
+        if (!offered.contains(a) && !items.contains(a->objectName()) && !key &&
+            !AKnown.count(a->objectName().toStdString()))
+            out << a->objectName() + QStringLiteral(" \"") + a->text() + QLatin1Char('"');
+    }
+    return out;
+}
+
+// Main-window actions that no menu, toolbar or key offers, each with why.
+const std::map<std::string, std::string> kMainActionsWithoutAMenu = {
+    {"act_Project_ShowParamMenu", "the 工程参数 submenu itself: its enabled state drives the submenu"},
+    {"actnet_Checkgroup", "run by the program when the download addresses are needed, never chosen"},
+    {"actWindow_RuleFile", "run by the window list's 政策法规 entry, there while the regulation index is"},
+    {"actTool_CalcandChar", "run by message 1235 from the document windows' 特征字符与品牌产地"},
+};
+
+// Project-window actions that no menu, toolbar, key or pop-up offers, each with why.
+const std::map<std::string, std::string> kProjectActionsWithoutAMenu = {
+    {"actRep_Saveto", "run by the report list pop-up's entry 另存报表"},
+    {"actRep_QuickReport", "run by the report toolbar's check box 快速显示报表"},
+    {"actIndexTable_Calc", "run by the index table page's button"},
+    {"actIndexTable_dcAmount", "run by the index table page's button"},
+    {"actIndexTable_ExportExcel", "run by the index table page's button"},
+    {"actIndexTable_IndexTotal", "run by the index table page's button"},
+    {"actBudgetScript_XParam", "on the script panel, shown for a script ration only"},
+    {"actBudgetScript_YParam", "on the script panel, shown for a script ration only"},
+    {"actBudgetScript_ZParam", "on the script panel, shown for a script ration only"},
+    {"actBudgetScript_SaveScript", "on the script panel, shown for a script ration only"},
+    {"actBudget_ManpowerCopy", "run by the quantity-detail pop-up's entry 复制"},
+    {"actBudget_ManpowerPaste", "run by the quantity-detail pop-up's entry 粘贴"},
+    {"actOthre_FeeTrack", "run by a click on the status bar's lamp"},
+    {"actBudget_InsertPart", "reached by a change being merged"},
+    {"actBudget_AddSubNode", "reached by a change being merged"},
+    {"actBudget_ExporttoExcel", "reached by a change being merged"},
+    {"actBudget_Column", "reached by a change being merged"},
+    {"actBudget_FBSY", "reached by a change being merged"},
+    {"actStructTree_ShowTemplateNode", "reached by a change being merged"},
+};
+
 class ProgramWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -185,6 +283,46 @@ TEST_F(ProgramWiringTest, TheSystemClipboardIsEveryDocumentsBackend) {
     model::TModelDocument::SetDefaultClipboardBackend(nullptr);
     InstallProgramHooks();
     EXPECT_TRUE(dynamic_cast<TSystemClipboardBackend*>(model::TModelDocument::DefaultClipboardBackend()));
+}
+
+TEST_F(ProgramWiringTest, EveryActionOfTheMainWindowHasARoad) {
+    InstallProgramHooks();
+    std::unique_ptr<QWidget> main(ProgramHooks().CreateMainWindow(QString()));
+    auto* frame = dynamic_cast<TMainDlg*>(main.get());
+    ASSERT_TRUE(frame);
+    const QStringList unreached = UnreachedActions(frame->ActionList(), frame, kMainActionsWithoutAMenu);
+    EXPECT_TRUE(unreached.isEmpty()) << "no road to: " << unreached.join(u'\n').toStdString();
+    for (const auto& [name, why] : kMainActionsWithoutAMenu)
+        EXPECT_TRUE(frame->ActionList().Action(QString::fromStdString(name))) << name << " is no action";
+}
+
+class ProjectWindowRoadsTest : public qv::test::TProjectWindowHarness<ChildwinTest> {};
+
+TEST_F(ProjectWindowRoadsTest, EveryActionOfTheProjectWindowHasARoad) {
+    project_window::TProjectChildwin* w = openByFileMenu(saveSmallProject(QStringLiteral("道路.yss"), true));
+    ASSERT_TRUE(w);
+    // Pages and panels are made on their first show, with their pop-ups: every node of the
+    // structure is chosen and every tab of the window shown, as a user finds them.
+    w->CompleteWindowActions();
+    w->BasicListPage();
+    QList<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(w->tvStructTree); *it; ++it)
+        nodes << *it;
+    for (QTreeWidgetItem* node : nodes) {
+        w->tvStructTree->setCurrentItem(node);
+        w->ProcessQueued();
+        for (int round = 0; round < 2; ++round)
+            for (QTabBar* bar : w->findChildren<QTabBar*>())
+                for (int i = 0; i < bar->count(); ++i) {
+                    bar->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                }
+        w->ProcessQueued();
+    }
+    const QStringList unreached = UnreachedActions(*w->actlst1, w, kProjectActionsWithoutAMenu);
+    EXPECT_TRUE(unreached.isEmpty()) << "no road to: " << unreached.join(u'\n').toStdString();
+    for (const auto& [name, why] : kProjectActionsWithoutAMenu)
+        EXPECT_TRUE(w->actlst1->Action(QString::fromStdString(name))) << name << " is no action";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
+#include "app/frame/main_menus.h"
 #include "app/rules/rule_catalogue.h"
 #include "app/rules/rule_file_childwin.h"
 #include "app/system/client_system.h"
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace qv::app::test {
@@ -164,6 +166,22 @@ TEST_F(RuleFileTest, TheMainWindowOpensTheBrowserOnce) {
     QTest::keyClick(w->edtSearch, Qt::Key_Return);
     ASSERT_EQ(w->tvSearch->topLevelItemCount(), 1);
     EXPECT_EQ(w->tvSearch->topLevelItem(0)->text(0), QStringLiteral("清单计价规范"));
+}
+
+TEST_F(RuleFileTest, TheRegulationEntryIsCheckedWhileTheBrowserIsInFront) {
+    MainDlgHooks().CreateRuleFileWin = [] { return CreateRuleFileWin(); };
+    TMainDlg main;
+    main.show();
+    main.RebuildWindowList();
+    QToolBar* list = main.Menus().tbxtlbrWinList;
+    ASSERT_FALSE(list->actions().isEmpty());
+    QAction* entry = list->actions().at(0);
+    EXPECT_EQ(entry->text(), QStringLiteral("政策法规"));
+    entry->trigger();
+    QCoreApplication::processEvents();
+    entry = main.Menus().tbxtlbrWinList->actions().at(0);
+    EXPECT_EQ(entry->text(), QStringLiteral("政策法规"));
+    EXPECT_TRUE(entry->isChecked());
 }
 
 }  // namespace

@@ -239,7 +239,10 @@ TEST_F(SkinTest, EditionTextsFromTheBundleOrTheProgram) {
     EXPECT_EQ(skin.GetResString(1), QStringLiteral("分部工程"));
     EXPECT_EQ(skin.GetResString(2, QStringLiteral("quantiva")), QStringLiteral("某版"));
     QImage picture;
-    EXPECT_FALSE(skin.GetResPicture(picture, QStringLiteral("about4")));
+    // The program carries its own "about4"; a name it does not carry is not found.
+    EXPECT_TRUE(skin.GetResPicture(picture, QStringLiteral("about4")));
+    EXPECT_EQ(picture.size(), QSize(420, 140));
+    EXPECT_FALSE(skin.GetResPicture(picture, QStringLiteral("about5")));
     EXPECT_FALSE(skin.GetResPicture(picture, QStringLiteral("../x")));
 }
 

@@ -5,6 +5,9 @@
 #include "platform/text/codepage.h"
 #include "tests/cloud/cloud_fixture.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 using namespace qv::cloud;
 using namespace qv::cloud::test;
 
@@ -125,6 +128,23 @@ TEST_F(CoopAutoLoginTest, PersonalUserIsToldAboutTheCoreLibraryAndGoesOn) {
     EXPECT_EQ(user().FFileStoreKind, 1);
 }
 
+TEST_F(CoopAutoLoginTest, UserOfKindZeroUploadsTheCoreFileAndIsSignedIn) {
+    remember("u", "p", true);
+    QFile core(CoopCoreFilePath());
+    ASSERT_TRUE(core.open(QIODevice::ReadOnly));
+    const QByteArray bytes = core.readAll();
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+    QList<CoopStep> script = loginScript("u@*@p", "ID-7@*@1", "0", "1");
+    script << CoopStep::expect(md5) << CoopStep::expect(QString::number(bytes.size()))
+           << CoopStep::expectBytes(bytes.size());
+    server.addConnection(script);
+    ASSERT_TRUE(CoopAutoLogin());
+    expectServerDone();
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_TRUE(server.received(0).endsWith(bytes));
+    EXPECT_EQ(user().FAccountId, "ID-7");
+}
+
 TEST_F(CoopAutoLoginTest, OldClearPasswordOfTheProfileStillSignsIn) {
     const QString config = userDir() + "/userconfig.xml";
     QFile f(config);
@@ -153,7 +173,7 @@ TEST_F(CoopAutoLoginTest, FailuresChangeNothing) {
         {"cut after line 1",
          {CoopStep::expectAny(), CoopStep::expectAny(), CoopStep::expectAny(), CoopStep::send({"ID@*@1"})}, 0, true},
         {"cut in the account lines", loginScript("u@*@p", "ID@*@1", "2", "0", {"1", "t"}), 0, true},
-        {"core library", loginScript("u@*@p", "ID@*@1", "1", "True"), 1, true},
+        {"core file unreadable", loginScript("u@*@p", "ID@*@1", "1", "True"), 1, true},
         {"refused connection", {}, 2, false},
     };
     for (const auto& c : cases) {
@@ -165,11 +185,13 @@ TEST_F(CoopAutoLoginTest, FailuresChangeNothing) {
         remember("u", "p", true);
         if (c.connects)
             local.addConnection(c.script);
+        SetCoopCoreFilePath(programDir() + "/quantivacore.dll");  // not there
         switch (c.result) {
         case 0: EXPECT_FALSE(CoopAutoLogin()); break;
         case 1: EXPECT_THROW(CoopAutoLogin(), ECoopError); break;
         default: EXPECT_THROW(CoopAutoLogin(), ESocketError); break;
         }
+        SetCoopCoreFilePath({});
         EXPECT_TRUE(local.waitFinished());
         EXPECT_FALSE(user().IsJointLoggedIn());
         EXPECT_EQ(user().FUserKind, 0);

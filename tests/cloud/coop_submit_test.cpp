@@ -12,6 +12,7 @@
 #include "model/structure/struct_root.h"
 #include "platform/storage/compound_file.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -241,4 +242,36 @@ TEST_F(CoopSubmitTest, TheDialogShowsTheRowsAndSubmitsTheCheckedOnes) {
     EXPECT_FALSE(ShowCoopSubmitfromSrvDlg(&project, path));
     EXPECT_EQ(service.projects().last().submits.size(), 1);
     EXPECT_FALSE(project.StructRoot()->GetStructNodes(0)->GetJointClass()->Changed);
+}
+
+TEST_F(CoopSubmitTest, TheAssignmentDropDownOffersTheOtherUsersAndSendsTheChosenOne) {
+    const QString path = uploaded(QStringLiteral("指派"));
+    documents::TProjectFile project;
+    ASSERT_TRUE(project.Loadfromfile(path));
+    model::TStructNode* unit = project.StructRoot()->GetStructNodes(0);
+    unit->GetJointClass()->Changed = true;
+    QStringList offered;
+    app::SetDialogAnswerer([&](QDialog* dlg) {
+        auto* d = qobject_cast<TCoopSubmitfromSrvDlg*>(dlg);
+        if (!d)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(d->lstStruct->headerItem()->text(5), QStringLiteral("编制指派"));
+        QTreeWidgetItem* row = d->lstStruct->topLevelItem(0)->child(0);
+        auto* assign = qobject_cast<QComboBox*>(d->lstStruct->itemWidget(row, 5));
+        if (!assign)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < assign->count(); ++i)
+            offered << assign->itemText(i);
+        assign->setCurrentIndex(assign->findText(QStringLiteral("李四")));
+        d->btnSubmit->click();
+        return d->result();
+    });
+    ShowCoopSubmitfromSrvDlg(&project, path);
+    // The signed-in user is not offered; the choice goes out as the user's login name.
+    EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("李四")}));
+    const QList<qv::testing::SubmittedNode> submits = service.projects().last().submits;
+    ASSERT_EQ(submits.size(), 1);
+    EXPECT_EQ(submits.first().nodeId, unit->GetJointClass()->NodeGUID);
+    EXPECT_EQ(submits.first().assignee, QStringLiteral("li"));
+    EXPECT_EQ(unit->GetJointClass()->Editor.User, QStringLiteral("li"));
 }

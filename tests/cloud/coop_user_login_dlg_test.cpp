@@ -1,4 +1,5 @@
 #include "cloud/coop_account.h"
+#include "cloud/coop_login.h"
 #include "cloud/coop_user_login_dlg.h"
 #include "platform/secret/secret.h"
 #include "platform/text/codepage.h"
@@ -7,6 +8,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTest>
 
 using namespace qv::cloud;
@@ -185,7 +188,7 @@ TEST_F(CoopUserLoginDlgTest, FailedAttemptsChangeNothing) {
         {"refusal", head + QList<CoopStep>{CoopStep::send({"-3"})}, "登录失败(登录名或密码不正确)！", true},
         {"no reply", head + QList<CoopStep>{CoopStep::close()}, "连接超时张三", true},
         {"cut reply", loginScript("张三@*@pw", "ID@*@1", "1", "0", {"1", "t"}), "服务器的回复不完整，登录未完成！", true},
-        {"core library", loginScript("张三@*@pw", "ID@*@1", "1", "1"), CoopCoreLibraryMessage(), true},
+        {"core file unreadable", loginScript("张三@*@pw", "ID@*@1", "1", "1"), CoopCoreLibraryMessage(), true},
         {"refused connection", {}, "无法连接服务器！请确认服务已经启动！", false},
     };
     for (const auto& c : cases) {
@@ -196,7 +199,9 @@ TEST_F(CoopUserLoginDlgTest, FailedAttemptsChangeNothing) {
         if (c.connects)
             local.addConnection(c.script);
         messages.clear();
+        SetCoopCoreFilePath(programDir() + "/quantivacore.dll");  // not there
         typePassword("pw");
+        SetCoopCoreFilePath({});
         EXPECT_TRUE(local.waitFinished());
         EXPECT_EQ(messageTexts(), QStringList{c.warning});
         EXPECT_TRUE(dlg->isVisible());
@@ -276,4 +281,25 @@ TEST_F(CoopUserLoginDlgTest, ShowReportsWhetherAUserIsSignedIn) {
     });
     EXPECT_FALSE(ShowCoopUserLoginDlg());
     EXPECT_EQ(server.connectionCount(), 2);
+}// A user of kind 1 whose server asks for the core library sends the program's own file: its
+// digest, its size and its bytes, and then signs in.
+TEST_F(CoopUserLoginDlgTest, OrganisationUserUploadsTheCoreFileAndSignsIn) {
+    QFile core(CoopCoreFilePath());
+    ASSERT_TRUE(core.open(QIODevice::ReadOnly));
+    const QByteArray bytes = core.readAll();
+    ASSERT_FALSE(bytes.isEmpty());
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
+    QList<CoopStep> script = loginScript("张三@*@pw", "ID@*@1", "1", "1", kAccountLines);
+    script << CoopStep::expect(md5) << CoopStep::expect(QString::number(bytes.size()))
+           << CoopStep::expectBytes(bytes.size());
+    server.addConnection(script);
+    typePassword("pw");
+    expectServerDone();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(server.received(0).endsWith(bytes));
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_TRUE(user().IsJointLoggedIn());
+    EXPECT_EQ(user().FFileStoreHost, "store.example.com");
 }
+
+

@@ -3,6 +3,7 @@
 // its codes renumbered while the base file stays as it was.
 
 #include "documents/files/project_file.h"
+#include "documents/files/version.h"
 #include "app/windows/message_boxes.h"
 #include "exchange/project_tools/merge/merger_project_dlg.h"
 #include "exchange/project_tools/merge/project_merge.h"
@@ -16,6 +17,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -200,6 +205,81 @@ TEST(MergerProjectDlg, ThroughItsButtons) {
     documents::TProjectFile merged;
     ASSERT_TRUE(merged.Loadfromfile(dir.filePath(QStringLiteral("合并.yss"))));
     EXPECT_EQ(shape(merged.StructRoot()), (QStringList{"3:U1:单位1", "4:Z1:建筑", "4:Z2:装饰"}));
+}
+
+// A drop goes through the real tree's viewport, with what the tree of the file to merge puts
+// on the drag.
+TEST(MergerProjectDlg, NodesDraggedOntoTheBaseTree) {
+    test_support::RegisterClassesOnce();
+    QTemporaryDir dir;
+    QStringList messages;
+    bool yes = false;
+    app::SetMessageAnswerer([&](app::TMessageKind, const QString& caption, const QString& text) {
+        messages << caption + u'|' + text;
+        return yes;
+    });
+    const QString basePath = dir.filePath(QStringLiteral("基准.yss"));
+    const QString incPath = dir.filePath(QStringLiteral("分包.yss"));
+    for (const auto& [path, trades, mark] : {std::tuple{basePath, QStringList{QStringLiteral("建筑")}, QStringLiteral("甲")},
+                                             std::tuple{incPath, QStringList{QStringLiteral("装饰")}, QStringLiteral("乙")}}) {
+        documents::TProjectFile f;
+        build(f, trades, 10);
+        f.Version->TemplateMark = mark;
+        ASSERT_TRUE(f.Savetofile(path));
+        f.DropSavedFile();
+    }
+    TMergerProjectDlg dlg;
+    dlg.resize(900, 600);
+    dlg.show();
+    ASSERT_TRUE(dlg.LoadBaseFile(basePath));
+    ASSERT_TRUE(dlg.LoadMergedFile(incPath));  // the templates differ and the user says No
+    EXPECT_FALSE(dlg.CheckPassed);
+    QTreeWidgetItem* source = dlg.tvLoadStruct->topLevelItem(0)->child(0)->child(0);  // a trade
+    dlg.tvLoadStruct->setCurrentItem(source);
+    const std::unique_ptr<QMimeData> data(
+        dlg.tvLoadStruct->model()->mimeData({dlg.tvLoadStruct->indexFromItem(source)}));
+    ASSERT_TRUE(data);
+    QWidget* target = dlg.tvProStruct->viewport();
+    auto over = [&](QTreeWidgetItem* AItem) {
+        return QPointF(dlg.tvProStruct->visualItemRect(AItem).center());
+    };
+    auto move = [&](QTreeWidgetItem* AItem) {
+        QDragEnterEvent enter(over(AItem).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent m(over(AItem).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &m);
+        return m.isAccepted();
+    };
+    // As a drag does: it enters, moves over the node, then drops.
+    auto drop = [&](QTreeWidgetItem* AItem) {
+        move(AItem);
+        QDropEvent d(over(AItem), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &d);
+    };
+    QTreeWidgetItem* root = dlg.tvProStruct->topLevelItem(0);
+    QTreeWidgetItem* baseTrade = root->child(0)->child(0);
+    EXPECT_FALSE(move(root));  // a trade goes onto a trade or a unit, never onto the whole project
+    EXPECT_TRUE(move(root->child(0)));
+    EXPECT_TRUE(move(baseTrade));
+
+    // Before the check has passed the drop only tells the user.
+    messages.clear();
+    drop(baseTrade);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("错误提示|要先点[校验],才能合并")});
+    EXPECT_FALSE(dlg.Merged());
+
+    yes = true;
+    dlg.btncheck->click();
+    ASSERT_TRUE(dlg.CheckPassed);
+    messages.clear();
+    drop(dlg.tvProStruct->topLevelItem(0)->child(0)->child(0));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("信息提示|合并成功")});
+    ASSERT_TRUE(dlg.Merged());
+    // Replace mode, as at the start: the decoration trade stands where the building one stood.
+    QTreeWidgetItem* unitItem = dlg.tvProStruct->topLevelItem(0)->child(0);
+    ASSERT_EQ(unitItem->childCount(), 1);
+    EXPECT_EQ(unitItem->child(0)->text(0), QStringLiteral("装饰"));
+    app::SetMessageAnswerer({});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,26 @@ TEST(CellPropertyDialog, PlusThenOkGivesOneDefaultEntry) {
     EXPECT_EQ(cell.Highlights[0], NewHighlightEntry());
     EXPECT_EQ(cell.FontStyle, 2);
     EXPECT_TRUE(cell.Flag(flUnderlines));
+}
+
+TEST(CellPropertyDialog, TheLineSpacingIsShownAndEditedOnTheOptionsTab) {
+    TAnswers answers;
+    TzpReportMemoView cell;
+    cell.LineSpacing = 5;
+    int shown = -1;
+    LibraryDialogs().DesignDialog = [&](QDialog& d) {
+        auto* spacing = d.findChild<QSpinBox*>(QStringLiteral("折行间隔"));
+        if (!spacing)
+            return false;
+        shown = spacing->value();
+        EXPECT_TRUE(spacing->parentWidget() == static_cast<TRepMemoPropertyDlg&>(d).Tabs()->widget(0));
+        QTest::keyClick(spacing, Qt::Key_Up);
+        QTest::keyClick(spacing, Qt::Key_Up);
+        return true;
+    };
+    ASSERT_TRUE(EditCellProperty(cell, {}));
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(cell.LineSpacing, 7);
 }
 
 // Colours are chosen in the colour dialog (answered here): the format tab's font and fill
@@ -618,6 +639,88 @@ TEST(ReportEditor, ThePreviewTabCountsPagesOnEitherEngine) {
         EXPECT_TRUE(progressHidden);
         report->Release();
     }
+    *lib.LibraryDialogHooks()() = TLibraryDialogs();
+}
+
+// "高级格式设置" opens the layout designer on the layout the second engine makes of the model;
+// what is changed there is stored as the model's layout, and with "高级报表格式" the preview
+// lays that one out. The windows come from the loaded library: found by their names.
+TEST(ReportEditor, TheAdvancedFormatIsDesignedAndPreviewedFromItsStoredLayout) {
+    TReportLibrary lib;
+    QString error;
+    ASSERT_TRUE(lib.Load(QStringLiteral(QV_NRVREPORT_PATH), &error)) << error.toStdString();
+    TLibraryDialogs& hooks = *lib.LibraryDialogHooks()();
+    IReprotIntf* report = nullptr;
+    lib.CreateReport()(&report, 0);
+    TReportItem item;
+    TzpReport& m = *item.Model;
+    m.OldFormat = false;
+    m.FastReportEngine = false;
+    m.Page(0)->Cell(0, 0)->Memo = QStringList(QStringLiteral("第一页"));
+    QBuffer in;
+    in.open(QIODevice::ReadWrite);
+    WriteTemplateStream(item, &in, kTemplateVersion);
+    in.seek(0);
+    TDeviceStream stream(&in);
+    ASSERT_TRUE(report->LoadReportFromStream(&stream));
+    QStringList seen, printed;
+    int designers = 0;
+    auto box = [](QDialog& d, const QString& text) {
+        for (QCheckBox* c : d.findChildren<QCheckBox*>())
+            if (c->text() == text)
+                return c;
+        return static_cast<QCheckBox*>(nullptr);
+    };
+    hooks.DesignDialog = [&](QDialog& d) {
+        if (d.objectName() == QStringLiteral("LayoutDesignerDlg")) {
+            ++designers;
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("报表设计器"));
+            auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("tvLayout"));
+            auto* text = d.findChild<QPlainTextEdit*>(QStringLiteral("mmoText"));
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                tree->setCurrentItem(*it);
+                if (!text->isEnabled())
+                    continue;  // a page or a band
+                seen << text->toPlainText();
+                if (text->toPlainText() == QStringLiteral("第一页")) {
+                    text->setPlainText(QStringLiteral("高级的第一页"));
+                    d.findChild<QCheckBox*>(QStringLiteral("chkBold"))->setChecked(true);
+                    break;
+                }
+            }
+            d.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            return true;
+        }
+        auto* advanced = d.findChild<QAction*>(QStringLiteral("actSet_Advanced"));
+        advanced->trigger();  // the first engine: no designer
+        box(d, QStringLiteral("采用第二代报表引擎"))->setChecked(true);
+        box(d, QStringLiteral("高级报表格式"))->setChecked(true);
+        auto* tabs = d.findChild<QTabWidget*>();
+        tabs->setCurrentIndex(1);
+        // The design tab shows the button in place of the grid.
+        QToolButton* button = nullptr;
+        for (QToolButton* b : d.findChildren<QToolButton*>())
+            if (b->text() == QStringLiteral("高级格式设置"))
+                button = b;
+        EXPECT_TRUE(button && button->isVisibleTo(&d) && button->isEnabled());
+        if (button)
+            button->click();
+        tabs->setCurrentIndex(2);
+        for (QWidget* w : d.findChildren<QWidget*>())
+            if (w->inherits("qv::rpt::TPreviewWidget"))
+                if (auto shown = static_cast<qv::rpt::TPreviewWidget*>(w)->Report())
+                    for (const auto& page : shown->Pages)
+                        for (const auto& o : page.Objects)
+                            printed << o.Lines.join(QString());
+        tabs->setCurrentIndex(1);
+        d.findChild<QAction*>(QStringLiteral("actFile_Ok"))->trigger();
+        return d.result() == QDialog::Accepted;
+    };
+    EXPECT_TRUE(report->DesignReport());
+    EXPECT_EQ(designers, 1);
+    EXPECT_TRUE(seen.contains(QStringLiteral("第一页"))) << seen.join(u'|').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("高级的第一页"))) << printed.join(u'|').toStdString();
+    report->Release();
     *lib.LibraryDialogHooks()() = TLibraryDialogs();
 }
 

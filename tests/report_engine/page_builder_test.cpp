@@ -2,6 +2,7 @@
 // structure: column fitting, merges, band names, the header flag, blank-row fill on both
 // paths, page-number offsets, watermark grids, the project footer and logo.
 
+#include "platform/report/layout_xml.h"
 #include "platform/report/preparer.h"
 #include "report_engine/model/page_builder.h"
 #include "report_engine/model/zp_report.h"
@@ -218,6 +219,75 @@ TEST(PageBuilder, AdvancedFormatCannotBeBuilt) {
     QString error;
     EXPECT_FALSE(BuildLayoutReport(m, out, {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The stored layout of the advanced format: the model's own layout written as text and read
+// back keeps every band and object with its style; preparation then takes the stored one.
+TEST(PageBuilder, AdvancedFormatLaysOutItsStoredLayout) {
+    auto m = threeColumns();
+    m->FastReportEngine = true;
+    m->Page(0)->Cell(1, 0)->FontName = QStringLiteral("黑体");
+    m->Page(0)->Cell(1, 0)->FontStyle = 2;
+    const TLayoutReport own = build(*m);
+    const QByteArray text = WriteLayoutXml(own);
+    ASSERT_TRUE(IsLayoutXml(text));
+    TLayoutReport back;
+    QString error;
+    ASSERT_TRUE(ReadLayoutXml(text, back, &error)) << error.toStdString();
+    ASSERT_EQ(back.Pages.size(), own.Pages.size());
+    for (size_t p = 0; p < own.Pages.size(); ++p) {
+        EXPECT_EQ(back.Pages[p].Name, own.Pages[p].Name);
+        EXPECT_EQ(back.Pages[p].PaperWidth, own.Pages[p].PaperWidth);
+        ASSERT_EQ(back.Pages[p].Bands.size(), own.Pages[p].Bands.size());
+        for (size_t b = 0; b < own.Pages[p].Bands.size(); ++b) {
+            const TLayoutBand& x = own.Pages[p].Bands[b];
+            const TLayoutBand& y = back.Pages[p].Bands[b];
+            EXPECT_EQ(y.Kind, x.Kind);
+            EXPECT_EQ(y.Name, x.Name);
+            EXPECT_DOUBLE_EQ(y.Height, x.Height);
+            EXPECT_EQ(y.DataSet, x.DataSet);
+            EXPECT_EQ(y.Script, x.Script);
+            ASSERT_EQ(y.Objects.size(), x.Objects.size());
+            for (size_t o = 0; o < x.Objects.size(); ++o) {
+                EXPECT_EQ(y.Objects[o].Text, x.Objects[o].Text);
+                EXPECT_EQ(y.Objects[o].Rect, x.Objects[o].Rect);
+                EXPECT_EQ(y.Objects[o].Flags, x.Objects[o].Flags);
+                ASSERT_TRUE(y.Objects[o].Style && x.Objects[o].Style);
+                EXPECT_TRUE(*y.Objects[o].Style == *x.Objects[o].Style);
+            }
+        }
+    }
+
+    // The stored layout, changed, is what the advanced format lays out.
+    back.Pages[0].Bands[0].Objects[0].Text = QStringLiteral("改过");
+    m->AdvancedFormat = true;
+    m->FastReportStream = WriteLayoutXml(back);
+    const TLayoutReport advanced = build(*m);
+    ASSERT_EQ(advanced.Pages.size(), 1u);
+    EXPECT_EQ(advanced.Profile, TProfile::FastReport4);
+    EXPECT_EQ(advanced.Pages[0].Bands[0].Objects[0].Text, QStringLiteral("改过"));
+    // The watermark is the model's at every preparation, also over a stored one.
+    m->Water.Print = true;
+    m->Water.Lines = QStringList{QStringLiteral("样稿")};
+    const auto watermarks = [](const TLayoutReport& r) {
+        int n = 0;
+        for (const TLayoutBand& b : r.Pages[0].Bands) n += b.Name == QLatin1String(kWatermarkBand);
+        return n;
+    };
+    TLayoutReport marked = build(*m);
+    ASSERT_EQ(watermarks(marked), 1);
+    m->FastReportStream = WriteLayoutXml(marked);
+    marked = build(*m);
+    EXPECT_EQ(watermarks(marked), 1);
+    EXPECT_TRUE(m->AdvancedFormat);
+    m->Water.Print = false;
+    EXPECT_EQ(watermarks(build(*m)), 0);
+    // A stored layout of another kind is refused with the message, the model left as it is.
+    m->FastReportStream = QByteArray("<?xml version=\"1.0\"?><TfrxReport/>");
+    TLayoutReport out;
+    EXPECT_FALSE(BuildLayoutReport(*m, out, {}, &error));
+    EXPECT_EQ(error, QStringLiteral("高级格式的报表模板不能在此版本中生成报表。"));
+    EXPECT_FALSE(ReadLayoutXml(QByteArray("<qvlayout><page"), out, &error));
 }
 
 TEST(UpdateCovered, MatchesTheAreaRuleOnRandomMerges) {

@@ -3,6 +3,7 @@
 // files read back by poppler, printing to a PDF file, the embedded preview.
 
 #include "platform/dataset/client_data_set.h"
+#include "platform/report/layout_xml.h"
 #include "platform/report/prepared.h"
 #include "platform/report/preview_widget.h"
 #include "platform/report/writers.h"
@@ -12,6 +13,7 @@
 #include "report_engine/host/prepare_context.h"
 #include "report_engine/host/report_functions.h"
 #include "report_engine/host/report_object.h"
+#include "report_engine/model/page_builder.h"
 #include "report_engine/model/report_item.h"
 #include "report_engine/model/zp_report.h"
 #include "report_engine/ui/excel_dialogs.h"
@@ -411,7 +413,7 @@ TEST_F(ReportObject, BatchPrintDialogCapturesOrCancels) {
         QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(2 * 2 * ((pages + 1) / 2)))));
     // No printer at all and no dialog: the message.
     LibraryDialogs().PrinterReady = nullptr;
-    SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
+    SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }, {}, [] { return true; }, {}});
     messages.clear();
     report->Print();
     EXPECT_EQ(messages, QStringList(QStringLiteral("报表|你没有设置默认打印机")));
@@ -424,6 +426,92 @@ TEST_F(ReportObject, BatchPrintDialogCapturesOrCancels) {
     EXPECT_EQ(two.Selected, 1);
     EXPECT_EQ(two.VirtualIndex, 2);
     SetPrinterSource({});
+}
+
+// The spooler is asked about only when no printer is found; No starts nothing, Yes asks the
+// print system to start it and looks for the printers again.
+TEST_F(ReportObject, AMissingSpoolerIsOfferedToBeStarted) {
+    load(false, 3);
+    int starts = 0;
+    int listed = 0;
+    bool running = false;
+    SetPrinterSource({[&] { ++listed; return QStringList(); }, [] { return QString(); }, {},
+                      [&] { return running; }, [&] { ++starts; return true; }});
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    LibraryDialogs().Message = [&](QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
+                                   QMessageBox::StandardButtons) {
+        messages << caption + QLatin1Char('|') + text;
+        return caption == QStringLiteral("报表打印") ? answer : QMessageBox::Ok;
+    };
+    const QString question = QStringLiteral("报表打印|打印机服务未开启,无法打印;是否自动开启,你需要软件重启打印生效");
+    report->Print();
+    EXPECT_EQ(messages, (QStringList{question, QStringLiteral("报表|你没有设置默认打印机")}));
+    EXPECT_EQ(starts, 0);
+    answer = QMessageBox::Yes;
+    messages.clear();
+    const int before = listed;
+    report->Print();
+    EXPECT_EQ(starts, 1);
+    EXPECT_GE(listed - before, 2);  // the list built again after the start
+    EXPECT_EQ(messages.value(0), question);
+    // A running spooler is never questioned.
+    running = true;
+    messages.clear();
+    report->Print();
+    EXPECT_EQ(messages, QStringList(QStringLiteral("报表|你没有设置默认打印机")));
+    EXPECT_EQ(starts, 1);
+    SetPrinterSource({});
+}
+
+TEST(PrinterSelection, TheDefaultIsTheCurrentPrinterOrAToshibaByItsName) {
+    const struct {
+        QStringList names;
+        QString def;
+        int current;
+        int selected;
+    } cases[] = {
+        {{"HP", "TOSHIBA e-STUDIO"}, " TOSHIBA e-STUDIO ", 0, 1},  // by its name, not the current one
+        {{"HP", "Toshiba 2"}, "toshiba 2", 0, 0},                   // no such name: the first
+        {{"HP", "Canon"}, "Canon", 0, 0},                           // the system's current one
+        {{"HP", "Canon"}, "Canon", 1, 1},
+        {{"HP", "Canon"}, "", -1, 0},                               // no default: the first
+    };
+    SetPrinterSource({[] { return QStringList({"HP"}); }, [] { return QString(); }, {}, {}, {}});
+    EXPECT_TRUE(PrinterList().NoDefault);
+    SetPrinterSource({[] { return QStringList({"HP"}); }, [] { return QStringLiteral("HP"); }, {}, {}, {}});
+    EXPECT_FALSE(PrinterList().NoDefault);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.def.toStdString());
+        SetPrinterSource({[&] { return c.names; }, [&] { return c.def; }, [&] { return c.current; }, {}, {}});
+        const TPrinterList list = PrinterList();
+        EXPECT_EQ(list.Selected, c.selected);
+        EXPECT_EQ(list.Names.last(), QStringLiteral("虚拟打印机"));
+    }
+    SetPrinterSource({});
+}
+
+// A template in advanced format is laid out from its stored layout over the data, and the
+// host's font choice reaches every object of that layout.
+TEST_F(ReportObject, AStoredLayoutTakesTheFontAndIsLaidOutOverTheData) {
+    load(true, 3);
+    TzpReport& m = *report->Template().Model;
+    qv::rpt::TLayoutReport own;
+    ASSERT_TRUE(BuildLayoutReport(m, own, {}, nullptr));
+    m.AdvancedFormat = true;
+    m.FastReportStream = qv::rpt::WriteLayoutXml(own);
+    report->SetAllFontName("黑体");
+    qv::rpt::TLayoutReport back;
+    ASSERT_TRUE(qv::rpt::ReadLayoutXml(m.FastReportStream, back));
+    int objects = 0;
+    for (const auto& page : back.Pages)
+        for (const auto& band : page.Bands)
+            for (const auto& o : band.Objects) {
+                ++objects;
+                EXPECT_EQ(o.Style->FontName, QStringLiteral("黑体"));
+            }
+    EXPECT_GT(objects, 0);
+    ASSERT_TRUE(report->PrepareEngineReport()) << errors().toStdString();
+    EXPECT_GT(report->Prepared()->PageCount(), 0);
 }
 
 TEST_F(ReportObject, EmbeddedPreviewFillsItsParentAndFailsWithTheMessage) {

@@ -12,6 +12,9 @@
 #include "model/structure/tender_file_info.h"
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -43,6 +46,25 @@ QString runFileDialog(bool ASave) {
     return d.selectedFiles().first();
 }
 
+// What a node dragged out of the tree of the file to merge carries; the node itself is the
+// tree's selected one.
+const QString kMergeNodeMime = QStringLiteral("application/x-quantiva-merge-struct-node");
+
+class TMergeSourceTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QStringList mimeTypes() const override { return {kMergeNodeMime}; }
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& AItems) const override {
+        if (AItems.isEmpty())
+            return nullptr;
+        auto* data = new QMimeData;
+        data->setData(kMergeNodeMime, QByteArray::number(quintptr(AItems.first()->data(0, kNodeRole).value<void*>())));
+        return data;
+    }
+};
+
 QString canonicalKey(const QString& APath) {
     const QFileInfo info(APath);
     const QString c = info.canonicalFilePath();
@@ -70,9 +92,15 @@ TMergerProjectDlg::TMergerProjectDlg(QWidget* parent)
     btnOpenIncFile = new QPushButton(QStringLiteral("载入文件"), this);
     btnnewFile = new QPushButton(QStringLiteral("保存为"), this);
     tvProStruct = new QTreeWidget(this);
-    tvLoadStruct = new QTreeWidget(this);
+    tvLoadStruct = new TMergeSourceTree(this);
     for (QTreeWidget* t : {tvProStruct, tvLoadStruct})
         t->setHeaderHidden(true);
+    // Nodes are dragged from the file to merge onto the base tree, never the other way.
+    tvLoadStruct->setDragEnabled(true);
+    tvLoadStruct->setDragDropMode(QAbstractItemView::DragOnly);
+    tvProStruct->setAcceptDrops(true);
+    tvProStruct->viewport()->setAcceptDrops(true);
+    tvProStruct->viewport()->installEventFilter(this);
     btnCopy = new QPushButton(QStringLiteral("合并"), this);
     btnBatuh = new QPushButton(QStringLiteral("匹配合并"), this);
     btnBatuh->setToolTip(QStringLiteral("招投标项目按专业的唯一码(GUID)匹配\r\n普通项目按专业类型与专业工程名称匹配"));
@@ -170,6 +198,59 @@ TMergerProjectDlg::~TMergerProjectDlg() {
     FMerge.reset();
     budproBaseFile->ReleaseFile();
     budproIncFile->ReleaseFile();
+}
+
+model::TStructNode* TMergerProjectDlg::DropTarget(const QMimeData* AData, const QPoint& APos) const {
+    if (!AData || !AData->hasFormat(kMergeNodeMime))
+        return nullptr;
+    QTreeWidgetItem* item = tvProStruct->itemAt(APos);
+    model::TStructNode* target = item ? static_cast<model::TStructNode*>(item->data(0, kNodeRole).value<void*>()) : nullptr;
+    model::TStructNode* source = selected(tvLoadStruct);
+    if (!target || !source || !TProjectMerge::CanDrop(target->Attrib, source->Attrib))
+        return nullptr;
+    return target;
+}
+
+bool TMergerProjectDlg::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched != tvProStruct->viewport())
+        return app::TBaseDlg::eventFilter(AWatched, AEvent);
+    switch (AEvent->type()) {
+    case QEvent::DragEnter: {
+        auto* e = static_cast<QDragEnterEvent*>(AEvent);
+        if (e->mimeData() && e->mimeData()->hasFormat(kMergeNodeMime) && selected(tvLoadStruct))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(AEvent);
+        if (DropTarget(e->mimeData(), e->position().toPoint()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(AEvent);
+        QTreeWidgetItem* item = tvProStruct->itemAt(e->position().toPoint());
+        if (!DropTarget(e->mimeData(), e->position().toPoint()) || !item) {
+            e->ignore();
+            return true;
+        }
+        e->acceptProposedAction();
+        if (!CheckPassed) {
+            app::ShowWarning(QStringLiteral("要先点[校验],才能合并"));
+            return true;
+        }
+        // The pair is the node dropped on and the dragged one, merged in the current mode.
+        tvProStruct->setCurrentItem(item);
+        mergePair();
+        return true;
+    }
+    default:
+        return app::TBaseDlg::eventFilter(AWatched, AEvent);
+    }
 }
 
 bool TMergerProjectDlg::Merged() const { return FMerge->Merged; }

@@ -8,6 +8,8 @@
 #include <memory>
 
 class QCheckBox;
+class QMimeData;
+class QPoint;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -74,7 +76,13 @@ public:
     QPushButton* btnCancel;
     bool CheckPassed = false;
 
+protected:
+    // Drops of the tree of the file to merge onto the base tree.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
+    // The base node under APos that the dragged node may be dropped on; null when refused.
+    model::TStructNode* DropTarget(const QMimeData* AData, const QPoint& APos) const;
     void fillTree(QTreeWidget* ATree, model::TStructNode* ARoot, bool ABase);
     model::TStructNode* selected(QTreeWidget* ATree) const;
     void mergePair();

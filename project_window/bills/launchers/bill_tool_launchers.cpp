@@ -64,9 +64,20 @@ void TProjectChildwin::buildBillToolLaunchers() {
             messages::SendMessage(main, messages::WM_SPECIAL_CHARACTERS);
     });
     tbBudget->addAction(chars);
+    // "脚本说明": the main window's script reference answers message 1231.
+    QAction* scriptHelp = actlst1->Add(QStringLiteral("actBudget_ScriptHelp"), QStringLiteral("脚本说明"), rows, {},
+                                       QStringLiteral("变量说明"));
+    addAction(scriptHelp);
+    actlst1->SetExecute(scriptHelp->objectName(), [](QAction*) {
+        if (QWidget* main = app::MainWindow())
+            messages::SendMessage(main, messages::WM_SHOW_SCRIPT_HELP);
+    });
     auto* tools = findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"));
-    if (tools)
+    if (tools) {
         tools->addSeparator();
+        tools->addAction(scriptHelp);
+        tools->addSeparator();
+    }
     for (const TEntry& e : entries) {
         QAction* a = actlst1->Add(QString::fromLatin1(e.Name), QString::fromUtf8(e.Caption), rows);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -7,6 +7,7 @@
 #include "app/find/find_hit_model.h"
 #include "app/frame/action_list.h"
 #include "documents/files/project_file.h"
+#include "documents/records/file_rule.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -113,4 +115,24 @@ TEST_F(ProjectWindowTest, FindAndReplaceOverThePage) {
 }
 
 }  // namespace
+// A project of several units shows "查找" on the structure tree's toolbar; it searches under
+// the chosen node.
+TEST_F(ProjectWindowTest, TheStructureToolbarsFindOpensTheSearchForAMultiProjectFile) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("多项目.yss"), true,
+                                           [](documents::TProjectFile& f) { f.FileRule->MultiProject = true; }));
+    ASSERT_TRUE(w);
+    w->actlst1->UpdateActions();
+    QAction* entry = nullptr;
+    for (QAction* a : w->tbStruct->actions())
+        if (a->text() == QStringLiteral("查找"))
+            entry = a;
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->toolTip(), QStringLiteral("查找替换"));
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    ASSERT_TRUE(app::IsFindAndReplaceShowing());
+    app::FindAndReplaceDlg()->CloseFindAndReplaceDlg();
+}
+
 }  // namespace qv::project_window::test

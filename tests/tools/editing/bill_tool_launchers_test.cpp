@@ -17,6 +17,7 @@
 #include "tools/editing/bills/set_un_node_dlg.h"
 #include "tools/editing/sort_merge/order_unite_dlg.h"
 
+#include <QMenu>
 #include <QCheckBox>
 #include <QTreeWidget>
 #include <QCoreApplication>
@@ -316,6 +317,24 @@ TEST_F(BillToolLaunchersTest, FeatureCharactersAskTheMainWindow) {
     a->trigger();
     app::hooks::MainWindow = previous;
     EXPECT_EQ(sink.Received, QList<quint32>{messages::WM_SPECIAL_CHARACTERS});
+}
+
+TEST_F(BillToolLaunchersTest, TheFunctionMenuAsksTheMainWindowForTheScriptReference) {
+    TProjectChildwin* w = open();
+    ASSERT_TRUE(w);
+    TMessageSink sink;
+    const auto previous = app::hooks::MainWindow;
+    app::hooks::MainWindow = [&sink] { return &sink; };
+    auto* tools = w->findChild<QMenu*>(QStringLiteral("mnuBudgetFunctions"));
+    ASSERT_TRUE(tools);
+    QAction* entry = nullptr;
+    for (QAction* a : tools->actions())
+        if (a->text() == QStringLiteral("脚本说明"))
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    app::hooks::MainWindow = previous;
+    EXPECT_EQ(sink.Received, QList<quint32>{messages::WM_SHOW_SCRIPT_HELP});
 }
 
 }  // namespace

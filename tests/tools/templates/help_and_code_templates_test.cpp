@@ -3,6 +3,7 @@
 
 #include "app/frame/action_list.h"
 #include "app/frame/main_dlg.h"
+#include "app/frame/main_menus.h"
 #include "app/frame/program.h"
 #include "app/windows/message_boxes.h"
 #include "platform/messages/messages.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,21 @@ TEST_F(HelpWindowTest, OneStayOnTopWindowShownByTheActionAndTheMessageHiddenByEs
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(HelpWindow(), help);
     EXPECT_EQ(help->Tabs()->currentIndex(), 1);
+}
+
+TEST_F(HelpWindowTest, TheHelpMenuOffersTheReference) {
+    app::ProgramHooks().CreateHelpWindow();
+    THelpDlg* help = HelpWindow();
+    ASSERT_TRUE(help);
+    help->hide();
+    main = std::make_unique<app::TMainDlg>();
+    QAction* item = nullptr;
+    for (QAction* a : main->Menus().tbxsbmntmHelp->actions())
+        if (a->text() == QStringLiteral("变量说明"))
+            item = a;
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_TRUE(help->isVisible());
 }
 
 }  // namespace
