@@ -2,6 +2,7 @@
 
 #include "app/windows/edit_button.h"
 #include "model/core/budget_utils.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 
 #include <QAbstractItemModel>
@@ -172,7 +173,7 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
         if (kind == TColumnKind::Number && !b->DisplayFormat().isEmpty()) {
             double v = 0;
             if (rtl::TryStrToFloat(text, v))
-                return rtl::FormatFloat(b->DisplayFormat(), v);
+                return rtl::FormatFloatHalfUp(b->DisplayFormat(), v);
         }
         if (kind == TColumnKind::Character)
             return toEditorText(text);
@@ -954,7 +955,7 @@ QString TBudgetTreeList::FooterText(const TBudgetTreeListColumn* column) const {
         result = kind == TFooterKind::Min ? lo : kind == TFooterKind::Max ? hi : sum / counted;
     }
     return column->DisplayFormat().isEmpty() ? rtl::FloatToStr(result)
-                                             : rtl::FormatFloat(column->DisplayFormat(), result);
+                                             : rtl::FormatFloatHalfUp(column->DisplayFormat(), result);
 }
 
 // ---- bands and layout ----------------------------------------------------------------------
