@@ -573,6 +573,15 @@ void TBudgetTreeListColumn::SetFooterKind(TFooterKind kind) {
 void TBudgetTreeListColumn::SetFooterText(const QString& text) {
     FFooterKind = TFooterKind::Custom;
     FFooterText = text;
+    // A total is read whole or not at all: a cell narrower than its figure would show its
+    // last digits only (39287.88 of 639287.88), so the column grows to the figure.
+    if (FGrid && FVisible && !text.isEmpty()) {
+        const int needed = FGrid->fontMetrics().horizontalAdvance(text) + 10;
+        if (needed > FWidth) {
+            SetWidth(needed);
+            return;
+        }
+    }
     changed(false);
 }
 
