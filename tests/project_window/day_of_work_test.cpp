@@ -3504,5 +3504,85 @@ TEST_F(DayOfWorkFiguresTest, PrintedBillRowsMultiplyOutToTheCent) {
     EXPECT_TRUE(floorSeen) << text.toStdString();
 }
 
+// The totals under the grids: the bill grid's footer sums 综合合价 and leaves the unit price
+// column 综合单价 blank; the resource summary's 合价 total is the sum of its rows as they are
+// shown, in full. With QV_SCREENSHOTS set (a folder) the main window is saved there for a look.
+TEST_F(DayOfWorkFiguresTest, TotalsUnderTheGridsAreTheSumsShown) {
+    const TLibrary lib = TLibrary::Read();
+    const TUnitPrice hand = priceByHand(lib, sampleBillPlans(lib), TRates());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w);
+    auto shot = [&](const char* AName) {
+        const QString folder = qEnvironmentVariable("QV_SCREENSHOTS");
+        if (!folder.isEmpty())
+            main->grab().save(QDir(folder).filePath(QString::fromLatin1(AName)));
+    };
+    model::TStructNode* decoration = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(decoration && clickStructNode(w, decoration));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    app::TBudgetTreeList* bills = w->lstBudgetNode;
+    ASSERT_TRUE(bills->ShowFooter());
+    const app::TBudgetTreeListColumn* unitPrice = nullptr;
+    const app::TBudgetTreeListColumn* total = nullptr;
+    for (int i = 0; i < bills->ColumnCount(); ++i) {
+        if (bills->Column(i)->Caption() == QStringLiteral("综合单价"))
+            unitPrice = bills->Column(i);
+        if (bills->Column(i)->Caption() == QStringLiteral("综合合价"))
+            total = bills->Column(i);
+    }
+    ASSERT_TRUE(unitPrice && total);
+    EXPECT_EQ(bills->FooterText(unitPrice), QString()) << "a unit price has no total";
+    // The page's 综合合价: the twelve bills priced by hand, 731308.54's 分部分项工程费.
+    EXPECT_NEAR(bills->FooterText(total).toDouble(), hand.PartItems, 0.001) << bills->FooterText(total).toStdString();
+    EXPECT_GE(total->Width(), bills->fontMetrics().horizontalAdvance(bills->FooterText(total)));
+    QTreeView* billView = bills->ViewOf(total);
+    billView->scrollTo(bills->IndexOf(bills->Source()->Row(0, 0), total));
+    settle();
+    shot("bill-footer.png");
+
+    // The building unit's summary holds analysed mixes and 其他材料费: its 合价 total adds the
+    // figures its rows show (two places), and its cell is wide enough for the whole figure.
+    model::TStructNode* building = structNamed(w->ProFile()->StructRoot(), QStringLiteral("建筑工程"));
+    ASSERT_TRUE(building && clickStructNode(w, building));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 8));
+    settle();
+    TBasicListPage* summary = w->BasicListPage();
+    app::TBudgetTreeList* grid = summary->lstBasicList;
+    const app::TBudgetTreeListColumn* amount = nullptr;
+    int column = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->AbsoluteIndex == 25 && grid->Column(i)->Visible()) {
+            amount = grid->Column(i);
+            column = i;
+        }
+    ASSERT_TRUE(amount && grid->ShowFooter());
+    ASSERT_EQ(summary->SelectedRows().size(), 1u);
+    qint64 cents = 0;
+    int analysed = 0;
+    for (int r = 0; r < summary->RowCount(); ++r) {
+        if (summary->ItemOfRow(r)->Split) {
+            ++analysed;
+            continue;  // its parts are rows of their own
+        }
+        const QString shown = grid->model()->index(r, column).data().toString();
+        cents += std::llround(shown.toDouble() * 100);
+    }
+    EXPECT_GT(analysed, 0) << "the sample's concrete is analysed into its parts";
+    const QString footer = grid->FooterText(amount);
+    EXPECT_EQ(std::llround(footer.toDouble() * 100), cents) << footer.toStdString();
+    EXPECT_GT(cents, 50000000);  // six figures before the point: the cut cell showed five
+    EXPECT_GE(amount->Width(), grid->fontMetrics().horizontalAdvance(footer) + 6) << footer.toStdString();
+    QTreeView* view = grid->ViewOf(amount);
+    view->scrollTo(grid->IndexOf(grid->Source()->Row(0, 0), amount));
+    settle();
+    shot("summary-footer.png");
+}
+
 }  // namespace
 }  // namespace qv::project_window
