@@ -11,11 +11,13 @@
 #include "model/content/obj_view.h"
 #include "model/core/model_document.h"
 #include "model/core/search_custom_node_list.h"
+#include "model/core/shared_tables.h"
 #include "model/nodes/object_node.h"
 #include "model/structure/struct_node.h"
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
 #include "platform/messages/messages.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
@@ -44,6 +46,8 @@ namespace qv::app {
 namespace {
 
 QString amountText(double AValue) { return rtl::FloatToStr(AValue); }
+// A sum of figures shown with two places, shown as they are.
+QString totalText(double AValue) { return rtl::FormatFloatHalfUp(QStringLiteral("0.##"), AValue); }
 
 }  // namespace
 
@@ -192,6 +196,7 @@ TFindAndReplaceDlg::TFindAndReplaceDlg(QWidget* parent) : TBaseDlg(parent) {
     connect(lstFindList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& ARow) {
         mmoIndContent->clear();
         updateButtons();
+        fillFooter();
         auto* node = ARow.isValid() && !ResourceMode() ? static_cast<model::TObjectNode*>(FHits->Hit(ARow.row())) : nullptr;
         if (!node || node->Attrib != model::saBill || !node->View)
             return;
@@ -310,10 +315,15 @@ void TFindAndReplaceDlg::FocusHit(int ARow) {
         lstFindList->setCurrentIndex(FHits->index(ARow, TFindHitModel::colSelect));
 }
 
+// The sums cover the rows of the focused row's kind (the first row's before one is focused),
+// which the footer names: a click on a norm item shows the norm items' sums.
 void TFindAndReplaceDlg::fillFooter() {
     double amounts = 0, totals = 0;
-    FHits->Sums(amounts, totals);
-    lblFooter->setText(QStringLiteral("数量合计：%1    合价合计：%2").arg(amountText(amounts), amountText(totals)));
+    const int kind = FHits->Kind(FocusedHit() >= 0 ? FocusedHit() : 0);
+    FHits->Sums(kind, amounts, totals);
+    const QString name = kind >= 0 ? model::AttribName(kind).trimmed() : QString();
+    lblFooter->setText((name.isEmpty() ? QString() : name + u' ') +
+                       QStringLiteral("数量合计：%1    合价合计：%2").arg(amountText(amounts), totalText(totals)));
 }
 
 void TFindAndReplaceDlg::updateButtons() {

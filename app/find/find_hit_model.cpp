@@ -3,13 +3,14 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/summary/basic_item.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::app {
 
 namespace {
 QString amountText(double AValue) { return rtl::FloatToStr(AValue); }
-QString totalText(double AValue) { return rtl::FormatFloat(QStringLiteral("0.##"), AValue); }
+QString totalText(double AValue) { return rtl::FormatFloatHalfUp(QStringLiteral("0.##"), AValue); }
 }  // namespace
 
 void TFindHitModel::Reset(std::vector<model::TCustomNode*> AHits, bool AResources) {
@@ -92,13 +93,23 @@ void TFindHitModel::figures(int ARow, double& AAmount, double& APrice) const {
     }
 }
 
-void TFindHitModel::Sums(double& AAmounts, double& ATotals) const {
+int TFindHitModel::Kind(int ARow) const {
+    if (ARow < 0 || ARow >= Count())
+        return -1;
+    if (FResources)
+        return static_cast<model::TBasicItem*>(FHits[size_t(ARow)].Object)->Attrib;
+    return int(static_cast<model::TObjectNode*>(FHits[size_t(ARow)].Object)->Attrib) % 128;
+}
+
+void TFindHitModel::Sums(int AKind, double& AAmounts, double& ATotals) const {
     AAmounts = ATotals = 0;
     for (int i = 0; i < Count(); ++i) {
+        if (Kind(i) != AKind)
+            continue;
         double amount = 0, price = 0;
         figures(i, amount, price);
         AAmounts += amount;
-        ATotals += rtl::RoundAsFormatted(2, amount * price);
+        ATotals += rtl::RoundHalfUp(2, amount * price);
     }
 }
 

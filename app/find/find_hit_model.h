@@ -35,8 +35,12 @@ public:
     void SetChecked(int ARow, bool AValue);
     void SetAllChecked(bool AValue);
     QString Text(int ARow, int AColumn) const;
-    // The footer's sums: of "数量", and of "合价" as its cells show it; one read of each line.
-    void Sums(double& AAmounts, double& ATotals) const;
+    // The node kind of a row (its resource kind in resource mode); -1 out of range.
+    int Kind(int ARow) const;
+    // The footer's sums over the rows of one kind (AKind): of "数量", and of "合价" as its
+    // cells show it; one read of each line. Quantities of bills, norm items and resources
+    // are in different units, and a bill's total already holds its norm items'.
+    void Sums(int AKind, double& AAmounts, double& ATotals) const;
 
     int rowCount(const QModelIndex& AParent = {}) const override;
     int columnCount(const QModelIndex& AParent = {}) const override;

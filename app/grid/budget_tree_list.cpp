@@ -2,6 +2,7 @@
 
 #include "app/windows/edit_button.h"
 #include "model/core/budget_utils.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 
 #include <QAbstractItemModel>
@@ -172,7 +173,7 @@ QVariant TTreeListModel::data(const QModelIndex& index, int role) const {
         if (kind == TColumnKind::Number && !b->DisplayFormat().isEmpty()) {
             double v = 0;
             if (rtl::TryStrToFloat(text, v))
-                return rtl::FormatFloat(b->DisplayFormat(), v);
+                return rtl::FormatFloatHalfUp(b->DisplayFormat(), v);
         }
         if (kind == TColumnKind::Character)
             return toEditorText(text);
@@ -572,6 +573,15 @@ void TBudgetTreeListColumn::SetFooterKind(TFooterKind kind) {
 void TBudgetTreeListColumn::SetFooterText(const QString& text) {
     FFooterKind = TFooterKind::Custom;
     FFooterText = text;
+    // A total is read whole or not at all: a cell narrower than its figure would show its
+    // last digits only (39287.88 of 639287.88), so the column grows to the figure.
+    if (FGrid && FVisible && !text.isEmpty()) {
+        const int needed = FGrid->fontMetrics().horizontalAdvance(text) + 10;
+        if (needed > FWidth) {
+            SetWidth(needed);
+            return;
+        }
+    }
     changed(false);
 }
 
@@ -954,7 +964,7 @@ QString TBudgetTreeList::FooterText(const TBudgetTreeListColumn* column) const {
         result = kind == TFooterKind::Min ? lo : kind == TFooterKind::Max ? hi : sum / counted;
     }
     return column->DisplayFormat().isEmpty() ? rtl::FloatToStr(result)
-                                             : rtl::FormatFloat(column->DisplayFormat(), result);
+                                             : rtl::FormatFloatHalfUp(column->DisplayFormat(), result);
 }
 
 // ---- bands and layout ----------------------------------------------------------------------

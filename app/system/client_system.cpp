@@ -6,6 +6,7 @@
 
 #include "app/system/budget_error.h"
 #include "app/windows/message_boxes.h"
+#include "app/system/national_unit_decimals.h"
 #include "app/system/settings_xml.h"
 #include "model/core/shared_tables.h"
 #include "platform/rtl/rtl.h"
@@ -548,8 +549,15 @@ void TClientSystem::SaveSetting() {
 
 void TClientSystem::LoadSystemXml() {
     std::unique_ptr<TXmlElement> root = loadIfPresent(SystemFileName());
-    if (!root)
+    if (!root) {
+        // A first start: bill quantities keep the national standard's decimals from the
+        // first project on; the table is the user's to change on the settings page.
+        if (FUnitExchangeRates.isEmpty()) {
+            FUnitExchangeRates = NationalUnitDecimals();
+            rebuildUnitDecimals();
+        }
         return;
+    }
     const TXmlElement& r = *root;
     FAppCInd = r.ReadText(QStringLiteral("option/appcind"));
     FUpgradeVer = r.ReadInt(QStringLiteral("option/upgreadver"), FUpgradeVer);
@@ -573,6 +581,8 @@ void TClientSystem::LoadSystemXml() {
             u.posb = rtl::StrToIntDef(item->Attr(QStringLiteral("posb")), 2);
             FUnitExchangeRates << u;
         }
+    } else {
+        FUnitExchangeRates = NationalUnitDecimals();
     }
     rebuildUnitDecimals();
 

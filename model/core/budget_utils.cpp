@@ -1,6 +1,7 @@
 #include "model/core/budget_utils.h"
 
 #include "model/core/the_string_list.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::model {
@@ -51,6 +52,9 @@ QString withoutBlanks(const QString& text) {
 double RoundFloat(int decimals, double x) {
     if (decimals == -1)
         return x;
+    // Shown and printed figures round through the same routine.
+    if (decimals >= 0 && decimals <= 18)
+        return rtl::RoundHalfUp(decimals, x);
     const double a = std::fabs(x) + 1e-10;
     const double scaled = a * powerOfTen(decimals) + 0.5;
     double result;

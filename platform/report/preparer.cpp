@@ -3,6 +3,7 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/expression.h"
 #include "platform/report/fonts.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 
 #include <QDate>
@@ -713,7 +714,7 @@ struct TReportPreparer::TImpl : TExpressionResolver {
                 return text;
         }
         if (((flags & mfFormatted) || (st.Format & 0x0F000000)) && !st.FormatStr.isEmpty())
-            return qv::rtl::FormatFloat(st.FormatStr, d);
+            return qv::rtl::FormatFloatHalfUp(st.FormatStr, d);
         return qv::rtl::FloatToStr(d);
     }
 

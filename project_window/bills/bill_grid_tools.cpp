@@ -392,7 +392,7 @@ void TBillGridTools::RefreshFooter() {
         if (sheet && feeColumn && fee) {
             for (int k = 0, shownFee = 0; k < fee->GetItemCount(); ++k)
                 if (documents::TFeeItem* item = fee->GetItems(k); item->GetHasShowColumn() && shownFee++ == p - count) {
-                    text = rtl::FloatToStr(sheet->GetDynamicValueByName(item->GetCode()));
+                    text = FeeFooterText(item, sheet);
                     break;
                 }
         } else if (sheet) {

@@ -69,6 +69,12 @@ QString FooterText(int p, const TObjectNode* page, int highest) {
     return rtl::FormatFloat(QStringLiteral("0"), value);
 }
 
+QString FeeFooterText(documents::TFeeItem* AItem, const model::TObjectNode* APage) {
+    if (!AItem || !APage || !AItem->GetSumNodeType().contains(QString::number(model::saSheet)))
+        return {};
+    return rtl::FloatToStr(APage->GetDynamicValueByName(AItem->GetCode()));
+}
+
 TSelectionTotals SumSelection(const std::vector<TObjectNode*>& rows, bool audit) {
     TSelectionTotals t;
     for (TObjectNode* n : rows) {

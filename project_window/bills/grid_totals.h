@@ -14,6 +14,7 @@ class TColumn;
 
 namespace qv::documents {
 class TFee;
+class TFeeItem;
 }
 
 namespace qv::project_window {
@@ -28,6 +29,12 @@ bool FooterCellExists(int APosition, bool AFeeItem, const model::TColumn* ADefin
 // The footer text of a column for the page (empty for a column without value); APosition 0
 // shows AHighestSerialNo.
 QString FooterText(int APosition, const model::TObjectNode* APage, int AHighestSerialNo);
+
+// The footer text of a fee-item column for the page: the page's value of the item when the
+// item sums its children on a page, nothing otherwise. A unit price such as "综合单价" is no
+// sum: the page's copy of it is the page's 综合合价 (a page counts as one unit), which under
+// a unit-price column would read as a price.
+QString FeeFooterText(documents::TFeeItem* AItem, const model::TObjectNode* APage);
 
 struct TSelectionTotals {
     int Bills = 0, Rations = 0;

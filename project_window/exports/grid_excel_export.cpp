@@ -5,6 +5,7 @@
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
 #include "platform/rtl/grouped_numbers.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 #include "platform/workbook/workbook_writer.h"
 
@@ -98,7 +99,7 @@ bool ExportTreeListToExcel(const TBudgetTreeList& grid, const QString& title, co
                     if (value.trimmed().isEmpty()) continue;
                     double d = 0;
                     const QString shown = !c->DisplayFormat().isEmpty() && qv::rtl::TryStrToFloat(value, d)
-                                              ? qv::rtl::FormatFloat(c->DisplayFormat(), d)
+                                              ? qv::rtl::FormatFloatHalfUp(c->DisplayFormat(), d)
                                               : value;
                     if (shown.trimmed().isEmpty()) continue;
                     if (qv::rtl::TryStrToFloatGrouped(shown, d)) {

@@ -2,6 +2,7 @@
 
 #include "platform/filer/byte_cursor.h"
 #include "platform/filer/filer.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 #include "platform/text/codepage.h"
 
@@ -390,9 +391,7 @@ bool FormatByBillUnit(double value, const QString& unitText, QString* text, QStr
         decimals = 0;
     else
         return false;
-    const double scale = std::pow(10.0, decimals);
-    const double magnitude = std::floor((std::fabs(value) + 1e-10) * scale + 0.5) / scale;
-    const double rounded = value < 0 ? -magnitude : magnitude;
+    const double rounded = qv::rtl::RoundHalfUp(decimals, value);
     const QString fmt = decimals == 3 ? QStringLiteral("0.000")
                         : decimals == 2 ? QStringLiteral("0.00")
                                         : QStringLiteral("0");

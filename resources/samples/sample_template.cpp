@@ -398,6 +398,10 @@ bool FillTemplate(documents::TProjectFile& AFile, const QString& ARationBid, con
     documents::TFileCalcOption& options = *AFile.FileCalcOption;
     options.UnitExchange = true;
     options.AddRationAmountQ = true;
+    // "量小数": a bill's quantity keeps the decimals the unit table gives its units (GB
+    // 50854-2013's on a first start), so that its totals are computed from the quantity
+    // that prints.
+    options.BillAmountPos = true;
 
     // Fee schemes: the default one for the whole and the single project, one per trade.
     documents::TFeeList& fees = *AFile.FeeList;

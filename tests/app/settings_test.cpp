@@ -181,6 +181,38 @@ TEST_F(SettingsTest, SavedSettingFileIsGb2312InTheGivenOrderWithProtectedPasswor
     EXPECT_EQ(again.FSkinFileName, s.FSkinFileName);
 }
 
+// A first start finds no system.xml: bill quantities keep the national standard's decimals by
+// their units from the first project on; a system.xml without a unit table gets the same, and
+// one whose table the user emptied keeps it empty.
+TEST_F(SettingsTest, UnitDecimalsOfAFirstStart) {
+    TClientSystem s(programDir(), programDir());
+    QFile::remove(s.SystemFileName());
+    s.LoadSystemXml();
+    for (const char* line : {"m3=2", "m2=2", "m=2", "kg=2", "t=3", "个=0", "项=0", "台=0", "套=0", "樘=0"})
+        EXPECT_TRUE(s.FUnitDecimals.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(s.GetUnitDecimals(QStringLiteral("t")), 3);
+    // Each row converts a unit to itself: no conversion of one unit into another is implied.
+    for (const TUnitExchangeRate& r : s.FUnitExchangeRates) {
+        EXPECT_EQ(r.unita, r.unitb);
+        EXPECT_EQ(r.rate, 1);
+    }
+    s.SaveSystemXml(false);
+    TClientSystem again(programDir(), programDir());
+    again.LoadSystemXml();
+    EXPECT_EQ(again.FUnitDecimals, s.FUnitDecimals);
+
+    writeAll(path(QStringLiteral("system.xml")), "<?xml version=\"1.0\" encoding=\"GB2312\"?><system><option/></system>");
+    TClientSystem older(programDir(), programDir());
+    older.LoadSystemXml();
+    EXPECT_EQ(older.FUnitDecimals, s.FUnitDecimals);
+
+    writeAll(path(QStringLiteral("system.xml")),
+             "<?xml version=\"1.0\" encoding=\"GB2312\"?><system><unitexchangerate/></system>");
+    TClientSystem emptied(programDir(), programDir());
+    emptied.LoadSystemXml();
+    EXPECT_TRUE(emptied.FUnitDecimals.isEmpty());
+}
+
 TEST_F(SettingsTest, SystemXmlReadAndWrittenBack) {
     writeAll(path(QStringLiteral("icons/a.png")), "png");
     writeAll(path(QStringLiteral("system.xml")), fixture("system.xml"));

@@ -76,6 +76,7 @@
 #include "tools/pricing/index/select_budget_index_item_dlg.h"
 #include "project_window/fees/fee_page.h"
 #include "project_window/library_dock.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "project_window/reports/report_panel.h"
@@ -4511,6 +4512,281 @@ TEST_F(DayOfWorkTest, TheStandardFormsOfTheSamplePrintAsTheStandardLaysThemOut) 
         EXPECT_FALSE(text.contains(QStringLiteral("分整"))) << cover << '\n' << text.toStdString();
     }
     dialogs.PrintDialog = {};
+}
+
+
+// ---- figures that agree on paper ------------------------------------------------------------
+
+// The fixture's helpers for the steps below: the unit table a first start writes, 表-08 printed
+// to PDF through the report panel, and the rows of its text.
+class DayOfWorkFiguresTest : public DayOfWorkTest {
+protected:
+    // A first start reads no system.xml: the program's own unit table, before any window opens.
+    void firstStartUnitTable() {
+        QFile::remove(system->SystemFileName());
+        system->FUnitExchangeRates.clear();
+        system->LoadSystemXml();
+    }
+    // 计算 (after 编辑 when the project is read-only) and 检查, which printing asks for; then
+    // 表-08 of the selected node previewed by a double-click and printed to APdf; its text.
+    QString printTable08(TProjectChildwin* w, const QString& APdf) {
+        TReportPanel& p = *w->ReportPanel;
+        std::shared_ptr<report::TReportLibrary> library = TReportPanel::SharedLibrary();
+        if (!p.FReportIntf || !library || !library->LibraryDialogHooks())
+            return {};
+        report::TLibraryDialogs& dialogs = *library->LibraryDialogHooks()();
+        dialogs.PrintDialog = [APdf](QWidget*, QPrinter& printer, rpt::TPrintOptions&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(APdf);
+            return true;
+        };
+        if (!mainAction("actFlow_Calc")->isEnabled() && mainAction("actFlow_Edit")->isEnabled())
+            mainAction("actFlow_Edit")->trigger();
+        mainAction("actFlow_Calc")->trigger();
+        if (!waitForCalculation())
+            return {};
+        if (mainAction("actFlow_Check")->isEnabled()) {
+            mainAction("actFlow_Check")->trigger();
+            app::CheckFileDataDlg()->close();
+        }
+        if (!clickPageTab(w, 32))
+            return {};
+        settle();
+        bool found = false;
+        for (int k = 0; k < p.ClassBox()->count() && !found; ++k) {
+            p.ClassBox()->setCurrentIndex(k);
+            settle();
+            for (QTreeWidgetItemIterator it(p.List()); *it && !found; ++it)
+                if ((*it)->text(1) == QStringLiteral("分部分项工程和单价措施项目清单与计价表")) {
+                    p.List()->setCurrentItem(*it);
+                    emit p.List()->itemDoubleClicked(*it, 1);
+                    settle();
+                    found = true;
+                }
+        }
+        if (!found || !p.FPreparedReport)
+            return {};
+        QFile::remove(APdf);
+        windowAction(w, "actRep_Print")->trigger();
+        settle();
+        dialogs.PrintDialog = {};
+        return QFile::exists(APdf) ? pdfText(APdf) : QString();
+    }
+    // A printed bill row: its code and the three figures that follow its unit.
+    struct TPrintedRow {
+        QString Code, Units;
+        QString Quantity, UnitPrice, Total;
+    };
+    // The rows of 表-08's text whose line holds a twelve-digit bill code, a unit and then
+    // 工程量, 综合单价 and 合价 (thousands separated or not).
+    static std::vector<TPrintedRow> printedRows(const QString& AText) {
+        static const QRegularExpression row(
+            QStringLiteral(R"((\d{12})\s.*?\s(m3|m2|m|kg|t|个|项|台|套|樘)\s+([\d,]+(?:\.\d+)?)\s+([\d,]+(?:\.\d+)?)\s+([\d,]+(?:\.\d+)?))"));
+        std::vector<TPrintedRow> out;
+        for (const QString& line : AText.split(u'\n')) {
+            const QRegularExpressionMatch m = row.match(line);
+            if (m.hasMatch())
+                out.push_back({m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5)});
+        }
+        return out;
+    }
+    static double printed(const QString& AText) { return QString(AText).remove(u',').toDouble(); }
+    // Cents of a printed figure, exactly.
+    static qint64 cents(const QString& AText) { return std::llround(printed(AText) * 100); }
+};
+
+// 量小数 on the sample: a quantity typed with more places than its unit keeps is rounded as
+// GB 50854-2013 says (m, m2, m3, kg two places, t three, counted units none, half up on the
+// written figure), the bill is priced from the rounded quantity, and the printed 表-08 gives on
+// every row 工程量 × 综合单价 = 合价 to the cent; calculating again by 计算, F5 and the automatic
+// calculation changes no figure.
+TEST_F(DayOfWorkFiguresTest, PrintedBillRowsMultiplyOutToTheCent) {
+    const TLibrary lib = TLibrary::Read();
+    const TRates rates;
+    firstStartUnitTable();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(main.get());
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w) << "the first start opens the sample";
+    EXPECT_TRUE(w->ProFile()->FileCalcOption->BillAmountPos) << "the template's 量小数";
+    model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    model::TSheetNode* sheet = w->ActiveSheetNode();
+    ASSERT_TRUE(sheet);
+
+    // Quantities typed into 工程量计算式, by hand: the unit's decimals, half up on the figure as
+    // written (1.005 lies below the half in binary, 1.2345 t as well).
+    const struct {
+        const char* Bill;
+        const char* Units;  // null: the bill's own
+        const char* Typed;
+        double Rounded;
+    } cases[] = {
+        {"011101001", nullptr, "512.775", 512.78},  // m2
+        {"011102003", nullptr, "1.005", 1.01},      // m2
+        {"010801001", "樘", "3.5", 4},
+        {"010807001", "t", "1.2345", 1.235},
+        {"011105001", "个", "2.4", 2},
+        {"011406001", nullptr, "96066.675", 96066.68},  // m2
+    };
+    for (const auto& c : cases) {
+        TObjectNode* bill = rowWithCode(sheet, QString::fromLatin1(c.Bill));
+        ASSERT_TRUE(bill) << c.Bill;
+        if (c.Units) {
+            bill->View->SetUnits(QString::fromUtf8(c.Units));
+            settle();
+        }
+        messages.clear();
+        typeIntoCell(w, bill, 11, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(bill->View->AmountExpression, QString::fromLatin1(c.Typed)) << c.Bill;
+        EXPECT_DOUBLE_EQ(bill->View->GetAmount(), c.Rounded) << c.Bill << ' ' << c.Typed;
+    }
+
+    // 表-08 prints every 工程量 with two places, which a quantity in t does not fit (1.235 would
+    // print 1.24 beside a 合价 of 1.235 × 综合单价): the window goes back to its m2 for the paper.
+    TObjectNode* window08 = rowWithCode(sheet, QStringLiteral("010807001"));
+    window08->View->SetUnits(QStringLiteral("m2"));
+    settle();
+    typeIntoCell(w, window08, 11, QStringLiteral("142.6"));
+    ASSERT_DOUBLE_EQ(window08->View->GetAmount(), 142.6);
+
+    // Every road of calculation gives the same figures: 计算 twice, F5 twice, and the automatic
+    // calculation, which "工程自动计算" runs at once when it is switched on.
+    calculateAgainAndAgain(active);
+    const QString calculated = figures(w->ProFile()->StructRoot()).join(u'\n');
+    app::InstallProjectOptionActions(*main);
+    for (int i = 0; i < 2; ++i) {
+        mainAction("actProject_AutoCalc")->trigger();
+        settle();
+    }
+    ASSERT_TRUE(w->ProFile()->FileRule->HasAutoCalc);
+    EXPECT_EQ(figures(w->ProFile()->StructRoot()).join(u'\n').toStdString(), calculated.toStdString())
+        << "the automatic calculation";
+
+    // The floor bill by hand from its rounded quantity: 综合单价 and 合价 as the grid shows them.
+    std::vector<TBillPlan> plans = sampleBillPlans(lib);
+    for (TBillPlan& b : plans)
+        if (b.Code == QStringLiteral("011101001"))
+            b = planOf(lib, "011101001", 512.78, {"11-1"});
+    const TUnitPrice hand = priceByHand(lib, plans, rates);
+    const TBillPrice& floor = hand.Bills.at(QStringLiteral("011101001"));
+    TObjectNode* floorBill = rowWithCode(sheet, QStringLiteral("011101001"));
+    double price = 0, total = 0;
+    ASSERT_TRUE(floorBill->GetValueByCode(QStringLiteral("综合单价"), price));
+    ASSERT_TRUE(floorBill->GetValueByCode(QStringLiteral("综合合价"), total));
+    EXPECT_NEAR(price, floor.UnitPrice, 0.001);
+    EXPECT_NEAR(total, round2(512.78 * floor.UnitPrice), 0.001);
+
+    // On paper: every bill row of 表-08 multiplies out to the cent, the floor's with the hand's
+    // figures, the quantities with their units' places.
+    const QString text = printTable08(w, docPath(QStringLiteral("表-08 量小数.pdf")));
+    ASSERT_FALSE(text.isEmpty()) << messages.join(u'|').toStdString();
+    const std::vector<TPrintedRow> rows = printedRows(text);
+    ASSERT_GE(rows.size(), 12u) << text.toStdString();
+    bool floorSeen = false;
+    for (const TPrintedRow& r : rows) {
+        const qint64 product = std::llround(printed(r.Quantity) * printed(r.UnitPrice) * 100);
+        EXPECT_EQ(product, cents(r.Total)) << r.Code.toStdString() << ": " << r.Quantity.toStdString() << " x "
+                                           << r.UnitPrice.toStdString() << " = " << r.Total.toStdString();
+        // The printed quantity is one its unit keeps (a layout may add zeros: 4.00 樘).
+        const bool twoPlaces = QStringList{QStringLiteral("m3"), QStringLiteral("m2"), QStringLiteral("m"), QStringLiteral("kg")}.contains(r.Units);
+        const int kept = r.Units == QStringLiteral("t") ? 3 : twoPlaces ? 2 : 0;
+        EXPECT_DOUBLE_EQ(printed(r.Quantity), rtl::RoundHalfUp(kept, printed(r.Quantity)))
+            << r.Code.toStdString() << ' ' << r.Quantity.toStdString() << ' ' << r.Units.toStdString();
+        if (r.Code.startsWith(QStringLiteral("011101001"))) {
+            floorSeen = true;
+            EXPECT_EQ(r.Quantity, QStringLiteral("512.78"));
+            EXPECT_EQ(cents(r.UnitPrice), std::llround(floor.UnitPrice * 100));
+            EXPECT_EQ(cents(r.Total), std::llround(round2(512.78 * floor.UnitPrice) * 100));
+        }
+    }
+    EXPECT_TRUE(floorSeen) << text.toStdString();
+}
+
+// The totals under the grids: the bill grid's footer sums 综合合价 and leaves the unit price
+// column 综合单价 blank; the resource summary's 合价 total is the sum of its rows as they are
+// shown, in full. With QV_SCREENSHOTS set (a folder) the main window is saved there for a look.
+TEST_F(DayOfWorkFiguresTest, TotalsUnderTheGridsAreTheSumsShown) {
+    const TLibrary lib = TLibrary::Read();
+    const TUnitPrice hand = priceByHand(lib, sampleBillPlans(lib), TRates());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w);
+    auto shot = [&](const char* AName) {
+        const QString folder = qEnvironmentVariable("QV_SCREENSHOTS");
+        if (!folder.isEmpty())
+            main->grab().save(QDir(folder).filePath(QString::fromLatin1(AName)));
+    };
+    model::TStructNode* decoration = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(decoration && clickStructNode(w, decoration));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+    app::TBudgetTreeList* bills = w->lstBudgetNode;
+    ASSERT_TRUE(bills->ShowFooter());
+    const app::TBudgetTreeListColumn* unitPrice = nullptr;
+    const app::TBudgetTreeListColumn* total = nullptr;
+    for (int i = 0; i < bills->ColumnCount(); ++i) {
+        if (bills->Column(i)->Caption() == QStringLiteral("综合单价"))
+            unitPrice = bills->Column(i);
+        if (bills->Column(i)->Caption() == QStringLiteral("综合合价"))
+            total = bills->Column(i);
+    }
+    ASSERT_TRUE(unitPrice && total);
+    EXPECT_EQ(bills->FooterText(unitPrice), QString()) << "a unit price has no total";
+    // The page's 综合合价: the twelve bills priced by hand, 731308.54's 分部分项工程费.
+    EXPECT_NEAR(bills->FooterText(total).toDouble(), hand.PartItems, 0.001) << bills->FooterText(total).toStdString();
+    EXPECT_GE(total->Width(), bills->fontMetrics().horizontalAdvance(bills->FooterText(total)));
+    QTreeView* billView = bills->ViewOf(total);
+    billView->scrollTo(bills->IndexOf(bills->Source()->Row(0, 0), total));
+    settle();
+    shot("bill-footer.png");
+
+    // The building unit's summary holds analysed mixes and 其他材料费: its 合价 total adds the
+    // figures its rows show (two places), and its cell is wide enough for the whole figure.
+    model::TStructNode* building = structNamed(w->ProFile()->StructRoot(), QStringLiteral("建筑工程"));
+    ASSERT_TRUE(building && clickStructNode(w, building));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 8));
+    settle();
+    TBasicListPage* summary = w->BasicListPage();
+    app::TBudgetTreeList* grid = summary->lstBasicList;
+    const app::TBudgetTreeListColumn* amount = nullptr;
+    int column = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->AbsoluteIndex == 25 && grid->Column(i)->Visible()) {
+            amount = grid->Column(i);
+            column = i;
+        }
+    ASSERT_TRUE(amount && grid->ShowFooter());
+    ASSERT_EQ(summary->SelectedRows().size(), 1u);
+    qint64 cents = 0;
+    int analysed = 0;
+    for (int r = 0; r < summary->RowCount(); ++r) {
+        if (summary->ItemOfRow(r)->Split) {
+            ++analysed;
+            continue;  // its parts are rows of their own
+        }
+        const QString shown = grid->model()->index(r, column).data().toString();
+        cents += std::llround(shown.toDouble() * 100);
+    }
+    EXPECT_GT(analysed, 0) << "the sample's concrete is analysed into its parts";
+    const QString footer = grid->FooterText(amount);
+    EXPECT_EQ(std::llround(footer.toDouble() * 100), cents) << footer.toStdString();
+    EXPECT_GT(cents, 50000000);  // six figures before the point: the cut cell showed five
+    EXPECT_GE(amount->Width(), grid->fontMetrics().horizontalAdvance(footer) + 6) << footer.toStdString();
+    QTreeView* view = grid->ViewOf(amount);
+    view->scrollTo(grid->IndexOf(grid->Source()->Row(0, 0), amount));
+    settle();
+    shot("summary-footer.png");
 }
 
 }  // namespace

@@ -499,7 +499,7 @@ void TBasicListPageTools::RefreshTotals() {
         for (int i = 0; i < n; ++i)
             if (selected.size() == 1 ? !rows[size_t(i)].Item->Split : rows[size_t(i)].Selected)
                 cells[size_t(i)] = P->FRows.Text(P->FRows.Row(0, i), id);
-        col->SetFooterText(BasicFooterText(rows, id, cells).value_or(QString()));
+        col->SetFooterText(BasicFooterText(rows, id, cells, col->DisplayFormat()).value_or(QString()));
     }
     grid->SetShowFooter(any);
     if (W->CurrentNotebookPage() != QStringLiteral("BasicList"))

@@ -3,6 +3,7 @@
 #include "documents/calc/fee_track.h"
 #include "model/summary/basic_item.h"
 #include "model/structure/column.h"
+#include "platform/rtl/half_up.h"
 #include "platform/rtl/rtl.h"
 
 namespace qv::project_window {
@@ -15,7 +16,7 @@ bool BasicColumnHasFooter(const model::TColumn* AColumn) {
 }
 
 std::optional<QString> BasicFooterText(const std::vector<TBasicFooterRow>& ARows, int AId,
-                                       const std::vector<QString>& ACells) {
+                                       const std::vector<QString>& ACells, const QString& AFormat) {
     int selected = 0;
     for (const TBasicFooterRow& r : ARows) {
         if (!r.Item)
@@ -24,12 +25,15 @@ std::optional<QString> BasicFooterText(const std::vector<TBasicFooterRow>& ARows
     }
     if (AId == 5)
         return QStringLiteral("选中行统计");
+    const int places = AFormat.isEmpty() ? -1 : rtl::FormatDecimalPlaces(AFormat, 1);
     double sum = 0;
     for (size_t i = 0; i < ARows.size(); ++i) {
         const bool counts = selected == 1 ? !ARows[i].Item->Split : ARows[i].Selected;
         if (counts && i < ACells.size())
-            sum += rtl::StrToFloatDef(ACells[i].trimmed(), 0);
+            sum += rtl::RoundHalfUp(places, rtl::StrToFloatDef(ACells[i].trimmed(), 0));
     }
+    if (places >= 0)
+        return rtl::FormatFloatHalfUp(AFormat, sum);
     return rtl::FormatFloat(QStringLiteral("0.###"), sum);
 }
 

@@ -31,9 +31,11 @@ struct TBasicFooterRow {
 // The footer text of the column with id AId: "选中行统计" for id 5, else the sum "0.###" of the
 // column's cells (ACells, one per row, as numbers; 0 when a text is none). With exactly one
 // row selected the rows whose item is not analysed sum; otherwise the selected rows. No text
-// (nullopt) when a row without item is met.
+// (nullopt) when a row without item is met. With the column's display format (AFormat, such
+// as "0.##") each cell counts as the grid shows it and the sum is shown the same way, so that
+// the total is the sum of the figures on screen.
 std::optional<QString> BasicFooterText(const std::vector<TBasicFooterRow>& ARows, int AId,
-                                       const std::vector<QString>& ACells);
+                                       const std::vector<QString>& ACells, const QString& AFormat = QString());
 
 // The status text of a selection: empty with fewer than two selected rows (the fee-tracking
 // text shows then); else the count, the consumption and the total (C单价) sums "0.##".

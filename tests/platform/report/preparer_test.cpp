@@ -183,6 +183,32 @@ TEST(Preparer, FormatsHidingZerosSuppressAndVariables) {
     EXPECT_EQ(texts(out.Pages[0], "r"), QStringList({"2469|7", "0|7", "4|7"}));
 }
 
+// A printed figure rounds as the calculation does, half up on the figure as written: 512.775
+// and 1.005 lie just below the half in binary, where a binary rounding would print 512.77.
+TEST(Preparer, FormattedFiguresRoundHalfUpAsTheCalculation) {
+    TClientDataSet master("cdsMaster");
+    master.AddFieldDef("V", qv::dataset::ftFloat);
+    master.CreateDataSet();
+    for (double v : {512.775, 1.005, 96066.675, 1234.5649, -2.675})
+        master.AppendRecord({v});
+    TSets ctx;
+    ctx.Sets.insert("cdsmaster", &master);
+    TLayoutReport rep;
+    TLayoutPage page = a4Page();
+    TLayoutBand m = Band(bkMasterData, "af", 40, 20, "fdsMaster");
+    auto fmt = std::make_shared<TTextStyle>();
+    fmt->Format = 0x0104002E;
+    fmt->FormatStr = "#,##0.00";
+    TLayoutObject v = Memo("v", "[V]", QRectF(0, 40, 100, 20), fmt);
+    v.Flags = mfFormatted;
+    m.Objects.push_back(v);
+    page.Bands.push_back(m);
+    rep.Pages.push_back(page);
+    TPreparedReport out;
+    ASSERT_TRUE(TReportPreparer(rep, ctx).Prepare(out));
+    EXPECT_EQ(texts(out.Pages[0], "v"), QStringList({"512.78", "1.01", "96,066.68", "1,234.56", "-2.68"}));
+}
+
 TEST(Preparer, FillScriptAddsBlankRowsDownToTheFooter) {
     TClientDataSet master("cdsMaster");
     fillRows(master, 3);

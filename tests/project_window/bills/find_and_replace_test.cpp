@@ -11,6 +11,7 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
+#include "platform/rtl/rtl.h"
 #include "project_window/project_childwin.h"
 #include "tests/project_window/project_window_fixture.h"
 
@@ -112,6 +113,52 @@ TEST_F(ProjectWindowTest, FindAndReplaceOverThePage) {
     EXPECT_EQ(dlg->Hits()->Text(0, 3), QStringLiteral("人工挖石方"));
     dlg->CloseFindAndReplaceDlg();
     EXPECT_FALSE(app::IsFindAndReplaceShowing());
+}
+
+
+// Bills and their norm items are found together, but their quantities are in different units
+// and a bill's total already holds its norm items': the footer adds up the rows of the
+// focused row's kind and names it.
+TEST_F(ProjectWindowTest, FindFooterAddsRowsOfOneKind) {
+    TProjectChildwin* w = open(makeProject(QStringLiteral("查找合计.yss")));
+    ASSERT_TRUE(w);
+    // The page's bills get 100 and 200 m3; each keeps its norm item of 1 and 2 (100m3).
+    int n = 0;
+    for (int i = 0; i < w->ActiveSheetNode()->NodeCount(); ++i)
+        if (model::TObjectNode* bill = w->ActiveSheetNode()->Nodes(i); bill->Attrib == model::saBill)
+            bill->View->SetAmountExpression(QString::number(100 * ++n));
+    ASSERT_EQ(n, 2);
+    QAction* find = w->actlst1->Action(QStringLiteral("actBudget_FindandReplace"));
+    w->actlst1->UpdateActions();
+    ASSERT_TRUE(find && find->isEnabled());
+    app::TFindAndReplaceDlg* dlg = app::FindAndReplaceDlg();
+    find->trigger();
+    dlg->chkAll->setChecked(false);
+    dlg->chkBill->setChecked(true);
+    dlg->chkRation->setChecked(true);
+    dlg->cbbFind->setCurrentText(QStringLiteral("土方"));
+    dlg->btnFind->click();
+    ASSERT_EQ(dlg->Hits()->Count(), 4);
+    auto sumOfKind = [&](model::TAttrib AKind) {
+        double sum = 0;
+        for (int i = 0; i < dlg->Hits()->Count(); ++i)
+            if (static_cast<model::TObjectNode*>(dlg->Hits()->Hit(i))->Attrib == AKind)
+                sum += dlg->Hits()->Text(i, app::TFindHitModel::colTotal).toDouble();
+        return sum;
+    };
+    const double bills = sumOfKind(model::saBill), rations = sumOfKind(model::saRation);
+
+    const QString billFooter = QStringLiteral("清单 数量合计：300    合价合计：%1").arg(rtl::FormatFloat(QStringLiteral("0.##"), bills));
+    EXPECT_EQ(dlg->lblFooter->text(), billFooter);
+    int ration = -1;
+    for (int i = 0; i < dlg->Hits()->Count() && ration < 0; ++i)
+        if (static_cast<model::TObjectNode*>(dlg->Hits()->Hit(i))->Attrib == model::saRation)
+            ration = i;
+    ASSERT_GE(ration, 0);
+    dlg->lstFindList->setCurrentIndex(dlg->Hits()->index(ration, app::TFindHitModel::colName));
+    EXPECT_EQ(dlg->lblFooter->text(),
+              QStringLiteral("定额 数量合计：3    合价合计：%1").arg(rtl::FormatFloat(QStringLiteral("0.##"), rations)));
+    dlg->CloseFindAndReplaceDlg();
 }
 
 }  // namespace
