@@ -188,6 +188,13 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         W.restoreExpansion();
     };
     W.wireSidePages(f);
+    // The side pages' own step comes first: typed text is stored before the run.
+    f->OnBeforeCalc = [this, pages = std::move(f->OnBeforeCalc)](void* ASender, bool AAutoCalc) {
+        if (pages)
+            pages(ASender, AAutoCalc);
+        if (inGuiThread(&W) && !W.FCalcThread)
+            FCalcProgress.BeforeCalc(AAutoCalc);
+    };
     f->OnAfterCalcNode = [this](TObjectNode*) {
         if (inGuiThread(&W) && !W.FCalcThread)
             W.FSource.MarkAllChanged();
@@ -200,7 +207,9 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         if (inGuiThread(&W))
             W.FSource.MarkChanged(n);
     };
-    f->OnAfterCalc = [this](void*, bool) {
+    f->OnAfterCalc = [this](void*, bool AAutoCalc) {
+        if (inGuiThread(&W) && !W.FCalcThread)
+            FCalcProgress.AfterCalc(AAutoCalc);
         if (inGuiThread(&W) && !W.FCalcThread)
             QTimer::singleShot(0, &W, [this] {
                 W.tvStructTree->viewport()->update();

@@ -6,6 +6,8 @@
 // refills from the model when it ends. Reactions that open dialogs or move the focus wait
 // until the model call has returned.
 
+#include "project_window/calc/calc_progress_view.h"
+
 namespace qv::documents {
 class TProjectFile;
 }
@@ -38,6 +40,7 @@ private:
     void hideWaitWhenDocumentIdle();
 
     TProjectChildwin& W;
+    TCalcProgressView FCalcProgress{W};
     bool FWaitShown = false;
 };
 
