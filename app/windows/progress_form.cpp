@@ -29,9 +29,6 @@ std::atomic<TProgressForm*> gFormForThreads{nullptr};
 // The windows the wait window disabled; reached from the message handler too.
 QMutex gDisabledMutex;
 QList<QPointer<QWidget>> gDisabled;
-// The window the user worked in when the wait began: disabled meanwhile, it loses its active
-// state, and takes it back when the wait ends.
-QPointer<QWidget> gActiveBefore;
 
 bool listedDisabled(const QWidget* w) {
     for (const QPointer<QWidget>& p : std::as_const(gDisabled))
@@ -245,8 +242,6 @@ void FreeProgressForm() {
 }
 
 void ShowProgress(const QString& title, int maximum) {
-    if (!gForm || !gForm->isVisible())
-        gActiveBefore = QApplication::activeWindow();
     if (gForm)
         gForm->raise();
     else {
@@ -316,9 +311,6 @@ void HideProgress() {
         showWatcher().Release();
     }
     gForm->hide();
-    if (QWidget* back = gActiveBefore.data(); back && back->isVisible() && back->isEnabled())
-        back->activateWindow();
-    gActiveBefore = nullptr;
     serveMessages();
 }
 

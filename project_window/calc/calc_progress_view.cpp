@@ -6,6 +6,7 @@
 #include "project_window/project_childwin.h"
 #include "project_window/resources/summary/summary_totals.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 namespace qv::project_window {
@@ -17,8 +18,10 @@ void TCalcProgressView::BeforeCalc(bool AAutoCalc) {
     if (FAsked) {
         const app::TProgressForm* form = app::ProgressForm();
         FWaitOwned = !(form && form->isVisible());
-        if (FWaitOwned)
+        if (FWaitOwned) {
+            FActiveBefore = QApplication::activeWindow();
             app::ShowWaitForm(QStringLiteral("计算分析数据..."), 0);
+        }
     }
     if (W.aniStatusCalc) {
         W.aniStatusCalc->show();
@@ -31,9 +34,14 @@ void TCalcProgressView::AfterCalc(bool) {
     if (FDepth == 0 || --FDepth > 0)
         return;
     if (FAsked) {
-        if (FWaitOwned)
+        if (FWaitOwned) {
             app::HideWaitForm();
+            if (QWidget* back = FActiveBefore.data();
+                back && back->isVisible() && back->isEnabled() && QApplication::activeWindow() != back)
+                back->activateWindow();
+        }
         FWaitOwned = false;
+        FActiveBefore = nullptr;
         W.SetModified(true);
     }
     FAsked = false;

@@ -5,6 +5,9 @@
 // status bar for every calculation. A calculation runs unit lists inside the whole-file run, each
 // reporting its own begin and end: only the outermost pair shows and hides.
 
+#include <QPointer>
+#include <QWidget>
+
 namespace qv::project_window {
 
 class TProjectChildwin;
@@ -23,6 +26,8 @@ private:
     bool FWaitOwned = false;
     // The outermost calculation is one the user asked for.
     bool FAsked = false;
+    // The window the user worked in: the wait disabled it, and it is active again afterwards.
+    QPointer<QWidget> FActiveBefore;
 };
 
 }  // namespace qv::project_window
