@@ -8,6 +8,7 @@
 #include "project_window/library_dock.h"
 #include "project_window/node_leaving.h"
 #include "project_window/project_childwin.h"
+#include "app/find/find_and_replace_dlg.h"
 #include "app/grid/struct_tree_fill.h"
 #include "tools/editing/resources/summary/basic_item_source_dlg.h"
 
@@ -69,6 +70,7 @@ void TProjectChildwin::nodeLeaving(const TLeavingNode& leaving) {
         }
     if (LibraryDock)
         LibraryDock->ForgetNodes(goes);
+    app::FindAndReplaceRemoveNode(leaving.Node());
     // The source window is one for the program: it forgets only the nodes it named.
     if (tools::editing::TBasicItemProSourceDlg* source = tools::editing::ExistingBasicItemProSourceDlg())
         source->ForgetNodes(goes);

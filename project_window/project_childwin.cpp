@@ -6,6 +6,7 @@
 #include "project_window/cloud/nrv_search_sheet.h"
 #include "project_window/resources/packs/basic_price_panel.h"
 #include "project_window/cloud/smart_pricing_panel.h"
+#include "app/find/find_and_replace_dlg.h"
 #include "app/grid/tree_widget.h"
 #include "app/windows/base_dlg.h"
 #include "app/system/user_class.h"
@@ -373,13 +374,9 @@ void TProjectChildwin::actBudget_ExporttoExcelExecute() {
 void TProjectChildwin::InitColumnSets(model::TBudgetColumn& AColumns) {
     TBaseChildwin::InitColumnSets(AColumns);
     UpgradeBillColumnSet(AColumns);
-    if (documents::TProjectFile* file = ProFile()) {
-        // A stored resource set of the current version with fewer columns takes the defaults.
-        model::TBudgetColumn& basic = *file->SummaryColumns;
-        if (basic.ColumnVersion >= kBasicColumnVersion && basic.GetColumnCount() < kBasicColumnCount)
-            basic.ColumnVersion = 0;
-        UpgradeBasicColumnSet(basic);
-    }
+    // A stored set of the current version that lacks columns is the open routine's to replace.
+    if (documents::TProjectFile* file = ProFile())
+        UpgradeBasicColumnSet(*file->SummaryColumns);
 }
 
 void TProjectChildwin::InitAfterCreate() {
@@ -476,6 +473,7 @@ void TProjectChildwin::SetFileStatusMod(int AMode) {
     TBaseChildwin::SetFileStatusMod(AMode);
     const bool ro = IsReadOnly();
     lstBudgetNode->SetEditable(!ro);
+    tools::editing::SetResourceSourceReadOnly(ro);
     if (ro)
         CloseCellEditor(lstBudgetNode);
     // A read-only document shows its editors in the info-tip colour.
@@ -792,6 +790,10 @@ void TProjectChildwin::HideOnEscape(QWidget* w) {
 
 void TProjectChildwin::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
+        // The program's one find-and-replace and resource-source windows, whichever window
+        // they serve, then the windows this one registered (import, quick group price).
+        app::HideFindAndReplaceDlg();
+        tools::editing::HideBasicItemProSourceDlg();
         for (const QPointer<QWidget>& w : FEscapeHidden)
             if (w)
                 w->hide();

@@ -40,6 +40,7 @@ class QResizeEvent;
 
 namespace qv::app {
 class TActionList;
+class TAnimate;
 class TBudgetTreeList;
 class TBudgetTreeListColumn;
 class TXmlElement;
@@ -120,7 +121,7 @@ public:
     // The project's bill column set brought to the current layout.
     void UpgradeBillColumns();
     // The given set becomes the project's second (resource grid) column set.
-    void ReplaceSecondColumnSet(const model::TBudgetColumn& AColumns);
+    void ReplaceSecondColumnSet(const model::TBudgetColumn& AColumns) override;
     void SetFileStatusMod(int AMode) override;
     bool IsReadOnly() const override;
     void UpdateChildwin() override;
@@ -364,6 +365,8 @@ public:
     QLabel* lblStatusTemplate;
     QLabel* lblStatusFileStatus;
     QLabel* lblStatusFontSize;
+    // The running picture beside the lamp while the document calculates.
+    app::TAnimate* aniStatusCalc = nullptr;
     // The side pages and panels of a structure node.
     // The page "Fee", made on its first show or ask.
     fees::TFeePage* pgFee();

@@ -1,5 +1,6 @@
 #include "project_window/status_bar.h"
 
+#include "app/windows/animate.h"
 #include "app/windows/base_dlg.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
@@ -53,7 +54,11 @@ void TProjectStatusBar::Build() {
     W.lblStatusFontSize->setObjectName(QStringLiteral("imgStatusFontSize"));
     W.lblStatusFontSize->setFixedWidth(50);
     W.lblStatusFontSize->setAlignment(Qt::AlignCenter);
+    W.aniStatusCalc = new app::TAnimate(bar);
+    W.aniStatusCalc->setObjectName(QStringLiteral("aniStatusCalc"));
+    W.aniStatusCalc->hide();
     bar->addWidget(W.lblStatusLamp);
+    bar->addWidget(W.aniStatusCalc);
     bar->addWidget(W.lblStatusText, 1);
     bar->addPermanentWidget(W.lblStatusTemplate);
     bar->addPermanentWidget(W.lblStatusFileStatus);

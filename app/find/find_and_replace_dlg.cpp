@@ -227,6 +227,10 @@ void TFindAndReplaceDlg::initialise(const QString& AText, QWidget* AChildwin) {
     if (!AText.isEmpty())
         cbbFind->setCurrentText(AText);
     tabs->setCurrentIndex(0);
+    if (const TClientSystem* system = ClientSystem()) {
+        SetControlIme(cbbFind, system->FImeName);
+        SetControlIme(edtReplace, system->FImeName);
+    }
     ApplyFontSize(false);
     FChildwin = AChildwin ? AChildwin : ActiveChildwin();
     disconnect(FChildwinGone);

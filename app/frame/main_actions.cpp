@@ -10,7 +10,7 @@ namespace qv::app {
 namespace {
 
 enum : unsigned {
-    fPending = 1,    // its work is not built yet: disabled
+    fPending = 1,    // disabled until its update rule finds what it works on
     fCheck = 2,      // carries a check mark
     fChecked = 4,    // starts checked
     fHidden = 8,     // executed only by the program, never shown

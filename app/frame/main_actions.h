@@ -9,12 +9,12 @@ namespace qv::app {
 
 class TActionList;
 
-// Adds every command of the main window to the list, in menu-category order. Commands whose
-// work belongs to parts of the program that are not built yet start disabled; they are the
-// names PendingMainActions gives.
+// Adds every command of the main window to the list, in menu-category order. Commands that
+// work on a document or a signed-in user start disabled until their update rules enable them;
+// they are the names PendingMainActions gives.
 void CreateMainActions(TActionList& list);
 
-// Names of the main-window commands that start disabled because their work is not built yet.
+// Names of the main-window commands that start disabled until their update rules enable them.
 QStringList PendingMainActions();
 
 }  // namespace qv::app

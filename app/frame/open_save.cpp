@@ -288,6 +288,9 @@ struct TDocumentRoutines::TPreparedOpen {
     std::unique_ptr<TBaseChildwin> Window;
     // The window's own column set, against which the loaded one is judged.
     model::TBudgetColumn Defaults;
+    // A project's second set (the resource summary grid's) as the window made it.
+    model::TBudgetColumn SecondDefaults;
+    bool HasSecondDefaults = false;
     bool Loaded = false;
 };
 
@@ -367,6 +370,10 @@ void TDocumentRoutines::prepareWindow(TPreparedOpen& AOpen) {
     IChildDocument* document = window->Document();
     if (document && document->ColumnSet())
         AOpen.Defaults.Assign(*document->ColumnSet());
+    if (model::TBudgetColumn* second = document ? document->SecondColumnSet() : nullptr) {
+        AOpen.SecondDefaults.Assign(*second);
+        AOpen.HasSecondDefaults = true;
+    }
 }
 
 void TDocumentRoutines::loadWindow(TPreparedOpen& AOpen, bool damaged, bool untitled) {
@@ -508,6 +515,12 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
                               : QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件"));
             return nullptr;
         }
+        // A project's stored second set of the current version that lacks columns takes the
+        // window's; an older one the window upgrades as it takes the loaded file.
+        if (model::TBudgetColumn* second = document ? document->SecondColumnSet() : nullptr;
+            second && open->HasSecondDefaults && second->ColumnVersion == open->SecondDefaults.ColumnVersion &&
+            second->GetColumnCount() < open->SecondDefaults.GetColumnCount())
+            window->ReplaceSecondColumnSet(open->SecondDefaults);
         model::TBudgetColumn* columns = document ? document->ColumnSet() : nullptr;
         if (columns && columns->ColumnVersion < open->Defaults.ColumnVersion) {
             // An older set is upgraded by the project window itself (with its column

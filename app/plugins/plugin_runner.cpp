@@ -222,7 +222,12 @@ void BuildPluginMenus(TMainDlg& AMain, TPluginList& AList) {
             insertAt(target, a, p.MenuChildIndex);
         else
             target->addAction(a);
-        QObject::connect(a, &QAction::triggered, &AMain, [&AMain, a] { RunPluginByIndex(AMain, MenuItemTag(a)); });
+        // The plug-in's index, not the entry's tag: a page of a project window tags the same
+        // action with its own numbering.
+        QObject::connect(a, &QAction::triggered, &AMain, [&AMain, a, i] {
+            if (!a->property(kPluginRunsInWindowProperty).toBool())
+                RunPluginByIndex(AMain, i);
+        });
         if (QAction* borrowed = AMain.ActionList().Action(p.ActionEnable); borrowed && !p.ActionEnable.isEmpty()) {
             // The named action's update rule decides: its enabled state is mirrored.
             a->setEnabled(borrowed->isEnabled());

@@ -15,6 +15,10 @@ class TPluginList;
 void BuildPluginMenus(TMainDlg& AMain, TPluginList& AList);
 // Runs plug-in number AIndex of the run's list from the main window.
 void RunPluginByIndex(TMainDlg& AMain, int AIndex);
+// Set on a plug-in's action once a project window shows it on a page: one action is one
+// button or entry wherever it shows, and the window's handler then runs it (in the active
+// project window, or through message 1327 without one), so that a choice runs it once.
+inline constexpr char kPluginRunsInWindowProperty[] = "qvPluginRunsInWindow";
 // The main action list's hook: true when a style 2 or 3 plug-in named the action and ran
 // in its place.
 bool RunMainActionOverride(TMainDlg& AMain, QAction* AAction);

@@ -74,6 +74,8 @@ public:
     virtual model::TObjectNode* StructureRoot() { return nullptr; }
     // The grid column set of the document; null when it keeps none.
     virtual model::TBudgetColumn* ColumnSet() { return nullptr; }
+    // Projects: the second column set (the resource summary grid's); null for libraries.
+    virtual model::TBudgetColumn* SecondColumnSet() { return nullptr; }
     // Projects: the show-structure flag.
     virtual bool ShowStructure() const { return true; }
     // Projects: the file rule's multi-project flag (several unit projects).
@@ -189,6 +191,8 @@ public:
     virtual void InitAfterCreate() { UpdateFonts(true); }
     virtual void FinalizeWindow() {}
     virtual void ReloadColumns() {}
+    // Projects: the given set becomes the document's second column set.
+    virtual void ReplaceSecondColumnSet(const model::TBudgetColumn& /*columns*/) {}
     virtual void ShowAdminTools() {}
     virtual void RelayoutWindow() {}
     // Just shown in the document area: what waits to be laid out is placed before the first

@@ -5,6 +5,7 @@
 #include "app/windows/message_boxes.h"
 #include "platform/rtl/rtl.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,7 +69,25 @@ void ApplyFontSizeTo(QWidget* root, bool initial) {
     }
 }
 
-void SetControlIme(QWidget*, const QString&) {}
+void SetControlIme(QWidget* control, const QString& name) {
+    // Only edits and combo boxes take text from an input method.
+    if (!control || name.trimmed().isEmpty() ||
+        (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control)))
+        return;
+    // The platform's input method (IBus, Fcitx) cannot be told which of its engines to use
+    // for one control, and names no engines to Qt: what the setting can give the control is
+    // that it takes the input method and asks for no Latin-only input, so the user's engine
+    // composes there. The name stays with the control for whoever asks.
+    control->setAttribute(Qt::WA_InputMethodEnabled, true);
+    control->setInputMethodHints(control->inputMethodHints() &
+                                 ~(Qt::ImhPreferLatin | Qt::ImhLatinOnly | Qt::ImhDigitsOnly));
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit()) {
+        box->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, true);
+        box->lineEdit()->setInputMethodHints(box->lineEdit()->inputMethodHints() &
+                                             ~(Qt::ImhPreferLatin | Qt::ImhLatinOnly | Qt::ImhDigitsOnly));
+    }
+    control->setProperty("qvInputMethod", name.trimmed());
+}
 
 TBaseDlg::TBaseDlg(QWidget* parent) : QDialog(parent ? parent : MainWindow()) {
     setWindowTitle(QStringLiteral("BaseDlg"));

@@ -147,6 +147,11 @@ QString TFileDocument::RootName() const {
 model::TObjectNode* TFileDocument::StructureRoot() { return FFile->StructRoot(); }
 model::TBudgetColumn* TFileDocument::ColumnSet() { return FFile->Columns.get(); }
 
+model::TBudgetColumn* TFileDocument::SecondColumnSet() {
+    auto* project = dynamic_cast<documents::TProjectFile*>(FFile.get());
+    return project ? project->SummaryColumns.get() : nullptr;
+}
+
 bool TFileDocument::ShowStructure() const {
     documents::TProjectFile* p = asProject(FFile.get());
     return !p || p->ShowProjectStructure;

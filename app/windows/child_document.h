@@ -39,6 +39,7 @@ public:
     QString RootName() const override;
     model::TObjectNode* StructureRoot() override;
     model::TBudgetColumn* ColumnSet() override;
+    model::TBudgetColumn* SecondColumnSet() override;
     bool ShowStructure() const override;
     bool MultiProject() const override;
     void KeepSavedFile(bool keep) override;

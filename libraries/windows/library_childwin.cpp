@@ -93,10 +93,6 @@ QAction* TLibraryChildwin::makeAction(const QString& name, const QString& captio
     return a;
 }
 
-QAction* TLibraryChildwin::pendingAction(const QString& name, const QString& caption) {
-    return makeAction(name, caption, [] { return false; }, nullptr);
-}
-
 QMenu* TLibraryChildwin::makeMenu(QWidget* owner, const QList<QAction*>& actions) {
     auto* menu = new QMenu(owner);
     for (QAction* a : actions) {

@@ -55,8 +55,6 @@ protected:
     // An action with its caption and update rule (empty: always enabled).
     QAction* makeAction(const QString& name, const QString& caption, std::function<bool()> enabled,
                         std::function<void()> run);
-    // A caption-only action of a tool whose part is not built yet: present and disabled.
-    QAction* pendingAction(const QString& name, const QString& caption);
     QMenu* makeMenu(QWidget* owner, const QList<QAction*>& actions);
     // The label of the library: the file's base name, else the window's short title.
     QString LibraryLabel() const;

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -15,7 +16,8 @@ void AttachCostExpressionButton(QWidget* editor, QAbstractItemDelegate* delegate
     if (!line || !delegate)
         return;
     line->setObjectName(QStringLiteral("edtCostExpression"));
-    QAction* button = line->addAction(QIcon(), QLineEdit::TrailingPosition);
+    // A line-edit action shows only its icon: without one the button would not be seen.
+    QAction* button = line->addAction(QIcon(QStringLiteral(":/icons/expression.png")), QLineEdit::TrailingPosition);
     button->setObjectName(QStringLiteral("btnCostExpression"));
     button->setText(QStringLiteral("..."));
     button->setToolTip(QStringLiteral("编辑表达式"));

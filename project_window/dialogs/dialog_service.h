@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of other subsystems that the project window opens, behind one interface with
-// an entry per dialog. An entry whose dialog is not built yet answers "cancelled" and says so
-// through Available, so that the action opening it is disabled.
+// an entry per dialog, so that tests answer them in place of the user. Available tells the
+// actions which entries a double serves; an entry it does not serve answers "cancelled".
 
 #include "app/settings/column_edit.h"
 

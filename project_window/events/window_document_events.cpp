@@ -234,6 +234,13 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         W.restoreExpansion();
     };
     W.wireSidePages(f);
+    // The side pages' own step comes first: typed text is stored before the run.
+    f->OnBeforeCalc = [this, pages = std::move(f->OnBeforeCalc)](void* ASender, bool AAutoCalc) {
+        if (pages)
+            pages(ASender, AAutoCalc);
+        if (inGuiThread(&W) && !W.FCalcThread)
+            FCalcProgress.BeforeCalc(AAutoCalc);
+    };
     f->OnAfterCalcNode = [this](TObjectNode*) {
         if (inGuiThread(&W) && !W.FCalcThread)
             W.FSource.MarkAllChanged();
@@ -246,9 +253,10 @@ void TWindowDocumentEvents::Wire(documents::TProjectFile& file) {
         if (inGuiThread(&W))
             W.FSource.MarkChanged(n);
     };
-    f->OnAfterCalc = [this](void*, bool) {
+    f->OnAfterCalc = [this](void*, bool AAutoCalc) {
         if (!inGuiThread(&W) || W.FCalcThread)
             return;
+        FCalcProgress.AfterCalc(AAutoCalc);
         // Whatever calculation ran takes the place of the one the changed rows asked for.
         FUnitsToCalc.clear();
         W.MarkFiguresStale(false);

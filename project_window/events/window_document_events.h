@@ -6,6 +6,8 @@
 // refills from the model when it ends. Reactions that open dialogs or move the focus wait
 // until the model call has returned.
 
+#include "project_window/calc/calc_progress_view.h"
+
 #include <QList>
 
 namespace qv::documents {
@@ -46,6 +48,7 @@ private:
     void calculateChanged();
 
     TProjectChildwin& W;
+    TCalcProgressView FCalcProgress{W};
     bool FWaitShown = false;
     // The ids of the structure nodes whose rows changed since the last calculation.
     QList<int> FUnitsToCalc;

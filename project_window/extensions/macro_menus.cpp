@@ -169,10 +169,10 @@ void TExtensionMenus::BuildBasicListMacroMenu() {
     documents::TMacroList* list = projectMacros();
     tbxsbmntmBasicListMacro->clear();
     tbxsbmntmBasicListMacro->setTitle(list ? list->MenuCaption : documents::TMacroList::DefaultMenuCaption());
-    QMenu* root = W.MadeBasicListPage()->tbxpmnBasicList;
+    TBasicListPage* page = W.MadeBasicListPage();
+    QMenu* root = page->tbxpmnBasicList;
     RemoveMacroRootEntries(root);
-    // The page has no toolbar of its own: its plug-ins get entries only.
-    AddBasicListPlugins(W, root, nullptr);
+    AddBasicListPlugins(W, root, page->tbBasicList);
     if (list)
         AddMacroEntries(root, tbxsbmntmBasicListMacro, *list, [this](int k) { RunBasicListMacro(k); });
     tbxsbmntmBasicListMacro->addSeparator();

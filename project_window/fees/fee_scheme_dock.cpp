@@ -442,8 +442,12 @@ void TFeeSchemeDock::FeeExpressionButtonClick() {
     QTreeWidgetItem* row = lstFeeExp->currentItem();
     if (!item || !row || FWindow->IsReadOnly())
         return;
+    model::TStructNode* unit = FWindow->SelectedStructNode();
+    if (!unit)
+        return;
     QString text = item->GetExpression();
-    if (!ProjectDialogs().ExpressionEditor(text, nullptr) ||
+    // The selected node gives the editor its project, whose common variables it lists.
+    if (!ProjectDialogs().ExpressionEditor(text, unit) ||
         text.compare(item->GetExpression(), Qt::CaseInsensitive) == 0)
         return;
     item->SetExpression(text);

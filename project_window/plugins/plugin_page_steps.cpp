@@ -4,9 +4,11 @@
 #include "app/frame/main_menus.h"
 #include "app/frame/project_window_intf.h"
 #include "app/plugins/plugin_list.h"
+#include "app/plugins/plugin_runner.h"
 #include "app/system/hooks.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
+#include "platform/messages/messages.h"
 #include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
 
@@ -20,8 +22,6 @@ using app::TPluginItem;
 
 namespace {
 
-const char* const kRunsInWindow = "qvPluginRunsInWindow";
-
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void insertAt(QWidget* owner, QAction* action, int index) {
@@ -34,14 +34,19 @@ void insertAt(QWidget* owner, QAction* action, int index) {
 
 // A plug-in's action chosen in a project window runs there: in the active one, whichever
 // window's menu or toolbar showed it.
+// The main window's menu entry is the same action: it then runs here too (see
+// kPluginRunsInWindowProperty), by message 1327 while no project window is active.
 void runInWindow(QAction* action) {
-    if (action->property(kRunsInWindow).toBool())
+    if (action->property(app::kPluginRunsInWindowProperty).toBool())
         return;
-    action->setProperty(kRunsInWindow, true);
+    action->setProperty(app::kPluginRunsInWindowProperty, true);
     QObject::connect(action, &QAction::triggered, action, [action] {
         auto* w = dynamic_cast<TProjectChildwin*>(app::ActiveProjectWindow());
         if (TPluginWindowRunner* runner = w ? PluginWindowRunner(*w) : nullptr)
             runner->PluginEntryExecute(action);
+        else if (action->data().isValid())
+            messages::SendMessage(app::MainWindow(), messages::WM_RUN_PLUGIN,
+                                  static_cast<quintptr>(action->data().toInt()));
     });
 }
 
@@ -53,7 +58,11 @@ void borrowUpdate(TProjectChildwin& w, TPluginItem& p) {
         return;
     QAction* a = p.Action();
     a->setEnabled(rule->isEnabled());
-    QObject::connect(rule, &QAction::changed, a, [a, rule] { a->setEnabled(rule->isEnabled()); }, Qt::UniqueConnection);
+    // Bound once per rule (a lambda cannot be a unique connection).
+    if (a->property("qvPluginEnableRule").value<QObject*>() == rule)
+        return;
+    a->setProperty("qvPluginEnableRule", QVariant::fromValue<QObject*>(rule));
+    QObject::connect(rule, &QAction::changed, a, [a, rule] { a->setEnabled(rule->isEnabled()); });
 }
 
 // Without a bar the action is readied as for a button, and placed on none.

@@ -6,6 +6,7 @@
 #include "app/grid/budget_tree_list.h"
 #include "app/system/client_system.h"
 #include "app/system/skin_source.h"
+#include "app/windows/base_dlg.h"
 #include "app/windows/message_boxes.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
@@ -70,7 +71,7 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     auto* v = new QVBoxLayout(right);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* bar = new QToolBar(right);
+    auto* bar = tbBasicList = new QToolBar(right);
     bar->setObjectName(QStringLiteral("tbBasicList"));
     bar->addWidget(new QLabel(QStringLiteral(" 筛选: "), bar));
     edtsplit = new QLineEdit(bar);
@@ -79,6 +80,8 @@ TBasicListPage::TBasicListPage(TProjectChildwin* AWindow, QWidget* AParent) : QW
     edtsplit->setToolTip(QStringLiteral("回车执行筛选"));
     edtsplit->setMinimumWidth(edtsplit->fontMetrics().horizontalAdvance(QStringLiteral("回车执行筛选")) + 24);
     edtsplit->setMaximumWidth(260);
+    if (const app::TClientSystem* system = app::ClientSystem())
+        app::SetControlIme(edtsplit, system->FImeName);
     bar->addWidget(edtsplit);
     // The switches show the summary's analysis flags; the page tools switch them.
     tbxchckbxHasJxSpilt = new QCheckBox(QStringLiteral("机械分析"), bar);

@@ -16,6 +16,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class QToolBar;
 class QTreeWidget;
 
 namespace qv::app {
@@ -97,7 +98,7 @@ public:
     QCheckBox* tbxchckbxHasJxSpilt;
     QCheckBox* tbxchckbxTongSplit;
     app::TBudgetTreeList* lstBasicList;
-    // "列开关": the column switch dialog is not built yet, so the action stays disabled.
+    // "列开关": the column switch over the project's resource column set.
     QAction* actBasicList_SetColumn;
     QAction* actBasicList_SetFee;
     QAction* actBasicList_SetZYCLBySelected;
@@ -109,6 +110,8 @@ public:
     // "来源查看并换算": the source view of the focused item, modeless.
     QAction* actBasicList_Source;
     QMenu* tbxpmnBasicList;
+    // The page's toolbar: the filter edit, the switches and the plug-ins' buttons of the page.
+    QToolBar* tbBasicList;
     // The price panel under the grid, shown by "价": made on the first ask or show.
     TBasicPricePanel* PricePanel();
     // The price panel when it was made; null before.

@@ -65,7 +65,7 @@ TEST_F(ActionListTest, MainActionsByNameWithCaptionCategoryShortcutAndTag) {
     EXPECT_TRUE(list[QStringLiteral("actPro_ShowStructTree")]->isChecked());
     EXPECT_FALSE(list[QStringLiteral("WindowTileHorizontal1")]->isEnabled());
     EXPECT_FALSE(list[QStringLiteral("actfile_savetocommonproject")]->isVisible());
-    // Every action whose work is not built yet is there, disabled.
+    // Every action that waits for its update rule is there, disabled.
     const QStringList pending = PendingMainActions();
     EXPECT_FALSE(pending.isEmpty());
     for (const QString& n : pending) {

@@ -92,6 +92,7 @@
 #include "model/storage/attach_file_list.h"
 #include "project_window/info/file_info_page.h"
 #include "project_window/resources/packs/basic_price_panel.h"
+#include "app/windows/progress_form.h"
 #include "project_window/resources/packs/price_panel_slot.h"
 #include "project_window/resources/prices/basic_price_actions.h"
 #include "tools/pricing/adjust/dream_project_dlg.h"
@@ -160,6 +161,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -4787,6 +4789,74 @@ TEST_F(DayOfWorkFiguresTest, TotalsUnderTheGridsAreTheSumsShown) {
     view->scrollTo(grid->IndexOf(grid->Source()->Row(0, 0), amount));
     settle();
     shot("summary-footer.png");
+}
+
+
+
+// A day's asked calculation and the price tools on the sample: F5 on the decoration unit runs
+// behind the wait window "计算分析数据..." and leaves the document modified; the resource
+// summary's "价" shows the pack sheet (no row of tabs without the cloud search), whose
+// "信息价格包..." and "自定义价格" open the pack and rule editors.
+TEST_F(DayOfWorkTest, AnAskedCalculationAndThePackSheetsTools) {
+    ASSERT_FALSE(sample.isEmpty()) << "the samples are made at build time into bin/samples";
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w) << "the first start opens the sample";
+    model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+
+    documents::TProjectFile* f = w->ProFile();
+    QString title;
+    bool seen = false;
+    auto window = std::move(f->OnBeforeCalc);
+    f->OnBeforeCalc = [&](void* ASender, bool AAutoCalc) {
+        window(ASender, AAutoCalc);
+        if (seen)
+            return;
+        seen = true;
+        const app::TProgressForm* form = app::ProgressForm();
+        title = form && form->isVisible() ? form->lbl1->text() : QString();
+    };
+    w->SetModified(false);
+    QAction* f5 = mainAction("actFlow_F5");
+    ASSERT_TRUE(f5 && f5->isEnabled());
+    f5->trigger();
+    settle();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(title, QStringLiteral("计算分析数据..."));
+    EXPECT_FALSE(app::ProgressForm() && app::ProgressForm()->isVisible());
+    EXPECT_TRUE(w->IsModified());
+
+    ASSERT_TRUE(clickPageTab(w, 8));
+    settle();
+    TBasicListPage* summary = w->BasicListPage();
+    ASSERT_TRUE(summary);
+    QAction* toggle = summary->PriceSlot->Toggle();
+    QWidget* button = summary->tbBasicList->widgetForAction(toggle);
+    ASSERT_TRUE(button);
+    if (!toggle->isChecked())
+        QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    TBasicPricePanel* panel = summary->MadePricePanel();
+    ASSERT_TRUE(panel && panel->isVisible());
+    EXPECT_EQ(panel->pgc1->currentWidget(), panel->tsPricePack);
+    EXPECT_FALSE(panel->pgc1->tabBar()->isVisible());
+    ASSERT_TRUE(panel->btnBtnPricePack->isVisible());
+    QStringList opened;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        opened << d->metaObject()->className();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(panel->btnBtnPricePack, Qt::LeftButton);
+    QTest::mouseClick(panel->btnEditPriceRule, Qt::LeftButton);
+    settle();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("qv::tools::pricing::TEditPricePackDlg"),
+                                   QStringLiteral("qv::tools::pricing::TAddSelfPriceRuleDlg")}));
 }
 
 }  // namespace

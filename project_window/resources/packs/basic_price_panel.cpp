@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -90,6 +91,40 @@ std::vector<TUnitRate> unitRates() {
 
 }  // namespace
 
+void FollowPriceSheetTabs(QTabWidget* pages) {
+    int pack = -1;
+    int assistant = -1;
+    bool cloud = false;
+    for (int i = 0; i < pages->count(); ++i) {
+        const QString name = pages->widget(i)->objectName();
+        if (name == u"tsPricePack")
+            pack = i;
+        else if (name == u"tsZuvkClient")
+            assistant = i;
+        else if (name == u"tsNrvSearch" && pages->isTabVisible(i))
+            cloud = true;
+    }
+    if (assistant >= 0)
+        pages->setTabVisible(assistant, cloud);
+    // A sheet whose tab is hidden is not shown at all: the pack sheet keeps its tab, and the
+    // row of tabs goes while it is the only one.
+    if (pack >= 0) {
+        pages->setTabVisible(pack, true);
+        if (!cloud)
+            pages->setCurrentIndex(pack);
+    }
+    int tabs = 0;
+    for (int i = 0; i < pages->count(); ++i)
+        tabs += pages->isTabVisible(i) ? 1 : 0;
+    pages->tabBar()->setVisible(tabs > 1);
+}
+
+void TBasicPricePanel::FollowSheetTabs(bool AOpening) {
+    FollowPriceSheetTabs(pgc1);
+    if (AOpening && Zuvk && pgc1->isTabVisible(pgc1->indexOf(Zuvk->tsZuvkClient)))
+        pgc1->setCurrentWidget(Zuvk->tsZuvkClient);
+}
+
 TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* APage, const TZuvkActions& AZuvk,
                                    const cloud_panels::TNrvUploadActions& ANrv, QWidget* AParent)
     : QWidget(AParent), FWindow(AWindow), FPage(APage) {
@@ -117,6 +152,7 @@ TBasicPricePanel::TBasicPricePanel(TProjectChildwin* AWindow, TBasicListPage* AP
             LoadPriceRules(path);
     }
     BuildPriceKindTree();
+    FollowSheetTabs(true);
     UpdateActions();
 }
 

@@ -41,6 +41,11 @@ using tools::pricing::TPricePackList;
 class TProjectChildwin;
 class TBasicListPage;
 
+// The sheets' tabs of the price panel: the price-assistant sheet has a tab only beside a visible
+// cloud-search tab. Without the cloud tab the pack sheet is the panel's page (the one that works
+// without outside programs or a sign-in), shown without a row of tabs.
+void FollowPriceSheetTabs(QTabWidget* APages);
+
 class TBasicPricePanel : public QWidget {
     Q_OBJECT
 public:
@@ -91,6 +96,9 @@ public:
     void UpdateActions();
     // After "价" was toggled: a shown panel searches for the focused resource.
     void tbxvsbltytgltm4Click();
+    // The sheets' tabs as the signed-in user is; AOpening: the panel was just made, and opens
+    // on the price-assistant sheet when its tab is shown.
+    void FollowSheetTabs(bool AOpening);
 
     QTabWidget* pgc1;
     QWidget* tsPricePack;

@@ -81,6 +81,7 @@ TBasicPricePanel* TPricePanelSlot::Panel() {
     app::ApplyFontSizeTo(panel, true);
     if (panel->tsNrvSearch)
         panel->tsNrvSearch->FollowUser();
+    panel->FollowSheetTabs(true);
     return panel;
 }
 
@@ -88,6 +89,7 @@ void TPricePanelSlot::FollowUser() {
     if (FPanel) {
         if (FPanel->tsNrvSearch)
             FPanel->tsNrvSearch->FollowUser();
+        FPanel->FollowSheetTabs(false);
         return;
     }
     FollowUserAsOf(FWindow->IsReadOnly());

@@ -49,7 +49,6 @@ TBasicPriceActions::TBasicPriceActions(TBasicListPage* APage, TProjectChildwin* 
     actBasicList_Afor->setCheckable(true);
     actBasicList_Relevance = action("actBasicList_Relevance", "批量设置打勾项");
     AMenu->addSeparator();
-    // The bulk-material dialog is not built yet: its action stays disabled.
     actBasicList_LoadfromExcel = action("actBasicList_LoadfromExcel", "从Excel载价");
     actBasicList_LoadfromProject = action("actBasicList_LoadfromProject", "从工程文件载价");
     actBasic_SelectdcItem = action("actBasic_SelectdcItem", "设置大材号(整体)");

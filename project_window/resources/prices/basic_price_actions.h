@@ -1,8 +1,7 @@
 #pragma once
 // The price, owner-supply, tax and bulk-material actions of the resource summary page's menu.
 // The steps live in basic_price_rules.h; these bind them to the page's selection, refresh the
-// page's rows once and mark the document modified. Actions whose dialog is not built yet are
-// present with their captions and stay disabled.
+// page's rows once and mark the document modified.
 
 #include <QObject>
 

@@ -314,14 +314,9 @@ void TZuvkClientLink::pgc1Change() {
     if (FInPageChange)
         return;
     const model::TFlagGuard guard(FInPageChange, true);
-    const int zuvk = FPages->indexOf(tsZuvkClient);
-    QWidget* cloud = FPages->findChild<QWidget*>(QStringLiteral("tsNrvSearch"));
-    const int cloudAt = cloud ? FPages->indexOf(cloud) : -1;
-    if (cloudAt < 0 || !FPages->isTabVisible(cloudAt)) {
-        FPages->setTabVisible(zuvk, false);
-        if (FPages->count() > 1)
-            FPages->setCurrentIndex(1);
-    }
+    // Without the cloud tab the assistant's tab goes, and the pack sheet is shown in its place
+    // (a sheet without a tab could not be left again).
+    FollowPriceSheetTabs(FPages);
     BringToFront(FindZuvkWindow() ? pnlZuvkClient : pnlDldZuvk);
     documents::TProjectFile* f = FWindow->ProFile();
     if (FPages->currentWidget() == tsZuvkClient && !FWindow->IsReadOnly() && f) {

@@ -67,7 +67,6 @@ public:
     quint64 Handle() const;
     bool Inset() const { return FInset; }
     bool RegionWithCity() const { return FRegionWithCity; }
-    void SetRegionWithCity(bool AValue) { FRegionWithCity = AValue; }
     qint64 ClientWindow() const { return FClientWindow; }
     const tools::pricing::TZuvkCopies& SavedItems() const { return FSaved; }
     // The front panel of the sheet: the client's or the download hint's.

@@ -25,6 +25,7 @@
 #include "project_window/plugins/plugin_page_steps.h"
 #include "project_window/plugins/plugin_window_runner.h"
 #include "project_window/project_childwin.h"
+#include "project_window/resources/basic_list_page.h"
 #include "tests/project_window/main_window_fixture.h"
 #include "tests/support/fixture_project/fixture_project.h"
 #include "tests/support/test_plugin/test_plugin_recorder.h"
@@ -489,6 +490,35 @@ TEST_F(PluginRunTest, AnEnableRuleOfALatePagesCommandBindsAtOpen) {
     EXPECT_FALSE(rule->isEnabled());
     EXPECT_FALSE(a->isEnabled());
     EXPECT_EQ(w->MadeCostTablePage()->tbxtlbrCostTable->actions().count(a), 1);
+}
+
+
+// A plug-in placed on "工料机汇总" gets its button on the resource summary's own toolbar, once
+// however often the menu is built; the button runs the plug-in.
+TEST_F(PluginRunTest, AResourceSummaryPluginsButtonIsOnThePagesToolbar) {
+    load(plugin(QStringLiteral("汇总载价"), QStringLiteral("<tool><parent>工料机汇总</parent></tool>")) +
+         plugin(QStringLiteral("Ostrel批量载价"), QStringLiteral("<tool><parent>工料机汇总</parent></tool>")));
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    TBasicListPage* page = w->BasicListPage();
+    ASSERT_TRUE(page && page->tbBasicList);
+    w->Extensions().BuildBasicListMacroMenu();
+    auto count = [&](const QString& caption) {
+        int n = 0;
+        for (QAction* a : page->tbBasicList->actions())
+            n += a->text() == caption && !a->menu() && !a->isSeparator();
+        return n;
+    };
+    EXPECT_EQ(count(QStringLiteral("汇总载价")), 1);
+    // The page's own "Ostrel批量载价" is the assistant's; the plug-in of that name adds none.
+    EXPECT_EQ(count(QStringLiteral("Ostrel批量载价")), 1);
+    QAction* button = PlainButton(page->tbBasicList, QStringLiteral("汇总载价"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button, app::PluginList()->GetItem(0)->Action());
+    const int before = int(recorder.Calls().size());
+    button->trigger();
+    ASSERT_EQ(int(recorder.Calls().size()), before + 1) << recorder.Calls().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(recorder.Calls().last().startsWith(QStringLiteral("plain app="))) << recorder.Calls().last().toStdString();
 }
 
 }  // namespace

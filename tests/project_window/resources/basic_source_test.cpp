@@ -396,5 +396,26 @@ TEST_F(BasicSourceWindowTest, ReadOnlyViewTicksNothing) {
     EXPECT_EQ(linesOf(QStringLiteral("R00001")).size(), 4u);
 }
 
+
+// The open view follows the document's work-flow state both ways: read-only while the
+// document is checked, editable again when it is edited.
+TEST_F(BasicSourceWindowTest, TheOpenViewFollowsTheWorkFlowStateBothWays) {
+    TProjectChildwin* w = openOnSummary(QStringLiteral("状态.yss"));
+    ASSERT_TRUE(w);
+    page->lstBasicList->SetFocusedNode(page->lstBasicList->Source()->Row(0, rowOfCode(QStringLiteral("R00001"))));
+    page->actBasicList_Source->trigger();
+    TBasicItemProSourceDlg* dlg = tools::editing::ExistingBasicItemProSourceDlg();
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(dlg->BtnExAll->isEnabled());
+    w->SetFileStatusMod(documents::fstCheck);
+    EXPECT_FALSE(dlg->BtnExAll->isEnabled());
+    EXPECT_TRUE(dlg->edtCode->isReadOnly());
+    w->SetFileStatusMod(documents::fstEdit);
+    ASSERT_FALSE(w->IsReadOnly());
+    EXPECT_TRUE(dlg->BtnExAll->isEnabled());
+    EXPECT_FALSE(dlg->edtCode->isReadOnly());
+    dlg->hide();
+}
+
 }  // namespace
 }  // namespace qv::project_window

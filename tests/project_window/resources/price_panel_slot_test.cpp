@@ -143,12 +143,14 @@ TEST_F(PricePanelSlotTest, AskedForBeforeItShowsThePanelIsRealAndStaysHidden) {
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(toggle()->isChecked());
     EXPECT_EQ(page->PricePanel(), panel);
-    // Its sheets, in their order, the assistant's current.
+    // Its sheets, in their order; without a signed-in user of the cloud search the pack sheet is
+    // the current one (the assistant's sheet has no tab then).
     ASSERT_GE(panel->pgc1->count(), 3);
     EXPECT_EQ(panel->pgc1->tabText(0), QStringLiteral("信息价格包"));
     EXPECT_EQ(panel->pgc1->tabText(1), QStringLiteral("Ostrel助手"));
     EXPECT_EQ(panel->pgc1->tabText(2), QStringLiteral("Tesmor云查询"));
-    EXPECT_EQ(panel->pgc1->currentWidget(), panel->Zuvk->tsZuvkClient);
+    EXPECT_EQ(panel->pgc1->currentWidget(), panel->tsPricePack);
+    EXPECT_FALSE(panel->pgc1->isTabVisible(1));
     // The price kinds are there without a rules file.
     EXPECT_GT(panel->tvpriceselect->topLevelItemCount(), 0);
     // The link and the cloud sheet answer through the commands on the page's bars.

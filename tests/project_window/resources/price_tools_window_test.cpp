@@ -28,6 +28,9 @@
 #include "tools/pricing/packs/edit_price_pack_dlg.h"
 #include "tools/pricing/packs/load_price_by_excel_dlg.h"
 #include "tools/pricing/packs/pack_rows.h"
+#include "app/windows/progress_form.h"
+#include "tools/pricing/packs/calc_price_weighted_dlg.h"
+#include "tools/pricing/packs/merger_pack_dlg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,6 +44,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QToolBar>
+#include <QTabWidget>
+#include <QLabel>
+#include <QDir>
 
 #include <deque>
 
@@ -346,6 +353,100 @@ TEST_F(PricePackToolTest, ToolActionReloadsEveryPanel) {
     EXPECT_EQ(a->BasicListPage()->PricePanel()->Packs().Groups().size(), 1u);
     EXPECT_TRUE(a->BasicListPage()->PricePanel()->FocusPack(QStringLiteral("新包")));
     EXPECT_TRUE(b->BasicListPage()->PricePanel()->FocusPack(QStringLiteral("新包")));
+}
+
+
+// The panel's page as a user without the cloud search sees it: the pack sheet, shown without a
+// tab row, stays shown when the page changes; its buttons open the pack editor (a pack shown
+// there goes with the wait window "加载价格包:"), whose merge and weighting tools open in turn,
+// the rule editor and the batch import. With the cloud tab shown every sheet has its tab.
+TEST_F(PriceToolsWindowTest, ThePackSheetIsThePanelsPageAndReachesThePriceTools) {
+    writePack(QDir(system->GetMyPricePackDir()).filePath(QStringLiteral("甲.nrvj")), false, QStringLiteral("水泥 32.5"),
+              QStringLiteral("t"), 420);
+    TProjectChildwin* w = nullptr;
+    TBasicPricePanel* panel = openPanel(w, QStringLiteral("页面.yss"));
+    ASSERT_TRUE(panel);
+    w->show();
+    QTabWidget* pages = panel->pgc1;
+    const int pack = pages->indexOf(panel->tsPricePack);
+    const int assistant = pages->indexOf(panel->Zuvk->tsZuvkClient);
+    ASSERT_TRUE(panel->tsNrvSearch);
+    const int cloud = pages->indexOf(panel->tsNrvSearch);
+    EXPECT_EQ(pages->currentWidget(), panel->tsPricePack);
+    EXPECT_FALSE(pages->tabBar()->isVisibleTo(w));
+    EXPECT_FALSE(pages->isTabVisible(assistant));
+    EXPECT_FALSE(pages->isTabVisible(cloud));
+    EXPECT_TRUE(panel->tsPricePack->isVisibleTo(w));
+    EXPECT_TRUE(panel->btnBtnPricePack->isVisibleTo(w));
+    EXPECT_TRUE(panel->lstPricePack->isVisibleTo(w));
+    // A page change brings the pack sheet back, not a sheet without a tab.
+    pages->setCurrentIndex(assistant);
+    EXPECT_EQ(pages->currentWidget(), panel->tsPricePack);
+
+    TDialogQueue q;
+    QString waitTitle;
+    bool merged = false, weighted = false;
+    q.answers.push_back([&](QDialog* d) {
+        auto* e = qobject_cast<pricing::TEditPricePackDlg*>(d);
+        if (!e)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(e->FocusPack(QStringLiteral("甲")));
+        waitTitle = app::ProgressForm() ? app::ProgressForm()->lblTitle->text() : QString();
+        EXPECT_FALSE(app::ProgressForm() && app::ProgressForm()->isVisible());
+        q.answers.push_front([&](QDialog* m) {
+            merged = qobject_cast<pricing::TMergerPackDlg*>(m) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        e->actPack_MergerPack->trigger();
+        q.answers.push_front([&](QDialog* c) {
+            weighted = qobject_cast<pricing::TCalcPriceWeightedDlg*>(c) != nullptr;
+            return int(QDialog::Rejected);
+        });
+        e->UpdateActions();
+        EXPECT_TRUE(e->actPrice_CalcPrice->isEnabled());
+        e->actPrice_CalcPrice->trigger();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(panel->btnBtnPricePack, Qt::LeftButton);
+    EXPECT_TRUE(q.answers.empty());
+    EXPECT_EQ(waitTitle, QStringLiteral("加载价格包:甲"));
+    EXPECT_TRUE(merged);
+    EXPECT_TRUE(weighted);
+
+    bool ruleEditor = false;
+    q.answers.push_back([&](QDialog* d) {
+        ruleEditor = qobject_cast<pricing::TAddSelfPriceRuleDlg*>(d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(panel->btnEditPriceRule, Qt::LeftButton);
+    EXPECT_TRUE(ruleEditor);
+
+    ASSERT_TRUE(panel->FocusPack(QStringLiteral("甲")));
+    panel->tvpriceselect->setCurrentItem(panel->tvpriceselect->topLevelItem(1));
+    panel->UpdateActions();
+    QWidget* batchButton = panel->tbPricePack->widgetForAction(panel->actPricePack_batchImportPrice);
+    ASSERT_TRUE(batchButton);
+    EXPECT_TRUE(batchButton->isVisibleTo(w));
+    bool batch = false;
+    q.answers.push_back([&](QDialog* d) {
+        auto* b = qobject_cast<pricing::TBatchImportPriceDlg*>(d);
+        batch = b && b->cbbPack->currentText() == QStringLiteral("甲");
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(batchButton, Qt::LeftButton);
+    EXPECT_TRUE(batch);
+
+    // The cloud tab shown (a user of kind 2): every sheet has its tab, and each can be chosen.
+    pages->setTabVisible(cloud, true);
+    panel->FollowSheetTabs(false);
+    EXPECT_TRUE(pages->tabBar()->isVisibleTo(w));
+    EXPECT_TRUE(pages->isTabVisible(pack));
+    EXPECT_TRUE(pages->isTabVisible(assistant));
+    pages->setCurrentIndex(pack);
+    EXPECT_EQ(pages->currentWidget(), panel->tsPricePack);
+    pages->setCurrentIndex(cloud);
+    EXPECT_EQ(pages->currentWidget(), panel->tsNrvSearch);
+    w->hide();
 }
 
 }  // namespace

@@ -14,12 +14,15 @@
 #include "project_window/fees/fee_rules.h"
 #include "project_window/fees/fee_scheme_dock.h"
 #include "project_window/fees/surcharge_rows.h"
+#include "documents/files/project_file.h"
+#include "tools/pricing/fees/edit_expression_dlg.h"
 #include "model/content/un_data.h"
 #include "tests/project_window/side_pages_fixture.h"
 
 #include "app/frame/action_list.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
@@ -321,6 +324,42 @@ TEST_F(FeePageTest, SchemeFilesKeepTheSchemesCodeAndRefuseBadFiles) {
     row->setText(2, QStringLiteral("GFX"));
     EXPECT_EQ(messages.value(0), QStringLiteral("GFX-变量已存在"));
     EXPECT_NE(def->GetItems(1)->GetCode(), QStringLiteral("GFX"));
+}
+
+
+// The double-click on a fee item's expression opens the editor over the selected node's
+// project, so that the project's common variables are listed to insert from.
+TEST_F(FeePageTest, TheFeeItemExpressionEditorListsTheProjectsCommonVariables) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w);
+    w->ProFile()->VarConstItems = {{QStringLiteral("系数"), QStringLiteral("XS"), QString(), 0}};
+    TFeeSchemeDock* dock = w->pnlFeeList;
+    dock->FillFeeTableList();
+    dock->lstfeeList->setCurrentItem(dock->lstfeeList->topLevelItem(0));
+    ASSERT_GT(dock->lstFeeExp->topLevelItemCount(), 0);
+    QTreeWidgetItem* row = dock->lstFeeExp->topLevelItem(0);
+    dock->lstFeeExp->setCurrentItem(row);
+    documents::TFeeItem* item = dock->FocusedItem();
+    ASSERT_TRUE(item);
+    int listed = -1;
+    QString shown;
+    app::SetDialogAnswerer([&](QDialog* dlg) {
+        auto* editor = dynamic_cast<tools::pricing::TEditExpressionDlg*>(dlg);
+        if (!editor)
+            return int(QDialog::Rejected);
+        listed = editor->grdCommon->rowCount();
+        shown = editor->grdCommon->rowCount() > 0 && editor->grdCommon->item(0, 2)
+                    ? editor->grdCommon->item(0, 2)->text()
+                    : QString();
+        editor->mmoExpression->setPlainText(QStringLiteral("XS*2"));
+        return int(QDialog::Accepted);
+    });
+    w->SetModified(false);
+    emit dock->lstFeeExp->itemDoubleClicked(row, 4);
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(shown, QStringLiteral("XS"));
+    EXPECT_EQ(item->GetExpression(), QStringLiteral("XS*2"));
+    EXPECT_TRUE(w->IsModified());
 }
 
 }  // namespace

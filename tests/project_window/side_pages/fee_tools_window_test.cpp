@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <QToolButton>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 namespace qv::project_window::test {
@@ -204,6 +206,52 @@ TEST_F(FeeToolsWindowTest, TheCostGridsExpressionButtonStoresTheEditedFormula) {
     EXPECT_EQ(t->Items(0)->fValues[0], QStringLiteral("1+2"));
     EXPECT_EQ(row->text(2), QStringLiteral("1+2"));
     EXPECT_TRUE(w->IsModified());
+}
+
+
+// The cell's expression button is seen (its picture is built into the program), and the
+// editor it opens shows the captions of its lists whole.
+TEST_F(FeeToolsWindowTest, TheCostGridsExpressionButtonShowsItsPictureAndTheListsTheirCaptions) {
+    TProjectChildwin* w = openProject();
+    ASSERT_TRUE(w && showPage(w, 16));
+    cost_tables::TCostTablePage* page = w->pgCostTable();
+    documents::TCostTable* t = page->FocusedTable();
+    ASSERT_TRUE(t && t->RowCount() > 0);
+    t->Columns().GetColumns(2)->fColumnStyle = model::csExpression;
+    page->LoadCostTableToTreeList(t);
+    w->show();
+    QTreeWidgetItem* row = page->lstCostTable->topLevelItem(0);
+    page->lstCostTable->setCurrentItem(row, 2);
+    page->lstCostTable->editItem(row, 2);
+    auto* editor = page->lstCostTable->findChild<QLineEdit*>(QStringLiteral("edtCostExpression"));
+    ASSERT_TRUE(editor);
+    QAction* button = editor->findChild<QAction*>(QStringLiteral("btnCostExpression"));
+    ASSERT_TRUE(button);
+    ASSERT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->icon().pixmap(16, 16).isNull());
+    QToolButton* shown = nullptr;
+    for (QToolButton* b : editor->findChildren<QToolButton*>())
+        if (b->defaultAction() == button)
+            shown = b;
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisibleTo(editor));
+    EXPECT_GT(shown->width(), 0);
+
+    int captionWidth = 0;
+    int columnWidth = 0;
+    app::SetDialogAnswerer([&](QDialog* d) {
+        auto* dlg = qobject_cast<tools::pricing::TEditExpressionDlg*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        QHeaderView* header = dlg->grdConst->horizontalHeader();
+        captionWidth = header->fontMetrics().horizontalAdvance(dlg->grdConst->horizontalHeaderItem(0)->text());
+        columnWidth = dlg->grdConst->columnWidth(0);
+        return int(QDialog::Rejected);
+    });
+    button->trigger();
+    EXPECT_GT(captionWidth, 0);
+    EXPECT_GT(columnWidth, captionWidth);
+    w->hide();
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ TEST_F(StructureTest, ACodeTypedUnderABillFetchesTheLibraryRationBeforeTheBlankR
     EXPECT_EQ(bill->GetLastChild2(), blank);
     EXPECT_TRUE(w->Source().IsShown(ration));
 
-    // An unknown code leaves the row as it was (the provisional dialog is not built yet).
+    // An unknown code leaves the row as it was (the provisional-item question is cancelled).
     ASSERT_TRUE(w->EditCell(blank, 4, QStringLiteral("9-99")));
     EXPECT_EQ(bill->NodeCount(), count + 1);
 

@@ -5,6 +5,8 @@
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"
 #include "app/frame/main_dlg.h"
+#include "app/windows/animate.h"
+#include "app/windows/progress_form.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
 #include "documents/files/version.h"
@@ -211,6 +213,54 @@ TEST_F(CalcFlowTest, RebuildingTheSummaryFromItsPageGivesTheSameFigures) {
         EXPECT_DOUBLE_EQ(shownConsumption(w, QStringLiteral("C900")), expected().WholeCement);
     }
     EXPECT_TRUE(messages.contains(QStringLiteral("重新统计工料机?")));
+}
+
+
+// A calculation the user asks for on the main thread shows the wait window "计算分析数据..."
+// and the status bar's running picture while it runs, and marks the document modified; the
+// automatic calculation after an edit shows no wait window.
+TEST_F(CalcFlowTest, AnAskedCalculationShowsTheWaitWindowAndTheStatusPicture) {
+    TProjectChildwin* w = openProjectWithTrade(false);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->aniStatusCalc);
+    documents::TProjectFile* f = w->ProFile();
+    int befores = 0;
+    QString title;
+    bool pictureRuns = false;
+    auto window = std::move(f->OnBeforeCalc);
+    f->OnBeforeCalc = [&](void* ASender, bool AAutoCalc) {
+        window(ASender, AAutoCalc);
+        if (befores++ > 0)
+            return;
+        const app::TProgressForm* form = app::ProgressForm();
+        title = form && form->isVisible() ? form->lbl1->text() : QString();
+        pictureRuns = w->aniStatusCalc->isVisibleTo(w) && w->aniStatusCalc->Active();
+    };
+    w->SetModified(false);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(enabled("actFlow_F5"));
+    ASSERT_TRUE(run("actFlow_F5"));
+    EXPECT_GT(befores, 0);
+    EXPECT_EQ(title, QStringLiteral("计算分析数据..."));
+    EXPECT_TRUE(pictureRuns);
+    EXPECT_FALSE(app::ProgressForm() && app::ProgressForm()->isVisible());
+    EXPECT_FALSE(w->aniStatusCalc->isVisibleTo(w));
+    EXPECT_TRUE(w->IsModified());
+
+    // The automatic calculation of an edit.
+    f->FileRule->HasAutoCalc = true;
+    befores = 0;
+    title = QStringLiteral("-");
+    ASSERT_TRUE(f->StructRoot()->LoadAllSheetsByLazy());
+    model::TSheetNode* tradePage = structNamed(w, QStringLiteral("安装工程"))->GetSheetNodes(0);
+    ASSERT_TRUE(tradePage && tradePage->NodeCount() > 0 && tradePage->Nodes(0)->NodeCount() > 0);
+    TObjectNode* ration = tradePage->Nodes(0)->Nodes(0);
+    ration->View->SetAmountExpression(QStringLiteral("3"));
+    EXPECT_GT(befores, 0);
+    EXPECT_TRUE(title.isEmpty()) << title.toStdString();
+    EXPECT_FALSE(app::ProgressForm() && app::ProgressForm()->isVisible());
+    EXPECT_FALSE(w->aniStatusCalc->isVisibleTo(w));
 }
 
 }  // namespace

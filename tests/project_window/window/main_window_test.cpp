@@ -14,7 +14,10 @@
 #include "model/content/obj_view.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
+#include "project_window/bills/column_sets.h"
 #include "project_window/calc/calc_thread.h"
+#include "model/structure/budget_column.h"
+#include "model/structure/column.h"
 #include "project_window/project_childwin.h"
 #include "tests/app/childwin_fixture.h"
 #include "tests/project_window/main_window_fixture.h"
@@ -127,6 +130,40 @@ TEST_F(MainWindowFlowTest, F2HidesAndShowsTheStructurePanel) {
     EXPECT_TRUE(w->ProFile()->ShowProjectStructure);
     main->ActionList().UpdateActions();
     EXPECT_TRUE(structure->isChecked());
+}
+
+
+// A project whose stored resource column set has the current version but lacks columns opens
+// with the window's full set in its place; one of an older version is brought up to date.
+TEST_F(MainWindowFlowTest, OpeningReplacesAShortResourceColumnSet) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older set" : "short set");
+        documents::TProjectFile file;
+        test_support::BuildSmallProject(file);
+        model::TBudgetColumn& stored = *file.SummaryColumns;
+        stored.ClearColumns();
+        stored.ColumnVersion = 0;
+        UpgradeBasicColumnSet(stored);
+        ASSERT_EQ(stored.GetColumnCount(), kBasicColumnCount);
+        const QString caption = stored.GetColumns(5)->fCaption;
+        stored.GetColumns(5)->fCaption = QStringLiteral("自改名称");
+        // The older set: version 11 had every position but the last.
+        stored.SetColumnCount(older ? kBasicColumnCount - 1 : 30);
+        if (older)
+            stored.ColumnVersion = kBasicColumnVersion - 1;
+        const QString path = docPath(older ? QStringLiteral("旧列.yss") : QStringLiteral("短列.yss"));
+        ASSERT_TRUE(file.SavetofileEx(path, documents::gcfileVersion, false, 0));
+        ASSERT_TRUE(main->Routines().OpenDocumentFile(path, false, false));
+        auto* w = qobject_cast<TProjectChildwin*>(main->ActiveDocWidget());
+        ASSERT_TRUE(w);
+        const model::TBudgetColumn& opened = *w->ProFile()->SummaryColumns;
+        EXPECT_EQ(opened.ColumnVersion, kBasicColumnVersion);
+        EXPECT_EQ(opened.GetColumnCount(), kBasicColumnCount);
+        // The short set of the current version is replaced whole; the older one keeps what it
+        // had and gains the positions it lacked.
+        EXPECT_EQ(opened.GetColumns(5)->fCaption, older ? QStringLiteral("自改名称") : caption);
+        w->close();
+    }
 }
 
 }  // namespace

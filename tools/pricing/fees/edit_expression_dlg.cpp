@@ -22,6 +22,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv::tools::pricing {
 
 namespace {
@@ -36,6 +38,9 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& cap
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Each caption shown whole: the default width cuts the longer ones ("变量 (引用时前面加$)").
+    for (int c = 0; c + 1 < grid->columnCount(); ++c)
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)));
     return grid;
 }
 

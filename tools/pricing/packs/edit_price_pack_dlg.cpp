@@ -35,6 +35,9 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qv::tools::pricing {
 
 using model::TObjectNode;
@@ -342,10 +345,20 @@ void TEditPricePackDlg::ShowPackPrices(const std::vector<TPackRow>& ARows) {
     auto* root = new QTreeWidgetItem(tvclass, {QStringLiteral("分类")});
     QList<QTreeWidgetItem*> tops;
     QTreeWidgetItem* category = nullptr;
+    // A large pack takes a while: the wait window counts the top rows in fifths.
+    const int topCount = int(std::count_if(ARows.begin(), ARows.end(), [](const TPackRow& r) { return r.Level == 0; }));
+    app::ShowWaitForm(QStringLiteral("加载价格包:") + (shown ? shown->Name : QString()), 5);
+    struct THide {
+        ~THide() { app::HideWaitForm(); }
+    } hide;
+    int top = 0;
     for (const TPackRow& r : ARows) {
         auto* item = new QTreeWidgetItem;
         FillPriceRow(item, r.Node);
         if (r.Level == 0) {
+            if (const int percent = int(std::ceil(double(top) / topCount * 100)); percent % 20 == 0)
+                app::SetWaitFormPosition(int(std::ceil(double(top) / topCount * 5)));
+            ++top;
             tops << item;
             category = IsPackCategory(r.Node) ? item : nullptr;
             if (category) {
