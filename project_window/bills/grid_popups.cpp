@@ -44,6 +44,7 @@ void putFirst(QWidget* AWidget, QList<QAction*> AEntries, TProjectChildwin& W) {
     // The menu is the widget's actions, each with the state its update rule gives at the
     // moment of the right-click (the idle update may not have run since the row changed).
     AWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    AWidget->setProperty("qvActionsPopup", true);  // its pop-up is its actions
     QObject::connect(AWidget, &QWidget::customContextMenuRequested, &W, [&W, AWidget](const QPoint& AAt) {
         W.actlst1->UpdateActions();
         QMenu menu(AWidget);

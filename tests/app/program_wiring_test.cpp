@@ -159,8 +159,10 @@ QSet<QAction*> OfferedActions(QWidget* ARoot) {
         if (b->menu())
             take(b->menu()->menuAction());
     }
+    // A pop-up is a widget's actions: shown by Qt, or by the widget's own handler where it
+    // says so (it refreshes the entries' states at the right-click).
     for (QWidget* w : ARoot->findChildren<QWidget*>())
-        if (w->contextMenuPolicy() == Qt::ActionsContextMenu)
+        if (w->contextMenuPolicy() == Qt::ActionsContextMenu || w->property("qvActionsPopup").toBool())
             for (QAction* a : w->actions())
                 take(a);
     return out;
@@ -207,12 +209,6 @@ const std::map<std::string, std::string> kProjectActionsWithoutAMenu = {
     {"actBudget_ManpowerCopy", "run by the quantity-detail pop-up's entry 复制"},
     {"actBudget_ManpowerPaste", "run by the quantity-detail pop-up's entry 粘贴"},
     {"actOthre_FeeTrack", "run by a click on the status bar's lamp"},
-    {"actBudget_InsertPart", "reached by a change being merged"},
-    {"actBudget_AddSubNode", "reached by a change being merged"},
-    {"actBudget_ExporttoExcel", "reached by a change being merged"},
-    {"actBudget_Column", "reached by a change being merged"},
-    {"actBudget_FBSY", "reached by a change being merged"},
-    {"actStructTree_ShowTemplateNode", "reached by a change being merged"},
 };
 
 class ProgramWiringTest : public ::testing::Test {

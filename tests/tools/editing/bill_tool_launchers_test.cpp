@@ -99,7 +99,10 @@ TEST_F(BillToolLaunchersTest, CheckItemsWarnWithoutRowsAndRecalculateEvenWhenCan
     answerDialogs({[](QDialog*) { return int(QDialog::Rejected); }});
     a->trigger();
     EXPECT_NEAR(page->Nodes(0)->View->Price, price, 1e-6);
-    EXPECT_FALSE(w->IsModified());
+    // Cancel sets nothing, but the whole calculation that follows, asked for with automatic
+    // calculation off, marks the document modified as every such calculation does.
+    ASSERT_FALSE(w->ProFile()->HasAutoCalc());
+    EXPECT_TRUE(w->IsModified());
     w->FocusNode(page->Nodes(0));
     w->lstBudgetNode->selectionModel()->select(w->lstBudgetNode->currentIndex(),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
