@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -184,6 +185,26 @@ TEST_F(ImportDataFromExcelDlgTest, AnXlsConvertedByLibreOfficeReadsAlike) {
     EXPECT_EQ(dlg.tsSheet->count(), 3);
     EXPECT_EQ(dlg.Rows().Cell(4, 2), QStringLiteral("010101001001"));
     EXPECT_EQ(dlg.Rows().Cell(4, 6), QStringLiteral("120.5"));
+}
+
+// "快速打开Execl" reads every column: rows that each hold one cell in column XFD stay sparse
+// (padded, 30 000 such rows took gigabytes).
+TEST_F(ImportDataFromExcelDlgTest, TheQuickViewKeepsRowsWithAFarCellSparse) {
+    const QString bomb = dir.filePath(QStringLiteral("远列.xlsx"));
+    ASSERT_TRUE(python(QStringLiteral(R"(
+import subprocess, sys
+subprocess.check_call([sys.executable, r'%1', 'farcolumns', r'%2', '30000'])
+)").arg(QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), bomb)));
+    TImportDataFromExcelDlg dlg(file, page);
+    dlg.chk1->setChecked(true);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(dlg.OpenWorkbook(bomb)) << messages.join(u'|').toStdString();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(dlg.Rows().RowCount(), 30000);
+    EXPECT_EQ(dlg.Rows().ColumnCount, 16384);
+    EXPECT_EQ(dlg.Rows().Cell(29999, 16384), QStringLiteral("30000"));
+    EXPECT_EQ(dlg.Rows().Rows[29999].Cells.cells().size(), 1u);
 }
 
 // Shows the dialog with a sheet loaded for a look under a real display (QV_SHOW_DIALOG set).
