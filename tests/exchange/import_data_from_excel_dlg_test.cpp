@@ -6,7 +6,9 @@
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/excel_preview_model.h"
+#include "app/grid/struct_tree_fill.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
+#include "model/structure/budget_tab_set.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
@@ -24,6 +26,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace qv::exchange {
@@ -185,6 +189,31 @@ TEST_F(ImportDataFromExcelDlgTest, AnXlsConvertedByLibreOfficeReadsAlike) {
     EXPECT_EQ(dlg.tsSheet->count(), 3);
     EXPECT_EQ(dlg.Rows().Cell(4, 2), QStringLiteral("010101001001"));
     EXPECT_EQ(dlg.Rows().Cell(4, 6), QStringLiteral("120.5"));
+}
+
+// A unit whose pages were never opened keeps no tab layout yet: the window lists its pages all
+// the same (and "数据导入" can import into them); a page whose tab the layout hides stays out.
+TEST_F(ImportDataFromExcelDlgTest, PagesOfAUnitNeverOpenedAreListed) {
+    auto listedPages = [&] {
+        TImportDataFromExcelDlg dlg(file, page);
+        QList<model::TSheetNode*> listed;
+        for (QTreeWidgetItemIterator it(dlg.findChild<QTreeWidget*>(QStringLiteral("tvStruct"))); *it; ++it)
+            if (auto* p = dynamic_cast<model::TSheetNode*>(app::TreeItemNode(*it)))
+                listed << p;
+        return listed;
+    };
+    model::TStructNode* other = small.Units[1];
+    ASSERT_GT(other->GetSheetCount(), 0);
+    other->TabSets.Clear();
+    QList<model::TSheetNode*> listed = listedPages();
+    for (int i = 0; i < other->GetSheetCount(); ++i)
+        EXPECT_TRUE(listed.contains(other->GetSheetNodes(i))) << i;
+    auto hidden = std::make_unique<model::TBudgetTabSetItem>();
+    hidden->Kind = 4;
+    hidden->Tag = other->GetSheetNodes(0)->GroupNo;
+    hidden->Visible = false;
+    other->TabSets.Add(std::move(hidden));
+    EXPECT_FALSE(listedPages().contains(other->GetSheetNodes(0)));
 }
 
 // "快速打开Execl" reads every column: rows that each hold one cell in column XFD stay sparse
