@@ -241,7 +241,10 @@ TEST_F(ImportDataFromExcelDlgTest, ShownForALook) {
     if (qEnvironmentVariableIsEmpty("QV_SHOW_DIALOG"))
         GTEST_SKIP() << "only on request";
     TImportDataFromExcelDlg dlg(file, page);
-    ASSERT_TRUE(dlg.OpenWorkbook(book));
+    // The real bill list saved by WPS, on its 表-08 sheet.
+    ASSERT_TRUE(dlg.OpenWorkbook(QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/fixtures/wps-bill-list.xls")))
+        << messages.join(u'|').toStdString();
+    dlg.tsSheet->setCurrentIndex(2);
     dlg.show();
     QTest::qWait(4000);
 }
