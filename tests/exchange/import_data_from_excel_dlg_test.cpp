@@ -216,6 +216,55 @@ TEST_F(ImportDataFromExcelDlgTest, PagesOfAUnitNeverOpenedAreListed) {
     EXPECT_FALSE(listedPages().contains(other->GetSheetNodes(0)));
 }
 
+// The real bill list saved by WPS, mapped as its 表-08 lays out (code B, name D, features F,
+// unit G, quantity H, price J, total M): its twelve bills come in with their quantities, and a
+// quantity that is no number is reported instead of "导入完成".
+TEST_F(ImportDataFromExcelDlgTest, TheRealWpsBillListComesInAndBadQuantitiesAreReported) {
+    TImportDataFromExcelDlg dlg(file, page);
+    ASSERT_TRUE(dlg.OpenWorkbook(QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/fixtures/wps-bill-list.xls")))
+        << messages.join(u'|').toStdString();
+    dlg.tsSheet->setCurrentIndex(2);
+    const std::pair<QComboBox*, const char*> columns[] = {{dlg.cbbCode, "B"},    {dlg.cbbName, "D"},
+                                                          {dlg.cbbIndstr, "F"},  {dlg.cbbUnits, "G"},
+                                                          {dlg.cbbAmount, "H"},  {dlg.cbbZhPrice, "J"},
+                                                          {dlg.cbbZhTotal, "M"}};
+    for (const auto& [box, letter] : columns)
+        box->setCurrentIndex(ColumnOfLetters(QString::fromLatin1(letter)));
+    dlg.RecognizeRows();
+    // A quantity cell overwritten by hand with a word.
+    int bad = -1;
+    for (int r = 0; r < dlg.Rows().RowCount() && bad < 0; ++r)
+        if (dlg.Rows().Cell(r, 2) == QStringLiteral("030502005001"))
+            bad = r;
+    ASSERT_GE(bad, 0);
+    dlg.Rows().Rows[size_t(bad)].Cells.set(7, QStringLiteral("另计"));
+    messages.clear();
+    auto* button = dlg.findChild<QPushButton*>(QStringLiteral("btnImport"));
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("第%1行“另计”").arg(bad + 1))) << messages[0].toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("导入完成")));
+    ASSERT_TRUE(dlg.Session().Replacement());
+    QStringList bills;
+    model::TObjectNode* cabinet = nullptr;
+    for (model::TObjectNode* n = dlg.Session().Replacement()->GetNext2(); n; n = n->GetNext2())
+        if (n->Attrib == model::saBill) {
+            bills << n->View->GetCode();
+            if (n->View->GetCode() == QStringLiteral("030501005001"))
+                cabinet = n;
+        }
+    EXPECT_EQ(bills.size(), 12) << bills.join(u',').toStdString();
+    ASSERT_TRUE(cabinet);
+    EXPECT_EQ(cabinet->View->GetName(), QStringLiteral("42U机柜"));
+    EXPECT_EQ(cabinet->View->GetUnits(), QStringLiteral("台"));
+    EXPECT_EQ(cabinet->View->AmountExpression, QStringLiteral("1"));
+    EXPECT_TRUE(cabinet->View->IndContent.Text().startsWith(QStringLiteral("1.名称:机柜42U")));
+    double price = 0;
+    ASSERT_TRUE(cabinet->GetValueByCode(QStringLiteral("综合单价"), price));
+    EXPECT_DOUBLE_EQ(price, 2274.87);
+}
+
 // "快速打开Execl" reads every column: rows that each hold one cell in column XFD stay sparse
 // (padded, 30 000 such rows took gigabytes).
 TEST_F(ImportDataFromExcelDlgTest, TheQuickViewKeepsRowsWithAFarCellSparse) {
