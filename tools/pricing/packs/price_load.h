@@ -37,8 +37,9 @@ QString ExcelColumnName(int AColumn);
 inline constexpr qint64 MaxShownCells = 4'000'000;
 
 // Every sheet row a table row from the first; rows the reader skips as empty become empty
-// rows; cells are the reader's text without line feeds. False and AError (the reader's
-// message) when the workbook cannot be read; ASheets gets the sheet names.
+// rows; cells are the reader's text without line feeds, kept sparse. False and AError (the
+// reader's message, naming the file) when the workbook cannot be read or the sheet's rows span
+// more than MaxShownCells; ASheets gets the sheet names.
 bool ReadSheetTable(const QString& AFile, int ASheet, TPriceSourceTable& ATable, QStringList* ASheets,
                     QString* AError);
 // The whole-project resources of a project file whose consumption is not 0: code, name, spec,
