@@ -63,9 +63,12 @@ void SetStructTreeNode(QTreeWidgetItem* item, model::TObjectNode* n) {
 void FillStructChildren(QTreeWidget* tree, QTreeWidgetItem* item, model::TStructNode* s, TNodeKindSet kinds) {
     SetStructTreeNode(item, s);
     qDeleteAll(item->takeChildren());
+    // A unit that keeps no tab layout yet (its pages never opened in a window) shows every
+    // page: no tab of it is hidden.
+    const bool noLayout = s->TabSets.GetItemCount() == 0;
     for (int i = 0; i < s->GetSheetCount(); ++i) {
         model::TSheetNode* page = s->GetSheetNodes(i);
-        if (!page || !IsSheetTabShown(s->TabSets, page->GroupNo) || !kinds.Has(RowKind(page)))
+        if (!page || !(noLayout || IsSheetTabShown(s->TabSets, page->GroupNo)) || !kinds.Has(RowKind(page)))
             continue;
         SetStructTreeNode(new QTreeWidgetItem(item), page);
     }

@@ -11,7 +11,13 @@ TMessageAnswerer gMessageAnswerer;
 TDialogAnswerer gDialogAnswerer;
 TMessageAnswerer gDefaultMessageAnswerer;
 TDialogAnswerer gDefaultDialogAnswerer;
+QWidget* gMessageOwner = nullptr;
 }  // namespace
+
+TMessageOwner::TMessageOwner(QWidget* owner) : fPrevious(gMessageOwner) { gMessageOwner = owner; }
+TMessageOwner::~TMessageOwner() { gMessageOwner = fPrevious; }
+
+QWidget* MessageOwner() { return gMessageOwner ? gMessageOwner : QApplication::activeWindow(); }
 
 void SetDefaultMessageAnswerer(TMessageAnswerer answerer) {
     gDefaultMessageAnswerer = std::move(answerer);
@@ -38,7 +44,7 @@ bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text)
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
         return false;
     }
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = MessageOwner();
     switch (kind) {
     case TMessageKind::mkInformation:
         QMessageBox::information(owner, caption, text);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace qv::app {
 
@@ -38,5 +39,21 @@ int ExecDialog(QDialog* dialog);
 // unshown.
 void SetDefaultMessageAnswerer(TMessageAnswerer answerer);
 void SetDefaultDialogAnswerer(TDialogAnswerer answerer);
+
+// While one lives, message boxes open as children of its window instead of the active one:
+// a window that stays on top keeps its boxes above it, also when no window is active (just
+// after a file dialog closed). Owners nest; the innermost holds.
+class TMessageOwner {
+public:
+    explicit TMessageOwner(QWidget* owner);
+    ~TMessageOwner();
+    TMessageOwner(const TMessageOwner&) = delete;
+    TMessageOwner& operator=(const TMessageOwner&) = delete;
+
+private:
+    QWidget* fPrevious;
+};
+// The window message boxes open on now: the innermost owner, else the active window.
+QWidget* MessageOwner();
 
 }  // namespace qv::app

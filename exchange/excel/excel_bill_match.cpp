@@ -78,7 +78,9 @@ void TExcelBillMatch::readFacts() {
         f.Name = cell(r, TExcelContent::Name);
         f.Unit = WithoutLineFeeds(cell(r, TExcelContent::Unit));
         f.Features = cell(r, TExcelContent::Features);
-        f.Quantity = cell(r, TExcelContent::Quantity);
+        // The quantity is the cell's value, not the text its number format shows.
+        if (const int col = fMap.Column(TExcelContent::Quantity); col > 0)
+            f.Quantity = NumberCellText(fTable.Value(r, col));
         f.Counts = !f.Unit.isEmpty() && !f.Name.isEmpty();
         QString shortName = f.Name;
         shortName.remove(u' ');

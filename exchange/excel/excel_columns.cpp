@@ -36,6 +36,12 @@ void TExcelColumnMap::CodeChanged(int AColumn) {
                                   TExcelContent::Quantity};
     for (int i = 0; i < 4; ++i)
         SetColumn(next[i], AColumn + i + 1);
+    // The composite price and total stand behind the quantity in a bill list: left where they
+    // were, the price would read the quantity's column once the code moves right.
+    const TExcelContent prices[] = {TExcelContent::ZhPrice, TExcelContent::ZhTotal};
+    for (int i = 0; i < 2; ++i)
+        if (Column(prices[i]) > 0)
+            SetColumn(prices[i], AColumn + i + 5);
 }
 
 void TExcelColumnMap::FeaturesChanged(int AColumn) {

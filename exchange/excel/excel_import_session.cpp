@@ -45,6 +45,7 @@ bool TExcelImportSession::ImportPage(model::TSheetNode* ASelected, documents::TB
         return false;
     }
     fImported = true;
+    fQuantityWarnings.clear();
     if (!ASelected || !fTarget)
         return false;
     auto* unit = dynamic_cast<model::TStructNode*>(ASelected->StructNode());
@@ -66,6 +67,7 @@ bool TExcelImportSession::ImportPage(model::TSheetNode* ASelected, documents::TB
     TExcelPageImport run(fFile, ADataBase, ATable, AMap, AOptions);
     run.OnRow = AOnRow;
     const bool ok = run.Run(page, unit);
+    fQuantityWarnings = run.QuantityWarnings();
     // A page of the project is changed in place: its quantities count at once.
     if (page != fReplacement.get())
         ReevaluateAmounts(page);

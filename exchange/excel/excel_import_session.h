@@ -9,6 +9,7 @@
 #include "exchange/excel/excel_page_import.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace qv::exchange {
@@ -30,6 +31,8 @@ public:
 
     // "数据导入" into the selected page: the target page gets a replacement content, another
     // page is changed in place. False with AError when nothing or not all could be imported.
+    // The last import's rows whose quantity is not a number (TExcelPageImport).
+    const QStringList& QuantityWarnings() const { return fQuantityWarnings; }
     bool ImportPage(model::TSheetNode* ASelected, documents::TBudgetDataBase* ADataBase, const TExcelRowTable& ATable,
                     const TExcelColumnMap& AMap, const TPageImportOptions& AOptions, QString* AError,
                     const std::function<void(int, int)>& AOnRow = {});
@@ -43,6 +46,7 @@ private:
     model::TSheetNode* fTarget;
     std::unique_ptr<model::TSheetNode> fReplacement;
     bool fImported = false;
+    QStringList fQuantityWarnings;
     documents::TAutoCalcGuard fGuard;
 };
 

@@ -33,7 +33,8 @@ void placeBeforeBlank(TObjectNode* AParent, std::unique_ptr<TObjectNode> ANode) 
         AParent->AddNode(std::move(ANode));
 }
 
-double numberOf(const QString& AText) { return rtl::StrToFloatDef(rtl::Trim(AText), 0); }
+// A number cell: its value, also when the text groups its digits ("1,234.50").
+double numberOf(const QString& AText) { return rtl::StrToFloatDef(NumberCellText(rtl::Trim(AText)), 0); }
 
 // "%g" of the runtime library: the shortest form with 15 significant digits.
 QString numberText(double AValue) { return rtl::FloatToStrG(AValue, 15); }
@@ -116,6 +117,9 @@ void RenumberLines(model::TSheetNode* APage, const documents::TProjectFile* AFil
 
 void FillNodeFromRow(TObjectNode* ANode, const TExcelRowTable& ATable, int ARow, const TExcelColumnMap& AMap) {
     auto cell = [&](int AColumn) { return ATable.Cell(ARow, AColumn); };
+    // Numbers are taken from the cell's value, not from the text its format shows (which
+    // rounds 388.055 to "388.06" and groups 1245.6 as "1,245.60").
+    auto value = [&](int AColumn) { return ATable.Value(ARow, AColumn); };
     model::TObjView* v = ANode->View.get();
     if (const int c = AMap.Column(TExcelContent::Code); c > 0) {
         const QString code = rtl::Trim(cell(c));
@@ -158,7 +162,7 @@ void FillNodeFromRow(TObjectNode* ANode, const TExcelRowTable& ATable, int ARow,
         }
     }
     if (const int c = AMap.Column(TExcelContent::Quantity); c > 0) {
-        QString quantity = CleanText(rtl::Trim(cell(c)));
+        QString quantity = NumberCellText(CleanText(rtl::Trim(value(c))));
         if (ANode->Attrib != model::saRation && ANode->Attrib != model::saBill) {
             const int before = unitColumn > 0 ? UnitNumber(oldUnit) : 1;
             const int now = UnitNumber(v->GetUnits());
@@ -168,9 +172,9 @@ void FillNodeFromRow(TObjectNode* ANode, const TExcelRowTable& ATable, int ARow,
         v->SetAmountExpression(quantity);
     }
     if (const int c = AMap.Column(TExcelContent::ZhPrice); c > 0)
-        v->SetValueByName(QStringLiteral("综合单价"), numberOf(cell(c)));
+        v->SetValueByName(QStringLiteral("综合单价"), numberOf(value(c)));
     if (const int c = AMap.Column(TExcelContent::ZhTotal); c > 0)
-        v->SetValueByName(QStringLiteral("综合合价"), numberOf(cell(c)));
+        v->SetValueByName(QStringLiteral("综合合价"), numberOf(value(c)));
     if (const int c = AMap.Column(TExcelContent::Features); c > 0)
         v->SetIndContent(rtl::Trim(cell(c)));
 
@@ -182,7 +186,7 @@ void FillNodeFromRow(TObjectNode* ANode, const TExcelRowTable& ATable, int ARow,
         const int c = ColumnOfLetters(line.mid(eq + 1));
         if (c <= 0)
             continue;
-        const QString text = cell(c);
+        const QString text = value(c);
         const QString trimmed = rtl::Trim(text);
         if (content == QStringLiteral("单价")) {
             v->Price = numberOf(text);
@@ -355,7 +359,12 @@ bool TExcelPageImport::Run(model::TSheetNode* APage, model::TStructNode* AUnit) 
     const int nameColumn = fMap.Column(TExcelContent::Name);
     const int unitColumn = fMap.Column(TExcelContent::Unit);
     const int quantityColumn = fMap.Column(TExcelContent::Quantity);
+    const int priceColumn = fMap.Column(TExcelContent::ZhPrice);
+    const int totalColumn = fMap.Column(TExcelContent::ZhTotal);
     const int last = fTable.RowCount() - 1;
+    fQuantityWarnings.clear();
+    // Set while the rows read follow a bill directly (its feature lines included).
+    bool underBill = false;
     bool ok = true;
     for (int r = std::max(fOptions.StartRow, 1) - 1; r <= last; ++r) {
         if (OnRow)
@@ -380,6 +389,25 @@ bool TExcelPageImport::Run(model::TSheetNode* APage, model::TStructNode* AUnit) 
         if (unit.contains(QStringLiteral("单位")) || quantity.contains(QStringLiteral("数量")))
             continue;
         const int kind = KindOfRowType(row.RowType);
+        // Real bill lists write a bill's features one per row under it, in the name column:
+        // with "清单名称下的行是项目特征" such a row (no code, unit, quantity or prices, and
+        // worded as a feature) belongs to the bill above instead of becoming a division.
+        if (fOptions.BillDownBlank && underBill && fBill && kind == model::saPart && code.isEmpty() &&
+            rtl::Trim(unit).isEmpty() && rtl::Trim(quantity).isEmpty() &&
+            (priceColumn <= 0 || rtl::Trim(fTable.Cell(r, priceColumn)).isEmpty()) &&
+            (totalColumn <= 0 || rtl::Trim(fTable.Cell(r, totalColumn)).isEmpty()) &&
+            LooksLikeFeatureLine(name)) {
+            const QString line = rtl::Trim(name);
+            model::TObjView* v = fBill->View.get();
+            if (fOptions.BillDownLineIntoInd) {
+                const QString features = v->IndContent.Text();
+                v->SetIndContent(features.isEmpty() ? line : features + QStringLiteral("\r\n") + line);
+            } else {
+                v->SetName(v->GetName() + QStringLiteral("\r\n") + line);
+            }
+            continue;
+        }
+        underBill = kind == model::saBill;
         std::unique_ptr<TObjectNode> node;
         if (kind == model::saBill) {
             node = makeBill(code);
@@ -424,6 +452,16 @@ bool TExcelPageImport::Run(model::TSheetNode* APage, model::TStructNode* AUnit) 
             }
         }
         FillNodeFromRow(raw, fTable, r, fMap);
+        if (quantityColumn > 0 && kind != model::saPart) {
+            // A quantity that is neither a number nor an expression the project computes
+            // leaves the node without a quantity: the user is told which rows.
+            const QString expression = raw->View->AmountExpression;
+            bool number = false;
+            NumberCellText(expression, &number);
+            double computed = 0;
+            if (!expression.isEmpty() && !number && !fFile.CalcExpression(expression, computed, nullptr))
+                fQuantityWarnings << QStringLiteral("第%1行“%2”").arg(r + 1).arg(expression);
+        }
         if (fOptions.VsView && !raw->VsView) {
             raw->VsView = std::make_unique<model::TObjVsView>(raw);
             raw->VsView->AssignFromView(*raw->View);

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,9 @@ public:
     // it stay imported and the message names the row and the code.
     bool Run(model::TSheetNode* APage, model::TStructNode* AUnit);
     const QString& Error() const { return fError; }
+    // The rows whose quantity is neither a number nor an expression ("第5行“暂定”"), in row
+    // order.
+    const QStringList& QuantityWarnings() const { return fQuantityWarnings; }
     // Called before each row with the row index (from 0) and the last row index.
     std::function<void(int, int)> OnRow;
 
@@ -86,6 +90,7 @@ private:
     QHash<QString, std::shared_ptr<model::TObjectNode>> fCache;
     bool fLibraryFailed = false;
     QString fError;
+    QStringList fQuantityWarnings;
 };
 
 }  // namespace qv::exchange

@@ -12,6 +12,14 @@ QString TExcelRowTable::Cell(int ARow, int AColumn) const {
     return Rows[size_t(ARow)].Cells.value(AColumn - 1);
 }
 
+QString TExcelRowTable::Value(int ARow, int AColumn) const {
+    if (ARow < 0 || ARow >= RowCount() || AColumn < 1)
+        return {};
+    const TExcelRow& row = Rows[size_t(ARow)];
+    const QString value = row.Values.value(AColumn - 1);
+    return value.isEmpty() ? row.Cells.value(AColumn - 1) : value;
+}
+
 int ClassifyRowCode(const QString& ACode, const TRecognizeOptions& AOptions) {
     const qsizetype bytes = text::cp936Length(ACode);
     if (bytes > 9 && !ACode.contains(u'-'))
@@ -74,7 +82,10 @@ bool RecognizeRowTypes(TExcelRowTable& ATable, const TExcelColumnMap& AMap, cons
             row.Excluded = true;
             continue;
         }
-        if (!nameText.isEmpty() && IsSubtotalName(CleanText(nameText))) {
+        // Sub-total rows of real bill lists ("分部小计", "本页合计") are excluded too; the user
+        // can take a row back with the grid's exclusion box.
+        if (!nameText.isEmpty() &&
+            (IsSubtotalName(CleanText(nameText)) || (CleanText(codeText).isEmpty() && IsSubtotalVariant(CleanText(nameText))))) {
             row.Excluded = true;
             continue;
         }

@@ -4,6 +4,7 @@
 // the code column and the grid tools that set types and exclusions by hand.
 
 #include "exchange/excel/excel_columns.h"
+#include "platform/workbook/sheet_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +18,10 @@ inline const QString RowTypeRation = QStringLiteral("定额");
 inline const QString RowTypeMaterial = QStringLiteral("主材");
 
 struct TExcelRow {
-    QStringList Cells;  // sheet columns from "A"
+    workbook::TTextRow Cells;  // sheet columns from "A" (column 0), only the cells present
     QString RowType;
     bool Excluded = false;
+    workbook::TTextRow Values; // the plain values of the cells whose shown text differs
 };
 
 class TExcelRowTable {
@@ -28,6 +30,9 @@ public:
     int ColumnCount = 0;
     // The text of a row (from 0) in a sheet column (from 1); empty outside the table.
     QString Cell(int ARow, int AColumn) const;
+    // The cell's plain value: a number shown under a format ("1,245.60") is its value
+    // ("1245.6"); otherwise the text Cell() gives.
+    QString Value(int ARow, int AColumn) const;
     void Clear() {
         Rows.clear();
         ColumnCount = 0;

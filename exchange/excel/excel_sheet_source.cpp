@@ -42,52 +42,46 @@ bool TExcelSheetSource::LoadSheet(int ATab, int AColumnLimit, TExcelRowTable& AT
         return false;
     }
     const int limit = fQuick ? -1 : (AColumnLimit > 0 ? AColumnLimit : 32);
-    int lastColumn = -1;
-    workbook::TSheetLayout layout;
-    const bool ok = fReader.ReadRows(
-        fSheetIndexes[size_t(ATab)],
-        [&](const workbook::TRow& row) {
-            // Rows the reader leaves out (empty ones) are shown empty, so that every row keeps
-            // its place in the sheet.
-            while (ATable.RowCount() < row.row)
-                ATable.Rows.emplace_back();
-            TExcelRow r;
-            for (const workbook::TCell& c : row.cells) {
-                if (limit > 0 && c.column >= limit)
-                    break;
-                while (r.Cells.size() < c.column)
-                    r.Cells << QString();
-                QString text = c.valueText;
-                if (!fQuick && !c.displayText.isEmpty())
-                    text = c.displayText;
-                r.Cells << text;
-                lastColumn = std::max(lastColumn, c.column);
-            }
-            ATable.Rows.push_back(std::move(r));
-            if (AProgress && ATable.RowCount() % 200 == 0)
-                AProgress(ATable.RowCount());
-            return true;
-        },
-        &layout);
-    if (!layout.usedRange.isEmpty()) {
-        lastColumn = std::max(lastColumn, layout.usedRange.lastColumn);
-        while (ATable.RowCount() <= layout.usedRange.lastRow)
-            ATable.Rows.emplace_back();
+    workbook::TSheetTexts texts;
+    QString error;
+    // The quick view shows the values as text; the full view the texts the workbook displays.
+    const bool ok = workbook::ReadSheetTexts(fReader, fSheetIndexes[size_t(ATab)],
+                                             fQuick ? workbook::TSheetTextKind::Value
+                                                    : workbook::TSheetTextKind::Display,
+                                             texts, error, {}, AProgress);
+    // Rows the reader leaves out (empty ones) are shown empty, so that every row keeps its
+    // place in the sheet; rows stay sparse, so a cell far out costs one cell.
+    const int lastRow = std::max(texts.lastRow, texts.layout.usedRange.isEmpty() ? -1 : texts.layout.usedRange.lastRow);
+    ATable.Rows.resize(size_t(lastRow + 1));
+    for (size_t i = 0; i < texts.rows.size(); ++i) {
+        TExcelRow& target = ATable.Rows[size_t(texts.rowNumbers[i])];
+        workbook::TTextRow& cells = target.Cells;
+        cells = std::move(texts.rows[i]);
+        if (i < texts.values.size())
+            target.Values = std::move(texts.values[i]);
+        if (limit > 0 && cells.size() > limit) {
+            workbook::TTextRow cut;
+            for (const auto& [c, text] : cells.cells())
+                if (c < limit)
+                    cut.set(c, text);
+            cells = std::move(cut);
+        }
     }
-    int columns = lastColumn + 1;
+    int columns = texts.columnCount;
+    if (!texts.layout.usedRange.isEmpty())
+        columns = std::max(columns, texts.layout.usedRange.lastColumn + 1);
     if (limit > 0)
         columns = std::min(columns, limit);
     ATable.ColumnCount = std::max(columns, 0);
     if (AWidths) {
         AWidths->assign(size_t(ATable.ColumnCount), -1);
-        if (!fQuick && layout.hasColumnWidths == workbook::Known::Yes)
-            for (const workbook::TColumnWidth& w : layout.columnWidths)
-                for (int c = w.firstColumn; c <= w.lastColumn && c < ATable.ColumnCount; ++c)
-                    if (c >= 0)
-                        (*AWidths)[size_t(c)] = w.width;
+        if (!fQuick && texts.layout.hasColumnWidths == workbook::Known::Yes)
+            for (const workbook::TColumnWidth& w : texts.layout.columnWidths)
+                for (int c = std::max(w.firstColumn, 0); c <= w.lastColumn && c < ATable.ColumnCount; ++c)
+                    (*AWidths)[size_t(c)] = w.width;
     }
     if (!ok) {
-        fError = fReader.LastError();
+        fError = error;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "exchange/excel/excel_text.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace qv::exchange {
@@ -58,6 +59,46 @@ QString CleanText(const QString& AText) {
     s.remove(u'\r');
     s.remove(u'\n');
     return s;
+}
+
+bool IsSubtotalVariant(const QString& ACleanName) {
+    return ACleanName.endsWith(QStringLiteral("小计")) || ACleanName.endsWith(QStringLiteral("合计"));
+}
+
+QString NumberCellText(const QString& AText, bool* AIsNumber) {
+    const QString t = AText.trimmed();
+    auto isNumber = [](const QString& s) {
+        bool ok = false;
+        s.toDouble(&ok);
+        return ok && !s.isEmpty();
+    };
+    if (isNumber(t)) {
+        if (AIsNumber)
+            *AIsNumber = true;
+        return t;
+    }
+    // Group separators: comma, full-width comma, blank, no-break and thin spaces, between
+    // groups of three digits of the whole part.
+    static const QRegularExpression grouped(
+        QStringLiteral(R"(^([+-]?)(\d{1,3}(?:[,\x{FF0C} \x{00A0}\x{2009}\x{202F}]\d{3})+)(\.\d+)?$)"));
+    const QRegularExpressionMatch m = grouped.match(t);
+    if (m.hasMatch()) {
+        QString whole = m.captured(2);
+        whole.remove(QRegularExpression(QStringLiteral(R"([^\d])")));
+        const QString number = m.captured(1) + whole + m.captured(3);
+        if (AIsNumber)
+            *AIsNumber = true;
+        return number;
+    }
+    if (AIsNumber)
+        *AIsNumber = false;
+    return t;
+}
+
+bool LooksLikeFeatureLine(const QString& AText) {
+    static const QRegularExpression enumerated(
+        QStringLiteral(R"(^\s*(?:[(\x{FF08}]\s*\d{1,2}\s*[)\x{FF09}]|\d{1,2}\s*[.\x{3001}\x{FF0E})\x{FF09}](?!\d)))"));
+    return enumerated.match(AText).hasMatch() || AText.contains(u':') || AText.contains(u'\uFF1A');
 }
 
 QString WithoutLineFeeds(const QString& AText) {

@@ -23,5 +23,15 @@ QString CleanText(const QString& AText);
 QString WithoutLineFeeds(const QString& AText);
 // Names of sub-total and header rows ("小计", "合计", ...), never imported.
 bool IsSubtotalName(const QString& ACleanName);
+// The sub-total rows of real bill lists besides those names: a clean name that ends in "小计"
+// or "合计" ("分部小计", "本页合计", "分部分项合计").
+bool IsSubtotalVariant(const QString& ACleanName);
+// A quantity or price cell as a number's text: "1,245.60" and "1 245.6" read as 1245.6 (group
+// separators between groups of three digits are dropped); other texts are returned as they
+// are (trimmed). AIsNumber tells whether the result reads as a number.
+QString NumberCellText(const QString& AText, bool* AIsNumber = nullptr);
+// A line written under a bill that states one of its features: it begins with an enumeration
+// ("1.", "2、", "(3)", "4）") or holds a colon ("名称：机柜").
+bool LooksLikeFeatureLine(const QString& AText);
 
 }  // namespace qv::exchange

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -241,7 +242,7 @@ TImportDataFromExcelDlg::TImportDataFromExcelDlg(documents::TProjectFile& AFile,
     act_improtFBFX = new QAction(QStringLiteral("分部分项导入"), this);
     act_AutoCodeType = new QAction(QStringLiteral("自动识别类型"), this);
     connect(btnOpen, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+        const QString path = QFileDialog::getOpenFileName(this, QString(), FWorkbookPath,
                                                           QStringLiteral("Excel文档(*.xls *.xlsx)"));
         if (!path.isEmpty())
             OpenWorkbook(path);
@@ -250,7 +251,8 @@ TImportDataFromExcelDlg::TImportDataFromExcelDlg(documents::TProjectFile& AFile,
     });
     connect(btnOpenEt, &QPushButton::clicked, this, [this] {
         // A WPS workbook is an xls or xlsx inside: the same reader opens it.
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Wps(et)文档(*.et)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QString(), FWorkbookPath, QStringLiteral("Wps(et)文档(*.et)"));
         if (!path.isEmpty())
             OpenWorkbook(path);
         else
@@ -421,6 +423,7 @@ bool TImportDataFromExcelDlg::OpenWorkbook(const QString& APath) {
         tsSheet->addTab(name);
     FLoading = false;
     lblPath->setText(APath);
+    FWorkbookPath = APath;
     bool ok = true;
     if (tsSheet->count() > 0) {
         tsSheet->setCurrentIndex(0);
@@ -493,7 +496,10 @@ void TImportDataFromExcelDlg::ImportPage() {
     updateActions();
     if (!error.isEmpty())
         app::ShowError(error);
-    if (ok)
+    if (ok && !FSession->QuantityWarnings().isEmpty())
+        app::ShowWarning(QStringLiteral("导入结束，但以下行的工程量不是数字，这些行导入后没有工程量，请检查：\n") +
+                         FSession->QuantityWarnings().join(u'\n'));
+    else if (ok)
         app::ShowInfo(QStringLiteral("导入完成"));
 }
 
@@ -581,7 +587,19 @@ bool ShowImportDataFromExcel(IProjectImportHost& AHost, model::TSheetNode* ATarg
     bool imported = false;
     {
         TImportDataFromExcelDlg dlg(*file, ATarget, QApplication::activeWindow());
+        // The window stays on top: its boxes open on it, never behind it.
+        const app::TMessageOwner owner(&dlg);
+        // The workbook of the last run comes back, on the sheet it showed.
+        static QString lastWorkbook;
+        static int lastTab = 0;
+        if (!lastWorkbook.isEmpty() && QFileInfo::exists(lastWorkbook) && dlg.OpenWorkbook(lastWorkbook) &&
+            lastTab > 0 && lastTab < dlg.tsSheet->count())
+            dlg.tsSheet->setCurrentIndex(lastTab);
         app::ExecDialog(&dlg);
+        if (!dlg.WorkbookPath().isEmpty()) {
+            lastWorkbook = dlg.WorkbookPath();
+            lastTab = std::max(dlg.tsSheet->currentIndex(), 0);
+        }
         imported = dlg.Session().Imported();
         const bool replaced = dlg.Session().Finish();
         if (replaced && AAudit)

@@ -40,6 +40,8 @@ public:
     // Opens a workbook (the open dialog's answer); false with the message shown when the
     // reader refuses it. The row recognition runs again in any case.
     bool OpenWorkbook(const QString& APath);
+    // The workbook opened last (empty before one opened).
+    const QString& WorkbookPath() const { return FWorkbookPath; }
     // Loads the sheet of a tab (from 0).
     bool LoadSheet(int ATab);
     void RecognizeRows();
@@ -104,6 +106,7 @@ private:
     TExcelRowTable FRows;
     TExcelSheetSource FSource;
     TExcelPreviewModel* FModel;
+    QString FWorkbookPath;
     QStringList FMoreColumns;
     QStringList FColumnCaptions;
     bool FLoading = false;

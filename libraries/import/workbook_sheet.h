@@ -1,8 +1,10 @@
 #pragma once
-// A worksheet read whole for the workbook importers: its cells as texts in a full grid (the
-// used range raised to the last used cell), and its column widths in characters. The reader
-// reports unknown widths and visibility for some formats: they count as the default width
-// and as visible.
+// A worksheet read whole for the workbook importers, through the workbook layer's one sheet
+// road: its cells as texts in sparse rows, and its column widths in characters. The reader
+// reports unknown widths and visibility for some formats: they count as the default width and
+// as visible.
+
+#include "platform/workbook/sheet_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +18,10 @@ namespace qv::libraries {
 
 struct TSheetGrid {
     QString name;
-    // The rows that hold a cell, in order, each holding its cells up to its last non-empty
-    // one (take cells with value(): a cell past the end is empty); rowNumbers gives each
-    // one's row in the sheet (from 0).
-    std::vector<QStringList> rows;
+    // The rows that hold a cell, in order, each holding only its cells present (take cells
+    // with value(): a column without a cell is empty); rowNumbers gives each one's row in the
+    // sheet (from 0).
+    std::vector<workbook::TTextRow> rows;
     std::vector<int> rowNumbers;
     std::vector<double> widths;     // per column, in characters
     int ColumnCount() const { return int(widths.size()); }
@@ -27,9 +29,14 @@ struct TSheetGrid {
 
 enum class TCellText { Value, Display };
 
+// The library windows show every row's cells up to its last one: a sheet whose rows span
+// more cells than this is refused.
+inline constexpr qint64 MaxGridSpannedCells = 4'000'000;
+
 // The sheets' names in order; AVisibleOnly leaves hidden sheets out.
 QStringList SheetNames(const workbook::TWorkbookReader& AReader, bool AVisibleOnly);
-// False with the reader's message when the sheet cannot be read.
+// False with the reader's message (naming the file) when the sheet cannot be read or is too
+// large.
 bool ReadSheetGrid(workbook::TWorkbookReader& AReader, int ASheet, TCellText AText, TSheetGrid& AOut,
                    QString& AError);
 

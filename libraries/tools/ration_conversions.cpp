@@ -153,7 +153,7 @@ int ExchangeColumnOf(const QString& ALetter) {
     return at;
 }
 
-QStringList LoadRationExchanges(TObjectNode& ARoot, const std::vector<QStringList>& ARows,
+QStringList LoadRationExchanges(TObjectNode& ARoot, const std::vector<workbook::TTextRow>& ARows,
                                 const TExchangeColumns& C, const std::function<void()>& AStep) {
     std::vector<TObjectNode*> rations;
     for (TObjectNode* n = ARoot.GetTopitem2(); n; n = n->GetNext2())
@@ -161,7 +161,7 @@ QStringList LoadRationExchanges(TObjectNode& ARoot, const std::vector<QStringLis
             rations.push_back(n);
     QStringList missing;
     std::vector<TObjectNode*> met;
-    for (const QStringList& row : ARows) {
+    for (const workbook::TTextRow& row : ARows) {
         const QString code = C.Code >= 0 ? row.value(C.Code) : QString();
         if (!code.isEmpty()) {
             TObjectNode* ration = nullptr;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "platform/workbook/sheet_texts.h"
+
 namespace qv::model {
 class TExchangeItem;
 class TObjectNode;
@@ -45,7 +47,7 @@ int ExchangeColumnOf(const QString& ALetter);
 // Conversion items from worksheet rows: each row with a code gives a new item to the first
 // ration of that code (letter case ignored), whose old items go the first time the import
 // meets it. step runs after every row read. The codes the library lacks, in row order.
-QStringList LoadRationExchanges(model::TObjectNode& ARoot, const std::vector<QStringList>& ARows,
+QStringList LoadRationExchanges(model::TObjectNode& ARoot, const std::vector<workbook::TTextRow>& ARows,
                                 const TExchangeColumns& AColumns, const std::function<void()>& AStep = {});
 
 }  // namespace qv::libraries

@@ -251,11 +251,14 @@ bool Backing::parse(QString* error) {
             e.type = quint8(p[0x42]);
             if (e.type == etUnused) continue;
             const quint16 nameBytes = u16(p + 0x40);
-            if (nameBytes < 4 || nameBytes > 64 || nameBytes % 2 != 0) {
+            // Some writers leave the root entry's name empty (length 0, or only its NUL); the
+            // root is found by its place, never by its name, so such files are sound.
+            const bool unnamedRoot = i == 0 && e.type == etRoot && (nameBytes == 0 || nameBytes == 2);
+            if (!unnamedRoot && (nameBytes < 4 || nameBytes > 64 || nameBytes % 2 != 0)) {
                 setError(error, msg::damaged("目录无效"));
                 return false;
             }
-            const int units = nameBytes / 2 - 1;
+            const int units = unnamedRoot ? 0 : nameBytes / 2 - 1;
             e.name.resize(units);
             for (int k = 0; k < units; ++k) e.name[k] = QChar(u16(p + 2 * k));
             e.left = u32(p + 0x44);

@@ -21,6 +21,8 @@ public:
 std::unique_ptr<TWorkbookBackend> OpenXlsx(const QString& path, const TReaderLimits& limits,
                                            QString* error);
 std::unique_ptr<TWorkbookBackend> OpenXls(const QString& path, QString* error);
+// The project's own BIFF8 reader, for sound files that FreeXL refuses.
+std::unique_ptr<TWorkbookBackend> OpenBiff8(const QString& path, QString* error);
 
 // Fills the plain and displayed texts of a cell from its type, value and format.
 void FinishCellTexts(TCell& cell);

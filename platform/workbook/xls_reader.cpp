@@ -21,6 +21,9 @@ public:
         if (fHandle) freexl_close(fHandle);
     }
 
+    // True when the compound file was sound and FreeXL alone refused it.
+    bool Reached() const { return fReached; }
+
     bool Load(const QString& path, QString* error) {
         // FreeXL trusts the compound file's directory (a name longer than the 64 bytes an
         // entry holds made it read far past a buffer): the file goes to FreeXL only once our
@@ -34,6 +37,7 @@ public:
         if (freexl_open(native.constData(), &fHandle) != FREEXL_OK || !fHandle) {
             if (fHandle) freexl_close(fHandle);
             fHandle = nullptr;
+            fReached = true;
             *error = QStringLiteral("不是有效的 xls 文件");
             return false;
         }
@@ -154,6 +158,7 @@ private:
     }
 
     const void* fHandle = nullptr;
+    bool fReached = false;
     bool fDate1904 = false;
     std::vector<TSheetInfo> fSheets;
 };
@@ -163,11 +168,18 @@ private:
 std::unique_ptr<TWorkbookBackend> OpenXls(const QString& path, QString* error) {
     auto backend = std::make_unique<TXlsBackend>();
     QString why;
-    if (!backend->Load(path, &why)) {
+    if (backend->Load(path, &why)) return backend;
+    // FreeXL refuses sound files too (it gives up on an empty shared string and then answers
+    // "OK" without a workbook): the own reader decides whether the file is really damaged.
+    // A damaged compound file or a password is final.
+    if (!backend->Reached()) {
         *error = QStringLiteral("工作簿 %1 已损坏或无法读取：%2").arg(path, why);
         return nullptr;
     }
-    return backend;
+    QString own;
+    if (auto fallback = OpenBiff8(path, &own)) return fallback;
+    *error = QStringLiteral("工作簿 %1 已损坏或无法读取：%2").arg(path, own.isEmpty() ? why : own);
+    return nullptr;
 }
 
 }  // namespace qv::workbook

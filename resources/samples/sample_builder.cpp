@@ -57,7 +57,14 @@ bool sheetRows(const QString& path, libraries::TCellText kind, std::vector<QStri
     libraries::TSheetGrid grid;
     if (!libraries::ReadSheetGrid(reader, 0, kind, grid, error))
         return false;
-    rows = grid.rows;
+    // The sample's own small sheets: their rows as dense lists, as the importers take them.
+    rows.clear();
+    for (const workbook::TTextRow& r : grid.rows) {
+        QStringList cells;
+        for (int c = 0; c < r.size(); ++c)
+            cells << r.value(c);
+        rows.push_back(cells);
+    }
     return true;
 }
 

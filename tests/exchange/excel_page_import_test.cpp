@@ -304,5 +304,76 @@ TEST_F(ExcelPageImportTest, QuantityMatchSetsBillsAndRationsButKeepsQExpressions
     EXPECT_EQ(bill->Nodes(1)->View->AmountExpression, QStringLiteral("Q*2"));
 }
 
+// Quantities come from the cell's value, not from the text its number format shows; a text
+// that groups its digits is that number; a quantity that is no number is reported by row.
+TEST_F(ExcelPageImportTest, QuantitiesAreTheCellsValuesAndOthersAreReported) {
+    row(RowTypePart, QString(), QStringLiteral("土方工程"));
+    row(RowTypeBill, QStringLiteral("010101001001"), QStringLiteral("平整场地"), QStringLiteral("m2"),
+        QStringLiteral("1,245.60"), QStringLiteral("1,234.50"));
+    table.Rows.back().Values.set(4, QStringLiteral("1245.6"));  // as the workbook holds it
+    row(RowTypeBill, QStringLiteral("010101001002"), QStringLiteral("平整场地"), QStringLiteral("m2"),
+        QStringLiteral("388.06"));
+    table.Rows.back().Values.set(4, QStringLiteral("388.055"));
+    row(RowTypeBill, QStringLiteral("010101001003"), QStringLiteral("平整场地"), QStringLiteral("m2"),
+        QStringLiteral("1,234.50"));  // a text cell
+    row(RowTypeBill, QStringLiteral("010101001004"), QStringLiteral("平整场地"), QStringLiteral("m2"),
+        QStringLiteral("暂定"));
+    row(RowTypeBill, QStringLiteral("010101001005"), QStringLiteral("平整场地"), QStringLiteral("m2"),
+        QStringLiteral("2*3"));
+    TExcelPageImport import(file, &db, table, map, {});
+    ASSERT_TRUE(import.Run(page, unit)) << import.Error().toStdString();
+    TObjectNode* division = page->Nodes(0);
+    const char* expected[] = {"1245.6", "388.055", "1234.50", "暂定", "2*3"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(division->Nodes(i)->View->AmountExpression, QString::fromUtf8(expected[i])) << i;
+    double price = 0;
+    ASSERT_TRUE(division->Nodes(0)->GetValueByCode(QStringLiteral("综合单价"), price));
+    EXPECT_DOUBLE_EQ(price, 1234.5);
+    EXPECT_EQ(import.QuantityWarnings(), QStringList{QStringLiteral("第5行“暂定”")});
+}
+
+// Real bill lists: sub-total rows of any wording are left out by the recognition, and a bill's
+// features written one per row under it join the bill with "清单名称下的行是项目特征".
+TEST_F(ExcelPageImportTest, SubtotalRowsAndFeatureLinesOfRealBillLists) {
+    map.SetColumn(TExcelContent::Code, 2);
+    map.SetColumn(TExcelContent::Name, 3);
+    auto sheetRow = [&](const QString& ACode, const QString& AName, const QString& AUnit = {},
+                        const QString& AQuantity = {}, const QString& APrice = {}) {
+        table.Rows.push_back({QStringList{QString(), ACode, AName, AUnit, AQuantity, APrice}, QString(), false});
+        table.ColumnCount = 6;
+    };
+    sheetRow(QString(), QStringLiteral("土方工程"), QString(), QString(), QString());
+    sheetRow(QStringLiteral("010101001001"), QStringLiteral("平整场地"), QStringLiteral("m2"), QStringLiteral("100"));
+    sheetRow(QString(), QStringLiteral("1.土壤类别：三类土"));
+    sheetRow(QString(), QStringLiteral("2、弃土运距：5km"));
+    sheetRow(QStringLiteral("1-1"), QStringLiteral("人工挖土"), QStringLiteral("m3"), QStringLiteral("5"));
+    sheetRow(QString(), QStringLiteral("分部小计"), QString(), QString(), QStringLiteral("8000"));
+    sheetRow(QString(), QStringLiteral("本 页 合 计"));
+    sheetRow(QString(), QStringLiteral("砌筑工程"));
+    ASSERT_TRUE(RecognizeRowTypes(table, map, {}));
+    EXPECT_TRUE(table.Rows[5].Excluded) << "分部小计";
+    EXPECT_TRUE(table.Rows[6].Excluded) << "本页合计";
+    EXPECT_EQ(table.Rows[2].RowType, RowTypePart) << "the recognition cannot tell; the import does";
+    for (const bool intoFeatures : {true, false}) {
+        TPageImportOptions o;
+        o.BillDownBlank = true;
+        o.BillDownLineIntoInd = intoFeatures;
+        ASSERT_TRUE(run(page, o)) << error.toStdString();
+        ASSERT_EQ(shape(page), QStringList({"6:", "6:"})) << intoFeatures;
+        EXPECT_EQ(page->Nodes(1)->View->GetName(), QStringLiteral("砌筑工程"));
+        TObjectNode* bill = page->Nodes(0)->Nodes(0);
+        ASSERT_EQ(bill->Attrib, model::saBill);
+        EXPECT_EQ(shape(bill), QStringList({"8:1-1", "1:"}));
+        if (intoFeatures) {
+            EXPECT_EQ(bill->View->IndContent.Text(), QStringLiteral("1.土壤类别：三类土\r\n2、弃土运距：5km"));
+        } else {
+            EXPECT_EQ(bill->View->GetName(), QStringLiteral("平整场地\r\n1.土壤类别：三类土\r\n2、弃土运距：5km"));
+        }
+    }
+    // Without the option the lines stay divisions, as the rows say.
+    ASSERT_TRUE(run(page, {}));
+    EXPECT_EQ(shape(page).size(), 4);
+}
+
 }  // namespace
 }  // namespace qv::exchange

@@ -26,6 +26,14 @@ TEST(ExcelColumns, LettersAndSelectorsFollowTheSpreadsheet) {
     EXPECT_EQ(ColumnLetters(m.Column(TExcelContent::Features)), QStringLiteral("Y"));
     EXPECT_EQ(ColumnLetters(m.Column(TExcelContent::Unit)), QStringLiteral("Z"));
     EXPECT_FALSE(m.IsMapped(TExcelContent::Quantity));
+    // The composite price and total follow the quantity: with code C they take H and I, so
+    // the price never reads the quantity's column.
+    TExcelColumnMap c;
+    c.CodeChanged(ColumnOfLetters(QStringLiteral("C")));
+    EXPECT_EQ(ColumnLetters(c.Column(TExcelContent::Quantity)), QStringLiteral("G"));
+    EXPECT_EQ(ColumnLetters(c.Column(TExcelContent::ZhPrice)), QStringLiteral("H"));
+    EXPECT_EQ(ColumnLetters(c.Column(TExcelContent::ZhTotal)), QStringLiteral("I"));
+    EXPECT_FALSE(m.IsMapped(TExcelContent::ZhPrice)) << "past Z: none";
     // No features column while the name is C: unit D and quantity E.
     TExcelColumnMap f;
     f.FeaturesChanged(0);
@@ -34,6 +42,24 @@ TEST(ExcelColumns, LettersAndSelectorsFollowTheSpreadsheet) {
     f.Clear();
     for (int i = 0; i < ExcelSelectorCount; ++i)
         EXPECT_FALSE(f.IsMapped(TExcelContent(i)));
+}
+
+TEST(ExcelText, NumbersWithGroupSeparatorsAndFeatureLines) {
+    const std::pair<const char*, const char*> numbers[] = {
+        {"1,245.60", "1245.60"}, {"1 245.6", "1245.6"}, {"12,345,678", "12345678"}, {"-1,234.5", "-1234.5"},
+        {" 388.055 ", "388.055"}, {"12,34", "12,34"}, {"1,2345.6", "1,2345.6"}, {"暂定", "暂定"}};
+    for (const auto& [text, number] : numbers)
+        EXPECT_EQ(NumberCellText(QString::fromUtf8(text)), QString::fromUtf8(number)) << text;
+    bool isNumber = true;
+    NumberCellText(QStringLiteral("12,34"), &isNumber);
+    EXPECT_FALSE(isNumber);
+    for (const char* line : {"1.名称:机柜", "2、规格", "(3)其他", "4）接地", "名称：机柜"})
+        EXPECT_TRUE(LooksLikeFeatureLine(QString::fromUtf8(line))) << line;
+    for (const char* line : {"砌筑工程", "1.5厚防水", "0105 砌筑工程"})
+        EXPECT_FALSE(LooksLikeFeatureLine(QString::fromUtf8(line))) << line;
+    for (const char* name : {"分部小计", "本页合计", "小计"})
+        EXPECT_TRUE(IsSubtotalVariant(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(IsSubtotalVariant(QStringLiteral("小计费")));
 }
 
 TEST(ExcelColumns, FurtherContentsListUserColumnsBetweenTheFixedOnes) {

@@ -6,7 +6,9 @@
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "exchange/excel/excel_preview_model.h"
+#include "app/grid/struct_tree_fill.h"
 #include "exchange/excel/import_data_from_excel_dlg.h"
+#include "model/structure/budget_tab_set.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
 #include "model/nodes/sheet_node.h"
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +26,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace qv::exchange {
@@ -186,12 +191,109 @@ TEST_F(ImportDataFromExcelDlgTest, AnXlsConvertedByLibreOfficeReadsAlike) {
     EXPECT_EQ(dlg.Rows().Cell(4, 6), QStringLiteral("120.5"));
 }
 
+// A unit whose pages were never opened keeps no tab layout yet: the window lists its pages all
+// the same (and "数据导入" can import into them); a page whose tab the layout hides stays out.
+TEST_F(ImportDataFromExcelDlgTest, PagesOfAUnitNeverOpenedAreListed) {
+    auto listedPages = [&] {
+        TImportDataFromExcelDlg dlg(file, page);
+        QList<model::TSheetNode*> listed;
+        for (QTreeWidgetItemIterator it(dlg.findChild<QTreeWidget*>(QStringLiteral("tvStruct"))); *it; ++it)
+            if (auto* p = dynamic_cast<model::TSheetNode*>(app::TreeItemNode(*it)))
+                listed << p;
+        return listed;
+    };
+    model::TStructNode* other = small.Units[1];
+    ASSERT_GT(other->GetSheetCount(), 0);
+    other->TabSets.Clear();
+    QList<model::TSheetNode*> listed = listedPages();
+    for (int i = 0; i < other->GetSheetCount(); ++i)
+        EXPECT_TRUE(listed.contains(other->GetSheetNodes(i))) << i;
+    auto hidden = std::make_unique<model::TBudgetTabSetItem>();
+    hidden->Kind = 4;
+    hidden->Tag = other->GetSheetNodes(0)->GroupNo;
+    hidden->Visible = false;
+    other->TabSets.Add(std::move(hidden));
+    EXPECT_FALSE(listedPages().contains(other->GetSheetNodes(0)));
+}
+
+// The real bill list saved by WPS, mapped as its 表-08 lays out (code B, name D, features F,
+// unit G, quantity H, price J, total M): its twelve bills come in with their quantities, and a
+// quantity that is no number is reported instead of "导入完成".
+TEST_F(ImportDataFromExcelDlgTest, TheRealWpsBillListComesInAndBadQuantitiesAreReported) {
+    TImportDataFromExcelDlg dlg(file, page);
+    ASSERT_TRUE(dlg.OpenWorkbook(QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/fixtures/wps-bill-list.xls")))
+        << messages.join(u'|').toStdString();
+    dlg.tsSheet->setCurrentIndex(2);
+    const std::pair<QComboBox*, const char*> columns[] = {{dlg.cbbCode, "B"},    {dlg.cbbName, "D"},
+                                                          {dlg.cbbIndstr, "F"},  {dlg.cbbUnits, "G"},
+                                                          {dlg.cbbAmount, "H"},  {dlg.cbbZhPrice, "J"},
+                                                          {dlg.cbbZhTotal, "M"}};
+    for (const auto& [box, letter] : columns)
+        box->setCurrentIndex(ColumnOfLetters(QString::fromLatin1(letter)));
+    dlg.RecognizeRows();
+    // A quantity cell overwritten by hand with a word.
+    int bad = -1;
+    for (int r = 0; r < dlg.Rows().RowCount() && bad < 0; ++r)
+        if (dlg.Rows().Cell(r, 2) == QStringLiteral("030502005001"))
+            bad = r;
+    ASSERT_GE(bad, 0);
+    dlg.Rows().Rows[size_t(bad)].Cells.set(7, QStringLiteral("另计"));
+    messages.clear();
+    auto* button = dlg.findChild<QPushButton*>(QStringLiteral("btnImport"));
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("第%1行“另计”").arg(bad + 1))) << messages[0].toStdString();
+    EXPECT_FALSE(messages.contains(QStringLiteral("导入完成")));
+    ASSERT_TRUE(dlg.Session().Replacement());
+    QStringList bills;
+    model::TObjectNode* cabinet = nullptr;
+    for (model::TObjectNode* n = dlg.Session().Replacement()->GetNext2(); n; n = n->GetNext2())
+        if (n->Attrib == model::saBill) {
+            bills << n->View->GetCode();
+            if (n->View->GetCode() == QStringLiteral("030501005001"))
+                cabinet = n;
+        }
+    EXPECT_EQ(bills.size(), 12) << bills.join(u',').toStdString();
+    ASSERT_TRUE(cabinet);
+    EXPECT_EQ(cabinet->View->GetName(), QStringLiteral("42U机柜"));
+    EXPECT_EQ(cabinet->View->GetUnits(), QStringLiteral("台"));
+    EXPECT_EQ(cabinet->View->AmountExpression, QStringLiteral("1"));
+    EXPECT_TRUE(cabinet->View->IndContent.Text().startsWith(QStringLiteral("1.名称:机柜42U")));
+    double price = 0;
+    ASSERT_TRUE(cabinet->GetValueByCode(QStringLiteral("综合单价"), price));
+    EXPECT_DOUBLE_EQ(price, 2274.87);
+}
+
+// "快速打开Execl" reads every column: rows that each hold one cell in column XFD stay sparse
+// (padded, 30 000 such rows took gigabytes).
+TEST_F(ImportDataFromExcelDlgTest, TheQuickViewKeepsRowsWithAFarCellSparse) {
+    const QString bomb = dir.filePath(QStringLiteral("远列.xlsx"));
+    ASSERT_TRUE(python(QStringLiteral(R"(
+import subprocess, sys
+subprocess.check_call([sys.executable, r'%1', 'farcolumns', r'%2', '30000'])
+)").arg(QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/workbook_tool.py"), bomb)));
+    TImportDataFromExcelDlg dlg(file, page);
+    dlg.chk1->setChecked(true);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(dlg.OpenWorkbook(bomb)) << messages.join(u'|').toStdString();
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(dlg.Rows().RowCount(), 30000);
+    EXPECT_EQ(dlg.Rows().ColumnCount, 16384);
+    EXPECT_EQ(dlg.Rows().Cell(29999, 16384), QStringLiteral("30000"));
+    EXPECT_EQ(dlg.Rows().Rows[29999].Cells.cells().size(), 1u);
+}
+
 // Shows the dialog with a sheet loaded for a look under a real display (QV_SHOW_DIALOG set).
 TEST_F(ImportDataFromExcelDlgTest, ShownForALook) {
     if (qEnvironmentVariableIsEmpty("QV_SHOW_DIALOG"))
         GTEST_SKIP() << "only on request";
     TImportDataFromExcelDlg dlg(file, page);
-    ASSERT_TRUE(dlg.OpenWorkbook(book));
+    // The real bill list saved by WPS, on its 表-08 sheet.
+    ASSERT_TRUE(dlg.OpenWorkbook(QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/fixtures/wps-bill-list.xls")))
+        << messages.join(u'|').toStdString();
+    dlg.tsSheet->setCurrentIndex(2);
     dlg.show();
     QTest::qWait(4000);
 }

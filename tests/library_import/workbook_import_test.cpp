@@ -15,6 +15,7 @@
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/workbook/workbook_reader.h"
+#include "tests/platform/workbook/workbook_test_support.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -93,8 +94,12 @@ TEST_F(WorkbookImportTest, ResourceKindsByUnitAndTheImportModes) {
     QString error;
     ASSERT_TRUE(ReadSheetGrid(reader, 0, TCellText::Value, grid, error));
     std::vector<TExcelResourceRow> rows;
-    for (const QStringList& cells : grid.rows)
-        rows.push_back({false, QStringLiteral("主材"), cells});
+    for (const auto& cells : grid.rows) {
+        QStringList dense;
+        for (int c = 0; c < cells.size(); ++c)
+            dense << cells.value(c);
+        rows.push_back({false, QStringLiteral("主材"), dense});
+    }
     const TExcelMapping mapping = DefaultExcelMapping();
     RecognizeTypes(rows, mapping[efUnits]);
     EXPECT_EQ(rows[1].kind, QStringLiteral("人工"));
@@ -185,8 +190,12 @@ std::vector<TGuidanceRow> rowsOf(workbook::TWorkbookReader& reader, const QStrin
     QString error;
     EXPECT_TRUE(ReadSheetGrid(reader, reader.SheetIndex(sheet), TCellText::Display, grid, error));
     std::vector<TGuidanceRow> rows;
-    for (const QStringList& cells : grid.rows)
-        rows.push_back({false, cells});
+    for (const workbook::TTextRow& cells : grid.rows) {
+        QStringList dense;
+        for (int c = 0; c < cells.size(); ++c)
+            dense << cells.value(c);
+        rows.push_back({false, dense});
+    }
     return rows;
 }
 
@@ -262,6 +271,23 @@ TEST(GuidanceTextTest, EntriesAndRanges) {
             EXPECT_EQ(codes.last(), QString::fromUtf8(c.last));
         }
     }
+}
+
+// The library windows hold every row's cells up to its last one: rows that each hold one cell in
+// column XFD, beyond what they may span, are refused with the file's name instead of taking
+// gigabytes.
+TEST(WorkbookSheetGrid, RowsSpanningTooManyCellsAreRefusedNamingTheFile) {
+    QTemporaryDir tmp;
+    const QString bomb = tmp.filePath(QStringLiteral("远列.xlsx"));
+    ASSERT_TRUE(qv::workbook::test::makeWorkbook({QStringLiteral("farcolumns"), bomb, QStringLiteral("60000")}));
+    workbook::TWorkbookReader reader;
+    ASSERT_TRUE(reader.Open(bomb)) << reader.LastError().toStdString();
+    TSheetGrid grid;
+    QString error;
+    EXPECT_FALSE(ReadSheetGrid(reader, 0, TCellText::Value, grid, error));
+    EXPECT_TRUE(error.contains(reader.FileName())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("过大"))) << error.toStdString();
+    EXPECT_TRUE(grid.rows.empty());
 }
 
 }  // namespace

@@ -4859,5 +4859,218 @@ TEST_F(DayOfWorkTest, AnAskedCalculationAndThePackSheetsTools) {
                                    QStringLiteral("qv::tools::pricing::TAddSelfPriceRuleDlg")}));
 }
 
+
+// ---- a bill list from a workbook laid out as a real 表-08: a merged title and head, division
+// rows, sub-total rows, the page head repeated on the second page, each bill's features one
+// per row under it, quantities that are numbers shown under "#,##0.00" and "#,##0" and one that
+// is a text with group separators. Brought in through the real import window into a new page
+// of the decoration unit, priced from the sample library, calculated; every quantity and price
+// is the hand's. The window keeps its boxes above itself and brings the workbook back.
+TEST_F(DayOfWorkTest, ABillListFromARealWorkbookComesInAsItStands) {
+    const TLibrary lib = TLibrary::Read();
+    ASSERT_FALSE(sample.isEmpty());
+    const TRates rates;
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(main.get());
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w);
+    model::TStructNode* unit = structNamed(w->ProFile()->StructRoot(), QStringLiteral("装饰工程"));
+    ASSERT_TRUE(unit && clickStructNode(w, unit));
+    settle();
+    ASSERT_TRUE(clickPageTab(w, 4));
+    settle();
+
+    // By hand: the quantities the cells hold (not the texts they show), the norm items' in
+    // their unit multiple.
+    const std::vector<TBillPlan> imported = {planOf(lib, "011102003", 1245.6, {"11-2"}),
+                                             planOf(lib, "011407001", 388.05, {"14-2"}),
+                                             planOf(lib, "011301001", 1234.5, {"13-1"})};
+    const TTableText norms = readTable("TB_DEK");
+    auto normUnit = [&](const QString& ACode) {
+        for (const QStringList& r : norms.Rows)
+            if (r.value(norms.Col("ZCODE")) == ACode)
+                return r.value(norms.Col("ZUNITS"));
+        ADD_FAILURE() << ACode.toStdString();
+        return QString();
+    };
+    const QString workbook = QDir(system->GetTempDir()).filePath(QStringLiteral("表-08.xlsx"));
+    const QString damaged = QDir(system->GetTempDir()).filePath(QStringLiteral("损坏.xls"));
+    {
+        QFile bad(damaged);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(1000, '\x07'));
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = '表-08'
+def head(r):
+    ws.merge_cells(start_row=r, start_column=1, end_row=r, end_column=9)
+    ws.cell(r, 1, '分部分项工程和单价措施项目清单与计价表')
+    ws.merge_cells(start_row=r + 1, start_column=1, end_row=r + 1, end_column=5)
+    ws.cell(r + 1, 1, '工程名称：示例工程　标段：')
+    ws.merge_cells(start_row=r + 1, start_column=6, end_row=r + 1, end_column=9)
+    ws.cell(r + 1, 6, '第 %d 页 共 2 页' % (1 if r == 1 else 2))
+    for c, text in enumerate(['序号', '项目编码', '项目名称', '项目特征描述', '计量单位', '工程量'], 1):
+        ws.merge_cells(start_row=r + 2, start_column=c, end_row=r + 3, end_column=c)
+        ws.cell(r + 2, c, text)
+    ws.merge_cells(start_row=r + 2, start_column=7, end_row=r + 2, end_column=9)
+    ws.cell(r + 2, 7, '金额（元）')
+    ws.cell(r + 3, 7, '综合单价'); ws.cell(r + 3, 8, '合价'); ws.cell(r + 3, 9, '其中：暂估价')
+def number(r, c, value, fmt):
+    ws.cell(r, c, value).number_format = fmt
+head(1)
+ws.append([None, None, '楼地面装饰工程']); number(5, 8, 98765.43, '#,##0.00')
+ws.append([1, '011102003001', '块料楼地面', None, 'm2']); number(6, 6, 1245.6, '#,##0.00')
+ws.append([None, None, '1.找平层厚度、砂浆配合比：20厚1:3水泥砂浆'])
+ws.append([None, None, '2.面层材料品种：600×600地砖'])
+ws.append([None, '11-2', '块料楼地面', None, '%1']); number(9, 6, %2, '#,##0.00')
+ws.append([None, None, '分部小计']); number(10, 8, 98765.43, '#,##0.00')
+head(11)
+ws.append([None, None, '油漆、涂料、裱糊工程'])
+ws.append([2, '011407001001', '墙面喷刷涂料', None, 'm2']); number(16, 6, 388.05, '#,##0')
+ws.append([None, None, '1.喷刷涂料部位：内墙面'])
+ws.append([None, '14-2', '墙面喷刷涂料', None, '%3']); number(18, 6, %4, '#,##0.00')
+ws.append([3, '011301001001', '天棚抹灰', None, 'm2', '1,234.50'])
+ws.append([None, None, '1.基层类型：混凝土'])
+ws.append([None, '13-1', '天棚抹灰', None, '%5']); number(21, 6, %6, '#,##0.00')
+ws.append([None, None, '分部小计'])
+ws.append([None, None, '本页小计'])
+ws.append([None, None, '合  计'])
+wb.save(r'%7')
+)")
+                                                           .arg(normUnit(QStringLiteral("11-2")))
+                                                           .arg(rtl::FloatToStr(imported[0].Norms[0].second))
+                                                           .arg(normUnit(QStringLiteral("14-2")))
+                                                           .arg(rtl::FloatToStr(imported[1].Norms[0].second))
+                                                           .arg(normUnit(QStringLiteral("13-1")))
+                                                           .arg(rtl::FloatToStr(imported[2].Norms[0].second))
+                                                           .arg(workbook)});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    settle();
+    w->actlst1->UpdateActions();
+    ASSERT_FALSE(w->IsReadOnly());
+    int runs = 0;
+    bool boxOnDialog = false;
+    QStringList pagesListed;
+    QString reopened;
+    app::SetDialogAnswerer([&](QDialog* dialog) {
+        if (auto* query = qobject_cast<app::TInputQuery*>(dialog)) {
+            query->edValue->setText(QStringLiteral("表-08导入"));
+            return int(QDialog::Accepted);
+        }
+        auto* excel = qobject_cast<exchange::TImportDataFromExcelDlg*>(dialog);
+        if (!excel)
+            return int(QDialog::Rejected);
+        ++runs;
+        if (runs == 1) {
+            // Every unit lists its pages, those of units never opened too.
+            auto* tree = excel->findChild<QTreeWidget*>(QStringLiteral("tvStruct"));
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (auto* p = dynamic_cast<model::TSheetNode*>(app::TreeItemNode(*it)))
+                    if (auto* owner = dynamic_cast<model::TStructNode*>(p->StructNode()))
+                        pagesListed << owner->View->GetName();
+            // A damaged file is refused in a box that opens on the import window.
+            app::SetMessageAnswerer([&, excel](app::TMessageKind, const QString&, const QString& AText) {
+                messages << AText;
+                if (AText.startsWith(QStringLiteral("打开Excel报错")))
+                    boxOnDialog = app::MessageOwner() == excel;
+                return answers.isEmpty() ? false : answers.takeFirst();
+            });
+            EXPECT_FALSE(excel->OpenWorkbook(damaged));
+            EXPECT_TRUE(excel->OpenWorkbook(workbook)) << messages.join(u'|').toStdString();
+            excel->chkBilldownBlank->setChecked(true);
+            excel->chkBillDownLineIntoInd->setChecked(true);
+            auto* button = excel->findChild<QPushButton*>(QStringLiteral("btnImport"));
+            EXPECT_TRUE(button && button->isEnabled());
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            reopened = excel->WorkbookPath();
+            EXPECT_GT(excel->Rows().RowCount(), 20) << "the sheet is shown again";
+        }
+        return int(QDialog::Accepted);
+    });
+    windowAction(w, "actSheet_Add")->trigger();
+    settle();
+    model::TSheetNode* fresh = w->ActiveSheetNode();
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->GetTitle(), QStringLiteral("表-08导入"));
+    messages.clear();
+    ASSERT_TRUE(windowAction(w, "actBudget_ImportExcel")->isEnabled());
+    windowAction(w, "actBudget_ImportExcel")->trigger();
+    settle();
+    ASSERT_EQ(runs, 1);
+    EXPECT_TRUE(boxOnDialog) << "the refusal's box opens on the import window";
+    EXPECT_TRUE(messages.value(0).contains(damaged)) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("导入完成"))) << messages.join(u'|').toStdString();
+    std::function<void(model::TStructNode*)> everyUnit = [&](model::TStructNode* AUnit) {
+        if (AUnit->Attrib == model::saUnit && AUnit->GetSheetCount() > 0)
+            EXPECT_TRUE(pagesListed.contains(AUnit->View->GetName())) << AUnit->View->GetName().toStdString();
+        for (int i = 0; i < AUnit->GetStructCount(); ++i)
+            everyUnit(AUnit->GetStructNodes(i));
+    };
+    everyUnit(w->ProFile()->StructRoot());
+
+    // The page: two divisions (no sub-total or head row became one), each bill with its
+    // features and its norm item; the quantities are the cells' values.
+    ASSERT_EQ(w->ActiveSheetNode(), fresh);
+    QStringList divisions;
+    for (int i = 0; i < fresh->NodeCount(); ++i)
+        if (fresh->Nodes(i)->Attrib == model::saPart)
+            divisions << fresh->Nodes(i)->View->GetName();
+    EXPECT_EQ(divisions, QStringList({QStringLiteral("楼地面装饰工程"), QStringLiteral("油漆、涂料、裱糊工程")}));
+    const char* features[] = {"1.找平层厚度、砂浆配合比：20厚1:3水泥砂浆\r\n2.面层材料品种：600×600地砖",
+                              "1.喷刷涂料部位：内墙面", "1.基层类型：混凝土"};
+    for (size_t i = 0; i < imported.size(); ++i) {
+        const QString code = imported[i].Code + QStringLiteral("001");
+        TObjectNode* bill = rowWithCode(fresh, code);
+        ASSERT_TRUE(bill) << code.toStdString();
+        EXPECT_NEAR(bill->View->Amount, imported[i].Quantity, 1e-9) << code.toStdString();
+        EXPECT_EQ(bill->View->IndContent.Text(), QString::fromUtf8(features[i])) << code.toStdString();
+        EXPECT_EQ(bill->View->GetName().contains(u'\n'), false) << code.toStdString();
+        TObjectNode* norm = bill->NodeCount() > 0 ? bill->Nodes(0) : nullptr;
+        ASSERT_TRUE(norm && norm->Attrib == model::saRation) << code.toStdString();
+        EXPECT_EQ(norm->View->GetCode(), imported[i].Norms[0].first);
+    }
+
+    // Priced and calculated: each bill as the hand prices it.
+    calculateAgainAndAgain(active);
+    const TUnitPrice hand = priceByHand(lib, imported, rates);
+    double sum = 0;
+    for (const TBillPlan& b : imported) {
+        TObjectNode* bill = rowWithCode(w->ActiveSheetNode(), b.Code + QStringLiteral("001"));
+        ASSERT_TRUE(bill);
+        double unitPrice = 0, total = 0;
+        ASSERT_TRUE(bill->GetValueByCode(QStringLiteral("综合单价"), unitPrice));
+        ASSERT_TRUE(bill->GetValueByCode(QStringLiteral("综合合价"), total));
+        EXPECT_NEAR(unitPrice, hand.Bills.at(b.Code).UnitPrice, 0.001) << b.Code.toStdString();
+        EXPECT_NEAR(total, hand.Bills.at(b.Code).Total, 0.001) << b.Code.toStdString();
+        sum += hand.Bills.at(b.Code).Total;
+    }
+    double pageTotal = 0;
+    ASSERT_TRUE(w->ActiveSheetNode()->GetValueByCode(QStringLiteral("综合合价"), pageTotal));
+    EXPECT_NEAR(pageTotal, sum, 0.001);
+
+    // Opened again, the window shows the workbook of its last run.
+    if (mainAction("actFlow_Edit")->isEnabled())
+        mainAction("actFlow_Edit")->trigger();
+    settle();
+    windowAction(w, "actBudget_ImportExcel")->trigger();
+    settle();
+    app::SetDialogAnswerer({});
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(reopened, workbook);
+}
+
 }  // namespace
 }  // namespace qv::project_window

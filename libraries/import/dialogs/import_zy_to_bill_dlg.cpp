@@ -175,8 +175,10 @@ void TImportZyToBillDlg::LoadSheetToList(int AIndex) {
     for (int j = 0; j < sheet.ColumnCount(); ++j)
         lv1->setColumnWidth(j + 1, std::max(20, int(sheet.widths[size_t(j)] * ab)));
     QList<QTreeWidgetItem*> items;
-    for (const QStringList& row : sheet.rows) {
-        auto* item = new QTreeWidgetItem(QStringList{QString()} + row);
+    for (const workbook::TTextRow& row : sheet.rows) {
+        auto* item = new QTreeWidgetItem;
+        for (const auto& [j, text] : row.cells())
+            item->setText(j + 1, text);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         items << item;

@@ -234,11 +234,10 @@ void TLoadRCJFromExceltoDataDlg::LoadSheet(int AIndex) {
         lstExcel->setItem(r, ColExclude, ex);
         lstExcel->setItem(r, ColKind, new QTableWidgetItem(QStringLiteral("主材")));
         // Only the cells present get an item; an empty cell reads as empty text.
-        const QStringList& cells = sheet.rows[size_t(r)];
-        for (int j = 0; j < m && j < cells.size(); ++j) {
-            if (cells[j].isEmpty())
-                continue;
-            auto* c = new QTableWidgetItem(cells[j]);
+        for (const auto& [j, text] : sheet.rows[size_t(r)].cells()) {
+            if (j >= m)
+                break;
+            auto* c = new QTableWidgetItem(text);
             c->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             lstExcel->setItem(r, FirstSheetColumn + j, c);
         }

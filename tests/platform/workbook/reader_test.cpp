@@ -3,6 +3,7 @@
 #include "workbook_test_support.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -233,4 +234,115 @@ TEST(WorkbookReader, DamagedInflatedAndForeignFilesAreRefusedWithAMessage) {
         EXPECT_TRUE(reader.LastError().contains(QString::fromUtf8(c.message)))
             << reader.LastError().toStdString();
     }
+}
+
+namespace {
+
+// Runs a python script with Debian's python (olefile, openpyxl); its output, or empty with a
+// failure when it fails.
+QString python(const QString& script) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+// A real bill list saved by WPS: FreeXL gives up on the empty string in its shared-string
+// table (and answers "OK" without a workbook); the workbook's own reader reads it whole.
+TEST(WorkbookReader, ARealWpsWorkbookThatFreeXLRefusesIsRead) {
+    const QString path = QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/fixtures/wps-bill-list.xls");
+    TWorkbookReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.LastError().toStdString();
+    EXPECT_EQ(reader.Format(), WorkbookFormat::Xls);
+    ASSERT_EQ(reader.SheetCount(), 10);
+    EXPECT_EQ(reader.Sheet(2).name, QStringLiteral("表-08 分部分项工程和单价措施项目清单与计价表"));
+    EXPECT_EQ(reader.Sheet(2).visibility, SheetVisibility::Visible);
+    TSheetLayout layout;
+    auto cells = cellsOf(reader, 2, &layout);
+    // What LibreOffice reads from the same file.
+    EXPECT_EQ(cells[QStringLiteral("B8")].text, QStringLiteral("030501005001"));
+    EXPECT_EQ(cells[QStringLiteral("D8")].text, QStringLiteral("42U机柜"));
+    EXPECT_EQ(cells[QStringLiteral("F8")].text, QStringLiteral("1.名称:机柜42U\r\n2.规格:19\"标准机柜\r\n3.其他"));
+    EXPECT_EQ(cells[QStringLiteral("H12")].type, CellType::Number);
+    EXPECT_DOUBLE_EQ(cells[QStringLiteral("H12")].number, 3754.7);
+    EXPECT_DOUBLE_EQ(cells[QStringLiteral("J15")].number, 61.35);
+    EXPECT_DOUBLE_EQ(cells[QStringLiteral("M7")].number, 49054.98);
+    EXPECT_EQ(layout.hasMerges, Known::Yes);
+    bool title = false;
+    for (const TRange& m : layout.merges)
+        title = title || (m.firstRow == 0 && m.firstColumn == 0 && m.lastRow == 0 && m.lastColumn == 10);
+    EXPECT_TRUE(title) << "A1:K1 is merged";
+    EXPECT_EQ(layout.usedRange.lastColumn, 13);
+    // Every sheet reads.
+    for (int s = 0; s < reader.SheetCount(); ++s) {
+        int rows = 0;
+        EXPECT_TRUE(reader.ReadRows(s, [&](const TRow&) { return ++rows > 0; })) << s;
+        EXPECT_GT(rows, 0) << s;
+    }
+}
+
+// The same workbook cut in the middle of its workbook stream is damaged, and said to be.
+TEST(WorkbookReader, ADamagedWorkbookStreamIsStillRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.xls"));
+    QFile::copy(QStringLiteral(QV_SOURCE_DIR "/tests/platform/workbook/fixtures/wps-bill-list.xls"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // The shared-string table's record claims more than the stream holds.
+    ASSERT_EQ(python(QStringLiteral(R"(
+import olefile, struct, shutil
+path = r'%1'
+ole = olefile.OleFileIO(path, write_mode=True)
+w = bytearray(ole.openstream('Workbook').read())
+p = 0
+while p + 4 <= len(w):
+    t, s = struct.unpack('<HH', w[p:p+4])
+    if t == 0xFC:
+        w[p+2:p+4] = struct.pack('<H', 0xFFFF)
+        break
+    p += 4 + s
+ole.write_stream('Workbook', bytes(w))
+ole.close()
+print('ok')
+)").arg(path)), QStringLiteral("ok"));
+    TWorkbookReader reader;
+    EXPECT_FALSE(reader.Open(path));
+    EXPECT_TRUE(reader.LastError().contains(path)) << reader.LastError().toStdString();
+    EXPECT_TRUE(reader.LastError().contains(QStringLiteral("已损坏或无法读取"))) << reader.LastError().toStdString();
+}
+
+// Some writers leave the compound file's root entry unnamed; such files are sound and read.
+TEST(WorkbookReader, AnXlsWhoseRootEntryHasNoNameIsRead) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("sample.xlsx"));
+    ASSERT_TRUE(makeWorkbook({QStringLiteral("sample"), source}));
+    const QString xls = convertWithLibreOffice(source, QStringLiteral("xls"), dir.path());
+    ASSERT_FALSE(xls.isEmpty()) << "LibreOffice could not convert the workbook";
+    // The root entry's name cleared (length 0), as those writers leave it; olefile reads the
+    // file and finds the root unnamed.
+    const QString answer = python(QStringLiteral(R"(
+import olefile, struct
+path = r'%1'
+with open(path, 'r+b') as f:
+    head = f.read(512)
+    shift = struct.unpack('<H', head[30:32])[0]
+    first_dir = struct.unpack('<I', head[48:52])[0]
+    entry = (first_dir + 1) << shift
+    f.seek(entry)
+    f.write(b'\0' * 64)
+    f.seek(entry + 64)
+    f.write(struct.pack('<H', 0))
+ole = olefile.OleFileIO(path)
+# olefile reads an empty name as the NULs that fill the field.
+print(repr(ole.root.name.rstrip('\0')), ole.exists('Workbook'))
+)").arg(xls));
+    EXPECT_EQ(answer, QStringLiteral("'' True"));
+    TWorkbookReader reader;
+    ASSERT_TRUE(reader.Open(xls)) << reader.LastError().toStdString();
+    auto cells = cellsOf(reader, 0);
+    EXPECT_EQ(cells[QStringLiteral("B3")].text, QStringLiteral("挖一般土方"));
 }

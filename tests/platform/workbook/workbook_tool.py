@@ -87,6 +87,23 @@ def make_bomb(path, megabytes):
             z.writestr(n, data)
 
 
+def make_far_columns(path, rows):
+    """A small zip whose rows each hold one cell in the last column (XFD)."""
+    import zipfile
+    parts = {
+        '[Content_Types].xml': '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+        '_rels/.rels': '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        'xl/workbook.xml': '<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="远列" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        'xl/_rels/workbook.xml.rels': '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+    }
+    body = ''.join('<row r="%d"><c r="XFD%d"><v>%d</v></c></row>' % (i, i, i) for i in range(1, rows + 1))
+    parts['xl/worksheets/sheet1.xml'] = ('<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+                                         + body + '</sheetData></worksheet>')
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+
+
 def make_entity(path):
     """A sheet part that declares entities: workbooks never do."""
     make_raw(path)
@@ -167,6 +184,8 @@ if __name__ == "__main__":
         make_big(sys.argv[2], int(sys.argv[3]))
     elif cmd == "bomb":
         make_bomb(sys.argv[2], int(sys.argv[3]))
+    elif cmd == "farcolumns":
+        make_far_columns(sys.argv[2], int(sys.argv[3]))
     elif cmd == "entity":
         make_entity(sys.argv[2])
     elif cmd == "dump":

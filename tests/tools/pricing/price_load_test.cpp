@@ -12,8 +12,10 @@
 #include "platform/rtl/rtl.h"
 #include "tests/tools/pricing/pricing_fixture.h"
 #include "tools/pricing/packs/price_load.h"
+#include "tests/platform/workbook/workbook_test_support.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 namespace qv::tools::pricing::test {
@@ -21,9 +23,9 @@ namespace {
 
 using model::TBasicItem;
 
-TPriceSourceTable table(std::vector<QStringList> ARows) {
+TPriceSourceTable table(const std::vector<QStringList>& ARows) {
     TPriceSourceTable t;
-    t.Rows = std::move(ARows);
+    t.Rows.assign(ARows.begin(), ARows.end());
     return t;
 }
 
@@ -257,6 +259,26 @@ TEST_F(PriceLoadTest, WorkbooksWrittenByOtherProgramsAndAProjectFile) {
     EXPECT_EQ(pt.Cell(at, 6), QStringLiteral("海螺"));
     EXPECT_FALSE(ReadProjectTable(tmp.filePath(QStringLiteral("无.yss")), pt, &name, &error));
     EXPECT_EQ(error, QStringLiteral("打开工程文件失败."));
+}
+
+// Rows that each hold one cell in column XFD: read sparse, a small one loads with its column
+// count; one whose rows span more cells than the grid holds is refused, naming the file.
+TEST(PriceLoadSheet, RowsWithOneFarCellStaySparseOrAreRefused) {
+    QTemporaryDir tmp;
+    const QString small = tmp.filePath(QStringLiteral("远列.xlsx"));
+    const QString bomb = tmp.filePath(QStringLiteral("远列炸弹.xlsx"));
+    ASSERT_TRUE(qv::workbook::test::makeWorkbook({QStringLiteral("farcolumns"), small, QStringLiteral("20")}));
+    ASSERT_TRUE(qv::workbook::test::makeWorkbook({QStringLiteral("farcolumns"), bomb, QStringLiteral("60000")}));
+    TPriceSourceTable t;
+    QString error;
+    ASSERT_TRUE(ReadSheetTable(small, 0, t, nullptr, &error)) << error.toStdString();
+    ASSERT_EQ(t.Rows.size(), 20u);
+    EXPECT_EQ(t.Captions.size(), 16384);
+    EXPECT_EQ(t.Cell(19, 16384), QStringLiteral("20"));
+    EXPECT_EQ(t.Rows[19].cells().size(), 1u);
+    EXPECT_FALSE(ReadSheetTable(bomb, 0, t, nullptr, &error));
+    EXPECT_TRUE(error.contains(bomb)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("过大"))) << error.toStdString();
 }
 
 }  // namespace

@@ -285,8 +285,10 @@ bool TLoadPriceByExcelDlg::OpenSource(const QString& AFile) {
 void TLoadPriceByExcelDlg::readSheet(int ASheet) {
     QString error;
     FReading = true;
-    ReadSheetTable(FFile, ASheet, FTable, nullptr, &error);
+    const bool ok = ReadSheetTable(FFile, ASheet, FTable, nullptr, &error);
     FReading = false;
+    if (!ok || !error.isEmpty())
+        app::ShowWarning(error);
     FShown = FTable;
     fillGrid();
     updateActions();
@@ -301,9 +303,10 @@ void TLoadPriceByExcelDlg::fillGrid() {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(FShown.Rows.size()));
     for (size_t r = 0; r < FShown.Rows.size(); ++r) {
-        QStringList cells{QString::number(r + 1)};
-        cells << FShown.Rows[r];
-        rows << new QTreeWidgetItem(cells);
+        auto* item = new QTreeWidgetItem(QStringList{QString::number(r + 1)});
+        for (const auto& [c, text] : FShown.Rows[r].cells())
+            item->setText(c + 1, text);
+        rows << item;
     }
     lstExcel->addTopLevelItems(rows);
 }

@@ -9,6 +9,7 @@
 #include "model/summary/basic_item.h"
 #include "model/summary/basic_list.h"
 #include "platform/rtl/rtl.h"
+#include "platform/workbook/sheet_texts.h"
 #include "platform/workbook/workbook_reader.h"
 
 #include <QFileInfo>
@@ -77,26 +78,32 @@ bool ReadSheetTable(const QString& AFile, int ASheet, TPriceSourceTable& ATable,
         for (int i = 0; i < reader.SheetCount(); ++i)
             *ASheets << reader.Sheet(i).name;
     }
-    int columns = 0;
-    const bool ok = reader.ReadRows(ASheet, [&](const workbook::TRow& r) {
-        // Rows the reader skips as empty are empty rows of the grid.
-        while (int(ATable.Rows.size()) < r.row)
+    workbook::TSheetTexts texts;
+    workbook::TSheetTextLimits limits;
+    // The grid shows every row's cells up to its last one.
+    limits.maxSpannedCells = MaxShownCells;
+    QString error;
+    const bool ok = workbook::ReadSheetTexts(reader, ASheet, workbook::TSheetTextKind::Value, texts, error, limits);
+    if (texts.tooLarge) {
+        if (AError)
+            *AError = error;
+        return false;
+    }
+    // Rows without a cell are empty rows of the grid.
+    ATable.Rows.reserve(size_t(texts.lastRow + 1));
+    for (size_t i = 0; i < texts.rows.size(); ++i) {
+        while (int(ATable.Rows.size()) < texts.rowNumbers[i])
             ATable.Rows.emplace_back();
-        QStringList cells;
-        for (const workbook::TCell& c : r.cells) {
-            while (cells.size() < c.column)
-                cells << QString();
-            cells << cellText(c.valueText);
-        }
-        columns = std::max(columns, int(cells.size()));
-        ATable.Rows.push_back(cells);
-        return true;
-    });
-    for (int k = 1; k <= columns; ++k)
+        workbook::TTextRow row;
+        for (const auto& [c, text] : texts.rows[i].cells())
+            row.set(c, cellText(text));
+        ATable.Rows.push_back(std::move(row));
+    }
+    for (int k = 1; k <= texts.columnCount; ++k)
         ATable.Captions << ExcelColumnName(k);
     // A reading error keeps the rows read so far.
     if (!ok && AError)
-        *AError = reader.LastError();
+        *AError = error;
     return true;
 }
 

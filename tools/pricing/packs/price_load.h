@@ -5,6 +5,8 @@
 
 #include "app/system/client_system.h"
 
+#include "platform/workbook/sheet_texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,16 +25,21 @@ namespace qv::tools::pricing {
 // The source grid: column k (from 1) of a row is Cells[k - 1]; column 0 is the row number.
 struct TPriceSourceTable {
     QStringList Captions;  // of columns 1..n
-    std::vector<QStringList> Rows;
+    std::vector<workbook::TTextRow> Rows;  // sparse: only the cells present
     QString Cell(int ARow, int AColumn) const;
 };
 
 // Column captions of a sheet: A..Z, AA.., for columns 1..n.
 QString ExcelColumnName(int AColumn);
 
+// A sheet whose rows span more cells than this (each row counted up to its last cell) is
+// refused: the grid holds them all.
+inline constexpr qint64 MaxShownCells = 4'000'000;
+
 // Every sheet row a table row from the first; rows the reader skips as empty become empty
-// rows; cells are the reader's text without line feeds. False and AError (the reader's
-// message) when the workbook cannot be read; ASheets gets the sheet names.
+// rows; cells are the reader's text without line feeds, kept sparse. False and AError (the
+// reader's message, naming the file) when the workbook cannot be read or the sheet's rows span
+// more than MaxShownCells; ASheets gets the sheet names.
 bool ReadSheetTable(const QString& AFile, int ASheet, TPriceSourceTable& ATable, QStringList* ASheets,
                     QString* AError);
 // The whole-project resources of a project file whose consumption is not 0: code, name, spec,
