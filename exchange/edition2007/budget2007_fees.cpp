@@ -366,7 +366,7 @@ void TBudget2007Import::ImportResourcePrices() {
     auto key = [](const QString& AName, const QString& ACode, const QString& AUnits, const QString& ASpec) {
         return AName + QChar(1) + ACode + QChar(1) + AUnits + QChar(1) + ASpec;
     };
-    // The first line of each name, code, units and specification.
+    // The first line of each name, code, units and 规格.
     QHash<QString, H> lines;
     for (int i = 0; i < n; ++i) {
         const H line = S.SummaryLine(sheet, i);

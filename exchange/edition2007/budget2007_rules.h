@@ -60,8 +60,8 @@ bool IsChapter18Code(const QString& ACode);
 // returns.
 QString CompactExpression(const QString& AText);
 
-// Name and specification of "名称": split at the first blank of the trimmed name; without a
-// blank the untrimmed name and an empty specification.
+// Name and 规格 of "名称": split at the first blank of the trimmed name; without a
+// blank the untrimmed name and an empty 规格.
 struct TNameSpec {
     QString Name;
     QString Spec;

@@ -60,10 +60,10 @@ void putFirst(QWidget* AWidget, QList<QAction*> AEntries, TProjectChildwin& W) {
 }  // namespace
 
 void BuildGridPopups(TProjectChildwin& W) {
-    // The bill grid: the row commands of Parts 4.111 and 4.201 (add, insert, divisions,
-    // delete, cut, copy, paste, undo, redo, selection and moves), then the row imports and
-    // rearrangements of Part 4.129; the conversion, fee-code, cloud and extension entries the
-    // other Parts give follow as their builders put them.
+    // The bill grid: the row commands (add, insert, divisions, delete, cut, copy, paste,
+    // undo, redo, selection and moves), then the row imports and rearrangements, the division
+    // index, the column switch and the Excel export of the grid; the conversion, fee-code,
+    // cloud and extension entries follow as their builders put them.
     putFirst(W.lstBudgetNode,
              entries(W, {"actBudget_InsNode", "actBudget_AddNode", "actBudget_AddSubNode", "-",
                          "actBudget_AddPart", "actBudget_InsertPart", "actBudget_AddSubPart", "actBudget_DownGrade",
@@ -71,9 +71,9 @@ void BuildGridPopups(TProjectChildwin& W) {
                          "actBudget_RowCut", "actBudget_Copy", "actBudget_Paste", "-", "actBudget_Undo",
                          "actBudget_Redo", "-", "actBudget_selectALL", "actBudget_GotoFirst", "actBudget_GotoLast",
                          "-", "actBudget_ImportExcel", "actBudget_ImportFromProject", "actBudget_OrderUnite",
-                         "actBudget_ExportJSON"}),
+                         "actBudget_ExportJSON", "-", "actBudget_FBSY", "actBudget_Column", "actBudget_ExporttoExcel"}),
              W);
-    // The structure tree: the structure commands of Part 4.103 (the structure settings hold
+    // The structure tree: its structure commands (the structure settings hold
     // the insertion and deletion of units and trades); the cloud panel adds "协同更新" and
     // "提交到协同服务器" after them.
     putFirst(W.tvStructTree,

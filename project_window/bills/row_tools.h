@@ -19,7 +19,7 @@ namespace qv::project_window {
 bool IsLockedBill(const model::TObjectNode* ANode, bool ALockBill);
 // "行剪切" enabled for the focused row's node.
 bool CanCutRow(model::TObjectNode* ANode, bool AReadOnly, bool ALockBill, bool ATenderFileLocked);
-// "删除行" enabled for the focused row's node (Part 4.111): not a bill under 锁清单; under the
+// "删除行" enabled for the focused row's node: not a bill under 锁清单; under the
 // tender lock not a tender row (a tender GUID) that may not be edited, unless it is a resource
 // line; not a provisional row of a tender-locked unit; under 锁清单 not a division that holds a
 // bill among its rows (ADivisionHoldsBill answers that for the node).

@@ -3961,7 +3961,7 @@ TEST_F(DayOfWorkEditingTest, ACodeTypedAfterInsertIsLookedUpAtOnce) {
     EXPECT_EQ(ceiling->NodeCount(), children + 1);
 
     // A code typed into the name cell of an input row makes a self-made norm item of that
-    // name (Part 4.109); the code typed into its code cell then puts the library item in its
+    // name; the code typed into its code cell then puts the library item in its
     // place with the bill's quantity in its unit.
     clickRow(w, board);
     pressInGrid(w, Qt::Key_Insert);
@@ -4203,7 +4203,7 @@ TEST_F(DayOfWorkEditingTest, ANewProjectsBillsPrintWithoutBlankLines) {
         settle();
         chosen << item->text(0).section(u' ', 0, 0);
     }
-    // The grid keeps one input row per bill and division (Part 4.111), no more.
+    // The grid keeps one input row per bill and division, no more.
     int blanks = 0, bills = 0, parts = 0;
     for (TObjectNode* n = sheet->GetNext2(); n; n = n->GetNext2())
         (n->Attrib == model::saBlank ? blanks : n->Attrib == model::saBill ? bills : n->Attrib == model::saPart ? parts : blanks) += 1;

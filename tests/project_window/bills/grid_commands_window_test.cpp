@@ -1,6 +1,6 @@
 // The bill grid's commands through the real project window over small fixture projects: when
-// "删除行" may run (Part 4.111's exceptions), the unit choice "选择单位" after a bill entered
-// (only with "清单换算 清单单位选择。"), and the fee-code menu of a click into "取费号" (Part 4.110).
+// "删除行" may run (and where it may not), the unit choice "选择单位" after a bill entered
+// (only with "清单换算 清单单位选择。"), and the fee-code menu of a click into "取费号".
 
 #include "app/frame/action_list.h"
 #include "app/grid/budget_tree_list.h"

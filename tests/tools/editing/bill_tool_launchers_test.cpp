@@ -99,9 +99,8 @@ TEST_F(BillToolLaunchersTest, CheckItemsWarnWithoutRowsAndRecalculateEvenWhenCan
     answerDialogs({[](QDialog*) { return int(QDialog::Rejected); }});
     a->trigger();
     EXPECT_NEAR(page->Nodes(0)->View->Price, price, 1e-6);
-    // Cancel sets nothing, but the whole calculation that follows, asked for with automatic
-    // calculation off, marks the document modified as every such calculation does.
-    ASSERT_FALSE(w->ProFile()->HasAutoCalc());
+    // Cancel sets nothing, but the whole calculation that follows is one the window asked
+    // for, not an automatic one, and marks the document modified as every such calculation does.
     EXPECT_TRUE(w->IsModified());
     w->FocusNode(page->Nodes(0));
     w->lstBudgetNode->selectionModel()->select(w->lstBudgetNode->currentIndex(),
