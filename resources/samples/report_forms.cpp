@@ -60,6 +60,13 @@ TCellLook figure(const char* AFormat) {
     l.Format = QString::fromUtf8(AFormat);
     return l;
 }
+// A bill quantity keeps the places of its unit on paper (three for t, two for m, m2, m3 and
+// kg, none for items), as the calculation rounds it, so that 工程量 x 综合单价 = 合价 holds on
+// the printed row; units the engine does not know keep the cell's own format.
+void unitPlaces(report::TzpReportMemoView& ACell, const QString& AUnitField) {
+    ACell.SetFlag(report::flBillStandardUnitPos, true);
+    ACell.UnitVariable = QStringLiteral("[%1]").arg(AUnitField);
+}
 TCellLook bold(TCellLook l) {
     l.Bold = true;
     return l;
@@ -403,7 +410,7 @@ QByteArray billList() {
     auto billOnly = [](const char* AExpr) {
         return QStringLiteral("[iif(cdsMaster.\"类型\"=7, %1, '')]").arg(QString::fromUtf8(AExpr));
     };
-    g.Put(d, 5, billOnly("cdsMaster.\"工程量\""), figure("0.00"));
+    unitPlaces(g.Put(d, 5, billOnly("cdsMaster.\"工程量\""), figure("0.00")), QStringLiteral("cdsMaster.\"单位\""));
     g.Put(d, 6, billOnly("cdsMaster.\"综合单价\""), money());
     g.Put(d, 7, billOnly("cdsMaster.\"综合合价\""), money());
     g.Put(d, 8, billOnly("cdsMaster.\"暂估价\" * cdsMaster.\"工程量\""), money(true));
@@ -440,7 +447,7 @@ QByteArray unitPriceAnalysis() {
     g.Put(m1, 8, QStringLiteral("计量单位"), heading());
     g.Put(m1, 9, master("单位"), look(TAlign::Center));
     g.Put(m1, 10, QStringLiteral("工程量"), heading());
-    g.Put(m1, 11, master("工程量"), figure("0.00"));
+    unitPlaces(g.Put(m1, 11, master("工程量"), figure("0.00")), QStringLiteral("cdsMaster.\"单位\""));
     const int m2 = f.DataRow(kMasterData, QStringLiteral("af"), QStringLiteral("fdsMaster"), 7);
     g.Put(m2, 0, QStringLiteral("清单综合单价组成明细"), heading(), 12);
 

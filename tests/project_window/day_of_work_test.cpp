@@ -4650,14 +4650,6 @@ TEST_F(DayOfWorkFiguresTest, PrintedBillRowsMultiplyOutToTheCent) {
         EXPECT_DOUBLE_EQ(bill->View->GetAmount(), c.Rounded) << c.Bill << ' ' << c.Typed;
     }
 
-    // 表-08 prints every 工程量 with two places, which a quantity in t does not fit (1.235 would
-    // print 1.24 beside a 合价 of 1.235 × 综合单价): the window goes back to its m2 for the paper.
-    TObjectNode* window08 = rowWithCode(sheet, QStringLiteral("010807001"));
-    window08->View->SetUnits(QStringLiteral("m2"));
-    settle();
-    typeIntoCell(w, window08, 11, QStringLiteral("142.6"));
-    ASSERT_DOUBLE_EQ(window08->View->GetAmount(), 142.6);
-
     // Every road of calculation gives the same figures: 计算 twice, F5 twice, and the automatic
     // calculation, which "工程自动计算" runs at once when it is switched on.
     calculateAgainAndAgain(active);
