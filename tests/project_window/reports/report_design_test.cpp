@@ -431,7 +431,10 @@ TEST_F(ReportDesignTest, Table08CaptionWidthAndFormatReachThePreviewAndThePdf) {
     ASSERT_TRUE(QFile::exists(pdf)) << messages.join(u'|').toStdString();
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("合价金额"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("86.400"))) << text.toStdString();
+    // The cell keeps the places the user chose, but the sample's 工程量 follows the bill
+    // quantity rule ("按工程量清单计价规范执行保留小数位"), which prints an m2 quantity with two.
+    EXPECT_TRUE(text.contains(QStringLiteral("86.40"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("86.400"))) << text.toStdString();
     EXPECT_EQ(totalLine(text), totalLine(textBefore));
     w->SetModified(false);
 }
