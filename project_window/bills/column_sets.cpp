@@ -195,16 +195,6 @@ struct TStep {
 
 }  // namespace
 
-void DefineBillColumn(TColumn& AColumn, int APosition) {
-    if (APosition >= 0 && APosition < kBillColumnCount)
-        define(AColumn, kBill[APosition]);
-}
-
-void DefineBasicColumn(TColumn& AColumn, int APosition) {
-    if (APosition >= 0 && APosition < kBasicColumnCount)
-        define(AColumn, kBasic[APosition]);
-}
-
 void UpgradeBillColumnSet(model::TBudgetColumn& s) {
     const int v = s.ColumnVersion;
     if (v >= kBillColumnVersion)

@@ -30,9 +30,6 @@ inline constexpr qint32 kClWindow = qint32(0xFF000005);
 void UpgradeBillColumnSet(model::TBudgetColumn& ASet);
 // Brings a resource set to version 12 in the same way (0 rebuilt; 1 to 11 gain columns).
 void UpgradeBasicColumnSet(model::TBudgetColumn& ASet);
-// The default definition of one position.
-void DefineBillColumn(model::TColumn& AColumn, int APosition);
-void DefineBasicColumn(model::TColumn& AColumn, int APosition);
 
 // "0", "0.#" .. "0.######" for 0..6 decimals; "0.#" for any other value.
 QString DisplayFormatForPoint(int APoint);
