@@ -29,6 +29,17 @@ void SetDialogAnswerer(TDialogAnswerer answerer) {
     gDialogAnswerer = std::move(answerer);
 }
 
+QWidget* MessageBoxOwner() {
+    // The topmost modal dialog first: a box owned by a window beneath it (the main window,
+    // or no window while the dialog waits for the window manager's focus) is stacked under
+    // the dialog and never painted. Then the active window, then none.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return nullptr;
+}
+
 bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text) {
     if (gMessageAnswerer)
         return gMessageAnswerer(kind, caption, text);
@@ -38,7 +49,7 @@ bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text)
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
         return false;
     }
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = MessageBoxOwner();
     switch (kind) {
     case TMessageKind::mkInformation:
         QMessageBox::information(owner, caption, text);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace qv::app {
 
@@ -19,6 +20,9 @@ using TMessageAnswerer = std::function<bool(TMessageKind kind, const QString& ca
 void SetMessageAnswerer(TMessageAnswerer answerer);
 
 bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text);
+
+// The window a box is shown over: the topmost modal dialog, else the active window.
+QWidget* MessageBoxOwner();
 
 void ShowInfo(const QString& text);        // "信息提示"
 void ShowWarning(const QString& text);     // "错误提示"
