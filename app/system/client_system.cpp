@@ -305,6 +305,11 @@ QString TClientSystem::GetVersionText() const {
     return rtl::Format(QStringLiteral("%d.%d.%d-%d"), {FMajor, FMinor, FRelease, FBuild});
 }
 
+void TClientSystem::SetServerSetting(const QList<model::TServerRecord>& AServers) {
+    model::SetInternetServerList(AServers);
+    useFirstServer();
+}
+
 void TClientSystem::useFirstServer() {
     const QList<TServerEndpoint> endpoints = BuiltInServerEndpoints();
     FServerHost = endpoints.isEmpty() ? QString() : endpoints.first().host;

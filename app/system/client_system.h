@@ -95,6 +95,9 @@ public:
     QString NewHtmlFileName() const;
     QString GetVersionText() const;
     QString GetServerAddress() const;
+    // The service addresses the user named (stored as "internet/servers"); the first is used
+    // until the probe chooses another. An empty list makes the program offline.
+    void SetServerSetting(const QList<model::TServerRecord>& AServers);
     QString GetExchangeUnitNames() const;
     void SetAppTitle(const QString& title) { FAppTitle = title; }
     QString GetAppTitle() const { return FAppTitle; }
