@@ -8,6 +8,7 @@
 #include "app/frame/open_save.h"
 #include "app/frame/program.h"
 #include "app/start/http_post_text.h"
+#include "app/start/start_page.h"
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "app/wiring/program_wiring.h"
@@ -118,8 +119,18 @@ TEST_F(NoNetworkTest, ADefaultStartAFirstSaveAndACloseConnectNowhere) {
         ASSERT_TRUE(main);
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        // The start page's timers and the start-up fetches run their first round.
+        // The start page's timers and the start-up fetches run their first round; the timers
+        // that come later (the version check, the minute's jobs, 网络校验) are run at once.
         settle(2500);
+        ASSERT_TRUE(StartPage());
+        StartPage()->tmrCheckVerTimer();
+        ASSERT_TRUE(MainDlgHooks().RunJobs);
+        for (int i = 0; i < 3; ++i)
+            MainDlgHooks().RunJobs();
+        QAction* check = main->ActionList().Action(QStringLiteral("actnet_Checkgroup"));
+        ASSERT_TRUE(check);
+        check->trigger();
+        settle(1500);
         ASSERT_TRUE(ClientSystem());
         EXPECT_TRUE(ClientSystem()->GetServerAddress().isEmpty());
 
