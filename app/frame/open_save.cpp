@@ -111,13 +111,30 @@ QString programDir() { return ClientSystem() ? ClientSystem()->GetProgramDir() :
 QString versionText() { return ClientSystem() ? ClientSystem()->GetVersionText() : QString(); }
 
 // Copies a file so that the target is either the old copy or the complete new one.
+// A file error in the system's words, with the platform's own text after it.
+QString fileErrorText(const QFile& AFile) {
+    QString what;
+    switch (AFile.error()) {
+    case QFileDevice::ReadError: what = QStringLiteral("读取失败"); break;
+    case QFileDevice::WriteError: what = QStringLiteral("写入失败（磁盘已满或没有写入权限）"); break;
+    case QFileDevice::OpenError: what = QStringLiteral("无法打开"); break;
+    case QFileDevice::PermissionsError: what = QStringLiteral("没有权限"); break;
+    case QFileDevice::ResourceError: what = QStringLiteral("磁盘已满或资源不足"); break;
+    case QFileDevice::RenameError: what = QStringLiteral("无法改名（目标已存在或没有写入权限）"); break;
+    case QFileDevice::CopyError: what = QStringLiteral("复制失败"); break;
+    default: what = QStringLiteral("文件操作失败"); break;
+    }
+    const QString detail = AFile.errorString();
+    return detail.isEmpty() ? what : what + QStringLiteral("（") + detail + QStringLiteral("）");
+}
+
 bool copyReplacing(const QString& from, const QString& to, QString* error = nullptr) {
     const QString part = PartFileName(QFileInfo(to).absolutePath());
     QFile::remove(part);
     QFile source(from);
     if (!source.copy(part)) {
         if (error)
-            *error = source.errorString();
+            *error = fileErrorText(source);
         QFile::remove(part);
         return false;
     }
@@ -125,7 +142,7 @@ bool copyReplacing(const QString& from, const QString& to, QString* error = null
     QFile copy(part);
     if (!copy.rename(to)) {
         if (error)
-            *error = copy.errorString();
+            *error = fileErrorText(copy);
         QFile::remove(part);
         return false;
     }
