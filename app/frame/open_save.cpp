@@ -110,7 +110,6 @@ QString programDir() { return ClientSystem() ? ClientSystem()->GetProgramDir() :
 
 QString versionText() { return ClientSystem() ? ClientSystem()->GetVersionText() : QString(); }
 
-// Copies a file so that the target is either the old copy or the complete new one.
 // A file error in the system's words, with the platform's own text after it.
 QString fileErrorText(const QFile& AFile) {
     QString what;
@@ -128,6 +127,8 @@ QString fileErrorText(const QFile& AFile) {
     return detail.isEmpty() ? what : what + QStringLiteral("（") + detail + QStringLiteral("）");
 }
 
+// Copies a file so that the target is either the old copy or the complete new one; on
+// failure *error says why.
 bool copyReplacing(const QString& from, const QString& to, QString* error = nullptr) {
     const QString part = PartFileName(QFileInfo(to).absolutePath());
     QFile::remove(part);
@@ -595,9 +596,9 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
             const bool inUse = document && document->OpenRefusedInUse();
             const QString cause = window->LastError();
             window.reset();
-            // A backup (opened untitled) that fails is no case for the backup road again: the
-            // advice points to another backup or to the damaged-file road.
-            const QString advice = untitled ? QStringLiteral("打开文件出错，请选择另一个备份文件，或在文件菜单下用“打开受损文件...”打开")
+            // A backup that fails is no case for the backup road again: the advice points to
+            // another backup or to the damaged-file road.
+            const QString advice = FOpeningBackup ? QStringLiteral("打开文件出错，请选择另一个备份文件，或在文件菜单下用“打开受损文件...”打开")
                                             : QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件");
             ShowMessage(TMessageKind::mkWarning, openCaption(),
                         inUse ? documents::TBaseFile::InUseMessage(path) : withFileAndCause(advice, path, cause));
@@ -833,9 +834,6 @@ bool TDocumentRoutines::SaveDocument(TBaseChildwin* window) {
                         QStringLiteral("文件夹 %1 已不存在，文件 %2 无法保存到原处，请另存为。")
                             .arg(QDir::toNativeSeparators(saved.absolutePath()), saved.fileName()));
             proposed = saved.fileName();
-        } else if (saved.isAbsolute()) {
-            ShowMessage(TMessageKind::mkWarning, QStringLiteral("保存"),
-                        QStringLiteral("文件 %1 已不存在，请另存为。").arg(QDir::toNativeSeparators(saved.absoluteFilePath())));
         }
     }
     const QString file = askSave(window, proposed);
@@ -1005,6 +1003,7 @@ void TDocumentRoutines::OfferUnsavedBackups() {
             if (e.Path == b.Path)
                 taken.append(e);
     DropBackupEntries(listFile, taken);
+    const model::TFlagGuard backupRoad(FOpeningBackup, true);
     for (const TUnsavedBackup& b : backups)
         if (QFileInfo(b.Path).isFile())
             OpenDocumentFile(b.Path, true, false);
@@ -1014,6 +1013,7 @@ void TDocumentRoutines::actfile_openbackupfileExecute() {
     if (refused(true) || !OpenSaveHooks().ChooseBackupFile)
         return;
     const QString path = OpenSaveHooks().ChooseBackupFile();
+    const model::TFlagGuard backupRoad(FOpeningBackup, true);
     if (!path.isEmpty() && QFileInfo(path).isFile())
         OpenDocumentFile(path, true, false);
 }

@@ -233,6 +233,8 @@ private:
     std::unique_ptr<TPreparedOpen> FPrepared;
     std::unique_ptr<TPreparedOpen> FSpare;
     bool FKeepSpare = false;
+    // Set while a backup is being restored: a failure then advises another backup.
+    bool FOpeningBackup = false;
     // Fires the spare's making; also the context of the connections that ask for it, so that
     // none reaches the routines once they are gone.
     std::unique_ptr<QTimer> FSpareTimer;

@@ -12,13 +12,14 @@
 #include "platform/secret/secret.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace qv::app {
 
