@@ -16,6 +16,7 @@
 #include "documents/files/version.h"
 #include "model/structure/budget_column.h"
 #include "platform/messages/messages.h"
+#include "platform/storage/compound_file.h"
 #include "platform/storage/run_record.h"
 
 #include <QApplication>
@@ -30,9 +31,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace qv::app {
@@ -55,6 +58,29 @@ constexpr int kSaveVersion = kBackupFileVersion;
 constexpr int kFirstRefusedVersion = 140;
 
 QString openCaption() { return QStringLiteral("打开"); }
+
+// A refusal names the file and why: the kept text first, then the file, then the cause.
+QString withFileAndCause(const QString& AText, const QString& APath, const QString& ACause) {
+    QString text = AText + QLatin1Char('\n') + QStringLiteral("文件：") + QDir::toNativeSeparators(APath);
+    if (!ACause.trimmed().isEmpty())
+        text += QLatin1Char('\n') + QStringLiteral("原因：") + ACause.trimmed();
+    return text;
+}
+
+// Why the document header of a file cannot be read, in the system's words.
+QString headerFailureCause(const QString& APath) {
+    const QFileInfo info(APath);
+    if (!info.exists())
+        return QStringLiteral("文件不存在");
+    if (!info.isFile())
+        return QStringLiteral("不是文件");
+    if (info.size() == 0)
+        return QStringLiteral("文件为空（0 字节）");
+    QString error;
+    if (!cfb::CompoundFile::open(APath, cfb::CompoundFile::Mode::ReadOnlyShared, &error))
+        return error.isEmpty() ? QStringLiteral("不是工程文件（复合文件结构无法读取）") : error;
+    return QStringLiteral("文件的版本记录无法读取");
+}
 
 bool isDocumentKind(int kind) { return kind >= 1 && kind <= 4; }
 
@@ -84,14 +110,40 @@ QString programDir() { return ClientSystem() ? ClientSystem()->GetProgramDir() :
 
 QString versionText() { return ClientSystem() ? ClientSystem()->GetVersionText() : QString(); }
 
-// Copies a file so that the target is either the old copy or the complete new one.
-bool copyReplacing(const QString& from, const QString& to) {
+// A file error in the system's words, with the platform's own text after it.
+QString fileErrorText(const QFile& AFile) {
+    QString what;
+    switch (AFile.error()) {
+    case QFileDevice::ReadError: what = QStringLiteral("读取失败"); break;
+    case QFileDevice::WriteError: what = QStringLiteral("写入失败（磁盘已满或没有写入权限）"); break;
+    case QFileDevice::OpenError: what = QStringLiteral("无法打开"); break;
+    case QFileDevice::PermissionsError: what = QStringLiteral("没有权限"); break;
+    case QFileDevice::ResourceError: what = QStringLiteral("磁盘已满或资源不足"); break;
+    case QFileDevice::RenameError: what = QStringLiteral("无法改名（目标已存在或没有写入权限）"); break;
+    case QFileDevice::CopyError: what = QStringLiteral("复制失败"); break;
+    default: what = QStringLiteral("文件操作失败"); break;
+    }
+    const QString detail = AFile.errorString();
+    return detail.isEmpty() ? what : what + QStringLiteral("（") + detail + QStringLiteral("）");
+}
+
+// Copies a file so that the target is either the old copy or the complete new one; on
+// failure *error says why.
+bool copyReplacing(const QString& from, const QString& to, QString* error = nullptr) {
     const QString part = PartFileName(QFileInfo(to).absolutePath());
     QFile::remove(part);
-    if (!QFile::copy(from, part))
+    QFile source(from);
+    if (!source.copy(part)) {
+        if (error)
+            *error = fileErrorText(source);
+        QFile::remove(part);
         return false;
+    }
     QFile::remove(to);
-    if (!QFile::rename(part, to)) {
+    QFile copy(part);
+    if (!copy.rename(to)) {
+        if (error)
+            *error = fileErrorText(copy);
         QFile::remove(part);
         return false;
     }
@@ -148,6 +200,45 @@ QString CleanProposedName(const QString& name) {
     return s;
 }
 
+namespace {
+
+// The copy's name holds the base name, "(" + 12 digits + ").yss": a name that would pass the
+// file system's 255 bytes is shortened, whole characters only.
+constexpr int kHistoryStampBytes = 18;
+constexpr int kMaxNameBytes = 255;
+
+QString fitName(QString AName, int AReserve) {
+    while (!AName.isEmpty() && QFile::encodeName(AName).size() + AReserve > kMaxNameBytes)
+        AName.chop(AName.size() >= 2 && AName.at(AName.size() - 1).isLowSurrogate() ? 2 : 1);
+    return AName;
+}
+
+const QRegularExpression& historyStamp() {
+    static const QRegularExpression stamp(QStringLiteral("\\(\\d{12}\\)\\.yss$"));
+    return stamp;
+}
+
+}  // namespace
+
+void PruneHistoryCopies(const QString& ACopy, int AKeep) {
+    const QFileInfo info(ACopy);
+    const QString name = info.fileName();
+    const QRegularExpressionMatch m = historyStamp().match(name);
+    if (!m.hasMatch() || AKeep < 1)
+        return;
+    const QString prefix = name.left(m.capturedStart());
+    QStringList copies;
+    for (const QString& f : info.absoluteDir().entryList(QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch fm = historyStamp().match(f);
+        if (fm.hasMatch() && f.left(fm.capturedStart()) == prefix)
+            copies << f;
+    }
+    // The stamps sort as time: the oldest go first.
+    std::sort(copies.begin(), copies.end());
+    for (qsizetype i = 0; i + AKeep < copies.size(); ++i)
+        QFile::remove(info.absoluteDir().filePath(copies.at(i)));
+}
+
 QString HistoryCopyPath(const QString& backupRoot, const QString& programFolderName,
                         const QString& savedPath, const QDateTime& when) {
     QString folder = QDir(backupRoot).absolutePath();
@@ -157,7 +248,7 @@ QString HistoryCopyPath(const QString& backupRoot, const QString& programFolderN
     const QString base = FileBaseName(savedPath);
     if (QFileInfo(savedPath).isFile() && ensureFolder(folder + QLatin1Char('/') + base))
         folder += QLatin1Char('/') + base;
-    return folder + QLatin1Char('/') + base + QLatin1Char('(') +
+    return folder + QLatin1Char('/') + fitName(base, kHistoryStampBytes) + QLatin1Char('(') +
            when.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(").yss");
 }
 
@@ -309,7 +400,8 @@ bool TDocumentRoutines::checkBeforeOpen(const QString& path, bool untitled, bool
     documents::TVersion version;
     if (!version.LoadfromStroageFile(path)) {
         if (!quiet)
-            ShowMessage(TMessageKind::mkError, openCaption(), QStringLiteral("文件格式损坏，无法打开。"));
+            ShowMessage(TMessageKind::mkError, openCaption(),
+                        withFileAndCause(QStringLiteral("文件格式损坏，无法打开。"), path, headerFailureCause(path)));
         return false;
     }
     if (version.readfilever >= kFirstRefusedVersion) {
@@ -509,10 +601,14 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
         const bool loaded = open->Loaded;
         if (!loaded && (!damaged || (document && document->OpenRefusedInUse()))) {
             const bool inUse = document && document->OpenRefusedInUse();
+            const QString cause = window->LastError();
             window.reset();
+            // A backup that fails is no case for the backup road again: the advice points to
+            // another backup or to the damaged-file road.
+            const QString advice = FOpeningBackup ? QStringLiteral("打开文件出错，请选择另一个备份文件，或在文件菜单下用“打开受损文件...”打开")
+                                            : QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件");
             ShowMessage(TMessageKind::mkWarning, openCaption(),
-                        inUse ? documents::TBaseFile::InUseMessage(path)
-                              : QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件"));
+                        inUse ? documents::TBaseFile::InUseMessage(path) : withFileAndCause(advice, path, cause));
             return nullptr;
         }
         // A project's stored second set of the current version that lacks columns takes the
@@ -537,7 +633,8 @@ TBaseChildwin* TDocumentRoutines::CreateDocumentWindow(int kind, const QString& 
     } catch (const std::exception& e) {
         WriteDebugLog(QString::fromUtf8(e.what()));
         window.reset();
-        ShowMessage(TMessageKind::mkWarning, openCaption(), QStringLiteral("打开文件出错。"));
+        ShowMessage(TMessageKind::mkWarning, openCaption(),
+                    withFileAndCause(QStringLiteral("打开文件出错。"), path, QString::fromUtf8(e.what())));
         return nullptr;
     }
     TBaseChildwin* result = window.release();
@@ -589,10 +686,15 @@ documents::TProjectFile* projectOf(TBaseChildwin* window) {
 
 TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
     const documents::TTemplateKind kind = documents::ReadTemplateKind(templatePath);
-    if (kind == documents::TTemplateKind::Unreadable)
+    const QString broken = QStringLiteral("文件损坏，不能新建");
+    if (kind == documents::TTemplateKind::Unreadable) {
+        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"),
+                    withFileAndCause(broken, templatePath, headerFailureCause(templatePath)));
         return nullptr;
+    }
     if (kind == documents::TTemplateKind::NotProject) {
-        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件类型出错，不能新建"));
+        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"),
+                    withFileAndCause(QStringLiteral("文件类型出错，不能新建"), templatePath, QString()));
         return nullptr;
     }
     // Copies go to the program's temp folder; without a system object to the system's.
@@ -601,15 +703,23 @@ TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
         newName = [] { return ClientSystem()->NewTempFileName(); };
     documents::TTemplateCopies temp(newName);
     const QString copy = temp.Make(templatePath);
-    if (copy.isEmpty())
+    if (copy.isEmpty()) {
+        // The template is whole; its work copy could not be written.
+        const QString tempDir = ClientSystem() ? ClientSystem()->GetTempDir() : QDir::tempPath();
+        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"),
+                    withFileAndCause(QStringLiteral("模板无法复制到临时文件夹，不能新建"), templatePath,
+                                     QStringLiteral("临时文件夹 %1 无法写入（磁盘已满或没有写入权限）")
+                                         .arg(QDir::toNativeSeparators(tempDir))));
         return nullptr;
+    }
     // A multi-project template is shaped first in a separate document over a copy of its own.
     std::unique_ptr<documents::TProjectFile> shaped;
     if (kind == documents::TTemplateKind::Multi && OpenSaveHooks().ShapeNewProjectStructure) {
         shaped = std::make_unique<documents::TProjectFile>();
         QString error;
         if (!documents::LoadTemplateCopy(*shaped, temp.Make(templatePath), error, 1)) {
-            ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), error);
+            ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"),
+                        withFileAndCause(error, templatePath, shaped->LastError));
             return nullptr;
         }
         model::TStructNode* root = shaped->StructRoot();
@@ -637,7 +747,8 @@ TBaseChildwin* TDocumentRoutines::NewFromTemplate(const QString& templatePath) {
         window = createInitialised(1);
     }
     if (!window->OpenAsUntitled(copy)) {
-        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"), QStringLiteral("文件损坏，不能新建"));
+        ShowMessage(TMessageKind::mkWarning, QStringLiteral("新建"),
+                    withFileAndCause(broken, templatePath, window->LastError()));
         return nullptr;
     }
     if (documents::TProjectFile* f = projectOf(window.get()); f && shaped) {
@@ -724,10 +835,20 @@ bool TDocumentRoutines::SaveDocument(TBaseChildwin* window) {
         return true;
     }
     QString proposed;
-    if (window->FileName.contains(QStringLiteral("未命名.")))
+    if (window->FileName.contains(QStringLiteral("未命名."))) {
         proposed = CleanProposedName(document->RootName());
-    else
+    } else {
         proposed = window->FileName;
+        // A document whose folder has gone (a removed or unplugged drive) is not quietly
+        // saved elsewhere: the user learns why the save dialog comes, and under which name.
+        const QFileInfo saved(window->FileName);
+        if (saved.isAbsolute() && !saved.absoluteDir().exists()) {
+            ShowMessage(TMessageKind::mkWarning, QStringLiteral("保存"),
+                        QStringLiteral("文件夹 %1 已不存在，文件 %2 无法保存到原处，请另存为。")
+                            .arg(QDir::toNativeSeparators(saved.absolutePath()), saved.fileName()));
+            proposed = saved.fileName();
+        }
+    }
     const QString file = askSave(window, proposed);
     if (file.isEmpty())
         return false;
@@ -831,14 +952,19 @@ bool TDocumentRoutines::SaveDocumentByVersion(TBaseChildwin* window) {
 
 QString TDocumentRoutines::CopyToHistory(const QString& path) {
     TClientSystem* system = ClientSystem();
-    if (!system || !QFileInfo(path).isFile())
+    if (!system || !QFileInfo(path).isFile() || system->FHistoryCount <= 0)
         return {};
     const QString target = HistoryCopyPath(system->GetBackupDir(), system->GetProgramFolderName(),
                                            path, QDateTime::currentDateTime());
-    if (!copyReplacing(path, target)) {
+    QString cause;
+    if (!copyReplacing(path, target, &cause)) {
         WriteDebugLog(QStringLiteral("历史文件复制失败：") + target);
+        // The save itself succeeded; the user learns that this state has no history copy.
+        ShowMessage(TMessageKind::mkWarning, QStringLiteral("保存"),
+                    withFileAndCause(QStringLiteral("文件已保存，但历史文件复制失败。"), target, cause));
         return {};
     }
+    PruneHistoryCopies(target, system->FHistoryCount);
     return target;
 }
 
@@ -890,6 +1016,7 @@ void TDocumentRoutines::OfferUnsavedBackups() {
             if (e.Path == b.Path)
                 taken.append(e);
     DropBackupEntries(listFile, taken);
+    const model::TFlagGuard backupRoad(FOpeningBackup, true);
     for (const TUnsavedBackup& b : backups)
         if (QFileInfo(b.Path).isFile())
             OpenDocumentFile(b.Path, true, false);
@@ -899,6 +1026,7 @@ void TDocumentRoutines::actfile_openbackupfileExecute() {
     if (refused(true) || !OpenSaveHooks().ChooseBackupFile)
         return;
     const QString path = OpenSaveHooks().ChooseBackupFile();
+    const model::TFlagGuard backupRoad(FOpeningBackup, true);
     if (!path.isEmpty() && QFileInfo(path).isFile())
         OpenDocumentFile(path, true, false);
 }
@@ -924,7 +1052,8 @@ void TDocumentRoutines::actfile_OpenYssOrXomqExecute() {
     }
     documents::TVersion version;
     if (!version.LoadfromStroageFile(file)) {
-        ShowMessage(TMessageKind::mkError, openCaption(), QStringLiteral("文件格式损坏，无法打开。"));
+        ShowMessage(TMessageKind::mkError, openCaption(),
+                    withFileAndCause(QStringLiteral("文件格式损坏，无法打开。"), file, headerFailureCause(file)));
         return;
     }
     if (version.readfilever >= kFirstRefusedVersion) {

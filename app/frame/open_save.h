@@ -128,8 +128,12 @@ QString DocumentKindName(int kind);
 bool NeedsEditionQuestion(const QString& code, const QString& appvind, const QString& appcind);
 // A root name as a proposed file name: line breaks and tabs removed.
 QString CleanProposedName(const QString& name);
+// Keeps the newest AKeep history copies of the file whose copy ACopy is (same folder, same
+// name before the time stamp); older ones are removed.
+void PruneHistoryCopies(const QString& ACopy, int AKeep);
 // "<backup>/<program folder>/<base>/<base>(yyyyMMddHHmm).yss" for a saved path (folders
-// falling back as they cannot be made).
+// falling back as they cannot be made; a base name too long for the
+// file system is shortened in the copy's name).
 QString HistoryCopyPath(const QString& backupRoot, const QString& programFolderName,
                         const QString& savedPath, const QDateTime& when);
 
@@ -229,6 +233,8 @@ private:
     std::unique_ptr<TPreparedOpen> FPrepared;
     std::unique_ptr<TPreparedOpen> FSpare;
     bool FKeepSpare = false;
+    // Set while a backup is being restored: a failure then advises another backup.
+    bool FOpeningBackup = false;
     // Fires the spare's making; also the context of the connections that ask for it, so that
     // none reaches the routines once they are gone.
     std::unique_ptr<QTimer> FSpareTimer;

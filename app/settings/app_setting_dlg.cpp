@@ -10,6 +10,7 @@
 #include "app/windows/progress_form.h"
 #include "app/windows/share_data.h"
 #include "documents/library/library_database.h"
+#include "model/core/shared_tables.h"
 #include "platform/inet/inet.h"
 #include "platform/rtl/rtl.h"
 
@@ -155,7 +156,8 @@ QWidget* TAppSettingDlg::buildNetworkPage() {
     edtSoftbackAdminid = lineEdit("edtSoftbackAdminid", page);
     form->addRow(QStringLiteral("后台管理地区号："), edtSoftbackAdminid);
     edtWebHost = lineEdit("edtWebHost", page);
-    edtWebHost->setReadOnly(true);
+    // The user names the server here; nothing is connected while it is empty.
+    edtWebHost->setPlaceholderText(QStringLiteral("未设置（不连接网络）"));
     form->addRow(QStringLiteral("1、登录服务器："), edtWebHost);
     btnChangeWebHost = new QPushButton(QStringLiteral("更换"), page);
     btnChangeWebHost->setObjectName(QStringLiteral("btnChangeWebHost"));
@@ -331,7 +333,7 @@ void TAppSettingDlg::fill() {
     for (int i = 0; i < in.units.size(); ++i)
         setUnitRow(i, in.units[i]);
     ApplyFontSize(true);
-    edtWebHost->setText(FSystem.GetServerAddress());
+    edtWebHost->setText(in.serverAddress);
 }
 
 void TAppSettingDlg::setUnitRow(int row, const TUnitRateRow& r) {
@@ -354,6 +356,7 @@ TAppSettingInput TAppSettingDlg::Input() const {
     in.closeNet = chkCloseNet->isChecked();
     in.autoLogin = chkAutoLogin->isChecked();
     in.softBackAdminId = edtSoftbackAdminid->text();
+    in.serverAddress = edtWebHost->text();
     in.useProxy = chUseProxy->isChecked();
     in.proxyHost = edtProxyHost->text();
     in.proxyPort = edtProxyPort->text();
@@ -459,7 +462,21 @@ void TAppSettingDlg::DeleteUnitRows() {
         lstUnitChangeRate->removeRow(r);
 }
 
+bool TAppSettingDlg::serverNamed() {
+    // The test and the change work on the address typed in the box, taken over here.
+    const QList<model::TServerRecord> servers = ParseServerSetting(edtWebHost->text());
+    if (servers.isEmpty()) {
+        ShowWarning(QStringLiteral("未设置登录服务器地址，请先在“登录服务器”中填写。"));
+        return false;
+    }
+    if (servers != model::InternetServerList())
+        FSystem.SetServerSetting(servers);
+    return true;
+}
+
 void TAppSettingDlg::TestConnection() {
+    if (!serverNamed())
+        return;
     const QString target = serverTarget(FSystem);
     bool ok = false;
     if (chUseProxy->isChecked()) {
@@ -480,12 +497,27 @@ void TAppSettingDlg::TestConnection() {
 }
 
 void TAppSettingDlg::ChangeWebHost() {
+    if (!serverNamed())
+        return;
     {
         TWaitShown wait(QStringLiteral("更换服务器地址中..."));
         std::unique_ptr<inet::IInet> client = inet::CreateInet(0, serverTarget(FSystem));
         ProbeServerAddresses(FSystem, *client, chUseProxy->isChecked());
     }
-    edtWebHost->setText(FSystem.GetServerAddress());
+    // The reachable server first: the next start uses it.
+    QList<model::TServerRecord> servers = model::InternetServerList();
+    for (qsizetype i = 0; i < servers.size(); ++i) {
+        QString host = servers.at(i).Host;
+        for (const char* scheme : {"http://", "https://"})
+            if (host.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+                host = host.mid(int(qstrlen(scheme)));
+        if (host == FSystem.FServerHost && servers.at(i).Port == FSystem.FServerPort) {
+            servers.move(i, 0);
+            break;
+        }
+    }
+    model::SetInternetServerList(servers);
+    edtWebHost->setText(ServerSettingText(servers));
 }
 
 namespace {

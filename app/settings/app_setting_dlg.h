@@ -75,6 +75,8 @@ public:
     void ChangeWebHost();
 
 private:
+    // Takes the typed server over; false, with a message, when none is typed.
+    bool serverNamed();
     QWidget* buildGeneralPage();
     QWidget* buildNetworkPage();
     QWidget* buildUnitPage();

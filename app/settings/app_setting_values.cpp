@@ -1,6 +1,9 @@
 #include "app/settings/app_setting_values.h"
 
+#include "model/core/shared_tables.h"
 #include "platform/rtl/rtl.h"
+
+#include <QRegularExpression>
 
 namespace qv::app {
 
@@ -26,6 +29,7 @@ TAppSettingInput ReadAppSettings(const TClientSystem& s) {
     in.closeNet = s.FCloseNet;
     in.autoLogin = s.FAutoLogin;
     in.softBackAdminId = rtl::IntToStr(s.FSoftBackAdminId);
+    in.serverAddress = ServerSettingText(model::InternetServerList());
     in.useProxy = s.FUseProxy;
     in.proxyHost = s.FProxy.host;
     in.proxyPort = rtl::IntToStr(s.FProxy.port);
@@ -58,6 +62,11 @@ bool ApplyAppSettings(const TAppSettingInput& in, TClientSystem& s, QString& err
         r.posb = rtl::StrToIntDef(row.posb.trimmed(), 0);
         rates.append(r);
     }
+    const QList<model::TServerRecord> servers = ParseServerSetting(in.serverAddress);
+    if (servers.size() != in.serverAddress.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts).size()) {
+        error = QStringLiteral("服务器地址“%1”无效：每个地址写作“主机”或“主机:端口”，以分号分开。").arg(in.serverAddress.trimmed());
+        return false;
+    }
 
     s.FProjectSetting = in.project;
     s.FDownloadSetting = in.download;
@@ -71,6 +80,8 @@ bool ApplyAppSettings(const TAppSettingInput& in, TClientSystem& s, QString& err
     s.FCloseNet = in.closeNet;
     s.FAutoLogin = in.autoLogin;
     s.FSoftBackAdminId = rtl::StrToIntDef(in.softBackAdminId.trimmed(), s.FSoftBackAdminId);
+    if (servers != model::InternetServerList())
+        s.SetServerSetting(servers);
     s.FUseProxy = in.useProxy;
     s.FProxy.host = in.proxyHost;
     s.FProxy.port = rtl::StrToIntDef(in.proxyPort.trimmed(), s.FProxy.port);

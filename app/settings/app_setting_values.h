@@ -29,6 +29,8 @@ struct TAppSettingInput {
     bool closeNet = false;
     bool autoLogin = false;
     QString softBackAdminId;
+    // The login server, "host[:port]" entries separated by ";"; empty: offline.
+    QString serverAddress;
     bool useProxy = false;
     QString proxyHost, proxyPort, proxyUserName, proxyPassword;
     std::array<qint32, vcColorCount> colors{};  // only the dialog's entries are taken over

@@ -133,8 +133,10 @@ TStartChildwinDlgByCloseNet::~TStartChildwinDlgByCloseNet() {
 }
 
 bool TStartChildwinDlgByCloseNet::offline() const {
+    // News, banner and version come from the resource address the user configured; without
+    // one nothing is asked.
     const TClientSystem* system = ClientSystem();
-    return !system || system->FCloseNet;
+    return !system || system->FCloseNet || system->FWebAddress.trimmed().isEmpty();
 }
 
 QString TStartChildwinDlgByCloseNet::webAddress() const {

@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace qv::app {
 
@@ -27,8 +30,8 @@ TClientSystem* gClientSystem = nullptr;
 
 const QString kSoftName = QStringLiteral("TesmorPelvan云计价软件");
 const QString kDefaultSkin = QStringLiteral("默认皮肤.nrvface");
-// Built-in addresses of the maker's services.
-const QString kWebAddress = QStringLiteral("http://www.tesmorpelvan.cn");
+// Pages the user opens in the browser. The program itself fetches nothing from these: the
+// resource address it reads news, banners and versions from is a setting, empty by default.
 const QString kRegisterUrl = QStringLiteral("http://www.tesmorpelvan.cn/user/register.html");
 const QString kForgetUrl = QStringLiteral("http://www.tesmorpelvan.cn/user/forget.html");
 const QString kCloudSearchUrl = QStringLiteral("http://www.tesmorpelvan.cn/search/index.php?act=");
@@ -118,7 +121,8 @@ void writeIconList(TXmlElement* root, const QString& name, const QStringList& li
 
 QList<TServerEndpoint> BuiltInServerEndpoints() {
     // One list of service addresses for the whole program: the model's setting, without the
-    // scheme, since the probe and the collaboration client connect to host and port.
+    // scheme, since the probe and the collaboration client connect to host and port. Empty
+    // when the user configured none: the program is offline then.
     QList<TServerEndpoint> endpoints;
     for (const auto& server : qv::model::InternetServerList()) {
         QString host = server.Host;
@@ -126,10 +130,37 @@ QList<TServerEndpoint> BuiltInServerEndpoints() {
             if (host.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
                 host = host.mid(int(qstrlen(scheme)));
         while (host.endsWith(QLatin1Char('/'))) host.chop(1);
-        endpoints.append({host, server.Port});
+        if (!host.isEmpty())
+            endpoints.append({host, server.Port});
     }
-    if (endpoints.isEmpty()) endpoints.append({QStringLiteral("localhost"), 80});
     return endpoints;
+}
+
+QList<model::TServerRecord> ParseServerSetting(const QString& AText) {
+    // "host[:port]" entries separated by ";" or blanks; a scheme is kept as written.
+    QList<model::TServerRecord> servers;
+    for (const QString& part : AText.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts)) {
+        QString host = part;
+        int port = 80;
+        const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+        if (colon > 0 && host.indexOf(QStringLiteral("//")) != colon + 1) {
+            bool ok = false;
+            const int p = host.mid(colon + 1).toInt(&ok);
+            if (!ok || p <= 0 || p > 65535)
+                continue;
+            port = p;
+            host.truncate(colon);
+        }
+        servers.append({host, port});
+    }
+    return servers;
+}
+
+QString ServerSettingText(const QList<model::TServerRecord>& AServers) {
+    QStringList parts;
+    for (const model::TServerRecord& s : AServers)
+        parts << (s.Port == 80 ? s.Host : s.Host + QLatin1Char(':') + QString::number(s.Port));
+    return parts.join(QLatin1Char(';'));
 }
 
 TClientSystem* ClientSystem() {
@@ -162,9 +193,7 @@ TClientSystem::TClientSystem(const QString& programDir, const QString& exeDir)
     FMinor = parts.value(1).toInt();
     FRelease = parts.value(2).toInt();
     FBuild = parts.value(3).toInt();
-    FServerHost = BuiltInServerEndpoints().first().host;
-    FServerPort = BuiltInServerEndpoints().first().port;
-    FWebAddress = kWebAddress;
+    useFirstServer();
     for (int i = 0; i < vcColorCount; ++i)
         FColors[i] = i <= 10 || i >= vcBackBase ? kWhite : kBlack;
     FColors[vcUserColorType] = 0;
@@ -278,7 +307,21 @@ QString TClientSystem::GetVersionText() const {
     return rtl::Format(QStringLiteral("%d.%d.%d-%d"), {FMajor, FMinor, FRelease, FBuild});
 }
 
+void TClientSystem::SetServerSetting(const QList<model::TServerRecord>& AServers) {
+    model::SetInternetServerList(AServers);
+    useFirstServer();
+}
+
+void TClientSystem::useFirstServer() {
+    const QList<TServerEndpoint> endpoints = BuiltInServerEndpoints();
+    FServerHost = endpoints.isEmpty() ? QString() : endpoints.first().host;
+    FServerPort = endpoints.isEmpty() ? 80 : endpoints.first().port;
+}
+
 QString TClientSystem::GetServerAddress() const {
+    // Without a host the program is offline, whatever port is set.
+    if (FServerHost.isEmpty())
+        return {};
     if (FServerPort == 80)
         return FServerHost;
     return rtl::Format(QStringLiteral("%s:%d"), {FServerHost, FServerPort});
@@ -400,6 +443,7 @@ void TClientSystem::LoadSetting() {
     FCloseNet = r.ReadBool(QStringLiteral("option/closenet"), FCloseNet);
     FAutoLogin = r.ReadBool(QStringLiteral("option/autologin"), FAutoLogin);
     FAutoSaveTime = r.ReadInt(QStringLiteral("option/autosavetime"), FAutoSaveTime);
+    FHistoryCount = std::clamp(r.ReadInt(QStringLiteral("option/historycount"), FHistoryCount), 0, 1000);
     FPricePackAreaName = r.ReadText(QStringLiteral("option/pricepackareaname"));
     FPricePackAreaGuid = r.ReadText(QStringLiteral("option/pricepackareaguid"));
     FUpgradeVer = r.ReadInt(QStringLiteral("option/upgreadver"), 0);
@@ -437,8 +481,9 @@ void TClientSystem::LoadSetting() {
         }
     }
 
-    FServerHost = BuiltInServerEndpoints().first().host;
-    FServerPort = BuiltInServerEndpoints().first().port;
+    model::SetInternetServerList(ParseServerSetting(r.ReadText(QStringLiteral("internet/servers"))));
+    useFirstServer();
+    FWebAddress = r.ReadText(QStringLiteral("internet/webaddress"));
     FSoftBackAdminId = r.ReadInt(QStringLiteral("internet/softbackadminid"), 0);
     FUseProxy = r.ReadBool(QStringLiteral("internet/proxy/useproxy"), false);
     FProxy.host = r.ReadText(QStringLiteral("internet/proxy/host"));
@@ -480,6 +525,8 @@ void TClientSystem::SaveSetting() {
     option->AddText(QStringLiteral("imename"), FImeName);
     option->AddInt(QStringLiteral("fontsize"), FFontSizeIndex);
     option->AddInt(QStringLiteral("DataBaseViewWidth"), FDataBaseViewWidth);
+    // Keys this program added go last: older readers find theirs where they were.
+    option->AddInt(QStringLiteral("historycount"), FHistoryCount);
 
     TXmlElement* dir = root.Add(QStringLiteral("directory"));
     dir->AddText(QStringLiteral("database"), FDataBaseSetting);
@@ -506,6 +553,8 @@ void TClientSystem::SaveSetting() {
     proxy->AddText(QStringLiteral("passwd"), sealOrRefuse(FProxy.password, QStringLiteral("代理密码")));
     proxy->AddText(QStringLiteral("jointhost"), FJointHost);
     proxy->AddInt(QStringLiteral("jointport"), FJointPort);
+    internet->AddText(QStringLiteral("servers"), ServerSettingText(model::InternetServerList()));
+    internet->AddText(QStringLiteral("webaddress"), FWebAddress);
 
     TXmlElement* colors = root.Add(QStringLiteral("viewcolor"));
     colors->SetAttr(QStringLiteral("ext"), QStringLiteral("1"));

@@ -14,6 +14,10 @@
 class QAction;
 class QKeySequence;
 
+namespace qv::model {
+struct TServerRecord;
+}
+
 namespace qv::app {
 
 struct TUnitExchangeRate {
@@ -43,6 +47,11 @@ struct TServerEndpoint {
 // The endpoints the server probe tries in order (the service-address setting of the model's
 // shared tables); the first is the default.
 QList<TServerEndpoint> BuiltInServerEndpoints();
+
+// The service-address setting ("internet/servers"): "host[:port]" entries separated by ";".
+// Entries with a port that is no number are left out.
+QList<model::TServerRecord> ParseServerSetting(const QString& AText);
+QString ServerSettingText(const QList<model::TServerRecord>& AServers);
 
 // Colour indexes of the display colour table.
 enum TViewColorIndex {
@@ -86,6 +95,9 @@ public:
     QString NewHtmlFileName() const;
     QString GetVersionText() const;
     QString GetServerAddress() const;
+    // The service addresses the user named (stored as "internet/servers"); the first is used
+    // until the probe chooses another. An empty list makes the program offline.
+    void SetServerSetting(const QList<model::TServerRecord>& AServers);
     QString GetExchangeUnitNames() const;
     void SetAppTitle(const QString& title) { FAppTitle = title; }
     QString GetAppTitle() const { return FAppTitle; }
@@ -154,6 +166,9 @@ public:
     QStringList FUnitDecimals;  // "unit=decimals"
     bool FAutoLogin = false;
     qint32 FAutoSaveTime = 10;
+    // How many history copies of one saved file are kept (option/historycount); the oldest
+    // go first. 0 keeps no copies.
+    qint32 FHistoryCount = 10;
     QString FPricePackAreaName, FPricePackAreaGuid;
     QStringList FIndIcons, FATxtIcons, FBTxtIcons, FCTxtIcons;  // "code=full picture path"
     QList<qint32> FRationPriceColWidth;
@@ -188,6 +203,7 @@ public:
     QString FPricePackUrl;
 
 private:
+    void useFirstServer();
     void rebuildUnitDecimals();
     QString joinProgram(const QString& name) const;
 

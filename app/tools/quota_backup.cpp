@@ -139,8 +139,8 @@ bool DecodeUserBackup(const QByteArray& bytes, TUserBackup& backup, QString& err
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
+    filer::TReader r(&buffer);
     try {
-        filer::TReader r(&buffer);
         read.Version = r.ReadInteger();
         if (read.Version >= 3) {
             error = kNewerVersion;
@@ -151,7 +151,11 @@ bool DecodeUserBackup(const QByteArray& bytes, TUserBackup& backup, QString& err
         if (read.Version >= 2 && !readFiles(r, bytes.size(), read.PricePackFiles, error))
             return false;
     } catch (const filer::EReadError&) {
-        error = QStringLiteral("备份文件已损坏，未恢复任何文件。");
+        // Where the damage begins (1-based), so that a truncated copy is told from a wrong file.
+        const qint64 at = bytes.size() - r.BytesLeft() + 1;
+        error = QStringLiteral("备份文件已损坏，未恢复任何文件。\n原因：内容自第 %1 字节起不完整或已损坏（文件共 %2 字节）")
+                    .arg(at)
+                    .arg(bytes.size());
         return false;
     }
     backup = std::move(read);
@@ -287,10 +291,13 @@ bool RecoverUserData() {
     TUserBackup backup;
     QString error;
     if (!DecodeUserBackup(bytes, backup, error)) {
+        // The file goes below the first line, before any cause.
+        QStringList lines = error.split(QLatin1Char('\n'));
+        lines.insert(1, QStringLiteral("文件：") + QDir::toNativeSeparators(source));
         if (error == kNewerVersion)
-            ShowWarning(error);
+            ShowWarning(lines.join(QLatin1Char('\n')));
         else
-            ShowError(error);
+            ShowError(lines.join(QLatin1Char('\n')));
         return false;
     }
     if (!RestoreBackupFiles(quota, backup.QuotaFiles, error) ||

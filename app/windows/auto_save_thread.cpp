@@ -3,6 +3,7 @@
 #include "app/system/client_utils.h"
 #include "documents/files/version.h"
 #include "platform/rtl/rtl.h"
+#include "platform/storage/compound_file.h"
 #include "platform/storage/run_record.h"
 #include "platform/text/codepage.h"
 
@@ -330,9 +331,16 @@ TBackupResult RunBackup(const TBackupJob& job, const std::atomic<bool>* cancel) 
     }
     documents::TVersion version;
     if (!version.LoadfromStroageFile(part)) {
+        // The copy just written does not read back: which backup, and why, for the technician.
+        QString cause;
+        if (!cfb::CompoundFile::open(part, cfb::CompoundFile::Mode::ReadOnlyShared, &cause))
+            cause = cause.isEmpty() ? QStringLiteral("写入的备份无法读回") : cause;
+        else
+            cause = QStringLiteral("写入的备份中版本记录无法读回");
         QFile::remove(part);
         result.Damaged = true;
-        result.Error = QStringLiteral("备份文件已损坏，请及时保存文件并联系技术人员。");
+        result.Error = QStringLiteral("备份文件已损坏，请及时保存文件并联系技术人员。\n文件：") +
+                       QDir::toNativeSeparators(path) + QStringLiteral("\n原因：") + cause;
         return result;
     }
     QFile::remove(path);

@@ -17,7 +17,6 @@ QWidget* gMessageOwner = nullptr;
 TMessageOwner::TMessageOwner(QWidget* owner) : fPrevious(gMessageOwner) { gMessageOwner = owner; }
 TMessageOwner::~TMessageOwner() { gMessageOwner = fPrevious; }
 
-QWidget* MessageOwner() { return gMessageOwner ? gMessageOwner : QApplication::activeWindow(); }
 
 void SetDefaultMessageAnswerer(TMessageAnswerer answerer) {
     gDefaultMessageAnswerer = std::move(answerer);
@@ -35,6 +34,20 @@ void SetDialogAnswerer(TDialogAnswerer answerer) {
     gDialogAnswerer = std::move(answerer);
 }
 
+QWidget* MessageBoxOwner() {
+    // A window that asked for its boxes first (it stays on top). Then the topmost modal
+    // dialog: a box owned by a window beneath it (the main window, or no window while the
+    // dialog waits for the window manager's focus) is stacked under the dialog and never
+    // painted. Then the active window, then none.
+    if (gMessageOwner)
+        return gMessageOwner;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return nullptr;
+}
+
 bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text) {
     if (gMessageAnswerer)
         return gMessageAnswerer(kind, caption, text);
@@ -44,7 +57,7 @@ bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text)
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
         return false;
     }
-    QWidget* owner = MessageOwner();
+    QWidget* owner = MessageBoxOwner();
     switch (kind) {
     case TMessageKind::mkInformation:
         QMessageBox::information(owner, caption, text);

@@ -21,6 +21,10 @@ void SetMessageAnswerer(TMessageAnswerer answerer);
 
 bool ShowMessage(TMessageKind kind, const QString& caption, const QString& text);
 
+// The window a box is shown over: the innermost TMessageOwner's window, else the topmost
+// modal dialog, else the active window.
+QWidget* MessageBoxOwner();
+
 void ShowInfo(const QString& text);        // "信息提示"
 void ShowWarning(const QString& text);     // "错误提示"
 void ShowError(const QString& text);       // "错误提示"
@@ -53,7 +57,5 @@ public:
 private:
     QWidget* fPrevious;
 };
-// The window message boxes open on now: the innermost owner, else the active window.
-QWidget* MessageOwner();
 
 }  // namespace qv::app

@@ -140,20 +140,13 @@ int DialogFontSize(int setting) {
 }
 
 QList<TServerRecord> DefaultInternetServerList() {
-    // The service host under three top-level domains, once under a fixed address, and the
-    // first address twice more, so the probe tries the preferred host again last.
-    const QString first = QStringLiteral("http://service.example.com");
-    return {{first, 80},
-            {QStringLiteral("http://service.example.net"), 80},
-            {QStringLiteral("http://service.example.org"), 80},
-            {QStringLiteral("http://192.0.2.10"), 80},
-            {first, 80},
-            {first, 80}};
+    // A new installation knows no server: the program stays offline until the user names
+    // one in the settings ("internet/servers") or signs in to a server of their own.
+    return {};
 }
 
 QStringList DefaultWebResourceBaseList() {
-    return {QStringLiteral("http://www.example.com"), QStringLiteral("http://www.example.net"),
-            QStringLiteral("http://www.example.org")};
+    return {};
 }
 
 QList<TServerRecord> InternetServerList() {

@@ -15,6 +15,9 @@
 #include "app/windows/message_boxes.h"
 
 #include "app_fixture.h"
+#include "connect_watch.h"
+#include "model/core/shared_tables.h"
+#include "tests/support/http_server/http_test_server.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -426,6 +429,52 @@ TEST_F(AppSettingTest, PicturesTakenOnRequest) {
     s.tvAction->setCurrentItem(s.tvAction->topLevelItem(0)->child(0));
     QTest::qWait(50);
     s.grab().save(dir + QStringLiteral("/shortcuts.png"));
+}
+
+// 网络设置: a new installation names no server, and 测试连接 and 更换 then connect nowhere;
+// a server typed into 登录服务器 is tested, taken over on OK and read at the next start.
+TEST_F(AppSettingTest, TheLoginServerIsTheUsersToNameAndNothingConnectsWithoutOne) {
+    model::SetInternetServerList({});
+    system->SetServerSetting({});
+    testing::HttpServer server([](const testing::HttpRequest&) { return testing::HttpReply{200, "ok", {}}; });
+    {
+        TConnectWatch watch;
+        runSettings([&](TAppSettingDlg& d) {
+            EXPECT_TRUE(d.edtWebHost->text().isEmpty());
+            EXPECT_FALSE(d.edtWebHost->isReadOnly());
+            d.BtnTestConnection->click();
+            d.btnChangeWebHost->click();
+            return d.btnCancel;
+        });
+        EXPECT_EQ(watch.Attempts(), QStringList());
+    }
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("未设置登录服务器地址，请先在“登录服务器”中填写。"),
+                                     QStringLiteral("未设置登录服务器地址，请先在“登录服务器”中填写。")}));
+    messages.clear();
+
+    ASSERT_TRUE(runSettings([&](TAppSettingDlg& d) {
+        d.edtWebHost->setText(server.address());
+        d.BtnTestConnection->click();
+        return d.btnOK;
+    }));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("服务器连接成功！")});
+    EXPECT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(system->GetServerAddress(), server.address());
+
+    // A typed address that is no address is refused by OK and named.
+    messages.clear();
+    EXPECT_FALSE(runSettings([&](TAppSettingDlg& d) {
+        d.edtWebHost->setText(QStringLiteral("127.0.0.1:端口"));
+        return d.btnOK;
+    }));
+    EXPECT_TRUE(messages.value(0).contains(QStringLiteral("127.0.0.1:端口"))) << messages.value(0).toStdString();
+    EXPECT_EQ(system->GetServerAddress(), server.address());
+
+    model::SetInternetServerList({});
+    TClientSystem again(programDir(), programDir());
+    again.LoadSetting();
+    EXPECT_EQ(again.GetServerAddress(), server.address());
+    model::SetInternetServerList({});
 }
 
 }  // namespace

@@ -233,7 +233,11 @@ TEST_F(BaseChildwinTest, AFailedBackupIsNotListedAndStaysPending) {
     doc(w)->GarbageSnapshot = true;
     w->tmrautosaveTimer();
     w->WaitForBackup();
-    EXPECT_TRUE(messages.contains(QStringLiteral("备份文件已损坏，请及时保存文件并联系技术人员。")));
+    // The text, the backup it concerns and the cause.
+    const QStringList damaged = messages.filter(QStringLiteral("备份文件已损坏，请及时保存文件并联系技术人员。\n文件："));
+    ASSERT_EQ(damaged.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(damaged.at(0).contains(QStringLiteral("F(")));
+    EXPECT_TRUE(damaged.at(0).contains(QStringLiteral("\n原因：")));
     EXPECT_FALSE(QFileInfo::exists(listFile()));
 }
 

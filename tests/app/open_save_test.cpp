@@ -137,7 +137,8 @@ TEST_F(OpenSaveTest, RefusalsBeforeAnyWindowIsMade) {
         });
         EXPECT_FALSE(routines->OpenDocumentFile(c.path, false, false));
         SetDialogAnswerer({});
-        EXPECT_EQ(messages.value(0), QString::fromUtf8(c.message));
+        // The kept text comes first; the file and the cause follow it.
+        EXPECT_EQ(messages.value(0).section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(c.message));
         EXPECT_EQ(captions.value(0), QString::fromUtf8(c.caption));
     }
     EXPECT_EQ(windowCount(), 0);
@@ -183,7 +184,8 @@ TEST_F(OpenSaveTest, AFailedLoadLeavesNoWindowUnlessOpenedAsDamaged) {
         return std::make_unique<TBroken>(kind);
     };
     EXPECT_FALSE(routines->OpenDocumentFile(file, false, false));
-    EXPECT_EQ(messages.value(0), QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件"));
+    EXPECT_EQ(messages.value(0), QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件\n文件：") +
+                                     QDir::toNativeSeparators(file) + QStringLiteral("\n原因：流损坏"));
     EXPECT_EQ(captions.value(0), QStringLiteral("打开"));
     EXPECT_EQ(windowCount(), 0);
     EXPECT_TRUE(routines->OpenDocumentFile(file, false, true));
@@ -231,7 +233,7 @@ TEST_F(OpenSaveTest, APreparedOpenIsTakenByItsOpenAndAnythingToAskWaitsForTheOpe
             typePassword(QString::fromUtf8(c.password));
         EXPECT_EQ(routines->OpenDocumentFile(c.path, false, false), c.opens);
         SetDialogAnswerer({});
-        EXPECT_EQ(messages.value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.value(0).section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(c.message));
         // The window is the one built while preparing, with what the usual road gives it.
         EXPECT_EQ(created.size(), made + (c.opens ? 1 : 0));
         if (!c.opens)
@@ -271,7 +273,9 @@ TEST_F(OpenSaveTest, APreparedOpenThatFailedReportsAtTheOpenAndADroppedOneIsBuil
     routines->PrepareDocumentFile(file);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(routines->OpenDocumentFile(file, false, false));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.value(0).section(QLatin1Char('\n'), 0, 0), QStringLiteral("打开文件出错，请在文件菜单下尝试恢复备份文件"));
+    EXPECT_TRUE(messages.value(0).contains(QDir::toNativeSeparators(file)));
     EXPECT_EQ(created.size(), 1);
     EXPECT_EQ(windowCount(), 0);
 
@@ -382,7 +386,7 @@ TEST_F(OpenSaveTest, NewFromATemplateOpensAnUntitledCopy) {
 
     const QString lib = makeFile(QStringLiteral("库模板.qds"), 2, {});
     EXPECT_FALSE(routines->NewFromTemplate(lib));
-    EXPECT_EQ(messages.value(0), QStringLiteral("文件类型出错，不能新建"));
+    EXPECT_EQ(messages.value(0), QStringLiteral("文件类型出错，不能新建\n文件：") + QDir::toNativeSeparators(lib));
     EXPECT_EQ(captions.value(0), QStringLiteral("新建"));
 }
 
@@ -621,6 +625,173 @@ TEST_F(NewDocumentTest, AnotherEditionsProjectOpensAsAModifiedProjectWithoutFold
     EXPECT_TRUE(w->IsModified());
     EXPECT_EQ(doc(w)->Record.TemplateMark, QStringLiteral("GD13"));
     EXPECT_EQ(doc(w)->Lines, QStringList{QStringLiteral("数据")});
+}
+
+// A refusal names the file and why, below the text it always had; a backup that will not
+// open does not send the user to the backups again.
+TEST_F(OpenSaveTest, RefusalsNameTheFileAndTheCause) {
+    test::writeAll(docPath(QStringLiteral("空.yss")), QByteArray());
+    test::writeAll(docPath(QStringLiteral("坏.yss")), "no compound file at all, only text");
+    struct Case {
+        QString path;
+        const char* cause;  // a part of the cause line
+    } cases[] = {
+        {docPath(QStringLiteral("空.yss")), "文件为空"},
+        {docPath(QStringLiteral("坏.yss")), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        messages.clear();
+        EXPECT_FALSE(routines->OpenDocumentFile(c.path, false, false));
+        const QStringList lines = messages.value(0).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << messages.value(0).toStdString();
+        EXPECT_EQ(lines.at(0), QStringLiteral("文件格式损坏，无法打开。"));
+        EXPECT_EQ(lines.at(1), QStringLiteral("文件：") + QDir::toNativeSeparators(c.path));
+        EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("原因：")));
+        EXPECT_GT(lines.at(2).size(), 3);
+        EXPECT_TRUE(lines.at(2).contains(QString::fromUtf8(c.cause))) << lines.at(2).toStdString();
+    }
+
+    // 恢复备份文件 with a backup whose body is damaged.
+    const QString backup = makeFile(QStringLiteral("工程(1).yss_bak"), 1, {});
+    ChildDocumentFactory() = [](int kind) -> std::unique_ptr<IChildDocument> {
+        struct TBroken : test::TFakeDocument {
+            using TFakeDocument::TFakeDocument;
+            bool LoadFile(const QString&, bool, bool, QString* error) override {
+                *error = QStringLiteral("数据流 b 损坏");
+                return false;
+            }
+        };
+        return std::make_unique<TBroken>(kind);
+    };
+    OpenSaveHooks().ChooseBackupFile = [&] { return backup; };
+    messages.clear();
+    routines->actfile_openbackupfileExecute();
+    EXPECT_EQ(windowCount(), 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages.value(0).contains(QStringLiteral("恢复备份文件"))) << messages.value(0).toStdString();
+    EXPECT_TRUE(messages.value(0).contains(QStringLiteral("另一个备份文件")));
+    EXPECT_TRUE(messages.value(0).contains(QDir::toNativeSeparators(backup)));
+    EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral("原因：数据流 b 损坏")));
+}
+
+// 新建 > 打开其它模板 with a damaged template: said, with the file and the cause, whether the
+// header is damaged or only the body; and a template that cannot be copied to the full
+// temporary folder says that.
+TEST_F(OpenSaveTest, ADamagedTemplateSaysWhichFileAndWhy) {
+    QString chosen;
+    OpenSaveHooks().ChooseNewDocument = [&](QString& templatePath) {
+        templatePath = chosen;
+        return 0;
+    };
+    test::writeAll(docPath(QStringLiteral("坏模板.yss")), "damaged template");
+    chosen = docPath(QStringLiteral("坏模板.yss"));
+    routines->actfile_newExecute();
+    EXPECT_EQ(windowCount(), 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(captions.value(0), QStringLiteral("新建"));
+    EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("文件损坏，不能新建\n文件：") +
+                                              QDir::toNativeSeparators(chosen) + QStringLiteral("\n原因：")))
+        << messages.value(0).toStdString();
+
+    // The header reads; the body does not.
+    chosen = makeFile(QStringLiteral("头完好.yss"), 1, {});
+    ChildDocumentFactory() = [](int kind) -> std::unique_ptr<IChildDocument> {
+        struct TBroken : test::TFakeDocument {
+            using TFakeDocument::TFakeDocument;
+            bool LoadFile(const QString&, bool, bool, QString* error) override {
+                *error = QStringLiteral("结构流损坏");
+                return false;
+            }
+        };
+        return std::make_unique<TBroken>(kind);
+    };
+    messages.clear();
+    routines->actfile_newExecute();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(messages.value(0), QStringLiteral("文件损坏，不能新建\n文件：") + QDir::toNativeSeparators(chosen) +
+                                     QStringLiteral("\n原因：结构流损坏"));
+
+    // The temporary folder cannot take the copy: a file stands where the folder should be.
+    ASSERT_TRUE(QDir(system->GetTempDir()).removeRecursively());
+    test::writeAll(system->GetTempDir(), "a file, not a folder");
+    messages.clear();
+    routines->actfile_newExecute();
+    EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("模板无法复制到临时文件夹，不能新建"))) << messages.value(0).toStdString();
+    EXPECT_TRUE(messages.value(0).contains(QDir::toNativeSeparators(system->GetTempDir())));
+    QFile::remove(system->GetTempDir());
+}
+
+// 保存 (Ctrl+S) of a document whose folder has gone: the user is told, naming the folder,
+// before the save dialog, which proposes the file's name.
+TEST_F(OpenSaveTest, SavingIntoAVanishedFolderSaysSoBeforeTheSaveDialog) {
+    const QString folder = docPath(QStringLiteral("拔掉的盘"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/工程.yss");
+    ASSERT_TRUE(QFile::rename(makeFile(QStringLiteral("工程.yss"), 1, {QStringLiteral("旧")}), file));
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    TBaseChildwin* w = host->ActiveDocumentWindow();
+    doc(w)->Edit(QStringLiteral("新"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    saveAnswer.clear();  // the user cancels the dialog
+    EXPECT_FALSE(routines->actfile_saveExecute());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(captions.value(0), QStringLiteral("保存"));
+    EXPECT_TRUE(messages.value(0).contains(QDir::toNativeSeparators(folder))) << messages.value(0).toStdString();
+    EXPECT_TRUE(messages.value(0).contains(QStringLiteral("另存为")));
+    EXPECT_EQ(proposedNames, QStringList{QStringLiteral("工程.yss")});
+
+    saveAnswer = docPath(QStringLiteral("另存的工程.yss"));
+    ASSERT_TRUE(routines->actfile_saveExecute());
+    EXPECT_EQ(w->FileName, saveAnswer);
+    EXPECT_EQ(test::readDocumentLines(saveAnswer), (QStringList{QStringLiteral("旧"), QStringLiteral("新")}));
+}
+
+// History copies: a bounded number per file (the setting), a long name still gets its copy,
+// and a copy that fails is told.
+TEST_F(OpenSaveTest, HistoryCopiesAreBoundedWorkForLongNamesAndAFailureIsTold) {
+    system->FHistoryCount = 3;
+    const QString file = makeFile(QStringLiteral("楼.yss"), 1, {});
+    const QString history = backupDir() + QStringLiteral("/计价软件/楼");
+    QDir().mkpath(history);
+    // Five copies of earlier days, and one of another file with a name that begins alike.
+    for (const char* stamp : {"202401010800", "202401020800", "202401030800", "202401040800", "202401050800"})
+        test::writeAll(history + QStringLiteral("/楼(%1).yss").arg(QLatin1String(stamp)), "old");
+    test::writeAll(history + QStringLiteral("/楼层(202401010800).yss"), "other");
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    doc(host->ActiveDocumentWindow())->Edit(QStringLiteral("一"));
+    ASSERT_TRUE(routines->actfile_saveExecute());
+    QStringList copies = QDir(history).entryList({QStringLiteral("楼(*).yss")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(copies.size(), 3) << copies.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(copies.at(0), QStringLiteral("楼(202401040800).yss"));
+    EXPECT_EQ(copies.at(1), QStringLiteral("楼(202401050800).yss"));
+    EXPECT_TRUE(QFileInfo::exists(history + QStringLiteral("/楼层(202401010800).yss")));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A name of 80 Chinese characters: 240 bytes, the stamp would pass 255.
+    const QString longFile = docPath(QString(80, QChar(0x697C)) + QStringLiteral(".yss"));
+    ASSERT_TRUE(QFile::rename(makeFile(QStringLiteral("长.yss"), 1, {}), longFile));
+    EXPECT_FALSE(routines->CopyToHistory(longFile).isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.value(0).toStdString();
+    const QStringList longCopies =
+        QDir(backupDir() + QStringLiteral("/计价软件/") + QString(80, QChar(0x697C))).entryList(QDir::Files);
+    ASSERT_EQ(longCopies.size(), 1);
+    EXPECT_LE(QFile::encodeName(longCopies.at(0)).size(), 255);
+    EXPECT_TRUE(longCopies.at(0).endsWith(QStringLiteral(").yss")));
+
+    // The copy cannot be written: a folder with content stands where it goes.
+    const QString target = HistoryCopyPath(backupDir(), QStringLiteral("计价软件"), file, QDateTime::currentDateTime());
+    QFile::remove(target);
+    test::writeAll(target + QStringLiteral("/占位"), "x");
+    ASSERT_TRUE(routines->OpenDocumentFile(file, false, false));
+    doc(host->ActiveDocumentWindow())->Edit(QStringLiteral("三"));
+    ASSERT_TRUE(routines->actfile_saveExecute());  // the save itself stands
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("文件已保存，但历史文件复制失败。\n文件：") +
+                                              QDir::toNativeSeparators(target)))
+        << messages.value(0).toStdString();
+    EXPECT_TRUE(messages.value(0).contains(QStringLiteral("原因：")));
 }
 
 }  // namespace

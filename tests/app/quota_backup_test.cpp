@@ -203,7 +203,7 @@ TEST_F(QuotaBackupTest, NewerDamagedAndBadlyNamedFilesWriteNothing) {
 
     writeAll(chosen, bytesOf({2, 3, 2, 0, 2, 0}));
     EXPECT_FALSE(RecoverUserData());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("要升级你的软件,才能恢复数据。")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("要升级你的软件,才能恢复数据。\n文件：") + chosen});
     EXPECT_EQ(kinds, QList<TMessageKind>{TMessageKind::mkWarning});
 
     // The first file is whole, the second says 9 bytes and holds 2: not even the first is
@@ -212,14 +212,17 @@ TEST_F(QuotaBackupTest, NewerDamagedAndBadlyNamedFilesWriteNothing) {
     writeAll(chosen, bytesOf({2, 2, 2, 2, 6, 1}) + "x" + bytesOf({2, 1}) + "1" + bytesOf({6, 1}) + "y" +
                          bytesOf({2, 9}) + "22");
     EXPECT_FALSE(RecoverUserData());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("备份文件已损坏，未恢复任何文件。")});
+    // The file and where its content breaks off: 17 bytes, the second file's 9 bytes begin
+    // at byte 16.
+    EXPECT_EQ(messages, QStringList{QStringLiteral("备份文件已损坏，未恢复任何文件。\n文件：") + chosen +
+                                    QStringLiteral("\n原因：内容自第 16 字节起不完整或已损坏（文件共 17 字节）")});
     EXPECT_FALSE(QFile::exists(quota + QStringLiteral("/x")));
 
     messages.clear();
     writeAll(chosen, bytesOf({2, 2, 2, 2, 6, 1}) + "x" + bytesOf({2, 1}) + "1" + bytesOf({6, 4}) + "a/.." +
                          bytesOf({2, 1}) + "2" + bytesOf({2, 0}));
     EXPECT_FALSE(RecoverUserData());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("备份文件中的文件名“a/..”无效，未恢复任何文件。")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("备份文件中的文件名“a/..”无效，未恢复任何文件。\n文件：") + chosen});
     EXPECT_FALSE(QFile::exists(quota + QStringLiteral("/x")));
     EXPECT_EQ(QDir(quota).entryList(QDir::Files), before);
 }

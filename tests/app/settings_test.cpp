@@ -165,7 +165,13 @@ TEST_F(SettingsTest, SavedSettingFileIsGb2312InTheGivenOrderWithProtectedPasswor
                            "unitexchangerate", "constvarlist", "RationPriceColWidth"}));
     EXPECT_EQ(childNames(root->Find(QStringLiteral("option"))),
               (QStringList{"closenet", "autologin", "autosavetime", "pricepackareaname",
-                           "pricepackareaguid", "appvind", "imename", "fontsize", "DataBaseViewWidth"}));
+                           "pricepackareaguid", "appvind", "imename", "fontsize", "DataBaseViewWidth",
+                           "historycount"}));
+    // The service addresses: none on a new installation, so the program stays offline.
+    EXPECT_EQ(childNames(root->Find(QStringLiteral("internet"))),
+              (QStringList{"softbackadminid", "proxy", "servers", "webaddress"}));
+    EXPECT_TRUE(root->ReadText(QStringLiteral("internet/servers")).isEmpty());
+    EXPECT_TRUE(root->ReadText(QStringLiteral("internet/webaddress")).isEmpty());
     EXPECT_EQ(childNames(root->FindPath(QStringLiteral("internet/proxy"))),
               (QStringList{"useproxy", "host", "prot", "username", "passwd", "jointhost", "jointport"}));
     EXPECT_EQ(childNames(root->Find(QStringLiteral("viewcolor"))).size(), 22);
@@ -390,9 +396,13 @@ TEST_F(SettingsTest, TemporaryFilesAreHandedOutAndDeletedAtTheEnd) {
         second = s.NewTempFileName();
         EXPECT_EQ(second, path(QStringLiteral("临时文件/temp2")));
         EXPECT_EQ(s.NewHtmlFileName().size(), 41);
-        EXPECT_EQ(s.GetServerAddress(), BuiltInServerEndpoints().first().host);
+        EXPECT_TRUE(s.GetServerAddress().isEmpty());  // a new installation names no server
         s.FServerPort = 8080;
-        EXPECT_EQ(s.GetServerAddress(), BuiltInServerEndpoints().first().host + QStringLiteral(":8080"));
+        EXPECT_TRUE(s.GetServerAddress().isEmpty());
+        s.FServerHost = QStringLiteral("127.0.0.1");
+        EXPECT_EQ(s.GetServerAddress(), QStringLiteral("127.0.0.1:8080"));
+        s.FServerPort = 80;
+        EXPECT_EQ(s.GetServerAddress(), QStringLiteral("127.0.0.1"));
         EXPECT_EQ(s.GetProgramFolderName(), QStringLiteral("计价软件"));
     }
     EXPECT_FALSE(QFileInfo::exists(first));

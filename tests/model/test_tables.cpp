@@ -54,13 +54,10 @@ TEST(SharedTables, WindowKindsFontsAndEndpoints) {
     EXPECT_EQ(DialogFontSize(2), 21);
     EXPECT_EQ(DialogFontSize(7), 9);
 
+    // A new installation names no server and no resource address: it stays offline.
     const QList<TServerRecord> servers = DefaultInternetServerList();
-    ASSERT_EQ(servers.size(), 6);
-    EXPECT_EQ(servers[4], servers[0]);
-    EXPECT_EQ(servers[5], servers[0]);
-    for (const TServerRecord& s : servers)
-        EXPECT_EQ(s.Port, 80);
-    EXPECT_EQ(DefaultWebResourceBaseList().size(), 3);
+    EXPECT_TRUE(servers.isEmpty());
+    EXPECT_TRUE(DefaultWebResourceBaseList().isEmpty());
 
     EXPECT_EQ(InternetServerList(), servers);
     SetInternetServerList({{QStringLiteral("http://127.0.0.1"), 8080}});

@@ -4975,7 +4975,7 @@ wb.save(r'%7')
             app::SetMessageAnswerer([&, excel](app::TMessageKind, const QString&, const QString& AText) {
                 messages << AText;
                 if (AText.startsWith(QStringLiteral("打开Excel报错")))
-                    boxOnDialog = app::MessageOwner() == excel;
+                    boxOnDialog = app::MessageBoxOwner() == excel;
                 return answers.isEmpty() ? false : answers.takeFirst();
             });
             EXPECT_FALSE(excel->OpenWorkbook(damaged));
@@ -5062,6 +5062,59 @@ wb.save(r'%7')
     app::SetDialogAnswerer({});
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(reopened, workbook);
+}
+
+
+// ---- 保存 (Ctrl+S) of a project on a drive that has gone: the user is told which folder is
+// missing before the save dialog, the project is saved where the user says, and the next save
+// keeps its history copy in the backup folder.
+TEST_F(DayOfWorkTest, SavingAProjectWhoseFolderVanishedSaysSoAndSavesWhereTheUserSays) {
+    ASSERT_FALSE(sample.isEmpty());
+    const QString drive = docPath(QStringLiteral("U盘"));
+    ASSERT_TRUE(QDir().mkpath(drive));
+    const QString onDrive = drive + QStringLiteral("/工程.yss");
+    ASSERT_TRUE(QFile::copy(sample, onDrive));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    settle();
+    openAnswer = onDrive;
+    mainAction("actfile_open")->trigger();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(QFileInfo(w->GetFileName()), QFileInfo(onDrive));
+    w->SetModified(true);
+    ASSERT_TRUE(QDir(drive).removeRecursively());  // the drive is pulled out
+
+    QStringList proposed;
+    const QString elsewhere = docPath(QStringLiteral("另存的工程.yss"));
+    app::OpenSaveHooks().AskSaveFileName = [&](const QString&, const QString&, const QString& AName, const QString&) {
+        proposed << AName;
+        return elsewhere;
+    };
+    messages.clear();
+    mainAction("actfile_save")->trigger();
+    settle();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.at(0).contains(QDir::toNativeSeparators(drive))) << messages.at(0).toStdString();
+    EXPECT_EQ(proposed, QStringList{QStringLiteral("工程.yss")});
+    ASSERT_TRUE(QFile::exists(elsewhere));
+    EXPECT_EQ(QFileInfo(w->GetFileName()), QFileInfo(elsewhere));
+    EXPECT_FALSE(w->IsModified());
+
+    // The next save of the file in its new place: no question, and a history copy.
+    w->SetModified(true);
+    messages.clear();
+    mainAction("actfile_save")->trigger();
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(proposed.size(), 1);
+    const QString history = system->GetBackupDir() + QStringLiteral("/计价软件/另存的工程");
+    const QStringList copies = QDir(history).entryList({QStringLiteral("另存的工程(*).yss")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    documents::TProjectFile copy;
+    EXPECT_TRUE(copy.Loadfromfile(history + QLatin1Char('/') + copies.at(0))) << copy.LastError.toStdString();
+    app::OpenSaveHooks().AskSaveFileName = {};
 }
 
 }  // namespace

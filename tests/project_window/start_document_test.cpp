@@ -160,7 +160,12 @@ TEST_F(StartDocumentTest, ASampleThatCannotBeOpenedIsReportedOnceTheMainWindowSh
         app::test::writeAll(sample, c.bytes);
         for (bool prepared : {false, true}) {
             start(prepared);
-            EXPECT_EQ(shownMessages, QStringList{QStringLiteral("shown|") + QString::fromUtf8(c.message)}) << prepared;
+            // The kept text, then the file and the project file's own cause.
+            ASSERT_EQ(shownMessages.size(), 1) << prepared;
+            EXPECT_TRUE(shownMessages.at(0).startsWith(QStringLiteral("shown|") + QString::fromUtf8(c.message) +
+                                                       QStringLiteral("\n文件：") + QDir::toNativeSeparators(sample) +
+                                                       QStringLiteral("\n原因：")))
+                << prepared << shownMessages.at(0).toStdString();
             EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
         }
     }
@@ -213,7 +218,10 @@ TEST_F(StartDocumentTest, ASpareWindowWaitsWhileNoProjectIsOpenAndOpensAsABuiltO
     ASSERT_TRUE(versionOnly.SavetoStroageFile(bare));
     ASSERT_TRUE(routines.SpareProjectWindow());
     EXPECT_FALSE(routines.OpenDocumentFile(bare, false, false));
-    EXPECT_EQ(shownMessages, QStringList{QStringLiteral("shown|打开文件出错，请在文件菜单下尝试恢复备份文件")});
+    ASSERT_EQ(shownMessages.size(), 1);
+    EXPECT_TRUE(shownMessages.at(0).startsWith(QStringLiteral("shown|打开文件出错，请在文件菜单下尝试恢复备份文件\n文件：") +
+                                               QDir::toNativeSeparators(bare) + QStringLiteral("\n原因：")))
+        << shownMessages.at(0).toStdString();
     shownMessages.clear();
     EXPECT_TRUE(main->MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(routines.SpareProjectWindow(), nullptr);
