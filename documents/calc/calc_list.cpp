@@ -4,6 +4,7 @@
 #include "documents/cost_tables/cost_table.h"
 #include "documents/cost_tables/cost_table_list.h"
 #include "model/nodes/basic_node.h"
+#include "model/summary/basic_list.h"
 #include "model/nodes/bill_node.h"
 #include "model/nodes/node_kind_host.h"
 #include "model/nodes/object_node.h"
@@ -505,11 +506,24 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
     {
         model::TFlagGuard batch(ADoc->BatchCalc, true);
         int scriptSteps = 0;
+        // The summaries whose percentage resources the scripts price: their lines take the
+        // money once the scripts have run, before the cost tables are worked out again.
+        std::vector<TObjectNode*> moneyUnits;
         for (size_t i = 0; i < fScriptNodes.size(); ++i)
             if (TObjectNode* node = fScriptNodes[i]) {
                 AddScriptStep(node);
                 ++scriptSteps;
+                if (model::IsSummedInMoney(node))
+                    if (TObjectNode* unit = node->StructNode();
+                        unit && std::find(moneyUnits.begin(), moneyUnits.end(), unit) == moneyUnits.end())
+                        moneyUnits.push_back(unit);
             }
+        const auto sumMoney = [&] {
+            for (TObjectNode* unit : moneyUnits)
+                if (model::TBasicList* list = model::SummaryOf(unit))
+                    list->SumMoneyLines();
+            moneyUnits.clear();
+        };
         for (auto& step : AState.Steps)
             fSteps.push_back(std::move(step));
         AState.Steps.clear();
@@ -524,6 +538,8 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
             TObjectNode* lastUnit = nullptr;
             for (size_t i = 0; i < AState.Steps.size(); ++i) {
                 TCalcItem* step = AState.Steps[i].get();
+                if (step->Kind != TCalcItem::ckScript)
+                    sumMoney();
                 TObjectNode* unit = step->ContextUnit();
                 if (i == 0 || unit != lastUnit)
                     carrier.ClearValues();
@@ -535,6 +551,7 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
                     carrier.CopyValuesFrom(*step);
             }
         }
+        sumMoney();
         AState.Steps.clear();
         Clear();
     }
