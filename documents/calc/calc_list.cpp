@@ -484,6 +484,7 @@ void TCalcList::Run(TRunState& AState) {
         AState.Parts.clear();
         Clear();
         fScriptNodes.clear();
+        fMoneyUnits.clear();
         ++fScriptClears;
         leave();
         doc->FireAfterCalc(this, autoCalc);
@@ -506,24 +507,11 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
     {
         model::TFlagGuard batch(ADoc->BatchCalc, true);
         int scriptSteps = 0;
-        // The summaries whose percentage resources the scripts price: their lines take the
-        // money once the scripts have run, before the cost tables are worked out again.
-        std::vector<TObjectNode*> moneyUnits;
         for (size_t i = 0; i < fScriptNodes.size(); ++i)
             if (TObjectNode* node = fScriptNodes[i]) {
                 AddScriptStep(node);
                 ++scriptSteps;
-                if (model::IsSummedInMoney(node))
-                    if (TObjectNode* unit = node->StructNode();
-                        unit && std::find(moneyUnits.begin(), moneyUnits.end(), unit) == moneyUnits.end())
-                        moneyUnits.push_back(unit);
             }
-        const auto sumMoney = [&] {
-            for (TObjectNode* unit : moneyUnits)
-                if (model::TBasicList* list = model::SummaryOf(unit))
-                    list->SumMoneyLines();
-            moneyUnits.clear();
-        };
         for (auto& step : AState.Steps)
             fSteps.push_back(std::move(step));
         AState.Steps.clear();
@@ -538,8 +526,6 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
             TObjectNode* lastUnit = nullptr;
             for (size_t i = 0; i < AState.Steps.size(); ++i) {
                 TCalcItem* step = AState.Steps[i].get();
-                if (step->Kind != TCalcItem::ckScript)
-                    sumMoney();
                 TObjectNode* unit = step->ContextUnit();
                 if (i == 0 || unit != lastUnit)
                     carrier.ClearValues();
@@ -551,10 +537,10 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
                     carrier.CopyValuesFrom(*step);
             }
         }
-        sumMoney();
         AState.Steps.clear();
         Clear();
     }
+    SumMoneyLines();
     RunFeeTracking(ADoc, AState);
     fScriptNodes.clear();
     ++fScriptClears;
@@ -605,12 +591,27 @@ void TCalcList::RunFeeTracking(TModelDocument* ADoc, TRunState& AState) {
 
 void TCalcList::NoteCalculated(TObjectNode* ANode, bool ARecalc) {
     TObjectNode* node = ANode;
+    // A percentage resource's script prices it after it joined the summary: its unit's lines
+    // in money are summed again once the run is through.
+    if (node && node->CalcType == model::cat_Script && model::IsSummedInMoney(node))
+        if (TObjectNode* unit = node->StructNode();
+            unit && std::find(fMoneyUnits.begin(), fMoneyUnits.end(), unit) == fMoneyUnits.end())
+            fMoneyUnits.push_back(unit);
     const bool ownValuesOnly =
         !ARecalc && node && node->CalcType != model::cat_Script &&
         ((typeid(*node) == typeid(model::TBasicNode) && !node->HasChild()) ||
          typeid(*node) == typeid(model::TRationNode));
     if (!ownValuesOnly)
         ++fChanges;
+}
+
+void TCalcList::SumMoneyLines() {
+    // Taken first: summing may calculate again (column formulas) and note units anew.
+    std::vector<TObjectNode*> units;
+    units.swap(fMoneyUnits);
+    for (TObjectNode* unit : units)
+        if (model::TBasicList* list = model::SummaryOf(unit))
+            list->SumMoneyLines();
 }
 
 void TCalcList::NoteLinesFresh(TCalcItem* AStep) {

@@ -19,6 +19,8 @@
 #include "model/structure/struct_root.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace qv::documents {
@@ -146,6 +148,26 @@ TEST_F(PercentMoneyTest, TheMoneyFollowsTheNormItemsQuantityAndItsRemoval) {
         EXPECT_NEAR(i->Amount, 0, 1e-9);
     for (TBasicItem* i : whole->ItemsOfKey(key))
         EXPECT_NEAR(i->Amount, 0, 1e-9);
+}
+
+}  // namespace
+}  // namespace qv::documents
+
+namespace qv::documents {
+namespace {
+
+TEST_F(PercentMoneyTest, TheMoneyIsStoredAndReadBack) {
+    file.Calculate();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("percent.yss"));
+    ASSERT_TRUE(file.Savetofile(path)) << file.LastError.toStdString();
+    TProjectFile read;
+    ASSERT_TRUE(read.Loadfromfile(path));
+    TBasicItem* line = moneyLine(model::SummaryOf(read.StructRoot()->GetStructNodes(0)));
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->Amount, kMoney, 1e-9);
+    EXPECT_NEAR(line->C_dj, kMoney, 1e-9);
 }
 
 }  // namespace
