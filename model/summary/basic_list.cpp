@@ -255,6 +255,16 @@ bool IsSummedInMoney(const TObjectNode* ANode) {
     return ANode && ANode->View && ANode->View->GetUnits() == QStringLiteral("%");
 }
 
+namespace {
+
+// A node uses a line at its price; a percentage resource's line is in money, at any price of
+// its nodes.
+bool AtLinePrice(const TObjectNode* ANode, double APrice) {
+    return FloatEquals(ANode->View->Price, APrice) || IsSummedInMoney(ANode);
+}
+
+}  // namespace
+
 double FiledAmount(const TObjectNode* ANode) {
     TObjView* v = ANode->View.get();  // the collected quantity walks the node's ancestors
     const double a = v->GetCollectAmount();
@@ -597,7 +607,7 @@ std::vector<TObjectNode*> TBasicList::NodesOfItem(const TBasicItem* AItem, bool 
                 continue;
             } else if (node->NodeType != ntSheet &&
                        node->GLJGUID.compare(AItem->GLJGUID, Qt::CaseInsensitive) == 0 &&
-                       FloatEquals(node->View->Price, AItem->RealPrice)) {
+                       AtLinePrice(node, AItem->RealPrice)) {
                 result.push_back(node);
             }
             self(self, node);
@@ -1145,7 +1155,7 @@ std::vector<TObjectNode*> TBasicList::NodesOfLine(const TBasicItem* AItem, doubl
     std::vector<TObjectNode*> nodes = LocalObjectByBasicItem(AItem, true);
     const bool shared = FirstOfKey(AItem->GLJGUID, [&](const TBasicItem* t) { return t != AItem; });
     if (shared)
-        std::erase_if(nodes, [&](TObjectNode* n) { return !FloatEquals(n->View->Price, APrice); });
+        std::erase_if(nodes, [&](TObjectNode* n) { return !AtLinePrice(n, APrice); });
     return nodes;
 }
 

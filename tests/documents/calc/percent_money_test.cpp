@@ -130,6 +130,10 @@ TEST_F(PercentMoneyTest, TheLineHoldsTheMoneyAfterEveryCalculation) {
     unit->Calc();
     expectMoney(kMoney, "the unit's own calculation");
     EXPECT_NEAR(ration->View->Clf, materials, 1e-9);
+    // The line's sources are its nodes, whatever their price (the source view lists them).
+    TBasicItem* line = moneyLine(list);
+    EXPECT_EQ(list->NodesOfItem(line, false), std::vector<TObjectNode*>{other});
+    EXPECT_EQ(list->NodesOfLine(line, line->RealPrice), std::vector<TObjectNode*>{other});
 }
 
 TEST_F(PercentMoneyTest, TheMoneyFollowsTheNormItemsQuantityAndItsRemoval) {
