@@ -4,6 +4,7 @@
 #include "documents/cost_tables/cost_table.h"
 #include "documents/cost_tables/cost_table_list.h"
 #include "model/nodes/basic_node.h"
+#include "model/summary/basic_list.h"
 #include "model/nodes/bill_node.h"
 #include "model/nodes/node_kind_host.h"
 #include "model/nodes/object_node.h"
@@ -483,6 +484,7 @@ void TCalcList::Run(TRunState& AState) {
         AState.Parts.clear();
         Clear();
         fScriptNodes.clear();
+        fMoneyUnits.clear();
         ++fScriptClears;
         leave();
         doc->FireAfterCalc(this, autoCalc);
@@ -538,6 +540,7 @@ void TCalcList::RunPasses(TModelDocument* ADoc, TRunState& AState) {
         AState.Steps.clear();
         Clear();
     }
+    SumMoneyLines();
     RunFeeTracking(ADoc, AState);
     fScriptNodes.clear();
     ++fScriptClears;
@@ -588,12 +591,27 @@ void TCalcList::RunFeeTracking(TModelDocument* ADoc, TRunState& AState) {
 
 void TCalcList::NoteCalculated(TObjectNode* ANode, bool ARecalc) {
     TObjectNode* node = ANode;
+    // A percentage resource's script prices it after it joined the summary: its unit's lines
+    // in money are summed again once the run is through.
+    if (node && node->CalcType == model::cat_Script && model::IsSummedInMoney(node))
+        if (TObjectNode* unit = node->StructNode();
+            unit && std::find(fMoneyUnits.begin(), fMoneyUnits.end(), unit) == fMoneyUnits.end())
+            fMoneyUnits.push_back(unit);
     const bool ownValuesOnly =
         !ARecalc && node && node->CalcType != model::cat_Script &&
         ((typeid(*node) == typeid(model::TBasicNode) && !node->HasChild()) ||
          typeid(*node) == typeid(model::TRationNode));
     if (!ownValuesOnly)
         ++fChanges;
+}
+
+void TCalcList::SumMoneyLines() {
+    // Taken first: summing may calculate again (column formulas) and note units anew.
+    std::vector<TObjectNode*> units;
+    units.swap(fMoneyUnits);
+    for (TObjectNode* unit : units)
+        if (model::TBasicList* list = model::SummaryOf(unit))
+            list->SumMoneyLines();
 }
 
 void TCalcList::NoteLinesFresh(TCalcItem* AStep) {

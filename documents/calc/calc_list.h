@@ -111,6 +111,9 @@ private:
     // Counts every calculation that may change what another object's calculation reads;
     // ANode is the object as a node of one of the tree's own classes, else nullptr.
     void NoteCalculated(model::TObjectNode* ANode, bool ARecalc);
+    // The summaries of the units whose percentage resources this run priced take their
+    // money (a line in money sums its nodes' quantity times price).
+    void SumMoneyLines();
     // The step of AStep->fLinesOf's lines calculated each of them from its own values.
     void NoteLinesFresh(TCalcItem* AStep);
     // That step while nothing has changed since; nullptr otherwise.
@@ -126,6 +129,7 @@ private:
     // whole-file schedule is being built).
     std::vector<model::TObjectNode*>* fScriptSink = &fScriptNodes;
     quint64 fScriptClears = 0;  // how often a run has let go of the script nodes
+    std::vector<model::TObjectNode*> fMoneyUnits;  // units of the percentage resources calculated
     std::vector<TRunState*> fRuns;  // runs in progress, innermost last
     quint64 fChanges = 1;           // only grows
     qint64 fKeptLines = 0;

@@ -271,7 +271,8 @@ void TBasicNode::Calculate() {
         double p = 0, q = 0;
         if (!library) {
             TSummaryLinePrices line;
-            if (FindBasicItem(line)) {
+            // A percentage resource's line is in money (price 1): the node keeps its own price.
+            if (!IsSummedInMoney(this) && FindBasicItem(line)) {
                 p = line.RealPrice;
                 q = line.NormPrice;
                 HasZanguNode = line.HasZanguNode;

@@ -228,8 +228,12 @@ void TBasicItem::AssignToNode(TObjectNode* ANode) const {
     v->Code = Code;
     v->Name = Name;
     v->SimpleName = SimpleName;
-    v->Units = Units;
-    v->Price = RealPrice;
+    // A percentage resource keeps its unit "%" and the price its script gives it: its line
+    // is in money (元, price 1).
+    if (!IsSummedInMoney(ANode)) {
+        v->Units = Units;
+        v->Price = RealPrice;
+    }
     if (auto* basic = dynamic_cast<TBasicNode*>(ANode)) {
         basic->MainBasic = MainBasic;
         basic->Primary = Primary;

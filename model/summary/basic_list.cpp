@@ -251,6 +251,26 @@ void WalkPreOrder(TObjectNode* ANode, F&& AVisit) {
 
 }  // namespace
 
+bool IsSummedInMoney(const TObjectNode* ANode) {
+    return ANode && ANode->View && ANode->View->GetUnits() == QStringLiteral("%");
+}
+
+namespace {
+
+// A node uses a line at its price; a percentage resource's line is in money, at any price of
+// its nodes.
+bool AtLinePrice(const TObjectNode* ANode, double APrice) {
+    return FloatEquals(ANode->View->Price, APrice) || IsSummedInMoney(ANode);
+}
+
+}  // namespace
+
+double FiledAmount(const TObjectNode* ANode) {
+    TObjView* v = ANode->View.get();  // the collected quantity walks the node's ancestors
+    const double a = v->GetCollectAmount();
+    return IsSummedInMoney(ANode) ? a * v->Price : a;
+}
+
 TBasicList::TBasicList(TStructNode* AStructNode) : fStructNode(AStructNode) {}
 
 TBasicList::~TBasicList() = default;
@@ -587,7 +607,7 @@ std::vector<TObjectNode*> TBasicList::NodesOfItem(const TBasicItem* AItem, bool 
                 continue;
             } else if (node->NodeType != ntSheet &&
                        node->GLJGUID.compare(AItem->GLJGUID, Qt::CaseInsensitive) == 0 &&
-                       FloatEquals(node->View->Price, AItem->RealPrice)) {
+                       AtLinePrice(node, AItem->RealPrice)) {
                 result.push_back(node);
             }
             self(self, node);
@@ -653,7 +673,10 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
     const TObjData& data = ANode->DataValues();  // a line without a record reads a fresh one
     line->BudgetPrice = data.BudgetPrice;
     line->ProTaxPrice = data.ProTaxPrice;
+    const bool money = IsSummedInMoney(ANode);
     line->NewPrice = line->RealPrice = v->Price;
+    if (money)
+        line->Price = line->NewPrice = line->RealPrice = 1;
     line->Attrib = int(ANode->Attrib);
     line->Indentity = line->SelfIndentity = v->GetIndStr();
     line->Amount = AAmount;
@@ -693,7 +716,8 @@ TBasicItem* TBasicList::NewItemFromNode(TObjectNode* ANode, double AAmount) {
         line->IncTaxPrice = basic->IncTaxPrice;
     }
     line->GLJGUID = NewKeyFor(line, ANode->TenderGUID);
-    if (OnePrice() && fStructNode)
+    // A line in money has the price 1 everywhere; the node keeps its script's price.
+    if (!money && OnePrice() && fStructNode)
         if (TBasicList* whole = SummaryOf(fStructNode->GetStructRoot()))
             if (TBasicItem* priced = whole->GetItemByGUID(line->GLJGUID)) {
                 line->NewPrice = priced->NewPrice;
@@ -723,11 +747,24 @@ void TBasicList::AddObjectNode(TObjectNode* ANode) {
     ReadKept();
     const int idx = FindItemByObjectNode(ANode);
     TObjView* v = ANode->View.get();
-    const double a = v->GetCollectAmount();
+    const double a = FiledAmount(ANode);
     TBasicItem* line = nullptr;
     TModelDocument* doc = Document();
     if (idx < 0) {
         line = NewItemFromNode(ANode, a);
+    } else if (IsSummedInMoney(ANode)) {
+        // No price agreement: the line's price is 1 and the node's its script's.
+        line = fItems[idx].get();
+        line->Amount += a;
+        line->CalcType = int(ANode->CalcType);
+        if (line->AllJG)
+            line->JGAmount = line->Amount;
+        CalculateLine(line);
+        AnnounceLine(line, doc, 2);
+        if (line->Origin == OtTender && doc && doc->IsProject())
+            line->TenderGUID = ANode->TenderGUID;
+        if (!line->dcCode.isEmpty())
+            AddToBulk(line->dcCode, a, line->dcxs);
     } else {
         line = fItems[idx].get();
         if (IsComposed(ANode) && !FloatEquals(v->Price, line->RealPrice))
@@ -798,7 +835,7 @@ void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
     // one resource at two prices each lose what their own nodes gave. The key's hash, when
     // the lookup finds it, serves the enclosing summaries too.
     TObjView* v = ANode->View.get();
-    const double price = v->Price;
+    const double price = IsSummedInMoney(ANode) ? 1.0 : v->Price;
     std::optional<size_t> hash;
     TBasicItem* line = FirstOfKey(ANode->GLJGUID, hash, [&](const TBasicItem* item) {
         return !FloatEquals(item->Amount, 0) && FloatEquals(item->RealPrice, price);
@@ -808,7 +845,7 @@ void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
                           [](const TBasicItem* item) { return !FloatEquals(item->Amount, 0); });
     if (!line)
         return;
-    const double a = v->GetCollectAmount();
+    const double a = FiledAmount(ANode);
     line->Amount -= a;
     if (line->AllJG)
         line->JGAmount = line->Amount;
@@ -830,6 +867,67 @@ void TBasicList::RemoveObjectNode(TObjectNode* ANode) {
         if (quiet)
             key.HashSlot() = hash;
         RemoveFromParentList(line, a, key);
+    }
+}
+
+void TBasicList::SumMoneyLines() {
+    ReadKept();
+    TModelDocument* doc = Document();
+    if (!fStructNode || !doc || !doc->IsProject())
+        return;
+    const QString money = QStringLiteral("元");
+    // Most summaries hold no line in money: nothing to walk then.
+    if (std::none_of(fItems.begin(), fItems.end(), [&](const auto& I) { return I->Units == money; }))
+        return;
+    // The nodes as registration files them: a composed node's lines only while it is priced
+    // from them, nothing of a line deleted or replaced by a conversion.
+    QHash<QString, double> sums;
+    const auto walk = [&](auto&& self, TObjectNode* ANode) -> void {
+        for (int i = 0; i < ANode->NodeCount(); ++i) {
+            TObjectNode* node = ANode->Nodes(i);
+            if (IsPricedAway(node->ExchangeMode))
+                continue;
+            if (node->HasChild()) {
+                if (node->HasSplic)
+                    self(self, node);
+            } else if (!node->GLJGUID.isEmpty() && IsSummedInMoney(node)) {
+                sums[node->GLJGUID] += FiledAmount(node);
+            }
+        }
+    };
+    for (int i = 0; i < fStructNode->GetSheetCount(); ++i)
+        if (TObjectNode* page = fStructNode->GetSheetNodes(i))
+            walk(walk, page);
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        TBasicItem* line = nullptr;
+        for (TBasicItem* item : ItemsOfKey(it.key()))
+            if (item->Units == money && (!line || (FloatEquals(line->Amount, 0) && !FloatEquals(item->Amount, 0))))
+                line = item;
+        if (!line)
+            continue;
+        const double sum = FloatEquals(it.value(), 0) ? 0 : it.value();
+        const bool priced = line->Price == 1 && line->NewPrice == 1 && line->RealPrice == 1;
+        if (priced && FloatEquals(line->Amount, sum))
+            continue;
+        // Out of the enclosing summaries at the line's old price and consumption, back in
+        // with the new ones, as a price edit moves a line.
+        const double held = line->Amount;
+        if (!NoRollUp && !FloatEquals(held, 0))
+            RemoveFromParentList(line, held);
+        if (!line->dcCode.isEmpty())
+            AddToBulk(line->dcCode, sum - held, line->dcxs);
+        line->Price = line->NewPrice = line->RealPrice = 1;
+        line->FloatRate = 0;
+        if (FloatEquals(line->IncTaxPrice, 0))
+            line->IncTaxPrice = 1;
+        line->Amount = sum;
+        if (line->AllJG)
+            line->JGAmount = sum;
+        line->RecomputeTotals();
+        CalculateLine(line);
+        AnnounceLine(line, doc, 2);
+        if (!NoRollUp && !FloatEquals(sum, 0))
+            AddToParentList(line, sum);
     }
 }
 
@@ -1057,7 +1155,7 @@ std::vector<TObjectNode*> TBasicList::NodesOfLine(const TBasicItem* AItem, doubl
     std::vector<TObjectNode*> nodes = LocalObjectByBasicItem(AItem, true);
     const bool shared = FirstOfKey(AItem->GLJGUID, [&](const TBasicItem* t) { return t != AItem; });
     if (shared)
-        std::erase_if(nodes, [&](TObjectNode* n) { return !FloatEquals(n->View->Price, APrice); });
+        std::erase_if(nodes, [&](TObjectNode* n) { return !AtLinePrice(n, APrice); });
     return nodes;
 }
 

@@ -34,6 +34,13 @@ struct TBasicListSort {
 };
 using TBasicListSortArray = std::vector<TBasicListSort>;
 
+// A percentage resource (unit "%", such as 其他材料费 at 1.5% of its norm item's materials) is
+// summed in money: its line's unit is 元, its consumption the money of its nodes (collected
+// quantity times the price the node's script gives it) and its prices 1.
+bool IsSummedInMoney(const TObjectNode* ANode);
+// What a node files into its line: its collected quantity, or that money.
+double FiledAmount(const TObjectNode* ANode);
+
 class TBasicList final : public TBudgetStroage, public TStructRecord, public TBasicListIntf {
 public:
     explicit TBasicList(TStructNode* AStructNode = nullptr);
@@ -118,6 +125,10 @@ public:
     void RemoveObjectNode(TObjectNode* ANode);
     void AddToParentList(TBasicItem* AItem, double AAmount);
     void RemoveFromParentList(TBasicItem* AItem, double AAmount);
+    // The price of a percentage resource comes from its script after the node was filed:
+    // its lines take the money of their nodes as the nodes have it now (a calculation calls
+    // this once its scripts have run), the change carried to the enclosing summaries.
+    void SumMoneyLines();
 
     // The nodes of this node's pages filed under the line: those of its key, and when other
     // lines share the key, only those at APrice (the line's real price unless given).

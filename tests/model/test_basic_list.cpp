@@ -441,9 +441,11 @@ TEST_F(SummaryTest, NodesWithoutKeyMatchTheirLine) {
         raw->DeleteSelf();
     }
     // The node kinds read their line through the document's defaults.
+    // The line of a percentage resource is in money: 1 x 10 元 at the price 1.
     TSummaryLinePrices prices;
     ASSERT_TRUE(first->FindBasicItem(prices));
-    EXPECT_DOUBLE_EQ(prices.RealPrice, 10);
+    EXPECT_DOUBLE_EQ(prices.RealPrice, 1);
+    EXPECT_DOUBLE_EQ(S(U1)->GetItems(0)->Amount, 10);
 }
 
 // A price edit whose recalculation fails still leaves the consumption in the enclosing

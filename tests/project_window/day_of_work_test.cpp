@@ -4785,6 +4785,73 @@ TEST_F(DayOfWorkFiguresTest, TotalsUnderTheGridsAreTheSumsShown) {
 
 
 
+// 其他材料费 on the building unit's summary page: 1.5 (%) of the materials of norm item 5-1
+// (混凝土垫层, 3.65 x 10m3 under the 36.5 m3 of 010501001) is summed in money. By hand from the
+// sample library: C15 = 0.265 x 450 + 0.52 x 80 + 0.86 x 90 + 0.18 x 5 = 239.15; the norm's
+// materials 10.1 x 239.15 + 3.9 x 5 = 2434.915 a unit, 1% of them 24.34915; collected 1.5 x
+// 3.65 = 5.475; money 5.475 x 24.34915 = 133.31 (two places). The line shows 元, that money as
+// its consumption, price 1 and 合价 133.31, by every road of calculation, and the page's 合价
+// total counts it.
+TEST_F(DayOfWorkFiguresTest, OtherMaterialsAreSummedInMoneyOnTheSummaryPage) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main->activateWindow();
+    settle();
+    TProjectChildwin* w = window();
+    ASSERT_TRUE(w);
+    model::TStructNode* building = structNamed(w->ProFile()->StructRoot(), QStringLiteral("建筑工程"));
+    ASSERT_TRUE(building && clickStructNode(w, building));
+    settle();
+    const double money = 5.475 * 24.34915;
+    auto check = [&](const char* AWhen) {
+        SCOPED_TRACE(AWhen);
+        ASSERT_TRUE(clickPageTab(w, 8));
+        settle();
+        TBasicListPage* summary = w->BasicListPage();
+        ASSERT_TRUE(summary);
+        app::TBudgetTreeList* grid = summary->lstBasicList;
+        int column = -1;
+        const app::TBudgetTreeListColumn* amount = nullptr;
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->Column(i)->AbsoluteIndex == 25 && grid->Column(i)->Visible()) {
+                amount = grid->Column(i);
+                column = i;
+            }
+        ASSERT_TRUE(amount);
+        int row = -1;
+        qint64 cents = 0;
+        for (int r = 0; r < summary->RowCount(); ++r) {
+            const model::TBasicItem* item = summary->ItemOfRow(r);
+            if (item->Name == QStringLiteral("其他材料费"))
+                row = r;
+            if (!item->Split)
+                cents += std::llround(grid->model()->index(r, column).data().toString().toDouble() * 100);
+        }
+        ASSERT_GE(row, 0) << "其他材料费 is on the page";
+        const model::TBasicItem* other = summary->ItemOfRow(row);
+        EXPECT_EQ(other->Units, QStringLiteral("元"));
+        EXPECT_NEAR(other->Amount, money, 0.005);
+        EXPECT_EQ(other->RealPrice, 1);
+        EXPECT_EQ(grid->model()->index(row, column).data().toString().toDouble(), 133.31);
+        // The total of the page's 合价 is the sum of what its rows show, 133.31 among them.
+        EXPECT_EQ(std::llround(grid->FooterText(amount).toDouble() * 100), cents);
+        // The whole project's summary holds the same money once (one building).
+        model::TBasicList* whole = model::SummaryOf(w->ProFile()->StructRoot());
+        ASSERT_TRUE(whole);
+        double up = 0;
+        for (model::TBasicItem* i : whole->ItemsOfKey(other->GLJGUID))
+            up += i->Amount;
+        EXPECT_NEAR(up, money, 0.005);
+    };
+    check("as the sample opens");
+    calculateAgainAndAgain(true);
+    check("after 计算 twice and F5 twice");
+    ASSERT_TRUE(clickStructNode(w, building));
+    settle();
+    pressF5(false);
+    check("after F5 on the building unit");
+}
+
 // A day's asked calculation and the price tools on the sample: F5 on the decoration unit runs
 // behind the wait window "计算分析数据..." and leaves the document modified; the resource
 // summary's "价" shows the pack sheet (no row of tabs without the cloud search), whose
