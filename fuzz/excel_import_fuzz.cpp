@@ -10,6 +10,9 @@
 #include "exchange/excel/excel_rows.h"
 #include "exchange/excel/excel_sheet_source.h"
 #include "fuzz/fuzz_support.h"
+#include "model/content/obj_data.h"
+#include "model/nodes/bill_node.h"
+#include "model/nodes/sheet_node.h"
 #include "model/structure/struct_node.h"
 #include "tests/support/fixture_project/fixture_project.h"
 
@@ -64,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qv::test_support::TSmallProject small = qv::test_support::BuildSmallProject(project);
         qv::model::TSheetNode* target = small.Units[0]->GetSheetNodes(0);
         qv::model::TSheetNode* other = small.Units[1]->GetSheetNodes(0);
+        // An empty bill for the matching import to fill (the small project's bills have content).
+        auto empty = std::make_unique<qv::model::TBillNode>();
+        empty->OwnData()->Code = QStringLiteral("010101001001");
+        empty->OwnData()->Name = QStringLiteral("平整场地");
+        other->AddNode(std::move(empty));
         // The dialog catches nothing here: whatever the rows hold, no exception.
         {
             TExcelImportSession session(project, target);

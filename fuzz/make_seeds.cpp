@@ -521,7 +521,16 @@ void ImportReaders(const QTemporaryDir& dir)
     };
     Seed(QStringLiteral("price_load"), QStringLiteral("prices.xlsx"),
          QByteArray(1, '\0') + WrittenWorkbook(dir, {{QStringLiteral("价格"), prices}, {QStringLiteral("二"), prices}}));
-    Seed(QStringLiteral("price_load"), QStringLiteral("project.yss"), QByteArray(1, '\x1f') + project);
+    // The project's resources are listed by their consumption: a calculated project.
+    {
+        qv::documents::TProjectFile calculated;
+        qv::test_support::BuildSmallProject(calculated);
+        calculated.Calculate();
+        const QString path = dir.filePath(QStringLiteral("calculated.yss"));
+        QFile f(path);
+        if (calculated.Savetofile(path) && f.open(QIODevice::ReadOnly))
+            Seed(QStringLiteral("price_load"), QStringLiteral("project.yss"), QByteArray(1, '\x1f') + f.readAll());
+    }
 
     const char* const messages[] = {
         "{\"Identifier\":\"GetResource\",\"ProjectName\":\"示例工程\"}",

@@ -30,6 +30,8 @@ void PriceFrom(const TPriceSourceTable& ATable, int AFlags)
     for (int i = 0; i < list->GetItemCount(); ++i) items.push_back(list->GetItems(i));
     TLoadOptions options;
     options.ProjectMode = (AFlags & 1) != 0;
+    // A project's table: code, name, spec, unit, price from column 1.
+    if (options.ProjectMode) options.Columns = {1, 2, 3, 4, 5, 0, 7};
     options.IncTaxPrice = (AFlags & 2) != 0;
     options.Brand = options.Memo = (AFlags & 4) != 0;
     options.Conditions.Code = (AFlags & 8) != 0;
