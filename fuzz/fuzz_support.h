@@ -1,9 +1,10 @@
 #pragma once
-// What every harness shares: the Qt application object that some readers expect, and the
-// input as a QByteArray.
+// What every harness shares: the Qt application object that some readers expect, the input
+// as a QByteArray, and a scratch folder of the run's own.
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,6 +21,13 @@ inline void EnsureApplication()
 inline QByteArray Bytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// A file in a folder that lives for the run and goes with its files when the harness ends.
+inline QString ScratchPath(const QString& name)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(name);
 }
 
 }  // namespace qv::fuzz

@@ -11,7 +11,7 @@ using namespace qv::db;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString path =
-        QDir::temp().filePath(QStringLiteral("qv-fuzz-jet-%1.mdb").arg(QCoreApplication::applicationPid()));
+        qv::fuzz::ScratchPath(QStringLiteral("jet.mdb"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

@@ -37,8 +37,7 @@ namespace {
 
 QString ScratchPath(const char* AExtension)
 {
-    return QDir::temp().filePath(
-        QStringLiteral("qv-fuzz-import-%1.%2").arg(QCoreApplication::applicationPid()).arg(QLatin1String(AExtension)));
+    return qv::fuzz::ScratchPath(QStringLiteral("import.") + QLatin1String(AExtension));
 }
 
 bool WriteScratch(const QString& APath, const QByteArray& ABytes)

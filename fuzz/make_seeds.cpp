@@ -449,6 +449,129 @@ void NodePackage(const QTemporaryDir& dir)
              "0123456789ABCDEF0123456789ABCDEF\r\n0@*@empty\r\n0\r\n");
 }
 
+// A workbook written by our own writer, as bytes: each sheet a list of rows of cells (a cell
+// that reads as a number is written as one).
+QByteArray WrittenWorkbook(const QTemporaryDir& dir, const QList<QPair<QString, QList<QStringList>>>& sheets)
+{
+    const QString path = dir.filePath(QStringLiteral("import-seed.xlsx"));
+    QFile::remove(path);
+    qv::workbook::TWorkbookWriter w(path);
+    for (const auto& [name, rows] : sheets) {
+        const int sheet = w.AddSheet(name);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c) {
+                bool number = false;
+                const double v = rows[r][c].toDouble(&number);
+                if (rows[r][c].isEmpty()) continue;
+                if (number)
+                    w.WriteNumber(sheet, r, c, v);
+                else
+                    w.WriteText(sheet, r, c, rows[r][c]);
+            }
+    }
+    QString error;
+    if (!w.Save(&error)) {
+        std::fprintf(stderr, "cannot write an import seed workbook: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The imports of other programs' and other projects' files, the price loading and the
+// price assistant's messages, and the collaboration server's line replies.
+void ImportReaders(const QTemporaryDir& dir)
+{
+    namespace ys5 = qv::testsupport::ys5;
+    Seed(QStringLiteral("edition2003_import"), QStringLiteral("packed.ys5"), ys5::SampleProject(3).Ys5());
+    Seed(QStringLiteral("edition2003_import"), QStringLiteral("one.ys5"), ys5::SampleProject(1).Ys5(200));
+
+    // The import's sheet: number, code, name, unit, quantity, price; a division, bills, norm
+    // items with coefficient suffixes and a main material.
+    const QList<QStringList> bill = {
+        {QStringLiteral("序号"), QStringLiteral("项目编码"), QStringLiteral("项目名称"), QStringLiteral("计量单位"),
+         QStringLiteral("工程量"), QStringLiteral("综合单价")},
+        {QString(), QStringLiteral("A.1"), QStringLiteral("土石方工程")},
+        {QStringLiteral("1"), QStringLiteral("010101001001"), QStringLiteral("平整场地"), QStringLiteral("m2"),
+         QStringLiteral("120.5"), QStringLiteral("3.2")},
+        {QString(), QStringLiteral("1-1*r1.1"), QStringLiteral("人工挖土"), QStringLiteral("m3"), QStringLiteral("30")},
+        {QString(), QStringLiteral("C0111"), QStringLiteral("水泥 32.5"), QStringLiteral("t"), QStringLiteral("2")},
+        {QStringLiteral("2"), QStringLiteral("010101002001"), QStringLiteral("挖一般土方"), QStringLiteral("m3"),
+         QStringLiteral("=1+2"), QString()},
+    };
+    const QByteArray sheet = WrittenWorkbook(dir, {{QStringLiteral("分部分项"), bill}, {QStringLiteral("措施"), {}}});
+    Seed(QStringLiteral("excel_import"), QStringLiteral("full.xlsx"), QByteArray(1, '\0') + sheet);
+    Seed(QStringLiteral("excel_import"), QStringLiteral("quick.xlsx"), QByteArray(1, '\x0f') + sheet);
+
+    const QByteArray project = qv::fuzz::SmallProjectImage(dir.filePath(QStringLiteral("import-seed.yss")));
+    Seed(QStringLiteral("project_import"), QStringLiteral("replace.yss"), QByteArray(1, '\0') + project);
+    Seed(QStringLiteral("project_import"), QStringLiteral("append.yss"), QByteArray(1, '\x1f') + project);
+
+    // The price sheet in the columns the loading takes by default: number, code, name, spec,
+    // unit, price.
+    const QList<QStringList> prices = {
+        {QStringLiteral("序号"), QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("规格"),
+         QStringLiteral("单位"), QStringLiteral("单价")},
+        {QStringLiteral("1"), QStringLiteral("C0111"), QStringLiteral("水泥"), QStringLiteral("32.5"),
+         QStringLiteral("t"), QStringLiteral("410")},
+        {QStringLiteral("2"), QStringLiteral("R00001"), QStringLiteral("综合工日"), QString(), QStringLiteral("工日"),
+         QStringLiteral("135")},
+        {QStringLiteral("3"), QStringLiteral("C0112"), QStringLiteral("砂"), QString(), QStringLiteral("kg"),
+         QStringLiteral("0.08")},
+    };
+    Seed(QStringLiteral("price_load"), QStringLiteral("prices.xlsx"),
+         QByteArray(1, '\0') + WrittenWorkbook(dir, {{QStringLiteral("价格"), prices}, {QStringLiteral("二"), prices}}));
+    // The project's resources are listed by their consumption: a calculated project.
+    {
+        qv::documents::TProjectFile calculated;
+        qv::test_support::BuildSmallProject(calculated);
+        calculated.Calculate();
+        const QString path = dir.filePath(QStringLiteral("calculated.yss"));
+        QFile f(path);
+        if (calculated.Savetofile(path) && f.open(QIODevice::ReadOnly))
+            Seed(QStringLiteral("price_load"), QStringLiteral("project.yss"), QByteArray(1, '\x1f') + f.readAll());
+    }
+
+    const char* const messages[] = {
+        "{\"Identifier\":\"GetResource\",\"ProjectName\":\"示例工程\"}",
+        "{\"Identifier\":\"GetResource\",\"ProjectName\":\"别的\",\"Action\":7,\"SubAction\":1}",
+        "{\"Identifier\":\"InputAllResRate\",\"ProjectName\":\"示例工程\",\"Materials\":[{\"MaterialID\":0,"
+        "\"Price\":321.5,\"PriceSource\":\"信息价\",\"Brand\":\"b\",\"Company\":\"c\",\"TaxRatio\":13,"
+        "\"PricePreTaxRate\":300}]}",
+        "{\"Identifier\":\"InputAllResRate\",\"ProjectName\":\"示例工程\",\"Materials\":[{\"MaterialID\":1,"
+        "\"Price\":300},{\"MaterialID\":1,\"Price\":320},{\"MaterialID\":-1,\"Price\":1},{\"MaterialID\":2,\"Price\":7}]}",
+        "{\"Identifier\":\"GetCurProjectRegion\",\"ProjectName\":\"示例工程\"}\n"
+        "{\"Identifier\":\"HeartBeat\",\"ProjectName\":\"示例工程\"}\n{\"Identifier\":\"UnlockProject\"}",
+        "{\"Identifier\":\"Inset\",\"ProjectName\":\"x\",\"Hwnd\":4711}\n"
+        "{\"Identifier\":\"GetResource\",\"ProjectName\":\"x\",\"Action\":10}",
+    };
+    int n = 0;
+    for (const char* m : messages) Seed(QStringLiteral("zuvk_message"), QStringLiteral("m%1").arg(++n), QByteArray(m));
+
+    // Line replies of the collaboration server; the first byte is the request.
+    const struct {
+        int request;
+        const char* reply;
+    } replies[] = {
+        {0, "#3\r\n"},
+        {1, "#2\r\nP-1\r\n教学楼\r\nme\r\n2026-01-02\r\n3\r\n120\r\n备注\r\nqv\r\nG-1\r\n"
+            "P-2\r\n宿舍\r\nyou\r\n2026-01-03\r\n1\r\n8\r\n\r\nqv\r\n\r\n"},
+        {2, "0\r\n#1\r\nP-1\r\n教学楼\r\nme\r\n2026-01-02\r\n3\r\n120\r\n备注\r\nqv\r\n"},
+        {3, "0\r\n0\r\n"},
+        {4, "#2\r\n"},
+        {5, "#1\r\nG-1\r\nPT-01\r\n平台工程\r\n2026-01-01\r\n在建\r\n"},
+        {6, "0\r\n2\r\n1\r\n图纸\r\n说明\r\n99\r\n默认\r\n\r\n"},
+        {7, "0\r\n#4\r\n"},
+        {11, "0\r\n2\r\nme\r\n我\r\nx\r\nyou\r\n你\r\ny\r\n"},
+        {12, "0\r\nme\r\n"},
+        {14, "0\r\n140\r\n7\r\n"},
+        {15, "0\r\n1\r\nW-1\r\n工作组\r\n2\r\n"},
+    };
+    for (const auto& r : replies)
+        Seed(QStringLiteral("cloud_lists"), QStringLiteral("r%1").arg(r.request),
+             QByteArray(1, char(r.request)) + QByteArray(r.reply));
+}
+
 }  // namespace
 
 // 2003-edition project files from our own writer: packed, unpacked, in several blocks, at
@@ -523,6 +646,7 @@ int main(int argc, char** argv)
     GridFs();
     NodePackage(dir);
     Edition2003();
+    ImportReaders(dir);
     // Each page of the small project in its own file.
     {
         qv::documents::TProjectFile file;

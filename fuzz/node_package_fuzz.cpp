@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     system.FJointHost = QStringLiteral("127.0.0.1");
     system.FJointPort = server.Port();
     const QByteArray body = qv::fuzz::Bytes(data + 1, size - 1);
-    static const QString path = QDir::temp().filePath(
-        QStringLiteral("qv-fuzz-package-%1.pkg").arg(QCoreApplication::applicationPid()));
+    static const QString path = qv::fuzz::ScratchPath(QStringLiteral("package.pkg"));
     if (data[0] % 3 == 0) {
         // The download of a node's package: the server's version, the record and its MD5,
         // then the tree.

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString path =
-        QDir::temp().filePath(QStringLiteral("qv-fuzz-project-%1.yss").arg(QCoreApplication::applicationPid()));
+        qv::fuzz::ScratchPath(QStringLiteral("project.yss"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::EnsureApplication();
     documents::RegisterDocumentClasses();
-    gPath = QDir::temp().filePath(QStringLiteral("qv-fuzz-streams-%1.yss").arg(QCoreApplication::applicationPid()));
+    gPath = qv::fuzz::ScratchPath(QStringLiteral("streams.yss"));
     gImage = fuzz::SmallProjectImage(gPath);
     gStreams = fuzz::StreamsOf(gImage);
     if (gStreams.isEmpty()) {

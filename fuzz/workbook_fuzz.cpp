@@ -12,7 +12,7 @@ using namespace qv::workbook;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString path =
-        QDir::temp().filePath(QStringLiteral("qv-fuzz-workbook-%1.xlsx").arg(QCoreApplication::applicationPid()));
+        qv::fuzz::ScratchPath(QStringLiteral("workbook.xlsx"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

@@ -411,6 +411,8 @@ private:
     TExpr* Fold(TExpr* e);
     TExpr* Const(TValue v, TType* t, const TToken& at);
     TValue ConstValue(TExpr* e);
+    // The value of a constant bound of an array or a subrange: only ordinals have one.
+    qint64 OrdinalConst(TExpr* e);
     TExpr* NeedVariable(TExpr* e);
     // "[a, b]" of non-ordinal values is an array constructor, never a set.
     TExpr* AsSet(TExpr* e)
@@ -670,11 +672,12 @@ TType* TCompiler::ParseType(const QString& name)
                     lo = idx->OrdLow();
                     hi = idx->OrdHigh();
                 } else {
-                    lo = ConstValue(Expression()).i;
+                    lo = OrdinalConst(Expression());
                     NeedSym("..");
-                    hi = ConstValue(Expression()).i;
+                    hi = OrdinalConst(Expression());
                 }
-                if (hi < lo || hi - lo >= kMaxCells) throw ECompile{at.row, at.col, QStringLiteral("Invalid array bounds")};
+                // The distance in unsigned arithmetic: bounds far apart would overflow it.
+                if (hi < lo || quint64(hi) - quint64(lo) >= quint64(kMaxCells)) throw ECompile{at.row, at.col, QStringLiteral("Invalid array bounds")};
                 dims.emplace_back(lo, hi);
             } while (AcceptSym(","));
             NeedSym("]");
@@ -723,9 +726,9 @@ TType* TCompiler::ParseType(const QString& name)
     }
     if (Tok().t == TT::Int || IsSym("-")) {
         // A subrange: its values are integers.
-        qint64 lo = ConstValue(Simple()).i;
+        qint64 lo = OrdinalConst(Simple());
         NeedSym("..");
-        qint64 hi = ConstValue(Simple()).i;
+        qint64 hi = OrdinalConst(Simple());
         TType* t = IntType(name, lo >= 0 && hi <= 255 ? 1 : lo >= -32768 && hi <= 32767 ? 2 : 4, lo < 0);
         if (!t->isSigned && t->size == 2) t->size = 2;
         return t;
@@ -1217,6 +1220,14 @@ TValue TCompiler::ConstValue(TExpr* e)
     e = Fold(e);
     if (!e->IsConst()) FailAt(e, QStringLiteral("Constant expression expected"));
     return static_cast<TConstExpr*>(e)->v;
+}
+
+qint64 TCompiler::OrdinalConst(TExpr* e)
+{
+    e = Fold(e);
+    // A real's value shares its storage with the integer's: reading it as one gives nonsense.
+    if (!e->type || !e->type->IsOrdinal()) FailAt(e, QStringLiteral("Ordinal expected"));
+    return ConstValue(e).i;
 }
 
 bool TCompiler::Compatible(TType* from, TType* to) const

@@ -22,6 +22,11 @@ TEST(PascalSafety, HostileScriptsEndWithAnError)
         {"deep statements", "begin " + QString("begin ").repeated(5000) + "end.", "Statements nested too deeply"},
         {"deep types", "var a: " + QString("array of ").repeated(5000) + "Integer; begin end.", "Type nested too deeply"},
         {"huge static array", "var a: array[0..100000000] of Integer; begin end.", "Invalid array bounds"},
+        // A real bound was read through the integer's storage; bounds far apart overflowed
+        // their distance (a script the fuzz run wrote).
+        {"real array bound", "var a: array[1.000000000000000001024819115206086200..2] of Integer; begin end.", "Ordinal expected"},
+        {"real subrange bound", "type T = 1..2.5; begin end.", "Ordinal expected"},
+        {"lowest Int64 array bound", "var a: array[-9223372036854775807-1..2] of Integer; begin end.", "Invalid array bounds"},
         {"huge nested array", "var a: array[0..3000] of array[0..3000] of Integer; begin end.", "Data type too large"},
         {"huge dynamic array", "var a: array of Integer; begin SetLength(a, 2000000000); end.", "Out of memory"},
         {"string doubling", "var s: string; begin s := 'x'; while True do s := s + s; end.", "Out of memory"},
