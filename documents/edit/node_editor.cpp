@@ -86,6 +86,7 @@ bool TNodeEditor::Attach(TObjectNode* ANode, TObjectNode* AParent, const TObject
 
 std::vector<TObjectNode*> TNodeEditor::Paste(const std::vector<TPastePlace>& APlaces) {
     std::vector<TObjectNode*> made;
+    const TBatch batch(*this);
     for (const TPastePlace& p : APlaces) {
         if (!p.Source || !CanPlace(p.Parent, kindOf(p.Source)))
             continue;
@@ -93,6 +94,19 @@ std::vector<TObjectNode*> TNodeEditor::Paste(const std::vector<TPastePlace>& APl
             made.push_back(n);
     }
     return made;
+}
+
+TNodeEditor::TBatch::TBatch(const TNodeEditor& AEditor) : FDocument(AEditor.File()) {
+    if (!FDocument)
+        return;
+    FOuter = FDocument->UndoGroup;
+    if (FOuter == 0)
+        FDocument->UndoGroup = FDocument->NewUndoGroup();
+}
+
+TNodeEditor::TBatch::~TBatch() {
+    if (FDocument)
+        FDocument->UndoGroup = FOuter;
 }
 
 bool TNodeEditor::SetField(TObjectNode* ANode, const std::function<void(TObjectNode*)>& AChange) {

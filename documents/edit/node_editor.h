@@ -66,12 +66,26 @@ public:
         model::TObjectNode* Parent = nullptr;
         const model::TObjectNode* Before = nullptr;
     };
-    // Copies placed in order; places whose parent does not take the source's kind, or whose
-    // Before is gone, are skipped. The new nodes in order.
+    // Copies placed in order, as one undo step; places whose parent does not take the
+    // source's kind, or whose Before is gone, are skipped. The new nodes in order.
     std::vector<model::TObjectNode*> Paste(const std::vector<TPastePlace>& APlaces);
     // Changes values of ANode through AChange, which uses the view's and node's setters (they
     // record the edit on the page's undo list and raise the edit events). False for no node.
     bool SetField(model::TObjectNode* ANode, const std::function<void(model::TObjectNode*)>& AChange);
+
+    // While it lives, the operations on the editor's document make one undo step: one undo
+    // takes them all back, one redo makes them all again. A batch inside another joins it.
+    class TBatch {
+    public:
+        explicit TBatch(const TNodeEditor& AEditor);
+        ~TBatch();
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+
+    private:
+        model::TModelDocument* FDocument = nullptr;
+        int FOuter = 0;
+    };
 
 private:
     TProjectFile* FFile = nullptr;

@@ -158,7 +158,9 @@ void TBillGridTools::BatchSetTemplatePosition() {
         std::vector<int> generated;
         for (TObjectNode* n : GeneratedLines(u))
             generated.push_back(n->ID);
+        // The generated lines go and come again as one undo step.
         documents::TNodeEditor editor(f);
+        const documents::TNodeEditor::TBatch oneStep(editor);
         for (int id : generated)
             if (TObjectNode* n = u->GetObjectByID(id))
                 editor.Delete(n);

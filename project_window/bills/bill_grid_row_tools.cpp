@@ -89,6 +89,7 @@ void TBillGridTools::deleteNodes(const std::vector<TObjectNode*>& nodes, bool ho
     for (TObjectNode* n : nodes)
         ids.push_back(n->ID);
     documents::TNodeEditor editor(file());
+    const documents::TNodeEditor::TBatch oneStep(editor);
     batch([&] {
         for (int id : ids)
             if (TObjectNode* n = sheet ? sheet->GetObjectByID(id) : nullptr)

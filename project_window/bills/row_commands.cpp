@@ -86,9 +86,13 @@ TDeletePlan PlanDelete(const std::vector<TObjectNode*>& selected,
 }
 
 bool ExecuteDelete(const TDeletePlan& plan) {
+    if (plan.Entries.empty())
+        return false;
+    // The rows go, and kept content moves, as one undo step.
+    documents::TNodeEditor editor = documents::TNodeEditor::For(plan.Entries.front().Node);
+    const documents::TNodeEditor::TBatch batch(editor);
     bool any = false;
     for (const TDeleteEntry& e : plan.Entries) {
-        documents::TNodeEditor editor = documents::TNodeEditor::For(e.Node);
         if (plan.Keep && e.Target) {
             // Before the target's trailing blank row, which stays its input row.
             const TObjectNode* blank = e.Target->NodeCount() > 0 &&

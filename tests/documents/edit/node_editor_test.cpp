@@ -1,7 +1,8 @@
 // The edit layer on a small division: each operation as a row of what it does, the tree
 // before, the tree after, how many records it leaves on the page's undo list, and that undo
 // gives the tree before back and redo the tree after. Refused operations change nothing and
-// record nothing. The events the panels listen to fire once per operation.
+// record nothing. A batch is one undo step. The events the panels listen to fire once per
+// operation.
 
 #include "tests/documents/document_test_util.h"
 
@@ -178,6 +179,37 @@ TEST_F(NodeEditorTest, EachOperationChangesTheTreeAndUndoAndRedoTakeItBackAndFor
             t.page->Redo();
         EXPECT_EQ(t.Tree(), QString::fromLatin1(row.After));
     }
+}
+
+TEST_F(NodeEditorTest, ABatchIsOneUndoStepAndOneRedoStep) {
+    TNodeEditor editor(&F->file);
+    editor.SetField(N("B2"), [](TObjectNode* n) { n->View->SetCode(QStringLiteral("B9")); });
+    const QString single = Tree();
+    {
+        TNodeEditor::TBatch batch(editor);
+        editor.Delete(N("R1"));
+        {
+            TNodeEditor::TBatch inner(editor);  // joins the outer batch
+            editor.Add(N("B9"), Ration("R3"));
+        }
+        editor.Move(N("R2"), N("B9"), 0);
+        editor.SetField(N("B1"), [](TObjectNode* n) { n->View->SetCode(QStringLiteral("B7")); });
+    }
+    const QString batched = QStringLiteral("D[B7,B9[R2,R3]]");
+    ASSERT_EQ(Tree(), batched);
+    F->page->Undo();
+    EXPECT_EQ(Tree(), single);
+    F->page->Redo();
+    EXPECT_EQ(Tree(), batched);
+    F->page->Undo();
+    F->page->Undo();  // the edit before the batch is a step of its own
+    EXPECT_EQ(Tree(), QString::fromLatin1(kBefore));
+    EXPECT_FALSE(F->page->CanUndo());
+    // After the batch, operations are single steps again.
+    editor.Delete(N("R1"));
+    editor.Delete(N("R2"));
+    F->page->Undo();
+    EXPECT_EQ(Tree(), QStringLiteral("D[B1[R2],B2]"));
 }
 
 TEST_F(NodeEditorTest, ThePanelsHearEachOperationOnce) {
