@@ -80,6 +80,10 @@ bool TNodeEditor::Move(TObjectNode* ANode, TObjectNode* AParent, int AIndex) {
     return ANode && ANode->MoveToParent(AParent, AIndex);
 }
 
+bool TNodeEditor::Reorder(TObjectNode* AParent, int AFrom, int ATo) {
+    return AParent && AParent->Move(AFrom, ATo);
+}
+
 bool TNodeEditor::Attach(TObjectNode* ANode, TObjectNode* AParent, const TObjectNode* ABefore) {
     return ANode && AParent && ANode->AttachToParent(AParent, ABefore);
 }

@@ -55,6 +55,10 @@ public:
     // Moves ANode under AParent before the child at AIndex (appended when AIndex is no child
     // index); false for the root, a node without parent and a target inside ANode's subtree.
     bool Move(model::TObjectNode* ANode, model::TObjectNode* AParent, int AIndex);
+    // Exchanges the places of AParent's children at AFrom and ATo, as a page tab moves: no
+    // undo record and no events, the caller redraws. False for an index out of range or
+    // equal indexes.
+    bool Reorder(model::TObjectNode* AParent, int AFrom, int ATo);
     // Hangs ANode under AParent before ABefore (appended when it is no child of AParent), as
     // a division is moved a level down or up: no undo record and no add or delete events,
     // the caller reads the rows again. False outside a project document or when the

@@ -243,6 +243,20 @@ TEST_F(NodeEditorTest, AVetoedDeleteKeepsTreeAndUndoList) {
     EXPECT_EQ(F->page->UndoList.Count(), 0);
 }
 
+TEST_F(NodeEditorTest, ReorderAndAttachRecordNothing) {
+    TNodeEditor editor(&F->file);
+    EXPECT_TRUE(editor.Reorder(N("B1"), 0, 1));
+    EXPECT_EQ(Tree(), QStringLiteral("D[B1[R2,R1],B2]"));
+    EXPECT_FALSE(editor.Reorder(N("B1"), 0, 2));
+    EXPECT_FALSE(editor.Reorder(N("B1"), 1, 1));
+    // A ration under the other bill, before nothing: appended.
+    EXPECT_TRUE(editor.Attach(N("R1"), N("B2"), nullptr));
+    EXPECT_EQ(Tree(), QStringLiteral("D[B1[R2],B2[R1]]"));
+    // A bill under a bill is no place.
+    EXPECT_FALSE(editor.Attach(N("B2"), N("B1"), nullptr));
+    EXPECT_EQ(F->page->UndoList.Count(), 0);
+}
+
 TEST_F(NodeEditorTest, KindsFollowTheDocumentsRules) {
     TNodeEditor editor(&F->file);
     EXPECT_TRUE(editor.CanPlace(N("B1"), model::saRation));
