@@ -94,6 +94,11 @@ public:
     bool IsProject() const { return FileType == ftPro; }
     bool IsLibrary() const { return FileType == ftBill || FileType == ftRation || FileType == ftBasic; }
 
+    // While not 0, the undo records made carry this number, so that one undo takes back the
+    // whole batch (see TUndoitem::Group); a batch of edits draws it from NewUndoGroup.
+    int UndoGroup = 0;
+    int NewUndoGroup() { return ++fLastUndoGroup; }
+
     // The stored NextId counter, handed out post-increment.
     int NextId = 0;
     int NewNodeId() { return NextId++; }
@@ -242,6 +247,7 @@ public:
     }
 
 private:
+    int fLastUndoGroup = 0;
     friend INodeKindHost& KindHost(TModelDocument* ADocument);
     IClipboardBackend* fClipboardBackend = nullptr;
     std::vector<INodeRemovalListener*> fRemovalListeners;

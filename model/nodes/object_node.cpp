@@ -496,7 +496,8 @@ TUndoList* TObjectNode::UndoStackFor(TObjectNode* APage, const TObjectNode* ANod
 void TObjectNode::PushUndo(TObjectNode* APage, TObjectNode* AParent, TObjectNode* ANode,
                            TUndoAction AAction) {
     if (TUndoList* list = UndoStackFor(APage, ANode))
-        list->AddItem(AParent, ANode, AAction);
+        if (PUndoitem record = list->AddItem(AParent, ANode, AAction))
+            record->Group = APage->BaseFile()->UndoGroup;
 }
 
 void TObjectNode::PurgeRedo(TObjectNode* APage, int AID) {
@@ -513,7 +514,7 @@ void TObjectNode::BeginEdit(TObjectNode* ANode) {
     TObjectNode* page = doc->Undoing ? nullptr : SheetNode();
     TUndoList* list = page ? page->GetUndoList() : nullptr;
     if (list && doc->IsProject())
-        list->NewEditRecord(*ANode);
+        list->NewEditRecord(*ANode)->Group = doc->UndoGroup;
     if (doc->CanFire(doc->OnBeforeEditedNode))
         doc->OnBeforeEditedNode(ANode);
 }

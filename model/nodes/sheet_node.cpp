@@ -167,7 +167,14 @@ void TSheetNode::Replay(TUndoList* AList) {
         return;
     TUndoList* other = AList == &UndoList ? &RedoList : &UndoList;
     TFlagGuard undoing(doc->Undoing, true);
-    std::unique_ptr<TUndoitem> record = AList->Pop();
+    // A batch's records lie together on top: they go back as one step.
+    const int group = AList->Items(AList->Count() - 1)->Group;
+    do {
+        ReplayOne(AList->Pop(), other);
+    } while (group != 0 && AList->Count() > 0 && AList->Items(AList->Count() - 1)->Group == group);
+}
+
+void TSheetNode::ReplayOne(std::unique_ptr<TUndoitem> record, TUndoList* other) {
     switch (record->Action) {
     case acInsert:
     case acAdd:

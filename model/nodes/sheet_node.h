@@ -62,12 +62,13 @@ public:
     void ClearUndo();
     bool CanUndo() const { return UndoList.Count() > 0; }
     bool CanRedo() const { return RedoList.Count() > 0; }
-    // Takes the top record of AList back and pushes its inverse on the other stack; an
-    // empty stack does nothing.
+    // Takes the top record of AList back (with the records of its batch, when it belongs to
+    // one) and pushes the inverse on the other stack; an empty stack does nothing.
     void Replay(TUndoList* AList);
 
 private:
     bool Scrambled(int Aver);
+    void ReplayOne(std::unique_ptr<TUndoitem> R, TUndoList* AOther);
     void ReplayInsert(std::unique_ptr<TUndoitem> R, TUndoList* AOther);
     void ReplayDelete(std::unique_ptr<TUndoitem> R, TUndoList* AOther);
     void ReplayEdit(std::unique_ptr<TUndoitem> R, TUndoList* AOther);

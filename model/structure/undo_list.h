@@ -20,6 +20,9 @@ struct TUndoitem {
     // The node type EditCopy made the copy for (a fresh node with the view assigned); -1 for
     // a copy made otherwise.
     int EditCopyType = -1;
+    // Records made by one batch of operations share a number and are taken back together;
+    // 0 for a record of its own.
+    int Group = 0;
 
     TUndoitem();
     ~TUndoitem();

@@ -18,6 +18,7 @@
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
 #include "app/windows/share_data.h"
+#include "documents/edit/node_editor.h"
 #include "documents/library/data_index.h"
 #include "documents/records/file_rule.h"
 #include "documents/library/library_database.h"
@@ -157,9 +158,12 @@ void TBillGridTools::BatchSetTemplatePosition() {
         std::vector<int> generated;
         for (TObjectNode* n : GeneratedLines(u))
             generated.push_back(n->ID);
+        // The generated lines go and come again as one undo step.
+        documents::TNodeEditor editor(f);
+        const documents::TNodeEditor::TBatch oneStep(editor);
         for (int id : generated)
             if (TObjectNode* n = u->GetObjectByID(id))
-                n->DeleteSelf();
+                editor.Delete(n);
         // Every holder of selected template items generates its lines again, so that no other
         // item's lines stay deleted.
         for (TObjectNode* r : TemplateHolders(u))
@@ -229,9 +233,8 @@ void TBillGridTools::AuditDecrease() {
     std::unique_ptr<TObjectNode> empty = model::CreateObjectNode(n->NodeType);
     empty->Attrib = n->Attrib;
     empty->Origin = model::OtTemp;
-    TObjectNode* raw = empty.get();
-    TObjectNode* parent = n->ParentNode();
-    if (!parent->ReplaceNode(n, std::move(empty)))
+    TObjectNode* raw = documents::TNodeEditor(f).Replace(n, std::move(empty));
+    if (!raw)
         return;
     if (!raw->VsView)
         raw->VsView = std::make_unique<model::TObjVsView>(raw);

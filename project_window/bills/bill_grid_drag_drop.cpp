@@ -9,6 +9,7 @@
 
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/share_data.h"
+#include "documents/edit/node_editor.h"
 #include "documents/library/data_index.h"
 #include "documents/records/file_rule.h"
 #include "documents/library/library_database.h"
@@ -146,6 +147,7 @@ void TBillGridTools::DropOn(const TBillDragData& d, TObjectNode* target) {
     if (!f || !target || !target->ParentNode())
         return;
     TObjectNode* parent = target->ParentNode();
+    documents::TNodeEditor editor(f);
     auto division = [&](const QString& name, const QString& code, const QString& units, int partId) {
         std::unique_ptr<TObjectNode> part = model::CreateObjectNode(model::ntPart);
         part->Attrib = model::saPart;
@@ -153,14 +155,13 @@ void TBillGridTools::DropOn(const TBillDragData& d, TObjectNode* target) {
         part->View->Code = code;
         part->View->Units = units;
         part->PartID = partId;
-        parent->InsertNodeBefore(target, std::move(part));
+        editor.Insert(parent, target, std::move(part));
     };
     auto insertFetched = [&](std::unique_ptr<TObjectNode> n) {
         if (!n)
             return;
-        TObjectNode* raw = n.get();
-        parent->InsertNodeBefore(target, std::move(n));
-        if (f->HasAutoCalc())
+        TObjectNode* raw = editor.Insert(parent, target, std::move(n));
+        if (f->HasAutoCalc() && raw)
             raw->Calc();
     };
     switch (d.Source) {
@@ -197,20 +198,18 @@ void TBillGridTools::DropOn(const TBillDragData& d, TObjectNode* target) {
         }
         if (app::RowKind(target) == model::saZC) {
             clone->View->AmountExpression = target->View->AmountExpression;
-            parent->AddNode(std::move(clone));
-            target->DeleteSelf();
+            editor.Add(parent, std::move(clone));
+            editor.Delete(target);
         } else if (app::RowKind(parent) != model::saBill) {
             clone->View->AmountExpression = QStringLiteral("Q");
-            parent->InsertNodeBefore(target, std::move(clone));
+            editor.Insert(parent, target, std::move(clone));
             if (f->HasAutoCalc())
                 target->Calc();
         } else {
             clone->PostionMode = model::TPostionModeType(2);  // an attached line of the bill
             TObjectNode* last = parent->NodeCount() ? parent->GetLastChild2() : nullptr;
-            if (last && app::RowKind(last) == model::saBlank)
-                parent->InsertNodeBefore(last, std::move(clone));
-            else
-                parent->AddNode(std::move(clone));
+            editor.Insert(parent, last && app::RowKind(last) == model::saBlank ? last : nullptr,
+                          std::move(clone));
         }
         break;
     }
@@ -228,7 +227,7 @@ void TBillGridTools::DropOn(const TBillDragData& d, TObjectNode* target) {
             return;
         TObjectNode* dragged = d.Node;
         const int at = move.Before ? move.Parent->IndexOf(move.Before) : -1;
-        if (!dragged->MoveToParent(move.Parent, at))
+        if (!editor.Move(dragged, move.Parent, at))
             return;
         if (move.Parent != page())
             move.Parent->Expanded = true;

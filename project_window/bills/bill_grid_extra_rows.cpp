@@ -13,6 +13,7 @@
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
+#include "documents/edit/node_editor.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
 #include "model/summary/basic_item.h"
@@ -67,9 +68,8 @@ void TBillGridTools::AddTemp() {
                                  .arg(NodeKindName(app::RowKind(parent)), NodeKindName(app::RowKind(made.get()))));
             return;
         }
-        TObjectNode* raw = made.get();
-        parent->InsertNodeBefore(n, std::move(made));
-        if (f->HasAutoCalc())
+        TObjectNode* raw = documents::TNodeEditor(f).Insert(parent, n, std::move(made));
+        if (f->HasAutoCalc() && raw)
             raw->Calc();
         W.ProcessQueued();
         W.SetModified(true);
@@ -96,9 +96,8 @@ void TBillGridTools::AddTemp() {
     const QString guid = n->GLJGUID;
     TObjectNode* line = n;
     if (keyOf(n).compare(keyOf(clone.get()), Qt::CaseInsensitive) != 0) {
-        TObjectNode* raw = clone.get();
-        if (n->ParentNode() && n->ParentNode()->ReplaceNode(n, std::move(clone)))
-            line = raw;
+        if (TObjectNode* placed = documents::TNodeEditor(f).Replace(n, std::move(clone)))
+            line = placed;
     } else {
         n->View->Assign(*clone->View);
         if (n->OwnData() && clone->OwnData())
@@ -139,7 +138,7 @@ void TBillGridTools::AddScriptNode() {
     std::unique_ptr<TObjectNode> made = dialogs.NewScriptNode(n);
     if (!made)
         return;
-    n->ParentNode()->InsertNodeBefore(n, std::move(made));
+    documents::TNodeEditor(f).InsertBefore(n, std::move(made));
     W.ProcessQueued();
     W.SetModified(true);
 }
@@ -163,9 +162,10 @@ void TBillGridTools::RunTemplate() {
     for (TObjectNode* g : generated)
         if (g && g->View && model::FloatEquals(g->View->GetAmount(), 0))
             ids.push_back(g->ID);
+    documents::TNodeEditor editor(file());
     for (int id : ids)
         if (TObjectNode* g = page() ? page()->GetObjectByID(id) : nullptr)
-            g->DeleteSelf();
+            editor.Delete(g);
     afterRowsChanged();
     W.SetModified(true);
 }
@@ -191,6 +191,7 @@ void TBillGridTools::RecalcTemplates() {
             units.push_back(s);
         }
     QSet<int> parents;
+    documents::TNodeEditor editor(f);
     if (f->FileRule->TenderType == 4) {
         model::TAutoCalcOff noCalc(f);
         for (TObjectNode* g : generated)
@@ -205,7 +206,7 @@ void TBillGridTools::RecalcTemplates() {
             if (TObjectNode* g = f->StructRoot()->GetObjectByID(id)) {
                 if (TObjectNode* p = g->ParentNode())
                     parents.insert(p->ID);
-                g->DeleteSelf();
+                editor.Delete(g);
             }
         for (TObjectNode* h : holders)
             model::ApplyUnDataItems(*h->UnData, h);
@@ -215,7 +216,7 @@ void TBillGridTools::RecalcTemplates() {
     for (int id : parents)
         if (TObjectNode* p = f->StructRoot()->GetObjectByID(id);
             p && p->NodeType != model::ntStruct && app::RowKind(p) != model::saSheet && HasOnlyBlankChildren(p))
-            p->DeleteSelf();
+            editor.Delete(p);
     afterRowsChanged();
     W.SetModified(true);
 }
@@ -246,8 +247,9 @@ void TBillGridTools::InsertMainMaterial(bool equipment) {
         const bool beforeBlank = kind == model::saBill && last && app::RowKind(last) == model::saBlank;
         const TMaterialLine l =
             MaterialLineOf(n->View->GetName(), n->View->GetUnits(), equipment, beforeBlank, n->View->GetAmount());
+        documents::TNodeEditor editor(f);
         if (beforeBlank) {
-            n->InsertNodeBefore(last, make(l));
+            editor.Insert(n, last, make(l));
         } else {
             TObjectNode* reuse = nullptr;
             if (!equipment && n->VsView)
@@ -262,7 +264,7 @@ void TBillGridTools::InsertMainMaterial(bool equipment) {
                 reuse->View->SetAmountExpression(l.Expression);
                 W.Source().MarkChanged(reuse);
             } else {
-                n->AddNode(make(l));
+                editor.Add(n, make(l));
             }
         }
         W.ProcessQueued();
@@ -286,7 +288,7 @@ void TBillGridTools::InsertMainMaterial(bool equipment) {
                     l.Name = text;
             }
         }
-        parent->InsertNodeBefore(n, make(l));
+        documents::TNodeEditor(f).Insert(parent, n, make(l));
         W.ProcessQueued();
         W.SetModified(true);
         return;

@@ -10,6 +10,7 @@
 
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
+#include "documents/edit/node_editor.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
 #include "model/storage/budget_clipboard.h"
@@ -87,10 +88,12 @@ void TBillGridTools::deleteNodes(const std::vector<TObjectNode*>& nodes, bool ho
     std::vector<int> ids;
     for (TObjectNode* n : nodes)
         ids.push_back(n->ID);
+    documents::TNodeEditor editor(file());
+    const documents::TNodeEditor::TBatch oneStep(editor);
     batch([&] {
         for (int id : ids)
             if (TObjectNode* n = sheet ? sheet->GetObjectByID(id) : nullptr)
-                n->DeleteSelf();
+                editor.Delete(n);
         return !ids.empty();
     }, holdUpdating);
     W.SetModified(true);
@@ -178,7 +181,7 @@ void TBillGridTools::DivisionDown() {
         return;
     }
     const int id = d->ID;
-    if (!d->AttachToParent(target, nullptr))
+    if (!documents::TNodeEditor(f).Attach(d, target, nullptr))
         return;
     target->Expanded = true;
     divisionMoved(id);
@@ -196,7 +199,7 @@ void TBillGridTools::DivisionUp() {
         return;
     }
     const int id = d->ID;
-    if (!d->AttachToParent(parent, before))
+    if (!documents::TNodeEditor(f).Attach(d, parent, before))
         return;
     divisionMoved(id);
 }
@@ -208,10 +211,7 @@ void TBillGridTools::AddSubPart() {
         return;
     std::unique_ptr<TObjectNode> part = model::CreateObjectNode(model::ntPart);
     part->Attrib = model::saPart;
-    if (TObjectNode* blank = SubDivisionBefore(d))
-        d->InsertNodeBefore(blank, std::move(part));
-    else
-        d->AddNode(std::move(part));
+    documents::TNodeEditor(f).Insert(d, SubDivisionBefore(d), std::move(part));
     W.SetModified(true);
     W.ProcessQueued();
     W.FillDivisionIndex();

@@ -1,6 +1,7 @@
 #include "project_window/bills/cell_editing.h"
 #include "app/grid/row_kind.h"
 
+#include "documents/edit/node_editor.h"
 #include "documents/records/file_rule.h"
 #include "documents/files/project_file.h"
 #include "model/nodes/bill_node.h"
@@ -59,15 +60,15 @@ documents::TFileCalcOption* options(TCommitContext& c) {
 }
 bool lockBill(TCommitContext& c) { return options(c) && options(c)->LockBill; }
 
-// Clones a resource line, lets the change act on the clone and puts the clone in place.
-TObjectNode* replaceWithClone(TObjectNode* n, const std::function<void(TObjectNode*)>& change) {
-    TObjectNode* parent = n->ParentNode();
-    std::unique_ptr<TObjectNode> clone = n->Clone();
-    change(clone.get());
-    if (clone->Origin == model::OtTender)
-        clone->Origin = model::OtTemp;
-    TObjectNode* raw = clone.get();
-    return parent->ReplaceNode(n, std::move(clone)) ? raw : nullptr;
+// Clones a resource line, lets the change act on the clone and puts the clone in place: a
+// changed line is no longer the tender's.
+TObjectNode* replaceWithClone(TCommitContext& c, TObjectNode* n,
+                              const std::function<void(TObjectNode*)>& change) {
+    return documents::TNodeEditor(c.File).ReplaceWithClone(n, [&](TObjectNode* clone) {
+        change(clone);
+        if (clone->Origin == model::OtTender)
+            clone->Origin = model::OtTemp;
+    });
 }
 
 void calcIfAuto(TCommitContext& c, TObjectNode* n) {
@@ -262,7 +263,7 @@ void provisionalRation(TCommitContext& c, TObjectNode* blank, double price, TCom
     line->View->AmountExpression = QStringLiteral("1");
     line->PostionMode = model::pmtExchagnePage;
     ration->AddfxNode(std::move(line));
-    bill->InsertNodeBefore(blank, std::move(ration));
+    documents::TNodeEditor(c.File).Insert(bill, blank, std::move(ration));
     if (c.Unit && c.File && c.File->HasAutoCalc())
         c.Unit->Calc();
     r.Changed = true;
@@ -343,14 +344,14 @@ void nameColumn(TCommitContext& c, TObjectNode* n, const QString& text, TCommitR
             !text.isEmpty()) {
             std::unique_ptr<TObjectNode> ration = newLine(model::ntRation, model::saRation);
             ration->View->Name = ration->FData->Name = text;
-            parent->InsertNodeBefore(n, std::move(ration));
+            documents::TNodeEditor(c.File).Insert(parent, n, std::move(ration));
             r.Changed = true;
         }
         v->Name.clear();
         r.Revert = true;
     } else if (isResourceLine(kind) && parent) {
         const bool split = options(c) && options(c)->BasicNameSplit;
-        r.Focus = replaceWithClone(n, [&](TObjectNode* clone) {
+        r.Focus = replaceWithClone(c, n, [&](TObjectNode* clone) {
             if (kind == model::saZC || kind == model::saSB) {
                 const qsizetype blank = text.indexOf(u' ');
                 if (blank >= 0 && split) {
@@ -496,7 +497,7 @@ TCommitResult CommitCell(TCommitContext& c, TObjectNode* n, int id, const QStrin
         if (sameText(text, current))
             break;
         if (isResourceLine(kind) && n->ParentNode()) {
-            r.Focus = replaceWithClone(n, [&](TObjectNode* clone) {
+            r.Focus = replaceWithClone(c, n, [&](TObjectNode* clone) {
                 if (id == 8) {
                     clone->View->SpecName = text;
                     clone->FData->Specname = text;

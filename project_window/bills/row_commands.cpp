@@ -1,6 +1,7 @@
 #include "project_window/bills/row_commands.h"
 #include "app/grid/row_kind.h"
 
+#include "documents/edit/node_editor.h"
 #include "model/nodes/object_node.h"
 
 #include <algorithm>
@@ -85,6 +86,11 @@ TDeletePlan PlanDelete(const std::vector<TObjectNode*>& selected,
 }
 
 bool ExecuteDelete(const TDeletePlan& plan) {
+    if (plan.Entries.empty())
+        return false;
+    // The rows go, and kept content moves, as one undo step.
+    documents::TNodeEditor editor = documents::TNodeEditor::For(plan.Entries.front().Node);
+    const documents::TNodeEditor::TBatch batch(editor);
     bool any = false;
     for (const TDeleteEntry& e : plan.Entries) {
         if (plan.Keep && e.Target) {
@@ -97,13 +103,10 @@ bool ExecuteDelete(const TDeletePlan& plan) {
                 const TObjectNode* c = e.Node->Nodes(i);
                 if (app::RowKind(c) == model::saBlank && !hasContent(c))
                     continue;
-                if (blank)
-                    e.Target->InsertNodeBefore(blank, c->Clone());
-                else
-                    e.Target->AddNode(c->Clone());
+                editor.CloneInto(c, e.Target, blank);
             }
         }
-        any = e.Node->DeleteSelf() || any;
+        any = editor.Delete(e.Node) || any;
     }
     return any;
 }
@@ -133,17 +136,13 @@ std::vector<TPasteStep> PlanPaste(TObjectNode* focused, TObjectNode* page,
 }
 
 std::vector<TObjectNode*> ExecutePaste(const std::vector<TPasteStep>& steps) {
-    std::vector<TObjectNode*> made;
-    for (const TPasteStep& s : steps) {
-        std::unique_ptr<TObjectNode> clone = s.Source->Clone();
-        TObjectNode* raw = clone.get();
-        if (s.Before)
-            s.Parent->InsertNodeBefore(s.Before, std::move(clone));
-        else
-            s.Parent->AddNode(std::move(clone));
-        made.push_back(raw);
-    }
-    return made;
+    if (steps.empty())
+        return {};
+    std::vector<documents::TNodeEditor::TPastePlace> places;
+    places.reserve(steps.size());
+    for (const TPasteStep& s : steps)
+        places.push_back({s.Source, s.Parent, s.Before});
+    return documents::TNodeEditor::For(steps.front().Parent).Paste(places);
 }
 
 }  // namespace qv::project_window

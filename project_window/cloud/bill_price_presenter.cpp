@@ -2,6 +2,7 @@
 
 #include "app/windows/message_boxes.h"
 #include "cloud/extras/bill_price_exchange.h"
+#include "documents/edit/node_editor.h"
 #include "documents/files/project_file.h"
 #include "model/content/obj_view.h"
 #include "model/nodes/object_node.h"
@@ -26,8 +27,9 @@ bool InsertBillPriceEntry(documents::TProjectFile& AFile, model::TObjectNode& AF
         return false;
     std::unique_ptr<model::TObjectNode> clone = APrice.Node->Clone();
     clone->View->AmountExpression.clear();
-    model::TObjectNode* raw = clone.get();
-    parent->InsertNodeBefore(&AFocused, std::move(clone));
+    model::TObjectNode* raw = documents::TNodeEditor(&AFile).Insert(parent, &AFocused, std::move(clone));
+    if (!raw)
+        return false;
     raw->View->SetAmountExpression(QStringLiteral("1"));
     for (int i = 0; i < raw->NodeCount(); ++i) {
         model::TObjectNode* line = raw->Nodes(i);
@@ -55,8 +57,8 @@ bool InsertCompositionLine(documents::TProjectFile& AFile, model::TObjectNode& A
     if (ATarget.NodeCount() == 0)
         return false;
     std::unique_ptr<model::TObjectNode> clone = ALine.Clone();
-    model::TObjectNode* raw = clone.get();
-    ATarget.InsertNodeBefore(ATarget.Nodes(ATarget.NodeCount() - 1), std::move(clone));
+    model::TObjectNode* raw =
+        documents::TNodeEditor(&AFile).Insert(&ATarget, ATarget.Nodes(ATarget.NodeCount() - 1), std::move(clone));
     if (AFile.HasAutoCalc())
         raw->Calc();
     return true;

@@ -2,6 +2,7 @@
 
 #include "app/system/client_system.h"
 #include "app/windows/progress_form.h"
+#include "documents/edit/node_editor.h"
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "model/content/obj_view.h"
@@ -66,7 +67,7 @@ void TWindowDocumentEvents::addTrailingBlank(TObjectNode* n) {
     if (last && app::RowKind(last) == model::saBlank)
         return;
     const model::TFlagGuard noUndo(file->Undoing, true);
-    n->AddNode(NewGridRow(false));
+    documents::TNodeEditor(file).Add(n, NewGridRow(false));
 }
 
 void TWindowDocumentEvents::rowArrived(TObjectNode* n, bool inherit) {

@@ -2,6 +2,7 @@
 
 #include "app/windows/message_boxes.h"
 #include "app/windows/share_data.h"
+#include "documents/edit/node_editor.h"
 #include "documents/files/project_file.h"
 #include "documents/library/library_database.h"
 #include "documents/parser/code_parser.h"
@@ -75,11 +76,12 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
                     parser.Parse(lookup, pageLetter, f->FileRule->BudgetDataBaseIndstr))
                 found = std::move(composite);
         }
+    documents::TNodeEditor editor(f);
     if (!found) {
         std::unique_ptr<TObjectNode> provisional =
             ProjectDialogs().ProvisionalItem(row, code, int(f->FileRule->BudgetCalcRuleStyle));
         if (provisional && f->CanAddChild(app::RowKind(row->ParentNode()), app::RowKind(provisional.get()))) {
-            row->ParentNode()->InsertNodeBefore(row, std::move(provisional));
+            editor.InsertBefore(row, std::move(provisional));
             W.SetModified(true);
         }
         return nullptr;
@@ -113,10 +115,7 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
         app::ShowWarning(QStringLiteral("不能在当前%1节点下增加%2内容").arg(NodeKindName(p), NodeKindName(c)));
     };
     auto afterParent = [&](std::unique_ptr<TObjectNode> n) {
-        if (TObjectNode* next = parent->GetNextSibling2())
-            grand->InsertNodeBefore(next, std::move(n));
-        else
-            grand->AddNode(std::move(n));
+        editor.Insert(grand, parent->GetNextSibling2(), std::move(n));
     };
     // A norm item where the parent takes no norm items: inside the bill the user picks for it
     // (with the given quantity expression), the bill standing for the row; null when no bill
@@ -137,22 +136,20 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
     const bool lastBlank = rowKind == model::saBlank && row->GetIsLastNode();
     if (lastBlank) {
         if (f->CanAddChild(parentKind, kind)) {
-            parent->InsertNodeBefore(row, std::move(found));
+            editor.Insert(parent, row, std::move(found));
         } else if (kind == model::saBill && grand && f->CanAddChild(app::RowKind(grand), model::saBill)) {
             afterParent(std::move(found));
         } else if (kind == model::saRation) {
             TObjectNode* prev = row->GetPrevSibling2();
             if (!f->FileCalcOption->RationLockBill && prev && f->CanAddChild(app::RowKind(prev), model::saRation)) {
                 TObjectNode* last = prev->NodeCount() ? prev->GetLastChild2() : nullptr;
-                if (last && app::RowKind(last) == model::saBlank)
-                    prev->InsertNodeBefore(last, std::move(found));
-                else
-                    prev->AddNode(std::move(found));
+                editor.Insert(prev, last && app::RowKind(last) == model::saBlank ? last : nullptr,
+                              std::move(found));
             } else {
                 std::unique_ptr<TObjectNode> bill = inBill(QStringLiteral("1"));
                 if (!bill)
                     return nullptr;
-                parent->InsertNodeBefore(row, std::move(bill));
+                editor.Insert(parent, row, std::move(bill));
             }
         } else {
             warn(parentKind, kind);
@@ -163,12 +160,12 @@ TObjectNode* ReplaceRowByCode(TProjectChildwin& W, TObjectNode* row, const QStri
             parentKind == model::saBill)
             afterParent(std::move(found));
         else
-            parent->ReplaceNode(row, std::move(found));
+            editor.Replace(row, std::move(found));
     } else if (kind == model::saRation) {
         std::unique_ptr<TObjectNode> bill = inBill(row->View->AmountExpression);
         if (!bill)
             return nullptr;
-        parent->ReplaceNode(row, std::move(bill));
+        editor.Replace(row, std::move(bill));
     } else {
         warn(parentKind, kind);
         return nullptr;

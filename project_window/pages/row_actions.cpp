@@ -3,6 +3,7 @@
 #include "app/grid/budget_tree_list.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/progress_form.h"
+#include "documents/edit/node_editor.h"
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "model/content/obj_view.h"
@@ -63,10 +64,9 @@ void TRowActions::AddNode() {
         return;
     TObjectNode* focused = W.FocusedNode();
     TObjectNode* parent = focused ? focused->ParentNode() : sheet;
-    std::unique_ptr<TObjectNode> n = NewGridRow(!focused || app::RowKind(focused) == model::saPart);
-    TObjectNode* added = n.get();
-    parent->AddNode(std::move(n));
-    const int id = added->ID;
+    TObjectNode* added = documents::TNodeEditor(W.ProFile())
+                             .Add(parent, NewGridRow(!focused || app::RowKind(focused) == model::saPart));
+    const int id = added ? added->ID : -1;
     W.SetModified(true);
     W.ProcessQueued();
     if (focused)
@@ -86,7 +86,7 @@ void TRowActions::AddPart() {
         return;
     TObjectNode* focused = W.FocusedNode();
     TObjectNode* parent = focused ? focused->ParentNode() : sheet;
-    parent->AddNode(NewGridRow(true));
+    documents::TNodeEditor(W.ProFile()).Add(parent, NewGridRow(true));
     W.FillDivisionIndex();
     W.SetModified(true);
     W.ProcessQueued();
@@ -111,7 +111,7 @@ void TRowActions::InsertPart() {
     TObjectNode* focused = W.FocusedNode();
     if (!focused || W.IsReadOnly())
         return;
-    focused->ParentNode()->InsertNodeBefore(focused, NewGridRow(true));
+    documents::TNodeEditor(W.ProFile()).InsertBefore(focused, NewGridRow(true));
     W.FillDivisionIndex();
     W.SetModified(true);
     W.ProcessQueued();
@@ -130,10 +130,9 @@ void TRowActions::InsNode() {
     TObjectNode* focused = W.FocusedNode();
     if (!focused || W.IsReadOnly())
         return;
-    std::unique_ptr<TObjectNode> row = NewGridRow(app::RowKind(focused) == model::saPart);
-    TObjectNode* inserted = row.get();
-    focused->ParentNode()->InsertNodeBefore(focused, std::move(row));
-    const int id = inserted->ID;
+    TObjectNode* inserted = documents::TNodeEditor(W.ProFile())
+                                .InsertBefore(focused, NewGridRow(app::RowKind(focused) == model::saPart));
+    const int id = inserted ? inserted->ID : -1;
     W.SetModified(true);
     W.ProcessQueued();
     focusInputRow(id);
@@ -143,10 +142,8 @@ void TRowActions::AddSubNode() {
     TObjectNode* focused = W.FocusedNode();
     if (!focused || W.IsReadOnly())
         return;
-    std::unique_ptr<TObjectNode> row = NewGridRow(false);
-    TObjectNode* added = row.get();
-    focused->AddNode(std::move(row));
-    const int id = added->ID;
+    TObjectNode* added = documents::TNodeEditor(W.ProFile()).Add(focused, NewGridRow(false));
+    const int id = added ? added->ID : -1;
     W.SetModified(true);
     W.ProcessQueued();
     focusInputRow(id);

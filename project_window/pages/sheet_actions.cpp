@@ -4,6 +4,7 @@
 #include "app/system/budget_error.h"
 #include "app/system/client_utils.h"
 #include "app/windows/message_boxes.h"
+#include "documents/edit/node_editor.h"
 #include "model/core/model_document.h"
 #include "model/nodes/sheet_node.h"
 #include "model/structure/budget_tab_set.h"
@@ -42,7 +43,7 @@ void TSheetActions::Add() {
     if (!sheet)
         return;
     TSheetNode* raw = sheet.get();
-    n->AddNode(std::move(sheet));
+    documents::TNodeEditor(W.ProFile()).Add(n, std::move(sheet));
     const int at = W.tsSheetPage->addTab(raw->GetFullTitle());
     SetTabSheet(W.tsSheetPage, at, raw);
     W.tsSheetPage->setCurrentIndex(at);
@@ -80,7 +81,7 @@ void TSheetActions::Delete() {
         const model::TFlagGuard guard(W.updating, true);
         W.tsSheetPage->removeTab(tab);
     }
-    sheet->DeleteSelf();
+    documents::TNodeEditor(W.ProFile()).Delete(sheet);
     const int next = tab == 0 ? 0 : tab - 1;
     W.tsSheetPage->setCurrentIndex(next);
     W.LoadSheetNodeToTreeList(SheetOfTab(W.tsSheetPage, next));
@@ -98,7 +99,7 @@ void TSheetActions::Insert() {
     if (!sheet)
         return;
     TSheetNode* raw = sheet.get();
-    n->InsertNodeBefore(active, std::move(sheet));
+    documents::TNodeEditor(W.ProFile()).Insert(n, active, std::move(sheet));
     const int at = W.tsSheetPage->currentIndex();
     {
         const model::TFlagGuard guard(W.updating, true);
@@ -123,7 +124,7 @@ void TSheetActions::Move(int direction) {
         tab + direction >= W.tsSheetPage->count())
         return;
     const model::TFlagGuard guard(W.updating, true);
-    n->Move(index, other);
+    documents::TNodeEditor(W.ProFile()).Reorder(n, index, other);
     W.tsSheetPage->moveTab(tab, tab + direction);
     W.tsSheetPage->setCurrentIndex(tab + direction);
     W.SetModified(true);

@@ -1,5 +1,6 @@
 #include "project_window/bills/launchers/custom_data_insert.h"
 
+#include "documents/edit/node_editor.h"
 #include "documents/files/project_file.h"
 #include "model/content/obj_data.h"
 #include "model/content/obj_view.h"
@@ -73,12 +74,11 @@ TObjectNode* AddCustomNode(TObjectNode* AFocused, const TObjectNode& AItem) {
         return nullptr;
     if (isTender(AItem))
         copy->Attrib = model::saZC;
-    TObjectNode* placed = copy.get();
     TObjectNode* last = target->GetLastChild2();
-    if (kindOf(last) == model::saBlank)
-        target->InsertNodeBefore(last, std::move(copy));
-    else
-        target->AddNode(std::move(copy));
+    TObjectNode* placed = documents::TNodeEditor::For(target).Insert(
+        target, kindOf(last) == model::saBlank ? last : nullptr, std::move(copy));
+    if (!placed)
+        return nullptr;
     copyKeys(*placed, AItem);
     return placed;
 }
@@ -96,8 +96,8 @@ TObjectNode* ReplaceCustomNode(TObjectNode* AFocused, const TObjectNode& AItem) 
         copy->Attrib = model::saZC;
         copy->View->AmountExpression = AFocused->View->AmountExpression;
     }
-    TObjectNode* placed = copy.get();
-    if (!parent->ReplaceNode(AFocused, std::move(copy)))
+    TObjectNode* placed = documents::TNodeEditor::For(parent).Replace(AFocused, std::move(copy));
+    if (!placed)
         return nullptr;
     copyKeys(*placed, AItem);
     return placed;

@@ -11,6 +11,7 @@
 #include "app/system/client_system.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/select_dialogs.h"
+#include "documents/edit/node_editor.h"
 #include "documents/files/project_file.h"
 #include "documents/records/file_rule.h"
 #include "model/content/obj_data.h"
@@ -155,7 +156,7 @@ void runRowTool(TProjectChildwin& W, TBillGridTool ATool, TObjectNode* ANode) {
         made->View->Amount = amount;
         made->OwnData()->Amount = amount;
         made->Attrib = model::saZC;
-        parent->ReplaceNode(ANode, std::move(made));
+        documents::TNodeEditor::For(parent).Replace(ANode, std::move(made));
         W.SetModified(true);
         break;
     }
