@@ -23,6 +23,7 @@
 #include "model/nodes/sheet_node.h"
 #include "model/structure/struct_root.h"
 #include "platform/db/jet_database.h"
+#include "platform/workbook/sheet_texts.h"
 #include "platform/workbook/workbook_reader.h"
 
 #include <QDir>
@@ -151,9 +152,18 @@ void ImportWorkbook(const QByteArray& ABytes)
             QString error;
             if (!ReadSheetGrid(reader, i, text, grid, error)) continue;
             if (grid.rows.size() != grid.rowNumbers.size()) std::abort();
-            for (const QStringList& cells : grid.rows)
-                if (cells.size() > grid.ColumnCount()) std::abort();
-            if (text == TCellText::Display) ImportRows(grid.rows, i % 2 == 0);
+            // The import windows lay the rows out whole, up to the cells a sheet may span.
+            std::vector<QStringList> dense;
+            qint64 spanned = 0;
+            for (const workbook::TTextRow& row : grid.rows) {
+                if (row.size() > grid.ColumnCount()) std::abort();
+                spanned += row.size();
+                if (spanned > 4'000'000) break;
+                QStringList cells;
+                for (int c = 0; c < row.size(); ++c) cells << row.value(c);
+                dense.push_back(cells);
+            }
+            if (text == TCellText::Display && spanned <= 4'000'000) ImportRows(dense, i % 2 == 0);
         }
 }
 
