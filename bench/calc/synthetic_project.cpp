@@ -83,6 +83,7 @@ const char* const kNormUnits[] = {"100m3", "1000m3", "1000m3", "10m3", "10m3", "
                                   "100m2", "100m2", "100m2", "100m2", "100m2", "10m", "台"};
 const char* const kRemarks[] = {"按施工图计算", "详见设计说明", "含损耗", "按实结算", "甲方指定品牌",
                                 "综合考虑", "参照图集12J1", "暂按此计"};
+const char* const kDrawings[] = {"建施", "结施", "水施", "电施", "暖施"};
 const char* const kMaterialNames[] = {"普通硅酸盐水泥", "中砂", "碎石", "商品混凝土", "圆钢", "螺纹钢",
                                       "加气混凝土砌块", "陶瓷地砖", "水泥砂浆", "SBS改性沥青防水卷材",
                                       "镀锌钢管", "电力电缆", "乳胶漆", "模板板方材", "镀锌铁丝",
@@ -96,11 +97,13 @@ const char* const kMaterialUnits[] = {"t", "m3", "m3", "m3", "t", "t", "m3", "m2
 const char* const kMachineNames[] = {"履带式单斗液压挖掘机", "自卸汽车", "混凝土振捣器", "钢筋切断机",
                                      "交流弧焊机", "灰浆搅拌机", "载重汽车", "电动夯实机"};
 
-// A few thousand distinct resources in a real trade, shared by many lines.
+// A few thousand distinct resources in the whole project, a few hundred of them in each unit,
+// as one building's trades draw on part of the list: each resource is shared by many lines.
 constexpr int kRealResources = 3000;
+constexpr int kRealResourcesPerUnit = 600;
 
 // "1、name：value" lines to 50-100 characters, the same on every bill of a kind and variant.
-void SetFeatures(TBillNode& ABill, int AKind, int AVariant) {
+void SetFeatures(TBillNode& ABill, int AKind, int AVariant, int ANumber) {
     QStringList lines;
     int length = 0;
     const int wanted = 50 + (AKind * 13 + AVariant * 7) % 51;
@@ -110,7 +113,10 @@ void SetFeatures(TBillNode& ABill, int AKind, int AVariant) {
         feature->name = Pick(kFeatureNames, f);
         feature->Values.Add(Pick(kFeatureValues, f));
         feature->Values.Add(Pick(kFeatureValues, f + 1));
-        feature->ResultValue = Pick(kFeatureValues, f + AVariant);
+        // Every third feature carries a figure of its own bill's drawing (a depth, a height).
+        feature->ResultValue = i % 3 == 2 ? QStringLiteral("%1，标高%2m").arg(Pick(kFeatureValues, f + AVariant))
+                                                                       .arg(double(ANumber % 900) / 100 + 0.3)
+                                           : Pick(kFeatureValues, f + AVariant);
         feature->Selected = true;
         lines << QStringLiteral("%1、%2：%3").arg(i + 1).arg(feature->name, feature->ResultValue);
         length += int(lines.back().size()) + 1;
@@ -128,8 +134,9 @@ void SetRealBill(TBillNode& ABill, int AIndex) {
     ABill.View->Name = Pick(kBillNames, kind);
     ABill.View->SpecName = Pick(kFeatureValues, kind + variant);
     ABill.View->Units = kind < 5 ? QStringLiteral("m3") : QStringLiteral("m2");
-    ABill.Remark = Pick(kRemarks, AIndex);
-    SetFeatures(ABill, kind, variant);
+    ABill.Remark = QStringLiteral("%1，见%2-%3").arg(Pick(kRemarks, AIndex)).arg(Pick(kDrawings, AIndex)).arg(AIndex % 60 + 1);
+    SetFeatures(ABill, kind, variant, AIndex);
+    ABill.Content.SetText(QStringLiteral("1.%1\n2.%2\n3.场内运输").arg(Pick(kNormNames, kind), Pick(kRemarks, kind)));
     // A quantity worked out in the cell on every fourth bill, to the bill's own quantity.
     if (AIndex % 4 == 0) {
         const int a = int(ABill.View->Amount);
@@ -143,7 +150,8 @@ void SetRealNorm(TRationNode& ANorm, int ABill, int AIndex) {
     ANorm.View->Name = Pick(kNormNames, kind);
     ANorm.View->SpecName = Pick(kNormSpecs, kind);
     ANorm.View->Units = Pick(kNormUnits, kind);
-    ANorm.Remark = Pick(kRemarks, ABill + AIndex);
+    ANorm.Remark = QStringLiteral("%1，见%2-%3").arg(Pick(kRemarks, ABill + AIndex)).arg(Pick(kDrawings, ABill)).arg(ABill % 40 + 1);
+    ANorm.JobContent = QStringLiteral("%1、%2、清理场地").arg(Pick(kNormNames, kind), Pick(kNormSpecs, kind + 1));
     // Conversions offered on every fifth norm item, none of them chosen: stored, not applied.
     if ((ABill + AIndex) % 5 == 0) {
         TExchangeItem* item = ANorm.ExData->AddExChangeItem();
@@ -240,7 +248,8 @@ TSyntheticProject::TSyntheticProject(int AResourceLines, int ANormsPerBill, int 
             for (int k = 0; k < AResourcesPerNorm && ResourceLines < AResourceLines; ++k) {
                 auto line = std::make_unique<TBasicNode>();
                 if (real) {
-                    SetRealResource(*line, (ResourceLines * 7919) % kRealResources);
+                    const int inUnit = (unitLines * 7919) % kRealResourcesPerUnit;
+                    SetRealResource(*line, (int(Units.size()) * 389 + inUnit) % kRealResources);
                 } else {
                     line->Attrib = kinds[k % 5];
                     // A few hundred distinct resources, as in a small trade.
