@@ -4,7 +4,13 @@
 // what the calculation costs beyond visiting the nodes; the two sizes show how it grows), with
 // the first calculation of each project beside it. The same with index tables, against the
 // plain calculation.
+//
+// Last, the same calculation on projects that carry what a user's project carries (a name, a
+// specification and a remark on every node, features on every bill, a few thousand resources,
+// units of 6 000 lines in ten pages) at 204 000 and 540 000 lines: what the document holds a
+// node, its calculation's peak a node and the growth from the one size to the other.
 
+#include "process_memory.h"
 #include "synthetic_project.h"
 
 #include "model/content/obj_view.h"
@@ -14,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 #include <sys/resource.h>
 
 using namespace qv::model;
@@ -34,8 +41,11 @@ double BareWalk(TObjectNode* ANode) {
 // reuse what the one before gave back.
 double gFirstCalculation = 0;
 
+// The projects built: one plain, one with index tables; the real-content benchmark frees both.
+std::unique_ptr<TSyntheticProject> gPlain, gIndexed;
+
 TSyntheticProject& Project(int ALines) {
-    static std::unique_ptr<TSyntheticProject> project;
+    std::unique_ptr<TSyntheticProject>& project = gPlain;
     if (!project || project->ResourceLines != ALines) {
         project.reset();  // freed first: the peak memory counts one project
         project = std::make_unique<TSyntheticProject>(ALines);
@@ -83,7 +93,7 @@ BENCHMARK(BM_FullRecalculation)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(
 // item naming an index item: the index tables add one pass over the unit's lines and one over
 // its summary, so the ratio to the plain calculation stays flat from 20 000 to 200 000 lines.
 void BM_FullRecalculationWithIndexTables(benchmark::State& state) {
-    static std::unique_ptr<TSyntheticProject> indexed;
+    std::unique_ptr<TSyntheticProject>& indexed = gIndexed;
     const int lines = int(state.range(0));
     if (!indexed || indexed->ResourceLines != lines) {
         indexed = std::make_unique<TSyntheticProject>(lines, 2, 5, 500, true);
@@ -168,5 +178,76 @@ void BM_BareWalk(benchmark::State& state) {
         double(p.ResourceLines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareWalk)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// What the real-content project of one size gave, for the growth to the next.
+struct TRealFigures {
+    double Nodes = 0, Held = 0, CalcPeak = 0, Calculate = 0;
+};
+std::map<int, TRealFigures> gReal;
+
+void BM_FullRecalculationRealContent(benchmark::State& state) {
+    static std::unique_ptr<TSyntheticProject> project;
+    const int lines = int(state.range(0));
+    TRealFigures figures;  // filled when the project is built
+    if (!project || project->ResourceLines != lines) {
+        project.reset();
+        gPlain.reset();
+        gIndexed.reset();
+        qv::bench::ResetPeak();
+        const double before = qv::bench::ResidentBytes();
+        project = std::make_unique<TSyntheticProject>(lines, 2, 5, 60, false, 6000,
+                                                      qv::bench::TSyntheticContent::Real);
+        figures.Held = qv::bench::ResidentBytes() - before;
+        // The first calculation, as in Project(): what is timed below are recalculations.
+        qv::bench::ResetPeak();
+        const double base = qv::bench::ResidentBytes();
+        project->File.Calculate();
+        figures.CalcPeak = qv::bench::PeakBytes() - base + figures.Held;
+    }
+    TSyntheticProject& p = *project;
+    using Clock = std::chrono::steady_clock;
+    double calc = 0, walk = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        p.File.Calculate();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(BareWalk(p.Unit));
+        for (size_t u = 1; u < p.Units.size(); ++u)
+            benchmark::DoNotOptimize(BareWalk(p.Units[u]));
+        const auto t2 = Clock::now();
+        calc += std::chrono::duration<double>(t1 - t0).count();
+        walk += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    if (figures.Held > 0)
+        gReal[lines] = figures;
+    TRealFigures& f = gReal[lines];
+    f.Nodes = p.Nodes;
+    f.Calculate = calc / double(state.iterations());
+    auto& c = state.counters;
+    c["lines"] = p.ResourceLines;
+    c["nodes"] = p.Nodes;
+    c["bills"] = p.Bills;
+    c["norms"] = p.Norms;
+    c["us_per_line"] = f.Calculate / p.ResourceLines * 1e6;
+    c["ratio_to_walk"] = walk > 0 ? calc / walk : 0;
+    // What the built document holds a node (the texts, the fee record, the summaries) and the
+    // peak of its first calculation over it.
+    c["held_bytes_per_node"] = f.Held / f.Nodes;
+    c["calc_peak_bytes_per_node"] = f.CalcPeak / f.Nodes;
+    const auto smaller = gReal.begin();
+    if (smaller->first < lines) {
+        const TRealFigures& s = smaller->second;
+        c["nodes_growth"] = f.Nodes / s.Nodes;
+        c["growth_held"] = s.Held > 0 ? f.Held / s.Held : 0;
+        c["growth_calc_peak"] = s.CalcPeak > 0 ? f.CalcPeak / s.CalcPeak : 0;
+        c["growth_calculate"] = s.Calculate > 0 ? f.Calculate / s.Calculate : 0;
+    }
+}
+BENCHMARK(BM_FullRecalculationRealContent)
+    ->Arg(204000)
+    ->Arg(540000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,15 @@
 // reported, with the peak of its first. The processor time the machine's host took for others
 // during each size's runs is reported beside them (stolen_cpu_s): where it is large, the growth
 // figures say more about the neighbours than about the program.
+//
+// The project carries what a user's project carries (a name, a specification and a remark on
+// every node, a feature text and features on every bill, a few thousand resources, ten pages a
+// unit), about 300 bytes a node on disk. Memory is reported in bytes a node, for each road and
+// as the window's peak over its three roads against the document's calculation, with the file's
+// own bytes a node beside them.
 
 #include "bench_app.h"
+#include "process_memory.h"
 #include "raw_streams.h"
 #include "synthetic_project.h"
 
@@ -45,7 +52,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,22 +63,16 @@
 
 using namespace qv;
 using qv::bench::Clock;
+using qv::bench::PeakBytes;
+using qv::bench::ResetPeak;
 using qv::bench::Seconds;
 
 namespace {
 
-// Units of 6 000 resource lines, as in the project of 34 units.
+// Units of 6 000 resource lines, as in a large project of 34 units, in ten pages each (60 bills
+// of ten lines to a page).
 constexpr int kLinesPerUnit = 6000;
-
-// The peak resident size of the process since the last reset, in bytes.
-double PeakBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024;
-    return 0;
-}
+constexpr int kBillsPerPage = 60;
 
 // The processors' time that the machine's host gave to others while this process waited for it,
 // summed over every processor, in seconds: where it is large, the runs measured the neighbours too.
@@ -82,13 +82,6 @@ double StolenSeconds() {
     double user, nice, system, idle, iowait, irq, softirq, steal = 0;
     stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
     return cpu == "cpu" ? steal / double(sysconf(_SC_CLK_TCK)) : 0;
-}
-
-// The peak starts again from what the process holds now, with what was freed before given
-// back to the system first.
-void ResetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The program's folder, removed when the process ends.
@@ -159,7 +152,7 @@ struct TStoredProject {
 TStoredProject StoreProject(int ALines) {
     TStoredProject stored;
     stored.Path = Program().Path(QStringLiteral("大型工程%1.yss").arg(ALines));
-    bench::TSyntheticProject p(ALines, 2, 5, 500, false, kLinesPerUnit);
+    bench::TSyntheticProject p(ALines, 2, 5, kBillsPerPage, false, kLinesPerUnit, bench::TSyntheticContent::Real);
     p.File.Calculate();
     if (!p.File.SavetofileEx(stored.Path, app::kBackupFileVersion, false, 0))
         return {};
@@ -407,6 +400,14 @@ void BM_WindowRoads(benchmark::State& state) {
     const double documentPeak = std::max({f.OpenDocument.Peak, f.CalcDocument.Peak, f.SaveDocument.Peak});
     c["window_peak_bytes_per_node"] = Ratio(windowPeak, f.Nodes);
     c["document_peak_bytes_per_node"] = Ratio(documentPeak, f.Nodes);
+    c["file_bytes_per_node"] = Ratio(double(size.Bytes), f.Nodes);
+    c["open_window_bytes_per_node"] = Ratio(f.OpenWindow.Peak, f.Nodes);
+    c["calc_window_bytes_per_node"] = Ratio(f.CalcWindow.Peak, f.Nodes);
+    c["save_window_bytes_per_node"] = Ratio(f.SaveWindow.Peak, f.Nodes);
+    c["open_document_bytes_per_node"] = Ratio(f.OpenDocument.Peak, f.Nodes);
+    c["calc_document_bytes_per_node"] = Ratio(f.CalcDocument.Peak, f.Nodes);
+    c["save_document_bytes_per_node"] = Ratio(f.SaveDocument.Peak, f.Nodes);
+    c["window_peak_to_calc_document"] = Ratio(windowPeak, f.CalcDocument.Peak);
     // Against the smaller size of this run, when it ran.
     const auto smaller = Runs().begin();
     if (smaller->first < lines && smaller->second.Error.isEmpty()) {
@@ -417,6 +418,8 @@ void BM_WindowRoads(benchmark::State& state) {
         c["growth_save_window"] = Ratio(f.SaveWindow.Seconds, s.SaveWindow.Seconds);
         c["growth_window_peak"] =
             Ratio(windowPeak, std::max({s.OpenWindow.Peak, s.CalcWindow.Peak, s.SaveWindow.Peak}));
+        c["growth_calc_document_peak"] = Ratio(f.CalcDocument.Peak, s.CalcDocument.Peak);
+        c["growth_save_document"] = Ratio(f.SaveDocument.Seconds, s.SaveDocument.Seconds);
     }
 }
 BENCHMARK(BM_WindowRoads)->Arg(kSizes[0])->Arg(kSizes[1])->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -510,7 +510,7 @@ bool TObjView::LoadfromReader(filer::TReader& r, int AVer) {
             Amount = r.ReadFloat();
             UnitsRate = r.ReadInteger();
             IndStr = SharedText(r.ReadString());
-            IndContent = r.ReadString();
+            IndContent = SharedProse(r.ReadString());
             for (double* d : {&Price, &Rgf, &Clf, &Jxf, &Zcf, &Sbf, &Qtf})
                 *d = r.ReadFloat();
             for (double* d : {&DePrice, &DeRgf, &DeClf, &DeJxf, &DeZcf, &DeSbf, &DeQtf})

@@ -1,6 +1,7 @@
 #include "model/core/name_values.h"
 
 #include "model/core/custom_node.h"
+#include "model/core/shared_texts.h"
 #include "platform/filer/filer.h"
 
 namespace qv::model {
@@ -77,10 +78,10 @@ bool TNameValuesList::LoadfromReader(filer::TReader& reader, int version) {
     // Each item reads at least its name: a damaged count ends at the data's end.
     for (qint32 i = 0; i < count; ++i) {
         auto item = std::make_unique<TNameValues>();
-        item->name = reader.ReadString();
+        item->name = SharedText(reader.ReadString());
         item->Values.LoadfromReader(reader, version);
         if (version > kResultValueVersion) {
-            item->ResultValue = reader.ReadString();
+            item->ResultValue = SharedText(reader.ReadString());
             item->Selected = reader.ReadBoolean();
         }
         fItems.push_back(std::move(item));

@@ -5,8 +5,10 @@
 namespace qv::model {
 
 namespace {
-// Expressions, remarks and contents seldom repeat; short texts do.
+// Expressions seldom repeat; short texts do, and so do the few lines of a remark or a feature
+// text that a trade's lines of one kind carry alike.
 constexpr qsizetype MaxSharedLength = 64;
+constexpr qsizetype MaxSharedProseLength = 512;
 
 struct TTextPool {
     int Depth = 0;
@@ -25,8 +27,10 @@ TSharedTextsScope::~TSharedTextsScope() {
     }
 }
 
-QString SharedText(QString&& AText) {
-    if (gPool.Depth == 0 || AText.isEmpty() || AText.size() > MaxSharedLength)
+namespace {
+
+QString Shared(QString&& AText, qsizetype AMaxLength) {
+    if (gPool.Depth == 0 || AText.isEmpty() || AText.size() > AMaxLength)
         return std::move(AText);
     // A page shares hundreds of texts: room for them at once, not grown step by step.
     if (gPool.Texts.isEmpty())
@@ -38,6 +42,12 @@ QString SharedText(QString&& AText) {
         return *pooled;
     return std::move(AText);
 }
+
+}  // namespace
+
+QString SharedText(QString&& AText) { return Shared(std::move(AText), MaxSharedLength); }
+
+QString SharedProse(QString&& AText) { return Shared(std::move(AText), MaxSharedProseLength); }
 
 QList<QString> SharedLines(QList<QString>&& ALines) {
     if (gPool.Depth == 0 || ALines.isEmpty())

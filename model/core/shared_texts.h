@@ -20,6 +20,9 @@ public:
 
 // AText itself outside a scope, and for an empty or long text (those seldom repeat).
 QString SharedText(QString&& AText);
+// The same for the texts a user writes once and the lines of a kind then repeat (remarks, a
+// bill's features, a norm item's work content), up to a few lines long.
+QString SharedProse(QString&& AText);
 
 // The same for a whole list of lines (the fee values of lines that repeat across a page): the
 // list answered before for equal lines, sharing its store; ALines itself outside a scope and

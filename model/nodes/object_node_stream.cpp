@@ -183,7 +183,7 @@ bool TObjectNode::LoadSelfFromReader(filer::TReader& r, int v) {
         Codeid = r.ReadString();
         PostionMode = TPostionModeType(uint8_t(r.ReadInteger()));
         SortCode = r.ReadInteger();
-        Remark = r.ReadString();
+        Remark = SharedProse(r.ReadString());
         Expanded = r.ReadBoolean();
         Attrib = TAttrib(uint8_t(r.ReadInteger()));
         Origin = TOriginType(uint8_t(r.ReadInteger()));

@@ -12,6 +12,7 @@
 #include "model/content/price_parts.h"
 #include "model/content/quantity_evaluation.h"
 #include "model/core/search_custom_node_list.h"
+#include "model/core/shared_texts.h"
 #include "model/content/un_data.h"
 #include "model/content/un_data_links.h"
 #include "platform/filer/filer.h"
@@ -610,8 +611,8 @@ bool TRationNode::LoadSelfFromReader(filer::TReader& r, int v) {
     if (!TObjectNode::LoadSelfFromReader(r, v))
         return false;
     try {
-        JobContent = r.ReadString();
-        AnNote = r.ReadString();
+        JobContent = SharedProse(r.ReadString());
+        AnNote = SharedProse(r.ReadString());
         if (v > 14)
             for (QString* s : {&ScriptXParam, &ScriptYParam, &ScriptZParam})
                 *s = r.ReadString();

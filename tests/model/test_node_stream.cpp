@@ -180,6 +180,33 @@ TEST_F(StreamTest, SubtreeRoundTripKeepsIdsKindsAndOrder) {
     EXPECT_THROW(LoadStream(*back, newer), TBudgetException);
 }
 
+// A read holds the remarks and feature texts that lines of one kind repeat once (a user's
+// remark of a few lines too), each node still changing its own.
+TEST_F(StreamTest, EqualRemarksAndFeatureTextsReadAsOneText) {
+    const QString remark = QStringLiteral("按施工图及设计说明计算，含场内运输及损耗；详见结施-12，").repeated(3);
+    const QString features = QStringLiteral("1、土壤类别：三类土\n2、挖土深度：2m以内\n3、弃土运距：5km以内");
+    ASSERT_GT(remark.size(), 64);
+    TObjectNode* bill = Add(Page, saBill, QStringLiteral("B"), ntBill);
+    for (const char* code : {"R1", "R2"}) {
+        TObjectNode* line = Add(bill, saRation, QString::fromLatin1(code), ntRation);
+        line->Remark = remark;
+        line->View->IndContent = features;
+    }
+    auto back = CreateObjectNode(ntBill);
+    ASSERT_TRUE(LoadStream(*back, StreamOf(*bill, 139)));
+    ASSERT_EQ(back->NodeCount(), 2);
+    TObjectNode* first = back->Nodes(0);
+    TObjectNode* second = back->Nodes(1);
+    EXPECT_EQ(first->Remark.Text(), remark);
+    EXPECT_EQ(first->View->IndContent.Text(), features);
+    EXPECT_EQ(first->Remark.constData(), second->Remark.constData());
+    EXPECT_EQ(first->View->IndContent.constData(), second->View->IndContent.constData());
+    second->Remark = QStringLiteral("甲供");
+    second->View->IndContent = QStringLiteral("1、土壤类别：四类土");
+    EXPECT_EQ(first->Remark.Text(), remark);
+    EXPECT_EQ(first->View->IndContent.Text(), features);
+}
+
 TEST_F(StreamTest, AFailedReadAttachesNothing) {
     TObjectNode* bill = Add(Page, saBill, QStringLiteral("B"));
     Add(bill, saRation, QStringLiteral("R1"));
