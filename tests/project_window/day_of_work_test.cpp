@@ -4532,6 +4532,10 @@ protected:
     // 计算 (after 编辑 when the project is read-only) and 检查, which printing asks for; then
     // 表-08 of the selected node previewed by a double-click and printed to APdf; its text.
     QString printTable08(TProjectChildwin* w, const QString& APdf) {
+        return printForm(w, QStringLiteral("分部分项工程和单价措施项目清单与计价表"), APdf);
+    }
+    // The same for the selected node's report of that title.
+    QString printForm(TProjectChildwin* w, const QString& ATitle, const QString& APdf) {
         TReportPanel& p = *w->ReportPanel;
         std::shared_ptr<report::TReportLibrary> library = TReportPanel::SharedLibrary();
         if (!p.FReportIntf || !library || !library->LibraryDialogHooks())
@@ -4559,7 +4563,7 @@ protected:
             p.ClassBox()->setCurrentIndex(k);
             settle();
             for (QTreeWidgetItemIterator it(p.List()); *it && !found; ++it)
-                if ((*it)->text(1) == QStringLiteral("分部分项工程和单价措施项目清单与计价表")) {
+                if ((*it)->text(1) == ATitle) {
                     p.List()->setCurrentItem(*it);
                     emit p.List()->itemDoubleClicked(*it, 1);
                     settle();
@@ -4925,7 +4929,7 @@ TEST_F(DayOfWorkTest, AnAskedCalculationAndThePackSheetsTools) {
 // is a text with group separators. Brought in through the real import window into a new page
 // of the decoration unit, priced from the sample library, calculated; every quantity and price
 // is the hand's. The window keeps its boxes above itself and brings the workbook back.
-TEST_F(DayOfWorkTest, ABillListFromARealWorkbookComesInAsItStands) {
+TEST_F(DayOfWorkFiguresTest, ABillListFromARealWorkbookComesInAsItStands) {
     const TLibrary lib = TLibrary::Read();
     ASSERT_FALSE(sample.isEmpty());
     const TRates rates;
@@ -5129,6 +5133,36 @@ wb.save(r'%7')
     app::SetDialogAnswerer({});
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(reopened, workbook);
+
+    // Printed for the unit: on every bill row of 表-08 工程量 x 综合单价 = 合价 to the cent, the
+    // imported bills among them with the cells' quantities; 表-04 gives each division of the
+    // imported page its 1.x row.
+    ASSERT_TRUE(clickStructNode(w, unit));
+    settle();
+    const QString t08 = printTable08(w, docPath(QStringLiteral("表-08 导入.pdf")));
+    ASSERT_FALSE(t08.isEmpty()) << messages.join(u'|').toStdString();
+    const std::vector<TPrintedRow> printedBills = printedRows(t08);
+    QStringList seen;
+    for (const TPrintedRow& r : printedBills) {
+        EXPECT_EQ(std::llround(printed(r.Quantity) * printed(r.UnitPrice) * 100), cents(r.Total))
+            << r.Code.toStdString() << ": " << r.Quantity.toStdString() << " x " << r.UnitPrice.toStdString()
+            << " = " << r.Total.toStdString();
+        // The sample's own page has bills of the same codes: the imported ones have the
+        // workbook's quantities.
+        for (const TBillPlan& b : imported)
+            if (r.Code == b.Code + QStringLiteral("001") && printed(r.Quantity) == b.Quantity) {
+                seen << r.Code;
+                EXPECT_EQ(cents(r.UnitPrice), std::llround(hand.Bills.at(b.Code).UnitPrice * 100)) << r.Code.toStdString();
+                EXPECT_EQ(cents(r.Total), std::llround(hand.Bills.at(b.Code).Total * 100)) << r.Code.toStdString();
+            }
+    }
+    EXPECT_EQ(seen.size(), qsizetype(imported.size())) << t08.toStdString();
+    const QString t04 = printForm(w, QStringLiteral("单位工程投标报价汇总表"), docPath(QStringLiteral("表-04 导入.pdf")));
+    ASSERT_FALSE(t04.isEmpty()) << messages.join(u'|').toStdString();
+    for (const QString& division : divisions)
+        EXPECT_TRUE(t04.contains(division)) << division.toStdString() << '\n' << t04.toStdString();
+    EXPECT_TRUE(t04.contains(QStringLiteral("1.1"))) << t04.toStdString();
+    EXPECT_TRUE(t04.contains(QStringLiteral("1.2"))) << t04.toStdString();
 }
 
 
