@@ -7,20 +7,6 @@
 namespace qv::model {
 
 namespace {
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-constexpr double kNegPowersOfTen[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,
-                                      1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13,
-                                      1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
-
-double powerOfTen(int exponent) {
-    if (exponent >= 0 && exponent <= 18)
-        return kPowersOfTen[exponent];
-    if (exponent < 0 && exponent >= -18)
-        return kNegPowersOfTen[-exponent];
-    return std::pow(10.0, exponent);
-}
-
 template <class List>
 void splitInto(const QString& text, List& parts, const QString& separator) {
     // A separator of any other length than one character never matches.
@@ -56,13 +42,13 @@ double RoundFloat(int decimals, double x) {
     if (decimals >= 0 && decimals <= 18)
         return rtl::RoundHalfUp(decimals, x);
     const double a = std::fabs(x) + 1e-10;
-    const double scaled = a * powerOfTen(decimals) + 0.5;
+    const double scaled = a * rtl::PowerOfTen(decimals) + 0.5;
     double result;
     // A value beyond the 64-bit integer range cannot be truncated: keep the magnitude.
     if (!(scaled < 9.2e18))
         result = a;
     else
-        result = std::trunc(scaled) * powerOfTen(-decimals);
+        result = std::trunc(scaled) * rtl::PowerOfTen(-decimals);
     return x < 0 ? -result : result;
 }
 

@@ -39,6 +39,14 @@ QStringList sections(const QString& format) {
 }
 }  // namespace
 
+double PowerOfTen(int exponent) {
+    if (exponent >= 0 && exponent <= 18)
+        return kPowersOfTen[exponent];
+    if (exponent < 0 && exponent >= -18)
+        return kNegPowersOfTen[-exponent];
+    return std::pow(10.0, exponent);
+}
+
 double RoundHalfUp(int decimals, double value) {
     if (decimals < 0 || !std::isfinite(value))
         return value;

@@ -13,6 +13,8 @@ namespace qv::rtl {
 // as the half: RoundHalfUp(2, 512.775) is 512.78, RoundHalfUp(2, 1.005) is 1.01,
 // RoundHalfUp(3, 1.2345) is 1.235; decimals -1 (no rounding) gives the value back.
 double RoundHalfUp(int decimals, double value);
+// 10 to the exponent: exact table values from 1e-18 to 1e18, std::pow beyond.
+double PowerOfTen(int exponent);
 // FormatFloat of the value first rounded by RoundHalfUp at the pattern's decimal places
 // ("0.00" and "#,##0.##" 2, "0" 0): FormatFloatHalfUp("0.00", 512.775) is "512.78".
 // Scientific patterns are FormatFloat's own.
