@@ -6,7 +6,7 @@
 // plain calculation.
 //
 // Last, the same calculation on projects that carry what a user's project carries (a name, a
-// specification and a remark on every node, features on every bill, a few thousand resources,
+// 规格 (specs) and a remark on every node, features on every bill, a few thousand resources,
 // units of 6 000 lines in ten pages) at 204 000 and 540 000 lines: what the document holds a
 // node, its calculation's peak a node and the growth from the one size to the other.
 

@@ -51,7 +51,7 @@ void FillFeeRecord(documents::TFee& AFee) {
 // ---- the texts of a user's project -------------------------------------------------------
 // Drawn from small tables by the node's number, so that the project is the same on every run,
 // with as many repeats as a trade's texts have: a feature text recurs on bills of one kind,
-// a resource's name and specification on every line of that resource.
+// a resource's name and 规格 (specs) on every line of that resource.
 
 template <size_t N>
 QString Pick(const char* const (&ATable)[N], int AIndex) {

@@ -5,7 +5,7 @@
 // total. The resource lines register in the unit's summary as in a real project.
 //
 // Two kinds of content: bare nodes (codes and numbers, a few hundred resources), and nodes that
-// carry what a user's project carries: a name, a specification and a remark on every node, a
+// carry what a user's project carries: a name, a 规格 (specs) and a remark on every node, a
 // feature text and features on every bill, a quantity expression on some bills, stored
 // conversions on some norm items and resources drawn from a few thousand codes.
 

@@ -17,7 +17,7 @@
 // during each size's runs is reported beside them (stolen_cpu_s): where it is large, the growth
 // figures say more about the neighbours than about the program.
 //
-// The project carries what a user's project carries (a name, a specification and a remark on
+// The project carries what a user's project carries (a name, a 规格 (specs) and a remark on
 // every node, a feature text and features on every bill, a few thousand resources, ten pages a
 // unit), about 300 bytes a node on disk. Memory is reported in bytes a node, for each road and
 // as the window's peak over its three roads against the document's calculation, with the file's
